@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds Release and runs every benchmark, or those whose name contains $1.
+# Each ends with "figure ..." lines (see bench/Figures.h).
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/install-deps.sh
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPELM_BUILD_TESTS=OFF -DPELM_BUILD_BENCH=ON \
+  "${launcher[@]}" >/dev/null
+cmake --build build/bench
+export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
+export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
+chmod 0700 "$XDG_RUNTIME_DIR"
+for b in build/bench/bench/bench_*; do
+  [ -x "$b" ] || continue
+  case "$(basename "$b")" in *"${1:-}"*) ;; *) continue ;; esac
+  echo "== $(basename "$b")"
+  "$b" --benchmark_min_time=0.2
+done

@@ -1,0 +1,8 @@
+#include "pages/TFrmPobieranieAktualizacji.h"
+
+TFrmPobieranieAktualizacji* FrmPobieranieAktualizacji = nullptr;
+
+TFrmPobieranieAktualizacji::TFrmPobieranieAktualizacji(TComponent* AOwner) : TForm(AOwner)
+{
+    SetName(QStringLiteral("FrmPobieranieAktualizacji"));
+}

@@ -1,0 +1,11 @@
+#pragma once
+#include "platform/vcl/TForm.h"
+
+// The window that shows the progress of an update download.
+class TFrmPobieranieAktualizacji : public TForm {
+    Q_OBJECT
+public:
+    explicit TFrmPobieranieAktualizacji(TComponent* AOwner);
+};
+
+extern TFrmPobieranieAktualizacji* FrmPobieranieAktualizacji;

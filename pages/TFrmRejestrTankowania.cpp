@@ -1,0 +1,8 @@
+#include "pages/TFrmRejestrTankowania.h"
+
+TFrmRejestrTankowania* FrmRejestrTankowania = nullptr;
+
+TFrmRejestrTankowania::TFrmRejestrTankowania(TComponent* AOwner) : TForm(AOwner)
+{
+    SetName(QStringLiteral("FrmRejestrTankowania"));
+}

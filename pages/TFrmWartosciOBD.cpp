@@ -1,0 +1,8 @@
+#include "pages/TFrmWartosciOBD.h"
+
+TFrmWartosciOBD* FrmWartosciOBD = nullptr;
+
+TFrmWartosciOBD::TFrmWartosciOBD(TComponent* AOwner) : TForm(AOwner)
+{
+    SetName(QStringLiteral("FrmWartosciOBD"));
+}

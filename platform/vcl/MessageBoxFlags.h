@@ -1,0 +1,26 @@
+#pragma once
+// Button sets, icons, default buttons and results of a message box, with the
+// values the program's stored and compared numbers use.
+
+enum : unsigned {
+    MB_OK = 0x00000000,
+    MB_OKCANCEL = 0x00000001,
+    MB_ABORTRETRYIGNORE = 0x00000002,
+    MB_YESNOCANCEL = 0x00000003,
+    MB_YESNO = 0x00000004,
+    MB_RETRYCANCEL = 0x00000005,
+    MB_ICONERROR = 0x00000010,
+    MB_ICONSTOP = MB_ICONERROR,
+    MB_ICONQUESTION = 0x00000020,
+    MB_ICONWARNING = 0x00000030,
+    MB_ICONEXCLAMATION = MB_ICONWARNING,
+    MB_ICONINFORMATION = 0x00000040,
+    MB_DEFBUTTON1 = 0x00000000,
+    MB_DEFBUTTON2 = 0x00000100,
+    MB_DEFBUTTON3 = 0x00000200,
+    MB_TYPEMASK = 0x0000000F,
+    MB_ICONMASK = 0x000000F0,
+    MB_DEFMASK = 0x00000F00,
+};
+
+enum : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7 };

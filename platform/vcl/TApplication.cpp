@@ -1,0 +1,93 @@
+#include "platform/vcl/TApplication.h"
+
+#include "platform/vcl/MessageBoxFlags.h"
+#include "platform/vcl/TDialogs.h"
+#include "platform/vcl/TForm.h"
+#include "platform/vcl/TQtApplication.h"
+#include "platform/vcl/TSyncQueue.h"
+
+#include <QEventLoop>
+
+TApplication* Application = new TApplication(nullptr);
+
+TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner)
+{
+}
+
+TApplication::~TApplication()
+{
+    Finalize();
+}
+
+void TApplication::Initialize(int& argc, char** argv)
+{
+    terminated_ = false;
+    if (!QCoreApplication::instance())
+        ownApp_ = std::make_unique<TQtApplication>(argc, argv);
+}
+
+void TApplication::FormCreated(TForm* Form)
+{
+    if (!mainForm_)
+        mainForm_ = Form;
+}
+
+void TApplication::Run()
+{
+    if (terminated_)
+        return;
+    if (mainForm_)
+        mainForm_->Show();
+    if (!terminated_)
+        QCoreApplication::exec();
+}
+
+void TApplication::Terminate()
+{
+    terminated_ = true;
+    QCoreApplication::exit(0);
+}
+
+void TApplication::ProcessMessages()
+{
+    TSyncQueue::Instance().CheckSynchronize();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void TApplication::HandleException(TObject*)
+{
+    try {
+        throw;
+    } catch (Exception& e) {
+        Report(&e);
+    } catch (std::exception& e) {
+        Exception wrapped(QString::fromUtf8(e.what()));
+        Report(&wrapped);
+    } catch (...) {
+        Exception wrapped(QString{});
+        Report(&wrapped);
+    }
+}
+
+void TApplication::Report(Exception* E)
+{
+    if (OnException)
+        OnException(this, E);
+    else
+        ShowException(E);
+}
+
+void TApplication::ShowException(Exception* E)
+{
+    QString text = E->Message().trimmed();
+    if (!text.isEmpty() && !text.endsWith(QLatin1Char('.')))
+        text += QLatin1Char('.');
+    Dialogs().MessageBox(mainForm_, text, title_, MB_OK | MB_ICONSTOP);
+}
+
+void TApplication::Finalize()
+{
+    DestroyComponents();
+    mainForm_ = nullptr;
+    ownApp_.reset();
+}

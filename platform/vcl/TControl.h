@@ -1,0 +1,37 @@
+#pragma once
+#include "platform/vcl/TComponent.h"
+
+#include <QWidget>
+
+class TWinControl;
+
+// A visible control: a widget in the owner tree. The parent widget frees its
+// child controls, like a parent control does; `Name` is the widget's object
+// name so that tests can find controls by name.
+class TControl : public QWidget, public TComponent {
+    Q_OBJECT
+public:
+    explicit TControl(TComponent* AOwner);
+
+    void SetName(const QString& NewName) override;
+
+    TWinControl* Parent() const { return parent_; }
+    virtual void SetParent(TWinControl* AParent);
+
+    int Left() const { return x(); }
+    int Top() const { return y(); }
+    int Width() const { return width(); }
+    int Height() const { return height(); }
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+
+    bool Visible() const { return isWindow() ? isVisible() : visible_; }
+    void SetVisible(bool Value);
+
+    QString Caption() const { return caption_; }
+    virtual void SetCaption(const QString& Value) { caption_ = Value; }
+
+private:
+    TWinControl* parent_ = nullptr;
+    bool visible_ = true;
+    QString caption_;
+};

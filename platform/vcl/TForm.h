@@ -1,0 +1,35 @@
+#pragma once
+#include "platform/vcl/TNotifyEvent.h"
+#include "platform/vcl/TWinControl.h"
+
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+
+using TCloseEvent = TClosure<void(TObject* Sender, TCloseAction& Action)>;
+using TCloseQueryEvent = TClosure<void(TObject* Sender, bool& CanClose)>;
+
+// A top-level window. Closing the application's main form ends the
+// application's message loop.
+class TForm : public TWinControl {
+    Q_OBJECT
+public:
+    explicit TForm(TComponent* AOwner);
+    ~TForm() override;
+
+    void SetCaption(const QString& Value) override;
+
+    void Show();
+    void Hide();
+    void Close();
+    virtual bool CloseQuery();
+
+    TNotifyEvent OnShow;
+    TNotifyEvent OnHide;
+    TNotifyEvent OnDestroy;
+    TCloseEvent OnClose;
+    TCloseQueryEvent OnCloseQuery;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+};

@@ -1,0 +1,8 @@
+#pragma once
+#include "platform/vcl/TDialogs.h"
+
+// The dialogs shown to a user, as Qt's standard dialogs.
+class TQtDialogs : public TDialogs {
+public:
+    int MessageBox(QWidget* Parent, const QString& Text, const QString& Caption, unsigned Flags) override;
+};

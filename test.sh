@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Debug with AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs every test. Exits non-zero on any failure.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/install-deps.sh
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELM_SANITIZE=ON "${launcher[@]}" >/dev/null
+cmake --build build/debug
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
+chmod 0700 "$XDG_RUNTIME_DIR"
+ctest --test-dir build/debug --output-on-failure -j "$(nproc)"
+fuzz/run-fuzzers.sh
