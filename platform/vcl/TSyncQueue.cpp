@@ -35,13 +35,19 @@ void TSyncQueue::Synchronize(std::function<void()> Procedure)
         std::rethrow_exception(waiter->error);
 }
 
-void TSyncQueue::Queue(std::function<void()> Procedure)
+void TSyncQueue::Queue(std::function<void()> Procedure, const void* Owner)
 {
     if (InMainThread()) {
         Procedure();
         return;
     }
-    Post({std::move(Procedure), nullptr});
+    Post({std::move(Procedure), nullptr, Owner});
+}
+
+void TSyncQueue::RemoveQueued(const void* Owner)
+{
+    std::lock_guard lock(mutex_);
+    std::erase_if(items_, [Owner](const Item& item) { return !item.waiter && item.owner == Owner; });
 }
 
 void TSyncQueue::Post(Item item)

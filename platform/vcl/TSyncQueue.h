@@ -16,8 +16,11 @@ public:
     // Runs Procedure in the main thread and waits until it has run; an
     // exception it throws is rethrown here. Runs at once in the main thread.
     void Synchronize(std::function<void()> Procedure);
-    // Runs Procedure in the main thread later; does not wait.
-    void Queue(std::function<void()> Procedure);
+    // Runs Procedure in the main thread later; does not wait. Owner tags the
+    // procedure so that RemoveQueued can withdraw it before it runs.
+    void Queue(std::function<void()> Procedure, const void* Owner = nullptr);
+    // Withdraws every queued, not yet started procedure of Owner.
+    void RemoveQueued(const void* Owner);
 
     // Main thread: runs what is waiting; true when anything ran.
     bool CheckSynchronize();
@@ -32,6 +35,7 @@ private:
     struct Item {
         std::function<void()> procedure;
         std::shared_ptr<struct Waiter> waiter;
+        const void* owner = nullptr;
     };
 
     void Post(Item item);

@@ -76,9 +76,14 @@ void TThread::Synchronize(TThread*, std::function<void()> Procedure)
     TSyncQueue::Instance().Synchronize(std::move(Procedure));
 }
 
-void TThread::Queue(TThread*, std::function<void()> Procedure)
+void TThread::Queue(TThread* AThread, std::function<void()> Procedure)
 {
-    TSyncQueue::Instance().Queue(std::move(Procedure));
+    TSyncQueue::Instance().Queue(std::move(Procedure), AThread);
+}
+
+void TThread::RemoveQueuedEvents(TThread* AThread)
+{
+    TSyncQueue::Instance().RemoveQueued(AThread);
 }
 
 bool TThread::CheckSynchronize()

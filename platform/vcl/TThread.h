@@ -35,6 +35,8 @@ public:
     static void Synchronize(TThread* AThread, std::function<void()> Procedure);
     static void Queue(TThread* AThread, std::function<void()> Procedure);
     static bool CheckSynchronize();
+    // Withdraws the procedures AThread queued that have not run yet.
+    static void RemoveQueuedEvents(TThread* AThread);
 
 protected:
     virtual void Execute() = 0;
