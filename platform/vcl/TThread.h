@@ -14,7 +14,9 @@
 class TThread : public TObject {
 public:
     explicit TThread(bool CreateSuspended);
-    // Terminates the thread and waits for it unless it has ended.
+    // Terminates the thread and waits for it unless it has ended. A derived
+    // class whose Execute uses its own members ends the thread in its own
+    // destructor (Terminate, WaitFor): by the time this one runs, they are gone.
     ~TThread() override;
 
     void Start();
