@@ -2,6 +2,7 @@
 // The closing lines every benchmark prints, one per figure, so that scripts
 // can read and compare them from run to run:
 //   figure <name> <value> <unit> [baseline <value> <unit>] [ratio <value>]
+// Benchmarks add their figures while they run; they print after the table.
 
 #include <algorithm>
 #include <cstdio>
@@ -10,16 +11,26 @@
 
 namespace Figures {
 
-inline void Print(const std::string& name, double value, const std::string& unit)
+inline std::vector<std::string>& Pending()
 {
-    std::printf("figure %s %.6g %s\n", name.c_str(), value, unit.c_str());
+    static std::vector<std::string> lines;
+    return lines;
 }
 
-inline void PrintRatio(const std::string& name, double value, const std::string& unit, double baseline,
+inline void Add(const std::string& name, double value, const std::string& unit)
+{
+    char line[512];
+    std::snprintf(line, sizeof line, "figure %s %.6g %s", name.c_str(), value, unit.c_str());
+    Pending().push_back(line);
+}
+
+inline void AddRatio(const std::string& name, double value, const std::string& unit, double baseline,
     const std::string& baselineUnit)
 {
-    std::printf("figure %s %.6g %s baseline %.6g %s ratio %.4g\n", name.c_str(), value, unit.c_str(), baseline,
-        baselineUnit.c_str(), baseline != 0 ? value / baseline : 0.0);
+    char line[512];
+    std::snprintf(line, sizeof line, "figure %s %.6g %s baseline %.6g %s ratio %.4g", name.c_str(), value,
+        unit.c_str(), baseline, baselineUnit.c_str(), baseline != 0 ? value / baseline : 0.0);
+    Pending().push_back(line);
 }
 
 // The p-th percentile (0..100) of the samples, by nearest rank.
@@ -28,15 +39,8 @@ inline double Percentile(std::vector<double> samples, double p)
     if (samples.empty())
         return 0;
     std::sort(samples.begin(), samples.end());
-    size_t rank = static_cast<size_t>(p / 100.0 * static_cast<double>(samples.size()));
+    const auto rank = static_cast<size_t>(p / 100.0 * static_cast<double>(samples.size()));
     return samples[std::min(rank, samples.size() - 1)];
-}
-
-// Figures gathered while the benchmarks run, printed after the table.
-inline std::vector<std::string>& Pending()
-{
-    static std::vector<std::string> lines;
-    return lines;
 }
 
 } // namespace Figures
