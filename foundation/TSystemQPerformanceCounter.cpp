@@ -1,0 +1,17 @@
+#include "foundation/TSystemQPerformanceCounter.h"
+
+#include "platform/system/SystemClock.h"
+
+namespace MySystem {
+
+TSystemQPerformanceCounter::TSystemQPerformanceCounter()
+    : frequency_(SystemClock::PerformanceFrequency())
+{
+}
+
+void TSystemQPerformanceCounter::Update()
+{
+    frequency_ = SystemClock::PerformanceFrequency();
+}
+
+} // namespace MySystem
