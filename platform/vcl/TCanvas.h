@@ -1,0 +1,83 @@
+#pragma once
+#include "platform/vcl/TBrush.h"
+#include "platform/vcl/TFont.h"
+#include "platform/vcl/TObject.h"
+#include "platform/vcl/TPen.h"
+#include "platform/vcl/TPoint.h"
+#include "platform/vcl/TRect.h"
+#include "platform/vcl/TSize.h"
+
+#include <QString>
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+class QPainter;
+
+// Text flag: the text reads from right to left.
+constexpr int ETO_RTLREADING = 0x80;
+
+// Drawing with a pen, a brush and a font on a painter that the owner attaches
+// (Handle) for as long as it may be drawn on. The pixels follow the classic
+// rules: a filled rectangle leaves out its right column and bottom row, an
+// outline runs along the inside of them, LineTo leaves out its end point.
+// Drawing without a painter raises EInvalidOperation.
+class TCanvas : public TObject {
+public:
+    TCanvas();
+    ~TCanvas() override;
+
+    TPen* Pen() const { return pen_.get(); }
+    TBrush* Brush() const { return brush_.get(); }
+    TFont* Font() const { return font_.get(); }
+
+    QPainter* Handle() const { return painter_; }
+    void SetHandle(QPainter* Value) { painter_ = Value; }
+    bool HandleAllocated() const { return painter_ != nullptr; }
+
+    // Serialises drawing from several threads; nests within one thread.
+    void Lock();
+    void Unlock();
+    bool TryLock();
+    int LockCount() const { return lockCount_; }
+
+    int TextFlags() const { return textFlags_; }
+    void SetTextFlags(int Value) { textFlags_ = Value; }
+
+    TPoint PenPos() const { return penPos_; }
+    void SetPenPos(const TPoint& Value) { penPos_ = Value; }
+    void MoveTo(int X, int Y) { penPos_ = {X, Y}; }
+    void LineTo(int X, int Y);
+
+    void FillRect(const TRect& Rect);
+    void Rectangle(int X1, int Y1, int X2, int Y2);
+    void Rectangle(const TRect& Rect) { Rectangle(Rect.Left, Rect.Top, Rect.Right, Rect.Bottom); }
+    // Inverts every other pixel along the inside of the rectangle; drawing
+    // it twice restores what was there.
+    void DrawFocusRect(const TRect& Rect);
+
+    // Text with its cell's top-left corner at (X, Y); the pen moves to the
+    // end of the text.
+    void TextOut(int X, int Y, const QString& Text);
+    // Text at (X, Y) clipped to the rectangle, which a non-clear brush fills.
+    void TextRect(const TRect& Rect, int X, int Y, const QString& Text);
+    TSize TextExtent(const QString& Text) const;
+    int TextWidth(const QString& Text) const { return TextExtent(Text).cx; }
+    int TextHeight(const QString& Text) const { return TextExtent(Text).cy; }
+
+    // The part of the canvas that drawing can reach, in canvas coordinates.
+    TRect ClipRect() const;
+
+private:
+    QPainter& Painter() const;
+    void DrawText(QPainter& Painter, int X, int Y, const QString& Text) const;
+
+    std::unique_ptr<TPen> pen_;
+    std::unique_ptr<TBrush> brush_;
+    std::unique_ptr<TFont> font_;
+    QPainter* painter_ = nullptr;
+    TPoint penPos_;
+    int textFlags_ = 0;
+    std::recursive_mutex lock_;
+    std::atomic<int> lockCount_ = 0;
+};

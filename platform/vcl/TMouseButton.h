@@ -1,0 +1,3 @@
+#pragma once
+
+enum TMouseButton { mbLeft, mbRight, mbMiddle };

@@ -1,0 +1,255 @@
+#include "platform/vcl/EInvalidOperation.h"
+#include "platform/vcl/TCanvas.h"
+
+#include <QImage>
+#include <QPainter>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr TColor Black = 0x000000;
+constexpr TColor Red = 0x0000FF;
+
+// Draws on a white 10 x 8 image and returns it as rows of characters:
+// '.' white, '#' black, 'r' red, '?' anything else.
+std::string Draw(const std::function<void(TCanvas&)>& Drawing)
+{
+    QImage image(10, 8, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        TCanvas canvas;
+        canvas.SetHandle(&painter);
+        canvas.Pen()->SetColor(Black);
+        canvas.Brush()->SetColor(Red);
+        Drawing(canvas);
+    }
+    std::string picture;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y) & 0xFFFFFF;
+            picture += pixel == 0xFFFFFF ? '.' : pixel == 0 ? '#' : pixel == 0xFF0000 ? 'r' : '?';
+        }
+        picture += '\n';
+    }
+    return picture;
+}
+
+std::string Picture(std::initializer_list<const char*> Rows)
+{
+    std::string picture;
+    for (const char* row : Rows)
+        picture += std::string(row) + '\n';
+    return picture;
+}
+
+struct PixelCase {
+    const char* name;
+    std::function<void(TCanvas&)> drawing;
+    std::string expected;
+};
+
+void PrintTo(const PixelCase& Case, std::ostream* Out)
+{
+    *Out << Case.name;
+}
+
+class CanvasPixels : public testing::TestWithParam<PixelCase> {};
+
+TEST_P(CanvasPixels, MatchTheClassicRules)
+{
+    EXPECT_EQ(Draw(GetParam().drawing), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Primitives, CanvasPixels,
+    testing::Values(
+        PixelCase{"FillRect leaves out the right column and bottom row",
+                  [](TCanvas& c) { c.FillRect({1, 1, 4, 3}); },
+                  Picture({"..........", ".rrr......", ".rrr......", "..........", "..........", "..........",
+                           "..........", ".........."})},
+        PixelCase{"FillRect of an inverted rectangle paints nothing",
+                  [](TCanvas& c) { c.FillRect({4, 3, 1, 1}); },
+                  Picture({"..........", "..........", "..........", "..........", "..........", "..........",
+                           "..........", ".........."})},
+        PixelCase{"LineTo leaves out its end point in every direction",
+                  [](TCanvas& c) {
+                      c.MoveTo(1, 1);
+                      c.LineTo(5, 1);
+                      c.MoveTo(1, 3);
+                      c.LineTo(1, 6);
+                      c.MoveTo(8, 7);
+                      c.LineTo(4, 7);
+                      c.MoveTo(3, 3);
+                      c.LineTo(6, 6);
+                  },
+                  Picture({"..........", ".####.....", "..........", ".#.#......", ".#..#.....", ".#...#....",
+                           "..........", ".....####."})},
+        PixelCase{"Rectangle outlines inside the right and bottom edges and fills the rest",
+                  [](TCanvas& c) { c.Rectangle(1, 1, 6, 5); },
+                  Picture({"..........", ".#####....", ".#rrr#....", ".#rrr#....", ".#####....", "..........",
+                           "..........", ".........."})},
+        PixelCase{"Rectangle takes its corners in any order",
+                  [](TCanvas& c) { c.Rectangle(6, 5, 1, 1); },
+                  Picture({"..........", ".#####....", ".#rrr#....", ".#rrr#....", ".#####....", "..........",
+                           "..........", ".........."})},
+        PixelCase{"Rectangle without a pen fills one pixel less each way",
+                  [](TCanvas& c) {
+                      c.Pen()->SetStyle(psClear);
+                      c.Rectangle(1, 1, 6, 5);
+                  },
+                  Picture({"..........", ".rrrr.....", ".rrrr.....", ".rrrr.....", "..........", "..........",
+                           "..........", ".........."})},
+        PixelCase{"Rectangle with a clear brush is an outline only",
+                  [](TCanvas& c) {
+                      c.Brush()->SetStyle(bsClear);
+                      c.Rectangle(1, 1, 6, 5);
+                  },
+                  Picture({"..........", ".#####....", ".#...#....", ".#...#....", ".#####....", "..........",
+                           "..........", ".........."})},
+        PixelCase{"Rectangle two pixels wide is all outline",
+                  [](TCanvas& c) { c.Rectangle(1, 1, 3, 5); },
+                  Picture({"..........", ".##.......", ".##.......", ".##.......", ".##.......", "..........",
+                           "..........", ".........."})},
+        PixelCase{"DrawFocusRect inverts every other pixel of the outline",
+                  [](TCanvas& c) { c.DrawFocusRect({1, 1, 6, 5}); },
+                  Picture({"..........", ".#.#.#....", "..........", ".#...#....", "..#.#.....", "..........",
+                           "..........", ".........."})},
+        PixelCase{"DrawFocusRect twice restores the picture",
+                  [](TCanvas& c) {
+                      c.FillRect({0, 0, 10, 8});
+                      c.DrawFocusRect({1, 1, 6, 5});
+                      c.DrawFocusRect({1, 1, 6, 5});
+                  },
+                  Picture({"rrrrrrrrrr", "rrrrrrrrrr", "rrrrrrrrrr", "rrrrrrrrrr", "rrrrrrrrrr", "rrrrrrrrrr",
+                           "rrrrrrrrrr", "rrrrrrrrrr"})}));
+
+// Text is checked by where it paints, not by its glyphs.
+QImage DrawText(const std::function<void(TCanvas&)>& Drawing)
+{
+    QImage image(120, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    TCanvas canvas;
+    canvas.SetHandle(&painter);
+    canvas.Brush()->SetColor(Red);
+    canvas.Font()->SetColor(Black);
+    Drawing(canvas);
+    return image;
+}
+
+QRect Painted(const QImage& Image, QRgb Colour)
+{
+    QRect area;
+    for (int y = 0; y < Image.height(); ++y)
+        for (int x = 0; x < Image.width(); ++x)
+            if ((Image.pixel(x, y) & 0xFFFFFF) == Colour)
+                area |= QRect(x, y, 1, 1);
+    return area;
+}
+
+QRect NotWhite(const QImage& Image)
+{
+    QRect area;
+    for (int y = 0; y < Image.height(); ++y)
+        for (int x = 0; x < Image.width(); ++x)
+            if ((Image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF)
+                area |= QRect(x, y, 1, 1);
+    return area;
+}
+
+TEST(CanvasText, TextOutFillsTheTextCellWithASolidBrushAndMovesThePen)
+{
+    TSize extent;
+    TPoint penAfter;
+    const QImage image = DrawText([&](TCanvas& c) {
+        extent = c.TextExtent(QStringLiteral("Ag 42"));
+        c.TextOut(5, 7, QStringLiteral("Ag 42"));
+        penAfter = c.PenPos();
+    });
+    EXPECT_EQ(NotWhite(image), QRect(5, 7, extent.cx, extent.cy));
+    EXPECT_EQ(penAfter, (TPoint{5 + extent.cx, 7}));
+    EXPECT_FALSE(Painted(image, 0xFF0000).isEmpty());
+}
+
+TEST(CanvasText, TextOutWithAClearBrushPaintsOnlyTheGlyphs)
+{
+    TSize extent;
+    const QImage image = DrawText([&](TCanvas& c) {
+        c.Brush()->SetStyle(bsClear);
+        extent = c.TextExtent(QStringLiteral("Ag 42"));
+        c.TextOut(5, 7, QStringLiteral("Ag 42"));
+    });
+    const QRect ink = NotWhite(image);
+    EXPECT_FALSE(ink.isEmpty());
+    EXPECT_TRUE(QRect(5, 7, extent.cx, extent.cy).contains(ink));
+    EXPECT_TRUE(Painted(image, 0xFF0000).isEmpty());
+}
+
+TEST(CanvasText, TextRectFillsItsRectangleAndClipsTheText)
+{
+    const QImage image = DrawText([](TCanvas& c) { c.TextRect({10, 5, 30, 15}, 12, 0, QStringLiteral("WWWWWWWW")); });
+    EXPECT_EQ(NotWhite(image), QRect(10, 5, 20, 10));
+}
+
+TEST(CanvasText, FontHeightIsCharacterHeightWhenNegativeAndCellHeightWhenPositive)
+{
+    TCanvas canvas;
+    canvas.Font()->SetHeight(-11);
+    EXPECT_EQ(canvas.Font()->ToQFont().pixelSize(), 11);
+    EXPECT_EQ(canvas.Font()->Size(), 8);
+    for (int cell : {9, 13, 20, 40}) {
+        canvas.Font()->SetHeight(cell);
+        const int height = canvas.TextHeight(QStringLiteral("0"));
+        EXPECT_LE(height, cell) << cell;
+        EXPECT_GE(height, cell - 2) << cell;
+    }
+}
+
+TEST(CanvasHandle, DrawingWithoutAPainterRaisesAndMeasuringDoesNot)
+{
+    TCanvas canvas;
+    EXPECT_THROW(canvas.FillRect({0, 0, 2, 2}), EInvalidOperation);
+    EXPECT_THROW(canvas.LineTo(3, 3), EInvalidOperation);
+    EXPECT_THROW(canvas.TextOut(0, 0, QStringLiteral("x")), EInvalidOperation);
+    EXPECT_GT(canvas.TextWidth(QStringLiteral("x")), 0);
+}
+
+TEST(CanvasHandle, ClipRectIsThePaintersClipInCanvasCoordinates)
+{
+    QImage image(100, 50, QImage::Format_RGB32);
+    QPainter painter(&image);
+    TCanvas canvas;
+    canvas.SetHandle(&painter);
+    EXPECT_EQ(canvas.ClipRect(), (TRect{0, 0, 100, 50}));
+    painter.translate(10, 5);
+    painter.setClipRect(0, 0, 30, 20);
+    EXPECT_EQ(canvas.ClipRect(), (TRect{0, 0, 30, 20}));
+}
+
+TEST(CanvasLock, NestsInOneThreadAndKeepsOtherThreadsOut)
+{
+    TCanvas canvas;
+    canvas.Lock();
+    canvas.Lock();
+    EXPECT_EQ(canvas.LockCount(), 2);
+    bool otherGotIt = true;
+    std::thread([&] { otherGotIt = canvas.TryLock(); }).join();
+    EXPECT_FALSE(otherGotIt);
+    canvas.Unlock();
+    canvas.Unlock();
+    EXPECT_EQ(canvas.LockCount(), 0);
+    std::thread([&] {
+        otherGotIt = canvas.TryLock();
+        if (otherGotIt)
+            canvas.Unlock();
+    }).join();
+    EXPECT_TRUE(otherGotIt);
+}
+
+} // namespace
