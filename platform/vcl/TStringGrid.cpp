@@ -74,7 +74,7 @@ TStringGrid::~TStringGrid() = default;
 
 // --- size and cells ---------------------------------------------------------
 
-void TStringGrid::Resize(int NewColCount, int NewRowCount)
+void TStringGrid::ChangeSize(int NewColCount, int NewRowCount)
 {
     std::vector<QString> cells(static_cast<size_t>(NewColCount) * NewRowCount);
     for (int row = 0; row < std::min(rowCount_, NewRowCount); ++row)
@@ -94,12 +94,12 @@ void TStringGrid::Resize(int NewColCount, int NewRowCount)
 
 void TStringGrid::SetColCount(int Value)
 {
-    Resize(std::max(Value, 1), rowCount_);
+    ChangeSize(std::max(Value, 1), rowCount_);
 }
 
 void TStringGrid::SetRowCount(int Value)
 {
-    Resize(colCount_, std::max(Value, 1));
+    ChangeSize(colCount_, std::max(Value, 1));
 }
 
 void TStringGrid::SetFixedCols(int Value)

@@ -112,7 +112,7 @@ private:
     void ChangeSelection(const TPoint& NewCurrent, const TPoint& NewAnchor);
     void MoveCurrent(const TPoint& Cell);
     void MoveAnchor(const TPoint& Cell);
-    void Resize(int NewColCount, int NewRowCount);
+    void ChangeSize(int NewColCount, int NewRowCount);
     void ClampSelection();
     int ColumnLeft(int ACol) const;
     int RowTop(int ARow) const;

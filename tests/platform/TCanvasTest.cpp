@@ -116,6 +116,13 @@ INSTANTIATE_TEST_SUITE_P(
                   [](TCanvas& c) { c.Rectangle(1, 1, 3, 5); },
                   Picture({"..........", ".##.......", ".##.......", ".##.......", ".##.......", "..........",
                            "..........", ".........."})},
+        PixelCase{"A backward-diagonal hatch rises left to right and leaves the ground",
+                  [](TCanvas& c) {
+                      c.Brush()->SetStyle(bsBDiagonal);
+                      c.FillRect({0, 0, 10, 8});
+                  },
+                  Picture({".......r..", "......r...", ".....r....", "....r.....", "...r......", "..r.......",
+                           ".r.......r", "r.......r."})},
         PixelCase{"DrawFocusRect inverts every other pixel of the outline",
                   [](TCanvas& c) { c.DrawFocusRect({1, 1, 6, 5}); },
                   Picture({"..........", ".#.#.#....", "..........", ".#...#....", "..#.#.....", "..........",
