@@ -31,3 +31,15 @@ void TControl::SetVisible(bool Value)
     if (parent_ || isWindow())
         QWidget::setVisible(Value);
 }
+
+void TControl::SetHint(const QString& Value)
+{
+    hint_ = Value;
+    setToolTip(showHint_ ? hint_ : QString());
+}
+
+void TControl::SetShowHint(bool Value)
+{
+    showHint_ = Value;
+    setToolTip(showHint_ ? hint_ : QString());
+}

@@ -30,8 +30,16 @@ public:
     QString Caption() const { return caption_; }
     virtual void SetCaption(const QString& Value) { caption_ = Value; }
 
+    // The hint shows as the control's tool tip while ShowHint is on.
+    QString Hint() const { return hint_; }
+    void SetHint(const QString& Value);
+    bool ShowHint() const { return showHint_; }
+    void SetShowHint(bool Value);
+
 private:
     TWinControl* parent_ = nullptr;
     bool visible_ = true;
     QString caption_;
+    QString hint_;
+    bool showHint_ = false;
 };

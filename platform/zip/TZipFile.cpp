@@ -1,0 +1,83 @@
+#include "platform/zip/TZipFile.h"
+
+#include "platform/zip/EZipError.h"
+
+#include <QRegularExpression>
+#include <zip.h>
+
+namespace {
+
+QString ErrorText(zip_error_t* Error)
+{
+    return QString::fromUtf8(zip_error_strerror(Error));
+}
+
+} // namespace
+
+TZipFile::TZipFile(const QByteArray& Archive) : archive_(Archive)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(archive_.constData(), static_cast<zip_uint64_t>(archive_.size()), 0, &error);
+    if (source)
+        zip_ = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    if (!zip_) {
+        if (source)
+            zip_source_free(source);
+        QString message = "Zip archive cannot be read: " + ErrorText(&error);
+        zip_error_fini(&error);
+        throw EZipError(message);
+    }
+    zip_error_fini(&error);
+}
+
+TZipFile::~TZipFile()
+{
+    zip_discard(zip_);
+}
+
+QStringList TZipFile::FileNames() const
+{
+    QStringList names;
+    zip_int64_t count = zip_get_num_entries(zip_, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* name = zip_get_name(zip_, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
+        names << (name ? QString::fromUtf8(name) : QString());
+    }
+    return names;
+}
+
+QByteArray TZipFile::ExtractFirst(const QString& Pattern) const
+{
+    QRegularExpression match(QRegularExpression::wildcardToRegularExpression(Pattern),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList names = FileNames();
+    for (qsizetype i = 0; i < names.size(); ++i)
+        if (match.match(names[i]).hasMatch())
+            return Extract(i);
+    throw EZipError(QString("Zip archive has no member matching \"%1\"").arg(Pattern));
+}
+
+QByteArray TZipFile::Extract(qint64 Index) const
+{
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(zip_, static_cast<zip_uint64_t>(Index), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+        throw EZipError("Zip archive member cannot be read: " + ErrorText(zip_get_error(zip_)));
+    if (stat.size > static_cast<zip_uint64_t>(MaxMemberSize))
+        throw EZipError(QString("Zip archive member is too large (%1 bytes)").arg(stat.size));
+
+    zip_file_t* file = zip_fopen_index(zip_, static_cast<zip_uint64_t>(Index), 0);
+    if (!file)
+        throw EZipError("Zip archive member cannot be opened: " + ErrorText(zip_get_error(zip_)));
+    QByteArray data(static_cast<qsizetype>(stat.size), Qt::Uninitialized);
+    zip_int64_t read = zip_fread(file, data.data(), stat.size);
+    // Reading past the stated size must find nothing: otherwise the header lied.
+    char extra;
+    bool longer = read >= 0 && zip_fread(file, &extra, 1) > 0;
+    QString error = ErrorText(zip_file_get_error(file));
+    zip_fclose(file);
+    if (read < 0 || static_cast<zip_uint64_t>(read) != stat.size || longer)
+        throw EZipError("Zip archive member is damaged: " + error);
+    return data;
+}

@@ -1,0 +1,31 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+struct zip;
+
+// Reads a zip archive held in memory (an embedded resource). Every failure
+// raises EZipError with a readable message; nothing is read outside the buffer.
+class TZipFile {
+public:
+    // A member larger than this is refused rather than inflated: the archives
+    // read this way hold small texts, never anything near this size.
+    static constexpr qint64 MaxMemberSize = 64 * 1024 * 1024;
+
+    explicit TZipFile(const QByteArray& Archive);
+    ~TZipFile();
+    TZipFile(const TZipFile&) = delete;
+    TZipFile& operator=(const TZipFile&) = delete;
+
+    QStringList FileNames() const;
+    // The contents of the first member whose name matches the wildcard
+    // pattern ("*", "?"; "*.*" matches any name with a dot).
+    QByteArray ExtractFirst(const QString& Pattern) const;
+    QByteArray Extract(qint64 Index) const;
+
+private:
+    QByteArray archive_; // libzip reads from this buffer without copying it
+    zip* zip_ = nullptr;
+};

@@ -1,0 +1,43 @@
+#include "tests/foundation/ComputedTextKeys.h"
+
+namespace ComputedTextKeys {
+
+namespace {
+
+using LanguageKeys::Of;
+using LanguageKeys::TTextKind;
+
+void AddRange(std::vector<LanguageKeys::TTextKey>& Keys, TTextKind Kind, int First, int Last)
+{
+    for (int n = First; n <= Last; ++n)
+        Keys.push_back(Of(Kind, n));
+}
+
+} // namespace
+
+std::vector<LanguageKeys::TTextKey> All()
+{
+    std::vector<LanguageKeys::TTextKey> keys;
+    // File header: language id, file version, language name.
+    for (const char* key : {"0", "1", "2"})
+        keys.push_back({"0", key});
+    // Work states shown for the controller's states, with and without secondary injection.
+    for (int state : {1, 2, 3, 4, 6, 8})
+        keys.push_back(Of(TTextKind::WorkState, state));
+    AddRange(keys, TTextKind::IgnitionState, 0, 1);
+    // Link results 1 to 6.
+    AddRange(keys, TTextKind::ConnectionState, 1, 6);
+    // The controller model's unit-text table, entries 1 to 27.
+    AddRange(keys, TTextKind::UnitText, 1, 27);
+    // Live values 1 to 34: name, short name and hint.
+    for (int value = 1; value <= 34; ++value) {
+        keys.push_back(Of(TTextKind::LiveParamName, value));
+        keys.push_back(Of(TTextKind::LiveParamShortName, value));
+        keys.push_back({"8", LanguageKeys::Padded(value * 100 + 2, 5)});
+    }
+    // Hint of a live-value bar's name panel.
+    keys.push_back(Of(TTextKind::ExtraText, 79));
+    return keys;
+}
+
+} // namespace ComputedTextKeys

@@ -1,0 +1,22 @@
+#pragma once
+#include "foundation/LanguageKeys.h"
+
+#include <QString>
+#include <vector>
+
+// Finds the texts the program's code asks the language module for with fixed
+// numbers: the getters, Tag look-ups and the Tags it gives its components.
+// A line that gives a component a Tag holding data, not a text key, says so
+// with the comment "// data tag".
+namespace LanguageKeyScanner {
+
+struct TFoundKey {
+    LanguageKeys::TTextKey Key;
+    QString Where; // file:line
+};
+
+std::vector<TFoundKey> ScanText(const QString& Text, const QString& FileName);
+// Every .cpp and .h of the program's layer folders under the root.
+std::vector<TFoundKey> ScanTree(const QString& Root);
+
+} // namespace LanguageKeyScanner
