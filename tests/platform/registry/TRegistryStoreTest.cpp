@@ -1,0 +1,220 @@
+#include "platform/registry/RegistryTypes.h"
+#include "platform/registry/TRegistryStore.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <thread>
+
+using namespace Registry;
+
+namespace {
+
+const QString Key = QStringLiteral("Software\\PELM\\PELM-VUSK");
+
+class RegistryStore : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString folder = dir.path() + QStringLiteral("/config/PELM");
+    QString path = folder + QStringLiteral("/PELM-VUSK.reg");
+
+    static void SetDword(TRegistryStore& store, const QString& name, uint32_t value)
+    {
+        ASSERT_EQ(store.CreateKey(Key), ERROR_SUCCESS);
+        ASSERT_EQ(store.SetValue(Key, name, REG_DWORD, &value, 4), ERROR_SUCCESS);
+    }
+
+    static uint32_t Dword(TRegistryStore& store, const QString& name)
+    {
+        uint32_t value = 0, size = 4, type = 0;
+        EXPECT_EQ(store.QueryValue(Key, name, &value, &size, &type), ERROR_SUCCESS) << name.toStdString();
+        EXPECT_EQ(type, REG_DWORD);
+        return value;
+    }
+
+    void WriteFile(const QByteArray& bytes)
+    {
+        QDir().mkpath(folder);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+    QByteArray ReadFile(const QString& name)
+    {
+        QFile file(name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+    }
+
+    QByteArray GoodFile()
+    {
+        {
+            TRegistryStore store(path);
+            SetDword(store, "1010", 1);
+        }
+        return ReadFile(path);
+    }
+};
+
+} // namespace
+
+TEST_F(RegistryStore, MissingFolderGivesDefaultsSilentlyAndIsCreatedOnSave)
+{
+    TRegistryStore store(path);
+    EXPECT_FALSE(store.KeyExists(Key));
+    EXPECT_TRUE(store.TakeWarning().isEmpty());
+    SetDword(store, "0", 17);
+    ASSERT_EQ(store.Flush(), ERROR_SUCCESS);
+
+    TRegistryStore again(path);
+    EXPECT_EQ(Dword(again, "0"), 17u);
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    // Nothing but the file and its lock file is left behind.
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files),
+        QStringList({QStringLiteral("PELM-VUSK.reg"), QStringLiteral("PELM-VUSK.reg.lock")}));
+}
+
+TEST_F(RegistryStore, ValueQueryFollowsTheRegistryRules)
+{
+    TRegistryStore store(path);
+    SetDword(store, "Name", 7);
+    uint8_t small[2] = {0xEE, 0xEE};
+    uint32_t size = sizeof small, type = 0;
+    EXPECT_EQ(store.QueryValue(Key, "NAME", small, &size, &type), ERROR_MORE_DATA);
+    EXPECT_EQ(size, 4u);
+    EXPECT_EQ(small[0], 0xEE); // a short buffer gets nothing
+    size = 0;
+    EXPECT_EQ(store.QueryValue(Key, "name", nullptr, &size, &type), ERROR_SUCCESS);
+    EXPECT_EQ(size, 4u);
+    EXPECT_EQ(store.QueryValue(Key, "other", nullptr, &size, &type), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(store.QueryValue(Key + "\\Missing", "name", nullptr, &size, &type), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(store.QueryValue(Key, "name", small, nullptr, &type), ERROR_INVALID_PARAMETER);
+
+    QString name;
+    EXPECT_EQ(store.EnumValue(Key, 0, &name, &type, nullptr), ERROR_SUCCESS);
+    EXPECT_EQ(name, "Name");
+    EXPECT_EQ(store.EnumValue(Key, 1, &name, &type, nullptr), ERROR_NO_MORE_ITEMS);
+    EXPECT_EQ(store.SetValue(Key, "bad\nname", REG_DWORD, &size, 4), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(store.SetValue(Key + "\\Missing", "x", REG_DWORD, &size, 4), ERROR_KEY_DELETED);
+    EXPECT_EQ(store.CreateKey("a\\\\b"), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(store.DeleteValue(Key, "name"), ERROR_SUCCESS);
+    EXPECT_EQ(store.DeleteValue(Key, "name"), ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(RegistryStore, DamagedFileGivesDefaultsOneWarningAndIsKeptAside)
+{
+    const QByteArray good = GoodFile();
+    QByteArray garbage(300, '\0');
+    for (int i = 0; i < garbage.size(); ++i)
+        garbage[i] = static_cast<char>(i * 37 + 11);
+    const std::vector<std::pair<const char*, QByteArray>> damages = {
+        {"truncated", good.left(good.size() - 6)},
+        {"binary garbage", garbage},
+        {"wrong type", QByteArray(good).replace("dword:00000001", "dword:0000000x")},
+        {"duplicate key", QByteArray(good).replace(";END", "[HKEY_CURRENT_USER\\Software\\PELM\\PELM-VUSK]\n;END")},
+    };
+    int backups = 0;
+    for (const auto& [what, damaged] : damages) {
+        SCOPED_TRACE(what);
+        WriteFile(damaged);
+        TRegistryStore store(path);
+        EXPECT_FALSE(store.KeyExists(Key)); // the defaults
+        const QString warning = store.TakeWarning();
+        EXPECT_TRUE(warning.contains(path)) << warning.toStdString();
+        EXPECT_TRUE(store.TakeWarning().isEmpty()); // once
+        // Earlier backups are never overwritten: each damage gets its own.
+        const QString backup = path + ".damaged" + (backups ? QStringLiteral("-%1").arg(backups + 1) : QString());
+        ++backups;
+        EXPECT_TRUE(warning.contains(backup)) << warning.toStdString();
+        EXPECT_EQ(ReadFile(backup), damaged);
+        SetDword(store, "0", 3);
+        EXPECT_EQ(store.Flush(), ERROR_SUCCESS);
+        EXPECT_EQ(ReadFile(backup), damaged);
+        EXPECT_TRUE(store.TakeWarning().isEmpty());
+    }
+    EXPECT_EQ(QDir(folder).entryList({"*.damaged*"}).size(), static_cast<int>(damages.size()));
+}
+
+TEST_F(RegistryStore, UnreadableFileGivesDefaultsAndAWarning)
+{
+    // A folder in the file's place cannot be read, whoever runs the test.
+    QDir().mkpath(path);
+    TRegistryStore store(path);
+    EXPECT_FALSE(store.KeyExists(Key));
+    EXPECT_FALSE(store.TakeWarning().isEmpty());
+    EXPECT_TRUE(QFileInfo(path + ".damaged").isDir());
+    SetDword(store, "0", 3);
+    EXPECT_EQ(store.Flush(), ERROR_SUCCESS);
+}
+
+TEST_F(RegistryStore, DamageWhileRunningKeepsTheValuesSeenAndSavesThemAgain)
+{
+    TRegistryStore store(path);
+    SetDword(store, "0", 3);
+    ASSERT_EQ(store.Flush(), ERROR_SUCCESS);
+    WriteFile("PELM-VUSK Registry 1\n[HKEY_CURR");
+    EXPECT_EQ(Dword(store, "0"), 3u);
+    EXPECT_FALSE(store.TakeWarning().isEmpty());
+    SetDword(store, "1", 4);
+    ASSERT_EQ(store.Flush(), ERROR_SUCCESS);
+    TRegistryStore again(path);
+    EXPECT_EQ(Dword(again, "0"), 3u);
+    EXPECT_EQ(Dword(again, "1"), 4u);
+}
+
+TEST_F(RegistryStore, ChangesOfAnotherWriterAreSeenAndKept)
+{
+    TRegistryStore first(path);
+    TRegistryStore second(path);
+    SetDword(first, "33", 0);
+    ASSERT_EQ(first.Flush(), ERROR_SUCCESS);
+    EXPECT_EQ(Dword(second, "33"), 0u); // a second copy sees the first one's value
+    SetDword(second, "33", 1);
+    SetDword(first, "0", 17); // not yet saved while the other one saves
+    ASSERT_EQ(second.Flush(), ERROR_SUCCESS);
+    EXPECT_EQ(Dword(first, "33"), 1u);
+    EXPECT_EQ(Dword(first, "0"), 17u);
+    ASSERT_EQ(first.Flush(), ERROR_SUCCESS);
+    ASSERT_EQ(second.DeleteTree(Key), ERROR_SUCCESS);
+    ASSERT_EQ(second.Flush(), ERROR_SUCCESS);
+    EXPECT_FALSE(first.KeyExists(Key));
+}
+
+TEST_F(RegistryStore, ConcurrentWritersLoseNeitherTheFileNorAValue)
+{
+    constexpr int writers = 4, values = 40;
+    std::vector<std::thread> threads;
+    for (int w = 0; w < writers; ++w)
+        threads.emplace_back([this, w] {
+            TRegistryStore store(path);
+            for (int i = 0; i < values; ++i) {
+                SetDword(store, QStringLiteral("W%1_%2").arg(w).arg(i), static_cast<uint32_t>(w * 1000 + i));
+                if (i % 3 == 0)
+                    EXPECT_EQ(store.Flush(), ERROR_SUCCESS);
+            }
+        });
+    for (std::thread& t : threads)
+        t.join();
+    TRegistryStore store(path);
+    for (int w = 0; w < writers; ++w)
+        for (int i = 0; i < values; ++i)
+            EXPECT_EQ(Dword(store, QStringLiteral("W%1_%2").arg(w).arg(i)), static_cast<uint32_t>(w * 1000 + i));
+    EXPECT_TRUE(store.TakeWarning().isEmpty());
+    EXPECT_EQ(QDir(folder).entryList({"*.tmp-*", "*.damaged*"}), QStringList());
+}
+
+TEST_F(RegistryStore, ChangesReachTheFileOnceTheEventLoopRuns)
+{
+    TRegistryStore store(path);
+    SetDword(store, "33", 1);
+    EXPECT_FALSE(QFile::exists(path));
+    QCoreApplication::processEvents();
+    TRegistryStore other(path);
+    EXPECT_EQ(Dword(other, "33"), 1u);
+}
