@@ -198,7 +198,7 @@ bool CheckSwitchImageDigest(QByteArrayView image)
     if (image.size() < MinSwitchDigestLength)
         return false;
     const qsizetype signedSize = image.size() - SwitchImageDigestSize;
-    quint8 digest[TMessageDigest5::HashSize];
+    quint8 digest[TMessageDigest5::HashSize] = {};
     TMessageDigest5(image.data(), signedSize).FinalDigest(digest);
     return MyMemory::memeq(digest, image.data() + signedSize, SwitchImageDigestSize);
 }
