@@ -2,6 +2,8 @@
 // program does, so widgets, timers and hand-overs behave as they will for real.
 #include "platform/vcl/TQtApplication.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
@@ -10,6 +12,11 @@ int main(int argc, char** argv)
     // Headless unless a test run asks for a real display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Options written by the code under test go to a file of this run, never
+    // to the user's own options.
+    QTemporaryDir options;
+    if (qEnvironmentVariableIsEmpty("PELM_OPTIONS_FILE"))
+        qputenv("PELM_OPTIONS_FILE", QFile::encodeName(options.filePath("PELM-VUSK.reg")));
     TQtApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }
