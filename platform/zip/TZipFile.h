@@ -12,7 +12,7 @@ class TZipFile {
 public:
     // A member larger than this is refused rather than inflated: the archives
     // read this way hold small texts, never anything near this size.
-    static constexpr qint64 MaxMemberSize = 64 * 1024 * 1024;
+    static constexpr qint64 MaxMemberSize = 16 * 1024 * 1024;
 
     explicit TZipFile(const QByteArray& Archive);
     ~TZipFile();
