@@ -222,7 +222,7 @@ public:
     bool SelectedErrors(TCommErrorMask Mask) const { return (commErrors_ & Mask) != 0; }
     std::uint32_t GetQueLength(bool Output) const { return Output ? commStatus_.cbOutQue : commStatus_.cbInQue; }
     Win32::HANDLE GetCommHandle() const;
-    const std::shared_ptr<VCommPportInterface>& GetCommInterface() const { return commInterface_; }
+    const std::shared_ptr<VCommPportInterface>& GetCommInterface() const;
 
     // ---- line timing
     // Half bits per character: 2 × (start + data + parity + 1 stop) + the
@@ -299,13 +299,13 @@ private:
     void Create(std::uint32_t BaudRate, TSerialParity Parity, std::uint8_t DataBits, TSerialStopBits StopBits);
     std::uint32_t Transfer(bool Reading, void* Buffer, std::uint32_t Size, bool Accumulate, TCommErrorMask* Errors,
         bool Synchronous);
-    void OverlappedSync(TTransferResult& Transfer, bool Reading);
-    void ReportTransfer(const TTransferResult& Transfer, bool Reading);
+    TTransferResult OverlappedSync(TTransferResult& Transfer, bool Reading);
+    void ReportTransfer(TTransferResult Transfer, bool Reading);
     void MeasureRxSpeed(std::uint32_t InQue);
     void SetCommErrors(TCommErrorMask Errors);
     bool CommStateField(std::uint32_t Current, std::uint32_t Value);
 
-    std::shared_ptr<VCommPportInterface> commInterface_;
+    mutable std::shared_ptr<VCommPportInterface> commInterface_;
     TCommThread* thread_ = nullptr;
     TCommErrorMask readErrors_ = 0;
     TCommErrorMask writeErrors_ = 0;

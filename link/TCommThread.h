@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <thread>
 
 // The worker of one opening of a port: opens the device (trying again while
 // it is busy or not there yet), applies the line settings, then waits for a
@@ -31,6 +32,7 @@ public:
     int Result() const { return ReturnValue(); }
     bool Detached() const { return port_.load() == nullptr; }
     TSignal& Signal(int Index) { return *signals_[Index]; }
+    std::shared_ptr<TSignal> SharedSignal(int Index) const { return signals_[Index]; }
     TTransferResult& ReadTransfer() { return readTransfer_; }
     TTransferResult& WriteTransfer() { return writeTransfer_; }
     const TCommStatus& Status() const { return status_; }
@@ -51,12 +53,15 @@ public:
     // Closes the device here, for a close that may not wait for the worker;
     // true when that succeeded.
     bool CloseDevice();
+    // The port no longer waits for the worker: it frees itself once it has
+    // ended (at once when it already has). Main thread.
+    void FreeWhenDone();
 
 protected:
     void Execute() override;
 
 private:
-    void OpenDevice(std::uint32_t Started);
+    void OpenDevice();
     bool ApplySettings();
     void ReportOpen();
     void EventLoop();
@@ -64,8 +69,9 @@ private:
     void CompleteTransfer(bool Reading);
     void HandOver(const std::function<void(TCommPort*)>& Step);
     void ModemLost(std::uint32_t Result);
-    void AbortIo();
-    void ResetLine();
+    void AbortIo(Win32::HANDLE Handle);
+    void ResetLine(Win32::HANDLE Handle);
+    void Body();
     bool SleepUnlessStopped(std::uint32_t Milliseconds);
     void Terminated(TObject* Sender);
 
@@ -87,7 +93,7 @@ private:
     Win32::DWORD eventMaskOut_ = 0;
     TTransferResult readTransfer_;
     TTransferResult writeTransfer_;
-    std::unique_ptr<TSignal> signals_[sigCount];
+    std::shared_ptr<TSignal> signals_[sigCount];
     TManualEvent stopEvent_;
 
     // Open-done handshake (only with SynchronousOpen).
@@ -96,4 +102,11 @@ private:
     std::condition_variable openChanged_;
     bool openDone_ = false;
     bool openReleased_ = false;
+
+    std::atomic<std::thread::id> workerId_{};
+    std::mutex handleMutex_; // Stop and CloseDevice come from other threads
+
+    std::mutex endMutex_;
+    bool terminatedRan_ = false;
+    bool orphan_ = false;
 };

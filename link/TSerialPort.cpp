@@ -1,0 +1,89 @@
+#include "link/TSerialPort.h"
+
+#include "link/TSerialPortInterface.h"
+
+TSerialPort::TSerialPort(TComponent* AOwner) : TCommPort(AOwner) {}
+
+TSerialPort::TSerialPort(
+    TComponent* AOwner, std::uint32_t BaudRate, TSerialParity Parity, std::uint8_t DataBits, TSerialStopBits StopBits)
+    : TCommPort(AOwner, BaudRate, Parity, DataBits, StopBits)
+{
+}
+
+TSerialPort::~TSerialPort()
+{
+    // Close here, while this class's event steps still exist.
+    CloseThread(ccReasonClose);
+}
+
+QString TSerialPort::FileNameToPortName(const QString& FileName)
+{
+    if (FileName.startsWith(DeviceNameSpace))
+        return FileName.mid(DeviceNameSpace.length());
+    return FileName;
+}
+
+QString TSerialPort::PortNameToFileName(const QString& PortName)
+{
+    if (PortName.isEmpty() || PortName.startsWith(QLatin1Char('/')))
+        return PortName;
+    return DeviceNameSpace + PortName;
+}
+
+void TSerialPort::UpdatePortName(const QString& Name)
+{
+    serPortName_ = FileNameToPortName(Name);
+    TCommPort::SetPortName(PortNameToFileName(serPortName_));
+}
+
+void TSerialPort::SetFileName(const QString& Name)
+{
+    if (!loading_)
+        serPortName_ = FileNameToPortName(Name);
+    TCommPort::SetPortName(Name);
+}
+
+void TSerialPort::SetSerPortName(const QString& Name)
+{
+    if (loading_)
+        serPortName_ = Name;
+    else
+        UpdatePortName(Name);
+}
+
+void TSerialPort::SetPortName(const QString& Name)
+{
+    if (loading_)
+        TCommPort::SetPortName(Name);
+    else
+        UpdatePortName(Name);
+}
+
+std::shared_ptr<TCommPort::VCommPportInterface> TSerialPort::CreateCommInterface() const
+{
+    return std::make_shared<SerialPportInterface>();
+}
+
+QString TSerialPort::ResolvePortName(const QString& Name) const
+{
+    return PortNameToFileName(FileNameToPortName(Name));
+}
+
+void TSerialPort::DoOnOpening(const QString& Name, std::uint32_t Result)
+{
+    openedSerPortName_ = FileNameToPortName(Name);
+    TCommPort::DoOnOpening(Name, Result);
+}
+
+void TSerialPort::DoOnOpen(const QString& Name, std::uint32_t Result)
+{
+    TCommPort::DoOnOpen(Name, Result);
+    if (Result != 0)
+        openedSerPortName_.clear();
+}
+
+void TSerialPort::DoOnClosed(const QString& Name, std::uint32_t Result, TCommCloseReason Reason)
+{
+    openedSerPortName_.clear();
+    TCommPort::DoOnClosed(Name, Result, Reason);
+}
