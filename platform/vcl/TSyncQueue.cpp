@@ -11,8 +11,10 @@ struct Waiter {
 
 TSyncQueue& TSyncQueue::Instance()
 {
-    static TSyncQueue queue;
-    return queue;
+    // Never destroyed: a self-freeing worker may still wake it while the
+    // program's statics are being torn down.
+    static auto* queue = new TSyncQueue;
+    return *queue;
 }
 
 bool TSyncQueue::InMainThread()

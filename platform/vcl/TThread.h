@@ -13,6 +13,9 @@
 // hand-overs while it waits, so a worker blocked in Synchronize can finish.
 class TThread : public TObject {
 public:
+    // CreateSuspended false starts Execute before a derived class's
+    // constructor has run; derived classes pass true and call Start at the
+    // end of their own constructor.
     explicit TThread(bool CreateSuspended);
     // Terminates the thread and waits for it unless it has ended. A derived
     // class whose Execute uses its own members ends the thread in its own
