@@ -1,0 +1,73 @@
+#include "platform/devices/BluezDevices.h"
+
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QVariantMap>
+
+namespace BluezDevices {
+namespace {
+
+bool IsHexDigit(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+} // namespace
+
+quint64 ParseAddress(const QString& Text)
+{
+    const QStringList bytes = Text.split(u':');
+    if (bytes.size() != 6)
+        return 0;
+    quint64 address = 0;
+    for (const QString& byte : bytes) {
+        if (byte.size() != 2 || !IsHexDigit(byte[0]) || !IsHexDigit(byte[1]))
+            return 0;
+        const uint value = byte.toUInt(nullptr, 16);
+        address = address << 8 | value;
+    }
+    return address;
+}
+
+QList<TBluetoothDevice> KnownDevices(const QDBusConnection& Bus, int TimeoutMs)
+{
+    QList<TBluetoothDevice> devices;
+    const QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.bluez"), QStringLiteral("/"), QStringLiteral("org.freedesktop.DBus.ObjectManager"),
+        QStringLiteral("GetManagedObjects"));
+    const QDBusMessage reply = QDBusConnection(Bus).call(call, QDBus::Block, TimeoutMs);
+    // Objects -> interfaces -> properties.
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.signature() != QLatin1String("a{oa{sa{sv}}}"))
+        return devices;
+    const QDBusArgument objects = reply.arguments().at(0).value<QDBusArgument>();
+    objects.beginMap();
+    while (!objects.atEnd()) {
+        objects.beginMapEntry();
+        QDBusObjectPath path;
+        objects >> path;
+        objects.beginMap();
+        while (!objects.atEnd()) {
+            QString interface;
+            QVariantMap properties;
+            objects.beginMapEntry();
+            objects >> interface >> properties;
+            objects.endMapEntry();
+            if (interface != QLatin1String("org.bluez.Device1"))
+                continue;
+            TBluetoothDevice device;
+            device.Address = ParseAddress(properties.value(QStringLiteral("Address")).toString());
+            device.Name = properties.value(QStringLiteral("Alias")).toString();
+            if (device.Name.isEmpty())
+                device.Name = properties.value(QStringLiteral("Name")).toString();
+            if (device.Address != 0)
+                devices.append(device);
+        }
+        objects.endMap();
+        objects.endMapEntry();
+    }
+    objects.endMap();
+    return devices;
+}
+
+} // namespace BluezDevices

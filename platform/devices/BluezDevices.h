@@ -1,0 +1,18 @@
+#pragma once
+#include "platform/devices/TBluetoothDevice.h"
+
+#include <QDBusConnection>
+#include <QList>
+
+// Remote Bluetooth devices known to BlueZ, read over D-Bus.
+namespace BluezDevices {
+
+// "00:16:A4:12:34:56" as one number (0x0016A4123456); 0 for any other text.
+quint64 ParseAddress(const QString& Text);
+
+// The devices of every adapter in BlueZ's object order, each named by its
+// alias (its name when it has no alias). Empty when BlueZ does not answer
+// within `TimeoutMs` or answers with something else.
+QList<TBluetoothDevice> KnownDevices(const QDBusConnection& Bus, int TimeoutMs);
+
+} // namespace BluezDevices

@@ -1,0 +1,141 @@
+#include "platform/devices/BluezDevices.h"
+#include "platform/devices/DeviceSetupClass.h"
+#include "platform/devices/TDeviceClassImages.h"
+#include "platform/devices/UdevDevices.h"
+
+#include "tests/support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <QDBusConnectionInterface>
+#include <QDBusServiceWatcher>
+#include <QDir>
+#include <QEventLoop>
+#include <QProcess>
+#include <QTimer>
+
+TEST(DeviceSetupClass, NamesAndGuidsBothWays)
+{
+    for (const DeviceSetupClass::TSetupClass& setupClass : DeviceSetupClass::All()) {
+        EXPECT_EQ(DeviceSetupClass::GuidOf(setupClass.Name.toLower()), setupClass.Guid);
+        EXPECT_EQ(DeviceSetupClass::NameOf(setupClass.Guid), setupClass.Name);
+    }
+    EXPECT_EQ(DeviceSetupClass::GuidOf(QStringLiteral("{4D36E978-E325-11CE-BFC1-08002BE10318}")), QUuid());
+    EXPECT_EQ(DeviceSetupClass::GuidOf(QStringLiteral("Ports")),
+              QUuid::fromString(QStringLiteral("{4D36E978-E325-11CE-BFC1-08002BE10318}")));
+    EXPECT_EQ(DeviceSetupClass::NameOf(QUuid()), QString());
+}
+
+TEST(TDeviceClassImages, FolderWithoutPicturesGivesNoList)
+{
+    EXPECT_EQ(TDeviceClassImages::Load(QStringLiteral("/nonexistent-folder")), nullptr);
+}
+
+TEST(UdevDevices, ChainsRunFromEachDeviceUpItsParents)
+{
+    if (!QDir(QStringLiteral("/sys/class/tty")).exists())
+        GTEST_SKIP() << "no sysfs";
+    const QList<TDeviceChain> chains = UdevDevices::PortChains();
+    ASSERT_FALSE(chains.isEmpty()); // every Linux machine has at least its consoles
+    for (const TDeviceChain& chain : chains) {
+        SCOPED_TRACE(chain.front().SysPath.toStdString());
+        EXPECT_TRUE(chain.front().Subsystem == "tty" || chain.front().Subsystem == "printer");
+        for (qsizetype i = 1; i < chain.size(); ++i)
+            EXPECT_TRUE(chain[i - 1].SysPath.startsWith(chain[i].SysPath + u'/'));
+    }
+    for (const TDeviceNode& device : UdevDevices::UsbDevices())
+        EXPECT_EQ(device.DevType, "usb_device");
+}
+
+TEST(BluezDevices, AddressTexts)
+{
+    const struct {
+        const char* Text;
+        quint64 Expected;
+    } cases[] = {
+        {"00:16:A4:12:34:56", 0x0016A4123456}, {"ff:ee:dd:cc:bb:aa", 0xFFEEDDCCBBAA}, {"00:16:A4:12:34", 0},
+        {"00:16:A4:12:34:5G", 0},               {"0:16:A4:12:34:56", 0},             {"00:16:A4:12:34:56:78", 0},
+        {"+0:16:A4:12:34:56", 0},               {"", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BluezDevices::ParseAddress(QString::fromLatin1(c.Text)), c.Expected) << c.Text;
+}
+
+namespace {
+
+// A bus of our own with python-dbusmock's BlueZ on it.
+class MockedBluez : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Daemon.start(QStringLiteral("dbus-daemon"),
+                     {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        if (!Daemon.waitForStarted() || !Daemon.waitForReadyRead(10000))
+            GTEST_SKIP() << "no dbus-daemon";
+        Address = QString::fromUtf8(Daemon.readLine()).trimmed();
+        Bus = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(Address, QStringLiteral("enum-bluez")));
+        ASSERT_TRUE(Bus->isConnected());
+    }
+
+    void TearDown() override
+    {
+        Bus.reset();
+        QDBusConnection::disconnectFromBus(QStringLiteral("enum-bluez"));
+        for (QProcess* process : {&Mock, &Daemon}) {
+            process->kill();
+            process->waitForFinished();
+        }
+    }
+
+    // Starts the mock and waits until it owns its name.
+    bool StartBluez()
+    {
+        QDBusServiceWatcher watcher(QStringLiteral("org.bluez"), *Bus, QDBusServiceWatcher::WatchForRegistration);
+        QEventLoop loop;
+        QObject::connect(&watcher, &QDBusServiceWatcher::serviceRegistered, &loop, &QEventLoop::quit);
+        QTimer::singleShot(15000, &loop, &QEventLoop::quit);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), Address);
+        Mock.setProcessEnvironment(environment);
+        Mock.start(QStringLiteral("/usr/bin/python3"),
+                   {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--template"), QStringLiteral("bluez5")});
+        if (!Mock.waitForStarted())
+            return false;
+        loop.exec();
+        return Bus->interface()->isServiceRegistered(QStringLiteral("org.bluez"));
+    }
+
+    void CallMock(const QString& method, const QVariantList& arguments)
+    {
+        QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.bluez"), QStringLiteral("/"),
+                                                           QStringLiteral("org.bluez.Mock"), method);
+        call.setArguments(arguments);
+        const QDBusMessage reply = Bus->call(call);
+        ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    }
+
+    QProcess Daemon;
+    QProcess Mock;
+    QString Address;
+    std::unique_ptr<QDBusConnection> Bus;
+};
+
+} // namespace
+
+TEST_F(MockedBluez, DevicesOfEveryAdapterByAddressAndName)
+{
+    // Without BlueZ on the bus the answer is quick and empty.
+    EXPECT_TRUE(BluezDevices::KnownDevices(*Bus, 2000).isEmpty());
+
+    if (!StartBluez())
+        GTEST_SKIP() << "python3-dbusmock's bluez5 template did not start";
+    CallMock(QStringLiteral("AddAdapter"), {QStringLiteral("hci0"), QStringLiteral("workshop-pc")});
+    CallMock(QStringLiteral("AddDevice"), {QStringLiteral("hci0"), QStringLiteral("00:16:A4:12:34:56"), QStringLiteral("Phone")});
+    CallMock(QStringLiteral("AddDevice"), {QStringLiteral("hci0"), QStringLiteral("00:11:22:33:44:55"), QStringLiteral("Car kit")});
+
+    QMap<quint64, QString> found;
+    for (const TBluetoothDevice& device : BluezDevices::KnownDevices(*Bus, 5000))
+        found.insert(device.Address, device.Name);
+    const QMap<quint64, QString> expected{{0x0016A4123456, "Phone"}, {0x001122334455, "Car kit"}};
+    EXPECT_EQ(found, expected);
+}
