@@ -1,0 +1,79 @@
+#include "link/TCommEnumerator.h"
+
+#include "link/PortInfoBuilder.h"
+#include "platform/devices/BluezDevices.h"
+#include "platform/devices/UdevDevices.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+namespace TCommEnumerator {
+namespace {
+
+// How long the port list waits for BlueZ to name the Bluetooth devices.
+constexpr int BluezTimeoutMs = 2000;
+
+QString Prefix(bool com)
+{
+    return com ? QStringLiteral("COM") : QStringLiteral("LPT");
+}
+
+} // namespace
+
+void GetPortList(std::list<TCommPortInfo>& list, bool skipParallel)
+{
+    PortInfoBuilder::BuildPortList(UdevDevices::PortChains(), skipParallel,
+                                   [] { return BluezDevices::KnownDevices(QDBusConnection::systemBus(), BluezTimeoutMs); },
+                                   list);
+}
+
+void GetFTDIPortList(std::list<TCommPortInfo>& list)
+{
+    PortInfoBuilder::BuildFtdiList(UdevDevices::UsbDevices(), list);
+}
+
+QString CommPortName(quint32 n, bool com)
+{
+    return Prefix(com) + QString::number(n);
+}
+
+QString CommPortName(const QString& fileName)
+{
+    const qsizetype separator = std::max(fileName.lastIndexOf(u'\\'), fileName.lastIndexOf(u'/'));
+    return fileName.mid(separator + 1);
+}
+
+QString CommFileName(const QString& name)
+{
+    if (name.isEmpty())
+        return name;
+    return QDir::cleanPath(QDir::isAbsolutePath(name) ? name : QStringLiteral("/dev/") + name);
+}
+
+QString CommFileName(quint32 n, bool com)
+{
+    return CommFileName(CommPortName(n, com));
+}
+
+quint32 CommPortId(const QString& name, bool com)
+{
+    const QString prefix = Prefix(com);
+    const qsizetype at = name.indexOf(prefix);
+    if (at < 0)
+        return 0;
+    const QString rest = name.mid(at + prefix.size());
+    if (rest.isEmpty() || !std::all_of(rest.begin(), rest.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return 0;
+    bool ok = false;
+    const quint32 id = rest.toUInt(&ok);
+    return ok ? id : 0;
+}
+
+bool CommPortId(const QString& name, quint32& id, bool com)
+{
+    id = CommPortId(name, com);
+    return id != 0;
+}
+
+} // namespace TCommEnumerator
