@@ -1,0 +1,309 @@
+// The serial port on the real road: a pseudo-terminal whose far end the test
+// plays. Settings, bytes both ways, time-outs, the receive speed, a pulled
+// cable, failing opens and closing from inside a handler.
+#include "link/TCommTimeOuts.h"
+#include "link/TSerialPort.h"
+#include "tests/support/PtyPair.h"
+
+#include <QCoreApplication>
+#include <QTemporaryFile>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <termios.h>
+
+namespace {
+
+using namespace Win32;
+
+// Records every event of a port as a line of text.
+class Recorder : public TObject {
+public:
+    explicit Recorder(TCommPort& Port) : port(Port)
+    {
+        Port.OnOpening = TCommOpenEvent(this, &Recorder::Opening);
+        Port.OnOpen = TCommOpenEvent(this, &Recorder::Opened1);
+        Port.OnOpened = TCommOpenEvent(this, &Recorder::Opened2);
+        Port.OnClosing = TCommCloseEvent(this, &Recorder::Closing);
+        Port.OnClosed = TCommCloseEvent(this, &Recorder::Closed);
+        Port.OnRead = TCommTransferEvent(this, &Recorder::Read);
+        Port.OnWrite = TCommTransferEvent(this, &Recorder::Wrote);
+        Port.OnRxSpeed = TCommSpeedEvent(this, &Recorder::Speed);
+        Port.OnModemLost = TCommModemLostEvent(this, &Recorder::Lost);
+    }
+    ~Recorder() override
+    {
+        port.OnOpening = port.OnOpen = port.OnOpened = nullptr;
+        port.OnClosing = port.OnClosed = nullptr;
+        port.OnRead = port.OnWrite = nullptr;
+        port.OnRxSpeed = nullptr;
+        port.OnModemLost = nullptr;
+    }
+    void Opening(TObject*, const QString&, std::uint32_t r) { Log("opening", r); }
+    void Opened1(TObject*, const QString&, std::uint32_t r) { Log("open", r); }
+    void Opened2(TObject*, const QString&, std::uint32_t r) { Log("opened", r); }
+    void Closing(TObject*, const QString&, std::uint32_t r, TCommCloseReason why) { Log("closing", r, why); }
+    void Closed(TObject*, const QString&, std::uint32_t r, TCommCloseReason why) { Log("closed", r, why); }
+    void Read(TObject*, const std::uint8_t* b, std::uint32_t, std::uint32_t n, TCommErrorMask, std::uint32_t r)
+    {
+        received.append(reinterpret_cast<const char*>(b), n);
+        readResults.push_back(r);
+        if (closeOnRead)
+            closeResult = port.Close() ? 0 : GetLastError();
+    }
+    void Wrote(TObject*, const std::uint8_t*, std::uint32_t, std::uint32_t n, TCommErrorMask, std::uint32_t r)
+    {
+        written += n;
+        writeResults.push_back(r);
+    }
+    void Speed(TObject*, std::uint32_t s, std::uint64_t) { speeds.push_back(s); }
+    void Lost(TObject*, std::uint32_t r)
+    {
+        Log("lost", r);
+        if (closeOnLost)
+            port.Close();
+    }
+
+    int Count(const QString& prefix) const
+    {
+        return static_cast<int>(std::count_if(log.begin(), log.end(), [&](const QString& l) { return l.startsWith(prefix); }));
+    }
+
+    TCommPort& port;
+    QStringList log;
+    QByteArray received;
+    std::vector<std::uint32_t> readResults, writeResults, speeds;
+    std::uint32_t written = 0;
+    bool closeOnRead = false;
+    bool closeOnLost = false;
+    std::uint32_t closeResult = 0xFFFF;
+
+private:
+    void Log(const char* what, std::uint32_t r, int why = -1)
+    {
+        log << QStringLiteral("%1 %2%3").arg(QLatin1String(what)).arg(r).arg(why < 0 ? QString() : QStringLiteral(" %1").arg(why));
+    }
+};
+
+// Serves hand-overs and timers until Done holds or the time is up.
+template <class F>
+bool ServeUntil(F Done, int Milliseconds = 5000)
+{
+    QDeadlineTimer deadline(Milliseconds);
+    while (!Done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return Done();
+}
+
+// Lets the workers of closed ports free themselves.
+void Settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+class SerialPortPty : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(pty.Valid()); }
+    void TearDown() override { Settle(); }
+    PtyPair pty;
+};
+
+TEST_F(SerialPortPty, OpensWithTheLineSettingsAndClosesInOrder)
+{
+    TSerialPort port(nullptr, 19200, sParityOdd, 8, sStopBits1);
+    Recorder events(port);
+    ASSERT_TRUE(port.Open(pty.SlavePath())) << GetLastError();
+    EXPECT_EQ(events.log, (QStringList{"opening 0", "open 0", "opened 0"}));
+    EXPECT_EQ(port.PortStatus(), TCommPort::psOpen);
+    EXPECT_TRUE(port.IsValid());
+    EXPECT_TRUE(port.Validate()); // no modem lines on a pty: still there
+    EXPECT_EQ(port.OpenedSerPortName(), TSerialPort::FileNameToPortName(pty.SlavePath()));
+
+    termios slave{};
+    ASSERT_EQ(::tcgetattr(pty.Master(), &slave), 0);
+    EXPECT_EQ(cfgetospeed(&slave), static_cast<speed_t>(B19200));
+    EXPECT_EQ(slave.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+
+    // A changed speed takes effect at once, with its own time-outs.
+    port.CommTimeOuts()->SetReadTotalConstant(50);
+    EXPECT_EQ(port.TimeOuts().ReadTotalTimeoutConstant, 50u);
+    port.SetBaudRate(9600);
+    EXPECT_EQ(port.TimeOuts(), (COMMTIMEOUTS{7, 2, 5, 2, 5}));
+    ASSERT_EQ(::tcgetattr(pty.Master(), &slave), 0);
+    EXPECT_EQ(cfgetospeed(&slave), static_cast<speed_t>(B9600));
+
+    events.log.clear();
+    EXPECT_TRUE(port.Close());
+    EXPECT_EQ(events.log, (QStringList{"closing 0 0", "closed 0 0"}));
+    EXPECT_EQ(port.PortStatus(), TCommPort::psClosed);
+    EXPECT_TRUE(port.OpenedPortName().isEmpty());
+}
+
+TEST_F(SerialPortPty, NeverOpenedPortRefusesQuietly)
+{
+    TSerialPort port(nullptr);
+    Recorder events(port);
+    std::uint8_t byte = 0;
+    EXPECT_FALSE(port.Close());
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+    EXPECT_FALSE(port.IsValid());
+    EXPECT_EQ(port.Write(&byte, 1), 0u);
+    std::vector<std::uint8_t> buffer{1, 2, 3};
+    EXPECT_EQ(port.ReadExisting(buffer, true), 0u);
+    EXPECT_TRUE(buffer.empty());
+    EXPECT_TRUE(events.log.isEmpty());
+}
+
+TEST_F(SerialPortPty, BytesBothWaysAtOnce)
+{
+    TSerialPort port(nullptr, 19200, sParityOdd, 8, sStopBits1);
+    port.SetAutoReceive(true);
+    port.SetSynchronousIO(false);
+    Recorder events(port);
+    ASSERT_TRUE(port.Open(pty.SlavePath()));
+
+    QByteArray toPort(3000, '\0'), fromPort(3000, '\0');
+    for (int i = 0; i < 3000; ++i) {
+        toPort[i] = static_cast<char>(i * 7);
+        fromPort[i] = static_cast<char>(i * 13 + 1);
+    }
+    port.Write(fromPort.constData(), static_cast<std::uint32_t>(fromPort.size()));
+    ASSERT_TRUE(pty.Write(toPort));
+    const QByteArray farEnd = pty.Read(static_cast<int>(fromPort.size()), 5000);
+    EXPECT_TRUE(ServeUntil([&] { return events.received.size() >= toPort.size() && events.written > 0; }));
+    EXPECT_EQ(farEnd, fromPort);
+    EXPECT_EQ(events.received, toPort);
+    EXPECT_EQ(events.written, static_cast<std::uint32_t>(fromPort.size()));
+    EXPECT_EQ(events.writeResults, std::vector<std::uint32_t>{0});
+}
+
+TEST_F(SerialPortPty, ReadsEndAtTheLineTimeOuts)
+{
+    TSerialPort port(nullptr, 19200, sParityOdd, 8, sStopBits1);
+    ASSERT_TRUE(port.Open(pty.SlavePath()));
+    char buffer[64] = {};
+
+    // Nothing comes: the total time-out (1 ms a byte + 5 ms) ends the read.
+    EXPECT_EQ(port.Read(buffer, 10), 0u);
+    EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
+
+    // Three of ten come: the gap after the last one ends it.
+    ASSERT_TRUE(pty.Write("abc"));
+    EXPECT_EQ(port.Read(buffer, 10), 3u);
+    EXPECT_EQ(QByteArray(buffer, 3), QByteArray("abc"));
+
+    // Everything asked for is there: at once.
+    ASSERT_TRUE(pty.Write("0123456789"));
+    QTest::qWait(20);
+    EXPECT_EQ(port.Read(buffer, 4), 4u);
+    QByteArray rest;
+    EXPECT_EQ(port.ReadExisting(rest, false), 6u);
+    EXPECT_EQ(rest, QByteArray("456789"));
+}
+
+TEST_F(SerialPortPty, WriteEndsAtItsTimeOutWhenTheFarEndDoesNotRead)
+{
+    TSerialPort port(nullptr, 19200, sParityOdd, 8, sStopBits1);
+    Recorder events(port);
+    ASSERT_TRUE(port.Open(pty.SlavePath()));
+    port.CommTimeOuts()->SetTimeOuts(COMMTIMEOUTS{0, 0, 0, 0, 200});
+    const QByteArray big(1 << 20, 'x');
+    const std::uint32_t written = port.Write(big.constData(), static_cast<std::uint32_t>(big.size()));
+    EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
+    EXPECT_GT(written, 0u);
+    EXPECT_LT(written, static_cast<std::uint32_t>(big.size()));
+    EXPECT_EQ(events.written, written);
+}
+
+TEST_F(SerialPortPty, ReceiveSpeedStartsAtTheLineRateAndFallsToZeroOnce)
+{
+    TSerialPort port(nullptr, 19200, sParityOdd, 8, sStopBits1);
+    port.SetAutoReceive(true);
+    Recorder events(port);
+    ASSERT_TRUE(port.Open(pty.SlavePath()));
+    ASSERT_TRUE(pty.Write(QByteArray(10, 'a')));
+    ASSERT_TRUE(ServeUntil([&] { return events.received.size() == 10; }));
+    QTest::qWait(10);
+    ASSERT_TRUE(pty.Write(QByteArray(10, 'b')));
+    ASSERT_TRUE(ServeUntil([&] { return !events.speeds.empty() && events.speeds.back() == 0; }));
+    QTest::qWait(100);
+    ASSERT_GE(events.speeds.size(), 2u);
+    EXPECT_EQ(events.speeds.front(), 19200u);
+    EXPECT_EQ(std::count(events.speeds.begin(), events.speeds.end(), 0u), 1);
+    EXPECT_EQ(port.RxSpeed(), 0u);
+}
+
+TEST_F(SerialPortPty, PulledCableMidTransferReportsOnceAndEnds)
+{
+    TSerialPort port(nullptr, 19200, sParityOdd, 8, sStopBits1);
+    port.SetSynchronousIO(false);
+    Recorder events(port);
+    events.closeOnLost = true;
+    ASSERT_TRUE(port.Open(pty.SlavePath()));
+    static char buffer[100];
+    EXPECT_EQ(port.Read(buffer, sizeof buffer), 0u);
+    EXPECT_EQ(GetLastError(), ERROR_IO_PENDING);
+    ASSERT_TRUE(port.GetReadBufferBusy(buffer));
+    ASSERT_TRUE(pty.Write("partial"));
+    pty.CloseMaster();
+
+    ASSERT_TRUE(ServeUntil([&] { return events.Count("closed") == 1; }));
+    QTest::qWait(100);
+    Settle();
+    EXPECT_EQ(events.Count("lost"), 1);
+    EXPECT_EQ(events.Count("closing"), 1);
+    EXPECT_EQ(events.Count("closed"), 1);
+    EXPECT_EQ(port.PortStatus(), TCommPort::psClosed);
+    EXPECT_FALSE(port.GetReadPending());
+    EXPECT_EQ(events.readResults.size(), 1u);
+}
+
+TEST_F(SerialPortPty, CloseFromInsideAHandlerDoesNotWaitForTheWorker)
+{
+    TSerialPort port(nullptr, 19200, sParityOdd, 8, sStopBits1);
+    port.SetAutoReceive(true);
+    Recorder events(port);
+    events.closeOnRead = true;
+    ASSERT_TRUE(port.Open(pty.SlavePath()));
+    ASSERT_TRUE(pty.Write("x"));
+    ASSERT_TRUE(ServeUntil([&] { return events.Count("closed") == 1; }));
+    EXPECT_EQ(events.closeResult, ERROR_NOT_READY);
+    EXPECT_EQ(events.log.mid(3), (QStringList{"closing 0 0", "closed 21 0"}));
+    // The port is free again once the worker has ended by itself.
+    EXPECT_TRUE(ServeUntil([&] {
+        TSerialPort again(nullptr);
+        again.SetSynchronousOpen(true);
+        const bool opened = again.Open(pty.SlavePath());
+        return opened;
+    }));
+}
+
+TEST_F(SerialPortPty, FailedOpensReportTheSystemCodes)
+{
+    // Missing and busy are retried for the open time-out: run them side by side.
+    TSerialPort holder(nullptr);
+    ASSERT_TRUE(holder.Open(pty.SlavePath()));
+    TSerialPort missing(nullptr), busy(nullptr);
+    missing.SetSynchronousOpen(false);
+    busy.SetSynchronousOpen(false);
+    Recorder missingEvents(missing), busyEvents(busy);
+    EXPECT_TRUE(missing.Open(QStringLiteral("/dev/pelm-no-such-port")));
+    EXPECT_TRUE(busy.Open(pty.SlavePath()));
+    ASSERT_TRUE(ServeUntil([&] { return missingEvents.Count("closed") && busyEvents.Count("closed"); }, 15000));
+    EXPECT_EQ(missingEvents.log, (QStringList{"opening 0", "open 2", "closing 2 2", "closed 2 2"}));
+    EXPECT_EQ(busyEvents.log, (QStringList{"opening 0", "open 5", "closing 5 2", "closed 5 2"}));
+    EXPECT_EQ(TCommPort::ErrorToStr(5), QStringLiteral("Access is denied."));
+
+    // Not a terminal: refused at once by the type check, the file closed again.
+    QTemporaryFile file;
+    ASSERT_TRUE(file.open());
+    TSerialPort plain(nullptr);
+    Recorder plainEvents(plain);
+    EXPECT_FALSE(plain.Open(file.fileName()));
+    EXPECT_EQ(GetLastError(), ERROR_BAD_FILE_TYPE);
+    ASSERT_TRUE(ServeUntil([&] { return plainEvents.Count("closed") == 1; }));
+    EXPECT_EQ(plainEvents.log, (QStringList{"opening 0", "open 222", "closing 222 2", "closed 0 2"}));
+    EXPECT_EQ(plain.PortStatus(), TCommPort::psClosed);
+}
+
+} // namespace
