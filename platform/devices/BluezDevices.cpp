@@ -36,7 +36,7 @@ QList<TBluetoothDevice> KnownDevices(const QDBusConnection& Bus, int TimeoutMs)
     const QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.bluez"), QStringLiteral("/"), QStringLiteral("org.freedesktop.DBus.ObjectManager"),
         QStringLiteral("GetManagedObjects"));
-    const QDBusMessage reply = QDBusConnection(Bus).call(call, QDBus::Block, TimeoutMs);
+    const QDBusMessage reply = Bus.call(call, QDBus::Block, TimeoutMs);
     // Objects -> interfaces -> properties.
     if (reply.type() != QDBusMessage::ReplyMessage || reply.signature() != QLatin1String("a{oa{sa{sv}}}"))
         return devices;
