@@ -18,6 +18,10 @@ const QString TCommPort::DeviceNameSpace = QStringLiteral("/dev/");
 
 namespace {
 
+// Wide enough for the products of rates, times and counts.
+__extension__ typedef __int128 Int128;
+__extension__ typedef unsigned __int128 UInt128;
+
 std::uint64_t Baud(const TCommState& State)
 {
     // The line is never run at 0 baud; dividing by it must not crash.
@@ -29,7 +33,7 @@ std::uint64_t CeilDiv(std::uint64_t Num, std::uint64_t Den)
     return Num / Den + (Num % Den != 0);
 }
 
-std::uint32_t Saturate(unsigned __int128 Value)
+std::uint32_t Saturate(UInt128 Value)
 {
     return Value > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<std::uint32_t>(Value);
 }
@@ -154,14 +158,9 @@ bool TCommPort::SetCommEvents(TCommEvents Events)
     return GetCommInterface()->SetCommMask(handle, Events);
 }
 
-bool TCommPort::CommStateField(std::uint32_t Current, std::uint32_t Value)
-{
-    return Current != Value;
-}
-
 void TCommPort::SetBaudRate(std::uint32_t Value)
 {
-    if (Value == 0 || !CommStateField(commState_.BaudRate, Value))
+    if (Value == 0 || commState_.BaudRate == Value)
         return;
     commState_.BaudRate = Value;
     UpdateState();
@@ -169,7 +168,7 @@ void TCommPort::SetBaudRate(std::uint32_t Value)
 
 void TCommPort::SetDataBits(std::uint8_t Value)
 {
-    if (!CommStateField(commState_.ByteSize, Value))
+    if (commState_.ByteSize == Value)
         return;
     commState_.ByteSize = Value;
     UpdateState();
@@ -177,7 +176,7 @@ void TCommPort::SetDataBits(std::uint8_t Value)
 
 void TCommPort::SetParity(TSerialParity Value)
 {
-    if (!CommStateField(commState_.Parity, Value))
+    if (commState_.Parity == Value)
         return;
     commState_.Parity = Value;
     UpdateState();
@@ -185,7 +184,7 @@ void TCommPort::SetParity(TSerialParity Value)
 
 void TCommPort::SetStopBits(TSerialStopBits Value)
 {
-    if (!CommStateField(commState_.StopBits, Value))
+    if (commState_.StopBits == Value)
         return;
     commState_.StopBits = Value;
     UpdateState();
@@ -193,7 +192,7 @@ void TCommPort::SetStopBits(TSerialStopBits Value)
 
 void TCommPort::SetDTRControl(TCommDTRControl Value)
 {
-    if (!CommStateField(commState_.fDtrControl, Value))
+    if (commState_.fDtrControl == Value)
         return;
     commState_.fDtrControl = Value;
     UpdateState();
@@ -201,7 +200,7 @@ void TCommPort::SetDTRControl(TCommDTRControl Value)
 
 void TCommPort::SetRTSControl(TCommRTSControl Value)
 {
-    if (!CommStateField(commState_.fRtsControl, Value))
+    if (commState_.fRtsControl == Value)
         return;
     commState_.fRtsControl = Value;
     UpdateState();
@@ -754,12 +753,12 @@ void TCommPort::CalculateTime(std::uint64_t& Time, std::uint32_t N, const TCommS
 
 std::uint32_t TCommPort::BytesInTime(std::uint32_t Milliseconds, const TCommState& State)
 {
-    return Saturate((unsigned __int128)Milliseconds * Baud(State) / (SymbolBitHalves(State) * 500ull));
+    return Saturate((UInt128)Milliseconds * Baud(State) / (SymbolBitHalves(State) * 500ull));
 }
 
 std::uint32_t TCommPort::BytesInTime(std::uint64_t Time, const TCommState& State)
 {
-    return static_cast<std::uint32_t>((unsigned __int128)Time * Baud(State) / (SymbolBitHalves(State) * 5000000ull));
+    return static_cast<std::uint32_t>((UInt128)Time * Baud(State) / (SymbolBitHalves(State) * 5000000ull));
 }
 
 void TCommPort::CalculateTimeOuts(COMMTIMEOUTS& TimeOuts, const TCommState& State)
@@ -776,12 +775,12 @@ std::uint32_t TCommPort::CalcSpeed(std::uint32_t N, std::int64_t Elapsed) const
 {
     if (N == 0 || Elapsed <= 0)
         return commState_.BaudRate;
-    return Saturate((unsigned __int128)N * SymbolBitHalves(commState_) * 5000000u / static_cast<std::uint64_t>(Elapsed));
+    return Saturate((UInt128)N * SymbolBitHalves(commState_) * 5000000u / static_cast<std::uint64_t>(Elapsed));
 }
 
 std::uint32_t TCommPort::CalculateRxSpeed(std::uint32_t N, std::int64_t Elapsed, bool First, std::int64_t& DueTime) const
 {
-    __int128 time;
+    Int128 time;
     std::uint32_t speed;
     if (First) {
         std::uint64_t t;
@@ -792,10 +791,10 @@ std::uint32_t TCommPort::CalculateRxSpeed(std::uint32_t N, std::int64_t Elapsed,
         time = Elapsed;
         speed = CalcSpeed(N, Elapsed);
     }
-    const __int128 baud = static_cast<__int128>(Baud(commState_));
-    const __int128 num = 3250000 * baud - 6 * time * speed;
-    const __int128 den = 5 * baud;
-    __int128 due = num / den;
+    const Int128 baud = static_cast<Int128>(Baud(commState_));
+    const Int128 num = 3250000 * baud - 6 * time * speed;
+    const Int128 den = 5 * baud;
+    Int128 due = num / den;
     if (num % den != 0 && num > 0)
         ++due; // division truncates; negative quotients are rounded up by it already
     if (due > -SpeedTimerLLMin)

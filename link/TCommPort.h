@@ -303,7 +303,6 @@ private:
     void ReportTransfer(TTransferResult Transfer, bool Reading);
     void MeasureRxSpeed(std::uint32_t InQue);
     void SetCommErrors(TCommErrorMask Errors);
-    bool CommStateField(std::uint32_t Current, std::uint32_t Value);
 
     mutable std::shared_ptr<VCommPportInterface> commInterface_;
     TCommThread* thread_ = nullptr;
