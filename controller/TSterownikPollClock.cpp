@@ -1,0 +1,135 @@
+// The 100-ms poll clock (connection phase in its Tag, live-data polling,
+// page refresh, operating time), the 2-s repeat timer and the small state
+// setters of the connection.
+#include "controller/TSterownik.h"
+
+#include "foundation/TPrecTimer.h"
+#include "link/TMorvConnection.h"
+#include "platform/vcl/TTimer.h"
+
+int TSterownik::PollPhase() const
+{
+    return static_cast<int>(FPollClock->Tag());
+}
+
+void TSterownik::OnPollTimer(TObject*)
+{
+    if (PollPhase() != ppPolling || !FIdentified)
+        return;
+    const bool runOut = --FPageRefreshCountdown <= 0;
+    switch (FPageRefreshMode) {
+    case 1:
+        if (runOut)
+            RequestErrorLists();
+        break;
+    case 2:
+        if (runOut) {
+            FPageRefreshCountdown = 100;
+            SendIdentify(FSelectedController == 2, false, DefaultTimeOut, 0);
+        } else if (FPageRefreshCountdown % 10 == 0) {
+            AdvanceOperatingTime();
+        }
+        break;
+    default:
+        FPageRefreshCountdown = 0;
+        break;
+    }
+    if (FPendingHistory) {
+        FPendingHistory = false;
+        if (!ActiveBlock.IsBootLoader())
+            AddHistoryRecord(4);
+    }
+    if (!FSilence && !IsUploadRunning())
+        PollLiveData();
+}
+
+void TSterownik::AdvanceOperatingTime()
+{
+    TIdentyfikacjaSterownika& block = FSelectedController == 2 ? SecondBlock : FirstBlock;
+    const unsigned offset = FLiveStatusWord & 0x0002 ? TIdentyfikacjaSterownika::SecondCounter
+                                                     : TIdentyfikacjaSterownika::FirstCounter;
+    std::uint8_t* counter = block.Data() + offset;
+    std::uint32_t seconds = ((counter[0] << 8 | counter[1]) * 60u + counter[2]) * 60u + counter[3];
+    if (FLiveStatusWord & 0x0800)
+        ++seconds;
+    const std::uint32_t hours = seconds / 3600;
+    counter[0] = static_cast<std::uint8_t>(hours >> 8);
+    counter[1] = static_cast<std::uint8_t>(hours);
+    counter[2] = static_cast<std::uint8_t>(seconds / 60 % 60);
+    counter[3] = static_cast<std::uint8_t>(seconds % 60);
+    for (unsigned at : { TIdentyfikacjaSterownika::FirstCounter, TIdentyfikacjaSterownika::SecondCounter })
+        std::copy_n(block.Data() + at, 4, ActiveBlock.Data() + at);
+    NotifyOwner(ceIdentified, 0, 0);
+}
+
+void TSterownik::OnRepeatTimer(TObject*)
+{
+    if (IsDigitalPanelActive() && !IsUploadRunning() && IsLinkValid()) {
+        if (FLevelTestCounter != 0) {
+            if (IsPanelTestAvailable()) {
+                ++FLevelTestCounter;
+                if (FLevelTestCounter > 5 || !SendSwitchPanelLevel(FLevelTestCounter))
+                    FLevelTestCounter = 0;
+            } else {
+                FLevelTestCounter = 0;
+            }
+        }
+        if (FLevelTestCounter != 0)
+            return;
+        if (OnKeepRunning && OnKeepRunning())
+            return;
+    }
+    FRepeatTimer->SetEnabled(false);
+}
+
+void TSterownik::StopRepeatTimer()
+{
+    FRepeatTimer->SetEnabled(false);
+    FLevelTestCounter = 0;
+}
+
+void TSterownik::SetRepeatTimer(bool Request)
+{
+    const bool wanted = Request || FLevelTestCounter != 0;
+    FRepeatTimer->SetEnabled(wanted && IsDigitalPanelReachable() && !IsUploadRunning() && IsLinkValid());
+    if (!(IsPanelTestAvailable() && wanted))
+        FLevelTestCounter = 0;
+    if (IsUploadRunning() && FUploadReply.Type != 1 && FLink) {
+        auto& queue = FLink->GetTxQue();
+        for (auto it = queue.begin(); it != queue.end();) {
+            const bool panel = it->Reply.Type == 1 && (it->Reply.Reply.Slot[0] >> 8) == 4;
+            it = panel ? queue.erase(it) : std::next(it);
+        }
+    }
+}
+
+void TSterownik::SetLinkResult(std::int32_t Result, bool Force)
+{
+    if (Result == FLinkResult && !Force)
+        return;
+    if (FLinkResult == 4 && Result == 3)
+        return;
+    FLinkResult = Result;
+    NotifyOwner(ceLinkResult, 0, 0);
+}
+
+void TSterownik::SetConnectStage(std::int32_t Stage)
+{
+    if (Stage <= FConnectStage)
+        return;
+    FConnectStage = Stage;
+    if (Stage < 10)
+        SetLinkResult(2, true);
+}
+
+void TSterownik::SelectDevice(std::int32_t Controller)
+{
+    FRememberedChoice = Controller;
+    StartConnectProcedure(true, true);
+}
+
+void TSterownik::SetPageRefresh(std::int32_t Kind)
+{
+    FPageRefreshMode = Kind;
+    FPageRefreshCountdown = 0;
+}

@@ -1,0 +1,66 @@
+// Services of the live-data parser, calibration, OBD model and change history
+// that the model calls. They keep the images consistent; the procedures
+// themselves come with their own unit.
+#include "controller/TSterownik.h"
+
+#include <algorithm>
+#include <cstring>
+
+void TSterownik::ProcessLiveData(const std::uint8_t* Packet, std::uint32_t Length)
+{
+    std::memcpy(LiveRecord.data(), Packet, std::min<std::uint32_t>(Length, LiveRecordSize));
+    if (Obd.Mode == 0 && FDeviceKinds[dkWithObd])
+        Obd.Mode = 1;
+    SetLinkResult(3, false);
+    FLiveStatusWord = static_cast<std::uint16_t>(LiveRecord[8] | LiveRecord[9] << 8);
+    FStatusCode = LiveRecord[10];
+    FStatusValue = LiveRecord[11];
+}
+
+void TSterownik::StopCalibration()
+{
+    FCalibrationRunning = false;
+}
+
+void TSterownik::DefineObdPid(int Pid, int ValueBytes, double Scale, double Offset, const QString& Mask)
+{
+    if (Pid < 0)
+        return;
+    if (ObdPids.size() <= static_cast<std::size_t>(Pid))
+        ObdPids.resize(Pid + 1);
+    TPidObd& pid = ObdPids[Pid];
+    pid.Pid = Pid;
+    pid.ValueBytes = ValueBytes;
+    pid.Scale = Scale;
+    pid.Offset = Offset;
+    pid.Mask = Mask.isEmpty() ? QStringLiteral("0x") + QString(2 * ValueBytes, QLatin1Char('F')) : Mask;
+}
+
+const TPidObd* TSterownik::GetObdPid(int Index) const
+{
+    return Index >= 0 && static_cast<std::size_t>(Index) < ObdPids.size() ? &ObdPids[Index] : nullptr;
+}
+
+void TSterownik::AddHistoryRecord(int)
+{
+}
+
+void TSterownik::BuildHistoryList()
+{
+}
+
+void TSterownik::LoadControllerDtcList()
+{
+    std::memcpy(ControllerDtcReactions.data() + 2, Settings.data() + 216, ControllerDtcReactions.size() - 2);
+}
+
+void TSterownik::ApplyInjectionTimeScales()
+{
+    const std::uint8_t factors[2] = { ActiveBlock[TIdentyfikacjaSterownika::PetrolTimeFactor],
+        ActiveBlock[TIdentyfikacjaSterownika::GasTimeFactor] };
+    for (int n = 13; n <= 28; ++n) {
+        const std::uint8_t factor = factors[(n - 13) % 2];
+        LiveValues[n].Scale = factor * 0.001;
+        LiveValues[n].Format = factor > 99 ? QStringLiteral("##0.0") : QStringLiteral("##0.00");
+    }
+}

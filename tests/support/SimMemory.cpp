@@ -1,0 +1,111 @@
+#include "tests/support/SimMemory.h"
+
+#include "link/MorvPacketHeader1_t_.h"
+#include "tests/support/TestPackets.h"
+
+namespace {
+
+// Area, pages and the bytes of each page on the wire.
+struct TAreaShape {
+    int Area;
+    int Pages;
+    int Size;
+};
+constexpr TAreaShape Shapes[] = {
+    { 1, 8, 256 }, { 3, 4, 500 }, { 4, 1, 500 }, { 5, 1, 512 }, { 6, 4, 256 }, { 7, 1, 256 }, { 8, 1, 256 },
+    { 9, 8, 256 }, { 10, 1, 500 }, { 11, 1, 256 }, { 12, 1, 500 }, { 13, 1, 500 },
+};
+
+// A recognisable, different pattern per area and page.
+QByteArray Pattern(int area, int page, int size)
+{
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>((i * 7 + area * 31 + page * 13) & 0xFF);
+    return bytes;
+}
+
+} // namespace
+
+SimMemory::SimMemory()
+{
+    for (const auto& shape : Shapes)
+        for (int page = 0; page < shape.Pages; ++page)
+            FAreas[shape.Area][page] = Pattern(shape.Area, page, shape.Size);
+}
+
+QByteArray* SimMemory::Find(int area, int page)
+{
+    QByteArray& bytes = FAreas[area & 15][page & 15];
+    return bytes.isEmpty() ? nullptr : &bytes;
+}
+
+QByteArray SimMemory::Page(int area, int page) const
+{
+    return FAreas[area & 15][page & 15];
+}
+
+void SimMemory::SetPage(int area, int page, const QByteArray& bytes)
+{
+    FAreas[area & 15][page & 15] = bytes;
+}
+
+QByteArray SimMemory::Answer(const QByteArray& request)
+{
+    if (request.size() < static_cast<int>(MorvPacketHeader1_t_::DataOffset))
+        return {};
+    QByteArray plain = request;
+    auto* header = reinterpret_cast<MorvPacketHeader1_t_*>(plain.data());
+    if (header->Dev.Type() != 0 || header->GetPacketLength() != plain.size())
+        return {};
+    header->RetrieveData();
+    const QByteArray data = plain.mid(MorvPacketHeader1_t_::DataOffset);
+    const uint8_t message = header->Msg;
+    switch (header->Dev.Context()) {
+    case 1:
+        return ReadReply(message >> 4, message & 15);
+    case 2:
+        return WriteReply(message, data);
+    case 3: {
+        QByteArray live(40, '\0');
+        live[0] = static_cast<char>(FSession);
+        live[1] = 2;
+        return TestPackets::Make1(1, 0, 3, message, live);
+    }
+    case 4:
+        return TestPackets::Make1(1, 0, 4, message, data.left(1));
+    default:
+        return {};
+    }
+}
+
+QByteArray SimMemory::ReadReply(int area, int page)
+{
+    const QByteArray* bytes = Find(area, page);
+    if (bytes == nullptr)
+        return {};
+    return TestPackets::Make1(1, 0, 1, static_cast<uint8_t>(area * 16 + page), *bytes);
+}
+
+QByteArray SimMemory::WriteReply(uint8_t message, const QByteArray& data)
+{
+    const int area = message >> 4;
+    const int page = message & 15;
+    if (page == 15) {
+        // Addressed write: 16-bit offset and count, then the bytes.
+        if (data.size() < 4)
+            return {};
+        const int offset = static_cast<uint8_t>(data[0]) | static_cast<uint8_t>(data[1]) << 8;
+        const int count = static_cast<uint8_t>(data[2]) | static_cast<uint8_t>(data[3]) << 8;
+        QByteArray* target = Find(area, 0);
+        if (target == nullptr || count != data.size() - 4 || offset + count > target->size())
+            return {};
+        target->replace(offset, count, data.mid(4));
+        return TestPackets::Make1(1, 0, 2, message, data.left(4));
+    }
+    QByteArray* target = Find(area, page);
+    if (target == nullptr || data.size() != target->size())
+        return {};
+    *target = data;
+    return TestPackets::Make1(1, 0, 2, message);
+}
