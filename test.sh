@@ -4,9 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
-launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELM_SANITIZE=ON "${launcher[@]}" >/dev/null
+scripts/configure.sh build/debug -DCMAKE_BUILD_TYPE=Debug -DPELM_SANITIZE=ON
 cmake --build build/debug
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

@@ -11,10 +11,8 @@ if [ -z "$clangxx" ]; then
 fi
 targets=$(ls fuzz/*.cpp 2>/dev/null | xargs -r -n1 basename | sed 's/\.cpp$//')
 [ -n "$targets" ] || { echo "fuzz: no targets"; exit 0; }
-launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$clangxx" \
-  -DPELM_FUZZ=ON -DPELM_BUILD_TESTS=OFF "${launcher[@]}" >/dev/null
+scripts/configure.sh build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$clangxx" \
+  -DPELM_FUZZ=ON -DPELM_BUILD_TESTS=OFF
 for t in $targets; do
   cmake --build build/fuzz --target "fuzz_$t"
   corpus="fuzz/corpus/$t"
