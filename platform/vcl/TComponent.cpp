@@ -10,6 +10,13 @@ TComponent::TComponent(TComponent* AOwner)
 
 TComponent::~TComponent()
 {
+    // Taken one at a time: a notified component may change the list.
+    while (!freeNotifies_.empty()) {
+        TComponent* other = freeNotifies_.back();
+        freeNotifies_.pop_back();
+        std::erase(other->freeNotifies_, this);
+        other->Notification(this, opRemove);
+    }
     DestroyComponents();
     if (owner_)
         owner_->RemoveComponent(this);
@@ -56,3 +63,24 @@ void TComponent::DestroyComponents()
         delete last;
     }
 }
+
+void TComponent::FreeNotification(TComponent* AComponent)
+{
+    if (!AComponent || AComponent == this)
+        return;
+    if (std::find(freeNotifies_.begin(), freeNotifies_.end(), AComponent) == freeNotifies_.end())
+        freeNotifies_.push_back(AComponent);
+    if (std::find(AComponent->freeNotifies_.begin(), AComponent->freeNotifies_.end(), this)
+        == AComponent->freeNotifies_.end())
+        AComponent->freeNotifies_.push_back(this);
+}
+
+void TComponent::RemoveFreeNotification(TComponent* AComponent)
+{
+    if (!AComponent)
+        return;
+    std::erase(freeNotifies_, AComponent);
+    std::erase(AComponent->freeNotifies_, this);
+}
+
+void TComponent::Notification(TComponent*, TOperation) {}

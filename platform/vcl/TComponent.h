@@ -5,8 +5,14 @@
 #include <cstdint>
 #include <vector>
 
+enum TOperation { opInsert, opRemove };
+
 // A component in the owner tree: it frees the components it owns when it is
-// freed, and leaves its owner's list when it is freed first.
+// freed, and leaves its owner's list when it is freed first. Components that
+// hold a pointer to another ask it with FreeNotification to be told through
+// Notification(…, opRemove) when it is freed. That call comes from the
+// TComponent destructor, when the freed component's own parts are gone:
+// Notification must only forget the pointer.
 class TComponent : public TObject {
 public:
     explicit TComponent(TComponent* AOwner);
@@ -28,9 +34,17 @@ public:
     // Frees every owned component, the most recently inserted first.
     void DestroyComponents();
 
+    // Both components are told when the other is freed.
+    void FreeNotification(TComponent* AComponent);
+    void RemoveFreeNotification(TComponent* AComponent);
+
+protected:
+    virtual void Notification(TComponent* AComponent, TOperation Operation);
+
 private:
     TComponent* owner_ = nullptr;
     std::vector<TComponent*> components_;
+    std::vector<TComponent*> freeNotifies_;
     QString name_;
     intptr_t tag_ = 0;
 };

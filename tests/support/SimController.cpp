@@ -29,11 +29,39 @@ QByteArray DefaultIdentification()
     return block;
 }
 
+// A page filled with a pattern of its own, so a read of the wrong page shows.
+QByteArray PatternPage(int area, int page, int size)
+{
+    QByteArray data(size, '\0');
+    for (int i = 0; i < size; ++i)
+        data[i] = static_cast<char>(area * 37 + page * 11 + i);
+    return data;
+}
+
+constexpr uint8_t MemoryReadContext = 1;
+
 } // namespace
 
 SimController::SimController()
     : FIdentification(DefaultIdentification())
 {
+    for (int page = 0; page < 8; ++page)
+        FPages[{ 1, page }] = PatternPage(1, page, 256);
+    for (int page = 0; page < 4; ++page)
+        FPages[{ 3, page }] = PatternPage(3, page, 500);
+    FPages[{ 5, 0 }] = PatternPage(5, 0, 512);
+}
+
+QByteArray SimController::Page(int area, int page) const
+{
+    const auto it = FPages.find({ area, page });
+    return it == FPages.end() ? QByteArray() : it->second;
+}
+
+void SimController::SetPage(int area, int page, const QByteArray& data)
+{
+    QByteArray& stored = FPages[{ area, page }];
+    stored = data.left(stored.size());
 }
 
 void SimController::SetIdentification(const QByteArray& block)
@@ -44,8 +72,10 @@ void SimController::SetIdentification(const QByteArray& block)
 
 void SimController::Receive(const QByteArray& bytes)
 {
+    if (FFaults.Vanished())
+        return;
     if (FEcho)
-        FOutput += bytes;
+        FOutput.push_back({ bytes, 0 });
     FInput += bytes;
     for (;;) {
         unsigned position = 0, length = 0;
@@ -66,9 +96,24 @@ void SimController::Receive(const QByteArray& bytes)
 
 QByteArray SimController::TakeOutput()
 {
-    QByteArray output = FOutput;
-    FOutput.clear();
+    QByteArray output;
+    for (const SimLineChunk& chunk : TakeChunks())
+        output += chunk.Bytes;
     return output;
+}
+
+std::vector<SimLineChunk> SimController::TakeChunks()
+{
+    std::vector<SimLineChunk> output;
+    output.swap(FOutput);
+    return output;
+}
+
+void SimController::Put(const QByteArray& reply)
+{
+    ++FAnswered;
+    for (SimLineChunk& chunk : FFaults.Apply(reply))
+        FOutput.push_back(std::move(chunk));
 }
 
 void SimController::Answer(const QByteArray& request)
@@ -76,6 +121,13 @@ void SimController::Answer(const QByteArray& request)
     const auto* header = reinterpret_cast<const MorvPacketHeader1_t_*>(request.constData());
     if (header->Dev.Type() != 0 || header->Dev.Flag())
         return; // not from the program, or for a second controller that is not there
-    if (header->Dev.Context() == 0 && header->Msg == 0)
-        FOutput += TestPackets::Make1(1, 0, 0, 0, FIdentification);
+    if (header->Dev.Context() == 0 && header->Msg == 0) {
+        Put(TestPackets::Make1(1, 0, 0, 0, FIdentification));
+        return;
+    }
+    if (header->Dev.Context() == MemoryReadContext && header->GetDataLength() == 0) {
+        const QByteArray page = Page(header->Msg >> 4, header->Msg & 15);
+        if (!page.isEmpty())
+            Put(TestPackets::Make1(1, 0, MemoryReadContext, header->Msg, page));
+    }
 }

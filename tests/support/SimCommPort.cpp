@@ -1,0 +1,161 @@
+#include "tests/support/SimCommPort.h"
+
+#include "tests/support/SimController.h"
+
+#include <QTimer>
+#include <algorithm>
+#include <cstring>
+
+SimCommPort::SimCommPort(TComponent* AOwner, SimController* Peer)
+    : TCommPort(AOwner, 19200, sParityOdd, 8, sStopBits1)
+    , peer_(Peer)
+    , context_(std::make_unique<QObject>())
+{
+}
+
+SimCommPort::~SimCommPort()
+{
+    // Here, while this class's steps still exist.
+    Close();
+}
+
+bool SimCommPort::Open(
+    const QString& Name, std::uint32_t BaudRate, TSerialParity Parity, std::uint8_t DataBits, TSerialStopBits StopBits)
+{
+    if (open_)
+        CloseWith(0, ccReasonReOpen);
+    SetBaudRate(BaudRate);
+    SetParity(Parity);
+    SetDataBits(DataBits);
+    SetStopBits(StopBits);
+    DoOnOpening(Name, 0);
+    open_ = true;
+    DoOnOpen(Name, 0);
+    if (open_)
+        DoOnOpened(Name, 0);
+    return open_;
+}
+
+bool SimCommPort::Close()
+{
+    if (!open_) {
+        Win32::SetLastError(Win32::ERROR_INVALID_HANDLE);
+        return false;
+    }
+    CloseWith(0, ccReasonClose);
+    return true;
+}
+
+void SimCommPort::Vanish()
+{
+    if (open_)
+        CloseWith(Win32::ERROR_DEVICE_NOT_CONNECTED, ccReasonError);
+}
+
+void SimCommPort::CloseWith(std::uint32_t Result, TCommCloseReason Reason)
+{
+    const QString name = OpenedPortName();
+    DoOnClosing(name, Result, Reason);
+    open_ = false;
+    held_.clear();
+    // What was still on its way is gone with the line.
+    context_ = std::make_unique<QObject>();
+    pending_ = 0;
+    DoOnClosed(name, Result, Reason);
+}
+
+std::uint32_t SimCommPort::Write(const void* Buffer, std::uint32_t Size, TCommErrorMask* Errors)
+{
+    if (Errors)
+        *Errors = 0;
+    if (!open_ || !Buffer || Size == 0) {
+        Win32::SetLastError(open_ ? Win32::ERROR_INVALID_PARAMETER : Win32::ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    const std::uint32_t taken = writeLimit_ < 0 ? Size : std::min<std::uint32_t>(Size, writeLimit_);
+    const QByteArray bytes(static_cast<const char*>(Buffer), taken);
+    writes_.push_back(bytes);
+    DoOnWrite(static_cast<const std::uint8_t*>(Buffer), Size, taken, 0, 0);
+    if (peer_ && open_ && taken) {
+        peer_->Receive(bytes);
+        TakePeerOutput();
+    }
+    return taken;
+}
+
+void SimCommPort::TakePeerOutput()
+{
+    int due = 0;
+    for (SimLineChunk& chunk : peer_->TakeChunks()) {
+        due += chunk.DelayMs;
+        ++pending_;
+        QTimer::singleShot(due, context_.get(), [this, bytes = std::move(chunk.Bytes)] {
+            --pending_;
+            Deliver(bytes);
+        });
+    }
+    if (peer_->Faults().Vanished())
+        QTimer::singleShot(due, context_.get(), [this] { Vanish(); });
+}
+
+void SimCommPort::Deliver(const QByteArray& Bytes)
+{
+    if (!open_ || Bytes.isEmpty())
+        return;
+    if (reportSpeed_)
+        DoOnRxSpeed(BaudRate(), static_cast<std::uint64_t>(SystemTime()));
+    Feed(Bytes);
+    if (reportSpeed_ && pending_ == 0)
+        QTimer::singleShot(0, context_.get(), [this] {
+            if (pending_ == 0)
+                DoOnRxSpeed(0, static_cast<std::uint64_t>(SystemTime()));
+        });
+}
+
+void SimCommPort::Feed(const QByteArray& Bytes)
+{
+    if (!open_)
+        return;
+    DoOnRead(reinterpret_cast<const std::uint8_t*>(Bytes.constData()), static_cast<std::uint32_t>(Bytes.size()),
+        static_cast<std::uint32_t>(Bytes.size()), 0, 0);
+}
+
+std::uint32_t SimCommPort::ReadExisting(
+    void* Buffer, TBufferGetLength GetLength, TBufferSetLength SetLength, bool Append, TCommErrorMask* Errors)
+{
+    if (Errors)
+        *Errors = 0;
+    if (!open_ || held_.isEmpty())
+        return 0;
+    const QByteArray bytes = std::exchange(held_, QByteArray());
+    const std::uint32_t base = Append ? GetLength(Buffer) : 0;
+    const auto n = static_cast<std::uint32_t>(bytes.size());
+    std::uint8_t* data = SetLength(Buffer, base + n);
+    if (!data)
+        return 0;
+    std::memcpy(data + base, bytes.constData(), n);
+    DoOnRead(data + base, n, n, 0, 0);
+    return n;
+}
+
+bool SimCommPort::ClearError(TCommErrorMask* Errors, TCommStatus* Status)
+{
+    if (!open_) {
+        Win32::SetLastError(Win32::ERROR_INVALID_HANDLE);
+        return false;
+    }
+    if (Errors)
+        *Errors = 0;
+    if (Status) {
+        *Status = TCommStatus{};
+        Status->cbInQue = static_cast<Win32::DWORD>(held_.size());
+    }
+    return true;
+}
+
+void SimCommPort::ReportErrors(TCommErrorMask Errors, std::uint32_t InQue)
+{
+    TCommStatus status{};
+    status.cbInQue = InQue;
+    UpdateStatus(status, Errors);
+}

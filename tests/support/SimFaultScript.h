@@ -1,0 +1,53 @@
+#pragma once
+// The faults the simulated controller's line suffers, on command: the same
+// script serves every transport. Each reply the controller makes passes
+// through Apply, which says what reaches the line instead: nothing, the
+// reply late, twice, cut short or with a byte flipped; or the controller
+// goes silent, or its line vanishes halfway through the reply.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+// Bytes put on the line after DelayMs of silence.
+struct SimLineChunk {
+    QByteArray Bytes;
+    int DelayMs = 0;
+};
+
+class SimFaultScript {
+public:
+    enum class TFault { Drop, Delay, Duplicate, Truncate, Corrupt, Silent, Vanish };
+    static QString Name(TFault Fault);
+
+    // The next Count replies suffer Fault (Silent and Vanish last for good).
+    void Next(TFault Fault, int Count = 1);
+    // From now on each reply suffers, with the given chance in percent, one
+    // of drop, delay, duplicate, truncate and corrupt, drawn from Seed.
+    void SetRandom(int Percent, std::uint32_t Seed);
+    void SetDelayMs(int Milliseconds) { delayMs_ = Milliseconds; }
+    void Recover() { silent_ = false; }
+
+    std::vector<SimLineChunk> Apply(const QByteArray& Reply);
+
+    bool Silent() const { return silent_; }
+    // The line has gone: the transport hangs up after the chunks Apply gave.
+    bool Vanished() const { return vanished_; }
+    int Count(TFault Fault) const;
+    // What was done, one entry per reply that suffered a fault.
+    const QStringList& Log() const { return log_; }
+
+private:
+    std::vector<SimLineChunk> Suffer(TFault Fault, const QByteArray& Reply);
+
+    std::vector<TFault> next_;
+    int percent_ = 0;
+    std::mt19937 random_;
+    int delayMs_ = 300;
+    bool silent_ = false;
+    bool vanished_ = false;
+    int counts_[7] = {};
+    QStringList log_;
+};

@@ -1,0 +1,137 @@
+#include "tests/support/SimPtyLine.h"
+
+#include <cerrno>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <time.h>
+#include <unistd.h>
+
+SimPtyLine::SimPtyLine(std::uint32_t BaudRate, int BitsPerByte)
+    : stopFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+    , charTime_(std::chrono::duration_cast<Clock::duration>(
+          std::chrono::nanoseconds(1'000'000'000LL * BitsPerByte / (BaudRate ? BaudRate : 1))))
+{
+    if (Valid())
+        thread_ = std::thread(&SimPtyLine::Run, this);
+}
+
+SimPtyLine::~SimPtyLine()
+{
+    if (thread_.joinable()) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t n = ::write(stopFd_, &one, sizeof one);
+        thread_.join();
+    }
+    if (stopFd_ >= 0)
+        ::close(stopFd_);
+}
+
+void SimPtyLine::WithController(const std::function<void(SimController&)>& Use)
+{
+    std::lock_guard lock(mutex_);
+    Use(controller_);
+}
+
+std::vector<double> SimPtyLine::Gaps()
+{
+    std::lock_guard lock(mutex_);
+    return gaps_;
+}
+
+bool SimPtyLine::HungUp()
+{
+    std::lock_guard lock(mutex_);
+    return hungUp_;
+}
+
+void SimPtyLine::Run()
+{
+    for (;;) {
+        long long timeoutNs = -1;
+        {
+            std::lock_guard lock(mutex_);
+            if (hungUp_)
+                return;
+            const Clock::time_point now = Clock::now();
+            SendDue(now);
+            if (!out_.empty()) {
+                const Scheduled& head = out_.front();
+                const Clock::time_point due = head.FirstDue + charTime_ * head.Sent;
+                timeoutNs = std::max<long long>(
+                    0, std::chrono::duration_cast<std::chrono::nanoseconds>(due - now).count());
+            }
+            if (hungUp_)
+                return;
+        }
+        pollfd fds[2] = { { pty_.Master(), POLLIN, 0 }, { stopFd_, POLLIN, 0 } };
+        timespec wait { timeoutNs / 1'000'000'000, timeoutNs % 1'000'000'000 };
+        const int ready = ::ppoll(fds, 2, timeoutNs < 0 ? nullptr : &wait, nullptr);
+        if (ready < 0 && errno != EINTR)
+            return;
+        if (fds[1].revents)
+            return;
+        if (fds[0].revents & POLLIN) {
+            std::lock_guard lock(mutex_);
+            TakeInput(Clock::now());
+        } else if (fds[0].revents & (POLLHUP | POLLERR)) {
+            // The program has closed its end: wait for it to come back.
+            timespec pause { 0, 5'000'000 };
+            ::nanosleep(&pause, nullptr);
+        }
+    }
+}
+
+// Under the lock.
+void SimPtyLine::TakeInput(Clock::time_point Now)
+{
+    char bytes[4096];
+    const ssize_t n = ::read(pty_.Master(), bytes, sizeof bytes);
+    if (n <= 0)
+        return;
+    if (sentSinceInput_ && Drained())
+        gaps_.push_back(std::chrono::duration<double, std::milli>(Now - lastSent_).count());
+    sentSinceInput_ = false;
+    controller_.Receive(QByteArray(bytes, n));
+    // The request's own bytes take their time on the line; the echo comes
+    // back at that pace, and answers follow.
+    Clock::time_point start = std::max(Now, lineFree_);
+    for (SimLineChunk& chunk : controller_.TakeChunks()) {
+        start += std::chrono::milliseconds(chunk.DelayMs);
+        if (chunk.Bytes.isEmpty())
+            continue;
+        const qsizetype size = chunk.Bytes.size();
+        out_.push_back({ std::move(chunk.Bytes), start + charTime_, 0 });
+        start += charTime_ * size;
+    }
+    lineFree_ = start;
+    if (controller_.Faults().Vanished() && out_.empty()) {
+        pty_.CloseMaster();
+        hungUp_ = true;
+    }
+}
+
+// Under the lock: every byte whose time has come goes out.
+void SimPtyLine::SendDue(Clock::time_point Now)
+{
+    while (!out_.empty()) {
+        Scheduled& head = out_.front();
+        if (head.FirstDue > Now)
+            return;
+        const auto elapsed = Now - head.FirstDue;
+        const qsizetype due = std::min<qsizetype>(head.Bytes.size(), elapsed / charTime_ + 1);
+        if (due > head.Sent) {
+            if (!pty_.Write(head.Bytes.mid(head.Sent, due - head.Sent)))
+                return;
+            head.Sent = due;
+            lastSent_ = Now;
+            sentSinceInput_ = true;
+        }
+        if (head.Sent < head.Bytes.size())
+            return;
+        out_.erase(out_.begin());
+    }
+    if (controller_.Faults().Vanished()) {
+        pty_.CloseMaster();
+        hungUp_ = true;
+    }
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The real road to the simulated controller: a pseudo-terminal whose slave
+// the program opens with its serial port, and a thread on the master side
+// that plays the line and the controller. Every byte on the line takes its
+// character time (11 bits at 19200 baud by default): the request comes back
+// as an echo at that pace, the answer follows it, and the faults' silences
+// keep the line quiet. The thread sleeps in poll() until a byte is due or
+// the program writes.
+#include "tests/support/PtyPair.h"
+#include "tests/support/SimController.h"
+
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class SimPtyLine {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit SimPtyLine(std::uint32_t BaudRate = 19200, int BitsPerByte = 11);
+    ~SimPtyLine();
+    SimPtyLine(const SimPtyLine&) = delete;
+    SimPtyLine& operator=(const SimPtyLine&) = delete;
+
+    bool Valid() const { return pty_.Valid() && stopFd_ >= 0; }
+    const QString& SlavePath() const { return pty_.SlavePath(); }
+    Clock::duration CharacterTime() const { return charTime_; }
+
+    // The controller, under the line's lock (the line's thread serves it).
+    void WithController(const std::function<void(SimController&)>& Use);
+    // Milliseconds from the last byte the line carried to the controller
+    // towards the program to the first byte of the program's next write.
+    std::vector<double> Gaps();
+    // The master end has been closed (the controller vanished).
+    bool HungUp();
+
+private:
+    struct Scheduled {
+        QByteArray Bytes;
+        Clock::time_point FirstDue; // the first byte is on the line at this time
+        qsizetype Sent = 0;
+    };
+
+    void Run();
+    void TakeInput(Clock::time_point Now);
+    void SendDue(Clock::time_point Now);
+    bool Drained() const { return out_.empty(); }
+
+    PtyPair pty_;
+    int stopFd_ = -1;
+    Clock::duration charTime_;
+    std::mutex mutex_;
+    SimController controller_;
+    std::vector<Scheduled> out_;
+    Clock::time_point lineFree_{};
+    Clock::time_point lastSent_{};
+    bool sentSinceInput_ = false;
+    bool hungUp_ = false;
+    std::vector<double> gaps_;
+    std::thread thread_;
+};
