@@ -22,13 +22,7 @@ TTCPConnection::~TTCPConnection()
 {
     TCPDisconnect();
     connectTimer_.reset();
-    if (socket_) {
-        socket_->disconnect();
-        socket_->abort();
-        // Freed from inside one of its own notifications: let it finish first.
-        if (dispatching_ > 0)
-            socket_.release()->deleteLater();
-    }
+    RetireSocket();
     OnTCPDisconnecting = OnTCPDisconnected = OnTCPConnect = nullptr;
     OnTCPRead = nullptr;
     OnTCPWrite = nullptr;
@@ -51,11 +45,26 @@ void TTCPConnection::Notified(Step&& step)
 
 bool TTCPConnection::Create()
 {
-    if (socket_)
-        return true;
+    if (!connectTimer_) {
+        connectTimer_ = std::make_unique<QTimer>();
+        connectTimer_->setSingleShot(true);
+        QObject::connect(connectTimer_.get(), &QTimer::timeout, [this] {
+            Notified([this] {
+                if (state_ == tsConnecting)
+                    ConnectFailed();
+            });
+        });
+    }
+    return true;
+}
+
+void TTCPConnection::NewSocket()
+{
+    // Every connection gets a socket of its own: the next connection may be
+    // started from inside the old socket's last notification, and a socket
+    // cannot be reused from there.
+    RetireSocket();
     socket_.reset(new QTcpSocket);
-    connectTimer_ = std::make_unique<QTimer>();
-    connectTimer_->setSingleShot(true);
     QTcpSocket* socket = socket_.get();
     QObject::connect(socket, &QTcpSocket::connected, [this] { Notified([this] { Connected(); }); });
     QObject::connect(socket, &QTcpSocket::readyRead, [this] { Notified([this] { ReadArrived(); }); });
@@ -81,13 +90,19 @@ bool TTCPConnection::Create()
                 Status(hsConnecting, QStringLiteral("Connecting to %1.").arg(currentHost_));
         });
     });
-    QObject::connect(connectTimer_.get(), &QTimer::timeout, [this] {
-        Notified([this] {
-            if (state_ == tsConnecting)
-                ConnectFailed();
-        });
-    });
-    return true;
+}
+
+void TTCPConnection::RetireSocket()
+{
+    if (!socket_)
+        return;
+    socket_->disconnect();
+    socket_->abort();
+    // Freed from inside one of the socket's own notifications: let it finish.
+    if (dispatching_ > 0)
+        socket_.release()->deleteLater();
+    else
+        socket_.reset();
 }
 
 bool TTCPConnection::TCPConnect()
@@ -111,6 +126,7 @@ bool TTCPConnection::TCPConnect(const QString& AHost, TIdIPVersion AIPVersion, T
     currentHost_ = AHost;
     currentIPVersion_ = AIPVersion;
     currentPort_ = APort;
+    NewSocket();
     if (tcpConnectTimeout_ > 0)
         connectTimer_->start(tcpConnectTimeout_);
     socket_->connectToHost(AHost, APort, QIODevice::ReadWrite, IdStack::Protocol(AIPVersion));
@@ -119,7 +135,7 @@ bool TTCPConnection::TCPConnect(const QString& AHost, TIdIPVersion AIPVersion, T
 
 void TTCPConnection::TCPDisconnect()
 {
-    if (socket_)
+    if (connectTimer_)
         Disconnect();
 }
 
@@ -128,7 +144,7 @@ void TTCPConnection::Disconnect()
     if (state_ < tsDisconnecting)
         MarkDisconnecting();
     connectTimer_->stop();
-    if (socket_->state() != QAbstractSocket::UnconnectedState) {
+    if (socket_ && socket_->state() != QAbstractSocket::UnconnectedState) {
         Status(hsDisconnecting, QStringLiteral("Disconnecting."));
         {
             const QSignalBlocker quiet(socket_.get());
@@ -216,7 +232,7 @@ bool TTCPConnection::TCPWrite(const QByteArray& Data)
 
 bool TTCPConnection::TCPWrite(const void* Data, std::uint32_t Count)
 {
-    if (!socket_ || !Data || Count == 0)
+    if (!Data || Count == 0)
         return false;
     return TCPWrite(QByteArray(static_cast<const char*>(Data), static_cast<qsizetype>(Count)));
 }

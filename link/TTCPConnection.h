@@ -65,7 +65,8 @@ public:
     bool TCPWrite(const void* Data, std::uint32_t Count);
     std::uint8_t GetStatus() const { return state_; }
     bool IsConnected() const { return state_ == tsConnected; }
-    // Makes the client; true when there is one.
+    // Makes the client; true when there is one. Each connection then gets
+    // a socket of its own.
     bool Create();
     void ResetCurrentValues();
     static bool IsIPValid(const QString& Text);
@@ -86,6 +87,8 @@ protected:
     virtual void DoOnTCPStatus(TIdStatus Status, const QString& Text);
 
 private:
+    void NewSocket();
+    void RetireSocket();
     void Disconnect();
     void MarkDisconnecting();
     void Connected();
