@@ -424,7 +424,9 @@ void TMorvConnection::OnModemLostEvent(TObject*, std::uint32_t Result)
 void TMorvConnection::OnStatusUpdateEvent(TObject*, const TCommStatus& Status, TCommErrorMask Errors)
 {
     // Where the bytes now waiting in the port will end in the receive buffer.
-    AddPacketErrors(Errors, static_cast<std::uint32_t>(rxBuffer_.size()) + GetCommInQue());
+    // The count comes from the report itself: the port takes the new status
+    // as its own only after reporting it.
+    AddPacketErrors(Errors, static_cast<std::uint32_t>(rxBuffer_.size()) + Status.cbInQue);
     DoOnStatusUpdate(Status, Errors);
 }
 

@@ -100,24 +100,23 @@ void SimCommPort::TakePeerOutput()
 
 void SimCommPort::Deliver(const QByteArray& Bytes)
 {
-    if (!open_ || Bytes.isEmpty())
-        return;
-    if (reportSpeed_)
-        DoOnRxSpeed(BaudRate(), static_cast<std::uint64_t>(SystemTime()));
-    Feed(Bytes);
-    if (reportSpeed_ && pending_ == 0)
-        QTimer::singleShot(0, context_.get(), [this] {
-            if (pending_ == 0)
-                DoOnRxSpeed(0, static_cast<std::uint64_t>(SystemTime()));
-        });
+    if (!Bytes.isEmpty())
+        Feed(Bytes);
 }
 
 void SimCommPort::Feed(const QByteArray& Bytes)
 {
     if (!open_)
         return;
+    if (reportSpeed_)
+        DoOnRxSpeed(BaudRate(), static_cast<std::uint64_t>(SystemTime()));
     DoOnRead(reinterpret_cast<const std::uint8_t*>(Bytes.constData()), static_cast<std::uint32_t>(Bytes.size()),
         static_cast<std::uint32_t>(Bytes.size()), 0, 0);
+    if (reportSpeed_)
+        QTimer::singleShot(0, context_.get(), [this] {
+            if (pending_ == 0 && RxSpeed() != 0)
+                DoOnRxSpeed(0, static_cast<std::uint64_t>(SystemTime()));
+        });
 }
 
 std::uint32_t SimCommPort::ReadExisting(

@@ -33,7 +33,7 @@ public:
     bool ClearError(TCommErrorMask* Errors, TCommStatus* Status) override;
 
     // ---- the far end
-    // Raises one read event with Bytes now.
+    // Raises one read event with Bytes now (after a speed report when asked).
     void Feed(const QByteArray& Bytes);
     // Puts Bytes into the input queue without an event: a Receive takes them.
     void Hold(const QByteArray& Bytes) { held_ += Bytes; }

@@ -1,0 +1,196 @@
+// The packet link's receive side: delivery, reply matching with the echo,
+// waits for missing bytes, lost bytes and lost replies.
+#include "tests/link/packetlink/LinkFixture.h"
+
+#include "link/MorvPacketMsg1_t_.h"
+
+using namespace LinkFixture;
+using S = TMorvPacketState;
+
+namespace {
+
+class ReceiveMatch : public Fixture {};
+
+const std::uint16_t IdentifyAnswer = MorvPacketMsg1_t_::Make(1, 0, 0, 0, 0);
+
+TEST_F(ReceiveMatch, EchoAndReplyInOneReadAreDeliveredAndTheNextRequestLeaves)
+{
+    for (bool busyLine : { false, true }) {
+        link->QueInit();
+        recorder->Packets.clear();
+        ASSERT_TRUE(link->SendPacketData(Identify(), 500, nullptr, 0, 3, 0, false));
+        ASSERT_TRUE(link->SendPacketData(ReadPage(1, 2), 500, nullptr, 0, 3, 0, false));
+        port->SetReportSpeed(busyLine);
+        const std::size_t writes = port->Writes().size();
+        // The echo and the answer arrive together; on a busy line the reply
+        // completes while the port still measures a receive speed.
+        port->Feed(Identify() + IdentifyReply());
+        ASSERT_EQ(recorder->Packets.size(), 2u) << "busy " << busyLine;
+        EXPECT_EQ(recorder->Packets[0].Bytes, Identify());
+        EXPECT_EQ(recorder->Packets[0].Expected.Slot[0], IdentifyAnswer) << "the echo awaits the answer";
+        EXPECT_FALSE(recorder->Packets[0].CanTransmit);
+        EXPECT_EQ(recorder->Packets[1].Bytes, IdentifyReply());
+        EXPECT_TRUE(recorder->Packets[1].CanTransmit);
+        EXPECT_FALSE(recorder->Packets[0].Matched) << "the echo is the link's, not the request's";
+        EXPECT_TRUE(recorder->Packets[1].Matched);
+        ASSERT_EQ(port->Writes().size(), writes + 1) << "busy " << busyLine;
+        EXPECT_EQ(port->Writes().back(), ReadPage(1, 2));
+        EXPECT_TRUE(recorder->ReplyLosses.empty());
+        port->SetReportSpeed(false);
+    }
+}
+
+TEST_F(ReceiveMatch, AReplySplitOverTwoReadsWaitsForItsRest)
+{
+    ASSERT_TRUE(link->SendPacketData(Identify(), 500, nullptr, 0, 3, 0, false));
+    const QByteArray reply = IdentifyReply();
+    port->Feed(Identify() + reply.left(40));
+    ASSERT_EQ(recorder->Packets.size(), 1u) << "only the echo";
+    EXPECT_TRUE(link->IsRxTimerEnabled()) << "waiting for the missing bytes";
+    port->Feed(reply.mid(40));
+    ASSERT_EQ(recorder->Packets.size(), 2u);
+    EXPECT_EQ(recorder->Packets[1].Bytes, reply);
+    EXPECT_EQ(recorder->Packets[1].State & (S::Incomplete | S::BadCheckSum), 0);
+    EXPECT_TRUE(link->GetCurTxItem().NoReply()) << "settled";
+    EXPECT_TRUE(recorder->PacketLosses.empty());
+}
+
+TEST_F(ReceiveMatch, AReplyThatNeverCompletesIsDeliveredCutOffAndTheRequestRetried)
+{
+    ASSERT_TRUE(link->SendPacketData(Identify(), 2000, nullptr, 0, 3, 0, false));
+    port->Feed(Identify() + IdentifyReply().left(30));
+    ASSERT_TRUE(WaitFor([&] { return port->Writes().size() == 2; }));
+    ASSERT_EQ(recorder->Packets.size(), 2u);
+    EXPECT_TRUE(recorder->Packets[1].State & S::Incomplete);
+    EXPECT_EQ(recorder->Packets[1].Bytes.size(), 30);
+    ASSERT_EQ(recorder->ReplyLosses.size(), 1u);
+    EXPECT_EQ(recorder->ReplyLosses[0].Reason, ptrRxTimeOut);
+    EXPECT_EQ(link->GetCurTxItem().Retries, 2u);
+}
+
+TEST_F(ReceiveMatch, ACorruptReplyIsMarkedAndTheRequestSentAgain)
+{
+    ASSERT_TRUE(link->SendPacketData(Identify(), 2000, nullptr, 0, 3, 0, false));
+    QByteArray damaged = IdentifyReply();
+    damaged[50] = static_cast<char>(damaged[50] ^ 0x40);
+    port->Feed(Identify() + damaged);
+    ASSERT_TRUE(WaitFor([&] { return port->Writes().size() == 2; }));
+    ASSERT_EQ(recorder->ReplyLosses.size(), 1u);
+    port->Feed(Identify() + IdentifyReply());
+    const auto good = recorder->GoodPackets();
+    ASSERT_EQ(good.size(), 3u) << "two echoes and the sound reply";
+    EXPECT_EQ(good[2].Bytes, IdentifyReply());
+    for (const auto& p : recorder->Packets)
+        if (p.Bytes.size() == damaged.size() && p.Bytes != IdentifyReply())
+            EXPECT_TRUE(p.State & S::BadCheckSum) << "the damaged reply is never passed as sound";
+}
+
+TEST_F(ReceiveMatch, GarbageBeforeAPacketIsReportedOnceAsLost)
+{
+    const QByteArray garbage("\x01\x02\x03\x54\x04\x05\x06\x07\x08", 9);
+    port->Feed(garbage + IdentifyReply());
+    ASSERT_EQ(recorder->PacketLosses.size(), 1u);
+    EXPECT_EQ(recorder->PacketLosses[0], garbage);
+    EXPECT_TRUE(recorder->Events.contains(QStringLiteral("loss 9 result 13")));
+    ASSERT_EQ(recorder->Packets.size(), 1u);
+    EXPECT_EQ(recorder->Packets[0].Bytes, IdentifyReply());
+    EXPECT_LT(recorder->Events.indexOf(QStringLiteral("loss 9 result 13")),
+        recorder->Events.indexOf(QRegularExpression(QStringLiteral("packet.*"))));
+}
+
+TEST_F(ReceiveMatch, ProtocolTwoIsIgnoredWhenOnlyProtocolOneIsScanned)
+{
+    const QByteArray p2 = TestPackets::Make2(3, 0, 0x21, QByteArray(4, 7), 5);
+    link->SetPacketTypes({ mptProtocol1 });
+    port->Feed(p2);
+    ASSERT_TRUE(WaitFor([&] { return !link->IsRxTimerEnabled(); }));
+    for (const auto& p : recorder->Packets) {
+        EXPECT_EQ(p.Type, mptProtocol1);
+        EXPECT_NE(p.State & (S::Incomplete | S::NotExpected), 0) << "read as protocol 1, it is no sound packet";
+    }
+    EXPECT_TRUE(link->RxBuffer().empty());
+
+    recorder->Packets.clear();
+    link->SetPacketTypes(TMorvPacketTypeSet::Both());
+    port->Feed(p2);
+    ASSERT_TRUE(WaitFor([&] { return !recorder->Packets.empty(); }));
+    ASSERT_EQ(recorder->Packets.size(), 1u);
+    EXPECT_EQ(recorder->Packets[0].Type, mptProtocol2);
+}
+
+TEST_F(ReceiveMatch, AnUnsolicitedPacketChangesNothingInTheQueue)
+{
+    ASSERT_TRUE(link->SendPacketData(Identify(), 2000, nullptr, 0, 3, 0, false));
+    ASSERT_TRUE(link->SendData(Notice(), 0, false));
+    const TTxQueItem before = link->GetCurTxItem();
+    port->Feed(PageReply(1, 3, 256));
+    ASSERT_EQ(recorder->Packets.size(), 1u);
+    EXPECT_FALSE(recorder->Packets[0].Matched);
+    EXPECT_TRUE(link->GetCurTxItem().Reply == before.Reply);
+    EXPECT_EQ(link->GetTxQue().size(), 1u);
+    EXPECT_TRUE(link->GetTxBusy());
+}
+
+TEST_F(ReceiveMatch, ALossHandlerMayStopTheRetries)
+{
+    struct Stopper : TObject {
+        void Stop(TObject*, TTxQueItem& Item, TPacketTxReason) { Item.Retries = 0, ++calls; }
+        int calls = 0;
+    } stopper;
+    link->OnReplyLoss = TMorvTransmitTxEvent(&stopper, &Stopper::Stop);
+    ASSERT_TRUE(link->SendPacketData(Identify(), 30, nullptr, 0, 5, 0, false));
+    ASSERT_TRUE(WaitFor([&] { return stopper.calls == 1; }));
+    QTest::qWait(100);
+    EXPECT_EQ(port->Writes().size(), 1u);
+    EXPECT_TRUE(link->GetTxQue().empty());
+}
+
+TEST_F(ReceiveMatch, ClosingSettlesTheBufferAndReportsTheAwaitedReplyWithoutRetry)
+{
+    ASSERT_TRUE(link->SendPacketData(Identify(), 2000, nullptr, 0, 5, 0, false));
+    ASSERT_TRUE(link->SendData(Notice(), 0, false));
+    port->Feed(Identify() + IdentifyReply().left(20));
+    link->Close();
+    ASSERT_EQ(recorder->ReplyLosses.size(), 1u);
+    EXPECT_EQ(recorder->ReplyLosses[0].Reason, ptrPortClosed);
+    EXPECT_EQ(recorder->ReplyLosses[0].Item.Retries, 5u);
+    ASSERT_EQ(recorder->Packets.size(), 2u) << "the echo, then the cut-off reply";
+    EXPECT_TRUE(recorder->Packets[1].State & S::Incomplete);
+    EXPECT_EQ(recorder->Events.filter(QStringLiteral("reply loss")).size(), 1);
+    EXPECT_TRUE(recorder->Events.contains(QStringLiteral("closed 0 queue 1"))) << "closed before the queue empties";
+    EXPECT_TRUE(link->GetTxQue().empty());
+    EXPECT_EQ(port->Writes().size(), 1u);
+    EXPECT_FALSE(link->GetTxBusy());
+}
+
+TEST(PacketErrors, AreKeptByPositionAndPassedWithTheBytesTheyConcern)
+{
+    TMorvConnection link(nullptr);
+    link.AddPacketErrors(0, 4);
+    link.AddPacketErrors(1, 0);
+    link.AddPacketErrors(Bit(cErrRxParity), 15);
+    link.AddPacketErrors(Bit(cErrRxFrame), 15);
+    link.AddPacketErrors(Bit(cErrRxOverrun), 30);
+    struct Case {
+        std::uint32_t pos, length;
+        TCommErrorMask errors;
+    };
+    for (const Case& c : { Case{ 6, 15, Bit(cErrRxParity) | Bit(cErrRxFrame) }, Case{ 15, 5, 0 },
+             Case{ 0, 15, 0 }, Case{ 0, 100, Bit(cErrRxParity) | Bit(cErrRxFrame) | Bit(cErrRxOverrun) } })
+        EXPECT_EQ(link.GetPacketErrors(c.pos, c.length), c.errors) << c.pos << "+" << c.length;
+    link.RemovePacketErrors(20);
+    EXPECT_EQ(link.GetPacketErrors(0, 100), Bit(cErrRxOverrun));
+    EXPECT_EQ(link.GetPacketErrors(9, 2), Bit(cErrRxOverrun)) << "moved to 10";
+}
+
+TEST_F(ReceiveMatch, LineErrorsReachThePacketTheyConcern)
+{
+    port->Hold({});
+    port->ReportErrors(Bit(cErrRxParity), 5);
+    const QByteArray reply = IdentifyReply();
+    port->Feed(reply);
+    ASSERT_EQ(recorder->Packets.size(), 1u);
+    EXPECT_EQ(recorder->Packets[0].Errors, Bit(cErrRxParity));
+}
+
+} // namespace
