@@ -81,3 +81,21 @@ QByteArray TZipFile::Extract(qint64 Index) const
         throw EZipError("Zip archive member is damaged: " + error);
     return data;
 }
+
+void TZipFile::SetPassword(const QByteArray& Password)
+{
+    zip_set_default_password(zip_, Password.isEmpty() ? nullptr : Password.constData());
+}
+
+qint64 TZipFile::IndexOf(const QString& Name) const
+{
+    return zip_name_locate(zip_, Name.toUtf8().constData(), ZIP_FL_NOCASE);
+}
+
+bool TZipFile::IsAes256(qint64 Index) const
+{
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    return zip_stat_index(zip_, static_cast<zip_uint64_t>(Index), 0, &stat) == 0
+        && (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method == ZIP_EM_AES_256;
+}

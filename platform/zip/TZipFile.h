@@ -25,6 +25,12 @@ public:
     QByteArray ExtractFirst(const QString& Pattern) const;
     QByteArray Extract(qint64 Index) const;
 
+    // Password of encrypted members (8-bit); a wrong one makes Extract fail.
+    void SetPassword(const QByteArray& Password);
+    // Index of the member of this name (case-insensitive), -1 when absent.
+    qint64 IndexOf(const QString& Name) const;
+    bool IsAes256(qint64 Index) const;
+
 private:
     QByteArray archive_; // libzip reads from this buffer without copying it
     zip* zip_ = nullptr;

@@ -1,0 +1,152 @@
+#include "procedures/ArchiveFile.h"
+
+#include "platform/zip/EZipError.h"
+#include "platform/zip/TZipFile.h"
+#include "platform/zip/TZipWriter.h"
+#include "procedures/ArchivePassword.h"
+#include "procedures/EArchiveError.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <memory>
+
+namespace ArchiveFile {
+
+namespace {
+
+QByteArray Password()
+{
+    return ArchivePassword().toLatin1();
+}
+
+// A member by name: nothing when the archive has none; an error when it is
+// there but not encrypted as ours are, or cannot be read (wrong password,
+// damaged data).
+std::optional<QByteArray> Member(const TZipFile& Zip, const QString& Name)
+{
+    const qint64 index = Zip.IndexOf(Name);
+    if (index < 0)
+        return std::nullopt;
+    if (!Zip.IsAes256(index))
+        throw EArchiveError(EArchiveError::Rejected,
+            QStringLiteral("The member \"%1\" is not encrypted with AES-256.").arg(Name));
+    try {
+        return Zip.Extract(index);
+    } catch (const EZipError& error) {
+        throw EArchiveError(EArchiveError::Rejected,
+            QStringLiteral("The member \"%1\" cannot be read: %2").arg(Name, error.Message()));
+    }
+}
+
+std::int32_t LayoutVersion(const TZipFile& Zip)
+{
+    const std::optional<QByteArray> header = Member(Zip, ArchiveFormat::HeaderMember);
+    if (!header)
+        return 0; // written before the header existed
+    if (header->size() != ArchiveFormat::HeaderSize)
+        throw EArchiveError(EArchiveError::Rejected,
+            QStringLiteral("The member \"header\" has %1 bytes instead of %2.")
+                .arg(header->size())
+                .arg(ArchiveFormat::HeaderSize));
+    const std::int32_t version = static_cast<std::uint8_t>(header->at(3));
+    if (version > ArchiveFormat::NewestVersion)
+        throw EArchiveError(EArchiveError::NewerLayout,
+            QStringLiteral("The archive has layout %1, written by a newer program; this one reads up to layout %2.")
+                .arg(version)
+                .arg(ArchiveFormat::NewestVersion));
+    return version;
+}
+
+} // namespace
+
+QByteArray Write(const TArchiveContent& Content, const ArchiveFormat::TSectionSizes& Row, const QDateTime& Stamp)
+{
+    try {
+        TZipWriter zip;
+        zip.SetPassword(Password());
+        zip.Add(ArchiveFormat::HeaderMember, ArchiveFormat::Header(Content.Version), Stamp);
+        zip.Add(ArchiveFormat::SetMember, ArchiveFormat::JoinSections(Content.Sections, Row), Stamp);
+        if (Content.Recording) {
+            zip.Add(ArchiveFormat::ScopeMember, *Content.Recording, Stamp);
+            zip.Add(ArchiveFormat::ObdScannerMember, Content.ObdScanner.value_or(QByteArray()), Stamp);
+        }
+        zip.Add(ArchiveFormat::LogMember, Content.OperatingLog.value_or(QByteArray()), Stamp);
+        if (Content.ObdModuleInfo)
+            zip.Add(ArchiveFormat::ObdInfoMember, *Content.ObdModuleInfo, Stamp);
+        return zip.Finish();
+    } catch (const EZipError& error) {
+        throw EArchiveError(EArchiveError::WriteFailed, error.Message());
+    }
+}
+
+void Save(const QString& FileName, const QByteArray& Archive)
+{
+    QSaveFile file(FileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(Archive) != Archive.size() || !file.commit())
+        throw EArchiveError(EArchiveError::WriteFailed,
+            QStringLiteral("The file %1 cannot be written: %2").arg(FileName, file.errorString()));
+}
+
+TArchiveContent Read(const QByteArray& Archive, std::int32_t Kind, const ArchiveFormat::TSectionSizeTable& Sizes)
+{
+    std::unique_ptr<TZipFile> zip;
+    try {
+        if (Archive.isEmpty())
+            throw EZipError(QStringLiteral("the file is empty"));
+        zip = std::make_unique<TZipFile>(Archive);
+    } catch (const EZipError& error) {
+        throw EArchiveError(EArchiveError::Unopened, QStringLiteral("Not a readable archive: %1").arg(error.Message()));
+    }
+    zip->SetPassword(Password());
+
+    TArchiveContent content;
+    content.Version = LayoutVersion(*zip);
+    const std::int32_t version = content.Version;
+
+    const std::optional<QByteArray> set = Member(*zip, ArchiveFormat::SetMember);
+    if (!set)
+        throw EArchiveError(EArchiveError::Rejected, QStringLiteral("The archive has no member \"set\"."));
+    if (!ArchiveFormat::SplitSections(*set, version, Sizes[static_cast<size_t>(version)], content.Sections))
+        throw EArchiveError(EArchiveError::Rejected,
+            QStringLiteral("The member \"set\" has %1 bytes, too few for layout %2.").arg(set->size()).arg(version));
+
+    // The module's blocks are optional: a member too short to hold both counts as absent.
+    if (version > 4) {
+        content.ObdModuleInfo = Member(*zip, ArchiveFormat::ObdInfoMember);
+        if (content.ObdModuleInfo
+            && content.ObdModuleInfo->size() < ArchiveFormat::ObdIdentitySize + ArchiveFormat::ObdSettingsSize)
+            content.ObdModuleInfo.reset();
+    }
+    content.OperatingLog = Member(*zip, version == 0 ? ArchiveFormat::OldLogMember : ArchiveFormat::LogMember);
+
+    if (Kind != ArchiveFormat::SettingsKind) {
+        content.Recording = Member(*zip, version == 0 ? ArchiveFormat::OldScopeMember : ArchiveFormat::ScopeMember);
+        if (content.Recording)
+            content.Recording->truncate(ArchiveFormat::RecordingCapacity);
+        if (version > 3) {
+            content.ObdScanner = Member(*zip, ArchiveFormat::ObdScannerMember);
+            if (content.ObdScanner)
+                content.ObdScanner->truncate(ArchiveFormat::ObdScannerSize);
+        }
+    }
+    return content;
+}
+
+QByteArray Load(const QString& FileName)
+{
+    QFile file(FileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EArchiveError(EArchiveError::Unopened,
+            QStringLiteral("The file %1 cannot be opened: %2").arg(FileName, file.errorString()));
+    if (file.size() > MaxFileSize)
+        throw EArchiveError(EArchiveError::Unopened,
+            QStringLiteral("The file %1 is too large to be a settings or recording archive.").arg(FileName));
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw EArchiveError(EArchiveError::Unopened,
+            QStringLiteral("The file %1 cannot be read: %2").arg(FileName, file.errorString()));
+    return bytes;
+}
+
+} // namespace ArchiveFile
