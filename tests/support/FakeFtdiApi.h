@@ -1,0 +1,63 @@
+#pragma once
+#include "platform/d2xx/TFtdiW32Api.h"
+
+#include <QByteArray>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class TFtdiDevice;
+
+// An FTDI cable in memory: plugged in or pulled, what the program sent on it,
+// the line settings it was given; the test plays the far end with Receive.
+class FakeFtdiCable {
+public:
+    D2xx::FT_DEVICE_LIST_INFO_NODE Node{};
+    std::int32_t ComPort = -1;
+
+    void Plug();
+    // The cable is gone: an open device loses it at once.
+    void Pull();
+    bool Plugged() const;
+    // Bytes from the far end.
+    void Receive(const QByteArray& Bytes);
+    void LineErrors(std::uint32_t Errors);
+    void SetModemStatus(std::uint32_t Status);
+    // Setting the line fails from now on (a chip that refuses).
+    void SetRefuseLine(bool Refuse);
+
+    QByteArray Sent() const;
+    Win32::DCB Line() const;
+    bool Open() const;
+    int Opens() const;
+
+private:
+    friend class FakeFtdiWire;
+    mutable std::mutex mutex_;
+    bool plugged_ = true;
+    bool refuseLine_ = false;
+    std::uint32_t modemStatus_ = Win32::MS_CTS_ON | Win32::MS_DSR_ON;
+    QByteArray sent_;
+    Win32::DCB line_{};
+    TFtdiDevice* device_ = nullptr;
+    int opens_ = 0;
+};
+
+class FakeFtdiApi : public TFtdiW32Api {
+public:
+    // A cable with the serial number, device id and location given.
+    std::shared_ptr<FakeFtdiCable> AddCable(
+        const char* Serial, std::uint32_t Id = 0x04036015, std::uint32_t LocId = 0x2131, const char* Description = "");
+
+protected:
+    bool ListDevices(std::vector<TNode>& List) override;
+    std::unique_ptr<TFtdiWire> OpenWire(const TNode& Node) override;
+    std::int32_t ComPortNumber(const TNode& Node) override;
+    DWORD DriverVersion() const override { return 0x00020814; }
+
+private:
+    std::shared_ptr<FakeFtdiCable> Find(const TNode& Node) const;
+
+    mutable std::mutex mutex_;
+    std::vector<std::shared_ptr<FakeFtdiCable>> cables_;
+};
