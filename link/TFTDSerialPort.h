@@ -1,0 +1,140 @@
+#pragma once
+#include "link/TCommPort.h"
+#include "platform/d2xx/D2xxTypes.h"
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+// How an open addresses the cable; the value n selects the driver's open
+// flag 1 << n.
+enum TFTDOpenMethod : std::uint8_t { omBySerial = 0, omByDesc = 1, omByLocID = 2 };
+
+// One entry of the driver's device list.
+using TFTDevInfo = D2xx::FT_DEVICE_LIST_INFO_NODE;
+
+// The port of the USB interface cable with an FTDI chip, driven through the
+// cable driver (FtdiApi) instead of a serial device file. The cable is named
+// "USB#VID_vvvv&PID_pppp#serial" (its file name has DeviceNameSpace in
+// front), found by its serial number, description or USB location, and
+// served by a worker of its own. Towards its users it is a TCommPort.
+class TFTDSerialPort : public TCommPort {
+public:
+    class TCommThread;
+    class SerialPportInterface;
+
+    // How long the worker keeps trying to open the cable, and the period of
+    // its idle check (ms).
+    static constexpr std::uint32_t OpenTimeOut = 3000;
+    // Added to the open time-out while the previous worker still holds the
+    // cable.
+    static constexpr std::uint32_t CloseTimeOut = 5000;
+    static constexpr std::uint32_t DefaultDeviceID = 0x04036015;
+
+    explicit TFTDSerialPort(TComponent* AOwner);
+    TFTDSerialPort(TComponent* AOwner, std::uint32_t BaudRate, TSerialParity Parity, std::uint8_t DataBits,
+        TSerialStopBits StopBits);
+    ~TFTDSerialPort() override;
+
+    // ---- names and the device list
+    // The number of attached cables, with the list filled; 0 on any failure.
+    static std::uint32_t GetPortList(std::vector<TFTDevInfo>& List);
+    static QString CreatePortName(std::uint32_t DeviceId, const QByteArray& Serial);
+    static QString CreatePortName(Win32::HANDLE Handle);
+    static QString CreateFileName(std::uint32_t DeviceId, const QByteArray& Serial);
+    static QString CreateFileName(Win32::HANDLE Handle);
+    static QByteArray FileNameToSerialNumber(const QString& Name);
+    // The serial number of the free cable whose system COM number is the one
+    // PortName names; FileName receives its port (or file) name then.
+    static QByteArray CommPortNameToSerialNumber(
+        const QString& PortName, QString& FileName, bool WithNameSpace, std::vector<TFTDevInfo>* List);
+    // Packs an address: for omByLocID the 4 bytes of the location id that
+    // Info carries as its value, else the zero-terminated text at Info (a
+    // method other than omByDesc becomes omBySerial).
+    static QByteArray SetOpenInfo(const void* Info, TFTDOpenMethod& Method);
+    // Unpacks it: the location id as the pointer value (null when shorter
+    // than 4 bytes), or the text, which lives as long as Info.
+    static const void* GetOpenInfo(const QByteArray& Info, TFTDOpenMethod Method);
+
+    // ---- properties
+    const QString& FileName() const { return fileName_; }
+    virtual void SetFileName(const QString& Name);
+    void SetPortName(const QString& Name) override;
+    void SetThreadedEvent(bool Value) override;
+    bool SetCommEvents(TCommEvents Events) override;
+    TFTDOpenMethod OpenMethod() const { return openMethod_; }
+    const QByteArray& OpenInfo() const { return openInfo_; }
+
+    // ---- the device
+    Win32::HANDLE GetCommHandle() const;
+    bool IsValid() const override;
+    bool Validate() override;
+    QString GetCurrentFileName() const;
+    QByteArray GetSerialNumber(const QString& Name) const;
+
+    // ---- opening and closing
+    bool OpenByDevInfo(const void* Info, TFTDOpenMethod Method, const QString& Name, std::uint32_t BaudRate,
+        TSerialParity Parity, std::uint8_t DataBits, TSerialStopBits StopBits);
+    bool OpenBySerial(const QByteArray& Serial);
+    bool OpenByDesc(const QByteArray& Description);
+    bool OpenByLocID(std::uint32_t LocId);
+    using TCommPort::Open;
+    bool Open(const QString& Name, std::uint32_t BaudRate, TSerialParity Parity, std::uint8_t DataBits,
+        TSerialStopBits StopBits) override;
+    bool Open(std::uint32_t BaudRate, TSerialParity Parity, std::uint8_t DataBits, TSerialStopBits StopBits) override;
+    bool Open() override;
+    bool ReOpen() override;
+    bool Close() override;
+
+    // ---- transfers
+    std::uint32_t Read(void* Buffer, std::uint32_t Size, TCommErrorMask* Errors = nullptr) override;
+    std::uint32_t Write(const void* Buffer, std::uint32_t Size, TCommErrorMask* Errors = nullptr) override;
+    bool GetReadPending() const override { return pendingRead_ != nullptr; }
+    bool GetWritePending() const override { return pendingWrite_ != nullptr; }
+    void ReadSync() override;
+    void WriteSync() override;
+    void IOSync() override;
+    const void* GetBufferReading() const override;
+    const void* GetBufferWriting() const override;
+    bool GetReadBufferBusy(const void* Buffer) const { return Buffer && GetBufferReading() == Buffer; }
+    bool GetWriteBufferBusy(const void* Buffer) const { return Buffer && GetBufferWriting() == Buffer; }
+
+    // ---- line control
+    bool UpdateState() override;
+    bool UpdateTimeOuts() override;
+    bool SetBreak(bool On) override;
+    bool ClearError(TCommErrorMask* Errors, TCommStatus* Status) override;
+    bool GetModemStatus(TCommModemStatus* ModemStatus) override;
+    bool Purge(TCommPurgeMask Mask) override;
+
+protected:
+    std::shared_ptr<VCommPportInterface> CreateCommInterface() const override;
+    std::uint32_t ReadInternal(
+        void* Buffer, std::uint32_t Size, bool ClearFirst, TCommErrorMask* Errors, bool Wait) override;
+    void DoOnClosed(const QString& Name, std::uint32_t Result, TCommCloseReason Reason) override;
+
+private:
+    friend class TCommThread;
+
+    bool CloseThread(TCommCloseReason Reason);
+    void OnOpenEvent(TCommThread* Thread);
+    void DoOnReadEvent(TCommThread* Thread);
+    void DoOnWriteEvent(TCommThread* Thread);
+    void DoOnTransferEvent(TCommThread* Thread, bool Reading);
+    void CommThreadTerminate(TCommThread* Thread);
+    std::uint32_t DoReadWrite(bool Reading, void* Buffer, std::uint32_t Size, bool ClearFirst,
+        TCommErrorMask* Errors, bool Wait);
+    std::uint32_t OverlappedSync(TTransferResult& Transfer, bool Reading);
+    void ReportTransfer(const TTransferResult& Transfer, bool Reading);
+    void DeviceLost(std::uint32_t Result);
+    void StoreSettings(std::uint32_t BaudRate, TSerialParity Parity, std::uint8_t DataBits, TSerialStopBits StopBits);
+
+    TCommThread* thread_ = nullptr;
+    QString fileName_;
+    TFTDOpenMethod openMethod_ = omBySerial;
+    QByteArray openInfo_;
+    TCommErrorMask readErrors_ = 0;
+    TCommErrorMask writeErrors_ = 0;
+    TTransferResult* pendingRead_ = nullptr;
+    TTransferResult* pendingWrite_ = nullptr;
+};
