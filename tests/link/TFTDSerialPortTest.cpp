@@ -210,7 +210,7 @@ TEST_F(FtdiPort, CableThatRefusesTheSettingsIsClosedAgain)
     EXPECT_FALSE(cable->Open());
 }
 
-TEST_F(FtdiPort, CablePlugedInDuringTheOpenIsTaken)
+TEST_F(FtdiPort, CablePluggedInDuringTheOpenIsTaken)
 {
     cable->Pull();
     QTimer::singleShot(300, [&] { cable->Plug(); });
