@@ -1107,12 +1107,12 @@ const void* TCommPort::GetBufferWriting() const
 
 bool TCommPort::GetReadBufferBusy(const void* Buffer) const
 {
-    return pendingRead_ && pendingRead_->Buffer == Buffer;
+    return Buffer && GetBufferReading() == Buffer;
 }
 
 bool TCommPort::GetWriteBufferBusy(const void* Buffer) const
 {
-    return pendingWrite_ && pendingWrite_->Buffer == Buffer;
+    return Buffer && GetBufferWriting() == Buffer;
 }
 
 // ---------------------------------------------------------------- whole queue

@@ -221,7 +221,7 @@ public:
     bool SelectedStatus(TCommStatusMask Mask) const { return (commStatus_.Flags & Mask) != 0; }
     bool SelectedErrors(TCommErrorMask Mask) const { return (commErrors_ & Mask) != 0; }
     std::uint32_t GetQueLength(bool Output) const { return Output ? commStatus_.cbOutQue : commStatus_.cbInQue; }
-    Win32::HANDLE GetCommHandle() const;
+    virtual Win32::HANDLE GetCommHandle() const;
     const std::shared_ptr<VCommPportInterface>& GetCommInterface() const;
 
     // ---- line timing

@@ -66,7 +66,7 @@ public:
     const QByteArray& OpenInfo() const { return openInfo_; }
 
     // ---- the device
-    Win32::HANDLE GetCommHandle() const;
+    Win32::HANDLE GetCommHandle() const override;
     bool IsValid() const override;
     bool Validate() override;
     QString GetCurrentFileName() const;
@@ -96,8 +96,6 @@ public:
     void IOSync() override;
     const void* GetBufferReading() const override;
     const void* GetBufferWriting() const override;
-    bool GetReadBufferBusy(const void* Buffer) const { return Buffer && GetBufferReading() == Buffer; }
-    bool GetWriteBufferBusy(const void* Buffer) const { return Buffer && GetBufferWriting() == Buffer; }
 
     // ---- line control
     bool UpdateState() override;
