@@ -1,5 +1,7 @@
 #include "controller/TSterownik.h"
 
+#include "controller/ObdPidTable.h"
+
 #include "foundation/TPrecTimer.h"
 #include "platform/vcl/TComponent.h"
 #include "platform/vcl/TTimer.h"
@@ -128,8 +130,10 @@ TSterownik::TSterownik(TControllerEventHandler OnEvent)
             QString::fromLatin1(row.Format), row.Scale, row.Offset, row.FullScale);
     }
 
-    for (int pid = 0; pid < static_cast<int>(ObdPidCount); ++pid)
-        DefineObdPid(pid, 0, 1.0, 0.0, QString());
+    for (const auto& range : ObdPidTable::Ranges())
+        for (unsigned pid = range.First; pid <= range.Last; ++pid)
+            DefineObdPid(static_cast<std::uint8_t>(pid), range.Bytes, range.Offset, range.Scale, range.UnitIndex,
+                range.Format);
 
     FLiveRequestByte = static_cast<std::uint8_t>((FLiveRequestByte & 0xF0) | 10);
     Obd.Reset();

@@ -8,6 +8,7 @@
 #include "controller/TControllerEvent.h"
 #include "controller/TIdentyfikacjaSterownika.h"
 #include "controller/TNastawa.h"
+#include "controller/TBladObd.h"
 #include "controller/TObslugaOBD.h"
 #include "controller/TParametrBiezacy.h"
 #include "controller/TPidObd.h"
@@ -175,11 +176,16 @@ public:
     // ---- services of the later procedures, records and pages (least behaviour)
     void ProcessLiveData(const std::uint8_t* Packet, std::uint32_t Length);
     void StopCalibration();
-    void DefineObdPid(int Pid, int ValueBytes, double Scale, double Offset, const QString& Mask);
+    // Stores the descriptor of one PID at its number, growing the table with
+    // default descriptors; a null Format builds a hexadecimal mask.
+    void DefineObdPid(std::uint8_t Pid, unsigned ByteCount, double Offset, double Scale, std::int32_t UnitIndex,
+        const char* Format);
+    TPidObd* GetObdPid(int Index);
     const TPidObd* GetObdPid(int Index) const;
     void AddHistoryRecord(int Kind);
     void BuildHistoryList();
     void LoadControllerDtcList();
+    void LoadModuleDtcList();
     void ApplyInjectionTimeScales();
     void StartConnectProcedure(bool ResetCounters, bool ClearQueue);
     void EvaluateConnection();
@@ -217,6 +223,35 @@ public:
     bool SendInjectorMask(std::uint8_t Mask);
     bool RequestFuelSwitchWhenIdle();
     void OnTransferWindowKeyUp(std::uint16_t Key);
+
+    // ---- OBD: requests, status frame, trouble codes, ECU address, user PIDs
+    void SetObdMode(std::int32_t Mode) { Obd.Mode = Mode; }
+    void SetLogObdLiveValues(bool On) { FLogObdLiveValues = On; }
+    bool IsObdConnected() const;
+    bool RequestObdSupportInfo();
+    bool RequestObdPidSelection();
+    bool SendPidSelection(const std::vector<std::uint8_t>& Pids);
+    bool RequestObdTroubleCodes();
+    void ReadObdTroubleCodes();
+    bool ClearObdTroubleCodes();
+    bool RequestObdModuleSettings();
+    void AddObdTroubleCodes(std::int32_t Kind, const std::uint8_t* Words, std::uint32_t Count);
+    void HandleObdStatus(const std::uint8_t* Frame, std::uint32_t Length);
+    void HandleObdSupportInfo(const std::uint8_t* Packet, std::uint32_t Length);
+    std::int32_t GetObdEcuAddress() const;
+    QString ObdEcuAddressText() const;
+    void SetObdEcuAddress(std::uint32_t Address);
+    void SetObdUserPid(std::uint32_t Pids);
+
+    // ---- OBD auto-erase lists
+    using TDtcWriteBack = TClosure<void()>;
+    bool GetDtcList(std::int16_t*& List, std::int32_t& Size, TDtcWriteBack* WriteBack);
+    void NormalizeDtcLists(std::int32_t Limit);
+    static void NormalizeDtcList(std::int16_t* List, std::int32_t N, std::int32_t Limit);
+    std::int32_t SpecialDtcCodeCount() const;
+    bool IsSpecialDtcCode(std::int32_t Code) const;
+    void WriteBackControllerDtcList();
+    void WriteBackModuleDtcList();
 
     // ---- state read by the windows and tests
     bool Identified() const { return FIdentified; }
@@ -271,8 +306,10 @@ public:
     std::array<std::uint8_t, 256> CorrectionBuffer{};
     std::array<std::uint8_t, 768> CorrectionTables{};
     std::array<std::uint8_t, 512> RefuelLog{};
-    std::array<std::uint8_t, 18> ControllerDtcReactions{};
-    std::array<std::uint8_t, 34> ModuleDtcReactions{};
+    // Auto-erase lists: slot 0 the mode word, then the codes; one slot more
+    // than the settings hold.
+    std::array<std::int16_t, 9> ControllerDtcList{};
+    std::array<std::int16_t, 17> ModuleDtcList{};
     std::array<std::array<std::int32_t, 22>, 10> ArchiveLayout{};
     std::array<TSwitchPanelRecord, 2> SwitchPanelRecords{};
     std::vector<TNastawa> Nastawy;
@@ -280,6 +317,14 @@ public:
     std::vector<TPidObd> ObdPids;
     std::vector<QString> UnitTexts;
     TObslugaOBD Obd;
+    std::vector<TBladObd> ObdTroubleCodes;
+    // The OBD status frame: link state (15 no status; 12 to 14 connected to
+    // the vehicle), step, error flags and the two status values.
+    std::uint8_t ObdLinkState = 0;
+    std::uint8_t ObdLinkStep = 255;
+    std::int32_t ObdErrorFlags = 0;
+    std::int32_t ObdStatusByte3 = 0;
+    std::int32_t ObdStatusByte4 = 0;
 
 private:
     // One area's reply laid into the images.
@@ -300,6 +345,13 @@ private:
     void ClearTxQueue();
     TTxQueItem* FindQueuedLiveRequest();
     void ReportSessionMismatch(std::uint8_t Received);
+    // OBD helpers.
+    std::uint8_t ObdClass() const;
+    bool QueueObdRequest(std::uint8_t Message);
+    void LogObdStatus(const std::uint8_t* Frame, std::uint32_t Length);
+    void HandleObdPidSelection(const std::uint8_t* Data, std::uint32_t Length);
+    void LoadDtcList(std::int16_t* List, std::size_t Slots, const std::uint8_t* Stored, bool Fresh);
+    void WriteBackDtcList(std::int16_t* List, std::int32_t N, std::uint8_t* Stored);
 
     TControllerEventHandler FOnEvent;
     TControllerLogHandler FOnLog;
@@ -347,7 +399,7 @@ private:
     std::uint8_t FInjectorMask = 0;
     bool FStatusBit13Changed = false;
     std::uint32_t FRefreshFlags = 0;
-    std::array<std::uint32_t, 2> FObdValues{};
+    bool FLogObdLiveValues = false;
     std::uint32_t FUploadPosition = 0;
     std::uint32_t FUploadStart = 0;
     TMorvPacketsMsg FUploadReply;

@@ -22,36 +22,12 @@ void TSterownik::StopCalibration()
     FCalibrationRunning = false;
 }
 
-void TSterownik::DefineObdPid(int Pid, int ValueBytes, double Scale, double Offset, const QString& Mask)
-{
-    if (Pid < 0)
-        return;
-    if (ObdPids.size() <= static_cast<std::size_t>(Pid))
-        ObdPids.resize(Pid + 1);
-    TPidObd& pid = ObdPids[Pid];
-    pid.Pid = Pid;
-    pid.ValueBytes = ValueBytes;
-    pid.Scale = Scale;
-    pid.Offset = Offset;
-    pid.Mask = Mask.isEmpty() ? QStringLiteral("0x") + QString(2 * ValueBytes, QLatin1Char('F')) : Mask;
-}
-
-const TPidObd* TSterownik::GetObdPid(int Index) const
-{
-    return Index >= 0 && static_cast<std::size_t>(Index) < ObdPids.size() ? &ObdPids[Index] : nullptr;
-}
-
 void TSterownik::AddHistoryRecord(int)
 {
 }
 
 void TSterownik::BuildHistoryList()
 {
-}
-
-void TSterownik::LoadControllerDtcList()
-{
-    std::memcpy(ControllerDtcReactions.data() + 2, Settings.data() + 216, ControllerDtcReactions.size() - 2);
 }
 
 void TSterownik::ApplyInjectionTimeScales()

@@ -452,9 +452,10 @@ void TSterownik::FixupLiveRecord()
         const TPidObd* pid = GetObdPid(6 + i);
         LiveRecord[i] = static_cast<std::uint8_t>(pid ? pid->GetRawValue(0, 0, false) : 0);
     }
+    const std::int32_t statusValues[2] = { ObdStatusByte3, ObdStatusByte4 };
     for (int i = 0; i < 2; ++i)
-        if (FObdValues[i] & 0xFF)
-            LiveRecord[4 + i] = static_cast<std::uint8_t>(FObdValues[i]);
+        if (statusValues[i] & 0xFF)
+            LiveRecord[4 + i] = static_cast<std::uint8_t>(statusValues[i]);
     if (const TPidObd* pid = GetObdPid(3)) {
         LiveRecord[126] = static_cast<std::uint8_t>(pid->GetRawValue(1, 1, false));
         LiveRecord[127] = static_cast<std::uint8_t>(pid->GetRawValue(1, 0, false));

@@ -50,10 +50,6 @@ void TSterownik::UpdateMapMaximum()
         OnMapMaximum(maximum);
 }
 
-void TSterownik::ProcessObdReply(const std::uint8_t*, std::uint32_t)
-{
-}
-
 void TSterownik::FixupFreezeFrames()
 {
 }

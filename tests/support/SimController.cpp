@@ -2,6 +2,7 @@
 
 #include "link/MorvPacketHeader1_t_.h"
 #include "link/TMorvPacket1.h"
+#include "tests/support/SimObdModule.h"
 #include "tests/support/TestPackets.h"
 
 #include <cstring>
@@ -121,6 +122,11 @@ void SimController::Answer(const QByteArray& request)
     const auto* header = reinterpret_cast<const MorvPacketHeader1_t_*>(request.constData());
     if (header->Dev.Type() != 0 || header->Dev.Flag())
         return; // not from the program, or for a second controller that is not there
+    if (FObdModule != nullptr && header->Dev.Context() == FObdModule->Context()) {
+        for (const QByteArray& reply : FObdModule->Answer(request))
+            Put(reply);
+        return;
+    }
     if (header->Dev.Context() == 0 && header->Msg == 0) {
         Put(TestPackets::Make1(1, 0, 0, 0, FIdentification));
         return;

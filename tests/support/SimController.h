@@ -7,6 +7,8 @@
 // pages, and puts every answer through its fault script.
 #include "tests/support/SimFaultScript.h"
 
+class SimObdModule;
+
 #include <QByteArray>
 #include <map>
 #include <utility>
@@ -38,6 +40,9 @@ public:
 
     SimFaultScript& Faults() { return FFaults; }
 
+    // The OBD side that answers requests of its packet class; null for none.
+    void SetObdModule(SimObdModule* Module) { FObdModule = Module; }
+
 private:
     void Answer(const QByteArray& request);
     void Put(const QByteArray& reply);
@@ -49,4 +54,5 @@ private:
     std::vector<SimLineChunk> FOutput;
     SimFaultScript FFaults;
     int FAnswered = 0;
+    SimObdModule* FObdModule = nullptr;
 };
