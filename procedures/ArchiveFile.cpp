@@ -101,6 +101,7 @@ TArchiveContent Read(const QByteArray& Archive, std::int32_t Kind, const Archive
     zip->SetPassword(Password());
 
     TArchiveContent content;
+    content.Kind = Kind;
     content.Version = LayoutVersion(*zip);
     const std::int32_t version = content.Version;
 

@@ -1,6 +1,6 @@
 #include "procedures/ArchivePassword.h"
 
-#include "link/MorvPacketHeader2_t_.h"
+#include "controller/TSterownik.h"
 
 #include <cstdint>
 
@@ -12,16 +12,9 @@ constexpr std::uint8_t Stored[32] = {
     0x00, 0x9A, 0x4A, 0xC4, 0x95, 0x59, 0xED, 0x58, 0x34, 0x0B, 0x67, 0xAF, 0x99, 0x68, 0xF9, 0xF1,
 };
 
-QByteArray DecodeStoredString(std::uint8_t Key, const std::uint8_t* Bytes, int Count)
-{
-    QByteArray text(reinterpret_cast<const char*>(Bytes), Count);
-    MorvPacketHeader2_t_::Decode(text.data(), text.data(), static_cast<size_t>(text.size()), Key);
-    return text;
-}
-
 } // namespace
 
 QString ArchivePassword()
 {
-    return QString::fromLatin1(DecodeStoredString(StoredKey, Stored, sizeof Stored));
+    return QString::fromLatin1(TSterownik::DecodeStoredString(StoredKey, Stored, sizeof Stored));
 }

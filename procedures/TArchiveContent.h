@@ -9,6 +9,8 @@
 
 struct TArchiveContent {
     std::int32_t Version = ArchiveFormat::WrittenVersion;
+    // The kind of file it was read as (0 settings, 1 recording, -1 other).
+    std::int32_t Kind = ArchiveFormat::SettingsKind;
     // "set", cut into its sections.
     ArchiveFormat::TSections Sections;
     // "scope" ("trs.trs" in layout 0): the recording, at most 10 MiB.

@@ -1,5 +1,7 @@
 #include "procedures/ArchiveFile.h"
 
+#include "controller/TSterownik.h"
+
 #include "platform/zip/EZipError.h"
 #include "platform/zip/TZipFile.h"
 #include "platform/zip/TZipWriter.h"
@@ -20,23 +22,11 @@ using namespace ArchiveFormat;
 
 namespace {
 
-TSectionSizeTable Table()
+// The section sizes per layout, as the model holds them.
+const TSectionSizeTable& Table()
 {
-    TSectionSizeTable table{};
-    for (int v = 1; v <= 6; ++v) {
-        TSectionSizes& row = table[v];
-        row[0] = v;
-        const std::int32_t first[10] = { 512, 1024, 256, 1024, 1024, 128, 256, 512, 1024, 512 };
-        for (int i = 0; i < 10; ++i)
-            row[1 + i] = first[i];
-        for (int i = 12; i <= 17 && v >= 2; ++i)
-            row[i] = 1024;
-        row[18] = v >= 3 ? 1024 : 0;
-        row[19] = v >= 5 ? 64 : 0;
-        row[20] = v >= 5 ? 256 : 0;
-        row[21] = v >= 6 ? 512 : 0;
-    }
-    return table;
+    static const TSterownik model { TControllerEventHandler() };
+    return model.ArchiveLayout;
 }
 
 QByteArray Pattern(qsizetype Size, int Seed)

@@ -1,4 +1,6 @@
 #include "procedures/ArchiveFormat.h"
+
+#include "controller/TSterownik.h"
 #include "procedures/ArchivePassword.h"
 
 #include <gtest/gtest.h>
@@ -9,23 +11,11 @@ using namespace ArchiveFormat;
 
 namespace {
 
-// The section sizes per layout, as the model's table holds them.
-TSectionSizes Row(int Version)
+// The section sizes per layout, as the model holds them.
+const TSectionSizes& Row(int Version)
 {
-    TSectionSizes row{};
-    row[0] = Version;
-    const std::int32_t first[10] = { 512, 1024, 256, 1024, 1024, 128, 256, 512, 1024, 512 };
-    for (int i = 0; i < 10; ++i)
-        row[1 + i] = first[i];
-    for (int i = 12; i <= 17 && Version >= 2; ++i)
-        row[i] = 1024;
-    if (Version >= 3)
-        row[18] = 1024;
-    if (Version >= 5)
-        row[19] = 64, row[20] = 256;
-    if (Version >= 6)
-        row[21] = 512;
-    return row;
+    static const TSterownik model { TControllerEventHandler() };
+    return model.ArchiveLayout[static_cast<size_t>(Version)];
 }
 
 // Section n filled with the byte n, so that misplaced sections show.
@@ -55,6 +45,9 @@ TEST(ArchiveFormat, HeaderCarriesTheLayoutInByte3)
 
 TEST(ArchiveFormat, SectionsOfLayout6LieAtTheirOffsetsWithBTableBeforeA)
 {
+    const int setSizes[7] = { 0, 6272, 12416, 13440, 13440, 13440, 13952 };
+    for (int v = 1; v <= 6; ++v)
+        EXPECT_EQ(JoinSections(Marked(), Row(v)).size(), setSizes[v]) << "layout " << v;
     const QByteArray set = JoinSections(Marked(), Row(6));
     ASSERT_EQ(set.size(), 13952);
     const struct { int offset, section; } places[] = {
