@@ -170,6 +170,27 @@ TEST_F(ObdReplies, ModuleSettingsBlockLoadsTheModuleListOnlyFromTheModule)
     EXPECT_TRUE(Recorder.Has(ceObdModuleSettings));
 }
 
+TEST_F(ObdReplies, RepliesOfAnyLengthAndContentStayWithinTheirBytes)
+{
+    std::uint32_t seed = 12345;
+    auto next = [&seed] { return static_cast<char>((seed = seed * 1103515245 + 12345) >> 16); };
+    Model.SetObdMode(2);
+    for (uint8_t context : { 5, 6 })
+        for (uint8_t message : { 3, 4, 7, 10, 129, 133, 134, 135, 139 })
+            for (int length : { 0, 1, 2, 4, 5, 6, 31, 32, 33, 37, 49, 255, 300 }) {
+                QByteArray data;
+                for (int i = 0; i < length; ++i)
+                    data += next();
+                if (message == 129 && length > 0)
+                    data[0] = static_cast<char>(0xC0); // connected, so the PID values are read
+                if (message == 129 && length > 2)
+                    data[2] = 0x04;
+                Obd(context, message, data);
+            }
+    Model.HandleObdStatus(nullptr, 7);
+    EXPECT_EQ(Model.ObdLinkState, 15);
+}
+
 TEST_F(ObdReplies, EcuAddressComesFromTheBlockOfTheOBDWay)
 {
     Model.Settings[200] = 0x01;
