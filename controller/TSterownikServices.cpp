@@ -19,17 +19,9 @@ void TSterownik::ParseErrorLists(const std::uint8_t* Data, std::uint32_t Length)
     std::memcpy(ErrorData.data(), Data, std::min<std::size_t>(Length, ErrorData.size()));
 }
 
-void TSterownik::ParseVehicleInfo()
-{
-}
-
 void TSterownik::UpdateSettingsAvailability()
 {
     NotifyOwner(ceSettingsAvailability, 0, 0);
-}
-
-void TSterownik::BuildInjectorLists()
-{
 }
 
 void TSterownik::CountArchiveWrite()
@@ -50,15 +42,6 @@ void TSterownik::UpdateMapMaximum()
         OnMapMaximum(maximum);
 }
 
-void TSterownik::FixupFreezeFrames()
-{
-}
-
-bool TSterownik::IsUploadRunning() const
-{
-    return FUploadPosition > FUploadStart;
-}
-
 bool TSterownik::IsDigitalPanelActive() const
 {
     return false;
@@ -74,17 +57,7 @@ bool TSterownik::IsPanelTestAvailable() const
     return false;
 }
 
-bool TSterownik::SendSwitchPanelLevel(int)
-{
-    return false;
-}
-
 bool TSterownik::HasDigitalPanel() const
-{
-    return false;
-}
-
-bool TSterownik::PlaySwitchPanelSound(std::uint8_t)
 {
     return false;
 }

@@ -1,0 +1,47 @@
+// The controller's operating time and the service interval measured on it,
+// the petrol map's maximum and the owner's correction-curve hook.
+#include "controller/TSterownik.h"
+
+namespace {
+
+constexpr int ServiceReminderAddress = 120;
+constexpr int ServiceHoursAddress = 121;
+
+} // namespace
+
+std::int32_t TSterownik::OperatingSeconds() const
+{
+    const std::uint8_t* counter = ActiveBlock.Data() + TIdentyfikacjaSterownika::SecondCounter;
+    return (counter[0] << 8 | counter[1]) * 3600 + counter[2] * 60 + counter[3];
+}
+
+std::int32_t TSterownik::ServiceIntervalSeconds() const
+{
+    return (Settings[ServiceHoursAddress] | Settings[ServiceHoursAddress + 1] << 8) * 3600;
+}
+
+std::int32_t TSterownik::SecondsToService() const
+{
+    return ServiceIntervalSeconds() - OperatingSeconds();
+}
+
+bool TSterownik::IsServiceDue() const
+{
+    return OperatingSeconds() >= ServiceIntervalSeconds();
+}
+
+bool TSterownik::IsServiceReminderOn() const
+{
+    return Settings[ServiceReminderAddress] != 0;
+}
+
+std::uint8_t TSterownik::PetrolMapMaximum() const
+{
+    return MaxByte(PetrolMap.data(), PetrolMap.size());
+}
+
+void TSterownik::ExpandCorrectionCurve(int Table)
+{
+    if (OnExpandCorrectionCurve)
+        OnExpandCorrectionCurve(Table);
+}

@@ -1,0 +1,118 @@
+// The OBD access mode, the OBD module's identity texts and support level, the
+// ring of OBD-scanner records, and the FTDI driver's version texts.
+#include "controller/TSterownik.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int ObdFeatureAddress = 118;
+constexpr std::uint8_t ObdFeatureBit = 0x20;
+constexpr std::uint32_t ScannerRecordSize = 128;
+constexpr std::uint32_t ScannerRecordMark = 0x80808080;
+constexpr std::uint32_t RecommendedDriverVersion = 0x00020814;
+constexpr std::int32_t LinkResultFromFile = 5;
+
+} // namespace
+
+std::int32_t TSterownik::AvailableObdModes() const
+{
+    const bool throughController = FDeviceKinds[dkWithObd] && (Settings[ObdFeatureAddress] & ObdFeatureBit);
+    return (throughController ? 1 : 0) | (FObdModulePresent ? 2 : 0);
+}
+
+void TSterownik::UpdateObdMode()
+{
+    SetObdMode(AvailableObdModes());
+}
+
+void TSterownik::ObdModuleInfoText()
+{
+    const std::uint8_t* identity = ObdModuleIdentity.data();
+    const char* name = reinterpret_cast<const char*>(identity + 17);
+    ObdModuleName = QString::fromLatin1(name, static_cast<qsizetype>(strnlen(name, 32)));
+    QString version = QStringLiteral("%1.%2").arg(identity[11]).arg(identity[12]);
+    if (identity[0] == 1) {
+        FObdModuleBootByte = identity[49];
+        ObdModuleIdentity[52] = 0;
+    } else {
+        FObdModuleBootByte = 0;
+        version += QStringLiteral(".%1, 20%2-%3-%4")
+                       .arg(identity[52])
+                       .arg(identity[54], 2, 10, QLatin1Char('0'))
+                       .arg(identity[55], 2, 10, QLatin1Char('0'))
+                       .arg(identity[56], 2, 10, QLatin1Char('0'));
+        version = QStringLiteral("%1 (%2)").arg(identity[52]).arg(version);
+    }
+    ObdModuleVersion = version;
+}
+
+std::int32_t TSterownik::GetObdLevel() const
+{
+    if (FLink == nullptr || FLinkResult == LinkResultFromFile || !IsLinkValid())
+        return 0;
+    std::int32_t controller;
+    if (!(ActiveBlock[TIdentyfikacjaSterownika::Variant] & 2))
+        controller = 1;
+    else if (ActiveBlock.IsBootLoader())
+        controller = 2;
+    else if (FConnectStage < 3)
+        controller = 3;
+    else
+        controller = 4;
+    std::int32_t level = (Obd.Mode == 1 && FIdentified ? controller : 0) + (Obd.Mode == 2 ? FObdSessionState : 0);
+    if (level > 3 && IsObdConnected())
+        ++level;
+    return level;
+}
+
+bool TSterownik::IsObdConnecting() const
+{
+    return ObdLinkState >= 2 && ObdLinkState <= 11;
+}
+
+void TSterownik::AppendObdScannerRecord(const std::uint8_t* Packet, std::uint32_t Length)
+{
+    std::uint8_t* record = ObdScannerRing.data() + FObdScannerPosition;
+    if (Packet != nullptr)
+        std::memcpy(record, Packet, std::min(Length, ScannerRecordSize));
+    std::memcpy(record, &ScannerRecordMark, sizeof ScannerRecordMark);
+    FObdScannerPosition += ScannerRecordSize;
+    if (FObdScannerPosition > static_cast<std::int32_t>(ObdScannerRing.size() - ScannerRecordSize))
+        FObdScannerPosition = 0;
+}
+
+QString TSterownik::DriverVersionText(std::uint32_t Version)
+{
+    QString text = QStringLiteral("%1").arg(Version, 8, 16, QLatin1Char('0')).toUpper().mid(3);
+    text.insert(3, QLatin1Char('.'));
+    text.insert(1, QLatin1Char('.'));
+    return text;
+}
+
+QString TSterownik::RecommendedDriverVersionText()
+{
+    return DriverVersionText(RecommendedDriverVersion);
+}
+
+bool TSterownik::IsFilledWith(const std::uint8_t* Range, std::uint32_t Count, std::uint8_t Byte)
+{
+    return LeadingRunLength(Range, Count, Byte) == Count;
+}
+
+std::uint32_t TSterownik::LeadingRunLength(const std::uint8_t* Range, std::uint32_t Count, std::uint8_t Byte)
+{
+    if (Range == nullptr)
+        return 0;
+    return static_cast<std::uint32_t>(
+        std::find_if(Range, Range + Count, [Byte](std::uint8_t b) { return b != Byte; }) - Range);
+}
+
+std::int32_t TSterownik::IndexOfByte(const std::uint8_t* Range, std::uint32_t Count, std::uint8_t Byte)
+{
+    if (Range == nullptr)
+        return -1;
+    const std::uint8_t* found = std::find(Range, Range + Count, Byte);
+    return found == Range + Count ? -1 : static_cast<std::int32_t>(found - Range);
+}

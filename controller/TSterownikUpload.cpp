@@ -1,0 +1,230 @@
+// Firmware uploads: the state of the upload in progress, its start towards
+// the switch panel, its end, and the replies of the controller's and the OBD
+// module's boot loaders that let each further block go.
+#include "controller/TSterownik.h"
+
+#include "foundation/MorvFirmImage.h"
+#include "link/MorvPacketHeader1_t_.h"
+#include "link/MorvPacketHeader2_t_.h"
+#include "link/MorvPacketReply1_t_.h"
+#include "link/MorvPacketReply2_t_.h"
+
+#include <QDeadlineTimer>
+#include <QtEndian>
+
+#include <algorithm>
+
+namespace {
+
+constexpr unsigned H1 = MorvPacketHeader1_t_::DataOffset;
+constexpr std::uint32_t SwitchImageHead = 59;
+constexpr std::uint32_t SwitchImageOverhead = SwitchImageHead + MorvDeviceDef::SwitchImageDigestSize;
+constexpr unsigned ImageIdentifierOffset = 16;
+constexpr std::uint8_t SwitchPanel = 4;
+constexpr std::uint8_t ObdModuleType = 4;
+constexpr std::uint8_t FirmwareBlock = 15;
+constexpr std::uint8_t FirmwareMessage = 255;
+constexpr std::uint8_t ObdFirmwareMessage = 242;
+constexpr std::uint8_t ObdModuleContext = 6;
+constexpr std::uint32_t MinObdIdentityPacket = 50;
+
+std::uint16_t Identity1(const std::uint8_t* Packet)
+{
+    return static_cast<std::uint16_t>(Packet[4] | Packet[5] << 8);
+}
+
+} // namespace
+
+std::uint64_t TSterownik::Now() const
+{
+    return TickCount ? TickCount() : static_cast<std::uint64_t>(QDeadlineTimer::current().deadline());
+}
+
+void TSterownik::PrepareFirmwareUpload(const QByteArray& Image, std::uint32_t Start, std::uint32_t End,
+    std::uint32_t BlockSize, std::uint32_t Identifier, const TMorvPacketsMsg& Awaited)
+{
+    FUploadImage = Image;
+    FUploadPosition = FUploadStart = Start;
+    FUploadEnd = std::min<std::uint32_t>(End, static_cast<std::uint32_t>(Image.size()));
+    FUploadBlockSize = BlockSize;
+    FUploadIdentifier = Identifier;
+    FUploadReply = Awaited;
+}
+
+bool TSterownik::StartFirmwareUpload(const QByteArray& Image, std::uint8_t Device)
+{
+    // Another upload in progress is left alone.
+    if (IsUploadRunning())
+        return false;
+    const auto n = static_cast<std::uint32_t>(Image.size());
+    const std::uint32_t payload = n > SwitchImageOverhead ? n - SwitchImageOverhead : 0;
+    const std::uint64_t capacity = std::uint64_t(qFromLittleEndian<std::uint16_t>(SwitchPanelInfo.data() + 49))
+        * qFromLittleEndian<std::uint16_t>(SwitchPanelInfo.data() + 51);
+    // An image for another panel is refused before the panel leaves its
+    // application, when the panel's identifier is known.
+    const bool infoKnown = SwitchPanelInfo[53] != 255 && !IsFilledWith(SwitchPanelInfo.data(), 4, 0);
+    const bool otherPanel = infoKnown && n > ImageIdentifierOffset + 4
+        && qFromLittleEndian<std::uint32_t>(Image.constData() + ImageIdentifierOffset)
+            != qFromLittleEndian<std::uint32_t>(SwitchPanelInfo.data());
+    bool ok = IsLinkValid() && MorvDeviceDef::CheckSwitchImageDigest(Image) && payload != 0 && payload <= capacity
+        && !otherPanel;
+    if (ok) {
+        std::uint32_t blockSize = 0;
+        if (Device == SwitchPanel)
+            blockSize = std::min<std::uint32_t>(qFromLittleEndian<std::uint16_t>(SwitchPanelInfo.data() + 49),
+                static_cast<std::uint32_t>(FPassThroughLimits[0]) - 10);
+        TMorvPacketsMsg awaited;
+        awaited.Type = MorvPacketHeader2_t_::ProtocolIndex;
+        static_cast<MorvPacketReply2_t_&>(awaited.Reply).Initialize(Device, 1);
+        PrepareFirmwareUpload(Image, SwitchImageHead, payload + SwitchImageHead, blockSize,
+            qFromLittleEndian<std::uint32_t>(Image.constData() + ImageIdentifierOffset), awaited);
+        ok = SendDeviceCommand(Device, 1, DefaultTimeOut, 2, true, 1, 0);
+    }
+    if (!ok)
+        FinishFirmwareUpload();
+    return ok;
+}
+
+void TSterownik::FinishFirmwareUpload()
+{
+    const std::uint32_t position = FUploadPosition;
+    const std::uint32_t end = FUploadEnd;
+    const TMorvPacketsMsg awaited = FUploadReply;
+    FUploadImage = QByteArray();
+    FUploadReply.Clear();
+    FUploadIdentifier = 0xFFFFFFFF;
+    FUploadPosition = FUploadStart = FUploadEnd = FUploadBlockSize = 0;
+    if (position >= end)
+        return;
+    const std::uint16_t first = awaited.Reply.Slot[0];
+    if (awaited.Type == MorvPacketHeader2_t_::ProtocolIndex) {
+        if (first >> 8 == SwitchPanel)
+            NotifyOwner(cePanelFirmwareBlock, 0, 0);
+    } else if (awaited.Type == MorvPacketHeader1_t_::ProtocolIndex) {
+        const int sender = (first & 0xFF) >> 5;
+        if (sender == 1 || sender == 2)
+            NotifyOwner(ceFirmwareUploadEnded, 0, 0);
+        else if (sender == ObdModuleType)
+            NotifyOwner(ceObdFirmwareUploadEnded, 0, 0);
+    }
+}
+
+bool TSterownik::IsUploadRunning() const
+{
+    return IsLinkValid() && FUploadPosition < FUploadEnd && !FUploadImage.isEmpty();
+}
+
+bool TSterownik::IsObdModuleImageReady() const
+{
+    return IsUploadRunning() && FUploadReply.Type == MorvPacketHeader1_t_::ProtocolIndex
+        && (FUploadReply.Reply.Slot[0] & 0xFF) >> 5 == ObdModuleType
+        && FUploadIdentifier == qFromLittleEndian<std::uint32_t>(ObdModuleIdentity.data() + 10);
+}
+
+bool TSterownik::IsUploadAwaiting(std::uint8_t Protocol, std::uint16_t Identity) const
+{
+    return FUploadReply.Type == Protocol
+        && (FUploadReply.Reply.Slot[0] == Identity || FUploadReply.Reply.Slot[1] == Identity);
+}
+
+bool TSterownik::WriteUploadBlock(bool ObdModule)
+{
+    if (FUploadBlockSize == 0 || FUploadPosition >= FUploadEnd)
+        return false;
+    const std::uint32_t n = std::min(FUploadEnd - FUploadPosition, FUploadBlockSize);
+    const auto* image = reinterpret_cast<const std::uint8_t*>(FUploadImage.constData());
+    const std::uint32_t total = FUploadEnd - FUploadStart;
+    const std::uint32_t offset = FUploadPosition - FUploadStart;
+    const bool queued = ObdModule
+        ? WriteData(ObdModuleContext, ObdFirmwareMessage, image + FUploadPosition, total, FUploadBlockSize, n, offset)
+        : WriteBlock(FirmwareBlock, image + FUploadStart, total, FUploadBlockSize, n, offset);
+    if (queued)
+        FUploadPosition += n;
+    return queued;
+}
+
+bool TSterownik::ContinueUploadOnIdentification(const std::uint8_t* Packet, std::uint32_t Length)
+{
+    if (!IsUploadRunning() || !IsUploadAwaiting(MorvPacketHeader1_t_::ProtocolIndex, Identity1(Packet))
+        || Length < H1 + 6)
+        return false;
+    const std::uint8_t* data = Packet + H1;
+    if (FUploadIdentifier != qFromLittleEndian<std::uint32_t>(data + TIdentyfikacjaSterownika::FirmwareId)) {
+        FinishFirmwareUpload();
+        return false;
+    }
+    bool queued;
+    if (data[TIdentyfikacjaSterownika::Kind] == 1) {
+        FUploadReply.Type = MorvPacketHeader1_t_::ProtocolIndex;
+        static_cast<MorvPacketReply1_t_&>(FUploadReply.Reply).Initialize(1, 0, 2, FirmwareMessage);
+        queued = WriteUploadBlock(false);
+    } else {
+        queued = SendBootOn();
+    }
+    if (!queued)
+        FinishFirmwareUpload();
+    return queued;
+}
+
+void TSterownik::ProcessControllerUploadReply(const std::uint8_t* Packet, std::uint32_t Length)
+{
+    if (Length < H1 + 2 || !IsUploadAwaiting(MorvPacketHeader1_t_::ProtocolIndex, Identity1(Packet))) {
+        FinishFirmwareUpload();
+        return;
+    }
+    if (FUploadBlockSize != 0 && !FUploadImage.isEmpty() && FUploadPosition < FUploadEnd) {
+        const std::int64_t sent = std::int64_t(FUploadPosition - FUploadStart) / FUploadBlockSize - 1;
+        if (sent == qFromLittleEndian<std::uint16_t>(Packet + H1) && WriteUploadBlock(false)) {
+            const std::uint8_t bits = static_cast<std::uint8_t>(FUploadImage[ImageIdentifierOffset]);
+            FSelectedController = FRememberedChoice = bits & 1 ? 1 : bits & 2 ? 2 : 0;
+            NotifyOwner(ceFirmwareBlockSent, 0, 0);
+            return;
+        }
+    }
+    SendBootOff();
+    FinishFirmwareUpload();
+    NotifyOwner(ceFirmwareUploadEnded, 0, 0);
+}
+
+void TSterownik::ProcessObdUploadReply(const std::uint8_t* Packet, std::uint32_t Length)
+{
+    if (Length < H1 + 2 || !IsUploadAwaiting(MorvPacketHeader1_t_::ProtocolIndex, Identity1(Packet))) {
+        FinishFirmwareUpload();
+        return;
+    }
+    if (FUploadBlockSize != 0 && !FUploadImage.isEmpty() && FUploadPosition < FUploadEnd) {
+        const std::int64_t sent = std::int64_t(FUploadPosition - FUploadStart) / FUploadBlockSize - 1;
+        if (sent == qFromLittleEndian<std::uint16_t>(Packet + H1) && WriteUploadBlock(true)) {
+            NotifyOwner(ceObdFirmwareBlockSent, 0, 0);
+            return;
+        }
+    }
+    SendObdModuleBootOff();
+    FinishFirmwareUpload();
+    NotifyOwner(ceObdFirmwareUploadEnded, 0, 0);
+}
+
+void TSterownik::ProcessObdModuleIdentity(const std::uint8_t* Packet, std::uint32_t Length)
+{
+    if (Length < MinObdIdentityPacket)
+        return;
+    const std::uint8_t context = reinterpret_cast<const MorvPacketHeader1_t_*>(Packet)->Dev.Context();
+    ObdModuleIdentity.fill(0);
+    std::copy_n(Packet + H1, std::min<std::uint32_t>(Length - H1, ObdModuleIdentity.size()), ObdModuleIdentity.begin());
+    ObdModuleInfoText();
+    if (context == ObdModuleContext && IsUploadRunning()
+        && IsUploadAwaiting(MorvPacketHeader1_t_::ProtocolIndex, Identity1(Packet))
+        && FUploadIdentifier == qFromLittleEndian<std::uint32_t>(ObdModuleIdentity.data() + 10)
+        && ObdModuleIdentity[0] == 1) {
+        static_cast<MorvPacketReply1_t_&>(FUploadReply.Reply).Initialize(ObdModuleType, 0, ObdModuleContext,
+            ObdFirmwareMessage);
+        FObdSessionState = 2;
+        if (WriteUploadBlock(true))
+            return;
+    }
+    FinishFirmwareUpload();
+    RequestObdModuleSettings();
+    if (context == ObdModuleContext)
+        FObdSessionState = 3;
+    NotifyOwner(ceObdModuleIdentified, 0, 0);
+}

@@ -1,0 +1,379 @@
+// The model's firmware-upload state, vehicle information, freeze frames,
+// counters, OBD-module texts, unit services, injector catalogue and the
+// sending side of the switch-panel link, with requests left in the queue of
+// a link on a pseudo-terminal (it holds its first write until the event loop
+// runs).
+#include "controller/InjectorCatalogue.h"
+#include "link/MorvPacketHeader1_t_.h"
+#include "link/MorvPacketHeader2_t_.h"
+#include "link/TMorvConnection.h"
+#include "tests/controller/ModelFixture.h"
+#include "tests/support/FirmImageBuilder.h"
+#include "tests/support/PtyPair.h"
+
+#include <cstring>
+
+namespace {
+
+class PanelModel : public ModelFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Pty.Valid());
+        ASSERT_TRUE(Link.Open(Pty.SlavePath(), 19200, sParityOdd, 8, sStopBits1));
+        Model.SetLink(&Link);
+        Model.TickCount = [this] { return Clock; };
+        Model.RandomNumber = [] { return 41u; };
+    }
+    void TearDown() override
+    {
+        Model.SetLink(nullptr);
+        Link.Close();
+    }
+
+    // A controller that drives a digital switch panel (hardware code 20,
+    // switch type 3), with pass-through limits of 80 bytes.
+    void IdentifyPanelController()
+    {
+        QByteArray block = Identification();
+        block[1] = 30;
+        block[44] = 20;
+        Identify(block);
+        Model.Limits[112 * 4] = 3;
+        Model.Limits[112 * 4 + 1] = 0;
+        Link.GetTxQue().clear();
+        ASSERT_TRUE(Model.HasDigitalPanel());
+    }
+    // The protocol-2 packets queued, data decoded.
+    std::vector<QByteArray> PanelPackets()
+    {
+        std::vector<QByteArray> packets;
+        for (const TTxQueItem& item : Link.GetTxQue()) {
+            if (!(item.UserData & TSterownik::udDevicePacket))
+                continue;
+            QByteArray packet = item.Packet.mid(item.UserData & TSterownik::udPassThrough ? 10 : 0);
+            reinterpret_cast<MorvPacketHeader2_t_*>(packet.data())->RetrieveData();
+            packets.push_back(packet);
+        }
+        return packets;
+    }
+    static uint8_t Message(const QByteArray& packet) { return static_cast<uint8_t>(packet[1]); }
+
+    PtyPair Pty;
+    TMorvConnection Link{ nullptr };
+    std::uint64_t Clock = 1000000;
+};
+
+QByteArray Block(const QByteArray& text)
+{
+    QByteArray block = text.left(256);
+    block.resize(256, '\0');
+    return block;
+}
+
+TEST(VehicleInfo, BlocksParseByTheirLayout)
+{
+    TInformacjeSamochod record;
+    const QByteArray current = Block("$\x01VIN1\rSkoda\rOctavia\rBSE\r75\r1595\r2004\r212000\rTomasetto\rAT09");
+    TSterownik::ParseVehicleInfo(record, reinterpret_cast<const uint8_t*>(current.constData()));
+    EXPECT_EQ(record.Format, 1);
+    EXPECT_EQ(record.Vin, "VIN1");
+    EXPECT_EQ(record.Model, "Octavia");
+    EXPECT_EQ(record.EnginePower, 75);
+    EXPECT_EQ(record.Displacement, 1595);
+    EXPECT_EQ(record.Mileage, 212000);
+    EXPECT_EQ(record.ReducerMaker, "Tomasetto");
+    EXPECT_EQ(record.ReducerModel, "AT09");
+
+    const QByteArray old = Block("VIN2\rFiat\rPunto\rX\r1242\r44\r1999\rAT\r123456");
+    TSterownik::ParseVehicleInfo(record, reinterpret_cast<const uint8_t*>(old.constData()));
+    EXPECT_EQ(record.Format, 0);
+    EXPECT_EQ(record.Displacement, 1242);
+    EXPECT_EQ(record.EnginePower, 44);
+    EXPECT_EQ(record.ReducerModel, "AT");
+    EXPECT_EQ(record.Mileage, 123456);
+    EXPECT_TRUE(record.ReducerMaker.isEmpty());
+
+    for (const QByteArray& empty : { Block({}), QByteArray(256, '\r') }) {
+        TSterownik::ParseVehicleInfo(record, reinterpret_cast<const uint8_t*>(empty.constData()));
+        EXPECT_EQ(record, TInformacjeSamochod());
+    }
+    const QByteArray unknown = Block("$\x07VIN\rMake");
+    TSterownik::ParseVehicleInfo(record, reinterpret_cast<const uint8_t*>(unknown.constData()));
+    EXPECT_EQ(record.Format, 7);
+    EXPECT_TRUE(record.Vin.isEmpty());
+}
+
+TEST_F(PanelModel, VehicleInfoIsWrittenOnlyWhenPollingAndCutAt253Characters)
+{
+    const QByteArray current = Block("$\x01VIN1\rSkoda\rOctavia\rBSE\r75\r1595\r2004\r212000\rTomasetto\rAT09");
+    std::memcpy(Model.VehicleBlock.data(), current.constData(), 256);
+    Model.ParseVehicleInfo();
+    Model.WriteVehicleInfo();
+    EXPECT_TRUE(Link.GetTxQue().empty()) << "not connected and polling";
+
+    Identify(Identification());
+    Model.SetConnectStage(10);
+    Link.GetTxQue().clear();
+    Model.WriteVehicleInfo();
+    ASSERT_EQ(Link.GetTxQue().size(), 1u);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(Model.VehicleBlock.data()), 256), current);
+
+    Model.VehicleInfo.ReducerModel = QString(300, 'x');
+    Model.WriteVehicleInfo();
+    EXPECT_EQ(Model.VehicleBlock[254], 'x');
+    EXPECT_EQ(Model.VehicleBlock[255], 0);
+}
+
+TEST_F(PanelModel, FreezeFramesSkipEmptySlots)
+{
+    Model.FreezeFrameArea.fill(0xFF);
+    Model.RebuildFreezeFrameList();
+    EXPECT_TRUE(Model.FreezeFrames.empty());
+    Model.FreezeFrameArea[64] = 1;
+    Model.FreezeFrameArea[192 + 63] = 3;
+    Model.RebuildFreezeFrameList();
+    ASSERT_EQ(Model.FreezeFrames.size(), 2u);
+    EXPECT_EQ(Model.FreezeFrames[0].Bytes[0], 1);
+    EXPECT_EQ(Model.FreezeFrames[1].Bytes[63], 3);
+
+    EXPECT_TRUE(Model.RequestFreezeFrames());
+    EXPECT_TRUE(TSterownik::IsFilledWith(Model.FreezeFrameArea.data(), 256, 0xFF));
+}
+
+TEST_F(PanelModel, OperatingTimeAndServiceInterval)
+{
+    const uint8_t counter[] = { 0x01, 0x00, 30, 15 };
+    std::memcpy(Model.ActiveBlock.Data() + 62, counter, 4);
+    EXPECT_EQ(Model.OperatingSeconds(), 923415);
+    EXPECT_TRUE(Model.IsServiceDue()) << "an interval of 0 hours is due at once";
+    Model.Settings[121] = 0x08;
+    Model.Settings[122] = 0x01;
+    EXPECT_EQ(Model.ServiceIntervalSeconds(), 264 * 3600);
+    EXPECT_EQ(Model.SecondsToService(), 264 * 3600 - 923415);
+    EXPECT_FALSE(Model.IsServiceDue());
+    EXPECT_FALSE(Model.IsServiceReminderOn());
+}
+
+TEST(ModelTexts, DriverVersionsAndByteRanges)
+{
+    EXPECT_EQ(TSterownik::DriverVersionText(0x00021200), "2.12.00");
+    EXPECT_EQ(TSterownik::RecommendedDriverVersionText(), "2.08.14");
+    const uint8_t bytes[] = { 7, 7, 7, 2 };
+    EXPECT_EQ(TSterownik::LeadingRunLength(bytes, 4, 7), 3u);
+    EXPECT_EQ(TSterownik::IndexOfByte(bytes, 4, 2), 3);
+    EXPECT_EQ(TSterownik::IndexOfByte(bytes, 4, 9), -1);
+    EXPECT_FALSE(TSterownik::IsFilledWith(bytes, 4, 7));
+}
+
+TEST(ModelUnits, ConversionsAndUnitSystem)
+{
+    EXPECT_DOUBLE_EQ(TSterownik::CelsiusToFahrenheit(-40), -40);
+    EXPECT_DOUBLE_EQ(TSterownik::FahrenheitToCelsius(212), 100);
+    EXPECT_DOUBLE_EQ(TSterownik::BarToPsi(1), 14.503773779685869);
+    EXPECT_NEAR(TSterownik::PsiToBar(14.503773779685869), 1.0, 1e-4);
+    struct Case {
+        int Unit, System, Expected;
+    };
+    for (const Case& c : { Case{ 27, 0, 2 }, Case{ 2, 1, 27 }, Case{ 5, 1, 5 }, Case{ 4, 1, 26 }, Case{ 26, 3, 4 } })
+        EXPECT_EQ(TSterownik::UnitForUnitSystem(c.Unit, c.System), c.Expected) << c.Unit << " " << c.System;
+}
+
+TEST_F(PanelModel, ObdModuleTextsAndScannerRing)
+{
+    Model.ObdModuleIdentity[0] = 1;
+    Model.ObdModuleIdentity[11] = 2;
+    Model.ObdModuleIdentity[12] = 7;
+    Model.ObdModuleIdentity[49] = 9;
+    Model.ObdModuleIdentity[52] = 33;
+    Model.ObdModuleInfoText();
+    EXPECT_EQ(Model.ObdModuleVersion, "2.7");
+    EXPECT_EQ(Model.ObdModuleBootByte(), 9);
+    EXPECT_EQ(Model.ObdModuleIdentity[52], 0);
+
+    Model.ObdModuleIdentity[0] = 0;
+    Model.ObdModuleIdentity[52] = 33;
+    Model.ObdModuleIdentity[54] = 21;
+    Model.ObdModuleIdentity[55] = 3;
+    Model.ObdModuleIdentity[56] = 9;
+    std::memcpy(Model.ObdModuleIdentity.data() + 17, "OBD-X", 5);
+    Model.ObdModuleInfoText();
+    EXPECT_EQ(Model.ObdModuleVersion, "33 (2.7.33, 2021-03-09)");
+    EXPECT_EQ(Model.ObdModuleName, "OBD-X");
+
+    QByteArray frame(200, '\x11');
+    for (int i = 0; i < 1799; ++i)
+        Model.AppendObdScannerRecord(reinterpret_cast<const uint8_t*>(frame.constData()), 200);
+    EXPECT_EQ(Model.ObdScannerPosition(), 230272u);
+    const QByteArray shortFrame(20, '\x22');
+    Model.AppendObdScannerRecord(reinterpret_cast<const uint8_t*>(shortFrame.constData()), 20);
+    EXPECT_EQ(Model.ObdScannerPosition(), 0u);
+    const uint8_t* last = Model.ObdScannerRing.data() + 230272;
+    EXPECT_EQ(last[0], 0x80);
+    EXPECT_EQ(last[19], 0x22);
+    EXPECT_EQ(last[20], 0) << "a short frame leaves the rest of its slot as it was";
+}
+
+TEST(InjectorCatalogue, TableByFirmwareDateAndHardware)
+{
+    struct Case {
+        std::array<uint8_t, 6> Stamp;
+        int Hardware;
+        uint8_t Flags;
+        int Table;
+    };
+    const Case cases[] = {
+        { { 0, 0, 0, 0, 0, 0 }, 120, 0, 18 },
+        { { 15, 5, 1, 0, 0, 0 }, 120, 0, 15 },
+        { { 16, 2, 1, 0, 0, 0 }, 120, 0, 17 },
+        { { 12, 8, 21, 0, 0, 0 }, 41, 0, 9 },
+        { { 12, 8, 21, 0, 0, 0 }, 45, 0, 8 },
+        { { 11, 12, 22, 0, 0, 0 }, 35, 0, 7 },
+        { { 11, 7, 13, 0, 0, 0 }, 10, 0, 0 },
+        { { 20, 10, 8, 0, 0, 0 }, 10, 0, 18 },
+        { { 19, 4, 1, 0, 0, 0 }, 10, 0x90, 12 },
+        { { 12, 1, 1, 0, 0, 0 }, 10, 0x90, 4 },
+        { { 12, 1, 1, 0, 0, 0 }, 10, 0xA0, 6 },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(InjectorCatalogue::SelectTable(c.Stamp.data(), c.Hardware, c.Flags), c.Table)
+            << int(c.Stamp[0]) << "-" << int(c.Stamp[1]) << "-" << int(c.Stamp[2]) << " hw " << c.Hardware;
+}
+
+TEST(InjectorCatalogue, ListsFollowTheLimitsAndMergeAlternatives)
+{
+    const InjectorCatalogue::TTable& newest = InjectorCatalogue::Table(InjectorCatalogue::NewestTable);
+    std::vector<TTextEnumListItem> list;
+    InjectorCatalogue::BuildList(list, newest, 40, 30);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].Code, 26);
+    InjectorCatalogue::BuildList(list, newest, 3, 5);
+    EXPECT_TRUE(list.empty());
+
+    InjectorCatalogue::BuildList(list, newest, 0, 0);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_TRUE(list[0].Text.isEmpty()) << "a code without a type";
+
+    // One mergeable set of four alternatives is labelled by their common make.
+    static constexpr InjectorCatalogue::TDescriptor merged{ true };
+    static constexpr InjectorCatalogue::TType a{ "Hana H2001 1.9Ω (Gold)", &merged }, b{ "Hana H2001 1.3Ω (Blue)", &merged },
+        c{ "Hana H2002 1.9Ω (Gold)", &merged }, d{ "Hana H2002 1.3Ω (Blue)", &merged };
+    static constexpr const InjectorCatalogue::TType* set[] = { &a, &b, &c, &d, nullptr };
+    static constexpr InjectorCatalogue::TType own{ "Hana set", &merged };
+    static constexpr InjectorCatalogue::TVariant pairs[] = { { &own, set }, { nullptr, set }, {} };
+    InjectorCatalogue::TTable table{};
+    table[3] = { nullptr, pairs, nullptr };
+    InjectorCatalogue::BuildList(list, table, 3, 3);
+    ASSERT_EQ(list.size(), 10u);
+    EXPECT_EQ(list[0].Text, "Hana set / Hana") << "two merged pairs label the code";
+    EXPECT_EQ(list[0].Count, 9);
+    EXPECT_EQ(list[1].Text, "Hana set") << "a named variant keeps its name";
+    EXPECT_EQ(list[1].Count, 4);
+    EXPECT_EQ(list[9].SubIndex, 9);
+}
+
+TEST_F(PanelModel, InjectorListFollowsTheControllersLimits)
+{
+    Model.Limits[9 * 4 + 2] = 1;
+    Model.Limits[9 * 4 + 3] = 26;
+    Model.BuildInjectorLists();
+    ASSERT_FALSE(Model.InjectorTypes.empty());
+    EXPECT_TRUE(Model.InjectorTypes.front().Text.startsWith("PELM")) << "featured models come first";
+    int codes = 0;
+    for (const auto& item : Model.InjectorTypes)
+        codes += item.SubIndex == 0;
+    EXPECT_EQ(codes, 26);
+}
+
+TEST_F(PanelModel, SwitchPanelUploadStartChecksTheImage)
+{
+    IdentifyPanelController();
+    Model.SwitchPanelInfo[49] = 64;
+    Model.SwitchPanelInfo[51] = 64;
+    QByteArray exact = FirmImageBuilder::SwitchImage(75);
+    EXPECT_FALSE(Model.StartFirmwareUpload(exact, 4)) << "no payload";
+    QByteArray damaged = FirmImageBuilder::SwitchImage(1075);
+    damaged[100] = char(damaged[100] ^ 1);
+    EXPECT_FALSE(Model.StartFirmwareUpload(damaged, 4));
+    Model.SwitchPanelInfo[0] = 0x55;
+    EXPECT_FALSE(Model.StartFirmwareUpload(FirmImageBuilder::SwitchImage(1075), 4)) << "another panel's image";
+    EXPECT_TRUE(Link.GetTxQue().empty());
+    EXPECT_FALSE(Recorder.Has(71)) << "nothing was running";
+
+    Model.SwitchPanelInfo[0] = 0x21;
+    Model.SwitchPanelInfo[2] = 0x21;
+    ASSERT_TRUE(Model.StartFirmwareUpload(FirmImageBuilder::SwitchImage(1075), 4));
+    EXPECT_EQ(Model.UploadPosition(), 59u);
+    EXPECT_EQ(Model.UploadEnd(), 1059u);
+    EXPECT_EQ(Model.UploadBlockSize(), 64u);
+    ASSERT_EQ(PanelPackets().size(), 1u);
+    EXPECT_EQ(Message(PanelPackets()[0]), 1);
+
+    Model.FinishFirmwareUpload();
+    EXPECT_TRUE(Recorder.Has(71)) << "broken off before its end";
+    Recorder.Events.clear();
+    Model.FinishFirmwareUpload();
+    EXPECT_TRUE(Recorder.Events.empty());
+}
+
+TEST_F(PanelModel, SwitchPanelRateLimits)
+{
+    IdentifyPanelController();
+    ASSERT_TRUE(Model.SwitchKeepAlive(false));
+    Clock += 100;
+    EXPECT_TRUE(Model.SwitchKeepAlive(false)) << "the link's validity";
+    EXPECT_EQ(PanelPackets().size(), 1u);
+
+    const uint8_t state[7] = { 1, 2, 0, 3, 4, 5, 0 };
+    ASSERT_TRUE(Model.SwitchSetLights(state, false));
+    Clock += 1000;
+    Model.SwitchSetLights(state, false);
+    EXPECT_EQ(PanelPackets().size(), 2u);
+    uint8_t changed[7] = { 1, 2, 0, 3, 4, 6, 0 };
+    Model.SwitchSetLights(changed, false);
+    EXPECT_EQ(PanelPackets().size(), 3u);
+
+    const uint8_t frame[3] = { 2, 1, 0 };
+    Model.SwitchSetLightFrame(frame, false);
+    Clock += 100;
+    Model.SwitchSetLightFrame(frame, false);
+    EXPECT_EQ(PanelPackets().size(), 4u);
+    Clock += 500;
+    Model.SwitchSetLightFrame(frame, false);
+    EXPECT_EQ(PanelPackets().size(), 5u) << "the frame keeps the panel alive";
+
+    EXPECT_FALSE(Model.SwitchPanelLevelTestStep(0));
+    EXPECT_FALSE(Model.SwitchPanelLevelTestStep(6));
+    EXPECT_EQ(PanelPackets().size(), 5u);
+}
+
+TEST_F(PanelModel, SwitchPanelSettingsAreWrittenInChunks)
+{
+    IdentifyPanelController();
+    ASSERT_EQ(Model.PassThroughLimit(0), 80);
+    for (unsigned i = 0; i < Model.SwitchSettings.size(); ++i)
+        Model.SwitchSettings[i] = static_cast<uint8_t>(i);
+    Model.WriteSwitchPanelSettings();
+    const auto packets = PanelPackets();
+    ASSERT_EQ(packets.size(), 4u);
+    const int offsets[] = { 0, 68, 136, 204 }, counts[] = { 68, 68, 68, 25 };
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(Message(packets[i]), 8);
+        EXPECT_EQ(static_cast<uint8_t>(packets[i][10]), offsets[i]);
+        EXPECT_EQ(packets[i].size(), 12 + counts[i]);
+        EXPECT_EQ(static_cast<uint8_t>(packets[i][12]), offsets[i]);
+    }
+}
+
+TEST_F(PanelModel, StoringABlockKeepsInsideTheLocalCopy)
+{
+    const uint8_t bytes[5] = { 9, 8, 7, 6, 5 };
+    Model.StoreSwitchPanelBlock(bytes, 5, 0, 1);
+    EXPECT_EQ(Model.SwitchShortBlock[0], 0);
+    EXPECT_EQ(Model.SwitchShortBlock[1], 9);
+    EXPECT_TRUE(Recorder.Has(74));
+    Model.StoreSwitchPanelBlock(bytes, 5, 1, 500);
+    EXPECT_EQ(Model.SwitchPanelBlockIndex(), 1);
+}
+
+} // namespace

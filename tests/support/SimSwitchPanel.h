@@ -1,0 +1,49 @@
+#pragma once
+// The simulated switch panel on the controller's bus, spoken to in protocol 2
+// through the controller's pass-through: session, identity, keep-alive,
+// lights and sounds, its two blocks read whole or in pieces and written by
+// offset, and its boot loader that asks for a firmware image block by block.
+#include <QByteArray>
+
+#include <cstdint>
+#include <vector>
+
+class SimSwitchPanel {
+public:
+    static constexpr int InfoSize = 55;
+    static constexpr int IdentitySize = 43;
+    static constexpr int SettingsSize = 229;
+
+    SimSwitchPanel();
+
+    // One protocol-2 packet from the program as it travels on the line; the
+    // panel's answers as they travel back.
+    std::vector<QByteArray> Receive(const QByteArray& Packet);
+
+    // The identifier its firmware images carry at byte 16.
+    std::uint32_t Identifier = 0x00210021;
+    std::uint16_t FirmwareBlockSize = 64;
+    std::uint16_t FirmwareBlockCount = 64;
+    // The current block: 0 the short block, 1 the settings block.
+    int BlockIndex = 1;
+    QByteArray ShortBlock;
+    QByteArray Settings;
+    // The image bytes its boot loader received.
+    QByteArray Firmware;
+    bool InBootLoader() const { return FBootLoader; }
+    std::uint8_t Session() const { return FSession; }
+
+    int KeepAlives = 0;
+    QByteArray LastLights;
+    QByteArray LastFrame;
+    std::vector<std::uint8_t> Sounds;
+
+private:
+    QByteArray Reply(std::uint8_t Message, const QByteArray& Data, std::uint8_t Status = 0) const;
+    QByteArray Info() const;
+    QByteArray& Block();
+
+    bool FBootLoader = false;
+    bool FAnnounceBootLoader = false;
+    std::uint8_t FSession = 0;
+};
