@@ -10,6 +10,8 @@ struct TObslugaOBD {
     QString EcuList;
     std::int32_t Mode = 0;
     std::uint8_t State[2] = { 0, 0 };
+    // The live data carry an OBD status item.
+    bool StatusPresent = false;
 
     void Reset()
     {

@@ -39,8 +39,7 @@ void TSterownik::OnPollTimer(TObject*)
         if (!ActiveBlock.IsBootLoader())
             AddHistoryRecord(4);
     }
-    // A pending upload keeps polling until its first block went out.
-    if (!FSilence && FUploadPosition <= FUploadStart)
+    if (!FSilence && !IsUploadRunning())
         PollLiveData();
 }
 
@@ -69,7 +68,7 @@ void TSterownik::OnRepeatTimer(TObject*)
         if (FLevelTestCounter != 0) {
             if (IsPanelTestAvailable()) {
                 ++FLevelTestCounter;
-                if (FLevelTestCounter > 5 || !SwitchPanelLevelTestStep(FLevelTestCounter))
+                if (FLevelTestCounter > 5 || !SendSwitchPanelLevel(FLevelTestCounter))
                     FLevelTestCounter = 0;
             } else {
                 FLevelTestCounter = 0;

@@ -6,30 +6,6 @@
 #include <algorithm>
 #include <cstring>
 
-void TSterownik::ProcessLiveData(const std::uint8_t* Packet, std::uint32_t Length)
-{
-    std::memcpy(LiveRecord.data(), Packet, std::min<std::uint32_t>(Length, LiveRecordSize));
-    if (Obd.Mode == 0 && FDeviceKinds[dkWithObd])
-        Obd.Mode = 1;
-    SetLinkResult(3, false);
-    FLiveStatusWord = static_cast<std::uint16_t>(LiveRecord[8] | LiveRecord[9] << 8);
-    FStatusCode = LiveRecord[10];
-    FStatusValue = LiveRecord[11];
-}
-
-void TSterownik::StopCalibration()
-{
-    FCalibrationRunning = false;
-}
-
-void TSterownik::AddHistoryRecord(int)
-{
-}
-
-void TSterownik::BuildHistoryList()
-{
-}
-
 void TSterownik::ApplyInjectionTimeScales()
 {
     const std::uint8_t factors[2] = { ActiveBlock[TIdentyfikacjaSterownika::PetrolTimeFactor],

@@ -99,7 +99,7 @@ bool TSterownik::SendInjectorMask(std::uint8_t Mask)
 
 bool TSterownik::RequestFuelSwitchWhenIdle()
 {
-    return FIdentified && !FCalibrationRunning && SendFuelSwitch();
+    return FIdentified && !Calibration.Calibrating && SendFuelSwitch();
 }
 
 void TSterownik::OnTransferWindowKeyUp(std::uint16_t Key)

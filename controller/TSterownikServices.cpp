@@ -19,9 +19,17 @@ void TSterownik::ParseErrorLists(const std::uint8_t* Data, std::uint32_t Length)
     std::memcpy(ErrorData.data(), Data, std::min<std::size_t>(Length, ErrorData.size()));
 }
 
+void TSterownik::ParseVehicleInfo()
+{
+}
+
 void TSterownik::UpdateSettingsAvailability()
 {
     NotifyOwner(ceSettingsAvailability, 0, 0);
+}
+
+void TSterownik::BuildInjectorLists()
+{
 }
 
 void TSterownik::CountArchiveWrite()
@@ -34,12 +42,16 @@ void TSterownik::CountArchiveWrite()
 
 void TSterownik::UpdateMapMaximum()
 {
-    const std::uint8_t maximum = *std::max_element(PetrolMap.begin(), PetrolMap.end());
-    if (maximum == FPetrolMapMaximum)
-        return;
-    FPetrolMapMaximum = maximum;
-    if (OnMapMaximum)
-        OnMapMaximum(maximum);
+    SetMapMaximum(MaxByte(PetrolMap.data(), PetrolMap.size()));
+}
+
+void TSterownik::FixupFreezeFrames()
+{
+}
+
+bool TSterownik::IsUploadRunning() const
+{
+    return FUploadPosition > FUploadStart;
 }
 
 bool TSterownik::IsDigitalPanelActive() const
@@ -57,7 +69,17 @@ bool TSterownik::IsPanelTestAvailable() const
     return false;
 }
 
+bool TSterownik::SendSwitchPanelLevel(int)
+{
+    return false;
+}
+
 bool TSterownik::HasDigitalPanel() const
+{
+    return false;
+}
+
+bool TSterownik::PlaySwitchPanelSound(std::uint8_t)
 {
     return false;
 }

@@ -70,7 +70,10 @@ TEST_F(ReplyDispatcher, EveryPageOfTheControllerLandsInTheImages)
         return std::memcmp(image, expected.constData(), expected.size()) == 0;
     };
     EXPECT_TRUE(same(1, 0, Model.FreezeFrameArea.data()));
-    EXPECT_TRUE(same(5, 0, Model.HistoryArea.data()));
+    // The pattern holds no valid change record, so the first-connection
+    // record goes into slot 0; the other slots are as read.
+    EXPECT_EQ(Model.HistoryArea.size(), 512u);
+    EXPECT_EQ(std::memcmp(Model.HistoryArea.data() + 32, sim.Page(5, 0).constData() + 32, 480), 0);
     // The limits as read, with the fix-up's minimum of addresses 12 and 13
     // and the maximum rpm of a 2024 firmware.
     QByteArray limits;

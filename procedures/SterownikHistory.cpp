@@ -1,0 +1,56 @@
+// The model's change history: records added for today and this PC, written
+// record by record, and the list the history window shows.
+#include "controller/TSterownik.h"
+#include "procedures/ChangeHistory.h"
+
+#include <cstring>
+#include <numeric>
+
+namespace {
+constexpr std::uint32_t FirstHistoryFirmware = 20110210;
+constexpr std::uint8_t HistoryBlock = 5;
+} // namespace
+
+bool TSterownik::HasChangeHistory() const
+{
+    return ActiveBlock.IsFirmwareFrom(FirstHistoryFirmware);
+}
+
+std::uint8_t TSterownik::BuildFingerprint() const
+{
+    // The fingerprint is drawn from the logo picture, which the model has
+    // not loaded: the result is then 0.
+    return 0;
+}
+
+std::uint8_t TSterownik::SumBytes(const std::uint8_t* Begin, const std::uint8_t* End, std::uint8_t Start)
+{
+    return static_cast<std::uint8_t>(std::accumulate(Begin, End, static_cast<unsigned>(Start)));
+}
+
+void TSterownik::WriteHistoryRecord(const TZapisZmiany& Record, unsigned Slot)
+{
+    if (!HasChangeHistory() || Slot >= ChangeHistory::SlotCount)
+        return;
+    const unsigned at = Slot * TZapisZmiany::Size;
+    std::memcpy(HistoryArea.data() + at, Record.Bytes.data(), TZapisZmiany::Size);
+    WriteBlock(HistoryBlock, HistoryArea.data(), ChangeHistory::AreaSize, ChangeHistory::AreaSize,
+        TZapisZmiany::Size, at);
+}
+
+void TSterownik::AddHistoryRecord(int Kind)
+{
+    if (!HasChangeHistory())
+        return;
+    const auto writes = ChangeHistory::AddRecord(HistoryArea.data(), Kind, QDate::currentDate(), PcId,
+        [this] { return BuildFingerprint(); });
+    for (const ChangeHistory::TSlotWrite& write : writes)
+        WriteHistoryRecord(write.Record, write.Slot);
+}
+
+void TSterownik::BuildHistoryList()
+{
+    HistoryList.clear();
+    if (HasChangeHistory())
+        HistoryList = ChangeHistory::BuildList(HistoryArea.data());
+}
