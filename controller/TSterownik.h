@@ -13,6 +13,11 @@
 #include "controller/TParametrBiezacy.h"
 #include "controller/TPidObd.h"
 #include "controller/TSwitchPanelRecord.h"
+#include "controller/ECUFreezeFrame1_t_.h"
+#include "controller/TInformacjeSamochod.h"
+#include "controller/TTextEnumListItem.h"
+#include "controller/TUstawieniaCentralki.h"
+#include "controller/TZdarzenieRejestruStanuPracy.h"
 #include "link/TMorvPacketsMsg.h"
 #include "procedures/TEngineDetector.h"
 #include "procedures/TKalibracja.h"
@@ -221,12 +226,10 @@ public:
     void UpdateMapMaximum();
     void FinishFirmwareUpload();
     void ProcessObdReply(const std::uint8_t* Packet, std::uint32_t Length);
-    void FixupFreezeFrames();
     bool IsUploadRunning() const;
     bool IsDigitalPanelActive() const;
     bool IsDigitalPanelReachable() const;
     bool IsPanelTestAvailable() const;
-    bool SendSwitchPanelLevel(int Level);
     bool HasDigitalPanel() const;
     bool PlaySwitchPanelSound(std::uint8_t Sound);
     bool HasSecondBank() const;
@@ -275,6 +278,340 @@ public:
     bool IsSpecialDtcCode(std::int32_t Code) const;
     void WriteBackControllerDtcList();
     void WriteBackModuleDtcList();
+
+    // ---- firmware uploads to the controller, the OBD module and the switch panel
+    // The firmware page's start of a controller or OBD-module upload: the
+    // image, the offsets of its first and past-the-last byte to send, the
+    // block size, the identifier the device must report and the reply that
+    // lets the first block go.
+    void PrepareFirmwareUpload(const QByteArray& Image, std::uint32_t Start, std::uint32_t End,
+        std::uint32_t BlockSize, std::uint32_t Identifier, const TMorvPacketsMsg& Awaited);
+    bool StartFirmwareUpload(const QByteArray& Image, std::uint8_t Device);
+    bool IsObdModuleImageReady() const;
+    const QByteArray& UploadImage() const { return FUploadImage; }
+    std::uint32_t UploadPosition() const { return FUploadPosition; }
+    std::uint32_t UploadStart() const { return FUploadStart; }
+    std::uint32_t UploadEnd() const { return FUploadEnd; }
+    std::uint32_t UploadBlockSize() const { return FUploadBlockSize; }
+    std::uint32_t UploadIdentifier() const { return FUploadIdentifier; }
+    const TMorvPacketsMsg& UploadReply() const { return FUploadReply; }
+
+    // ---- OBD access mode, OBD-module identity and the scanner ring
+    std::int32_t AvailableObdModes() const;
+    void UpdateObdMode();
+    void ObdModuleInfoText();
+    std::int32_t GetObdLevel() const;
+    bool IsObdConnecting() const;
+    void AppendObdScannerRecord(const std::uint8_t* Packet, std::uint32_t Length);
+    std::uint32_t ObdScannerPosition() const { return FObdScannerPosition; }
+    static QString DriverVersionText(std::uint32_t Version);
+    static QString RecommendedDriverVersionText();
+    static bool IsFilledWith(const std::uint8_t* Range, std::uint32_t Count, std::uint8_t Byte);
+    static std::uint32_t LeadingRunLength(const std::uint8_t* Range, std::uint32_t Count, std::uint8_t Byte);
+    static std::int32_t IndexOfByte(const std::uint8_t* Range, std::uint32_t Count, std::uint8_t Byte);
+    QString ObdModuleName;
+    QString ObdModuleVersion;
+
+    // ---- operating time, service interval, owner hooks
+    std::int32_t OperatingSeconds() const;
+    std::int32_t ServiceIntervalSeconds() const;
+    std::int32_t SecondsToService() const;
+    bool IsServiceDue() const;
+    bool IsServiceReminderOn() const;
+    std::uint8_t PetrolMapMaximum() const;
+    void ExpandCorrectionCurve(int Table);
+
+    // ---- vehicle information and freeze frames
+    static void ParseVehicleInfo(TInformacjeSamochod& Record, const std::uint8_t* Block);
+    const TInformacjeSamochod& GetVehicleInfo() const { return VehicleInfo; }
+    void WriteVehicleInfo();
+    void RebuildFreezeFrameList();
+    bool RequestFreezeFrames();
+    TInformacjeSamochod VehicleInfo;
+    std::vector<ECUFreezeFrame1_t_> FreezeFrames;
+
+    // ---- injector types offered for setting 9 by the firmware's catalogue
+    std::vector<TTextEnumListItem> InjectorTypes;
+
+    // ---- small services: units, device kinds, bank copies, silence
+    static double CelsiusToFahrenheit(double X);
+    static double FahrenheitToCelsius(double X);
+    static double BarToPsi(double X);
+    static double PsiToBar(double X);
+    static double NoConversion(double X);
+    static std::int32_t UnitForUnitSystem(std::int32_t Unit, std::int32_t System);
+    void ApplyUnitSystem();
+    void ClearDeviceKinds();
+    bool CopyRpmCorrectionBank1To2();
+    bool CopyRpmCorrectionBank2To1();
+    bool RequestSilence();
+    bool RequestTalk();
+    std::int32_t DtcListCapacity() const;
+    void ResetObdEraseCounter();
+    std::int32_t UnitSystem = 0;
+    std::vector<TZdarzenieRejestruStanuPracy> OperatingLog;
+
+    // ---- switch-panel link (protocol 2 through the controller)
+    bool SwitchSession(bool Force, std::uint32_t TimeOut, std::uint32_t Retries, bool ClearCopy);
+    bool StartSwitchSession(bool Force, std::uint32_t Retries);
+    void ClearSwitchPanelInfo();
+    bool SwitchKeepAlive(bool Force);
+    bool SwitchPlaySound(std::uint8_t Sound);
+    bool SwitchSetLights(const std::uint8_t* State, bool Force);
+    bool SwitchSetLightFrame(const std::uint8_t* Frame, bool Force);
+    bool SendSwitchLightState(const std::uint8_t* State, std::uint8_t Sound, bool KeepAliveFirst, bool Force);
+    bool SendSwitchDisplay(const std::uint8_t* Frame, const std::uint8_t* State, bool KeepAliveFirst, bool Force);
+    bool SendSwitchPanelDisplay(std::uint8_t Level, bool On, bool A, bool B, bool C, bool Flag, std::uint8_t Sound,
+        bool KeepAliveFirst, bool Force);
+    bool SendSwitchPanelStatusFrame(std::uint16_t Status, std::uint8_t Level, std::uint8_t Sound, bool KeepAliveFirst,
+        bool P, bool Q, bool Force);
+    bool SendSwitchPanelLevel(std::uint8_t Level, bool On, bool A, std::uint8_t Sound, bool Force);
+    bool SwitchPanelLevelTestStep(int Level);
+    bool SendSwitchPanelStatus(std::uint8_t Sound, bool WithErrors, bool KeepAliveFirst, bool P, bool Q, bool Force);
+    std::uint16_t SwitchPanelStatusWord() const;
+    bool SwitchPanelLightTest();
+    bool RequestSwitchPanelBlock(bool WithOffset);
+    bool ReadSwitchPanelBlock();
+    void WriteSwitchPanelBlock(std::uint32_t Offset, const std::uint8_t* Data, std::uint32_t Count,
+        std::uint32_t Chunk);
+    void WriteSwitchPanelBytes(std::uint32_t Offset, const std::uint8_t* Data, std::uint32_t Count);
+    void SetSwitchPanelBrightness(std::uint8_t Value);
+    void SetSwitchPanelLoudness(std::uint8_t Value);
+    void SetSwitchPanelIntro(bool On);
+    void WriteSwitchPanelSettings();
+    void StoreSwitchPanelBlock(const std::uint8_t* Data, std::uint32_t Count, std::int32_t Index,
+        std::uint32_t Offset);
+    // A decoded protocol-2 packet from the line, and the final or passing
+    // loss of a protocol-2 reply.
+    void ProcessSwitchPanelPacket(const std::uint8_t* Packet, std::uint32_t Length, bool& CanTransmit);
+    void ProcessSwitchPanelReplyLoss(TTxQueItem& Item);
+    std::uint32_t SwitchPanelLostReplies() const { return FSwitchLostReplies; }
+    bool SwitchPanelOnline() const { return FSwitchOnline; }
+    std::uint8_t SwitchPanelSession() const { return FSwitchSession; }
+    // The panel firmware's date as yyyymmdd (year from 2000).
+    std::uint32_t SwitchPanelFirmwareDate() const;
+    std::uint16_t SwitchPanelBlockIndex() const { return SwitchPanelRecords[1].Words[0]; }
+    // Milliseconds of the system's tick and the source of session numbers;
+    // tests replace them.
+    std::function<std::uint64_t()> TickCount;
+    std::function<std::uint32_t()> RandomNumber;
+    std::array<std::uint8_t, 55> SwitchPanelInfo{};
+    std::array<std::uint8_t, 43> SwitchPanelIdentity{};
+    std::array<std::uint8_t, 2> SwitchShortBlock{};
+    TUstawieniaCentralki SwitchSettings{};
+    bool SwitchKeepAliveFirst = true;
+
+    // ---- connecting, link events and the traffic log
+    void Connect();
+    void StartAfterPortOpen(TMorvConnection* Link, const QString& PortName, std::uint32_t Result);
+    void Disconnect();
+    bool ArchiveMode() const { return FArchiveMode; }
+    void SetArchiveMode(bool On) { FArchiveMode = On; }
+    std::uint32_t DriverVersion() const { return FDriverVersion; }
+    void HandleOpening(TObject* Sender, const QString& PortName, std::uint32_t Result);
+    void HandleClosed(TObject* Sender, const QString& PortName, std::uint32_t Result, TCommCloseReason Reason);
+    void HandleCommError(TObject* Sender, TCommErrorMask Errors);
+    void HandleTransmit(TObject* Sender, TTxQueItem& QueItem, TPacketTxReason Reason);
+    void HandleRxSpeed(TObject* Sender, std::uint32_t Speed, std::uint64_t SysTime);
+    void HandlePacketLoss(TObject* Sender, const std::uint8_t* Buffer, std::uint32_t BufferSize,
+        std::uint32_t Transferred, TCommErrorMask Errors, std::uint32_t Result);
+    void HandleReplyLoss(TObject* Sender, TTxQueItem& QueItem, TPacketTxReason Reason);
+    void HandleModemLost(TObject* Sender, std::uint32_t Result);
+    void HandlePacketReceived(TObject* Sender, const std::uint8_t* Buffer, std::uint32_t BufferSize,
+        std::uint32_t PacketLength, TMorvPacketType PacketType, TCommErrorMask CommErrors,
+        const TMorvPacketState& Result, const TMorvReplySlots& ExpectedReply, bool& CanTransmit);
+    // True when a received or echoed packet goes into the traffic log.
+    bool IsTrafficLogged(TMorvPacketType Type, const std::uint8_t* Packet) const;
+    void SetLogLiveValues(bool On);
+    void SetLogRxSpeed(bool On);
+    void SetLogOnWireEcho(bool On) { FLogEcho = On; }
+    void SetLogOperatingState(bool On) { FLogOperatingState = On; }
+    void SetLogSwitchPanel(bool On) { FLogSwitchPanel = On; }
+    // Bytes with Count bytes inserted before Position (past the end: appended);
+    // EOutOfMemory when the length overflows.
+    static QByteArray InsertBytes(const QByteArray& Bytes, qsizetype Position, const std::uint8_t* Inserted,
+        qsizetype Count);
+
+    // ---- identity texts and error lists
+    static QString ModelName(const TIdentyfikacjaSterownika& Info);
+    const QString& IdentityText() const { return FIdentityText; }
+    const QString& VersionText() const { return FVersionText; }
+    std::uint8_t BootLoaderOptionByte() const { return FBootOptionByte; }
+    void AddError(std::int32_t Code, std::uint32_t Value, bool Active);
+    // Errors active now, and errors the controller counted 4 times or more.
+    std::vector<TBladSterownika> ControllerErrors;
+    std::vector<TBladSterownika> CountedControllerErrors;
+
+    // ---- setting availability, live-value visibility, feature tests
+    void UpdateLiveValueVisibility();
+    bool HasInjectorPressureInput() const;
+    bool HasFreezeFrames() const;
+    bool HasCylinderFlags() const;
+    bool HasObdFeature() const;
+    bool IsModel42() const;
+    static int TypeLetterClass(int Letter);
+    QString UnitText(int N) const;
+    void ApplyLanguageTexts();
+    const TParametrBiezacy* GetLiveValue(int N) const;
+    int CountVisibleLiveValues() const;
+    const TSwitchPanelRecord& GetSwitchPanelRecord() const;
+    int GetIgnitionState() const;
+    std::int32_t GetUploadBlockCount() const { return FArchiveBlocksQueued; }
+    std::int32_t GetUploadedBlockCount() const { return FArchiveBlocksConfirmed; }
+
+    // ---- capabilities by hardware number and firmware build stamp (an
+    // all-zero stamp counts as the newest firmware)
+    static bool VersionAtLeast(std::uint8_t Hardware, const std::uint8_t* Stamp, std::uint8_t MinimumHardware,
+        std::uint8_t Year, std::uint8_t Month, std::uint8_t Day);
+    bool HasFeature(std::uint8_t Hardware, std::uint8_t Year, std::uint8_t Month, std::uint8_t Day) const;
+    bool ControllerAtLeast(std::uint8_t Hardware, const std::uint8_t* Date) const;
+    // On a firmware identity record (identification bytes 42-53, or an image's).
+    static bool IdentityAtLeast(
+        const std::uint8_t* Record, std::uint8_t Hardware, std::uint8_t Year, std::uint8_t Month, std::uint8_t Day);
+    static bool IdentityAtLeast(const std::uint8_t* Record, std::uint8_t Hardware, const std::uint8_t* Date);
+    bool ObdModuleAtLeast(std::uint8_t Hardware, std::uint8_t Year, std::uint8_t Month, std::uint8_t Day) const;
+    bool ObdModuleAtLeast(std::uint8_t Hardware, const std::uint8_t* Date) const;
+    // The build stamp's date alone: an unstamped firmware fails.
+    bool BuildDateFrom(std::uint8_t Year, std::uint8_t Month, std::uint8_t Day) const;
+    bool IsHardwareCode19To21() const;
+    bool SupportsRefuelLog() const;
+    bool SupportsTightnessTest() const;
+    bool SupportsForcedFuelSwitch() const;
+    bool SupportsSwitchTestCommand() const;
+    bool SupportsPasswordLock() const;
+    static bool IdentityAllowsDigitalPanel(const std::uint8_t* Record);
+    bool SupportsDigitalPanel() const;
+    static bool IdentityInFirmwareWindow(const std::uint8_t* Record);
+    bool InFirmwareWindow() const;
+    bool IsHardwareCode19To21InWindow() const;
+    bool Lambda1InputAllowed() const;
+    bool AllowsLambda1Setting() const;
+    bool IsModelGroup56() const;
+    bool Lambda1InputFitted() const;
+    bool Lambda2InputFitted() const;
+    int Lambda1InputUse() const;
+    bool Lambda1InputFree() const;
+    bool HasLambda1Input() const;
+    bool HasLambda2Input() const;
+    bool SupportsErrorDeletionPeriod() const;
+    bool SupportsInstantErrorDeletion() const;
+    bool HasFirmwareFrom20101006() const;
+    bool HasFirmwareFrom20110520() const;
+    bool IsHardwareCode20AndHw83() const;
+    int SwitchType() const;
+    bool IsSwitchDisplayPowered() const;
+    bool IsSwitchDisplayPoweredByStatus() const;
+    bool IsClassicSwitchPowered() const;
+    bool CanDigitalPanelTest() const;
+    bool IsClassicSwitchShown() const;
+    bool CanClassicSwitchTest() const;
+    bool CanTestBeeper() const;
+    bool IsSwitchPanelOnline() const;
+    bool HasSwitchPanelReplyLoss() const;
+    bool CanTestDigitalPanel() const;
+    bool CanDriveDigitalPanel() const;
+    bool UsesSwitchLightFrames() const;
+    bool SupportsSwitchLightFrame() const;
+    bool ControllerHandlesPanelButton(std::uint8_t Message) const;
+    // Option filters of the editors of settings 15 and 20: Value holds the
+    // option index and becomes -1 for an option that is hidden.
+    void FilterSetting15Option(int Index, int& Value) const;
+    void FilterSetting20Option(int Index, int& Value) const;
+
+    // ---- named commands, reads, writes and the OBD module's session
+    bool InjectorTest(int Injector, bool On);
+    bool SendFactorySettings();
+    bool SendBootOn();
+    bool SendDeletePetrolMap();
+    bool SendDeleteGasMap();
+    bool SendEraseErrors();
+    bool SendBootOff();
+    bool SetFlatMultiplier(std::uint8_t Value);
+    bool ClearRpmCorrection();
+    bool PlayTestSound(std::uint8_t Sound);
+    bool SendEraseChangeHistory();
+    bool StartTightnessTest();
+    bool SendDeleteObdPetrolMap();
+    bool SendDeleteObdGasMap();
+    bool ForcePetrol();
+    bool ForceGas();
+    bool StartSwitchPanelTest();
+    bool NewSession();
+    bool SendObdModuleBootOn();
+    bool SendObdModuleBootOff();
+    bool RenewSessionIfNeeded(bool Force);
+    bool SendObdModuleCommand(std::uint8_t Message);
+    bool RequestHistoryArea();
+    bool RequestPetrolMap();
+    bool RequestGasMap();
+    bool RequestArea9Page(std::uint8_t Page);
+    bool WritePetrolMap();
+    bool WriteGasMap();
+    bool WriteMultiplierBlock();
+    bool WriteObdPetrolMap();
+    bool WriteObdGasMap();
+    bool WriteObdPetrolMap2();
+    bool WriteObdGasMap2();
+    bool WriteRpmCorrectionBank1(std::uint32_t Offset, std::uint32_t Length);
+    bool WriteRpmCorrectionBank2(std::uint32_t Offset, std::uint32_t Length);
+    bool WriteRpmCorrection(std::uint32_t Offset, std::uint32_t Length);
+    bool WriteCorrectionTable(std::uint32_t Index);
+    bool WriteGasPressureCorrection();
+    bool WriteReducerTempCorrection();
+    bool WriteGasTempCorrection();
+    void SetGaugeDataRequest(bool On);
+    void SetCalibrationDataRequest(bool On);
+    void ResetLiveDataRequest();
+    void FinishArchiveUpload();
+    // The protocol-2 packet of a queued item (after its lead-in) and its length; 0 without one.
+    std::uint32_t GetItemDevicePacket(const TTxQueItem& Item, const std::uint8_t*& Packet) const;
+    bool IsDevicePacketItem(const TTxQueItem& Item, std::uint8_t Device, std::uint8_t Message) const;
+    bool IsCommandQueued(std::uint8_t Device, std::uint8_t Message) const;
+
+    // ---- settings and recording archives (.Set, .Scope)
+    struct TUstawienieDialogow {
+        QString SettingsType, RecordingType, OpenTitle, SaveTitle;
+    };
+    enum TArchivePart {
+        apSettings, apVehicleInfo, apPetrolMap, apGasMap, apRpmCorrection, apReducerTemp, apGasTemp, apGasPressure,
+        apCount
+    };
+    // The main window's dialogs: a file dialog (title, filter, folder,
+    // proposed name) giving the chosen path or nothing when cancelled, and
+    // the read/write option window (mode box enabled) giving OK, the mode
+    // (0 read into the program, 1 upload) and the chosen parts.
+    using TFileDialogHook = std::function<QString(const QString&, const QString&, const QString&, const QString&)>;
+    TFileDialogHook OnSaveArchiveDialog;
+    TFileDialogHook OnOpenArchiveDialog;
+    std::function<bool(bool, int&, std::array<bool, apCount>&)> OnArchivePartsDialog;
+    // Local time of a save; tests replace it.
+    std::function<QDateTime()> ArchiveClock;
+    static QByteArray DecodeStoredString(std::uint8_t Key, const std::uint8_t* Stored, std::uint32_t Count);
+    static std::uint32_t CountLeadingEqual32(const std::uint32_t* Words, std::uint32_t Count, const std::uint32_t* Value);
+    static bool IsFilledWith32(const std::uint32_t* Words, std::uint32_t Count, const std::uint32_t* Value);
+    bool SaveSettingsArchive();
+    bool StoreRecordingArchive(const std::uint8_t* Data, std::int32_t Count);
+    bool WriteArchive(std::int32_t Kind, const QString& FileName);
+    void LoadArchive(std::int32_t Kind, const QString& FileName, bool Apply);
+    void OpenRecordingArchive();
+    void OpenSettingsArchive();
+    void QuickUploadSettings();
+    QString& ArchiveFolder(std::int32_t Kind);
+    QString ArchiveFilter(std::int32_t Kind) const;
+    void SetFileDialogFilters(const TUstawienieDialogow& Texts);
+    std::array<std::uint8_t, apCount> ArchiveParts{};
+    std::array<std::int32_t, 256> PressureTableA{};
+    std::array<std::int32_t, 256> PressureTableB{};
+    std::vector<TZdarzenieRejestruStanuPracyOld> OldOperatingLog;
+    QString SettingsFolder, RecordingFolder;
+    QString SettingsFilter, RecordingFilter, OpenDialogTitle, SaveDialogTitle;
+    QString LastArchiveName;
+    bool ReportPending = false;
+    QString ReportAttachmentName;
+    std::int32_t RecordingSaveCount = 0;
+    std::int32_t RecordingLoadedCount = 0;
+    bool RecordingLoaded = false;
+    bool RefuelLogWideForm = false;
 
     // ---- state read by the windows and tests
     bool Identified() const { return FIdentified; }
@@ -448,4 +785,29 @@ private:
     std::uint32_t FUploadPosition = 0;
     std::uint32_t FUploadStart = 0;
     TMorvPacketsMsg FUploadReply;
+    QByteArray FUploadImage;
+    std::uint32_t FUploadEnd = 0;
+    std::uint32_t FUploadBlockSize = 0;
+    std::uint32_t FUploadIdentifier = 0xFFFFFFFF;
+    std::int32_t FObdScannerPosition = 0;
+    std::uint32_t FSwitchLostReplies = 0xFFFFFFFF;
+    bool FSwitchOnline = false;
+    std::uint8_t FSwitchSession = 0;
+    std::uint64_t FSwitchSessionTime = 0;
+    std::uint64_t FSwitchKeepAliveTime = 0;
+    std::uint64_t FSwitchLightTime = 0;
+    std::uint64_t FSwitchPacketTime = 0;
+    std::array<std::uint8_t, 7> FSwitchLastState{};
+    std::array<std::uint8_t, 3> FSwitchLastFrame{};
+    QByteArray FSwitchCollection;
+    // Upload steps driven by the replies.
+    bool ContinueUploadOnIdentification(const std::uint8_t* Packet, std::uint32_t Length);
+    void ProcessControllerUploadReply(const std::uint8_t* Packet, std::uint32_t Length);
+    void ProcessObdUploadReply(const std::uint8_t* Packet, std::uint32_t Length);
+    void ProcessObdModuleIdentity(const std::uint8_t* Packet, std::uint32_t Length);
+    bool WriteUploadBlock(bool ObdModule);
+    bool IsUploadAwaiting(std::uint8_t Protocol, std::uint16_t Identity) const;
+    std::uint64_t Now() const;
+    void ProcessSwitchBlockData(const std::uint8_t* Packet, std::uint32_t Length);
+    void EndSwitchCollection(bool Store);
 };

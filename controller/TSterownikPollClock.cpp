@@ -39,7 +39,8 @@ void TSterownik::OnPollTimer(TObject*)
         if (!ActiveBlock.IsBootLoader())
             AddHistoryRecord(4);
     }
-    if (!FSilence && !IsUploadRunning())
+    // A pending upload keeps polling until its first block went out.
+    if (!FSilence && FUploadPosition <= FUploadStart)
         PollLiveData();
 }
 
@@ -68,7 +69,7 @@ void TSterownik::OnRepeatTimer(TObject*)
         if (FLevelTestCounter != 0) {
             if (IsPanelTestAvailable()) {
                 ++FLevelTestCounter;
-                if (FLevelTestCounter > 5 || !SendSwitchPanelLevel(FLevelTestCounter))
+                if (FLevelTestCounter > 5 || !SwitchPanelLevelTestStep(FLevelTestCounter))
                     FLevelTestCounter = 0;
             } else {
                 FLevelTestCounter = 0;

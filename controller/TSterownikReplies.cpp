@@ -111,7 +111,10 @@ void TSterownik::ProcessReply(const std::uint8_t* Packet, std::uint32_t Length)
         ProcessReadReply(message, data, dataLength);
         break;
     case 2:
-        ProcessWriteReply(message, data, dataLength);
+        if (message == 255)
+            ProcessControllerUploadReply(Packet, Length);
+        else
+            ProcessWriteReply(message, data, dataLength);
         break;
     case 3:
         ProcessLiveReply(Packet, Length);
@@ -166,6 +169,8 @@ void TSterownik::ProcessIdentification(const std::uint8_t* Packet, std::uint32_t
 
     TIdentyfikacjaSterownika& block = Second ? SecondBlock : FirstBlock;
     std::memcpy(block.Data(), data, std::min<std::uint32_t>(dataLength, TIdentyfikacjaSterownika::Size));
+    if (ContinueUploadOnIdentification(Packet, Length))
+        return;
 
     const bool withObd = data[TIdentyfikacjaSterownika::Variant] & 2;
     const bool master = data[TIdentyfikacjaSterownika::MasterBits] & 1;
@@ -222,7 +227,7 @@ void TSterownik::ProcessReadReply(std::uint8_t Message, const std::uint8_t* Data
     case 1:
         if (page == 0)
             std::memcpy(FreezeFrameArea.data(), Data, FreezeFrameArea.size());
-        FixupFreezeFrames();
+        RebuildFreezeFrameList();
         NotifyOwner(ceFreezeFrames, 0, 0);
         break;
     case 3:

@@ -19,17 +19,9 @@ void TSterownik::ParseErrorLists(const std::uint8_t* Data, std::uint32_t Length)
     std::memcpy(ErrorData.data(), Data, std::min<std::size_t>(Length, ErrorData.size()));
 }
 
-void TSterownik::ParseVehicleInfo()
-{
-}
-
 void TSterownik::UpdateSettingsAvailability()
 {
     NotifyOwner(ceSettingsAvailability, 0, 0);
-}
-
-void TSterownik::BuildInjectorLists()
-{
 }
 
 void TSterownik::CountArchiveWrite()
@@ -43,15 +35,6 @@ void TSterownik::CountArchiveWrite()
 void TSterownik::UpdateMapMaximum()
 {
     SetMapMaximum(MaxByte(PetrolMap.data(), PetrolMap.size()));
-}
-
-void TSterownik::FixupFreezeFrames()
-{
-}
-
-bool TSterownik::IsUploadRunning() const
-{
-    return FUploadPosition > FUploadStart;
 }
 
 bool TSterownik::IsDigitalPanelActive() const
@@ -69,17 +52,7 @@ bool TSterownik::IsPanelTestAvailable() const
     return false;
 }
 
-bool TSterownik::SendSwitchPanelLevel(int)
-{
-    return false;
-}
-
 bool TSterownik::HasDigitalPanel() const
-{
-    return false;
-}
-
-bool TSterownik::PlaySwitchPanelSound(std::uint8_t)
 {
     return false;
 }
