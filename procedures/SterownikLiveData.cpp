@@ -181,6 +181,8 @@ void TSterownik::ProcessLiveData(const std::uint8_t* Packet, std::uint32_t Lengt
     const TItem& obd = record.Item(TDaneBiezace::iD);
     const bool obdPresent = obd.Count >= MinimumOfObdStatus;
     Obd.State[0] = static_cast<std::uint8_t>((Obd.State[0] & 0xF0) | (obdPresent ? obd.Byte(0) >> 4 : 0));
+    if (Obd.Mode == 1)
+        HandleObdStatus(obdPresent ? obd.Data : nullptr, obdPresent ? obd.Count : 0);
     if (obdPresent != Obd.StatusPresent) {
         Obd.StatusPresent = obdPresent;
         RequestSettings();
