@@ -7,6 +7,7 @@
 // owner through one event callback and one log callback. Main thread only.
 #include "controller/TControllerEvent.h"
 #include "controller/TIdentyfikacjaSterownika.h"
+#include "controller/TBladSterownika.h"
 #include "controller/TNastawa.h"
 #include "controller/TBladObd.h"
 #include "controller/TObslugaOBD.h"
@@ -19,6 +20,10 @@
 #include "controller/TUstawieniaCentralki.h"
 #include "controller/TZdarzenieRejestruStanuPracy.h"
 #include "link/TMorvPacketsMsg.h"
+#include "link/CommTypes.h"
+#include "link/TMorvPacketState.h"
+#include "link/TMorvPacketType.h"
+#include "link/TPacketTxReason.h"
 #include "procedures/TEngineDetector.h"
 #include "procedures/TKalibracja.h"
 #include "procedures/TRekordZmiana.h"
@@ -733,6 +738,23 @@ private:
     void HandleObdPidSelection(const std::uint8_t* Data, std::uint32_t Length);
     void LoadDtcList(std::int16_t* List, std::size_t Slots, const std::uint8_t* Stored, bool Fresh);
     void WriteBackDtcList(std::int16_t* List, std::int32_t N, std::uint8_t* Stored);
+
+    // Connecting and the traffic log.
+    void LogDeviceKinds();
+    void ReadDriverVersion(class TFTDSerialPort& Port);
+    bool Command(std::uint8_t Message, std::uint8_t Argument);
+    bool WriteObdMap(int Page);
+    static constexpr std::uint8_t LogLiveValuesBit = 1, LogRxSpeedBit = 2;
+    std::uint8_t FLogFlags = 0;
+    bool FLogEcho = true;
+    bool FLogOperatingState = false;
+    bool FLogSwitchPanel = false;
+    bool FArchiveMode = false;
+    std::int32_t FArchiveBlocksQueued = 0;
+    std::uint32_t FDriverVersion = 0;
+    QString FIdentityText;
+    QString FVersionText;
+    std::uint8_t FBootOptionByte = 255;
 
     TControllerEventHandler FOnEvent;
     TControllerLogHandler FOnLog;

@@ -1,9 +1,80 @@
-// Starting a connection and judging the devices that answered.
+// Opening the link, starting a connection, judging the devices that
+// answered, and ending a connection.
 #include "controller/TSterownik.h"
 
 #include "foundation/TPrecTimer.h"
+#include "link/TCommPort.h"
+#include "link/TFTDSerialPort.h"
+#include "link/TMorvConnection.h"
+#include "platform/d2xx/FtdiApi.h"
 
 #include <algorithm>
+
+namespace {
+
+constexpr std::uint32_t OperationAborted = 995;
+constexpr std::uint32_t Red = 0x0000FF;
+constexpr std::uint32_t Blue = 0xFF0000;
+constexpr std::uint32_t Black = 0;
+
+QString TrueFalse(bool Value)
+{
+    return Value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+} // namespace
+
+void TSterownik::Connect()
+{
+    FArchiveMode = false;
+    FMapReceived = { 0, 0 };
+    FStatusIndication = { 0, 0 };
+    Log("\nSterownik -> Połącz\n", 0x808080);
+    if (FLink)
+        FLink->Open();
+}
+
+void TSterownik::StartAfterPortOpen(TMorvConnection* Link, const QString&, std::uint32_t Result)
+{
+    SetLinkResult(Result != 0 ? 1 : 6, false);
+    if (Result == 0) {
+        if (auto* ftdi = dynamic_cast<TFTDSerialPort*>(Link ? Link->GetCommPort() : nullptr))
+            ReadDriverVersion(*ftdi);
+        Log("\nPróba ustanowienia połączenia - czekaj ...\n", Black);
+        StartConnectProcedure(true, true);
+        return;
+    }
+    if (Result == OperationAborted)
+        return;
+    if (HasLogHandler())
+        LogText(QStringLiteral("Nie można otworzyć portu, Error: %1 (%2)").arg(Result).arg(TCommPort::ErrorToStr(Result)),
+            Red);
+    TCommPort* port = Link ? Link->GetCommPort() : nullptr;
+    if (port && !port->SynchronousOpen() && !port->OpenedPortName().isEmpty())
+        Link->ReOpen();
+}
+
+void TSterownik::ReadDriverVersion(TFTDSerialPort& Port)
+{
+    const std::shared_ptr<FtdiApi> api = FtdiApi::Instance();
+    D2xx::DWORD version = 0;
+    if (Win32::HANDLE handle = Port.GetCommHandle(); api && handle
+        && api->GetDriverVersion(static_cast<D2xx::FT_HANDLE>(handle), &version) == D2xx::FT_OK)
+        FDriverVersion = version;
+}
+
+void TSterownik::Disconnect()
+{
+    Log("Sterownik rozłącz", Black);
+    StopCalibration();
+    FPollClock->SetEnabled(false);
+    FPollClock->SetTag(ppIdle);
+    ObdLinkState = 0;
+    ObdLinkStep = 255;
+    ClearDeviceKinds();
+    CloseLink();
+    UpdateSettingsAvailability();
+}
 
 void TSterownik::StartConnectProcedure(bool ResetCounters, bool ClearQueue)
 {
@@ -11,6 +82,8 @@ void TSterownik::StartConnectProcedure(bool ResetCounters, bool ClearQueue)
     StopCalibration();
     FPollClock->SetEnabled(false);
     FPollClock->SetTag(ppIdle);
+    FSwitchLostReplies = 0xFFFFFFFF;
+    FSwitchOnline = false;
     SetLinkResult(valid ? 6 : 1, false);
     std::fill_n(ActiveBlock.Data() + TIdentyfikacjaSterownika::Identity, TIdentyfikacjaSterownika::IdentityLength,
         0);
@@ -22,6 +95,11 @@ void TSterownik::StartConnectProcedure(bool ResetCounters, bool ClearQueue)
     Log("\n\tProcedura połączenia\n", 0x008000);
     FPage247Step = 0;
     FPassThroughLimits = { -1, -1 };
+    FObdSessionState = 0;
+    ObdLinkState = 0;
+    ObdLinkStep = 255;
+    for (TPidObd& pid : ObdPids)
+        pid.Fixed = pid.Listed = pid.Supported = false;
     Obd.Reset();
     if (ResetCounters) {
         FReplyCountdowns = { 0, 0 };
@@ -29,12 +107,13 @@ void TSterownik::StartConnectProcedure(bool ResetCounters, bool ClearQueue)
     }
     if (ClearQueue)
         ClearTxQueue();
+    FObdScannerPosition = 0;
     FPageRefreshCountdown = 0;
     FConnectStage = 0;
-    FIdentified = false;
-    FDeviceKinds.fill(false);
-    FObdModulePresent = false;
+    ClearDeviceKinds();
+    UpdateLiveValueVisibility();
     EstablishSession();
+    NewSession();
     SendIdentify(true, false, DefaultTimeOut, 0);
     SendIdentify(false, true, DefaultTimeOut, 0);
 }
@@ -53,8 +132,12 @@ void TSterownik::EvaluateConnection()
     FDeviceKinds[dkWithObd]
         = selected == 2 ? FDeviceKinds[dkSlaveWithObd] : FDeviceKinds[dkMasterWithObd] || FDeviceKinds[dkStandardWithObd];
 
-    if (FIdentified) {
+    if (FIdentified)
         SetActiveInfoBlock(false);
+    UpdateObdMode();
+    LogDeviceKinds();
+
+    if (FIdentified) {
         SetConnectStage(1);
         NotifyOwner(FDeviceKinds[dkMaster] || slave ? ceMasterOrSlave : ceSingleController, 0, 0);
         if (ActiveBlock.IsBootLoader()) {
@@ -77,4 +160,29 @@ void TSterownik::EvaluateConnection()
     } else {
         StartConnectProcedure(false, true);
     }
+}
+
+void TSterownik::LogDeviceKinds()
+{
+    if (!HasLogHandler())
+        return;
+    Log("\n--== Ocena wyników ==--\n", Blue);
+    const struct {
+        const char* Label;
+        bool Value;
+    } lines[] = {
+        { "Sterownik\t\t\t-> ", FIdentified },
+        { "Sterownik z OBD\t\t\t-> ", FDeviceKinds[dkWithObd] },
+        { "Sterownik Standard\t\t-> ", FDeviceKinds[dkStandard] },
+        { "Sterownik Standard z OBD\t-> ", FDeviceKinds[dkStandardWithObd] },
+        { "Sterownik Master\t\t-> ", FDeviceKinds[dkMaster] },
+        { "Sterownik Master z OBD\t\t-> ", FDeviceKinds[dkMasterWithObd] },
+        { "Sterownik Slave\t\t\t-> ", FDeviceKinds[dkSlave] },
+        { "Sterownik Slave z OBD\t\t-> ", FDeviceKinds[dkSlaveWithObd] },
+    };
+    for (const auto& line : lines)
+        LogText(QString::fromUtf8(line.Label) + TrueFalse(line.Value), Black);
+    LogText(QStringLiteral("Moduł OBD\t\t\t-> ") + TrueFalse(FObdModulePresent) + QLatin1Char('\n'), Black);
+    if (FIdentified && ActiveBlock.IsBootLoader())
+        Log("Sterownik jest w BOOTLOADERZE", 0xFF00FF);
 }

@@ -1,6 +1,7 @@
 #include "tests/support/SimController.h"
 
 #include "link/MorvPacketHeader1_t_.h"
+#include "link/MorvPacketHeader2_t_.h"
 #include "link/TMorvPacket1.h"
 #include "tests/support/SimObdModule.h"
 #include "tests/support/TestPackets.h"
@@ -30,39 +31,21 @@ QByteArray DefaultIdentification()
     return block;
 }
 
-// A page filled with a pattern of its own, so a read of the wrong page shows.
-QByteArray PatternPage(int area, int page, int size)
-{
-    QByteArray data(size, '\0');
-    for (int i = 0; i < size; ++i)
-        data[i] = static_cast<char>(area * 37 + page * 11 + i);
-    return data;
-}
-
-constexpr uint8_t MemoryReadContext = 1;
-
 } // namespace
 
 SimController::SimController()
     : FIdentification(DefaultIdentification())
 {
-    for (int page = 0; page < 8; ++page)
-        FPages[{ 1, page }] = PatternPage(1, page, 256);
-    for (int page = 0; page < 4; ++page)
-        FPages[{ 3, page }] = PatternPage(3, page, 500);
-    FPages[{ 5, 0 }] = PatternPage(5, 0, 512);
 }
 
 QByteArray SimController::Page(int area, int page) const
 {
-    const auto it = FPages.find({ area, page });
-    return it == FPages.end() ? QByteArray() : it->second;
+    return FMemory.Page(area, page);
 }
 
 void SimController::SetPage(int area, int page, const QByteArray& data)
 {
-    QByteArray& stored = FPages[{ area, page }];
-    stored = data.left(stored.size());
+    FMemory.SetPage(area, page, data.left(FMemory.Page(area, page).size()));
 }
 
 void SimController::SetIdentification(const QByteArray& block)
@@ -79,6 +62,14 @@ void SimController::Receive(const QByteArray& bytes)
         FOutput.push_back({ bytes, 0 });
     FInput += bytes;
     for (;;) {
+        if (FPassThrough) {
+            if (const qsizetype length = PassedThroughLength()) {
+                for (const QByteArray& reply : FPanel.Receive(FInput.left(length)))
+                    Put(reply);
+                FInput.remove(0, length);
+                continue;
+            }
+        }
         unsigned position = 0, length = 0;
         TMorvPacketState state;
         TMorvPacketsMsg awaited;
@@ -117,23 +108,74 @@ void SimController::Put(const QByteArray& reply)
         FOutput.push_back(std::move(chunk));
 }
 
+qsizetype SimController::PassedThroughLength() const
+{
+    constexpr qsizetype H2 = MorvPacketHeader2_t_::DataOffset;
+    if (FInput.size() < H2)
+        return 0;
+    const auto* header = reinterpret_cast<const MorvPacketHeader2_t_*>(FInput.constData());
+    const qsizetype length = header->GetPacketLength();
+    if (!header->IsValid() || length > FInput.size())
+        return 0;
+    const QByteArray packet = FInput.left(length);
+    return reinterpret_cast<const MorvPacketHeader2_t_*>(packet.constData())->IsCheckSumValid() ? length : 0;
+}
+
+bool SimController::AnswerBootLoader(const QByteArray& request)
+{
+    const auto* header = reinterpret_cast<const MorvPacketHeader1_t_*>(request.constData());
+    const uint8_t context = header->Dev.Context();
+    if (context == 1 && (header->Msg == 240 || header->Msg == 241)) {
+        // Lead-in and return request of a pass-through to the bus.
+        FPassThrough = header->Msg == 240;
+        return true;
+    }
+    const QByteArray data = TestPackets::Data1(request);
+    if (context == 4 && (header->Msg == 5 || header->Msg == 12)) {
+        if (header->Msg == 5)
+            FBootLoader.Enter();
+        else
+            FBootLoader.Leave();
+        FIdentification[0] = FBootLoader.Active() ? 1 : 0;
+        Put(TestPackets::Make1(1, 0, 4, header->Msg, data.left(1)));
+        return true;
+    }
+    if (context == 2 && header->Msg == 255) {
+        if (const auto ack = FBootLoader.Take(data))
+            Put(TestPackets::Make1(1, 0, 2, 255, *ack));
+        return true;
+    }
+    return false;
+}
+
 void SimController::Answer(const QByteArray& request)
 {
     const auto* header = reinterpret_cast<const MorvPacketHeader1_t_*>(request.constData());
-    if (header->Dev.Type() != 0 || header->Dev.Flag())
-        return; // not from the program, or for a second controller that is not there
+    if (header->Dev.Type() != 0)
+        return; // not from the program
+    if (header->Dev.Flag()) {
+        if (FSecond)
+            if (const QByteArray reply = FSecond->Answer(request); !reply.isEmpty())
+                Put(reply);
+        return;
+    }
     if (FObdModule != nullptr && header->Dev.Context() == FObdModule->Context()) {
         for (const QByteArray& reply : FObdModule->Answer(request))
             Put(reply);
         return;
     }
+    if (AnswerBootLoader(request))
+        return;
     if (header->Dev.Context() == 0 && header->Msg == 0) {
+        // Live data must echo the session the identification request set.
+        const QByteArray session = TestPackets::Data1(request);
+        if (!session.isEmpty())
+            FMemory.SetSession(static_cast<uint8_t>(session[0]));
         Put(TestPackets::Make1(1, 0, 0, 0, FIdentification));
         return;
     }
-    if (header->Dev.Context() == MemoryReadContext && header->GetDataLength() == 0) {
-        const QByteArray page = Page(header->Msg >> 4, header->Msg & 15);
-        if (!page.isEmpty())
-            Put(TestPackets::Make1(1, 0, MemoryReadContext, header->Msg, page));
-    }
+    if (FIdentification[0] != 0)
+        return; // a boot loader serves no memory
+    if (const QByteArray reply = FMemory.Answer(request); !reply.isEmpty())
+        Put(reply);
 }

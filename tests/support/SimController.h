@@ -5,12 +5,17 @@
 // It echoes the line, as a half-duplex line does, answers the
 // identification request of the first controller and reads of its memory
 // pages, and puts every answer through its fault script.
+#include "tests/support/SimBootLoader.h"
 #include "tests/support/SimFaultScript.h"
+#include "tests/support/SimSwitchPanel.h"
+#include "tests/support/SimMemory.h"
+#include "tests/support/SimSecondController.h"
 
 class SimObdModule;
 
 #include <QByteArray>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -31,8 +36,10 @@ public:
     const QByteArray& Identification() const { return FIdentification; }
     void SetIdentification(const QByteArray& block);
 
-    // The memory pages it serves: area 1 pages 0-7 (256 bytes), area 3
-    // pages 0-3 (500 bytes) and area 5 page 0 (512 bytes). Empty for others.
+    // The memory pages it serves (SimMemory's areas), read and written by
+    // the program; it answers its commands and live-data requests too, the
+    // latter with the session the last identification request carried.
+    // Empty for pages it does not have.
     QByteArray Page(int area, int page) const;
     void SetPage(int area, int page, const QByteArray& data);
     // How many requests it has answered (before faults).
@@ -40,19 +47,36 @@ public:
 
     SimFaultScript& Faults() { return FFaults; }
 
+    // The switch panel behind the pass-through, and the controller's boot
+    // loader (256-byte blocks), entered and left by the boot commands.
+    SimSwitchPanel& Panel() { return FPanel; }
+    SimBootLoader& BootLoader() { return FBootLoader; }
+    SimMemory& Memory() { return FMemory; }
+    // A second controller on the line; null for none.
+    void SetSecondController(std::unique_ptr<SimSecondController> Second) { FSecond = std::move(Second); }
+    SimSecondController* SecondController() const { return FSecond.get(); }
+
     // The OBD side that answers requests of its packet class; null for none.
     void SetObdModule(SimObdModule* Module) { FObdModule = Module; }
 
 private:
     void Answer(const QByteArray& request);
+    // A protocol-2 packet complete at the front of the input, or 0.
+    qsizetype PassedThroughLength() const;
+    // Pass-through, boot commands and firmware blocks; true when handled.
+    bool AnswerBootLoader(const QByteArray& request);
     void Put(const QByteArray& reply);
 
     bool FEcho = true;
     QByteArray FIdentification;
-    std::map<std::pair<int, int>, QByteArray> FPages;
+    SimMemory FMemory;
+    std::unique_ptr<SimSecondController> FSecond;
     QByteArray FInput;
     std::vector<SimLineChunk> FOutput;
     SimFaultScript FFaults;
     int FAnswered = 0;
+    bool FPassThrough = false;
+    SimSwitchPanel FPanel;
+    SimBootLoader FBootLoader{ 256 };
     SimObdModule* FObdModule = nullptr;
 };

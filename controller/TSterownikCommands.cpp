@@ -1,0 +1,394 @@
+// The controller's named commands, the reads and writes of its memory areas
+// that the windows ask for, the OBD module's session commands, the request
+// byte of the live data, and the inspection of queued device packets.
+#include "controller/TSterownik.h"
+
+#include "foundation/TPrecTimer.h"
+#include "link/MorvPacketHeader1_t_.h"
+#include "link/MorvPacketHeader2_t_.h"
+#include "link/TMorvConnection.h"
+#include "procedures/TKalibracja.h"
+
+#include <QRandomGenerator>
+
+namespace {
+
+constexpr unsigned H1 = MorvPacketHeader1_t_::DataOffset;
+constexpr unsigned H2 = MorvPacketHeader2_t_::DataOffset;
+constexpr std::uint32_t BootOnTimeOut = 500;
+constexpr std::uint32_t BootOffTimeOut = 1500;
+constexpr std::uint32_t MapWindow = 500;
+constexpr std::uint8_t CylinderCountAddress = 1;
+constexpr int SwitchingMethodAddress = 125;
+constexpr int FlatMultiplierAddresses[] = { 65, 95 };
+constexpr int EngineSpeedValue = 1;
+constexpr std::uint8_t ObdModuleContext = 6;
+
+// Commands of context 4.
+enum : std::uint8_t {
+    cmdFactorySettings = 3,
+    cmdBootOn = 5,
+    cmdDeletePetrolMap = 6,
+    cmdDeleteGasMap = 7,
+    cmdEraseErrors = 9,
+    cmdBootOff = 12,
+    cmdClearRpmCorrection = 16,
+    cmdEraseChangeHistory = 18,
+    cmdTightnessTest = 20,
+    cmdDeleteObdPetrolMap = 22,
+    cmdDeleteObdGasMap = 23,
+    cmdSwitchTest = 25,
+};
+
+// Messages of the OBD module's context.
+enum : std::uint8_t { obdBootOn = 240, obdSession = 241, obdBootOff = 243 };
+
+} // namespace
+
+// ---- commands
+
+bool TSterownik::Command(std::uint8_t Message, std::uint8_t Argument)
+{
+    return SendShortCommand(Message, Argument, DefaultTimeOut, DefaultRetries);
+}
+
+bool TSterownik::InjectorTest(int Injector, bool On)
+{
+    std::uint8_t mask = FInjectorMask;
+    switch (Settings[SwitchingMethodAddress]) {
+    case 0:
+        if (Injector >= 0 && Injector < 8)
+            mask = static_cast<std::uint8_t>(On ? mask | 1u << Injector : mask & ~(1u << Injector));
+        break;
+    case 1:
+        for (int n = Injector & 1; n < Settings[CylinderCountAddress] && n < 8; n += 2)
+            mask = static_cast<std::uint8_t>(On ? mask | 1u << n : mask & ~(1u << n));
+        break;
+    case 2:
+        mask = On ? 255 : 0;
+        break;
+    default:
+        mask = 0;
+        break;
+    }
+    return SendInjectorMask(mask);
+}
+
+bool TSterownik::SendFactorySettings()
+{
+    return Command(cmdFactorySettings, 0);
+}
+
+bool TSterownik::SendBootOn()
+{
+    FPollClock->SetEnabled(false);
+    if (!SendShortCommand(cmdBootOn, static_cast<std::uint8_t>(FSessionNumber), BootOnTimeOut, 0))
+        return false;
+    SendIdentify(false, false, DefaultTimeOut, DefaultRetries);
+    return true;
+}
+
+bool TSterownik::SendDeletePetrolMap()
+{
+    return Command(cmdDeletePetrolMap, 0);
+}
+
+bool TSterownik::SendDeleteGasMap()
+{
+    return Command(cmdDeleteGasMap, 0);
+}
+
+bool TSterownik::SendEraseErrors()
+{
+    return Command(cmdEraseErrors, 0);
+}
+
+bool TSterownik::SendBootOff()
+{
+    const bool sent = SendShortCommand(cmdBootOff, static_cast<std::uint8_t>(FSessionNumber), BootOffTimeOut, 0);
+    StartConnectProcedure(false, false);
+    FPendingHistory = true;
+    return sent;
+}
+
+bool TSterownik::SetFlatMultiplier(std::uint8_t Value)
+{
+    if (!FIdentified)
+        return false;
+    for (int address : FlatMultiplierAddresses)
+        Settings[address] = Value;
+    Multiplier.fill(Value);
+    return SendFlatMultiplier(Value);
+}
+
+bool TSterownik::ClearRpmCorrection()
+{
+    Bank1Correction.fill(100);
+    Bank2Correction.fill(100);
+    return Command(cmdClearRpmCorrection, 100);
+}
+
+bool TSterownik::PlayTestSound(std::uint8_t Sound)
+{
+    return SendSound(Sound);
+}
+
+bool TSterownik::SendEraseChangeHistory()
+{
+    return Command(cmdEraseChangeHistory, static_cast<std::uint8_t>(FSessionNumber));
+}
+
+bool TSterownik::StartTightnessTest()
+{
+    return LiveValues[EngineSpeedValue].Raw == 0 && Command(cmdTightnessTest, 0);
+}
+
+bool TSterownik::SendDeleteObdPetrolMap()
+{
+    return Command(cmdDeleteObdPetrolMap, 0);
+}
+
+bool TSterownik::SendDeleteObdGasMap()
+{
+    return Command(cmdDeleteObdGasMap, 0);
+}
+
+bool TSterownik::ForcePetrol()
+{
+    return SendForcedSwitch(false);
+}
+
+bool TSterownik::ForceGas()
+{
+    return SendForcedSwitch(true);
+}
+
+bool TSterownik::StartSwitchPanelTest()
+{
+    if (IsDigitalPanelActive()) {
+        if (!CanTestDigitalPanel()) {
+            NotifyOwner(ceSwitchTestImpossible, 0, 0);
+            return false;
+        }
+        StopRepeatTimer();
+        FLevelTestCounter = 1;
+        SwitchPanelLevelTestStep(FLevelTestCounter);
+        SetRepeatTimer(false);
+        return true;
+    }
+    if (SupportsSwitchTestCommand()) {
+        NotifyOwner(ceSwitchTestNeedsFirmware, 0, 0);
+        return false;
+    }
+    if (CanRunSwitchTest())
+        return Command(cmdSwitchTest, 0);
+    NotifyOwner(ceSwitchTestImpossible, 0, 0);
+    return false;
+}
+
+// ---- the OBD module's session
+
+bool TSterownik::NewSession()
+{
+    FObdSessionNumber = static_cast<std::int32_t>(QRandomGenerator::global()->bounded(250)) + 1;
+    const bool queued = SendModuleSessionCommand(obdSession, DefaultTimeOut, 0);
+    if (queued)
+        FObdSessionState = 1;
+    return queued;
+}
+
+bool TSterownik::SendObdModuleBootOn()
+{
+    if (!SendModuleSessionCommand(obdBootOn, BootOnTimeOut, 0))
+        return false;
+    FObdSessionState = 0;
+    NewSession();
+    return true;
+}
+
+bool TSterownik::SendObdModuleBootOff()
+{
+    if (!SendModuleSessionCommand(obdBootOff, BootOnTimeOut, 0))
+        return false;
+    NewSession();
+    return true;
+}
+
+bool TSterownik::RenewSessionIfNeeded(bool Force)
+{
+    return (Force || FObdSessionState <= 0) && NewSession();
+}
+
+bool TSterownik::SendObdModuleCommand(std::uint8_t Message)
+{
+    return QueueRequest(ObdModuleContext, Message, nullptr, 0, DefaultTimeOut, DefaultRetries, 0);
+}
+
+// ---- reads
+
+bool TSterownik::RequestHistoryArea()
+{
+    return SendRequest(5, 0);
+}
+
+bool TSterownik::RequestPetrolMap()
+{
+    return SendRequest(12, 0);
+}
+
+bool TSterownik::RequestGasMap()
+{
+    return SendRequest(13, 0);
+}
+
+bool TSterownik::RequestArea9Page(std::uint8_t Page)
+{
+    return FIdentified && SendRequest(9, Page);
+}
+
+// ---- writes
+
+bool TSterownik::WritePetrolMap()
+{
+    return FIdentified && WriteMapWindow(12, 0, 0, MapWindow, PetrolMap.data(), MapSize, MapWidth);
+}
+
+bool TSterownik::WriteGasMap()
+{
+    return FIdentified && WriteMapWindow(13, 0, 0, MapWindow, GasMap.data(), MapSize, MapWidth);
+}
+
+bool TSterownik::WriteMultiplierBlock()
+{
+    return FIdentified && WriteBlock(11, Multiplier.data(), MultiplierSize, 256, 256, 0);
+}
+
+bool TSterownik::WriteObdMap(int Page)
+{
+    return FIdentified && Page >= 0 && Page < 4
+        && WriteMapWindow(3, static_cast<std::uint8_t>(Page), 0, MapWindow, ObdMaps[Page].data(), MapSize, MapWidth);
+}
+
+bool TSterownik::WriteObdPetrolMap()
+{
+    return WriteObdMap(0);
+}
+
+bool TSterownik::WriteObdGasMap()
+{
+    return WriteObdMap(1);
+}
+
+bool TSterownik::WriteObdPetrolMap2()
+{
+    return WriteObdMap(2);
+}
+
+bool TSterownik::WriteObdGasMap2()
+{
+    return WriteObdMap(3);
+}
+
+bool TSterownik::WriteRpmCorrectionBank1(std::uint32_t Offset, std::uint32_t Length)
+{
+    return FIdentified && WriteMapWindow(10, 0, Offset, Length, Bank1Correction.data(), MapSize, MapWidth);
+}
+
+bool TSterownik::WriteRpmCorrectionBank2(std::uint32_t Offset, std::uint32_t Length)
+{
+    return FIdentified && WriteMapWindow(4, 0, Offset, Length, Bank2Correction.data(), MapSize, MapWidth);
+}
+
+bool TSterownik::WriteRpmCorrection(std::uint32_t Offset, std::uint32_t Length)
+{
+    const bool written = WriteRpmCorrectionBank1(Offset, Length);
+    if (AnyCylinderInBank2() && HasSecondBank()) {
+        Bank2Correction = Bank1Correction;
+        WriteRpmCorrectionBank2(Offset, Length);
+    }
+    return written;
+}
+
+bool TSterownik::WriteCorrectionTable(std::uint32_t Index)
+{
+    return FIdentified && SendCorrectionTable(Index);
+}
+
+bool TSterownik::WriteGasPressureCorrection()
+{
+    return SendCorrectionTable(0);
+}
+
+bool TSterownik::WriteReducerTempCorrection()
+{
+    return SendCorrectionTable(1);
+}
+
+bool TSterownik::WriteGasTempCorrection()
+{
+    return SendCorrectionTable(2);
+}
+
+// ---- the live-data request byte
+
+void TSterownik::SetGaugeDataRequest(bool On)
+{
+    FLiveRequestByte = static_cast<std::uint8_t>(On ? FLiveRequestByte | 0x40 : FLiveRequestByte & ~0x40);
+}
+
+void TSterownik::SetCalibrationDataRequest(bool On)
+{
+    FLiveRequestByte = static_cast<std::uint8_t>(On ? FLiveRequestByte | 0x20 : FLiveRequestByte & ~0x20);
+}
+
+void TSterownik::ResetLiveDataRequest()
+{
+    FLiveRequestByte = static_cast<std::uint8_t>((FLiveRequestByte & 0xF0) | 10);
+}
+
+// ---- archive upload
+
+void TSterownik::FinishArchiveUpload()
+{
+    FArchiveBlocksQueued = 0;
+    FArchiveBlocksConfirmed = 0;
+    FArchiveApply = false;
+    StartConnectProcedure(true, true);
+}
+
+// ---- queued device packets
+
+std::uint32_t TSterownik::GetItemDevicePacket(const TTxQueItem& Item, const std::uint8_t*& Packet) const
+{
+    Packet = nullptr;
+    if (!(Item.UserData & udDevicePacket))
+        return 0;
+    std::uint32_t at = 0;
+    const auto size = static_cast<std::uint32_t>(Item.Packet.size());
+    if ((Item.UserData & udPassThrough) && size >= 2 * H2)
+        at = MorvPacketHeader1_t_::LeadInLength;
+    if (size < at + H2)
+        return 0;
+    Packet = reinterpret_cast<const std::uint8_t*>(Item.Packet.constData()) + at;
+    return size - at;
+}
+
+bool TSterownik::IsDevicePacketItem(const TTxQueItem& Item, std::uint8_t Device, std::uint8_t Message) const
+{
+    const std::uint8_t* packet;
+    if (GetItemDevicePacket(Item, packet) == 0)
+        return false;
+    const auto* header = reinterpret_cast<const MorvPacketHeader2_t_*>(packet);
+    return header->Second == Device && header->Msg == Message;
+}
+
+bool TSterownik::IsCommandQueued(std::uint8_t Device, std::uint8_t Message) const
+{
+    if (!FLink)
+        return false;
+    const auto& queue = FLink->GetTxQue();
+    for (auto it = queue.rbegin(); it != queue.rend(); ++it)
+        if (IsDevicePacketItem(*it, Device, Message))
+            return true;
+    return IsDevicePacketItem(FLink->GetCurTxItem(), Device, Message);
+}

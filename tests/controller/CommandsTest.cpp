@@ -1,0 +1,148 @@
+// The controller's named commands as they reach the transmit queue: their
+// conditions, arguments and local effects.
+#include "link/MorvPacketHeader1_t_.h"
+#include "link/TMorvConnection.h"
+#include "tests/controller/ModelFixture.h"
+#include "tests/support/PtyPair.h"
+
+namespace {
+
+// A model on a link over a pseudo-terminal nobody answers: the link holds
+// its first write until the line was quiet, so requests stay queued.
+class Commands : public ModelFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Pty.Valid());
+        ASSERT_TRUE(Link.Open(Pty.SlavePath(), 19200, sParityOdd, 8, sStopBits1));
+        Model.SetLink(&Link);
+    }
+    void TearDown() override
+    {
+        Model.SetLink(nullptr);
+        Link.Close();
+    }
+    std::deque<TTxQueItem>& Queue() { return Link.GetTxQue(); }
+    // Context, message and plain data of the queued item n.
+    struct Request {
+        int context, message;
+        QByteArray data;
+    };
+    Request At(size_t n)
+    {
+        QByteArray packet = Queue()[n].Packet;
+        auto* header = reinterpret_cast<MorvPacketHeader1_t_*>(packet.data());
+        header->RetrieveData();
+        return { header->Dev.Context(), header->Msg, packet.mid(6, header->GetDataLength()) };
+    }
+
+    PtyPair Pty;
+    TMorvConnection Link{ nullptr };
+};
+
+TEST_F(Commands, InjectorTestSwitchesByTheSwitchingMethod)
+{
+    struct Case {
+        uint8_t method;
+        int injector;
+        bool on;
+        uint8_t mask;
+    };
+    const Case cases[] = {
+        { 0, 3, true, 0x08 },
+        { 1, 3, true, 0x2A }, // injectors 1, 3 and 5 of six cylinders
+        { 1, 2, true, 0x15 },
+        { 2, 5, true, 0xFF },
+        { 2, 5, false, 0x00 },
+        { 7, 5, true, 0x00 },
+    };
+    Model.Settings[1] = 6;
+    for (const auto& c : cases) {
+        Queue().clear();
+        Model.Settings[125] = c.method;
+        ASSERT_TRUE(Model.InjectorTest(c.injector, c.on));
+        ASSERT_EQ(Queue().size(), 1u);
+        const Request r = At(0);
+        EXPECT_EQ(r.context, 4);
+        EXPECT_EQ(r.message, 2);
+        EXPECT_EQ(r.data, QByteArray(1, static_cast<char>(c.mask))) << int(c.method) << " " << c.injector;
+    }
+    EXPECT_EQ(Model.InjectorMask(), 0) << "the mask changes only when the controller acknowledges";
+}
+
+TEST_F(Commands, ConditionsKeepCommandsBack)
+{
+    EXPECT_TRUE(Model.RequestSettings());
+    EXPECT_FALSE(Model.RequestSettings());
+    EXPECT_FALSE(Model.PlayTestSound(0));
+    Model.LiveValues[1].Raw = 80;
+    EXPECT_FALSE(Model.StartTightnessTest());
+    const uint8_t before = Model.Settings[65];
+    EXPECT_FALSE(Model.SetFlatMultiplier(before + 1));
+    EXPECT_EQ(Model.Settings[65], before);
+    EXPECT_FALSE(Model.WritePetrolMap());
+    EXPECT_FALSE(Model.RequestArea9Page(2));
+    ASSERT_EQ(Queue().size(), 1u);
+
+    Model.LiveValues[1].Raw = 0;
+    EXPECT_TRUE(Model.StartTightnessTest());
+    EXPECT_EQ(At(1).message, 20);
+}
+
+TEST_F(Commands, FlatMultiplierKeepsTheImagesInStep)
+{
+    Identify(Identification());
+    Queue().clear();
+    ASSERT_TRUE(Model.SetFlatMultiplier(120));
+    EXPECT_EQ(Model.Settings[65], 120);
+    EXPECT_EQ(Model.Settings[95], 120);
+    EXPECT_EQ(std::count(Model.Multiplier.begin(), Model.Multiplier.end(), 120), 512);
+    const Request r = At(Queue().size() - 1);
+    EXPECT_EQ(r.message, 13);
+    EXPECT_EQ(r.data, QByteArray(1, 120));
+
+    Model.Bank1Correction.fill(7);
+    ASSERT_TRUE(Model.ClearRpmCorrection());
+    EXPECT_EQ(Model.Bank1Correction[0], 100);
+    EXPECT_EQ(At(Queue().size() - 1).data, QByteArray(1, 100));
+}
+
+TEST_F(Commands, BootOffReconnectsWithoutEmptyingTheQueue)
+{
+    Model.EstablishSession();
+    const int session = Model.SessionNumber();
+    Model.SendRequest(8, 0);
+    ASSERT_TRUE(Model.SendBootOff());
+    EXPECT_EQ(Model.PollPhase(), TSterownik::ppConnecting);
+    ASSERT_GE(Queue().size(), 4u);
+    EXPECT_EQ(At(0).message, 0x80) << "the queued read stays";
+    EXPECT_EQ(At(1).context, 4);
+    EXPECT_EQ(At(1).message, 12);
+    EXPECT_EQ(At(1).data, QByteArray(1, static_cast<char>(session))) << "the session being left";
+    EXPECT_EQ(Queue()[1].Retries, 0u);
+}
+
+TEST_F(Commands, LiveDataRequestBits)
+{
+    Model.SetGaugeDataRequest(true);
+    Model.SetCalibrationDataRequest(true);
+    EXPECT_EQ(Model.LiveRequestByte(), 10 | 0x60);
+    Model.SetGaugeDataRequest(false);
+    Model.SetLiveRequestByte(0x23);
+    Model.ResetLiveDataRequest();
+    EXPECT_EQ(Model.LiveRequestByte(), 0x2A);
+}
+
+TEST_F(Commands, QueuedPanelCommandsAreFoundBehindTheirLeadIn)
+{
+    ASSERT_TRUE(Model.SendDeviceCommand(4, 7, 250, 0, true, 1, 0));
+    EXPECT_TRUE(Model.IsCommandQueued(4, 7));
+    EXPECT_FALSE(Model.IsCommandQueued(4, 5));
+    const std::uint8_t* packet = nullptr;
+    EXPECT_EQ(Model.GetItemDevicePacket(Queue().front(), packet), 10u);
+    ASSERT_NE(packet, nullptr);
+    EXPECT_EQ(packet[0], 0x55);
+    EXPECT_EQ(Model.GetItemDevicePacket(Queue().back(), packet), 0u) << "the return request is no device packet";
+}
+
+} // namespace
