@@ -2,6 +2,8 @@
 // knows, and the error lists and identity texts of the active block.
 #include "tests/controller/ModelFixture.h"
 
+#include <array>
+
 namespace {
 
 using Block = TIdentyfikacjaSterownika;
@@ -35,6 +37,41 @@ TEST_F(Availability, LimitsPageCountBoundsTheUsableAddresses)
         }
     }
     EXPECT_TRUE(Recorder.Has(ceSettingsAvailability));
+}
+
+TEST_F(Availability, FirmwareDatesGateSettings)
+{
+    struct Case {
+        int address;
+        uint8_t hardware, code;
+        std::array<uint8_t, 3> date;
+        bool visible;
+    };
+    const Case cases[] = {
+        { 47, 31, 3, { 11, 11, 25 }, true },
+        { 47, 31, 3, { 11, 11, 24 }, false },
+        { 47, 30, 3, { 20, 1, 1 }, false },
+        { 47, 31, 3, { 0, 0, 0 }, true },
+        { 57, 39, 3, { 13, 2, 1 }, true },
+        { 57, 39, 3, { 13, 1, 31 }, false },
+        { 248, 83, 20, { 15, 10, 20 }, true },
+        { 248, 83, 20, { 15, 10, 19 }, false },
+        { 248, 83, 22, { 15, 10, 20 }, false },
+        { 251, 82, 19, { 0, 0, 0 }, false },
+        { 251, 83, 19, { 0, 0, 0 }, true },
+        { 247, 83, 20, { 1, 1, 1 }, true },
+        { 247, 82, 20, { 30, 1, 1 }, false },
+    };
+    for (const auto& c : cases) {
+        Known(3);
+        Model.ActiveBlock[Block::HardwareNumber] = c.hardware;
+        Model.ActiveBlock[Block::Version] = c.code;
+        std::copy(c.date.begin(), c.date.end(), Model.ActiveBlock.Data() + Block::BuildStamp);
+        Model.UpdateSettingsAvailability();
+        EXPECT_EQ(Model.Nastawy[c.address].Visible, c.visible)
+            << c.address << " hw " << int(c.hardware) << " code " << int(c.code) << " " << int(c.date[0]) << "-"
+            << int(c.date[1]) << "-" << int(c.date[2]);
+    }
 }
 
 TEST_F(Availability, ArchiveModeShowsUsedAddressesButEnablesNone)
