@@ -95,6 +95,7 @@ void TSterownik::StartConnectProcedure(bool ResetCounters, bool ClearQueue)
     Log("\n\tProcedura połączenia\n", 0x008000);
     FPage247Step = 0;
     FPassThroughLimits = { -1, -1 };
+    SwitchPanelRecords[1].Words[0] = 0xFFFF; // the panel's current block: not known yet
     FObdSessionState = 0;
     ObdLinkState = 0;
     ObdLinkStep = 255;

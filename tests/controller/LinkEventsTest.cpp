@@ -152,6 +152,18 @@ TEST_F(LinkEvents, FinalLossOfTheFirstIdentificationEvaluates)
     EXPECT_EQ(Log.Count(QStringLiteral("Sterownik\t\t\t-> False")), 1);
 }
 
+TEST_F(LinkEvents, LostBytesAreDumpedWithinTheirBuffer)
+{
+    const std::uint8_t bytes[3] = { 0x55, 0x01, 0xFE };
+    Model.HandlePacketLoss(nullptr, bytes, sizeof bytes, 200, Bit(cErrRxOver), 13);
+    ASSERT_EQ(Log.Lines.size(), 1u);
+    EXPECT_TRUE(Log.Lines[0].Text.endsWith(
+        QStringLiteral("\tPacket Loss:\tErr:0x0001 [cErrRxOver] (200 Bytes)\r\nRx: 55 01 FE")))
+        << Log.Lines[0].Text.toStdString();
+    Model.HandleCommError(nullptr, Bit(cErrRxParity) | Bit(cErrMode));
+    EXPECT_TRUE(Log.Lines[1].Text.endsWith(QStringLiteral("\tComm Error:\t0x8004 [cErrRxParity, cErrMode]")));
+}
+
 TEST(InsertBytes, InsertsAnywhereAndRefusesOverflow)
 {
     const std::uint8_t two[] = { 0xAA, 0xBB };
