@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 
 namespace {
 
@@ -22,6 +23,16 @@ struct Owner {
     long Events = 0;
     void On(TControllerEvent, std::intptr_t, std::intptr_t) { ++Events; }
 };
+
+// Google Benchmark runs a function several times while it sizes its
+// iterations: only the last run's figure stays.
+void AddFigure(const std::string& Name, double PerReply, double OnWire)
+{
+    auto& lines = Figures::Pending();
+    const std::string prefix = "figure " + Name + " ";
+    std::erase_if(lines, [&prefix](const std::string& line) { return line.rfind(prefix, 0) == 0; });
+    Figures::AddRatio(Name, PerReply * 1e9, "ns", OnWire * 1e9, "ns_on_wire");
+}
 
 // A reply of the simulated engine, its data plain as the dispatcher hands it.
 QByteArray Reply(SimEngine& engine)
@@ -58,8 +69,7 @@ void BM_ParseLiveData(benchmark::State& state)
     SimEngine engine;
     const QByteArray packet = Reply(engine);
     const double perReply = Measure(state, model, packet, [](TSterownik&) {});
-    Figures::AddRatio("live.parse.per_reply", perReply * 1e9, "ns",
-        static_cast<double>(packet.size()) / LineBytesPerSecond * 1e9, "ns_on_wire");
+    AddFigure("live.parse.per_reply", perReply, packet.size() / LineBytesPerSecond);
 }
 BENCHMARK(BM_ParseLiveData)->Unit(benchmark::kMillisecond);
 
@@ -81,8 +91,7 @@ void BM_CalibrationCycle(benchmark::State& state)
         = Measure(state, model, packet, [](TSterownik& m) { m.Calibration.StepCounter = 0; });
     if (!model.Calibration.Calibrating)
         state.SkipWithError("the calibration ended");
-    Figures::AddRatio("live.calibration_cycle.per_reply", perCycle * 1e9, "ns",
-        static_cast<double>(packet.size()) / LineBytesPerSecond * 1e9, "ns_on_wire");
+    AddFigure("live.calibration_cycle.per_reply", perCycle, packet.size() / LineBytesPerSecond);
 }
 BENCHMARK(BM_CalibrationCycle)->Unit(benchmark::kMillisecond);
 
