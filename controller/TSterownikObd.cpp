@@ -172,6 +172,8 @@ void TSterownik::HandleObdStatus(const std::uint8_t* Frame, std::uint32_t Length
     const bool nowConnected = IsObdConnected();
     if (!(wasConnected && nowConnected))
         Obd.EcuList.clear();
+    if (Obd.Mode == 2)
+        RenewSessionIfNeeded(false);
     if (nowConnected && !wasConnected) {
         RequestObdSupportInfo();
         RequestObdPidSelection();

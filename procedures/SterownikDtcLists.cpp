@@ -11,20 +11,6 @@ constexpr int DtcListAddress = 216;
 constexpr std::int32_t ControllerDtcCount = 8;
 constexpr std::int32_t ModuleDtcCount = 16;
 
-// The OBD module's identity: hardware number and build stamp.
-constexpr unsigned ModuleHardware = 52;
-constexpr unsigned ModuleBuildStamp = 54;
-
-bool ModuleFirmwareFrom(const std::uint8_t* Identity, std::uint8_t Hardware, std::uint32_t YyyyMmDd)
-{
-    if (Identity[ModuleHardware] < Hardware)
-        return false;
-    const std::uint8_t* stamp = Identity + ModuleBuildStamp;
-    if (std::all_of(stamp, stamp + 6, [](std::uint8_t b) { return b == 0; }))
-        return true;
-    return (2000u + stamp[0]) * 10000u + stamp[1] * 100u + stamp[2] >= YyyyMmDd;
-}
-
 } // namespace
 
 bool TSterownik::GetDtcList(std::int16_t*& List, std::int32_t& Size, TDtcWriteBack* WriteBack)
@@ -69,13 +55,12 @@ void TSterownik::NormalizeDtcList(std::int16_t* List, std::int32_t N, std::int32
 
 std::int32_t TSterownik::SpecialDtcCodeCount() const
 {
+    // Firmware that accepts the mode codes -1 and -2 in place of a list.
+    constexpr std::int32_t ModeCodes = 2;
     if (Obd.Mode == 1)
-        return FIdentified && ActiveBlock[TIdentyfikacjaSterownika::HardwareNumber] >= 68
-                && ActiveBlock.IsFirmwareFrom(20181015)
-            ? 2
-            : 0;
+        return FIdentified && HasFeature(68, 18, 10, 15) ? ModeCodes : 0;
     if (Obd.Mode == 2)
-        return FObdModulePresent && ModuleFirmwareFrom(ObdModuleIdentity.data(), 16, 20200729) ? 2 : 0;
+        return FObdModulePresent && ObdModuleAtLeast(16, 20, 7, 29) ? ModeCodes : 0;
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // The OBD auto-erase lists: compacting, the mode word in slot 0, loading
 // from and writing back to the settings blocks.
 #include "controller/TSterownik.h"
+#include "link/MorvPacketHeader1_t_.h"
 #include "procedures/DtcList.h"
 
 #include <gtest/gtest.h>
@@ -147,13 +148,30 @@ TEST_F(DtcLists, TheListFollowsTheObdWay)
     EXPECT_EQ(size, 16);
 }
 
-TEST_F(DtcLists, ModeCodesNeedFirmwareThatAcceptsThem)
+TEST_F(DtcLists, ModeCodesNeedAModuleWhoseFirmwareAcceptsThem)
 {
     Model.SetObdMode(2);
+    Model.ObdModuleIdentity[52] = 16;
+    Model.ObdModuleIdentity[54] = 20;
+    Model.ObdModuleIdentity[55] = 7;
+    Model.ObdModuleIdentity[56] = 29;
     EXPECT_EQ(Model.SpecialDtcCodeCount(), 0) << "no module present";
-    EXPECT_FALSE(Model.IsSpecialDtcCode(-1));
-    Model.SetObdMode(0);
-    EXPECT_EQ(Model.SpecialDtcCodeCount(), 0);
+
+    // Any reply of the module marks it present.
+    std::uint8_t notice[6] = {};
+    reinterpret_cast<MorvPacketHeader1_t_*>(notice)->Initialize(4, 6, 10, 0);
+    Model.ProcessObdReply(notice, sizeof notice);
+    EXPECT_EQ(Model.SpecialDtcCodeCount(), 2);
+    for (auto [code, special] : { std::pair{ -1, true }, { -2, true }, { -3, false }, { 0, false }, { 1, false } })
+        EXPECT_EQ(Model.IsSpecialDtcCode(code), special) << code;
+
+    Model.ObdModuleIdentity[56] = 28;
+    EXPECT_EQ(Model.SpecialDtcCodeCount(), 0) << "a day too old";
+    Model.ObdModuleIdentity[56] = 29;
+    Model.ObdModuleIdentity[52] = 15;
+    EXPECT_EQ(Model.SpecialDtcCodeCount(), 0) << "older hardware";
+    Model.SetObdMode(1);
+    EXPECT_EQ(Model.SpecialDtcCodeCount(), 0) << "no controller identified";
 }
 
 TEST_F(DtcLists, EcuAddressAndUserPidsAreStoredInTheBlockOfTheObdWay)

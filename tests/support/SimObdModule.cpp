@@ -19,8 +19,13 @@ constexpr int SettingsReplySize = 255;
 } // namespace
 
 SimObdModule::SimObdModule(std::uint8_t Context)
-    : FContext(Context)
+    : Identity(64, '\0')
+    , FContext(Context)
 {
+    Identity[52] = 16;
+    Identity[54] = 20;
+    Identity[55] = 7;
+    Identity[56] = 29;
 }
 
 QByteArray SimObdModule::Reply(std::uint8_t Message, const QByteArray& Data) const
@@ -88,6 +93,10 @@ std::vector<QByteArray> SimObdModule::Answer(const QByteArray& Request)
         }
         return { Reply(135, map) };
     }
+    case 241:
+        if (FContext != 6)
+            return {};
+        return { Reply(241, Identity) };
     case 139:
         if (FContext != 6)
             return {};

@@ -38,6 +38,9 @@ public:
     std::vector<std::uint8_t> ReadingList{ 0x0C, 0x0D };
     std::uint8_t OwnCount = 1;
     QByteArray Settings = QByteArray(256, '\0');
+    // The module's identity answer to a new session: normal firmware,
+    // hardware 16 built 2020-07-29.
+    QByteArray Identity;
     // How many erase requests arrived.
     int Erased = 0;
 
