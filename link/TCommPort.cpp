@@ -254,9 +254,7 @@ bool TCommPort::Open(
 {
     // The name may be one of our own fields, which closing changes.
     const QString requested = Name;
-    std::uint32_t openTimeOut = OpenTimeOut;
-    if (!CloseThread(ccReasonReOpen) && GetLastError() == ERROR_NOT_READY)
-        openTimeOut *= 2;
+    const std::uint32_t openTimeOut = CloseForOpen(OpenTimeOut);
     if (BaudRate == 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return false;
@@ -266,14 +264,26 @@ bool TCommPort::Open(
     commState_.Parity = Parity;
     commState_.ByteSize = DataBits;
     commState_.StopBits = StopBits;
+    return StartThread(resolved, [&] { return new TCommThread(this, synchronousOpen_, openTimeOut, resolved); });
+}
+
+std::uint32_t TCommPort::CloseForOpen(std::uint32_t OpenTimeOut)
+{
+    if (!CloseThread(ccReasonReOpen) && GetLastError() == ERROR_NOT_READY)
+        return OpenTimeOut + CloseTimeOut;
+    return OpenTimeOut;
+}
+
+bool TCommPort::StartThread(const QString& Name, const std::function<TCommThread*()>& Create)
+{
     UpdateStatus(TCommStatus{}, 0);
-    DoOnOpening(resolved, 0);
+    DoOnOpening(Name, 0);
 
     TCommThread* thread = nullptr;
     try {
-        thread = new TCommThread(this, synchronousOpen_, openTimeOut, resolved);
+        thread = Create();
     } catch (const std::bad_alloc&) {
-        DoOnOpen(resolved, ERROR_NOT_ENOUGH_MEMORY);
+        DoOnOpen(Name, ERROR_NOT_ENOUGH_MEMORY);
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return false;
     }
@@ -285,6 +295,7 @@ bool TCommPort::Open(
     thread->WaitOpenDone();
     const std::uint32_t result = static_cast<std::uint32_t>(thread->Result());
     OnOpenEvent(thread);
+    // A handler may have closed the port, which has freed the worker.
     if (thread_ == thread)
         thread->ReleaseOpenDone();
     SetLastError(result);
@@ -942,7 +953,7 @@ std::uint32_t TCommPort::Transfer(
     if (!iface->GetModemStatus(handle)) {
         const DWORD error = GetLastError();
         idle->Set();
-        DoOnModemLost(error);
+        TransferLost(thread, error);
         SetLastError(error);
         return 0;
     }
@@ -952,7 +963,7 @@ std::uint32_t TCommPort::Transfer(
         const TTransferResult done = OverlappedSync(*previous, Reading);
         if (done.Result == ERROR_ACCESS_DENIED) {
             idle->Set();
-            DoOnModemLost(ERROR_ACCESS_DENIED);
+            TransferLost(thread, ERROR_ACCESS_DENIED);
             SetLastError(ERROR_ACCESS_DENIED);
             return 0;
         }
@@ -985,8 +996,9 @@ std::uint32_t TCommPort::Transfer(
         if (Synchronous) {
             idle->Set();
             const TTransferResult done = OverlappedSync(transfer, Reading);
-            if (done.Result != ERROR_SUCCESS && done.Result != ERROR_IO_INCOMPLETE)
-                DoOnModemLost(done.Result);
+            // Unless a handler of its report has let the port go.
+            if (done.Result != ERROR_SUCCESS && done.Result != ERROR_IO_INCOMPLETE && !gone())
+                TransferLost(thread, done.Result);
             if (Errors)
                 *Errors = done.Errors;
             SetLastError(done.Result);
@@ -1023,10 +1035,15 @@ TCommPort::TTransferResult TCommPort::OverlappedSync(TTransferResult& Transfer, 
     if (handle == INVALID_HANDLE_VALUE) {
         Transfer.Result = ERROR_INVALID_HANDLE;
     } else {
-        // Blocks until the device ends the transfer: done, timed out,
-        // cancelled or lost; it never spins.
+        const auto iface = GetCommInterface();
         DWORD count = 0;
-        if (GetCommInterface()->GetOverlappedResult(handle, &Transfer.Overlapped, &count, true)) {
+        bool done = iface->GetOverlappedResult(handle, &Transfer.Overlapped, &count, false);
+        // Still running: block until the device ends it (done, timed out,
+        // cancelled or lost), unless the device is gone already. It never
+        // spins.
+        if (!done && GetLastError() == ERROR_IO_INCOMPLETE && iface->GetModemStatus(handle))
+            done = iface->GetOverlappedResult(handle, &Transfer.Overlapped, &count, true);
+        if (done) {
             Transfer.Overlapped.InternalHigh = count;
             Transfer.Result = ERROR_SUCCESS;
         } else {
@@ -1050,10 +1067,22 @@ void TCommPort::ReportTransfer(TTransferResult Transfer, bool Reading)
         DoOnWrite(buffer, Transfer.BufferSize, Transfer.Transferred(), Transfer.Errors, Transfer.Result);
 }
 
+void TCommPort::TransferLost(TCommThread* Thread, std::uint32_t Result)
+{
+    // Left as the worker's result, as its own checks of the device do; a
+    // handler of the transfer's report may have let that worker go.
+    if (thread_ == Thread)
+        Thread->SetResult(static_cast<int>(Result));
+    DoOnModemLost(Result);
+}
+
 void TCommPort::DoOnTransferEvent(
     TTransferResult& Transfer, bool Reading, const TCommStatus& Status, TCommErrorMask TransferErrors)
 {
     TCommErrorMask& gathered = Reading ? readErrors_ : writeErrors_;
+    // Reported now: a signal the worker finds left over must not report it
+    // again.
+    Transfer.Completed = true;
     Transfer.Errors |= gathered;
     const TTransferResult done = Transfer;
     UpdateStatus(Status, TransferErrors);

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -276,7 +277,14 @@ protected:
 
     // Steps for subclasses and the worker.
     void UpdateStatus(const TCommStatus& Status, TCommErrorMask Errors);
-    void OnOpenEvent(TCommThread* Thread);
+    // The worker has tried the device: reports the outcome.
+    virtual void OnOpenEvent(TCommThread* Thread);
+    // Lets the current worker go before an open: the open time-out, longer
+    // by CloseTimeOut while the old worker may still hold the device.
+    std::uint32_t CloseForOpen(std::uint32_t OpenTimeOut);
+    // Reports the open of Name and starts the worker Create makes; with
+    // SynchronousOpen waits for and returns the outcome, else true.
+    bool StartThread(const QString& Name, const std::function<TCommThread*()>& Create);
     bool CloseThread(TCommCloseReason Reason);
     void DoOnTransferEvent(TTransferResult& Transfer, bool Reading, const TCommStatus& Status,
         TCommErrorMask TransferErrors);
@@ -301,6 +309,7 @@ private:
         bool Synchronous);
     TTransferResult OverlappedSync(TTransferResult& Transfer, bool Reading);
     void ReportTransfer(TTransferResult Transfer, bool Reading);
+    void TransferLost(TCommThread* Thread, std::uint32_t Result);
     void MeasureRxSpeed(std::uint32_t InQue);
     void SetCommErrors(TCommErrorMask Errors);
 

@@ -10,22 +10,6 @@
 
 using namespace Win32;
 
-namespace {
-bool RetryOpen(DWORD Error)
-{
-    switch (Error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_ACCESS_DENIED:
-    case ERROR_INVALID_HANDLE:
-    case ERROR_SEM_TIMEOUT:
-    case ERROR_DEVICE_NOT_CONNECTED:
-        return true;
-    default:
-        return false;
-    }
-}
-} // namespace
-
 TCommPort::TCommThread::TCommThread(TCommPort* Port, bool SynchronousOpen, std::uint32_t OpenTimeOut, const QString& Name)
     : TThread(true)
     , port_(Port)
@@ -47,7 +31,8 @@ TCommPort::TCommThread::TCommThread(TCommPort* Port, bool SynchronousOpen, std::
     for (const auto& signal : signals_)
         if (!signal->Valid())
             throw std::bad_alloc();
-    SetReturnValue(3);
+    if (!stopEvent_.Valid())
+        throw std::bad_alloc();
     OnTerminate = TNotifyEvent(this, &TCommThread::Terminated);
 }
 
@@ -55,6 +40,18 @@ TCommPort::TCommThread::~TCommThread()
 {
     Stop();
     WaitFor();
+}
+
+QString TCommPort::TCommThread::Name() const
+{
+    std::lock_guard lock(nameMutex_);
+    return name_;
+}
+
+void TCommPort::TCommThread::SetName(const QString& Name)
+{
+    std::lock_guard lock(nameMutex_);
+    name_ = Name;
 }
 
 bool TCommPort::TCommThread::MayWait() const
@@ -70,7 +67,8 @@ void TCommPort::TCommThread::Execute()
     try {
         Body();
     } catch (...) {
-        SetReturnValue(static_cast<int>(ERROR_PROCESS_ABORTED));
+        result_ = static_cast<int>(ERROR_PROCESS_ABORTED);
+        SetReturnValue(result_);
         {
             std::lock_guard lock(openMutex_);
             openDone_ = true;
@@ -78,60 +76,87 @@ void TCommPort::TCommThread::Execute()
         openChanged_.notify_all();
         throw;
     }
+    SetReturnValue(result_);
 }
 
 void TCommPort::TCommThread::Body()
 {
     OpenDevice();
     if (stopped_)
-        SetReturnValue(static_cast<int>(ERROR_OPERATION_ABORTED));
+        result_ = static_cast<int>(ERROR_OPERATION_ABORTED);
     if (Handle() == INVALID_HANDLE_VALUE) {
-        if (ReturnValue() == 0)
-            SetReturnValue(static_cast<int>(ERROR_INVALID_HANDLE));
+        if (result_ == 0)
+            result_ = static_cast<int>(ERROR_INVALID_HANDLE);
         ReportOpen();
     } else {
         if (!stopped_) {
             ApplySettings();
             ReportOpen();
-            if (ReturnValue() == 0 && !stopped_) {
+            if (result_ == 0 && !stopped_) {
                 EventLoop();
-                const DWORD result = static_cast<DWORD>(ReturnValue());
-                HandOver([this, result](TCommPort* port) { port->DoOnClosing(name_, result, ccReasonError); });
+                const DWORD result = static_cast<DWORD>(result_.load());
+                HandOver([this, result](TCommPort* port) { port->DoOnClosing(Name(), result, ccReasonError); });
             }
         } else {
             ReportOpen();
         }
-        SetReturnValue(CloseDevice() ? 0 : static_cast<int>(GetLastError()));
+        result_ = CloseDevice() ? 0 : static_cast<int>(GetLastError());
     }
-    const DWORD result = static_cast<DWORD>(ReturnValue());
-    HandOver([this, result](TCommPort* port) { port->DoOnClosed(name_, result, ccReasonError); });
+    const DWORD result = static_cast<DWORD>(result_.load());
+    HandOver([this, result](TCommPort* port) { port->DoOnClosed(Name(), result, ccReasonError); });
+}
+
+bool TCommPort::TCommThread::DeviceAddress(QString& Name, DWORD& Flags) const
+{
+    Name = this->Name();
+    Flags = FILE_FLAG_OVERLAPPED;
+    return true;
+}
+
+bool TCommPort::TCommThread::RetryOpen(DWORD& Error) const
+{
+    switch (Error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_ACCESS_DENIED:
+    case ERROR_INVALID_HANDLE:
+    case ERROR_SEM_TIMEOUT:
+    case ERROR_DEVICE_NOT_CONNECTED:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void TCommPort::TCommThread::OpenDevice()
 {
     using Clock = std::chrono::steady_clock;
     const auto started = Clock::now();
-    for (;;) {
-        const HANDLE handle = interface_->CreateFile(name_, GENERIC_READ | GENERIC_WRITE, FILE_FLAG_OVERLAPPED);
+    QString name;
+    DWORD flags = 0;
+    if (!DeviceAddress(name, flags))
+        return;
+    while (!stopped_) {
+        const HANDLE handle = interface_->CreateFile(name, GENERIC_READ | GENERIC_WRITE, flags);
         if (handle != INVALID_HANDLE_VALUE) {
             std::lock_guard lock(handleMutex_);
             handle_ = handle;
-            SetReturnValue(0);
+            result_ = 0;
             if (stopped_) // Stop came while the device was being opened
                 AbortIo(handle);
             return;
         }
-        const DWORD error = GetLastError();
-        SetReturnValue(static_cast<int>(error));
+        DWORD error = GetLastError();
+        const bool retry = RetryOpen(error);
+        result_ = static_cast<int>(error);
         const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count();
-        if (!RetryOpen(error) || elapsed > static_cast<long long>(openTimeOut_) || stopped_)
+        if (!retry || elapsed > static_cast<long long>(openTimeOut_))
             return;
         if (SleepUnlessStopped(5))
             return;
     }
 }
 
-bool TCommPort::TCommThread::ApplySettings()
+void TCommPort::TCommThread::ApplySettings()
 {
     const HANDLE handle = Handle();
     SetLastError(ERROR_SUCCESS);
@@ -139,14 +164,18 @@ bool TCommPort::TCommThread::ApplySettings()
     DWORD result = GetLastError();
     if (result == 0 && type != FILE_TYPE_CHAR && type != FILE_TYPE_UNKNOWN)
         result = ERROR_BAD_FILE_TYPE;
-    if (result == 0 && !interface_->SetCommMask(handle, eventMask_))
-        result = GetLastError();
-    if (result == 0 && !interface_->SetCommTimeouts(handle, timeOuts_))
-        result = GetLastError();
-    if (result == 0 && !interface_->SetCommState(handle, state_))
-        result = GetLastError();
-    SetReturnValue(static_cast<int>(result));
-    return result == 0;
+    if (result == 0)
+        result = ApplyLine();
+    result_ = static_cast<int>(result);
+}
+
+DWORD TCommPort::TCommThread::ApplyLine()
+{
+    const HANDLE handle = Handle();
+    if (!interface_->SetCommMask(handle, eventMask_) || !interface_->SetCommTimeouts(handle, timeOuts_)
+        || !interface_->SetCommState(handle, state_))
+        return GetLastError();
+    return ERROR_SUCCESS;
 }
 
 void TCommPort::TCommThread::ReportOpen()
@@ -197,7 +226,7 @@ void TCommPort::TCommThread::EventLoop()
         case TSignal::TimedOut:
             if (!interface_->GetModemStatus(Handle())) {
                 const DWORD error = GetLastError();
-                SetReturnValue(static_cast<int>(error));
+                result_ = static_cast<int>(error);
                 ModemLost(error);
             }
             break;
@@ -210,50 +239,57 @@ void TCommPort::TCommThread::EventLoop()
     }
 }
 
-void TCommPort::TCommThread::LineEvent(bool& waitIssued)
+void TCommPort::TCommThread::LineEvent(bool& WaitIssued)
 {
     const HANDLE handle = Handle();
-    if (waitIssued) {
+    if (WaitIssued) {
         DWORD count = 0;
         const DWORD result = interface_->GetOverlappedResult(handle, &eventOverlapped_, &count, false)
             ? ERROR_SUCCESS
             : GetLastError();
-        if (result != ERROR_IO_INCOMPLETE) {
-            eventErrors_ = 0;
-            DWORD errors = 0;
-            interface_->ClearCommError(handle, &errors, &status_);
-            eventErrors_ = errors;
-            const TCommEventMask mask = static_cast<TCommEventMask>(eventMaskOut_);
-            const TCommStatus status = status_;
-            HandOver([=](TCommPort* port) { port->DoOnEvent(mask, result, status, errors); });
-        }
+        // A signal left over: the wait in progress signals again. Arming a
+        // new one here would end it at once, and again, without end.
+        if (result == ERROR_IO_INCOMPLETE)
+            return;
+        DWORD errors = 0;
+        interface_->ClearCommError(handle, &errors, &status_);
+        const TCommEventMask mask = static_cast<TCommEventMask>(eventMaskOut_);
+        const TCommStatus status = status_;
+        HandOver([=](TCommPort* port) { port->DoOnEvent(mask, result, status, errors); });
     }
-    if (stopped_)
+    WaitIssued = false;
+    if (stopped_) {
+        AbortIo(handle);
         return;
+    }
     if (!interface_->SetCommMask(handle, eventMask_)) {
+        // The device is gone: report it once here, not again for the wait.
         const DWORD error = GetLastError();
-        SetReturnValue(static_cast<int>(error));
+        result_ = static_cast<int>(error);
         ModemLost(error);
-    }
-    if (stopped_)
         return;
+    }
+    if (stopped_) {
+        AbortIo(handle);
+        return;
+    }
     eventOverlapped_ = OVERLAPPED{};
     eventOverlapped_.Internal = STATUS_PENDING;
     eventOverlapped_.hEvent = signals_[sigEvent].get();
     eventMaskOut_ = 0;
-    waitIssued = true;
     if (interface_->WaitCommEvent(handle, &eventMaskOut_, &eventOverlapped_)) {
+        WaitIssued = true;
         signals_[sigEvent]->Set();
         return;
     }
     const DWORD error = GetLastError();
     if (error == ERROR_IO_PENDING) {
-        SetReturnValue(0);
+        WaitIssued = true;
+        result_ = 0;
         return;
     }
-    // No wait is running now: the idle time-out's check takes over.
-    waitIssued = false;
-    SetReturnValue(static_cast<int>(error));
+    // No wait runs now: the idle time-out's check goes on watching the device.
+    result_ = static_cast<int>(error);
     ModemLost(error);
 }
 
@@ -283,10 +319,8 @@ void TCommPort::TCommThread::CompleteTransfer(bool Reading)
                 return;
         }
     }
-    transferErrors_ = 0;
     DWORD errors = 0;
     interface_->ClearCommError(handle, &errors, &status_);
-    transferErrors_ = errors;
     transfer.Errors |= errors;
     const TCommStatus status = status_;
     HandOver([&transfer, Reading, status, errors](TCommPort* port) {
@@ -370,7 +404,7 @@ void TCommPort::TCommThread::ResetLine(HANDLE Handle)
     interface_->SetCommTimeouts(Handle, immediate);
     interface_->SetBreak(Handle, false);
     interface_->SetCommMask(Handle, 0);
-    interface_->PurgeComm(Handle, PURGE_TXABORT | PURGE_RXABORT);
+    interface_->PurgeComm(Handle, StopPurge);
 }
 
 bool TCommPort::TCommThread::CloseDevice()

@@ -17,6 +17,10 @@
 // Every result is handed to the port's event steps on the main thread (or run
 // here with ThreadedEvent). It frees itself when it ends, unless a closing
 // port waits for it.
+//
+// A kind of port whose device is addressed or set up differently derives from
+// it and replaces only those steps (DeviceAddress, RetryOpen, ApplySettings,
+// CloseDevice).
 class TCommPort::TCommThread : public TThread {
 public:
     // Signals: 0 line event, 1 read done, 2 write done, 3 read idle, 4 write
@@ -27,16 +31,18 @@ public:
     ~TCommThread() override;
 
     Win32::HANDLE Handle() const { return handle_.load(); }
-    const QString& Name() const { return name_; }
-    std::uint32_t OpenTimeOut() const { return openTimeOut_; }
-    int Result() const { return ReturnValue(); }
+    // The name the worker opens; a kind of port may replace it with the
+    // device's own once it is open.
+    QString Name() const;
+    // 3 until the open was tried, then 0 or the error that ended the open,
+    // the last loss of the device, and at the end the result of closing it.
+    int Result() const { return result_.load(); }
+    void SetResult(int Value) { result_ = Value; }
     bool Detached() const { return port_.load() == nullptr; }
     TSignal& Signal(int Index) { return *signals_[Index]; }
     std::shared_ptr<TSignal> SharedSignal(int Index) const { return signals_[Index]; }
     TTransferResult& ReadTransfer() { return readTransfer_; }
     TTransferResult& WriteTransfer() { return writeTransfer_; }
-    const TCommStatus& Status() const { return status_; }
-    TCommErrorMask TransferErrors() const { return transferErrors_; }
     void SetThreadedEvent(bool Value) { threadedEvent_ = Value; }
 
     // The port lets go of the worker: it raises nothing more.
@@ -51,8 +57,8 @@ public:
     void WaitOpenDone();
     void ReleaseOpenDone();
     // Closes the device here, for a close that may not wait for the worker;
-    // true when that succeeded.
-    bool CloseDevice();
+    // true when that succeeded, else false with the reason as last error.
+    virtual bool CloseDevice();
     // The port no longer waits for the worker: it frees itself once it has
     // ended (at once when it already has). Main thread.
     void FreeWhenDone();
@@ -60,26 +66,43 @@ public:
 protected:
     void Execute() override;
 
+    // What one open attempt passes to CreateFile; false when there is no
+    // device to open at all.
+    virtual bool DeviceAddress(QString& Name, Win32::DWORD& Flags) const;
+    // Whether an attempt that failed with Error is tried again while the open
+    // time-out lasts; Error, possibly replaced, becomes the result.
+    virtual bool RetryOpen(Win32::DWORD& Error) const;
+    // Sets up the open device; a failure becomes the result.
+    virtual void ApplySettings();
+
+    // The event mask, the time-outs and the line settings, in this order: 0,
+    // or the error of the first that failed.
+    Win32::DWORD ApplyLine();
+    void SetName(const QString& Name);
+    // Purged when the worker is stopped, after the transfers are aborted.
+    Win32::DWORD StopPurge = Win32::PURGE_TXABORT | Win32::PURGE_RXABORT;
+
 private:
+    void Body();
     void OpenDevice();
-    bool ApplySettings();
     void ReportOpen();
     void EventLoop();
-    void LineEvent(bool& waitIssued);
+    void LineEvent(bool& WaitIssued);
     void CompleteTransfer(bool Reading);
     void HandOver(const std::function<void(TCommPort*)>& Step);
     void ModemLost(std::uint32_t Result);
     void AbortIo(Win32::HANDLE Handle);
     void ResetLine(Win32::HANDLE Handle);
-    void Body();
     bool SleepUnlessStopped(std::uint32_t Milliseconds);
     void Terminated(TObject* Sender);
 
     std::atomic<TCommPort*> port_;
     std::shared_ptr<VCommPportInterface> interface_;
     std::atomic<Win32::HANDLE> handle_;
+    mutable std::mutex nameMutex_;
     QString name_;
     std::uint32_t openTimeOut_;
+    std::atomic<int> result_{3};
     std::atomic<bool> threadedEvent_;
     std::atomic<bool> inSync_{false};
     std::atomic<bool> stopped_{false};
@@ -87,8 +110,6 @@ private:
     Win32::COMMTIMEOUTS timeOuts_;
     TCommEvents eventMask_;
     TCommStatus status_{};
-    TCommErrorMask eventErrors_ = 0;
-    TCommErrorMask transferErrors_ = 0;
     Win32::OVERLAPPED eventOverlapped_{};
     Win32::DWORD eventMaskOut_ = 0;
     TTransferResult readTransfer_;

@@ -5,7 +5,6 @@
 #include "platform/d2xx/FtdiApi.h"
 
 #include <cstring>
-#include <new>
 
 using namespace Win32;
 
@@ -202,44 +201,17 @@ void TFTDSerialPort::SetFileName(const QString& Name)
     openInfo_.clear();
 }
 
-void TFTDSerialPort::SetThreadedEvent(bool Value)
-{
-    TCommPort::SetThreadedEvent(Value);
-    if (thread_)
-        thread_->SetThreadedEvent(Value);
-}
-
-bool TFTDSerialPort::SetCommEvents(TCommEvents Events)
-{
-    TCommPort::SetCommEvents(Events);
-    const HANDLE handle = GetCommHandle();
-    if (handle == INVALID_HANDLE_VALUE) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return false;
-    }
-    return GetCommInterface()->SetCommMask(handle, Events);
-}
-
 // ---------------------------------------------------------------- the device
 
-HANDLE TFTDSerialPort::GetCommHandle() const
+TFTDSerialPort::TCommThread* TFTDSerialPort::Worker() const
 {
-    return thread_ ? thread_->Handle() : INVALID_HANDLE_VALUE;
-}
-
-bool TFTDSerialPort::IsValid() const
-{
-    return GetCommHandle() != INVALID_HANDLE_VALUE;
-}
-
-bool TFTDSerialPort::Validate()
-{
-    return GetModemStatus(nullptr);
+    // Every worker of this port is one of its own.
+    return static_cast<TCommThread*>(TCommPort::Thread());
 }
 
 QString TFTDSerialPort::GetCurrentFileName() const
 {
-    return thread_ ? thread_->Name() : QString();
+    return Worker() ? Worker()->Name() : QString();
 }
 
 QByteArray TFTDSerialPort::GetSerialNumber(const QString& Name) const
@@ -248,7 +220,7 @@ QByteArray TFTDSerialPort::GetSerialNumber(const QString& Name) const
     return serial.isEmpty() ? PortName().toLatin1() : serial;
 }
 
-// ---------------------------------------------------------------- open and close
+// ---------------------------------------------------------------- opening
 
 void TFTDSerialPort::StoreSettings(
     std::uint32_t BaudRate, TSerialParity Parity, std::uint8_t DataBits, TSerialStopBits StopBits)
@@ -264,34 +236,12 @@ void TFTDSerialPort::StoreSettings(
 bool TFTDSerialPort::OpenByDevInfo(const void* Info, TFTDOpenMethod Method, const QString& Name,
     std::uint32_t BaudRate, TSerialParity Parity, std::uint8_t DataBits, TSerialStopBits StopBits)
 {
-    std::uint32_t timeOut = OpenTimeOut;
-    if (!CloseThread(ccReasonReOpen) && GetLastError() == ERROR_NOT_READY)
-        timeOut += CloseTimeOut;
+    const std::uint32_t timeOut = CloseForOpen(OpenTimeOut);
     StoreSettings(BaudRate, Parity, DataBits, StopBits);
     openMethod_ = Method;
     openInfo_ = SetOpenInfo(Info, openMethod_);
-    UpdateStatus(TCommStatus{}, 0);
-    DoOnOpening(Name, 0);
-
-    TCommThread* thread = nullptr;
-    try {
-        thread = new TCommThread(this, Info, Method, Name, timeOut, SynchronousOpen());
-    } catch (const std::bad_alloc&) {
-        DoOnOpen(Name, ERROR_NOT_ENOUGH_MEMORY);
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return false;
-    }
-    thread_ = thread;
-    thread->Start();
-    if (!SynchronousOpen())
-        return true;
-
-    thread->WaitOpenDone();
-    const auto result = static_cast<std::uint32_t>(thread->Result());
-    OnOpenEvent(thread);
-    thread->ReleaseOpenDone();
-    SetLastError(result);
-    return result == 0;
+    return StartThread(
+        Name, [&] { return new TCommThread(this, Info, Method, Name, timeOut, SynchronousOpen()); });
 }
 
 bool TFTDSerialPort::OpenBySerial(const QByteArray& Serial)
@@ -338,409 +288,23 @@ bool TFTDSerialPort::Open(std::uint32_t BaudRate, TSerialParity Parity, std::uin
     return OpenByDevInfo(serial.constData(), omBySerial, name, BaudRate, Parity, DataBits, StopBits);
 }
 
-bool TFTDSerialPort::Open()
-{
-    return Open(BaudRate(), Parity(), DataBits(), StopBits());
-}
-
 bool TFTDSerialPort::ReOpen()
 {
-    if (!thread_)
+    const TCommThread* thread = Worker();
+    if (!thread)
         return false;
-    const QByteArray info = thread_->OpenInfo();
-    const TFTDOpenMethod method = thread_->Method();
-    const QString name = thread_->Name();
+    const QByteArray info = thread->OpenInfo();
+    const TFTDOpenMethod method = thread->Method();
+    const QString name = thread->Name();
     return OpenByDevInfo(GetOpenInfo(info, method), method, name, BaudRate(), Parity(), DataBits(), StopBits());
 }
 
-bool TFTDSerialPort::Close()
+void TFTDSerialPort::OnOpenEvent(TCommPort::TCommThread* Thread)
 {
-    return CloseThread(ccReasonClose);
-}
-
-bool TFTDSerialPort::CloseThread(TCommCloseReason Reason)
-{
-    TCommThread* thread = thread_;
-    if (!thread) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return false;
-    }
-    const bool hadHandle = thread->Handle() != INVALID_HANDLE_VALUE;
-    const bool canWait = thread->MayWait();
-    const bool waitFor = canWait && SynchronousClose();
-    std::uint32_t result = static_cast<std::uint32_t>(thread->Result());
-    const QString name = thread->Name();
-    thread->Detach();
-    thread_ = nullptr;
-
-    if (EventStatus() == psOpening) {
-        result = ERROR_OPERATION_ABORTED;
-        DoOnOpen(name, result);
-        DoOnClosing(name, result, Reason);
-    } else if (EventStatus() == psOpen) {
-        DoOnClosing(name, result, Reason);
-    }
-    IOSync();
-
-    result = 0;
-    if (canWait || Reason != ccReasonReOpen) {
-        thread->Stop();
-        if (waitFor) {
-            thread->WaitFor();
-            delete thread;
-        } else {
-            if (hadHandle)
-                result = ERROR_NOT_READY;
-            thread->FreeWhenDone();
-        }
-    } else {
-        if (SynchronousClose())
-            result = thread->CloseDevice() ? 0 : ERROR_INVALID_HANDLE;
-        else if (hadHandle)
-            result = ERROR_NOT_READY;
-        thread->Stop();
-        thread->FreeWhenDone();
-    }
-    if (EventStatus() != psClosed)
-        DoOnClosed(name, result, Reason);
-    if (result != 0)
-        SetLastError(result);
-    return result == 0;
-}
-
-void TFTDSerialPort::OnOpenEvent(TCommThread* Thread)
-{
-    const auto result = static_cast<std::uint32_t>(Thread->Result());
-    if (result == 0 && Thread->Handle() != INVALID_HANDLE_VALUE) {
+    if (Thread->Result() == 0 && Thread->Handle() != INVALID_HANDLE_VALUE) {
         PurgeAll();
         ClearError(nullptr, nullptr);
     }
-    const QString name = Thread->Name();
-    DoOnOpen(name, result);
-    // A handler may have closed or re-opened the port.
-    if (thread_ != Thread)
-        return;
-    if (result != 0)
-        DoOnClosing(name, result, ccReasonError);
-    else
-        DoOnOpened(name, 0);
+    TCommPort::OnOpenEvent(Thread);
 }
 
-void TFTDSerialPort::DoOnClosed(const QString& Name, std::uint32_t Result, TCommCloseReason Reason)
-{
-    IOSync();
-    if (TCommThread* thread = thread_) {
-        thread_ = nullptr;
-        thread->Detach();
-        thread->FreeWhenDone();
-    }
-    TCommPort::DoOnClosed(Name, Result, Reason);
-}
-
-void TFTDSerialPort::CommThreadTerminate(TCommThread* Thread)
-{
-    if (thread_ != Thread)
-        return;
-    thread_ = nullptr;
-    pendingRead_ = nullptr;
-    pendingWrite_ = nullptr;
-    Thread->Detach();
-    Thread->FreeWhenDone();
-}
-
-// ---------------------------------------------------------------- transfers
-
-std::uint32_t TFTDSerialPort::Read(void* Buffer, std::uint32_t Size, TCommErrorMask* Errors)
-{
-    return ReadInternal(Buffer, Size, true, Errors, SynchronousIO());
-}
-
-std::uint32_t TFTDSerialPort::ReadInternal(
-    void* Buffer, std::uint32_t Size, bool ClearFirst, TCommErrorMask* Errors, bool Wait)
-{
-    return DoReadWrite(true, Buffer, Size, ClearFirst, Errors, Wait);
-}
-
-std::uint32_t TFTDSerialPort::Write(const void* Buffer, std::uint32_t Size, TCommErrorMask* Errors)
-{
-    return DoReadWrite(false, const_cast<void*>(Buffer), Size, true, Errors, SynchronousIO());
-}
-
-void TFTDSerialPort::DeviceLost(std::uint32_t Result)
-{
-    if (thread_)
-        thread_->SetResult(static_cast<int>(Result));
-    DoOnModemLost(Result);
-    SetLastError(Result);
-}
-
-std::uint32_t TFTDSerialPort::DoReadWrite(
-    bool Reading, void* Buffer, std::uint32_t Size, bool ClearFirst, TCommErrorMask* Errors, bool Wait)
-{
-    if (!thread_)
-        return 0;
-    TCommErrorMask carried = 0;
-    if (Errors) {
-        if (ClearFirst)
-            *Errors = 0;
-        carried = *Errors;
-    }
-    if (!Buffer || Size == 0) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    const HANDLE handle = thread_->Handle();
-    if (handle == INVALID_HANDLE_VALUE) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return 0;
-    }
-    TCommThread* thread = thread_;
-    TSignal& idle = thread->Signal(Reading ? TCommThread::sigReadIdle : TCommThread::sigWriteIdle);
-    TTransferResult*& pending = Reading ? pendingRead_ : pendingWrite_;
-    TCommErrorMask& gathered = Reading ? readErrors_ : writeErrors_;
-    TTransferResult& transfer = Reading ? thread->ReadTransfer() : thread->WriteTransfer();
-    const auto interface = GetCommInterface();
-
-    idle.Reset();
-    if (!interface->GetModemStatus(handle)) {
-        idle.Set();
-        DeviceLost(ERROR_ACCESS_DENIED);
-        return 0;
-    }
-    if (pending) {
-        TTransferResult* previous = pending;
-        pending = nullptr;
-        OverlappedSync(*previous, Reading);
-        if (previous->Result == ERROR_ACCESS_DENIED) {
-            idle.Set();
-            DeviceLost(ERROR_ACCESS_DENIED);
-            return 0;
-        }
-        if (thread_ != thread) { // a handler closed the port
-            SetLastError(ERROR_INVALID_HANDLE);
-            return 0;
-        }
-    }
-    gathered = 0;
-    TSignal* const done = transfer.Overlapped.hEvent;
-    transfer = TTransferResult{};
-    transfer.Overlapped.Internal = STATUS_PENDING;
-    transfer.Overlapped.hEvent = done;
-    transfer.Buffer = Buffer;
-    transfer.BufferSize = Size;
-    transfer.Errors = carried;
-    transfer.Completed = true;
-    if (ClearFirst) {
-        DWORD errors = 0;
-        interface->ClearCommError(handle, &errors, nullptr);
-        transfer.Errors |= errors;
-    }
-
-    DWORD count = 0;
-    const bool issued = Reading ? interface->ReadFile(handle, Buffer, Size, &count, &transfer.Overlapped)
-                               : interface->WriteFile(handle, Buffer, Size, &count, &transfer.Overlapped);
-    DWORD code = issued ? ERROR_SUCCESS : GetLastError();
-    if (code == ERROR_IO_PENDING) {
-        transfer.Completed = Wait;
-        if (Wait) {
-            idle.Set();
-            const std::uint32_t moved = OverlappedSync(transfer, Reading);
-            if (transfer.Result != ERROR_SUCCESS && transfer.Result != ERROR_IO_INCOMPLETE && thread_ == thread) {
-                thread->SetResult(static_cast<int>(transfer.Result));
-                DoOnModemLost(transfer.Result);
-            }
-            if (Errors)
-                *Errors = transfer.Errors;
-            SetLastError(transfer.Result);
-            return moved;
-        }
-        pending = &transfer;
-    }
-    idle.Set();
-    if (transfer.Completed) {
-        if (ClearFirst) {
-            DWORD errors = 0;
-            interface->ClearCommError(handle, &errors, nullptr);
-            transfer.Errors |= errors;
-        }
-        transfer.Overlapped.InternalHigh = count;
-        transfer.Result = code;
-        ReportTransfer(transfer, Reading);
-    }
-    if (Errors)
-        *Errors = transfer.Errors;
-    SetLastError(code);
-    return count;
-}
-
-std::uint32_t TFTDSerialPort::OverlappedSync(TTransferResult& Transfer, bool Reading)
-{
-    Transfer.Completed = true;
-    const HANDLE handle = GetCommHandle();
-    const auto interface = GetCommInterface();
-    if (handle == INVALID_HANDLE_VALUE) {
-        Transfer.Result = ERROR_INVALID_HANDLE;
-    } else {
-        DWORD count = 0;
-        bool done = interface->GetOverlappedResult(handle, &Transfer.Overlapped, &count, false);
-        if (!done && GetLastError() == ERROR_IO_INCOMPLETE) {
-            // Block until it ends (its time-outs, a cancel or the cable's
-            // loss end it) unless the cable is already gone.
-            if (!interface->GetModemStatus(handle)) {
-                SetLastError(ERROR_ACCESS_DENIED);
-            } else {
-                done = interface->GetOverlappedResult(handle, &Transfer.Overlapped, &count, true);
-            }
-        }
-        Transfer.Overlapped.InternalHigh = count;
-        Transfer.Result = done ? ERROR_SUCCESS : GetLastError();
-        DWORD errors = 0;
-        if (interface->ClearCommError(handle, &errors, nullptr))
-            Transfer.Errors |= errors;
-    }
-    ReportTransfer(Transfer, Reading);
-    return Transfer.Transferred();
-}
-
-void TFTDSerialPort::ReportTransfer(const TTransferResult& Transfer, bool Reading)
-{
-    const auto* buffer = static_cast<const std::uint8_t*>(Transfer.Buffer);
-    if (Reading)
-        DoOnRead(buffer, Transfer.BufferSize, Transfer.Transferred(), Transfer.Errors, Transfer.Result);
-    else
-        DoOnWrite(buffer, Transfer.BufferSize, Transfer.Transferred(), Transfer.Errors, Transfer.Result);
-}
-
-void TFTDSerialPort::ReadSync()
-{
-    if (TTransferResult* pending = pendingRead_) {
-        pendingRead_ = nullptr;
-        OverlappedSync(*pending, true);
-    }
-}
-
-void TFTDSerialPort::WriteSync()
-{
-    if (TTransferResult* pending = pendingWrite_) {
-        pendingWrite_ = nullptr;
-        OverlappedSync(*pending, false);
-    }
-}
-
-void TFTDSerialPort::IOSync()
-{
-    ReadSync();
-    WriteSync();
-}
-
-const void* TFTDSerialPort::GetBufferReading() const
-{
-    return pendingRead_ ? pendingRead_->Buffer : nullptr;
-}
-
-const void* TFTDSerialPort::GetBufferWriting() const
-{
-    return pendingWrite_ ? pendingWrite_->Buffer : nullptr;
-}
-
-void TFTDSerialPort::DoOnReadEvent(TCommThread* Thread)
-{
-    DoOnTransferEvent(Thread, true);
-    pendingRead_ = nullptr;
-}
-
-void TFTDSerialPort::DoOnWriteEvent(TCommThread* Thread)
-{
-    DoOnTransferEvent(Thread, false);
-    pendingWrite_ = nullptr;
-}
-
-void TFTDSerialPort::DoOnTransferEvent(TCommThread* Thread, bool Reading)
-{
-    TTransferResult& transfer = Reading ? Thread->ReadTransfer() : Thread->WriteTransfer();
-    TCommErrorMask& gathered = Reading ? readErrors_ : writeErrors_;
-    // Reported now: a later completion in this thread must leave it alone.
-    (Reading ? pendingRead_ : pendingWrite_) = nullptr;
-    transfer.Completed = true;
-    transfer.Errors |= gathered;
-    UpdateStatus(Thread->Status(), Thread->TransferErrors());
-    ReportTransfer(transfer, Reading);
-    gathered = 0;
-}
-
-// ---------------------------------------------------------------- line control
-
-bool TFTDSerialPort::UpdateState()
-{
-    COMMTIMEOUTS timeOuts;
-    CalculateTimeOuts(timeOuts, CommState());
-    if (!(timeOuts == TimeOuts()))
-        SetTimeOuts(timeOuts);
-    const HANDLE handle = GetCommHandle();
-    if (handle == INVALID_HANDLE_VALUE) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return false;
-    }
-    return GetCommInterface()->SetCommState(handle, CommState());
-}
-
-bool TFTDSerialPort::UpdateTimeOuts()
-{
-    const HANDLE handle = GetCommHandle();
-    if (handle == INVALID_HANDLE_VALUE) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return false;
-    }
-    return GetCommInterface()->SetCommTimeouts(handle, TimeOuts());
-}
-
-bool TFTDSerialPort::SetBreak(bool On)
-{
-    const HANDLE handle = GetCommHandle();
-    if (handle == INVALID_HANDLE_VALUE) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return false;
-    }
-    return GetCommInterface()->SetBreak(handle, On);
-}
-
-bool TFTDSerialPort::Purge(TCommPurgeMask Mask)
-{
-    const HANDLE handle = GetCommHandle();
-    if (handle == INVALID_HANDLE_VALUE) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return false;
-    }
-    return GetCommInterface()->PurgeComm(handle, Mask);
-}
-
-bool TFTDSerialPort::GetModemStatus(TCommModemStatus* ModemStatus)
-{
-    const HANDLE handle = GetCommHandle();
-    if (handle == INVALID_HANDLE_VALUE) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return false;
-    }
-    return GetCommInterface()->GetModemStatus(handle, ModemStatus);
-}
-
-bool TFTDSerialPort::ClearError(TCommErrorMask* Errors, TCommStatus* Status)
-{
-    const HANDLE handle = GetCommHandle();
-    if (handle == INVALID_HANDLE_VALUE) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return false;
-    }
-    DWORD errors = 0;
-    TCommStatus status{};
-    if (!GetCommInterface()->ClearCommError(handle, &errors, &status))
-        return false;
-    readErrors_ |= errors;
-    writeErrors_ |= errors;
-    UpdateStatus(status, errors);
-    if (Errors)
-        *Errors = errors;
-    if (Status && Status != &CommStatus())
-        *Status = status;
-    return true;
-}

@@ -16,8 +16,9 @@ using TFTDevInfo = D2xx::FT_DEVICE_LIST_INFO_NODE;
 // The port of the USB interface cable with an FTDI chip, driven through the
 // cable driver (FtdiApi) instead of a serial device file. The cable is named
 // "USB#VID_vvvv&PID_pppp#serial" (its file name has DeviceNameSpace in
-// front), found by its serial number, description or USB location, and
-// served by a worker of its own. Towards its users it is a TCommPort.
+// front) and found by its serial number, description or USB location; its
+// worker is the port's, with the cable's own way of opening. Everything else
+// (transfers, events, closing) is TCommPort's, over the cable's device calls.
 class TFTDSerialPort : public TCommPort {
 public:
     class TCommThread;
@@ -60,19 +61,14 @@ public:
     const QString& FileName() const { return fileName_; }
     virtual void SetFileName(const QString& Name);
     void SetPortName(const QString& Name) override;
-    void SetThreadedEvent(bool Value) override;
-    bool SetCommEvents(TCommEvents Events) override;
     TFTDOpenMethod OpenMethod() const { return openMethod_; }
     const QByteArray& OpenInfo() const { return openInfo_; }
 
     // ---- the device
-    Win32::HANDLE GetCommHandle() const override;
-    bool IsValid() const override;
-    bool Validate() override;
     QString GetCurrentFileName() const;
     QByteArray GetSerialNumber(const QString& Name) const;
 
-    // ---- opening and closing
+    // ---- opening
     bool OpenByDevInfo(const void* Info, TFTDOpenMethod Method, const QString& Name, std::uint32_t BaudRate,
         TSerialParity Parity, std::uint8_t DataBits, TSerialStopBits StopBits);
     bool OpenBySerial(const QByteArray& Serial);
@@ -82,57 +78,19 @@ public:
     bool Open(const QString& Name, std::uint32_t BaudRate, TSerialParity Parity, std::uint8_t DataBits,
         TSerialStopBits StopBits) override;
     bool Open(std::uint32_t BaudRate, TSerialParity Parity, std::uint8_t DataBits, TSerialStopBits StopBits) override;
-    bool Open() override;
     bool ReOpen() override;
-    bool Close() override;
-
-    // ---- transfers
-    std::uint32_t Read(void* Buffer, std::uint32_t Size, TCommErrorMask* Errors = nullptr) override;
-    std::uint32_t Write(const void* Buffer, std::uint32_t Size, TCommErrorMask* Errors = nullptr) override;
-    bool GetReadPending() const override { return pendingRead_ != nullptr; }
-    bool GetWritePending() const override { return pendingWrite_ != nullptr; }
-    void ReadSync() override;
-    void WriteSync() override;
-    void IOSync() override;
-    const void* GetBufferReading() const override;
-    const void* GetBufferWriting() const override;
-
-    // ---- line control
-    bool UpdateState() override;
-    bool UpdateTimeOuts() override;
-    bool SetBreak(bool On) override;
-    bool ClearError(TCommErrorMask* Errors, TCommStatus* Status) override;
-    bool GetModemStatus(TCommModemStatus* ModemStatus) override;
-    bool Purge(TCommPurgeMask Mask) override;
 
 protected:
     std::shared_ptr<VCommPportInterface> CreateCommInterface() const override;
-    std::uint32_t ReadInternal(
-        void* Buffer, std::uint32_t Size, bool ClearFirst, TCommErrorMask* Errors, bool Wait) override;
-    void DoOnClosed(const QString& Name, std::uint32_t Result, TCommCloseReason Reason) override;
+    // Empties the cable's buffers and reads its line status before the
+    // outcome is reported.
+    void OnOpenEvent(TCommPort::TCommThread* Thread) override;
 
 private:
-    friend class TCommThread;
-
-    bool CloseThread(TCommCloseReason Reason);
-    void OnOpenEvent(TCommThread* Thread);
-    void DoOnReadEvent(TCommThread* Thread);
-    void DoOnWriteEvent(TCommThread* Thread);
-    void DoOnTransferEvent(TCommThread* Thread, bool Reading);
-    void CommThreadTerminate(TCommThread* Thread);
-    std::uint32_t DoReadWrite(bool Reading, void* Buffer, std::uint32_t Size, bool ClearFirst,
-        TCommErrorMask* Errors, bool Wait);
-    std::uint32_t OverlappedSync(TTransferResult& Transfer, bool Reading);
-    void ReportTransfer(const TTransferResult& Transfer, bool Reading);
-    void DeviceLost(std::uint32_t Result);
+    TCommThread* Worker() const;
     void StoreSettings(std::uint32_t BaudRate, TSerialParity Parity, std::uint8_t DataBits, TSerialStopBits StopBits);
 
-    TCommThread* thread_ = nullptr;
     QString fileName_;
     TFTDOpenMethod openMethod_ = omBySerial;
     QByteArray openInfo_;
-    TCommErrorMask readErrors_ = 0;
-    TCommErrorMask writeErrors_ = 0;
-    TTransferResult* pendingRead_ = nullptr;
-    TTransferResult* pendingWrite_ = nullptr;
 };
