@@ -31,6 +31,8 @@ QByteArray DefaultIdentification()
     return block;
 }
 
+constexpr char BootLoaderKind = 1;
+
 } // namespace
 
 SimController::SimController()
@@ -174,7 +176,7 @@ void SimController::Answer(const QByteArray& request)
         Put(TestPackets::Make1(1, 0, 0, 0, FIdentification));
         return;
     }
-    if (FIdentification[0] != 0)
+    if (FIdentification[0] == BootLoaderKind)
         return; // a boot loader serves no memory
     if (const QByteArray reply = FMemory.Answer(request); !reply.isEmpty())
         Put(reply);
