@@ -28,7 +28,9 @@
 #include "procedures/TKalibracja.h"
 #include "procedures/TRekordZmiana.h"
 #include "procedures/TZdarzenia.h"
+#include "procedures/TZdarzenieRejestruStanuPracyOld.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <array>
@@ -39,6 +41,7 @@
 #include <vector>
 
 class TMorvConnection;
+struct TArchiveContent;
 struct TTxQueItem;
 class TTimer;
 class TObject;
@@ -713,6 +716,9 @@ public:
     std::int32_t ObdStatusByte4 = 0;
 
 private:
+    // The two ways an accepted archive reaches the model.
+    void RestoreArchiveView(const TArchiveContent& Content);
+    void UploadArchive(const TArchiveContent& Content);
     // One area's reply laid into the images.
     void ProcessIdentification(const std::uint8_t* Packet, std::uint32_t Length, bool Second);
     void ProcessErrorListsReply(const std::uint8_t* Data, std::uint32_t Length);
