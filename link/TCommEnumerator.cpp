@@ -1,6 +1,7 @@
 #include "link/TCommEnumerator.h"
 
 #include "link/PortInfoBuilder.h"
+#include "link/TCommPort.h"
 #include "platform/devices/BluezDevices.h"
 #include "platform/devices/UdevDevices.h"
 
@@ -40,8 +41,7 @@ QString CommPortName(quint32 n, bool com)
 
 QString CommPortName(const QString& fileName)
 {
-    const qsizetype separator = std::max(fileName.lastIndexOf(u'\\'), fileName.lastIndexOf(u'/'));
-    return fileName.mid(separator + 1);
+    return TCommPort::LastPathComponent(fileName);
 }
 
 QString CommFileName(const QString& name)

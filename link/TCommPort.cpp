@@ -852,10 +852,14 @@ void TCommPort::ResetRxSpeed()
 
 // ---------------------------------------------------------------- unit services
 
+QString TCommPort::LastPathComponent(const QString& Name)
+{
+    return Name.mid(std::max(Name.lastIndexOf(QLatin1Char('/')), Name.lastIndexOf(QLatin1Char('\\'))) + 1);
+}
+
 int TCommPort::GetCommPortID(const QString& Name)
 {
-    const qsizetype slash = std::max(Name.lastIndexOf(QLatin1Char('/')), Name.lastIndexOf(QLatin1Char('\\')));
-    const QString last = Name.mid(slash + 1);
+    const QString last = LastPathComponent(Name);
     if (last.length() > 3 && last.startsWith(QLatin1String("COM"))) {
         const QString digits = last.mid(3);
         bool ok = false;

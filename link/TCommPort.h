@@ -241,6 +241,9 @@ public:
     static void SetFlowControl(TCommState& State, TCommFlowControl FlowControl);
 
     // ---- unit services
+    // The text after the last path delimiter ('/' or '\\'); the whole name
+    // without one.
+    static QString LastPathComponent(const QString& Name);
     // The number of a port name: "COM" and a decimal number as the last path
     // component gives that number; a device path gives a stable number
     // derived from the path (above 255); anything else -1.

@@ -13,12 +13,6 @@ namespace {
 // "USB#VID_XXXX&PID_XXXX#": X any hexadecimal digit, the rest as written.
 const QString NamePattern = QStringLiteral("USB#VID_XXXX&PID_XXXX#");
 
-QString LastPathComponent(const QString& Name)
-{
-    const int at = std::max(Name.lastIndexOf(QLatin1Char('/')), Name.lastIndexOf(QLatin1Char('\\')));
-    return Name.mid(at + 1);
-}
-
 bool IsHexDigit(QChar C)
 {
     return (C >= QLatin1Char('0') && C <= QLatin1Char('9')) || (C >= QLatin1Char('A') && C <= QLatin1Char('F'));
