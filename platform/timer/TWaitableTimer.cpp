@@ -56,22 +56,22 @@ bool TWaitableTimer::Set(std::int64_t DueTime, std::int32_t Period, bool)
         errno = EINVAL;
         return false;
     }
-    itimerspec spec{};
+    itimerspec timing{};
     int flags = 0;
     if (DueTime < 0) {
         // The most negative value has no positive counterpart.
-        spec.it_value = FromUnits(DueTime == INT64_MIN ? INT64_MAX : -DueTime);
+        timing.it_value = FromUnits(DueTime == INT64_MIN ? INT64_MAX : -DueTime);
     } else {
         const std::int64_t sinceUnixEpoch = DueTime - FileTimeEpochOffset * UnitsPerSecond;
         // Before 1970 is long past: any moment in the past fires at once.
-        spec.it_value = FromUnits(sinceUnixEpoch > 0 ? sinceUnixEpoch : 0);
+        timing.it_value = FromUnits(sinceUnixEpoch > 0 ? sinceUnixEpoch : 0);
         flags = TFD_TIMER_ABSTIME;
     }
     // A zero value would disarm the timer; a due time of "now" fires at once.
-    if (spec.it_value.tv_sec == 0 && spec.it_value.tv_nsec == 0)
-        spec.it_value.tv_nsec = 1;
-    spec.it_interval = {static_cast<time_t>(Period / 1000), static_cast<long>(Period % 1000) * 1000000};
-    return timerfd_settime(fd_, flags, &spec, nullptr) == 0;
+    if (timing.it_value.tv_sec == 0 && timing.it_value.tv_nsec == 0)
+        timing.it_value.tv_nsec = 1;
+    timing.it_interval = {static_cast<time_t>(Period / 1000), static_cast<long>(Period % 1000) * 1000000};
+    return timerfd_settime(fd_, flags, &timing, nullptr) == 0;
 }
 
 bool TWaitableTimer::Cancel()
