@@ -66,8 +66,14 @@ struct Recorder : TObject {
     int modemLost = 0;
     int closed = 0;
     std::function<void()> onRead;
+    std::function<void()> onOpen;
 
-    void Open(TObject*, const QString&, std::uint32_t r) { log << QStringLiteral("open %1").arg(r); }
+    void Open(TObject*, const QString&, std::uint32_t r)
+    {
+        log << QStringLiteral("open %1").arg(r);
+        if (auto once = std::exchange(onOpen, nullptr))
+            once();
+    }
     void Opened(TObject*, const QString&, std::uint32_t) { log << QStringLiteral("opened"); }
     void Closing(TObject*, const QString&, std::uint32_t r, TCommCloseReason why)
     {
@@ -270,6 +276,19 @@ TEST_F(FtdiPort, CloseFromInsideAReadHandlerDoesNotWaitForTheWorker)
     // The worker ends by itself and lets the cable go.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !cable->Open(); }, 2000));
     EXPECT_EQ(events.closed, 1);
+}
+
+TEST_F(FtdiPort, CloseFromTheOpenHandlerOfASynchronousOpenLetsTheWorkerGo)
+{
+    // The close waits for the worker and frees it; the open must not touch
+    // it afterwards.
+    events.onOpen = [&] { EXPECT_TRUE(port->Close()); };
+    EXPECT_TRUE(OpenCable());
+    EXPECT_EQ(events.log, (QStringList{"open 0", "closing 0 0", "closed 0 0"}));
+    EXPECT_EQ(port->PortStatus(), TCommPort::psClosed);
+    EXPECT_FALSE(cable->Open());
+    EXPECT_TRUE(OpenCable()); // and the cable is free for the next open
+    EXPECT_TRUE(port->IsValid());
 }
 
 TEST_F(FtdiPort, ComPortNameResolvesToTheFreeCableWithThatNumber)
