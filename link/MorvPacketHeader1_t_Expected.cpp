@@ -358,6 +358,9 @@ bool ObdModule(const Candidate& c, MorvPacketReply1_t_& r)
             switch (c.M) {
             case 4: case 133: case 134: case 135: case 139: case 140: case 144: case 145: answered = c.normal; break;
             case 241: answered = true; break;
+            // A firmware piece awaits its acknowledgement, so that a lost one
+            // sends the piece again instead of stalling the upload.
+            case 242: answered = c.programming; break;
             }
             if (answered)
                 r.Slot[0] = MorvPacketMsg1_t_::Make(4, 0, 0, 6, static_cast<uint8_t>(c.M));

@@ -224,7 +224,7 @@ TEST(IsPacketExpected1, ObdContexts)
         { 0, 0, 6, 4, Bytes(0), 1, false, None, None },
         { 0, 1, 6, 4, Bytes(0), 255, false, None, None },
         { 0, 0, 6, 241, Bytes(1), 1, true, Id(4, 0, 6, 241), None },
-        { 0, 0, 6, 242, Bytes(257), 1, true, None, None },
+        { 0, 0, 6, 242, Bytes(257), 1, true, Id(4, 0, 6, 242), None },
         { 0, 0, 6, 242, Bytes(257), 0, false, None, None },
         { 0, 0, 6, 243, Bytes(1), 255, true, None, None },
         { 0, 0, 6, 140, Address(250, 5, 5), 255, true, Id(4, 0, 6, 140), None },

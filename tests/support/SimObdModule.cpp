@@ -2,6 +2,7 @@
 
 #include "foundation/TroubleCode.h"
 #include "link/MorvPacketHeader1_t_.h"
+#include "tests/support/SimObdBootLoader.h"
 #include "tests/support/TestPackets.h"
 
 #include <QtEndian>
@@ -51,6 +52,11 @@ std::vector<QByteArray> SimObdModule::Answer(const QByteArray& Request)
     if (Request.size() < static_cast<qsizetype>(MorvPacketHeader1_t_::DataOffset) || header->Dev.Context() != FContext)
         return {};
     const QByteArray data = TestPackets::Data1(Request);
+    if (QByteArray reply; BootLoader != nullptr && FContext == 6 && BootLoader->Answer(header->Msg, data, reply)) {
+        if (reply.isNull())
+            return {};
+        return { Reply(header->Msg, reply) };
+    }
     switch (header->Msg) {
     case 3:
         return { Reply(3, Codes(StoredCodes)) };
@@ -104,10 +110,16 @@ std::vector<QByteArray> SimObdModule::Answer(const QByteArray& Request)
         Settings.replace(offset, count, data.mid(4));
         return { Reply(140, {}) };
     }
-    case 241:
+    case 241: {
         if (FContext != 6)
             return {};
+        if (BootLoader != nullptr && BootLoader->Active()) {
+            QByteArray identity = Identity.left(SimObdBootLoader::IdentitySize);
+            identity[0] = 1;
+            return { Reply(241, identity) };
+        }
         return { Reply(241, Identity) };
+    }
     case 139:
         if (FContext != 6)
             return {};

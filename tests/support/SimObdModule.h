@@ -12,6 +12,8 @@
 #include <map>
 #include <vector>
 
+class SimObdBootLoader;
+
 class SimObdModule {
 public:
     explicit SimObdModule(std::uint8_t Context = 6);
@@ -43,6 +45,8 @@ public:
     QByteArray Identity;
     // How many erase requests arrived.
     int Erased = 0;
+    // The module's boot loader, answering its own messages; null for none.
+    SimObdBootLoader* BootLoader = nullptr;
 
 private:
     QByteArray Reply(std::uint8_t Message, const QByteArray& Data) const;

@@ -1,0 +1,181 @@
+// Firmware uploads through the packet link to the simulated controller's
+// boot loaders: the controller's own, the OBD module's and the switch
+// panel's. Each image arrives whole even when a reply is lost on the way;
+// an image meant for another device is refused and the device keeps running
+// its firmware.
+#include "controller/TSterownik.h"
+#include "foundation/MorvFirmImage.h"
+#include "link/MorvPacketHeader1_t_.h"
+#include "link/MorvPacketReply1_t_.h"
+#include "link/TMorvConnection.h"
+#include "tests/support/FirmImageBuilder.h"
+#include "tests/support/SimCommPort.h"
+#include "tests/support/SimController.h"
+#include "tests/support/SimObdBootLoader.h"
+#include "tests/support/SimObdModule.h"
+
+#include <QTest>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int ImageHead = 32;
+constexpr int ImageIdOffset = 17;
+
+class FirmwareUpload : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Module.BootLoader = &ObdLoader;
+        Sim.SetObdModule(&Module);
+        Port = new SimCommPort(&Link, &Sim);
+        Link.SetCommPort(Port);
+        Link.OnPacketReceived = TMorvPacketEvent(this, &FirmwareUpload::Received);
+        ASSERT_TRUE(Link.Open());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !Link.IsRxTimerEnabled(); }, 3000));
+        Model.SetLink(&Link);
+    }
+    void TearDown() override
+    {
+        Model.SetLink(nullptr);
+        Link.Close();
+    }
+
+    void Received(TObject*, const std::uint8_t* Buffer, std::uint32_t, std::uint32_t PacketLength,
+        TMorvPacketType Type, TCommErrorMask, const TMorvPacketState& State, const TMorvPacketReplyMsg&, bool&)
+    {
+        if (Type != mptProtocol1 || (State.Status & (TMorvPacketState::Incomplete | TMorvPacketState::BadCheckSum)))
+            return;
+        QByteArray packet(reinterpret_cast<const char*>(Buffer), PacketLength);
+        reinterpret_cast<MorvPacketHeader1_t_*>(packet.data())->RetrieveData();
+        Model.ProcessReply(reinterpret_cast<const std::uint8_t*>(packet.constData()), PacketLength);
+    }
+    void OnEvent(TControllerEvent Code, std::intptr_t, std::intptr_t)
+    {
+        Events.push_back(Code);
+        if (Code == LoseReplyAfter && ++BlocksSeen == 2)
+            Sim.Faults().Next(SimFaultScript::TFault::Drop);
+    }
+    int Count(int Code) const { return static_cast<int>(std::count(Events.begin(), Events.end(), Code)); }
+    bool Idle() { return !Link.GetTxBusy() && Link.GetTxQue().empty() && Port->Pending() == 0; }
+    bool Settle() { return QTest::qWaitFor([this] { return Idle(); }, 20000); }
+
+    // A controller image for the simulated controller (or, with another
+    // identifier, for a different one), and the transfer state the firmware
+    // page writes for it before it asks for the boot loader.
+    QByteArray ControllerImage(int Blocks, std::uint32_t Identifier)
+    {
+        QByteArray image = FirmImageBuilder::ControllerImage(FirmImageBuilder::SamplePayload(Blocks), 1, 0);
+        qToLittleEndian(Identifier, image.data() + ImageIdOffset);
+        return image;
+    }
+    void PrepareControllerUpload(const QByteArray& Image)
+    {
+        TMorvPacketsMsg awaited;
+        awaited.Type = MorvPacketHeader1_t_::ProtocolIndex;
+        static_cast<MorvPacketReply1_t_&>(awaited.Reply).Initialize(1, 0, 0, 0);
+        Model.PrepareFirmwareUpload(Image, ImageHead,
+            static_cast<std::uint32_t>(MorvDeviceDef::FirmImagePayloadSize(Image.size())) + ImageHead, 256,
+            qFromLittleEndian<std::uint32_t>(Image.constData() + ImageIdOffset), awaited);
+    }
+    std::uint32_t ControllerIdentifier() const
+    {
+        return qFromLittleEndian<std::uint32_t>(Sim.Identification().constData() + 2);
+    }
+    QByteArray ObdImage(std::uint32_t Identifier)
+    {
+        QByteArray image = FirmImageBuilder::ObdModuleImage(1, 0, 4);
+        qToLittleEndian(Identifier, image.data() + ImageIdOffset);
+        return image;
+    }
+    void PrepareObdUpload(const QByteArray& Image)
+    {
+        TMorvPacketsMsg awaited;
+        awaited.Type = MorvPacketHeader1_t_::ProtocolIndex;
+        static_cast<MorvPacketReply1_t_&>(awaited.Reply).Initialize(4, 0, 6, 241);
+        Model.PrepareFirmwareUpload(Image, ImageHead,
+            MorvDeviceDef::ObdModuleImageDataSize(Image, Image.size()) + ImageHead,
+            MorvDeviceDef::ObdModuleImageBlockSize(Image, static_cast<std::uint8_t>(Image[31])),
+            qFromLittleEndian<std::uint32_t>(Image.constData() + ImageIdOffset), awaited);
+    }
+    // The module answers a session first, as it does when the program
+    // connects, so that its identity is known.
+    void MeetObdModule()
+    {
+        ASSERT_TRUE(Model.NewSession());
+        ASSERT_TRUE(Settle());
+        Events.clear();
+    }
+
+    SimController Sim;
+    SimObdModule Module{ 6 };
+    SimObdBootLoader ObdLoader;
+    TMorvConnection Link{ nullptr };
+    SimCommPort* Port = nullptr; // owned by the link
+    std::vector<int> Events;
+    int LoseReplyAfter = -1;
+    int BlocksSeen = 0;
+    TSterownik Model{ TControllerEventHandler(this, &FirmwareUpload::OnEvent) };
+};
+
+TEST_F(FirmwareUpload, ControllerTakesTheWholeImageDespiteALostAcknowledgement)
+{
+    const QByteArray image = ControllerImage(8, ControllerIdentifier());
+    LoseReplyAfter = ceFirmwareBlockSent;
+    PrepareControllerUpload(image);
+    ASSERT_TRUE(Model.SendBootOn());
+    ASSERT_TRUE(Settle());
+
+    EXPECT_EQ(Sim.BootLoader().Received(), image.mid(ImageHead, 8 * 256));
+    EXPECT_EQ(Sim.Faults().Count(SimFaultScript::TFault::Drop), 1);
+    EXPECT_EQ(Count(ceFirmwareBlockSent), 7) << "the first block goes on the boot loader's identification";
+    EXPECT_EQ(Count(ceFirmwareUploadEnded), 1);
+    EXPECT_FALSE(Sim.BootLoader().Active()) << "the controller is sent back to its firmware";
+    EXPECT_FALSE(Model.IsUploadRunning());
+}
+
+TEST_F(FirmwareUpload, ObdModuleTakesTheWholeImageDespiteALostAcknowledgement)
+{
+    MeetObdModule();
+    const QByteArray image = ObdImage(qFromLittleEndian<std::uint32_t>(Module.Identity.constData() + 10));
+    LoseReplyAfter = ceObdFirmwareBlockSent;
+    PrepareObdUpload(image);
+    ASSERT_TRUE(Model.IsObdModuleImageReady());
+    ASSERT_TRUE(Model.SendObdModuleBootOn());
+    ASSERT_TRUE(Settle());
+
+    EXPECT_EQ(ObdLoader.Loader().Received(), image.mid(ImageHead, 4 * 256));
+    EXPECT_EQ(Sim.Faults().Count(SimFaultScript::TFault::Drop), 1);
+    EXPECT_EQ(Count(ceObdFirmwareBlockSent), 3);
+    EXPECT_EQ(Count(ceObdFirmwareUploadEnded), 1);
+    EXPECT_FALSE(ObdLoader.Active()) << "the module is sent back to its firmware";
+    EXPECT_FALSE(Model.IsUploadRunning());
+}
+
+TEST_F(FirmwareUpload, ImagesForAnotherDeviceAreRefusedAndTheDevicesKeepRunning)
+{
+    // The controller: its identification does not name the image's device.
+    PrepareControllerUpload(ControllerImage(2, ControllerIdentifier() ^ 0x100));
+    ASSERT_TRUE(Model.SendIdentify(false, false, 250, 0));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Count(ceFirmwareUploadEnded), 1) << "the upload ends with its message";
+    EXPECT_EQ(Count(ceFirmwareBlockSent), 0);
+    EXPECT_FALSE(Sim.BootLoader().Active());
+    EXPECT_TRUE(Sim.BootLoader().Received().isEmpty());
+    EXPECT_FALSE(Model.IsUploadRunning());
+
+    // The OBD module: the image is not ready for it, and its answer to a
+    // new session ends the upload.
+    MeetObdModule();
+    PrepareObdUpload(ObdImage(0x12345678));
+    EXPECT_FALSE(Model.IsObdModuleImageReady());
+    ASSERT_TRUE(Model.NewSession());
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Count(ceObdFirmwareUploadEnded), 1);
+    EXPECT_EQ(Count(ceObdFirmwareBlockSent), 0);
+    EXPECT_FALSE(ObdLoader.Active());
+    EXPECT_FALSE(Model.IsUploadRunning());
+}
+
+} // namespace
