@@ -289,6 +289,9 @@ void TSterownik::ProcessObdReply(const std::uint8_t* Packet, std::uint32_t Lengt
             break;
         if (Obd.Mode == 2)
             HandleObdStatus(data, length);
+        if (FObdModulePresent && !FIdentified)
+            SetLinkResult(3, false);
+        AppendObdScannerRecord(Packet, Length);
         NotifyOwner(ceObdStatusFrame, 0, 0);
         break;
     case 133:
@@ -308,6 +311,12 @@ void TSterownik::ProcessObdReply(const std::uint8_t* Packet, std::uint32_t Lengt
         FObdSessionState = 4;
         UpdateSettingsAvailability();
         NotifyOwner(ceObdModuleSettings, 0, 0);
+        break;
+    case 241:
+        ProcessObdModuleIdentity(Packet, Length);
+        break;
+    case 242:
+        ProcessObdUploadReply(Packet, Length);
         break;
     default:
         break;

@@ -171,6 +171,36 @@ TEST_P(ObdModuleEndToEnd, ASelectionOfMoreThan255PidsSendsTheFirst255)
     EXPECT_FALSE(Model.SendPidSelection(pids)) << "no OBD way chosen";
 }
 
+TEST_P(ObdModuleEndToEnd, TheModulesAutoEraseListIsLoadedEditedAndWrittenBack)
+{
+    // Mode -1 and one code stored at address 216 of the module's block.
+    Module.Settings[216] = static_cast<char>(0xFF);
+    Module.Settings[217] = static_cast<char>(0xFF);
+    Module.Settings[218] = 0x00;
+    Module.Settings[219] = 0x03;
+    Model.SetObdMode(2);
+    // The first status frame opens a session; the module's identity brings
+    // its settings block.
+    Port->Feed(Module.StatusFrame());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Saw(ceObdModuleSettings); }, 5000));
+    ASSERT_EQ(Model.SpecialDtcCodeCount(), 2);
+    Model.NormalizeDtcLists(Model.SpecialDtcCodeCount() + 1);
+
+    std::int16_t* list = nullptr;
+    std::int32_t size = 0;
+    TSterownik::TDtcWriteBack writeBack;
+    ASSERT_TRUE(Model.GetDtcList(list, size, &writeBack));
+    ASSERT_EQ(size, 16);
+    EXPECT_EQ(list[0], -1);
+    EXPECT_EQ(list[1], 0x0300);
+    list[1] = 0;
+    list[3] = 0x0171;
+    writeBack();
+    ASSERT_TRUE(Settle());
+    // The list fits: its empty entries stay where they are.
+    EXPECT_EQ(Module.Settings.mid(216, 10), QByteArray("\xFF\xFF\0\0\0\0\x71\x01\0\0", 10));
+}
+
 INSTANTIATE_TEST_SUITE_P(Module, ObdModuleEndToEnd, ::testing::Values(6));
 
 } // namespace
