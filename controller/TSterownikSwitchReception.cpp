@@ -83,7 +83,12 @@ void TSterownik::ProcessSwitchPanelPacket(const std::uint8_t* Packet, std::uint3
         SendDeviceCommand(header->First, 5, DefaultTimeOut, 4, true, PC, 0);
         break;
     case 2: {
-        if (!uploadReply || FUploadBlockSize == 0)
+        // The request after the last block must still be served: it sends
+        // the panel back to its firmware and ends the upload, though the
+        // position has reached the end and the upload no longer counts as
+        // running.
+        if (!IsLinkValid() || FUploadImage.isEmpty() || FUploadBlockSize == 0
+            || !IsUploadAwaiting(MorvPacketHeader2_t_::ProtocolIndex, header->Identity()))
             break;
         const std::uint32_t n = std::min(FUploadEnd - FUploadPosition, FUploadBlockSize);
         const auto* image = reinterpret_cast<const std::uint8_t*>(FUploadImage.constData());

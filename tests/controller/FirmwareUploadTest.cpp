@@ -31,7 +31,8 @@ protected:
         Sim.SetObdModule(&Module);
         Port = new SimCommPort(&Link, &Sim);
         Link.SetCommPort(Port);
-        Link.OnPacketReceived = TMorvPacketEvent(this, &FirmwareUpload::Received);
+        Link.OnPacketReceived = TMorvPacketEvent(&Model, &TSterownik::HandlePacketReceived);
+        Link.OnReplyLoss = TMorvTransmitTxEvent(&Model, &TSterownik::HandleReplyLoss);
         ASSERT_TRUE(Link.Open());
         ASSERT_TRUE(QTest::qWaitFor([this] { return !Link.IsRxTimerEnabled(); }, 3000));
         Model.SetLink(&Link);
@@ -42,15 +43,6 @@ protected:
         Link.Close();
     }
 
-    void Received(TObject*, const std::uint8_t* Buffer, std::uint32_t, std::uint32_t PacketLength,
-        TMorvPacketType Type, TCommErrorMask, const TMorvPacketState& State, const TMorvPacketReplyMsg&, bool&)
-    {
-        if (Type != mptProtocol1 || (State.Status & (TMorvPacketState::Incomplete | TMorvPacketState::BadCheckSum)))
-            return;
-        QByteArray packet(reinterpret_cast<const char*>(Buffer), PacketLength);
-        reinterpret_cast<MorvPacketHeader1_t_*>(packet.data())->RetrieveData();
-        Model.ProcessReply(reinterpret_cast<const std::uint8_t*>(packet.constData()), PacketLength);
-    }
     void OnEvent(TControllerEvent Code, std::intptr_t, std::intptr_t)
     {
         Events.push_back(Code);
@@ -108,6 +100,23 @@ protected:
         Events.clear();
     }
 
+    // The panel answers a new session with its hello and identity, and the
+    // model reads its settings block.
+    void MeetSwitchPanel()
+    {
+        ASSERT_TRUE(Model.StartSwitchSession(true, 1));
+        ASSERT_TRUE(Settle());
+        ASSERT_EQ(Model.SwitchPanelInfo[53], 1) << "the panel runs its firmware";
+        Events.clear();
+    }
+    static QByteArray SwitchImage(int Blocks, std::uint8_t Identifier = 0x21)
+    {
+        QByteArray image = FirmImageBuilder::SwitchImage(75 + Blocks * 64);
+        image[16] = image[18] = static_cast<char>(Identifier);
+        FirmImageBuilder::ResignSwitchImage(image);
+        return image;
+    }
+
     SimController Sim;
     SimObdModule Module{ 6 };
     SimObdBootLoader ObdLoader;
@@ -153,6 +162,31 @@ TEST_F(FirmwareUpload, ObdModuleTakesTheWholeImageDespiteALostAcknowledgement)
     EXPECT_FALSE(Model.IsUploadRunning());
 }
 
+TEST_F(FirmwareUpload, SwitchPanelTakesTheImageAgainAfterALostReplyBrokeItOff)
+{
+    MeetSwitchPanel();
+    const QByteArray image = SwitchImage(6);
+    const QByteArray payload = image.mid(59, 6 * 64);
+    LoseReplyAfter = cePanelFirmwareBlock;
+    ASSERT_TRUE(Model.StartFirmwareUpload(image, 4));
+    ASSERT_TRUE(Settle());
+    // The panel's blocks go without retries: a lost reply ends the upload.
+    EXPECT_EQ(Sim.Faults().Count(SimFaultScript::TFault::Drop), 1);
+    EXPECT_FALSE(Model.IsUploadRunning());
+    EXPECT_TRUE(Sim.Panel().InBootLoader());
+    EXPECT_TRUE(payload.startsWith(Sim.Panel().Firmware));
+    EXPECT_LT(Sim.Panel().Firmware.size(), payload.size());
+
+    LoseReplyAfter = -1;
+    Events.clear();
+    ASSERT_TRUE(Model.StartFirmwareUpload(image, 4));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Sim.Panel().Firmware, payload);
+    EXPECT_EQ(Count(cePanelFirmwareBlock), 7) << "six blocks and the end";
+    EXPECT_FALSE(Sim.Panel().InBootLoader()) << "the panel is sent back to its firmware";
+    EXPECT_FALSE(Model.IsUploadRunning());
+}
+
 TEST_F(FirmwareUpload, ImagesForAnotherDeviceAreRefusedAndTheDevicesKeepRunning)
 {
     // The controller: its identification does not name the image's device.
@@ -176,6 +210,15 @@ TEST_F(FirmwareUpload, ImagesForAnotherDeviceAreRefusedAndTheDevicesKeepRunning)
     EXPECT_EQ(Count(ceObdFirmwareBlockSent), 0);
     EXPECT_FALSE(ObdLoader.Active());
     EXPECT_FALSE(Model.IsUploadRunning());
+
+    // The switch panel: the start refuses the image before anything is sent.
+    MeetSwitchPanel();
+    const auto writes = Port->Writes().size();
+    EXPECT_FALSE(Model.StartFirmwareUpload(SwitchImage(2, 0x22), 4));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Port->Writes().size(), writes);
+    EXPECT_FALSE(Sim.Panel().InBootLoader());
+    EXPECT_EQ(Model.SwitchPanelInfo[53], 1);
 }
 
 } // namespace
