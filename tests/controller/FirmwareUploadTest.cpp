@@ -4,13 +4,11 @@
 // an image meant for another device is refused and the device keeps running
 // its firmware.
 #include "controller/TSterownik.h"
-#include "foundation/MorvFirmImage.h"
-#include "link/MorvPacketHeader1_t_.h"
-#include "link/MorvPacketReply1_t_.h"
 #include "link/TMorvConnection.h"
 #include "tests/support/FirmImageBuilder.h"
 #include "tests/support/SimCommPort.h"
 #include "tests/support/SimController.h"
+#include "tests/support/SimFirmwarePage.h"
 #include "tests/support/SimObdBootLoader.h"
 #include "tests/support/SimObdModule.h"
 
@@ -20,8 +18,7 @@
 
 namespace {
 
-constexpr int ImageHead = 32;
-constexpr int ImageIdOffset = 17;
+using namespace SimFirmwarePage;
 
 class FirmwareUpload : public ::testing::Test {
 protected:
@@ -53,43 +50,9 @@ protected:
     bool Idle() { return !Link.GetTxBusy() && Link.GetTxQue().empty() && Port->Pending() == 0; }
     bool Settle() { return QTest::qWaitFor([this] { return Idle(); }, 20000); }
 
-    // A controller image for the simulated controller (or, with another
-    // identifier, for a different one), and the transfer state the firmware
-    // page writes for it before it asks for the boot loader.
-    QByteArray ControllerImage(int Blocks, std::uint32_t Identifier)
-    {
-        QByteArray image = FirmImageBuilder::ControllerImage(FirmImageBuilder::SamplePayload(Blocks), 1, 0);
-        qToLittleEndian(Identifier, image.data() + ImageIdOffset);
-        return image;
-    }
-    void PrepareControllerUpload(const QByteArray& Image)
-    {
-        TMorvPacketsMsg awaited;
-        awaited.Type = MorvPacketHeader1_t_::ProtocolIndex;
-        static_cast<MorvPacketReply1_t_&>(awaited.Reply).Initialize(1, 0, 0, 0);
-        Model.PrepareFirmwareUpload(Image, ImageHead,
-            static_cast<std::uint32_t>(MorvDeviceDef::FirmImagePayloadSize(Image.size())) + ImageHead, 256,
-            qFromLittleEndian<std::uint32_t>(Image.constData() + ImageIdOffset), awaited);
-    }
     std::uint32_t ControllerIdentifier() const
     {
         return qFromLittleEndian<std::uint32_t>(Sim.Identification().constData() + 2);
-    }
-    QByteArray ObdImage(std::uint32_t Identifier)
-    {
-        QByteArray image = FirmImageBuilder::ObdModuleImage(1, 0, 4);
-        qToLittleEndian(Identifier, image.data() + ImageIdOffset);
-        return image;
-    }
-    void PrepareObdUpload(const QByteArray& Image)
-    {
-        TMorvPacketsMsg awaited;
-        awaited.Type = MorvPacketHeader1_t_::ProtocolIndex;
-        static_cast<MorvPacketReply1_t_&>(awaited.Reply).Initialize(4, 0, 6, 241);
-        Model.PrepareFirmwareUpload(Image, ImageHead,
-            MorvDeviceDef::ObdModuleImageDataSize(Image, Image.size()) + ImageHead,
-            MorvDeviceDef::ObdModuleImageBlockSize(Image, static_cast<std::uint8_t>(Image[31])),
-            qFromLittleEndian<std::uint32_t>(Image.constData() + ImageIdOffset), awaited);
     }
     // The module answers a session first, as it does when the program
     // connects, so that its identity is known.
@@ -132,7 +95,7 @@ TEST_F(FirmwareUpload, ControllerTakesTheWholeImageDespiteALostAcknowledgement)
 {
     const QByteArray image = ControllerImage(8, ControllerIdentifier());
     LoseReplyAfter = ceFirmwareBlockSent;
-    PrepareControllerUpload(image);
+    PrepareControllerUpload(Model, image);
     ASSERT_TRUE(Model.SendBootOn());
     ASSERT_TRUE(Settle());
 
@@ -147,9 +110,9 @@ TEST_F(FirmwareUpload, ControllerTakesTheWholeImageDespiteALostAcknowledgement)
 TEST_F(FirmwareUpload, ObdModuleTakesTheWholeImageDespiteALostAcknowledgement)
 {
     MeetObdModule();
-    const QByteArray image = ObdImage(qFromLittleEndian<std::uint32_t>(Module.Identity.constData() + 10));
+    const QByteArray image = ObdModuleImage(4, qFromLittleEndian<std::uint32_t>(Module.Identity.constData() + 10));
     LoseReplyAfter = ceObdFirmwareBlockSent;
-    PrepareObdUpload(image);
+    PrepareObdModuleUpload(Model, image);
     ASSERT_TRUE(Model.IsObdModuleImageReady());
     ASSERT_TRUE(Model.SendObdModuleBootOn());
     ASSERT_TRUE(Settle());
@@ -190,7 +153,7 @@ TEST_F(FirmwareUpload, SwitchPanelTakesTheImageAgainAfterALostReplyBrokeItOff)
 TEST_F(FirmwareUpload, ImagesForAnotherDeviceAreRefusedAndTheDevicesKeepRunning)
 {
     // The controller: its identification does not name the image's device.
-    PrepareControllerUpload(ControllerImage(2, ControllerIdentifier() ^ 0x100));
+    PrepareControllerUpload(Model, ControllerImage(2, ControllerIdentifier() ^ 0x100));
     ASSERT_TRUE(Model.SendIdentify(false, false, 250, 0));
     ASSERT_TRUE(Settle());
     EXPECT_EQ(Count(ceFirmwareUploadEnded), 1) << "the upload ends with its message";
@@ -202,7 +165,7 @@ TEST_F(FirmwareUpload, ImagesForAnotherDeviceAreRefusedAndTheDevicesKeepRunning)
     // The OBD module: the image is not ready for it, and its answer to a
     // new session ends the upload.
     MeetObdModule();
-    PrepareObdUpload(ObdImage(0x12345678));
+    PrepareObdModuleUpload(Model, ObdModuleImage(1, 0x12345678));
     EXPECT_FALSE(Model.IsObdModuleImageReady());
     ASSERT_TRUE(Model.NewSession());
     ASSERT_TRUE(Settle());

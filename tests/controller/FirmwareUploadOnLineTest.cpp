@@ -1,0 +1,41 @@
+// A controller firmware upload on the real road: the model connected over
+// the paced pseudo-terminal leaves live data for the boot loader, sends the
+// whole image though a reply is lost on the way, and the controller runs
+// its firmware again.
+#include "tests/controller/ModelOnLine.h"
+#include "tests/support/SimFirmwarePage.h"
+
+#include <QtEndian>
+
+namespace {
+
+class FirmwareUploadOnLine : public ModelOnLine {};
+
+TEST_F(FirmwareUploadOnLine, ControllerUploadLeavesLiveDataAndComesBack)
+{
+    Model.Connect();
+    ASSERT_TRUE(WaitFor([this] { return LiveDataFlow(); }));
+    // The user starts the upload once the reads that follow the connection
+    // are done: the boot loader serves no memory.
+    QTest::qWait(3000);
+    std::uint32_t identifier = 0;
+    Sim([&](SimController& c) { identifier = qFromLittleEndian<std::uint32_t>(c.Identification().constData() + 2); });
+    const QByteArray image = SimFirmwarePage::ControllerImage(6, identifier);
+    SimFirmwarePage::PrepareControllerUpload(Model, image);
+    ASSERT_TRUE(Model.SendBootOn());
+    ASSERT_TRUE(WaitFor([this] {
+        const auto codes = Recorder.Codes();
+        return std::count(codes.begin(), codes.end(), ceFirmwareBlockSent) >= 2;
+    }));
+    Sim([](SimController& c) { c.Faults().Next(SimFaultScript::TFault::Drop); });
+    ASSERT_TRUE(WaitFor([this] { return Recorder.Has(ceFirmwareUploadEnded) && Idle(); }, 30000));
+
+    Sim([&](SimController& c) {
+        EXPECT_EQ(c.BootLoader().Received(), image.mid(SimFirmwarePage::ImageHead, 6 * 256));
+        EXPECT_FALSE(c.BootLoader().Active());
+        EXPECT_EQ(c.Faults().Count(SimFaultScript::TFault::Drop), 1);
+    });
+    EXPECT_FALSE(Model.IsUploadRunning());
+}
+
+} // namespace
