@@ -235,6 +235,11 @@ int TSterownik::SwitchType() const
     return entry[LimitFlags] & 3 ? Settings[SwitchTypeAddress] : entry[LimitDefault];
 }
 
+bool TSterownik::IsClassicSwitchType() const
+{
+    return SwitchType() <= 2;
+}
+
 bool TSterownik::HasDigitalPanel() const
 {
     const std::uint8_t* entry = Limits.data() + SwitchTypeAddress * LimitsEntry;
@@ -280,6 +285,16 @@ bool TSterownik::IsClassicSwitchShown() const
 bool TSterownik::CanClassicSwitchTest() const
 {
     return IsClassicSwitchType() && IsClassicSwitchPowered();
+}
+
+bool TSterownik::IsSwitchDisplayAvailable() const
+{
+    return IsClassicSwitchShown() || IsDigitalPanelActive();
+}
+
+bool TSterownik::CanRunSwitchTest() const
+{
+    return CanClassicSwitchTest() || IsDigitalPanelActive();
 }
 
 bool TSterownik::CanTestBeeper() const
