@@ -3,53 +3,26 @@
 // panel's. Each image arrives whole even when a reply is lost on the way;
 // an image meant for another device is refused and the device keeps running
 // its firmware.
-#include "controller/TSterownik.h"
-#include "link/TMorvConnection.h"
+#include "tests/controller/ModelOnSimPort.h"
 #include "tests/support/FirmImageBuilder.h"
-#include "tests/support/SimCommPort.h"
-#include "tests/support/SimController.h"
 #include "tests/support/SimFirmwarePage.h"
-#include "tests/support/SimObdBootLoader.h"
-#include "tests/support/SimObdModule.h"
 
-#include <QTest>
 #include <QtEndian>
-#include <gtest/gtest.h>
 
 namespace {
 
 using namespace SimFirmwarePage;
 
-class FirmwareUpload : public ::testing::Test {
+class FirmwareUpload : public ModelOnSimPort {
 protected:
-    void SetUp() override
+    // Drops the reply that follows the second block sent.
+    void LoseReplyAfterSecondBlock(int BlockEvent)
     {
-        Module.BootLoader = &ObdLoader;
-        Sim.SetObdModule(&Module);
-        Port = new SimCommPort(&Link, &Sim);
-        Link.SetCommPort(Port);
-        Link.OnPacketReceived = TMorvPacketEvent(&Model, &TSterownik::HandlePacketReceived);
-        Link.OnReplyLoss = TMorvTransmitTxEvent(&Model, &TSterownik::HandleReplyLoss);
-        ASSERT_TRUE(Link.Open());
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !Link.IsRxTimerEnabled(); }, 3000));
-        Model.SetLink(&Link);
+        EventHook = [this, BlockEvent](int Code) {
+            if (Code == BlockEvent && Count(BlockEvent) == 2)
+                Sim.Faults().Next(SimFaultScript::TFault::Drop);
+        };
     }
-    void TearDown() override
-    {
-        Model.SetLink(nullptr);
-        Link.Close();
-    }
-
-    void OnEvent(TControllerEvent Code, std::intptr_t, std::intptr_t)
-    {
-        Events.push_back(Code);
-        if (Code == LoseReplyAfter && ++BlocksSeen == 2)
-            Sim.Faults().Next(SimFaultScript::TFault::Drop);
-    }
-    int Count(int Code) const { return static_cast<int>(std::count(Events.begin(), Events.end(), Code)); }
-    bool Idle() { return !Link.GetTxBusy() && Link.GetTxQue().empty() && Port->Pending() == 0; }
-    bool Settle() { return QTest::qWaitFor([this] { return Idle(); }, 20000); }
-
     std::uint32_t ControllerIdentifier() const
     {
         return qFromLittleEndian<std::uint32_t>(Sim.Identification().constData() + 2);
@@ -63,15 +36,6 @@ protected:
         Events.clear();
     }
 
-    // The panel answers a new session with its hello and identity, and the
-    // model reads its settings block.
-    void MeetSwitchPanel()
-    {
-        ASSERT_TRUE(Model.StartSwitchSession(true, 1));
-        ASSERT_TRUE(Settle());
-        ASSERT_EQ(Model.SwitchPanelInfo[53], 1) << "the panel runs its firmware";
-        Events.clear();
-    }
     static QByteArray SwitchImage(int Blocks, std::uint8_t Identifier = 0x21)
     {
         QByteArray image = FirmImageBuilder::SwitchImage(75 + Blocks * 64);
@@ -79,22 +43,12 @@ protected:
         FirmImageBuilder::ResignSwitchImage(image);
         return image;
     }
-
-    SimController Sim;
-    SimObdModule Module{ 6 };
-    SimObdBootLoader ObdLoader;
-    TMorvConnection Link{ nullptr };
-    SimCommPort* Port = nullptr; // owned by the link
-    std::vector<int> Events;
-    int LoseReplyAfter = -1;
-    int BlocksSeen = 0;
-    TSterownik Model{ TControllerEventHandler(this, &FirmwareUpload::OnEvent) };
 };
 
 TEST_F(FirmwareUpload, ControllerTakesTheWholeImageDespiteALostAcknowledgement)
 {
     const QByteArray image = ControllerImage(8, ControllerIdentifier());
-    LoseReplyAfter = ceFirmwareBlockSent;
+    LoseReplyAfterSecondBlock(ceFirmwareBlockSent);
     PrepareControllerUpload(Model, image);
     ASSERT_TRUE(Model.SendBootOn());
     ASSERT_TRUE(Settle());
@@ -111,7 +65,7 @@ TEST_F(FirmwareUpload, ObdModuleTakesTheWholeImageDespiteALostAcknowledgement)
 {
     MeetObdModule();
     const QByteArray image = ObdModuleImage(4, qFromLittleEndian<std::uint32_t>(Module.Identity.constData() + 10));
-    LoseReplyAfter = ceObdFirmwareBlockSent;
+    LoseReplyAfterSecondBlock(ceObdFirmwareBlockSent);
     PrepareObdModuleUpload(Model, image);
     ASSERT_TRUE(Model.IsObdModuleImageReady());
     ASSERT_TRUE(Model.SendObdModuleBootOn());
@@ -130,7 +84,7 @@ TEST_F(FirmwareUpload, SwitchPanelTakesTheImageAgainAfterALostReplyBrokeItOff)
     MeetSwitchPanel();
     const QByteArray image = SwitchImage(6);
     const QByteArray payload = image.mid(59, 6 * 64);
-    LoseReplyAfter = cePanelFirmwareBlock;
+    LoseReplyAfterSecondBlock(cePanelFirmwareBlock);
     ASSERT_TRUE(Model.StartFirmwareUpload(image, 4));
     ASSERT_TRUE(Settle());
     // The panel's blocks go without retries: a lost reply ends the upload.
@@ -140,7 +94,7 @@ TEST_F(FirmwareUpload, SwitchPanelTakesTheImageAgainAfterALostReplyBrokeItOff)
     EXPECT_TRUE(payload.startsWith(Sim.Panel().Firmware));
     EXPECT_LT(Sim.Panel().Firmware.size(), payload.size());
 
-    LoseReplyAfter = -1;
+    EventHook = nullptr;
     Events.clear();
     ASSERT_TRUE(Model.StartFirmwareUpload(image, 4));
     ASSERT_TRUE(Settle());

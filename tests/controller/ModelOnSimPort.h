@@ -1,0 +1,68 @@
+#pragma once
+// The controller model on a packet link over the in-process port, whose far
+// end is the simulated controller with an OBD module (and its boot loader)
+// and a switch panel. Packets and lost replies reach the model's own
+// handlers; its events are recorded, and a test may act on each as it comes.
+#include "controller/TSterownik.h"
+#include "link/TMorvConnection.h"
+#include "tests/support/SimCommPort.h"
+#include "tests/support/SimController.h"
+#include "tests/support/SimObdBootLoader.h"
+#include "tests/support/SimObdModule.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+class ModelOnSimPort : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Module.BootLoader = &ObdLoader;
+        Sim.SetObdModule(&Module);
+        Port = new SimCommPort(&Link, &Sim);
+        Link.SetCommPort(Port);
+        Link.OnPacketReceived = TMorvPacketEvent(&Model, &TSterownik::HandlePacketReceived);
+        Link.OnReplyLoss = TMorvTransmitTxEvent(&Model, &TSterownik::HandleReplyLoss);
+        ASSERT_TRUE(Link.Open());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !Link.IsRxTimerEnabled(); }, 3000));
+        Model.SetLink(&Link);
+    }
+    void TearDown() override
+    {
+        Model.SetLink(nullptr);
+        Link.Close();
+    }
+
+    void OnEvent(TControllerEvent Code, std::intptr_t, std::intptr_t)
+    {
+        Events.push_back(Code);
+        if (EventHook)
+            EventHook(Code);
+    }
+    int Count(int Code) const { return static_cast<int>(std::count(Events.begin(), Events.end(), Code)); }
+    bool Idle() { return !Link.GetTxBusy() && Link.GetTxQue().empty() && Port->Pending() == 0; }
+    bool Settle() { return QTest::qWaitFor([this] { return Idle(); }, 20000); }
+
+    // The panel answers a new session with its hello and identity, and the
+    // model reads its current block.
+    void MeetSwitchPanel()
+    {
+        ASSERT_TRUE(Model.StartSwitchSession(true, 1));
+        ASSERT_TRUE(Settle());
+        ASSERT_EQ(Model.SwitchPanelInfo[53], 1) << "the panel runs its firmware";
+        Events.clear();
+    }
+
+    SimController Sim;
+    SimObdModule Module{ 6 };
+    SimObdBootLoader ObdLoader;
+    TMorvConnection Link{ nullptr };
+    SimCommPort* Port = nullptr; // owned by the link
+    std::vector<int> Events;
+    std::function<void(int)> EventHook;
+    TSterownik Model{ TControllerEventHandler(this, &ModelOnSimPort::OnEvent) };
+};

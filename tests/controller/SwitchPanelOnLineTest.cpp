@@ -1,0 +1,79 @@
+// The switch panel behind the controller's pass-through, through the packet
+// link: a new session brings its hello, identity and current block; the
+// keep-alive, lights, light frames and sounds reach it; its settings block
+// is written in pieces and read back.
+#include "foundation/SwitchLights.h"
+#include "tests/controller/ModelOnSimPort.h"
+
+#include <cstring>
+
+namespace {
+
+using SwitchPanelOnLine = ModelOnSimPort;
+
+QByteArray Bytes(const std::uint8_t* Data, std::size_t Size)
+{
+    return QByteArray(reinterpret_cast<const char*>(Data), static_cast<qsizetype>(Size));
+}
+
+TEST_F(SwitchPanelOnLine, SessionBringsHelloIdentityAndTheSettingsBlock)
+{
+    ASSERT_TRUE(Model.StartSwitchSession(true, 1));
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(Model.SwitchPanelOnline());
+    EXPECT_EQ(Model.SwitchPanelSession(), Sim.Panel().Session());
+    EXPECT_EQ(Model.SwitchPanelInfo[53], 1);
+    EXPECT_EQ(Model.SwitchPanelFirmwareDate(), 20180501u);
+    EXPECT_EQ(Model.SwitchPanelBlockIndex(), 1);
+    EXPECT_EQ(Bytes(Model.SwitchSettings.data(), Model.SwitchSettings.size()), Sim.Panel().Settings);
+    EXPECT_TRUE(std::count(Events.begin(), Events.end(), cePanelState) >= 1);
+}
+
+TEST_F(SwitchPanelOnLine, KeepAliveLightsFramesAndSoundsReachThePanel)
+{
+    MeetSwitchPanel();
+    ASSERT_TRUE(Model.SwitchKeepAlive(true));
+    const std::uint8_t state[MorvDeviceDef::SwitchLightStateSize] = { 1, 2, 3, 4, 5, 6, 7 };
+    ASSERT_TRUE(Model.SwitchSetLights(state, true));
+    ASSERT_TRUE(Model.SwitchPlaySound(3));
+    const std::uint8_t frame[MorvDeviceDef::SwitchLightFrameSize] = { 0x81, 0x42, 0x24 };
+    ASSERT_TRUE(Model.SwitchSetLightFrame(frame, true));
+    ASSERT_TRUE(Settle());
+
+    EXPECT_EQ(Sim.Panel().KeepAlives, 1);
+    EXPECT_EQ(Sim.Panel().LastLights, Bytes(state, sizeof state));
+    EXPECT_EQ(Sim.Panel().Sounds, std::vector<std::uint8_t>{ 3 });
+    EXPECT_EQ(Sim.Panel().LastFrame, Bytes(frame, sizeof frame));
+    EXPECT_EQ(Model.SwitchPanelLostReplies(), 0u);
+}
+
+TEST_F(SwitchPanelOnLine, SettingsBlockIsWrittenInPiecesAndReadBack)
+{
+    // A controller whose firmware and switch type drive a digital panel,
+    // with the pass-through limited to 80 bytes.
+    QByteArray identification = Sim.Identification();
+    identification[1] = 30;
+    identification[44] = 20;
+    Sim.SetIdentification(identification);
+    ASSERT_TRUE(Model.SendIdentify(false, false, 250, 0));
+    ASSERT_TRUE(Settle());
+    Model.Limits[112 * 4] = 3;
+    Model.Limits[112 * 4 + 1] = 0;
+    ASSERT_TRUE(Model.HasDigitalPanel());
+    ASSERT_EQ(Model.PassThroughLimit(0), 80);
+    MeetSwitchPanel();
+
+    for (std::size_t i = 0; i < Model.SwitchSettings.size(); ++i)
+        Model.SwitchSettings[i] = static_cast<std::uint8_t>(0xA0 ^ i);
+    const QByteArray written = Bytes(Model.SwitchSettings.data(), Model.SwitchSettings.size());
+    Model.WriteSwitchPanelSettings();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Sim.Panel().Settings, written);
+
+    Model.SwitchSettings.fill(0);
+    ASSERT_TRUE(Model.ReadSwitchPanelBlock());
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Bytes(Model.SwitchSettings.data(), Model.SwitchSettings.size()), written);
+}
+
+} // namespace
