@@ -300,6 +300,10 @@ void TSterownik::HandleReplyLoss(TObject*, TTxQueItem& QueItem, TPacketTxReason 
 
     const bool lastTry = QueItem.Retries == 0;
     if (QueItem.Reply.Type == mptProtocol1) {
+        // A device that stops acknowledging firmware pieces ends the upload;
+        // left running it would wait for ever and hold off live data.
+        if (lastTry && IsUploadRunning() && IsUploadAwaiting(mptProtocol1, first))
+            FinishFirmwareUpload();
         switch (first) {
         case FirstIdentification:
             if (lastTry)

@@ -61,6 +61,20 @@ TEST_F(FirmwareUpload, ControllerTakesTheWholeImageDespiteALostAcknowledgement)
     EXPECT_FALSE(Model.IsUploadRunning());
 }
 
+TEST_F(FirmwareUpload, ControllerThatFallsSilentEndsTheUpload)
+{
+    EventHook = [this](int Code) {
+        if (Code == ceFirmwareBlockSent && Count(Code) == 2)
+            Sim.Faults().Next(SimFaultScript::TFault::Silent);
+    };
+    PrepareControllerUpload(Model, ControllerImage(8, ControllerIdentifier()));
+    ASSERT_TRUE(Model.SendBootOn());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Count(ceFirmwareUploadEnded) == 1; }, 30000))
+        << "the last try of a block ends the upload";
+    EXPECT_FALSE(Model.IsUploadRunning());
+    EXPECT_EQ(Count(ceFirmwareBlockSent), 2);
+}
+
 TEST_F(FirmwareUpload, ObdModuleTakesTheWholeImageDespiteALostAcknowledgement)
 {
     MeetObdModule();
