@@ -5,15 +5,7 @@
 // against the wire time of the bytes exchanged; and the processor time the
 // program takes while connected and idle.
 #include "bench/Figures.h"
-#include "controller/TSterownik.h"
-#include "link/MorvPacketHeader1_t_.h"
-#include "link/TCommPort.h"
-#include "link/TMorvConnection.h"
-#include "tests/support/SimPtyLine.h"
-
-#include <QDeadlineTimer>
-#include <QEventLoop>
-#include <QTimer>
+#include "bench/ModelOnPacedLine.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,7 +15,6 @@
 
 namespace {
 
-constexpr double LineBytesPerSecond = 19200.0 / 11.0;
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::duration d)
@@ -38,81 +29,31 @@ double CpuSeconds(clockid_t Clock)
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// The model wired to its link as the main window wires it, counting the
-// bytes the program writes and the bytes the controller answers with (the
-// echo of the program's own bytes takes no extra line time).
-class Session {
+// The model wired to its link as the main window wires it.
+class Session : public ModelOnPacedLine {
 public:
     Session()
-        : Model(TControllerEventHandler(this, &Session::OnEvent))
     {
-        Link.SetPortName(Line.SlavePath());
         Link.GetCommPort()->SetSynchronousOpen(false);
         Link.OnOpen = TCommOpenEvent(this, &Session::Opened);
         Link.OnClosed = TCommCloseEvent(&Model, &TSterownik::HandleClosed);
-        Link.OnTransmit = TMorvTransmitTxEvent(this, &Session::Transmitted);
-        Link.OnReplyLoss = TMorvTransmitTxEvent(&Model, &TSterownik::HandleReplyLoss);
         Link.OnModemLost = TCommModemLostEvent(&Model, &TSterownik::HandleModemLost);
-        Link.OnPacketReceived = TMorvPacketEvent(this, &Session::Received);
-        Model.SetLink(&Link);
     }
-    ~Session()
-    {
-        Model.Disconnect();
-        Model.SetLink(nullptr);
-    }
+    ~Session() override { Model.Disconnect(); }
 
     bool LiveDataFlow() const { return Model.ConnectStage() == 10 && Model.LinkResult() == 3; }
-    bool Idle() { return Link.GetTxQue().empty() && !Link.GetTxBusy() && !Link.GetRxBusy(); }
-    double WireSeconds() const { return static_cast<double>(LineBytes) / LineBytesPerSecond; }
 
-    SimPtyLine Line;
-    TMorvConnection Link{ nullptr };
-    TSterownik Model;
-    long LineBytes = 0;
     long LiveReplies = 0;
     bool SettingsRead = false;
 
 private:
-    void OnEvent(TControllerEvent Code, std::intptr_t, std::intptr_t)
+    void OnEvent(TControllerEvent Code, std::intptr_t, std::intptr_t) override
     {
         LiveReplies += Code == ceLiveData;
         SettingsRead = SettingsRead || Code == ceSettingsRead;
     }
     void Opened(TObject*, const QString& Name, std::uint32_t Result) { Model.StartAfterPortOpen(&Link, Name, Result); }
-    void Transmitted(TObject* Sender, TTxQueItem& Item, TPacketTxReason Reason)
-    {
-        LineBytes += Item.Packet.size();
-        Model.HandleTransmit(Sender, Item, Reason);
-    }
-    void Received(TObject* Sender, const std::uint8_t* Buffer, std::uint32_t Size, std::uint32_t Length,
-        TMorvPacketType Type, TCommErrorMask Errors, const TMorvPacketState& State, const TMorvReplySlots& Reply,
-        bool& CanTransmit)
-    {
-        if (Size >= MorvPacketHeader1_t_::DataOffset && Buffer[4] >> 5 != 0)
-            LineBytes += Size;
-        Model.HandlePacketReceived(Sender, Buffer, Size, Length, Type, Errors, State, Reply, CanTransmit);
-    }
 };
-
-// Runs the event loop for the given time, sleeping while nothing happens.
-void Wait(int Milliseconds)
-{
-    QEventLoop loop;
-    QTimer::singleShot(Milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-bool WaitFor(const std::function<bool()>& Done, int Milliseconds = 30000)
-{
-    const QDeadlineTimer deadline(Milliseconds);
-    while (!Done()) {
-        if (deadline.hasExpired())
-            return false;
-        Wait(2);
-    }
-    return true;
-}
 
 void BM_ConnectUntilLiveData(benchmark::State& state)
 {

@@ -1,0 +1,78 @@
+#pragma once
+// The controller model on its link to the simulated controller over the
+// paced pseudo-terminal (19200 baud, 11 bits a byte), counting the bytes the
+// program writes and those the controller answers with (the echo of the
+// program's own bytes takes no extra line time), and the event-loop waits
+// the benchmarks share.
+#include "controller/TSterownik.h"
+#include "link/MorvPacketHeader1_t_.h"
+#include "link/TCommPort.h"
+#include "link/TMorvConnection.h"
+#include "tests/support/SimPtyLine.h"
+
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <functional>
+
+constexpr double LineBytesPerSecond = 19200.0 / 11.0;
+
+class ModelOnPacedLine {
+public:
+    ModelOnPacedLine()
+        : Model(TControllerEventHandler(this, &ModelOnPacedLine::OnEvent))
+    {
+        Link.SetPortName(Line.SlavePath());
+        Link.OnTransmit = TMorvTransmitTxEvent(this, &ModelOnPacedLine::Transmitted);
+        Link.OnReplyLoss = TMorvTransmitTxEvent(&Model, &TSterownik::HandleReplyLoss);
+        Link.OnPacketReceived = TMorvPacketEvent(this, &ModelOnPacedLine::Received);
+        Model.SetLink(&Link);
+    }
+    virtual ~ModelOnPacedLine() { Model.SetLink(nullptr); }
+
+    bool Idle() { return Link.GetTxQue().empty() && !Link.GetTxBusy() && !Link.GetRxBusy(); }
+    double WireSeconds() const { return static_cast<double>(LineBytes) / LineBytesPerSecond; }
+
+    SimPtyLine Line;
+    TMorvConnection Link{ nullptr };
+    TSterownik Model;
+    long LineBytes = 0;
+
+protected:
+    virtual void OnEvent(TControllerEvent, std::intptr_t, std::intptr_t) {}
+
+private:
+    void Transmitted(TObject* Sender, TTxQueItem& Item, TPacketTxReason Reason)
+    {
+        LineBytes += Item.Packet.size();
+        Model.HandleTransmit(Sender, Item, Reason);
+    }
+    void Received(TObject* Sender, const std::uint8_t* Buffer, std::uint32_t Size, std::uint32_t Length,
+        TMorvPacketType Type, TCommErrorMask Errors, const TMorvPacketState& State, const TMorvReplySlots& Reply,
+        bool& CanTransmit)
+    {
+        if (Size >= MorvPacketHeader1_t_::DataOffset && Buffer[4] >> 5 != 0)
+            LineBytes += Size;
+        Model.HandlePacketReceived(Sender, Buffer, Size, Length, Type, Errors, State, Reply, CanTransmit);
+    }
+};
+
+// Runs the event loop for the given time, sleeping while nothing happens.
+inline void Wait(int Milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(Milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+inline bool WaitFor(const std::function<bool()>& Done, int Milliseconds = 60000)
+{
+    const QDeadlineTimer deadline(Milliseconds);
+    while (!Done()) {
+        if (deadline.hasExpired())
+            return false;
+        Wait(2);
+    }
+    return true;
+}
