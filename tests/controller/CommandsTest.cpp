@@ -1,28 +1,11 @@
 // The controller's named commands as they reach the transmit queue: their
 // conditions, arguments and local effects.
-#include "link/MorvPacketHeader1_t_.h"
-#include "link/TMorvConnection.h"
-#include "tests/controller/ModelFixture.h"
-#include "tests/support/PtyPair.h"
+#include "tests/controller/ModelOnQuietLine.h"
 
 namespace {
 
-// A model on a link over a pseudo-terminal nobody answers: the link holds
-// its first write until the line was quiet, so requests stay queued.
-class Commands : public ModelFixture {
+class Commands : public ModelOnQuietLine {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(Pty.Valid());
-        ASSERT_TRUE(Link.Open(Pty.SlavePath(), 19200, sParityOdd, 8, sStopBits1));
-        Model.SetLink(&Link);
-    }
-    void TearDown() override
-    {
-        Model.SetLink(nullptr);
-        Link.Close();
-    }
-    std::deque<TTxQueItem>& Queue() { return Link.GetTxQue(); }
     // Context, message and plain data of the queued item n.
     struct Request {
         int context, message;
@@ -30,14 +13,10 @@ protected:
     };
     Request At(size_t n)
     {
-        QByteArray packet = Queue()[n].Packet;
-        auto* header = reinterpret_cast<MorvPacketHeader1_t_*>(packet.data());
-        header->RetrieveData();
+        const QByteArray packet = PlainPacket(Queue()[n]);
+        const auto* header = reinterpret_cast<const MorvPacketHeader1_t_*>(packet.constData());
         return { header->Dev.Context(), header->Msg, packet.mid(6, header->GetDataLength()) };
     }
-
-    PtyPair Pty;
-    TMorvConnection Link{ nullptr };
 };
 
 TEST_F(Commands, InjectorTestSwitchesByTheSwitchingMethod)

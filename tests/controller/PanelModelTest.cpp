@@ -6,29 +6,20 @@
 #include "controller/InjectorCatalogue.h"
 #include "link/MorvPacketHeader1_t_.h"
 #include "link/MorvPacketHeader2_t_.h"
-#include "link/TMorvConnection.h"
-#include "tests/controller/ModelFixture.h"
+#include "tests/controller/ModelOnQuietLine.h"
 #include "tests/support/FirmImageBuilder.h"
-#include "tests/support/PtyPair.h"
 
 #include <cstring>
 
 namespace {
 
-class PanelModel : public ModelFixture {
+class PanelModel : public ModelOnQuietLine {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Pty.Valid());
-        ASSERT_TRUE(Link.Open(Pty.SlavePath(), 19200, sParityOdd, 8, sStopBits1));
-        Model.SetLink(&Link);
+        ModelOnQuietLine::SetUp();
         Model.TickCount = [this] { return Clock; };
         Model.RandomNumber = [] { return 41u; };
-    }
-    void TearDown() override
-    {
-        Model.SetLink(nullptr);
-        Link.Close();
     }
 
     // A controller that drives a digital switch panel (hardware code 20,
@@ -59,8 +50,6 @@ protected:
     }
     static uint8_t Message(const QByteArray& packet) { return static_cast<uint8_t>(packet[1]); }
 
-    PtyPair Pty;
-    TMorvConnection Link{ nullptr };
     std::uint64_t Clock = 1000000;
 };
 

@@ -1,44 +1,18 @@
 #include "link/MorvPacketHeader2_t_.h"
-#include "link/TMorvConnection.h"
-#include "tests/controller/ModelFixture.h"
-#include "tests/support/PtyPair.h"
+#include "tests/controller/ModelOnQuietLine.h"
 
 #include <cstring>
 
 namespace {
 
-// A model on a link opened over a pseudo-terminal. The link holds its first
-// write until the line has been quiet after the open, which takes the event
-// loop: until then every request stays in the queue to be looked at.
-class Transmitter : public ModelFixture {
+class Transmitter : public ModelOnQuietLine {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(Pty.Valid());
-        ASSERT_TRUE(Link.Open(Pty.SlavePath(), 19200, sParityOdd, 8, sStopBits1));
-        Model.SetLink(&Link);
-    }
-    void TearDown() override
-    {
-        Model.SetLink(nullptr);
-        Link.Close();
-    }
-
-    std::deque<TTxQueItem>& Queue() { return Link.GetTxQue(); }
     static const MorvPacketHeader1_t_* Header(const TTxQueItem& item, unsigned at = 0)
     {
         return reinterpret_cast<const MorvPacketHeader1_t_*>(item.Packet.constData() + at);
     }
     // The plain data of a queued protocol-1 packet.
-    static QByteArray PlainData(const TTxQueItem& item)
-    {
-        QByteArray packet = item.Packet;
-        reinterpret_cast<MorvPacketHeader1_t_*>(packet.data())->RetrieveData();
-        return packet.mid(6);
-    }
-
-    PtyPair Pty;
-    TMorvConnection Link{ nullptr };
+    static QByteArray PlainData(const TTxQueItem& item) { return PlainPacket(item).mid(6); }
 };
 
 TEST_F(Transmitter, RepeatedCommandsMergeButEveryFuelSwitchGoes)
