@@ -735,6 +735,8 @@ private:
     // Link helpers.
     void DetachLink();
     void ClearTxQueue();
+    // Drops the queued requests that await a reply of protocol 1.
+    void DropQueuedProtocol1Requests();
     TTxQueItem* FindQueuedLiveRequest();
     void ReportSessionMismatch(std::uint8_t Received);
     // OBD helpers.

@@ -107,6 +107,13 @@ void TSterownik::ClearTxQueue()
         FLink->ClearTxQue();
 }
 
+void TSterownik::DropQueuedProtocol1Requests()
+{
+    if (FLink)
+        std::erase_if(FLink->GetTxQue(),
+            [](const TTxQueItem& item) { return AwaitsProtocol1(item) && !item.Reply.Reply.IsEmpty(); });
+}
+
 void TSterownik::EstablishSession()
 {
     FSessionNumber = static_cast<std::int32_t>(QRandomGenerator::global()->bounded(250)) + 1;

@@ -155,6 +155,11 @@ bool TSterownik::ContinueUploadOnIdentification(const std::uint8_t* Packet, std:
     }
     bool queued;
     if (data[TIdentyfikacjaSterownika::Kind] == 1) {
+        // The boot loader serves the upload alone: requests still queued for
+        // the firmware (reads chained by replies that came in after the boot
+        // request) would go unanswered, and their loss would restart the
+        // connection and drop the block queued behind them.
+        DropQueuedProtocol1Requests();
         FUploadReply.Type = MorvPacketHeader1_t_::ProtocolIndex;
         static_cast<MorvPacketReply1_t_&>(FUploadReply.Reply).Initialize(1, 0, 2, FirmwareMessage);
         queued = WriteUploadBlock(false);

@@ -1,7 +1,7 @@
 // A controller firmware upload on the real road: the model connected over
 // the paced pseudo-terminal leaves live data for the boot loader, sends the
-// whole image though a reply is lost on the way, and the controller runs
-// its firmware again.
+// whole image though reads are still queued and a reply is lost on the way,
+// and the controller runs its firmware again.
 #include "tests/controller/ModelOnLine.h"
 #include "tests/support/SimFirmwarePage.h"
 
@@ -14,10 +14,9 @@ class FirmwareUploadOnLine : public ModelOnLine {};
 TEST_F(FirmwareUploadOnLine, ControllerUploadLeavesLiveDataAndComesBack)
 {
     Model.Connect();
+    // The user starts the upload as soon as live data shows, while the reads
+    // that follow the connection are still on their way.
     ASSERT_TRUE(WaitFor([this] { return LiveDataFlow(); }));
-    // The user starts the upload once the reads that follow the connection
-    // are done: the boot loader serves no memory.
-    QTest::qWait(3000);
     std::uint32_t identifier = 0;
     Sim([&](SimController& c) { identifier = qFromLittleEndian<std::uint32_t>(c.Identification().constData() + 2); });
     const QByteArray image = SimFirmwarePage::ControllerImage(6, identifier);

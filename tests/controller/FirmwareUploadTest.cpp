@@ -61,6 +61,37 @@ TEST_F(FirmwareUpload, ControllerTakesTheWholeImageDespiteALostAcknowledgement)
     EXPECT_FALSE(Model.IsUploadRunning());
 }
 
+TEST_F(FirmwareUpload, ReadsQueuedBehindTheBootRequestDoNotHoldUpTheFirstBlock)
+{
+    const QByteArray image = ControllerImage(4, ControllerIdentifier());
+    PrepareControllerUpload(Model, image);
+    ASSERT_TRUE(Model.SendBootOn());
+    // Reads chained by a reply that arrived after the boot request: the boot
+    // loader never answers them.
+    ASSERT_TRUE(Model.SendRequest(9, 7));
+    ASSERT_TRUE(Model.SendRequest(7, 0));
+    ASSERT_TRUE(Settle());
+
+    EXPECT_EQ(Sim.BootLoader().Received(), image.mid(ImageHead, 4 * 256));
+    EXPECT_EQ(Count(ceFirmwareBlockSent), 3);
+    EXPECT_EQ(Count(ceFirmwareUploadEnded), 1);
+    EXPECT_FALSE(Model.IsUploadRunning());
+}
+
+TEST_F(FirmwareUpload, ConnectionRestartedMidUploadEndsTheUpload)
+{
+    EventHook = [this](int Code) {
+        if (Code == ceFirmwareBlockSent && Count(Code) == 1)
+            Model.SelectDevice(1);
+    };
+    PrepareControllerUpload(Model, ControllerImage(8, ControllerIdentifier()));
+    ASSERT_TRUE(Model.SendBootOn());
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Count(ceFirmwareUploadEnded), 1) << "the block on its way went with the queue";
+    EXPECT_FALSE(Model.IsUploadRunning());
+    EXPECT_TRUE(Sim.BootLoader().Active()) << "the controller waits in its boot loader for another try";
+}
+
 TEST_F(FirmwareUpload, ControllerThatFallsSilentEndsTheUpload)
 {
     EventHook = [this](int Code) {
