@@ -53,31 +53,14 @@ TCommPort::TCommPort(TComponent* AOwner)
 TCommPort::TCommPort(
     TComponent* AOwner, std::uint32_t BaudRate, TSerialParity Parity, std::uint8_t DataBits, TSerialStopBits StopBits)
     : TComponent(AOwner)
+    , TLineSettings(BaudRate, Parity, DataBits, StopBits, DefaultEvtChar)
 {
-    Create(BaudRate, Parity, DataBits, StopBits);
+    Create();
 }
 
-void TCommPort::Create(std::uint32_t BaudRate, TSerialParity Parity, std::uint8_t DataBits, TSerialStopBits StopBits)
+void TCommPort::Create()
 {
     commEvents_ = AllCommEvents;
-    commState_ = TCommState{};
-    commState_.DCBlength = sizeof(TCommState);
-    commState_.BaudRate = BaudRate;
-    commState_.ByteSize = DataBits;
-    commState_.Parity = Parity;
-    commState_.StopBits = StopBits;
-    commState_.fBinary = 1;
-    commState_.fParity = DefaultParityCheck;
-    commState_.fTXContinueOnXoff = 1;
-    commState_.fDtrControl = DTR_CONTROL_DISABLE;
-    commState_.fRtsControl = RTS_CONTROL_DISABLE;
-    commState_.XonLim = 0;
-    commState_.XoffLim = 1;
-    commState_.XonChar = DefaultXonChar;
-    commState_.XoffChar = DefaultXoffChar;
-    commState_.ErrorChar = DefaultErrorChar;
-    commState_.EofChar = DefaultEofChar;
-    commState_.EvtChar = DefaultEvtChar;
     CalculateTimeOuts(timeOuts_, commState_);
 
     speedTimer_ = new TPrecTimer(this);
@@ -156,54 +139,6 @@ bool TCommPort::SetCommEvents(TCommEvents Events)
         return false;
     }
     return GetCommInterface()->SetCommMask(handle, Events);
-}
-
-void TCommPort::SetBaudRate(std::uint32_t Value)
-{
-    if (Value == 0 || commState_.BaudRate == Value)
-        return;
-    commState_.BaudRate = Value;
-    UpdateState();
-}
-
-void TCommPort::SetDataBits(std::uint8_t Value)
-{
-    if (commState_.ByteSize == Value)
-        return;
-    commState_.ByteSize = Value;
-    UpdateState();
-}
-
-void TCommPort::SetParity(TSerialParity Value)
-{
-    if (commState_.Parity == Value)
-        return;
-    commState_.Parity = Value;
-    UpdateState();
-}
-
-void TCommPort::SetStopBits(TSerialStopBits Value)
-{
-    if (commState_.StopBits == Value)
-        return;
-    commState_.StopBits = Value;
-    UpdateState();
-}
-
-void TCommPort::SetDTRControl(TCommDTRControl Value)
-{
-    if (commState_.fDtrControl == Value)
-        return;
-    commState_.fDtrControl = Value;
-    UpdateState();
-}
-
-void TCommPort::SetRTSControl(TCommRTSControl Value)
-{
-    if (commState_.fRtsControl == Value)
-        return;
-    commState_.fRtsControl = Value;
-    UpdateState();
 }
 
 void TCommPort::SetCommTimeOuts(TCommTimeOuts* Value)

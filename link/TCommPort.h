@@ -1,6 +1,7 @@
 #pragma once
 #include "link/CommTypes.h"
 #include "link/EventList.h"
+#include "link/TLineSettings.h"
 #include "platform/vcl/TComponent.h"
 #include "platform/vcl/TNotifyEvent.h"
 
@@ -29,7 +30,7 @@ class TPrecTimer;
 // Failures are false or 0 results with the reason as the thread's last error
 // (Win32::GetLastError); nothing is thrown for device errors. The port belongs
 // to the main thread: call it there, also from inside its event handlers.
-class TCommPort : public TComponent {
+class TCommPort : public TComponent, public TLineSettings {
 public:
     class VCommPportInterface;
     class TCommThread;
@@ -58,11 +59,6 @@ public:
     static constexpr TSerialParity DefaultParity = sParityNone;
     static constexpr std::uint8_t DefaultDataBits = 8;
     static constexpr TSerialStopBits DefaultStopBits = sStopBits1;
-    static constexpr bool DefaultParityCheck = true;
-    static constexpr char DefaultXonChar = 0x11;
-    static constexpr char DefaultXoffChar = 0x13;
-    static constexpr char DefaultErrorChar = 0x12;
-    static constexpr char DefaultEofChar = static_cast<char>(0xFF);
     static constexpr char DefaultEvtChar = 0x14;
     static constexpr std::uint32_t OpenTimeOut = 5000;
     static constexpr std::uint32_t CloseTimeOut = 5000;
@@ -114,18 +110,6 @@ public:
     void SetSynchronousClose(bool Value) { synchronousClose_ = Value; }
     TCommEvents CommEvents() const { return commEvents_; }
     virtual bool SetCommEvents(TCommEvents Events);
-    std::uint32_t BaudRate() const { return commState_.BaudRate; }
-    void SetBaudRate(std::uint32_t Value);
-    std::uint8_t DataBits() const { return commState_.ByteSize; }
-    void SetDataBits(std::uint8_t Value);
-    TSerialParity Parity() const { return static_cast<TSerialParity>(commState_.Parity); }
-    void SetParity(TSerialParity Value);
-    TSerialStopBits StopBits() const { return static_cast<TSerialStopBits>(commState_.StopBits); }
-    void SetStopBits(TSerialStopBits Value);
-    TCommDTRControl GetDTRControl() const { return static_cast<TCommDTRControl>(commState_.fDtrControl); }
-    void SetDTRControl(TCommDTRControl Value);
-    TCommRTSControl GetRTSControl() const { return static_cast<TCommRTSControl>(commState_.fRtsControl); }
-    void SetRTSControl(TCommRTSControl Value);
     TCommTimeOuts* CommTimeOuts() const { return commTimeOuts_; }
     void SetCommTimeOuts(TCommTimeOuts* Value);
 
@@ -133,7 +117,6 @@ public:
     int PortStatus() const { return portStatus_; }
     int EventStatus() const { return eventStatus_; }
     const QString& OpenedPortName() const { return openedPortName_; }
-    const TCommState& CommState() const { return commState_; }
     const TCommStatus& CommStatus() const { return commStatus_; }
     TCommErrorMask CommErrors() const { return commErrors_; }
     const Win32::COMMTIMEOUTS& TimeOuts() const { return timeOuts_; }
@@ -206,6 +189,7 @@ public:
 
     virtual void ResetRxSpeed();
     virtual bool UpdateState();
+    bool ApplyLineSettings() final { return UpdateState(); }
     virtual bool UpdateTimeOuts();
     virtual bool SetBreak(bool On);
     // Reads and clears the device's line errors and status.
@@ -307,7 +291,7 @@ protected:
 private:
     friend class TCommThread;
 
-    void Create(std::uint32_t BaudRate, TSerialParity Parity, std::uint8_t DataBits, TSerialStopBits StopBits);
+    void Create();
     std::uint32_t Transfer(bool Reading, void* Buffer, std::uint32_t Size, bool Accumulate, TCommErrorMask* Errors,
         bool Synchronous);
     TTransferResult OverlappedSync(TTransferResult& Transfer, bool Reading);
@@ -341,5 +325,4 @@ private:
     TCommEvents commEvents_ = AllCommEvents;
     TCommStatus commStatus_{};
     Win32::COMMTIMEOUTS timeOuts_{};
-    TCommState commState_{};
 };

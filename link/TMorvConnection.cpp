@@ -35,30 +35,14 @@ TMorvConnection::TMorvConnection(TComponent* AOwner)
 TMorvConnection::TMorvConnection(
     TComponent* AOwner, std::uint32_t BaudRate, TSerialParity Parity, std::uint8_t DataBits, TSerialStopBits StopBits)
     : TComponent(AOwner)
+    // The event character is the start byte of both packet formats.
+    , TLineSettings(BaudRate, Parity, DataBits, StopBits, 0x55)
 {
-    Create(BaudRate, Parity, DataBits, StopBits);
+    Create();
 }
 
-void TMorvConnection::Create(
-    std::uint32_t BaudRate, TSerialParity Parity, std::uint8_t DataBits, TSerialStopBits StopBits)
+void TMorvConnection::Create()
 {
-    commState_ = TCommState{};
-    commState_.DCBlength = sizeof(TCommState);
-    commState_.BaudRate = BaudRate;
-    commState_.fBinary = 1;
-    commState_.fParity = 1;
-    commState_.fTXContinueOnXoff = 1;
-    commState_.XonLim = 0;
-    commState_.XoffLim = 1;
-    commState_.ByteSize = DataBits;
-    commState_.Parity = Parity;
-    commState_.StopBits = StopBits;
-    commState_.XonChar = 0x11;
-    commState_.XoffChar = 0x13;
-    commState_.ErrorChar = 0x12;
-    commState_.EofChar = static_cast<char>(0xFF);
-    commState_.EvtChar = 0x55; // the start byte of both packet formats
-
     rxBuffer_.reserve(RxBufferReserve);
 
     txTimer_ = new TPrecTimer(this);
@@ -210,54 +194,6 @@ bool TMorvConnection::Validate()
 }
 
 // ---------------------------------------------------------------- line settings
-
-void TMorvConnection::SetBaudRate(std::uint32_t Value)
-{
-    if (Value == commState_.BaudRate)
-        return;
-    commState_.BaudRate = Value;
-    UpdateCommState();
-}
-
-void TMorvConnection::SetDataBits(std::uint8_t Value)
-{
-    if (Value == commState_.ByteSize)
-        return;
-    commState_.ByteSize = Value;
-    UpdateCommState();
-}
-
-void TMorvConnection::SetParity(TSerialParity Value)
-{
-    if (Value == commState_.Parity)
-        return;
-    commState_.Parity = Value;
-    UpdateCommState();
-}
-
-void TMorvConnection::SetStopBits(TSerialStopBits Value)
-{
-    if (Value == commState_.StopBits)
-        return;
-    commState_.StopBits = Value;
-    UpdateCommState();
-}
-
-void TMorvConnection::SetDTRControl(TCommDTRControl Value)
-{
-    if (Value == commState_.fDtrControl)
-        return;
-    commState_.fDtrControl = Value;
-    UpdateCommState();
-}
-
-void TMorvConnection::SetRTSControl(TCommRTSControl Value)
-{
-    if (Value == commState_.fRtsControl)
-        return;
-    commState_.fRtsControl = Value;
-    UpdateCommState();
-}
 
 bool TMorvConnection::SetFlowControl(TCommFlowControl FlowControl)
 {

@@ -1,5 +1,6 @@
 #pragma once
 #include "link/CommTypes.h"
+#include "link/TLineSettings.h"
 #include "link/TMorvPacketState.h"
 #include "link/TMorvPacketTypeSet.h"
 #include "link/TMorvPacketsMsg.h"
@@ -38,7 +39,7 @@ using TMorvTransmitTxEvent = TClosure<void(TObject* Sender, TTxQueItem& QueItem,
 // events and its timers deliver theirs, the main thread. Handlers of its
 // events may queue requests; the busy word keeps a second transmit pass from
 // starting inside one.
-class TMorvConnection : public TComponent {
+class TMorvConnection : public TComponent, public TLineSettings {
 public:
     struct TPacketErrorItem {
         std::uint32_t Position; // in receive-buffer coordinates
@@ -68,18 +69,6 @@ public:
     ~TMorvConnection() override;
 
     // ---- properties
-    std::uint32_t BaudRate() const { return commState_.BaudRate; }
-    void SetBaudRate(std::uint32_t Value);
-    std::uint8_t DataBits() const { return commState_.ByteSize; }
-    void SetDataBits(std::uint8_t Value);
-    TSerialParity Parity() const { return static_cast<TSerialParity>(commState_.Parity); }
-    void SetParity(TSerialParity Value);
-    TSerialStopBits StopBits() const { return static_cast<TSerialStopBits>(commState_.StopBits); }
-    void SetStopBits(TSerialStopBits Value);
-    TCommDTRControl GetCommDTRControl() const { return static_cast<TCommDTRControl>(commState_.fDtrControl); }
-    void SetDTRControl(TCommDTRControl Value);
-    TCommRTSControl GetCommRTSControl() const { return static_cast<TCommRTSControl>(commState_.fRtsControl); }
-    void SetRTSControl(TCommRTSControl Value);
     const QString& PortName() const { return portName_; }
     void SetPortName(const QString& Value) { portName_ = Value; }
     bool GetThreadedEvent() const;
@@ -92,7 +81,6 @@ public:
     void SetCommPort(TCommPort* Value);
     TMorvPacketTypeSet PacketTypes() const { return packetTypes_; }
     void SetPacketTypes(TMorvPacketTypeSet Value) { packetTypes_ = Value; }
-    const TCommState& CommState() const { return commState_; }
 
     // ---- events (the link is always Sender)
     TCommOpenEvent OnOpening, OnOpen, OnOpened;
@@ -122,6 +110,7 @@ public:
     bool SetFlowControl(TCommFlowControl FlowControl);
     void SetCommState(const TCommState& State);
     bool UpdateCommState();
+    bool ApplyLineSettings() final { return UpdateCommState(); }
 
     // ---- pass-through to the port
     bool SetTxBreak(bool On);
@@ -249,7 +238,7 @@ private:
     static constexpr std::uint32_t BusyReceiving = 1;
     static constexpr std::uint32_t BusyTransmitting = 2;
 
-    void Create(std::uint32_t BaudRate, TSerialParity Parity, std::uint8_t DataBits, TSerialStopBits StopBits);
+    void Create();
     void RemoveCommPort();
     // One write of the queue's head (merged with its followers when allowed);
     // false when the queue is empty.
@@ -273,7 +262,6 @@ private:
     void TransmitOnTimer(TObject* Sender);
     void ReceiveOnTimer(TObject* Sender);
 
-    TCommState commState_{};
     QString portName_;
     bool canMergeWrites_ = true;
     bool halfDuplex_ = true;
