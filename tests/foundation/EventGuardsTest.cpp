@@ -82,8 +82,9 @@ TEST(NotifyHack, SuppressedCallsBecomeOneCallAtTheEnd)
         }
         EXPECT_EQ(edit.OnChange, handler);
         ASSERT_EQ(listener.senders.size(), c.after);
-        if (c.after)
+        if (c.after) {
             EXPECT_EQ(listener.senders.back(), c.suppress ? &edit : &other);
+        }
     }
 }
 

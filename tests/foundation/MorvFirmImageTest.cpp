@@ -375,8 +375,9 @@ TEST(MorvFirmImage, SwitchDigestRejectsAnyChangeAndShortFiles)
 
 // Writes the fuzzer's seed corpus of sound images; run by hand when the image
 // formats change:
-//   PELM_SEED_FOLDER=fuzz/corpus/firmware_image test_foundation \
+//   PELM_SEED_FOLDER=fuzz/corpus/firmware_image test_foundation
 //     --gtest_also_run_disabled_tests --gtest_filter='*WriteSeedCorpus'
+// (one command line).
 TEST(MorvFirmImage, DISABLED_WriteSeedCorpus)
 {
     const QString folder = qEnvironmentVariable("PELM_SEED_FOLDER");

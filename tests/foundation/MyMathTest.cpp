@@ -7,6 +7,9 @@
 
 using MyMath::TDivResult;
 
+// Wide enough for every product and sum of 64-bit values checked here.
+__extension__ typedef __int128 Int128;
+
 template <class T>
 using lim = std::numeric_limits<T>;
 
@@ -71,8 +74,8 @@ void checkSignedAgainstExactQuotient()
             const auto c = MyMath::divceil(a, b);
             EXPECT_EQ(static_cast<long double>(f.Quotient), std::floor(exact));
             EXPECT_EQ(static_cast<long double>(c.Quotient), std::ceil(exact));
-            EXPECT_EQ(static_cast<__int128>(f.Quotient) * b + f.Remainder, a);
-            EXPECT_EQ(static_cast<__int128>(c.Quotient) * b + c.Remainder, a);
+            EXPECT_EQ(static_cast<Int128>(f.Quotient) * b + f.Remainder, a);
+            EXPECT_EQ(static_cast<Int128>(c.Quotient) * b + c.Remainder, a);
         }
 }
 

@@ -11,6 +11,9 @@ using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
+// Wide enough for every product and sum of 64-bit values checked here.
+__extension__ typedef unsigned __int128 UInt128;
+
 constexpr std::size_t SizeMax = std::numeric_limits<std::size_t>::max();
 
 // A heap block of exactly n bytes: a read or write past it is reported by
@@ -23,8 +26,8 @@ std::size_t referenceCopyvec(Bytes& dest, std::size_t destWidth, const Bytes& so
 {
     std::size_t copied = 0;
     for (std::size_t p = 0; p < dest.size(); ++p) {
-        const unsigned __int128 k = static_cast<unsigned __int128>(offset) + p;
-        unsigned __int128 from = source.size(); // "no source byte"
+        const UInt128 k = static_cast<UInt128>(offset) + p;
+        UInt128 from = source.size(); // "no source byte"
         if (destWidth == sourceWidth)
             from = k;
         else if (destWidth != 0 && sourceWidth != 0 && k % destWidth < std::min(destWidth, sourceWidth))

@@ -42,8 +42,9 @@ TEST(SystemServicesMachineGuid, ShapesTheMachineIdAsAGuid)
         EXPECT_EQ(SystemServices::ReadMachineGuidFrom(path), c.guid) << c.contents.left(40).toStdString();
     }
     EXPECT_EQ(SystemServices::ReadMachineGuidFrom(dir.filePath("absent")), "");
-    if (QFile::exists("/etc/machine-id"))
+    if (QFile::exists("/etc/machine-id")) {
         EXPECT_EQ(SystemServices::ReadMachineGuid().size(), 36);
+    }
 }
 
 TEST(SystemServicesFolders, DocumentsFolderFollowsTheUsersDirectories)

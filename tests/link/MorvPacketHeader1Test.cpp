@@ -189,8 +189,9 @@ TEST(MorvPacketHeader1, PrepareSendIntoAnotherBufferStaysInsideIt)
         QByteArray dest(40, '\xEE');
         H1::PrepareSend(Header(source), Header(dest), size, true);
         EXPECT_EQ(dest.mid(static_cast<int>(size)), QByteArray(40 - static_cast<int>(size), '\xEE')) << size;
-        if (size >= 3)
+        if (size >= 3) {
             EXPECT_EQ(H1::CheckSum8Calc(dest.constData(), size), 0) << size;
+        }
     }
 }
 

@@ -11,14 +11,15 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-constexpr int Frame = 2;
-
-std::ostream& operator<<(std::ostream& Out, const TGridRect& R)
+// Printed in failure messages; the grid rectangle lives in the global namespace.
+static std::ostream& operator<<(std::ostream& Out, const TGridRect& R)
 {
     return Out << '{' << R.Left << ',' << R.Top << ',' << R.Right << ',' << R.Bottom << '}';
 }
+
+namespace {
+
+constexpr int Frame = 2;
 
 // 4 columns of 20 pixels and 10 rows of 10, one fixed column and row; the
 // control shows rows 0 to 4 exactly.

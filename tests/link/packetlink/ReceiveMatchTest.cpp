@@ -81,8 +81,9 @@ TEST_F(ReceiveMatch, ACorruptReplyIsMarkedAndTheRequestSentAgain)
     ASSERT_EQ(good.size(), 3u) << "two echoes and the sound reply";
     EXPECT_EQ(good[2].Bytes, IdentifyReply());
     for (const auto& p : recorder->Packets)
-        if (p.Bytes.size() == damaged.size() && p.Bytes != IdentifyReply())
+        if (p.Bytes.size() == damaged.size() && p.Bytes != IdentifyReply()) {
             EXPECT_TRUE(p.State & S::BadCheckSum) << "the damaged reply is never passed as sound";
+        }
 }
 
 TEST_F(ReceiveMatch, GarbageBeforeAPacketIsReportedOnceAsLost)

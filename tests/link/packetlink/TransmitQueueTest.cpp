@@ -126,8 +126,9 @@ TEST_F(TransmitQueue, ALostReplyIsRetriedAtTheFrontOrReportedAndPassedOver)
         const std::vector<QByteArray> writes(port->Writes().begin() + before, port->Writes().end());
         ASSERT_EQ(writes.size(), 2u) << "retries " << c.retries;
         EXPECT_EQ(writes[1], c.writesOfNext ? Notice() : Identify()) << "retries " << c.retries;
-        if (c.retries)
+        if (c.retries) {
             EXPECT_EQ(link->GetCurTxItem().Retries, c.retriesLeft);
+        }
     }
 }
 

@@ -195,8 +195,9 @@ TEST_F(RegistryStore, ConcurrentWritersLoseNeitherTheFileNorAValue)
             TRegistryStore store(path);
             for (int i = 0; i < values; ++i) {
                 SetDword(store, QStringLiteral("W%1_%2").arg(w).arg(i), static_cast<uint32_t>(w * 1000 + i));
-                if (i % 3 == 0)
+                if (i % 3 == 0) {
                     EXPECT_EQ(store.Flush(), ERROR_SUCCESS);
+                }
             }
         });
     for (std::thread& t : threads)
