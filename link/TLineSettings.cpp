@@ -24,48 +24,31 @@ TLineSettings::TLineSettings(
 
 void TLineSettings::SetBaudRate(std::uint32_t Value)
 {
-    if (Value == 0 || commState_.BaudRate == Value)
-        return;
-    commState_.BaudRate = Value;
-    ApplyLineSettings();
+    if (Value != 0)
+        Change(BaudRate() != Value, [&] { commState_.BaudRate = Value; });
 }
 
 void TLineSettings::SetDataBits(std::uint8_t Value)
 {
-    if (commState_.ByteSize == Value)
-        return;
-    commState_.ByteSize = Value;
-    ApplyLineSettings();
+    Change(DataBits() != Value, [&] { commState_.ByteSize = Value; });
 }
 
 void TLineSettings::SetParity(TSerialParity Value)
 {
-    if (commState_.Parity == Value)
-        return;
-    commState_.Parity = Value;
-    ApplyLineSettings();
+    Change(Parity() != Value, [&] { commState_.Parity = Value; });
 }
 
 void TLineSettings::SetStopBits(TSerialStopBits Value)
 {
-    if (commState_.StopBits == Value)
-        return;
-    commState_.StopBits = Value;
-    ApplyLineSettings();
+    Change(StopBits() != Value, [&] { commState_.StopBits = Value; });
 }
 
 void TLineSettings::SetDTRControl(TCommDTRControl Value)
 {
-    if (commState_.fDtrControl == Value)
-        return;
-    commState_.fDtrControl = Value;
-    ApplyLineSettings();
+    Change(GetDTRControl() != Value, [&] { commState_.fDtrControl = Value; });
 }
 
 void TLineSettings::SetRTSControl(TCommRTSControl Value)
 {
-    if (commState_.fRtsControl == Value)
-        return;
-    commState_.fRtsControl = Value;
-    ApplyLineSettings();
+    Change(GetRTSControl() != Value, [&] { commState_.fRtsControl = Value; });
 }

@@ -37,4 +37,14 @@ protected:
     virtual bool ApplyLineSettings() = 0;
 
     TCommState commState_{};
+
+private:
+    // Stores a setting that differs from the one held and hands it on.
+    template <typename Store> void Change(bool Differs, Store Assign)
+    {
+        if (!Differs)
+            return;
+        Assign();
+        ApplyLineSettings();
+    }
 };
