@@ -90,13 +90,8 @@ void TFtdiDevice::Raise(DWORD Events)
 
 bool TFtdiDevice::ReadDue(Clock::time_point Now) const
 {
-    if (!read_.Overlapped)
-        return false;
-    if (read_.Got == read_.Size || (read_.AnyByteEnds && read_.Got > 0) || Now >= read_.Deadline)
-        return true;
-    const DWORD interval = timeOuts_.ReadIntervalTimeout;
-    return interval != 0 && interval != MAXDWORD && read_.Got > 0
-        && Now >= read_.LastByte + std::chrono::milliseconds(interval);
+    return read_.Overlapped
+        && (read_.Got == read_.Size || (read_.AnyByteEnds && read_.Got > 0) || Now >= ReadDueAt());
 }
 
 TFtdiDevice::Clock::time_point TFtdiDevice::ReadDueAt() const
@@ -159,13 +154,11 @@ bool TFtdiDevice::WriteFile(const void* Buffer, DWORD Size, DWORD* Transferred, 
         return Fail(ERROR_INVALID_PARAMETER);
     std::uint32_t sent = 0;
     const bool ok = wire_->Send(static_cast<const std::uint8_t*>(Buffer), Size, sent);
-    std::lock_guard lock(mutex_);
     if (!ok) {
-        gone_ = true;
-        EndRead(GoneError);
-        EndWait(0, GoneError);
+        Lost();
         return Fail(GoneError);
     }
+    std::lock_guard lock(mutex_);
     if (Overlapped)
         Complete(Overlapped, ERROR_SUCCESS, sent);
     if (Transferred)
@@ -350,8 +343,10 @@ void TFtdiDevice::Close()
 
 void TFtdiDevice::Received(const std::uint8_t* Data, std::size_t Size)
 {
+    if (Size == 0)
+        return;
     std::lock_guard lock(mutex_);
-    if (closed_ || Size == 0)
+    if (closed_)
         return;
     const std::size_t room = RingSize - ring_.size();
     if (Size > room) {
@@ -369,8 +364,10 @@ void TFtdiDevice::Received(const std::uint8_t* Data, std::size_t Size)
 
 void TFtdiDevice::LineErrors(DWORD Errors)
 {
+    if (Errors == 0)
+        return;
     std::lock_guard lock(mutex_);
-    if (closed_ || Errors == 0)
+    if (closed_)
         return;
     errors_ |= Errors;
     Raise(EV_ERR | (Errors & CE_BREAK ? EV_BREAK : 0));

@@ -72,9 +72,7 @@ TSerialFile::~TSerialFile()
 {
     {
         std::lock_guard lock(mutex_);
-        for (Op* op : {&read_, &write_, &wait_})
-            if (op->overlapped)
-                Complete(*op, ERROR_OPERATION_ABORTED);
+        EndAll(ERROR_OPERATION_ABORTED);
     }
     ::close(epoll_);
     ::close(fd_);
@@ -269,9 +267,7 @@ bool TSerialFile::Result(OVERLAPPED* Overlapped, DWORD* Transferred, bool Wait)
 bool TSerialFile::Cancel()
 {
     std::lock_guard lock(mutex_);
-    for (Op* op : {&read_, &write_, &wait_})
-        if (op->overlapped)
-            Complete(*op, ERROR_OPERATION_ABORTED);
+    EndAll(ERROR_OPERATION_ABORTED);
     return true;
 }
 
@@ -401,9 +397,7 @@ void TSerialFile::ProgressRead(Clock::time_point Now)
     const COMMTIMEOUTS& t = timeOuts_;
     const bool immediate = t.ReadIntervalTimeout == MAXDWORD
         && (t.ReadTotalTimeoutMultiplier == 0 ? t.ReadTotalTimeoutConstant == 0 : op.done > 0);
-    const bool gap = op.done > 0 && t.ReadIntervalTimeout != 0 && t.ReadIntervalTimeout != MAXDWORD
-        && Now >= op.last + std::chrono::milliseconds(t.ReadIntervalTimeout);
-    if (op.done == op.size || immediate || gap || Now >= op.total)
+    if (op.done == op.size || immediate || Now >= ReadDueAt())
         Complete(op, ERROR_SUCCESS);
 }
 
@@ -497,12 +491,8 @@ DWORD TSerialFile::PendingEvents()
 DWORD TSerialFile::UntilNext(Clock::time_point Now) const
 {
     auto next = txCheck_;
-    if (read_.overlapped) {
-        next = std::min(next, read_.total);
-        const DWORD interval = timeOuts_.ReadIntervalTimeout;
-        if (read_.done > 0 && interval != 0 && interval != MAXDWORD)
-            next = std::min(next, read_.last + std::chrono::milliseconds(interval));
-    }
+    if (read_.overlapped)
+        next = std::min(next, ReadDueAt());
     if (write_.overlapped)
         next = std::min(next, write_.total);
     if (next == Clock::time_point::max())
@@ -512,6 +502,14 @@ DWORD TSerialFile::UntilNext(Clock::time_point Now) const
     // Rounded up, so that the deadline has passed when the wait ends.
     const auto left = std::chrono::duration_cast<std::chrono::microseconds>(next - Now).count();
     return static_cast<DWORD>((left + 999) / 1000);
+}
+
+TSerialFile::Clock::time_point TSerialFile::ReadDueAt() const
+{
+    const DWORD interval = timeOuts_.ReadIntervalTimeout;
+    if (read_.done > 0 && interval != 0 && interval != MAXDWORD)
+        return std::min(read_.total, read_.last + std::chrono::milliseconds(interval));
+    return read_.total;
 }
 
 void TSerialFile::Complete(Op& Operation, DWORD Result)
@@ -525,15 +523,20 @@ void TSerialFile::Complete(Op& Operation, DWORD Result)
         overlapped->hEvent->Set();
 }
 
+void TSerialFile::EndAll(DWORD Result)
+{
+    for (Op* op : {&read_, &write_, &wait_})
+        if (op->overlapped)
+            Complete(*op, Result);
+}
+
 void TSerialFile::Lose()
 {
     if (lost_)
         return;
     lost_ = true;
     ::epoll_ctl(epoll_, EPOLL_CTL_DEL, fd_, nullptr);
-    for (Op* op : {&read_, &write_, &wait_})
-        if (op->overlapped)
-            Complete(*op, ERROR_ACCESS_DENIED);
+    EndAll(ERROR_ACCESS_DENIED);
 }
 
 bool TSerialFile::FailIfLost()

@@ -61,7 +61,11 @@ private:
     void ProgressWrite(Clock::time_point Now);
     void WatchLine(Clock::time_point Now);
     Win32::DWORD PendingEvents();
+    // When the read in progress ends by its time-outs; max() for never.
+    Clock::time_point ReadDueAt() const;
     void Complete(Op& Operation, Win32::DWORD Result);
+    // Ends every pending transfer and wait with Result.
+    void EndAll(Win32::DWORD Result);
     void Lose();
     bool FailIfLost();
     Op* Find(const Win32::OVERLAPPED* Overlapped);
