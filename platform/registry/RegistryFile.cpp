@@ -157,10 +157,7 @@ bool ParseData(TLineReader& reader, TRegistryValue& value)
     QString text;
     quint32 number = 0;
     if (reader.Quoted(text)) {
-        value.Type = Registry::REG_SZ;
-        value.Data.resize((text.size() + 1) * 2);
-        for (qsizetype i = 0; i <= text.size(); ++i)
-            qToLittleEndian<char16_t>(i < text.size() ? text[i].unicode() : 0, value.Data.data() + 2 * i);
+        value = TRegistryValue::FromString(text);
         return reader.AtEnd();
     }
     if (reader.Skip(u"dword:")) {

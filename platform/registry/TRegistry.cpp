@@ -3,6 +3,7 @@
 #include "platform/registry/RegistryTypes.h"
 #include "platform/registry/TRegistryHive.h"
 #include "platform/registry/TRegistryStore.h"
+#include "platform/registry/TRegistryValue.h"
 
 #include <QtEndian>
 
@@ -115,10 +116,8 @@ bool TRegistry::WriteFloat(const QString& name, double value)
 
 bool TRegistry::WriteString(const QString& name, const QString& value)
 {
-    QByteArray data((value.size() + 1) * 2, '\0');
-    for (qsizetype i = 0; i < value.size(); ++i)
-        qToLittleEndian<char16_t>(value[i].unicode(), data.data() + 2 * i);
-    return Write(name, REG_SZ, data.constData(), static_cast<uint32_t>(data.size()));
+    const TRegistryValue text = TRegistryValue::FromString(value);
+    return Write(name, text.Type, text.Data.constData(), static_cast<uint32_t>(text.Data.size()));
 }
 
 bool TRegistry::WriteBinaryData(const QString& name, const void* data, uint32_t size)

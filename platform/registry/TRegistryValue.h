@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QString>
 
 #include <cstdint>
 
@@ -7,6 +8,9 @@
 struct TRegistryValue {
     uint32_t Type = 0;
     QByteArray Data;
+
+    // A REG_SZ value: the text in UTF-16LE with its terminating NUL.
+    static TRegistryValue FromString(const QString& Text);
 
     bool operator==(const TRegistryValue&) const = default;
 };
