@@ -19,10 +19,8 @@ public:
     TIdUDPServer();
     ~TIdUDPServer() override;
 
-    TIdPort DefaultPort() const { return defaultPort_; }
     // Rebinds at once when active; Active() tells whether that worked.
     void SetDefaultPort(TIdPort Port);
-    const QHostAddress& BindAddress() const { return bindAddress_; }
     void SetBindAddress(const QHostAddress& Address) { bindAddress_ = Address; }
     // Largest datagram taken; a longer one is discarded and reported through
     // OnUDPException, never cut short.

@@ -4,9 +4,8 @@
 #include "platform/vcl/TDialogs.h"
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/TQtApplication.h"
-#include "platform/vcl/TSyncQueue.h"
 
-#include <QEventLoop>
+#include <QCoreApplication>
 
 TApplication* Application = new TApplication(nullptr);
 
@@ -46,12 +45,6 @@ void TApplication::Terminate()
 {
     terminated_ = true;
     QCoreApplication::exit(0);
-}
-
-void TApplication::ProcessMessages()
-{
-    TSyncQueue::Instance().CheckSynchronize();
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 void TApplication::HandleException(TObject*)

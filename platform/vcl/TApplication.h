@@ -54,8 +54,6 @@ public:
     void Run();
     void Terminate();
     bool Terminated() const { return terminated_; }
-    // Handles what is waiting in the message queue, then returns.
-    void ProcessMessages();
 
     // Called while an exception is being handled: OnException when set,
     // otherwise ShowException, with a non-program exception wrapped.

@@ -45,7 +45,6 @@ public:
     void SetTextFlags(int Value) { textFlags_ = Value; }
 
     TPoint PenPos() const { return penPos_; }
-    void SetPenPos(const TPoint& Value) { penPos_ = Value; }
     void MoveTo(int X, int Y) { penPos_ = {X, Y}; }
     void LineTo(int X, int Y);
 

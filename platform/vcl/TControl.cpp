@@ -20,11 +20,6 @@ void TControl::SetParent(TWinControl* AParent)
         QWidget::setVisible(visible_);
 }
 
-void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
-{
-    setGeometry(ALeft, ATop, AWidth, AHeight);
-}
-
 void TControl::SetVisible(bool Value)
 {
     visible_ = Value;

@@ -22,7 +22,6 @@ public:
     int Top() const { return y(); }
     int Width() const { return width(); }
     int Height() const { return height(); }
-    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
 
     bool Visible() const { return isWindow() ? isVisible() : visible_; }
     void SetVisible(bool Value);

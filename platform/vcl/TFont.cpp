@@ -41,11 +41,6 @@ int TFont::Size() const
     return static_cast<int>(std::lround(-height_ * double(PointsPerInch) / PixelsPerInch));
 }
 
-void TFont::SetSize(int Value)
-{
-    SetHeight(-static_cast<int>(std::lround(Value * double(PixelsPerInch) / PointsPerInch)));
-}
-
 const QFont& TFont::ToQFont() const
 {
     if (fontValid_)

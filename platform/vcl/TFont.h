@@ -15,7 +15,6 @@ public:
     int Height() const { return height_; }
     void SetHeight(int Value);
     int Size() const;
-    void SetSize(int Value);
     TColor Color() const { return color_; }
     void SetColor(TColor Value) { color_ = Value; }
 

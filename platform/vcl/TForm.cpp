@@ -30,11 +30,6 @@ void TForm::Show()
     raise();
 }
 
-void TForm::Hide()
-{
-    SetVisible(false);
-}
-
 void TForm::Close()
 {
     QWidget::close();

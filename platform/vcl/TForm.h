@@ -18,7 +18,6 @@ public:
     void SetCaption(const QString& Value) override;
 
     void Show();
-    void Hide();
     void Close();
     virtual bool CloseQuery();
 

@@ -6,7 +6,4 @@ class TWinControl : public TControl {
     Q_OBJECT
 public:
     using TControl::TControl;
-
-    int ControlCount() const;
-    TControl* Controls(int Index) const;
 };
