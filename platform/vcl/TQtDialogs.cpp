@@ -52,10 +52,7 @@ int TQtDialogs::MessageBox(QWidget* Parent, const QString& Text, const QString& 
     for (const ButtonChoice& c : choices)
         if (c.button == pressed)
             return c.result;
-    // Closed without a button: the window's close box counts as Cancel where
-    // there is one, otherwise as the only button.
-    for (const ButtonChoice& c : choices)
-        if (c.result == IDCANCEL)
-            return IDCANCEL;
+    // Closed without a button: the window's close box counts as the only
+    // button where there is one, otherwise as Cancel.
     return choices.size() == 1 ? choices.front().result : IDCANCEL;
 }

@@ -168,16 +168,21 @@ void TStringGrid::SetRowHeights(int Index, int Value)
     update();
 }
 
+bool TStringGrid::InGrid(int ACol, int ARow) const
+{
+    return ACol >= 0 && ARow >= 0 && ACol < colCount_ && ARow < rowCount_;
+}
+
 QString TStringGrid::Cells(int ACol, int ARow) const
 {
-    if (ACol < 0 || ARow < 0 || ACol >= colCount_ || ARow >= rowCount_)
+    if (!InGrid(ACol, ARow))
         return {};
     return cells_[static_cast<size_t>(ARow) * colCount_ + ACol];
 }
 
 void TStringGrid::SetCells(int ACol, int ARow, const QString& Value)
 {
-    if (ACol < 0 || ARow < 0 || ACol >= colCount_ || ARow >= rowCount_)
+    if (!InGrid(ACol, ARow))
         IndexOutOfRange();
     cells_[static_cast<size_t>(ARow) * colCount_ + ACol] = Value;
     update();
@@ -225,7 +230,7 @@ int TStringGrid::RowTop(int ARow) const
 
 TRect TStringGrid::CellRect(int ACol, int ARow) const
 {
-    if (ACol < 0 || ARow < 0 || ACol >= colCount_ || ARow >= rowCount_)
+    if (!InGrid(ACol, ARow))
         return {};
     const int left = ColumnLeft(ACol);
     const int top = RowTop(ARow);

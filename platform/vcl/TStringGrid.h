@@ -107,6 +107,7 @@ private:
     void DrawCell(int ACol, int ARow, const TRect& ARect);
     void DispatchMouseDown(QMouseEvent* event, bool DoubleClick);
 
+    bool InGrid(int ACol, int ARow) const;
     bool IsSelectable(const TPoint& Cell) const;
     void CheckSelectable(const TPoint& Cell) const;
     void ChangeSelection(const TPoint& NewCurrent, const TPoint& NewAnchor);
