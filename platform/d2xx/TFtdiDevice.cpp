@@ -125,7 +125,7 @@ bool TFtdiDevice::ReadFile(void* Buffer, DWORD Size, DWORD* Transferred, OVERLAP
         ? t.ReadTotalTimeoutConstant
         : std::uint64_t(t.ReadTotalTimeoutMultiplier) * Size + t.ReadTotalTimeoutConstant;
     if (total != 0 && !(read_.AnyByteEnds && t.ReadTotalTimeoutConstant == MAXDWORD))
-        read_.Deadline = Clock::now() + std::chrono::milliseconds(total);
+        read_.Deadline = TimeOutEnd(Clock::now(), total);
     Overlapped->Internal = STATUS_PENDING;
     Overlapped->InternalHigh = 0;
 

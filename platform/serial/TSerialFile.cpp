@@ -191,10 +191,9 @@ bool TSerialFile::Read(void* Buffer, DWORD Size, DWORD* Transferred, OVERLAPPED*
     read_.total = Clock::time_point::max();
     if (t.ReadIntervalTimeout == MAXDWORD && t.ReadTotalTimeoutMultiplier == MAXDWORD && t.ReadTotalTimeoutConstant
         && t.ReadTotalTimeoutConstant != MAXDWORD)
-        read_.total = now + std::chrono::milliseconds(t.ReadTotalTimeoutConstant);
+        read_.total = TimeOutEnd(now, t.ReadTotalTimeoutConstant);
     else if (t.ReadTotalTimeoutMultiplier || t.ReadTotalTimeoutConstant)
-        read_.total = now
-            + std::chrono::milliseconds(std::uint64_t(t.ReadTotalTimeoutMultiplier) * Size + t.ReadTotalTimeoutConstant);
+        read_.total = TimeOutEnd(now, std::uint64_t(t.ReadTotalTimeoutMultiplier) * Size + t.ReadTotalTimeoutConstant);
     return Issue(read_, Overlapped, Transferred);
 }
 
@@ -213,8 +212,7 @@ bool TSerialFile::Write(const void* Buffer, DWORD Size, DWORD* Transferred, OVER
     write_.done = 0;
     const COMMTIMEOUTS& t = timeOuts_;
     write_.total = t.WriteTotalTimeoutMultiplier || t.WriteTotalTimeoutConstant
-        ? now
-            + std::chrono::milliseconds(std::uint64_t(t.WriteTotalTimeoutMultiplier) * Size + t.WriteTotalTimeoutConstant)
+        ? TimeOutEnd(now, std::uint64_t(t.WriteTotalTimeoutMultiplier) * Size + t.WriteTotalTimeoutConstant)
         : Clock::time_point::max();
     return Issue(write_, Overlapped, Transferred);
 }

@@ -5,6 +5,7 @@
 // original interface, so that stored settings and reported codes keep their
 // numbers.
 
+#include <chrono>
 #include <cstdint>
 
 class TSignal;
@@ -160,5 +161,10 @@ constexpr DWORD RTS_CONTROL_TOGGLE = 3;
 // The calling thread's last error code.
 DWORD GetLastError();
 void SetLastError(DWORD Code);
+
+// When a time-out of Milliseconds from Start runs out. The time-out records
+// allow products of up to 2^64 ms; one too long for the clock never runs out.
+std::chrono::steady_clock::time_point TimeOutEnd(std::chrono::steady_clock::time_point Start,
+    std::uint64_t Milliseconds);
 
 } // namespace Win32

@@ -95,6 +95,24 @@ TEST(TFtdiDevice, ReadEndsByItsTimeOutsWithWhatArrived)
     }
 }
 
+// A read whose total time-out is too long for the clock waits without end
+// instead of wrapping round to a time already past.
+TEST(TFtdiDevice, ReadTimeOutTooLongForTheClockNeverEnds)
+{
+    TFtdiDevice device(std::make_unique<QuietWire>());
+    ASSERT_TRUE(device.SetCommTimeouts({0, MAXDWORD, MAXDWORD, 0, 0}));
+    std::vector<std::uint8_t> buffer(4096);
+    TSignal done;
+    OVERLAPPED overlapped{};
+    overlapped.hEvent = &done;
+    DWORD count = 0;
+    EXPECT_FALSE(device.ReadFile(buffer.data(), DWORD(buffer.size()), &count, &overlapped));
+    EXPECT_EQ(TFtdiDevice::LastError(), ERROR_IO_PENDING);
+    EXPECT_FALSE(device.GetOverlappedResult(&overlapped, &count, false)) << "still waiting";
+    EXPECT_EQ(TFtdiDevice::LastError(), ERROR_IO_INCOMPLETE);
+    device.PurgeComm(PURGE_RXABORT);
+}
+
 TEST(TFtdiDevice, LossEndsPendingWorkAndOverflowIsReported)
 {
     TFtdiDevice device(std::make_unique<QuietWire>());
