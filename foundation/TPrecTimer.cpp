@@ -59,7 +59,7 @@ void TPrecTimer::SetEnabled(bool Value)
     SetWaitingThread();
     if (worker_)
         worker_->RenewTimerProc();
-    const bool armed = timer_->Set(dueTime, period, resumeSystem_);
+    const bool armed = timer_->Set(dueTime, period, false); // never wakes a suspended machine
     const std::uint32_t error = TWaitableTimer::LastError();
     enabled_ = armed;
     rearm_ = armed && period != 0;

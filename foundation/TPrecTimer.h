@@ -34,9 +34,6 @@ public:
 
     bool CustomWait() const { return customWait_; }
     void SetCustomWait(bool Value);
-    // Asks that the expiry wake a suspended machine.
-    bool ResumeSystem() const { return resumeSystem_; }
-    void SetResumeSystem(bool Value) { resumeSystem_ = Value; }
     // The timer is armed. A one-shot timer reads false once it has fired.
     bool Enabled() const { return enabled_; }
     // false cancels; true (re)arms with the current settings and raises
@@ -79,7 +76,6 @@ private:
     void MyThreadTerminated(TWorker* Sender);
 
     std::atomic<bool> customWait_{false};
-    std::atomic<bool> resumeSystem_{false};
     std::atomic<bool> enabled_{true};
     std::atomic<bool> periodic_{false};
     std::atomic<bool> threadedEvent_{false};
