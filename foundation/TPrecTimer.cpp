@@ -59,6 +59,9 @@ void TPrecTimer::SetEnabled(bool Value)
     SetWaitingThread();
     if (worker_)
         worker_->RenewTimerProc();
+    // A due time already past expires inside Set, and the worker may hand the
+    // expiry on before Set returns: it must find the timer enabled by then.
+    enabled_ = true;
     const bool armed = timer_->Set(dueTime, period, false); // never wakes a suspended machine
     const std::uint32_t error = TWaitableTimer::LastError();
     enabled_ = armed;
