@@ -78,12 +78,6 @@ void TPrecTimer::SetTime(std::int64_t Value)
     precTime_ = Value;
 }
 
-TNotifyEvent TPrecTimer::OnTimer() const
-{
-    TPrecTimerLock lock;
-    return onTimer_;
-}
-
 void TPrecTimer::SetOnTimer(TNotifyEvent Value)
 {
     TPrecTimerLock lock;

@@ -52,7 +52,6 @@ public:
     // arming.
     std::int64_t PrecTime() const { return precTime_; }
     void SetTime(std::int64_t Value);
-    TNotifyEvent OnTimer() const;
     void SetOnTimer(TNotifyEvent Value);
 
     // For CustomWait timers: true when the timer is signalled within the
