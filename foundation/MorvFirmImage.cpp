@@ -47,8 +47,8 @@ constexpr qsizetype TrailerCopySize = 16;
 constexpr qsizetype BrandIndexOffset = 20;
 constexpr qsizetype CheckValueOffset = 28;
 constexpr qsizetype CheckValueSize = 4; // the check value does not sum itself
+// One whole payload block at least; any longer image keeps a payload too.
 constexpr qint64 MinFirmImageLength = FirmImageHeaderSize + FirmImageBlockSize;
-constexpr qint64 MinFirmPayloadSize = 16;
 constexpr qint64 FlashPage = 65536;
 constexpr qint64 BootArea = 8192;
 
@@ -149,8 +149,7 @@ qint64 FirmImagePayloadSize(qint64 fileLength)
 
 bool IsFirmImageHeaderValid(QByteArrayView header, qint64 fileLength)
 {
-    if (header.size() < FirmImageHeaderSize || fileLength < MinFirmImageLength
-        || FirmImagePayloadSize(fileLength) < MinFirmPayloadSize)
+    if (header.size() < FirmImageHeaderSize || fileLength < MinFirmImageLength)
         return false;
     return IsBuildTimeValid(header) && IsBrandValid(header);
 }

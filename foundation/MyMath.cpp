@@ -1,17 +1,17 @@
 #include "foundation/MyMath.h"
 
-#include <bit>
 #include <cmath>
 
 namespace MyMath {
 
 namespace {
 
-// The nearest-integer modes decide on the exact distance to the integer
-// below (or above) instead of adding 0.5 first: x + 0.5 can round up on its
-// own (0.49999999999999994 + 0.5 is 1.0, 2^52 + 1 + 0.5 is 2^52 + 2), which
-// would move a value that is not a half to the wrong integer. x - floor(x)
-// and ceil(x) - x are exact in binary floating point.
+// The nearest-integer modes with halves up or down decide on the exact
+// distance to the integer below (or above) instead of adding 0.5 first:
+// x + 0.5 can round up on its own (0.49999999999999994 + 0.5 is 1.0,
+// 2^52 + 1 + 0.5 is 2^52 + 2), which would move a value that is not a half to
+// the wrong integer. x - floor(x) and ceil(x) - x are exact in binary floating
+// point. Halves away from zero is std::round, which is exact as well.
 
 template <class F>
 F halfUp(F x)
@@ -28,20 +28,14 @@ F halfDown(F x)
 }
 
 template <class F>
-F halfAway(F x)
-{
-    return std::copysign(halfUp(std::fabs(x)), x);
-}
-
-template <class F>
 F roundByMode(F x, std::uint8_t mode)
 {
     switch (mode) {
     case 0: return std::floor(x);
     case 1: return std::ceil(x);
-    case 2: return std::copysign(std::floor(std::fabs(x)), x);
+    case 2: return std::trunc(x);
     case 4: return halfDown(x);
-    case 5: return halfAway(x);
+    case 5: return std::round(x);
     default: return halfUp(x);
     }
 }
@@ -51,13 +45,9 @@ F roundByMode(F x, std::uint8_t mode)
 double round(double X, std::uint8_t Mode) { return roundByMode(X, Mode); }
 long double round(long double X, std::uint8_t Mode) { return roundByMode(X, Mode); }
 
-double roundhalfaway(double X) { return halfAway(X); }
-long double roundhalfaway(long double X) { return halfAway(X); }
+double roundhalfaway(double X) { return std::round(X); }
+long double roundhalfaway(long double X) { return std::round(X); }
 
-double copysign(double A, double B)
-{
-    constexpr std::uint64_t sign = std::uint64_t(1) << 63;
-    return std::bit_cast<double>((std::bit_cast<std::uint64_t>(A) & ~sign) | (std::bit_cast<std::uint64_t>(B) & sign));
-}
+double copysign(double A, double B) { return std::copysign(A, B); }
 
 } // namespace MyMath

@@ -11,13 +11,6 @@ namespace {
 
 const std::uint8_t* bytes(const void* p) { return static_cast<const std::uint8_t*>(p); }
 
-std::uint32_t load32(const std::uint8_t* p)
-{
-    std::uint32_t v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
 bool overlaps(const void* a, std::size_t aSize, const void* b, std::size_t bSize)
 {
     if (aSize == 0 || bSize == 0)
@@ -30,16 +23,8 @@ bool overlaps(const void* a, std::size_t aSize, const void* b, std::size_t bSize
 
 bool memeq(const void* A, const void* B, std::size_t N)
 {
-    const std::uint8_t* a = bytes(A);
-    const std::uint8_t* b = bytes(B);
-    std::size_t i = 0;
-    for (; i + 4 <= N; i += 4)
-        if (load32(a + i) != load32(b + i))
-            return false;
-    for (; i < N; ++i)
-        if (a[i] != b[i])
-            return false;
-    return true;
+    // memcmp may not be handed a null pointer, not even for no bytes.
+    return N == 0 || std::memcmp(A, B, N) == 0;
 }
 
 std::ptrdiff_t memfind(const void* Data, std::size_t DataLength, const void* Pattern, std::size_t PatternLength)

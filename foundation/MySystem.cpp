@@ -1,5 +1,6 @@
 #include "foundation/MySystem.h"
 
+#include "foundation/MyString.h"
 #include "platform/system/SystemMessageTable.h"
 #include "platform/vcl/EConvertError.h"
 
@@ -162,17 +163,6 @@ int compareNames(QStringView a, QStringView b)
     return a.compare(b, Qt::CaseInsensitive);
 }
 
-int digitValue(char16_t c, unsigned base)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (base == 16 && c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (base == 16 && c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
-}
-
 // The run-time library's integer conversion: optional leading blanks and
 // sign, then decimal digits, or hexadecimal digits after "$" or "0x". A
 // decimal value must fit a signed 32-bit integer; a hexadecimal one may use
@@ -202,8 +192,8 @@ std::uint32_t textToInteger(const QString& text)
     const std::uint64_t limit = base == 16 ? 0xFFFFFFFFu : (negative ? 0x80000000u : 0x7FFFFFFFu);
     std::uint64_t value = 0;
     for (; i < t.size(); ++i) {
-        const int digit = digitValue(t[i].unicode(), base);
-        if (digit < 0)
+        const int digit = MyString::HexCharToIntDef(t[i].toLatin1(), -1);
+        if (digit < 0 || unsigned(digit) >= base)
             throw fail();
         value = value * base + static_cast<unsigned>(digit);
         if (value > limit)

@@ -9,11 +9,6 @@
 
 using LanguageKeys::TTextKind;
 
-TModulJezyka::~TModulJezyka()
-{
-    table_.clear();
-}
-
 bool TModulJezyka::LoadLanguage(int Id)
 {
     std::vector<int> files{Id};
@@ -177,12 +172,10 @@ void TModulJezyka::TranslateForm(TForm* Form)
 
         int32_t formTag = static_cast<int32_t>(Form->Tag());
         if (!(Application && Application->MainForm() == Form)) {
-            if (formTag < 0) {
-                LanguageKeys::TTagKeys keys = LanguageKeys::DecodeTag(formTag);
-                Form->SetCaption(GetTextOrMark(keys.Section, keys.Caption));
-            } else if (formTag > 0) {
+            if (formTag < 0)
+                Form->SetCaption(GetTagText(formTag));
+            else if (formTag > 0)
                 Form->SetCaption(GetWindowTitle(formTag));
-            }
         }
 
         for (int i = 0; i < Form->ComponentCount(); ++i) {

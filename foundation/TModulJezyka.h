@@ -29,7 +29,7 @@ public:
     static constexpr int FallbackLanguage = LanguageRussian;
 
     TModulJezyka() = default;
-    virtual ~TModulJezyka();
+    virtual ~TModulJezyka() = default;
     TModulJezyka(const TModulJezyka&) = delete;
     TModulJezyka& operator=(const TModulJezyka&) = delete;
 

@@ -59,7 +59,10 @@ void TPrecTimer::SetEnabled(bool Value)
     SetWaitingThread();
     if (worker_)
         worker_->RenewTimerProc();
-    const bool armed = timer_->Set(dueTime, period, resumeSystem_);
+    // A due time already past expires inside Set, and the worker may hand the
+    // expiry on before Set returns: it must find the timer enabled by then.
+    enabled_ = true;
+    const bool armed = timer_->Set(dueTime, period, false); // never wakes a suspended machine
     const std::uint32_t error = TWaitableTimer::LastError();
     enabled_ = armed;
     rearm_ = armed && period != 0;
@@ -73,12 +76,6 @@ void TPrecTimer::SetTime(std::int64_t Value)
 {
     TPrecTimerLock lock;
     precTime_ = Value;
-}
-
-TNotifyEvent TPrecTimer::OnTimer() const
-{
-    TPrecTimerLock lock;
-    return onTimer_;
 }
 
 void TPrecTimer::SetOnTimer(TNotifyEvent Value)

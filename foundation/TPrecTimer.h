@@ -34,9 +34,6 @@ public:
 
     bool CustomWait() const { return customWait_; }
     void SetCustomWait(bool Value);
-    // Asks that the expiry wake a suspended machine.
-    bool ResumeSystem() const { return resumeSystem_; }
-    void SetResumeSystem(bool Value) { resumeSystem_ = Value; }
     // The timer is armed. A one-shot timer reads false once it has fired.
     bool Enabled() const { return enabled_; }
     // false cancels; true (re)arms with the current settings and raises
@@ -55,7 +52,6 @@ public:
     // arming.
     std::int64_t PrecTime() const { return precTime_; }
     void SetTime(std::int64_t Value);
-    TNotifyEvent OnTimer() const;
     void SetOnTimer(TNotifyEvent Value);
 
     // For CustomWait timers: true when the timer is signalled within the
@@ -79,7 +75,6 @@ private:
     void MyThreadTerminated(TWorker* Sender);
 
     std::atomic<bool> customWait_{false};
-    std::atomic<bool> resumeSystem_{false};
     std::atomic<bool> enabled_{true};
     std::atomic<bool> periodic_{false};
     std::atomic<bool> threadedEvent_{false};

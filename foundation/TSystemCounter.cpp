@@ -10,17 +10,6 @@ std::int64_t readTickCount() { return SystemClock::TickCount(); }
 
 TSystemCounter::TSystemCounter()
 {
-    choose();
-}
-
-void TSystemCounter::Update()
-{
-    TSystemQPerformanceCounter::Update();
-    choose();
-}
-
-void TSystemCounter::choose()
-{
     if (frequency_ == 0) {
         frequency_ = 1000;
         read_ = &readTickCount;

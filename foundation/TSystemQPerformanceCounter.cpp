@@ -9,9 +9,4 @@ TSystemQPerformanceCounter::TSystemQPerformanceCounter()
 {
 }
 
-void TSystemQPerformanceCounter::Update()
-{
-    frequency_ = SystemClock::PerformanceFrequency();
-}
-
 } // namespace MySystem

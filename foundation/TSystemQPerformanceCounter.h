@@ -8,11 +8,8 @@ namespace MySystem {
 class TSystemQPerformanceCounter {
 public:
     TSystemQPerformanceCounter();
-    virtual ~TSystemQPerformanceCounter() = default;
 
     std::uint64_t Frequency() const { return frequency_; }
-    // Reads the frequency again.
-    virtual void Update();
 
 protected:
     std::uint64_t frequency_ = 0;

@@ -37,6 +37,13 @@ const std::map<QString, TTextKind>& Getters()
     return getters;
 }
 
+// The caption key a Tag names.
+LanguageKeys::TTextKey CaptionKey(int32_t Tag)
+{
+    LanguageKeys::TTagKeys keys = LanguageKeys::DecodeTag(Tag);
+    return {keys.Section, keys.Caption};
+}
+
 // A text literal, plain or wrapped: "6", u"6", QStringLiteral("6").
 const QString Literal = QStringLiteral(R"re((?:QStringLiteral\(\s*)?u?"([^"]*)"\)?)re");
 
@@ -83,7 +90,7 @@ std::vector<TFoundKey> ScanText(const QString& Text, const QString& FileName)
         for (auto m = byTag.globalMatch(line); m.hasNext();) {
             int32_t tag = m.next().captured(1).toInt();
             if (tag != 0)
-                add({LanguageKeys::DecodeTag(tag).Section, LanguageKeys::DecodeTag(tag).Caption});
+                add(CaptionKey(tag));
         }
         for (auto m = setTag.globalMatch(line); m.hasNext();) {
             auto match = m.next();
@@ -94,7 +101,7 @@ std::vector<TFoundKey> ScanText(const QString& Text, const QString& FileName)
             else if (tag > 0 && formFile && (receiver.isEmpty() || receiver == u"this"))
                 add(LanguageKeys::Of(TTextKind::WindowTitle, tag));
             else if (tag != 0)
-                add({LanguageKeys::DecodeTag(tag).Section, LanguageKeys::DecodeTag(tag).Caption});
+                add(CaptionKey(tag));
         }
     }
     return found;

@@ -46,8 +46,8 @@ std::size_t referenceCopyvec(Bytes& dest, std::size_t destWidth, const Bytes& so
 
 TEST(MyMemory, MemeqComparesEveryBytePosition)
 {
-    // Lengths across the four-byte steps, each byte in turn made different,
-    // at an odd start so the four-byte loads are unaligned.
+    // Short lengths, each byte in turn made different, at an odd start so
+    // the bytes compared are unaligned.
     for (std::size_t n = 0; n <= 9; ++n) {
         Bytes a = exact(n + 1, 0x5A), b = exact(n + 1, 0x5A);
         EXPECT_TRUE(MyMemory::memeq(a.data() + 1, b.data() + 1, n));
