@@ -9,6 +9,7 @@
 #include "procedures/OperatingLogText.h"
 
 #include <QFileInfo>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cstring>
@@ -36,17 +37,14 @@ QByteArray PressureBytes(const std::array<std::int32_t, 256>& Table)
 {
     QByteArray bytes(1024, '\0');
     for (int i = 0; i < 256; ++i)
-        for (int b = 0; b < 4; ++b)
-            bytes[4 * i + b] = static_cast<char>(static_cast<std::uint32_t>(Table[i]) >> (8 * b));
+        qToLittleEndian(Table[i], bytes.data() + 4 * i);
     return bytes;
 }
 
 void PressureFromBytes(std::array<std::int32_t, 256>& Table, const QByteArray& Bytes)
 {
-    const auto* p = reinterpret_cast<const std::uint8_t*>(Bytes.constData());
     for (int i = 0; i < 256; ++i)
-        Table[i] = static_cast<std::int32_t>(p[4 * i] | (p[4 * i + 1] << 8) | (p[4 * i + 2] << 16)
-            | (static_cast<std::uint32_t>(p[4 * i + 3]) << 24));
+        Table[i] = qFromLittleEndian<std::int32_t>(Bytes.constData() + 4 * i);
 }
 
 QString FolderOf(const QString& Path)
