@@ -25,8 +25,3 @@ void TMyStringGrid::SelectionMoved(const TGridRect& OldSel)
     if (OnSelectionMoved)
         OnSelectionMoved(this, OldSel);
 }
-
-void TMyStringGrid::KeyDown(std::uint16_t& Key, TShiftState Shift)
-{
-    TStringGrid::KeyDown(Key, Shift);
-}

@@ -23,5 +23,4 @@ protected:
     void WndProc(TMessage& Message) override;
     void PaintWindow(QPainter* DC) override;
     void SelectionMoved(const TGridRect& OldSel) override;
-    void KeyDown(std::uint16_t& Key, TShiftState Shift) override;
 };

@@ -1,5 +1,7 @@
 #include "procedures/ArchiveFormat.h"
 
+#include <QtEndian>
+
 #include <algorithm>
 #include <cstring>
 
@@ -31,8 +33,7 @@ bool IsOptional(int Section)
 
 std::uint32_t Word(const std::uint8_t* Bytes, int Index)
 {
-    const std::uint8_t* p = Bytes + 4 * Index;
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24);
+    return qFromLittleEndian<std::uint32_t>(Bytes + 4 * Index);
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 #include <QList>
 #include <QString>
 
-
 namespace OperatingLogText {
 
 namespace {
@@ -49,7 +48,8 @@ std::vector<TZdarzenieRejestruStanuPracy> Parse(const QByteArray& Text)
         if (semicolon < 0)
             continue;
         QByteArray time = line.mid(semicolon + 1);
-        time.truncate(time.indexOf(';') < 0 ? time.size() : time.indexOf(';'));
+        if (const qsizetype end = time.indexOf(';'); end >= 0)
+            time.truncate(end);
         time.replace(',', '.');
         bool codeOk = false, timeOk = false;
         const int code = line.left(semicolon).trimmed().toInt(&codeOk);

@@ -5,9 +5,11 @@
 #include "link/MorvPacketHeader2_t_.h"
 #include "procedures/ArchiveFile.h"
 #include "procedures/EArchiveError.h"
+#include "procedures/LogColours.h"
 #include "procedures/OperatingLogText.h"
 
 #include <QFileInfo>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cstring>
@@ -15,8 +17,6 @@
 using namespace ArchiveFormat;
 
 namespace {
-
-constexpr std::uint32_t ColourRed = 0x0000FF;
 
 template <class Image>
 QByteArray Bytes(const Image& Source)
@@ -37,22 +37,25 @@ QByteArray PressureBytes(const std::array<std::int32_t, 256>& Table)
 {
     QByteArray bytes(1024, '\0');
     for (int i = 0; i < 256; ++i)
-        for (int b = 0; b < 4; ++b)
-            bytes[4 * i + b] = static_cast<char>(static_cast<std::uint32_t>(Table[i]) >> (8 * b));
+        qToLittleEndian(Table[i], bytes.data() + 4 * i);
     return bytes;
 }
 
 void PressureFromBytes(std::array<std::int32_t, 256>& Table, const QByteArray& Bytes)
 {
-    const auto* p = reinterpret_cast<const std::uint8_t*>(Bytes.constData());
     for (int i = 0; i < 256; ++i)
-        Table[i] = static_cast<std::int32_t>(p[4 * i] | (p[4 * i + 1] << 8) | (p[4 * i + 2] << 16)
-            | (static_cast<std::uint32_t>(p[4 * i + 3]) << 24));
+        Table[i] = qFromLittleEndian<std::int32_t>(Bytes.constData() + 4 * i);
 }
 
 QString FolderOf(const QString& Path)
 {
     return QFileInfo(Path).absolutePath() + QLatin1Char('/');
+}
+
+// The time an archive is stamped and named with.
+QDateTime ArchiveTime(const TSterownik& Model)
+{
+    return Model.ArchiveClock ? Model.ArchiveClock() : QDateTime::currentDateTime();
 }
 
 } // namespace
@@ -97,9 +100,8 @@ void TSterownik::SetFileDialogFilters(const TUstawienieDialogow& Texts)
 
 bool TSterownik::WriteArchive(std::int32_t Kind, const QString& FileName)
 {
-    const QDateTime stamp = ArchiveClock ? ArchiveClock() : QDateTime::currentDateTime();
+    const QDateTime stamp = ArchiveTime(*this);
     TArchiveContent content;
-    content.Version = WrittenVersion;
     TSections& s = content.Sections;
     s[secIdentification] = (Bytes(ActiveBlock.Bytes) + Bytes(VehicleBlock) + Bytes(Limits)).left(512);
     s[secLimits] = Bytes(Limits);
@@ -129,7 +131,7 @@ bool TSterownik::WriteArchive(std::int32_t Kind, const QString& FileName)
     try {
         ArchiveFile::Save(FileName, ArchiveFile::Write(content, ArchiveLayout[WrittenVersion], stamp));
     } catch (const EArchiveError& error) {
-        LogText(error.Message(), ColourRed);
+        LogText(error.Message(), LogColours::Red);
         return false;
     }
     if (ReportPending) {
@@ -150,7 +152,7 @@ void TSterownik::LoadArchive(std::int32_t Kind, const QString& FileName, bool Ap
     try {
         content = ArchiveFile::Read(ArchiveFile::Load(FileName), Kind, ArchiveLayout);
     } catch (const EArchiveError& error) {
-        LogText(error.Message(), ColourRed);
+        LogText(error.Message(), LogColours::Red);
         if (error.Stage() == EArchiveError::Unopened) {
             NotifyOwner(ceArchiveUnreadable, 0, 0);
             return;
@@ -349,11 +351,10 @@ QString ProposedArchiveName(const TInformacjeSamochod& Vehicle, const QDateTime&
 
 bool SaveArchiveAs(TSterownik& Model, std::int32_t Kind)
 {
-    const QDateTime now = Model.ArchiveClock ? Model.ArchiveClock() : QDateTime::currentDateTime();
     if (!Model.OnSaveArchiveDialog)
         return false;
     const QString name = Model.OnSaveArchiveDialog(Model.SaveDialogTitle, Model.ArchiveFilter(Kind),
-        Model.ArchiveFolder(Kind), ProposedArchiveName(Model.VehicleInfo, now));
+        Model.ArchiveFolder(Kind), ProposedArchiveName(Model.VehicleInfo, ArchiveTime(Model)));
     if (name.isEmpty())
         return false;
     Model.ArchiveFolder(Kind) = FolderOf(name);
@@ -392,7 +393,6 @@ void TSterownik::OpenRecordingArchive()
     const QString name = AskArchiveToOpen(*this, RecordingKind);
     if (name.isEmpty())
         return;
-    FArchiveApply = false;
     LoadArchive(RecordingKind, name, false);
 }
 

@@ -3,6 +3,8 @@
 #include "controller/TSterownik.h"
 #include "procedures/DtcList.h"
 
+#include <QtEndian>
+
 #include <algorithm>
 
 namespace {
@@ -76,11 +78,8 @@ void TSterownik::WriteBackDtcList(std::int16_t* List, std::int32_t N, std::uint8
     const bool hasMode = List[0] != 0;
     DtcList::RemoveEmptyDtcEntries(List + 1, N, hasMode ? N - 1 : N);
     const std::int16_t* first = hasMode ? List : List + 1;
-    for (std::int32_t i = 0; i < N; ++i) {
-        const auto word = static_cast<std::uint16_t>(first[i]);
-        Stored[2 * i] = static_cast<std::uint8_t>(word);
-        Stored[2 * i + 1] = static_cast<std::uint8_t>(word >> 8);
-    }
+    for (std::int32_t i = 0; i < N; ++i)
+        qToLittleEndian(first[i], Stored + 2 * i);
 }
 
 void TSterownik::WriteBackControllerDtcList()

@@ -1,8 +1,7 @@
 #include "procedures/TEngineDetector.h"
 
 #include "controller/TParametrBiezacy.h"
-
-#include <QDeadlineTimer>
+#include "platform/system/SystemClock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,7 +33,7 @@ double PetrolTime(const std::vector<TParametrBiezacy>& LiveValues, int Cylinder)
 
 std::uint32_t TEngineDetector::Now() const
 {
-    return Clock ? Clock() : static_cast<std::uint32_t>(QDeadlineTimer::current().deadline());
+    return Clock ? Clock() : SystemClock::TickCount();
 }
 
 void TEngineDetector::SmoothSpeed(double Speed, std::uint32_t Now)

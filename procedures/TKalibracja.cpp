@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr double AverageWindow = 20;
 constexpr double SpeedHigh = 1200, SpeedLow = 500;
 constexpr double PressureHigh = 0.8, PressureLow = 0.1;
 constexpr double TemperatureHigh = 110, TemperatureLowWarm = 50, TemperatureLowCold = 20;
@@ -22,12 +21,6 @@ constexpr std::int32_t FuelWaitLimit = 200;
 constexpr int FirstIdleStep = 6;
 constexpr double ReferenceScale = 2000;
 constexpr std::uint8_t Multiplier2DCommand = 15;
-
-// Settings the frame reads and writes.
-constexpr int SetPressureBase = 0, SetCylinders = 1, SetPressureOffset = 7, SetColdReducer = 8;
-constexpr int SetGasTemperature = 48, SetGasPressure = 49, SetReducerTemperature = 50, SetManifoldPressure = 51;
-constexpr int SetReferenceLow = 52, SetReferenceHigh = 53, SetMultiplier = 54, SetTableMultiplier = 55;
-constexpr int SetStages = 61, SetTableInUse = 63, SetMultiplierCopy = 65, SetHeldInjectors = 125;
 
 std::uint8_t ByteOf(double Value)
 {
@@ -108,10 +101,7 @@ void TKalibracja::Stop()
 {
     if (!Calibrating)
         return;
-    if (SavedSetting125 != 0) {
-        FModel.WriteSettingByte(SetHeldInjectors, static_cast<std::uint8_t>(SavedSetting125));
-        SavedSetting125 = 0;
-    }
+    RestoreHeldInjectors();
     Log("\n\nKALIBRACJA STOP\n\n", LogColours::Purple);
     Calibrating = false;
     ContinueSpeedPrompt = ContinuePressurePrompt = ContinueTemperaturePrompt = false;
@@ -128,6 +118,14 @@ void TKalibracja::Stop()
     }
     FModel.RequestSettings();
     FModel.SendInjectorMask(255);
+}
+
+void TKalibracja::RestoreHeldInjectors()
+{
+    if (SavedSetting125 == 0)
+        return;
+    FModel.WriteSettingByte(SetHeldInjectors, static_cast<std::uint8_t>(SavedSetting125));
+    SavedSetting125 = 0;
 }
 
 void TKalibracja::ConfirmPrompt(int Kind)
@@ -210,7 +208,8 @@ void TKalibracja::UpdateTableMultiplier(const TReadings& Now)
 {
     const int e = PressureTemperatureMultiplier::Compute(Now.ManifoldPressure, Now.GasPressure, Now.GasTemperature,
         Setting(SetPressureBase), Setting(SetPressureOffset));
-    const int m = static_cast<int>(std::trunc(TKalibracjaWyniki::RunningAverage(Results.MultiplierSum, AverageWindow, e)));
+    const int m = static_cast<int>(
+        std::trunc(TKalibracjaWyniki::RunningAverage(Results.MultiplierSum, TKalibracjaWyniki::AverageWindow, e)));
     SetSetting(SetTableMultiplier, static_cast<std::uint8_t>(m));
     if (std::abs(TableMultiplier - m) < 2)
         return;

@@ -119,7 +119,17 @@ private:
     void IdleFinish();
     void IdleSuccess();
 
+    // Settings the run reads and writes.
+    static constexpr int SetPressureBase = 0, SetCylinders = 1, SetInjectionType = 4, SetPressureOffset = 7,
+                         SetColdReducer = 8, SetTableOffset = 24;
+    static constexpr int SetGasTemperature = 48, SetGasPressure = 49, SetReducerTemperature = 50,
+                         SetManifoldPressure = 51, SetReferenceLow = 52, SetReferenceHigh = 53;
+    static constexpr int SetMultiplier = 54, SetTableMultiplier = 55, SetTableFlags = 56, SetStages = 61,
+                         SetTableInUse = 63, SetMultiplierCopy = 65, SetHeldInjectors = 125;
+
     void Advance() { ++CalibrationStep; }
+    // Puts back setting 125 when the connection test had cleared it.
+    void RestoreHeldInjectors();
     void AddEvent(std::int32_t Code);
     // Setting 1 as a cylinder count the arrays hold (at most 8).
     int Cylinders() const;

@@ -24,9 +24,6 @@ constexpr std::int32_t AdjustEvery = 20;
 constexpr std::int32_t FinishPause = 5;
 constexpr std::uint8_t EveryOtherInjector = 0x55;
 
-constexpr int SetCylinders = 1, SetColdReducer = 8, SetTableOffset = 24, SetMultiplier = 54, SetTableMultiplier = 55;
-constexpr int SetTableFlags = 56, SetTableInUse = 63, SetHeldInjectors = 125;
-
 // The step size of a multiplier adjustment for the difference Delta (ms).
 double AdjustmentStep(double Delta, int Agreements)
 {

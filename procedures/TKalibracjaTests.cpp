@@ -16,8 +16,6 @@ constexpr std::int32_t InjectorPause = 80;
 constexpr std::int32_t InjectorCycles = 150;
 constexpr double TimeLimit = 19, SpeedLimit = 30, LoadLimit = 35, ManifoldLimit = 25, GasPressureLimit = 30;
 
-constexpr int SetCylinders = 1, SetInjectionType = 4, SetHeldInjectors = 125;
-
 QString Percent(const char* Format, double Value)
 {
     return SysUtils::FormatFloat(QString::fromLatin1(Format), Value);
@@ -235,10 +233,7 @@ void TKalibracja::ConnectionTestResult()
 {
     StageGroup = 2;
     CalibrationPhase = phGas;
-    if (SavedSetting125 != 0) {
-        FModel.WriteSettingByte(SetHeldInjectors, static_cast<std::uint8_t>(SavedSetting125));
-        SavedSetting125 = 0;
-    }
+    RestoreHeldInjectors();
     if (Logging()) {
         Log("\n ====         TEST PODŁĄCZENIA WERYFIKACJA WYNIKÓW        ====", LogColours::Green);
         Log(" ====               WARTOŚCI ODCHYŁEK                     ====\n", LogColours::Green);

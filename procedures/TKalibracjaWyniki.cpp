@@ -3,10 +3,6 @@
 #include <cmath>
 #include <limits>
 
-namespace {
-constexpr double AverageWindow = 20;
-}
-
 double TKalibracjaWyniki::RunningAverage(double& Sum, double Window, double Sample)
 {
     if (Sum == 0)
@@ -112,29 +108,15 @@ void TKalibracjaWyniki::BeginConnectionTest()
     for (TTimes& deviations : InjectorDeviations)
         deviations.fill(0);
     BaseSpeed = BaseLoad = BaseManifoldPressure = BaseGasPressure = 0;
-    SpeedDeviation = LoadDeviation = ManifoldPressureDeviation = GasPressureDeviation = 0;
-}
-
-void TKalibracjaWyniki::UpdateParameterDeviations()
-{
-    SpeedDeviation = PercentDeviation(BaseSpeed, SpeedAverage);
-    LoadDeviation = PercentDeviation(BaseLoad, LoadAverage);
-    ManifoldPressureDeviation = PercentDeviation(BaseManifoldPressure, ManifoldPressureAverage);
-    GasPressureDeviation = PercentDeviation(BaseGasPressure, GasPressureAverage);
-}
-
-void TKalibracjaWyniki::UpdateInjectorDeviations(int Injector)
-{
-    for (int i = 0; i < Cylinders; ++i)
-        InjectorDeviations[Injector][i] = PercentDeviation(ConnectionTestBase[i], CylinderAverages[i]);
 }
 
 void TKalibracjaWyniki::UpdateConnectionTest(int Injector)
 {
-    UpdateParameterDeviations();
-    UpdateInjectorDeviations(Injector);
-    TTestPodlaczeniaBiezaceParametry& entry = ConnectionTestParameters[Injector];
-    entry = { SpeedDeviation, LoadDeviation, ManifoldPressureDeviation, GasPressureDeviation };
+    for (int i = 0; i < Cylinders; ++i)
+        InjectorDeviations[Injector][i] = PercentDeviation(ConnectionTestBase[i], CylinderAverages[i]);
+    ConnectionTestParameters[Injector] = { PercentDeviation(BaseSpeed, SpeedAverage),
+        PercentDeviation(BaseLoad, LoadAverage), PercentDeviation(BaseManifoldPressure, ManifoldPressureAverage),
+        PercentDeviation(BaseGasPressure, GasPressureAverage) };
 }
 
 void TKalibracjaWyniki::BeginIdleCalibration()
@@ -144,6 +126,5 @@ void TKalibracjaWyniki::BeginIdleCalibration()
     SampleMinimum = 100;
     SampleMaximum = -100;
     CylinderAverageMeanValue = CurrentTimeMeanValue = ReferenceTime = 0;
-    IdleSpare.fill(0);
     CylinderAverages.fill(0);
 }

@@ -17,6 +17,8 @@ struct TTestPodlaczeniaBiezaceParametry {
 
 struct TKalibracjaWyniki {
     static constexpr int Cylinders = 8;
+    // Replies every running average of the run spans.
+    static constexpr double AverageWindow = 20;
     using TTimes = std::array<double, Cylinders>;
 
     TTimes CurrentTimes{};
@@ -34,11 +36,9 @@ struct TKalibracjaWyniki {
     std::vector<int> FailedInjectors;
     TTimes ConnectionTestBase{};
     double BaseSpeed = 0, BaseLoad = 0, BaseManifoldPressure = 0, BaseGasPressure = 0;
-    double SpeedDeviation = 0, LoadDeviation = 0, ManifoldPressureDeviation = 0, GasPressureDeviation = 0;
     std::array<TTimes, Cylinders> InjectorDeviations{};
     std::map<int, TTestPodlaczeniaBiezaceParametry> ConnectionTestParameters;
     int AgreementCounter = 0;
-    TTimes IdleSpare{};
     std::vector<double> IdleSamples;
     double SampleMinimum = 100, SampleMaximum = -100;
     double CylinderAverageMeanValue = 0;
@@ -68,8 +68,8 @@ struct TKalibracjaWyniki {
     int CountActiveInjectors() const;
     // Connection test, with the gas injector under test (0-based).
     void BeginConnectionTest();
-    void UpdateParameterDeviations();
-    void UpdateInjectorDeviations(int Injector);
+    // The tested injector's deviations of every cylinder's time and of the
+    // engine figures from their values before the test.
     void UpdateConnectionTest(int Injector);
     // Idle calibration.
     void BeginIdleCalibration();

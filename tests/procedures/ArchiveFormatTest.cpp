@@ -116,21 +116,23 @@ TEST(ArchiveFormat, RefuelLogIsBroughtToByteForm)
     for (int i = 127; i < 512; ++i)
         ASSERT_EQ(wide[i], 200) << i;
 
-    auto zeros = words([](int) { return 0u; });
-    form = NormaliseRefuelLog(zeros.data());
-    EXPECT_EQ(form.State, 1);
-    EXPECT_TRUE(form.WideForm);
-
-    auto all255 = words([](int) { return 255u; });
-    form = NormaliseRefuelLog(all255.data());
-    EXPECT_EQ(form.State, -1);
-    EXPECT_TRUE(form.WideForm);
-
     std::array<std::uint8_t, 512> ff;
     ff.fill(0xFF);
-    form = NormaliseRefuelLog(ff.data());
-    EXPECT_EQ(form.State, -1);
-    EXPECT_FALSE(form.WideForm);
+    struct TCase {
+        const char* Name;
+        std::array<std::uint8_t, 512> Log;
+        std::int32_t State;
+        bool WideForm;
+    } const cases[] = {
+        { "all-zero words", words([](int) { return 0u; }), 1, true },
+        { "all-255 words", words([](int) { return 255u; }), -1, true },
+        { "all-0xFF bytes", ff, -1, false },
+    };
+    for (TCase c : cases) {
+        form = NormaliseRefuelLog(c.Log.data());
+        EXPECT_EQ(form.State, c.State) << c.Name;
+        EXPECT_EQ(form.WideForm, c.WideForm) << c.Name;
+    }
 
     std::array<std::uint8_t, 512> bytes;
     for (int i = 0; i < 512; ++i)

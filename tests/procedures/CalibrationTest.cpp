@@ -1,7 +1,5 @@
-#include "link/TMorvConnection.h"
 #include "procedures/PressureTemperatureMultiplier.h"
-#include "tests/controller/ModelFixture.h"
-#include "tests/support/PtyPair.h"
+#include "tests/controller/ModelOnQuietLine.h"
 #include "tests/support/SimEngine.h"
 
 #include <cmath>
@@ -11,13 +9,13 @@ namespace {
 // A model on a link whose queue the test empties after every reply: what the
 // model queued goes to the simulated engine, whose next live-data reply the
 // model then parses. The link never sends (the event loop does not run).
-class CalibrationRun : public ModelFixture {
+class CalibrationRun : public ModelOnQuietLine {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Pty.Valid());
-        ASSERT_TRUE(Link.Open(Pty.SlavePath(), 19200, sParityOdd, 8, sStopBits1));
-        Model.SetLink(&Link);
+        ModelOnQuietLine::SetUp();
+        if (HasFatalFailure())
+            return;
         QByteArray block = Identification();
         block[TIdentyfikacjaSterownika::AnalogInputs] = 4;
         block[TIdentyfikacjaSterownika::PetrolTimeFactor] = 4;
@@ -30,16 +28,11 @@ protected:
         Model.Engine.Clock = [this] { return Tick += 500; };
         Recorder.Events.clear();
     }
-    void TearDown() override
-    {
-        Model.SetLink(nullptr);
-        Link.Close();
-    }
     void OnLog(const QString& text, std::uint32_t colour) { Log.push_back({ text, colour }); }
 
     void Drain()
     {
-        for (const TTxQueItem& item : Link.GetTxQue())
+        for (const TTxQueItem& item : Queue())
             Engine.Take(item.Packet);
         Link.ClearTxQue();
     }
@@ -68,8 +61,6 @@ protected:
         Drain();
     }
 
-    PtyPair Pty;
-    TMorvConnection Link{ nullptr };
     SimEngine Engine;
     std::vector<std::pair<QString, std::uint32_t>> Log;
     std::uint32_t Tick = 0;

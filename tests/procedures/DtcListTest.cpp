@@ -1,8 +1,8 @@
 // The OBD auto-erase lists: compacting, the mode word in slot 0, loading
 // from and writing back to the settings blocks.
-#include "controller/TSterownik.h"
 #include "link/MorvPacketHeader1_t_.h"
 #include "procedures/DtcList.h"
+#include "tests/controller/ModelFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -49,16 +49,8 @@ TEST(DtcList, CompactingDropsEmptyEntriesForwardOrBackward)
     EXPECT_EQ(DtcList::DtcUsedLength(w.data(), 8, 0), 4);
 }
 
-struct NoOwner {
-    void On(TControllerEvent, std::intptr_t, std::intptr_t) {}
-};
-
-class DtcLists : public ::testing::Test {
+class DtcLists : public ModelFixture {
 protected:
-    DtcLists()
-        : Model(TControllerEventHandler(&Owner, &NoOwner::On))
-    {
-    }
     void StoreController(const Words& words)
     {
         for (std::size_t i = 0; i < words.size(); ++i) {
@@ -74,9 +66,6 @@ protected:
         return words;
     }
     Words Slots() const { return Words(Model.ControllerDtcList.begin(), Model.ControllerDtcList.end()); }
-
-    NoOwner Owner;
-    TSterownik Model;
 };
 
 TEST_F(DtcLists, AStoredModeCodeStaysInSlotZeroOnlyWhenTheFirmwareAcceptsIt)
