@@ -14,7 +14,6 @@
 namespace {
 
 constexpr int Replies = 10000;
-constexpr double LineBytesPerSecond = 19200.0 / 11.0;
 
 struct Owner {
     long Events = 0;
@@ -52,9 +51,8 @@ void BM_DispatchLiveData(benchmark::State& state)
     state.counters["ns_per_reply"] = perReply * 1e9;
     if (owner.Events < Replies)
         state.SkipWithError("live data not accepted");
-    Figures::Pending().clear();
     Figures::AddRatio("model.live_dispatch.per_reply", perReply * 1e6, "us",
-        static_cast<double>(packet.size()) / LineBytesPerSecond * 1e6, "us_on_wire");
+        static_cast<double>(packet.size()) / Figures::LineBytesPerSecond * 1e6, "us_on_wire");
 }
 BENCHMARK(BM_DispatchLiveData)->Unit(benchmark::kMillisecond);
 
