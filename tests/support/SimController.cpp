@@ -105,7 +105,6 @@ std::vector<SimLineChunk> SimController::TakeChunks()
 
 void SimController::Put(const QByteArray& reply)
 {
-    ++FAnswered;
     for (SimLineChunk& chunk : FFaults.Apply(reply))
         FOutput.push_back(std::move(chunk));
 }
