@@ -118,8 +118,7 @@ qsizetype SimController::PassedThroughLength() const
     const qsizetype length = header->GetPacketLength();
     if (!header->IsValid() || length > FInput.size())
         return 0;
-    const QByteArray packet = FInput.left(length);
-    return reinterpret_cast<const MorvPacketHeader2_t_*>(packet.constData())->IsCheckSumValid() ? length : 0;
+    return header->IsCheckSumValid() ? length : 0;
 }
 
 bool SimController::AnswerBootLoader(const QByteArray& request)
