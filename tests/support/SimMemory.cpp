@@ -54,12 +54,10 @@ QByteArray SimMemory::Answer(const QByteArray& request)
 {
     if (request.size() < static_cast<int>(MorvPacketHeader1_t_::DataOffset))
         return {};
-    QByteArray plain = request;
-    auto* header = reinterpret_cast<MorvPacketHeader1_t_*>(plain.data());
-    if (header->Dev.Type() != 0 || header->GetPacketLength() != plain.size())
+    const auto* header = reinterpret_cast<const MorvPacketHeader1_t_*>(request.constData());
+    if (header->Dev.Type() != 0 || header->GetPacketLength() != request.size())
         return {};
-    header->RetrieveData();
-    const QByteArray data = plain.mid(MorvPacketHeader1_t_::DataOffset);
+    const QByteArray data = TestPackets::Data1(request);
     const uint8_t message = header->Msg;
     switch (header->Dev.Context()) {
     case 0:
@@ -95,15 +93,10 @@ QByteArray SimMemory::WriteReply(uint8_t message, const QByteArray& data)
     const int area = message >> 4;
     const int page = message & 15;
     if (page == 15) {
-        // Addressed write: 16-bit offset and count, then the bytes.
-        if (data.size() < 4)
-            return {};
-        const int offset = static_cast<uint8_t>(data[0]) | static_cast<uint8_t>(data[1]) << 8;
-        const int count = static_cast<uint8_t>(data[2]) | static_cast<uint8_t>(data[3]) << 8;
+        // Addressed write into the area's first page.
         QByteArray* target = Find(area, 0);
-        if (target == nullptr || count != data.size() - 4 || offset + count > target->size())
+        if (target == nullptr || !TestPackets::WriteAt(*target, data))
             return {};
-        target->replace(offset, count, data.mid(4));
         return TestPackets::Make1(1, 0, 2, message, data.left(4));
     }
     QByteArray* target = Find(area, page);
