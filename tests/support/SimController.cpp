@@ -45,11 +45,6 @@ QByteArray SimController::Page(int area, int page) const
     return FMemory.Page(area, page);
 }
 
-void SimController::SetPage(int area, int page, const QByteArray& data)
-{
-    FMemory.SetPage(area, page, data.left(FMemory.Page(area, page).size()));
-}
-
 void SimController::SetIdentification(const QByteArray& block)
 {
     FIdentification = block.left(IdentificationSize);

@@ -40,7 +40,6 @@ public:
     // latter with the session the last identification request carried.
     // Empty for pages it does not have.
     QByteArray Page(int area, int page) const;
-    void SetPage(int area, int page, const QByteArray& data);
 
     SimFaultScript& Faults() { return FFaults; }
 

@@ -45,11 +45,6 @@ QByteArray SimMemory::Page(int area, int page) const
     return FAreas[area & 15][page & 15];
 }
 
-void SimMemory::SetPage(int area, int page, const QByteArray& bytes)
-{
-    FAreas[area & 15][page & 15] = bytes;
-}
-
 QByteArray SimMemory::Answer(const QByteArray& request)
 {
     if (request.size() < static_cast<int>(MorvPacketHeader1_t_::DataOffset))
