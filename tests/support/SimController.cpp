@@ -125,18 +125,17 @@ bool SimController::AnswerBootLoader(const QByteArray& request)
         FPassThrough = header->Msg == 240;
         return true;
     }
-    const QByteArray data = TestPackets::Data1(request);
     if (context == 4 && (header->Msg == 5 || header->Msg == 12)) {
         if (header->Msg == 5)
             FBootLoader.Enter();
         else
             FBootLoader.Leave();
         FIdentification[0] = FBootLoader.Active() ? 1 : 0;
-        Put(TestPackets::Make1(1, 0, 4, header->Msg, data.left(1)));
+        Put(TestPackets::Make1(1, 0, 4, header->Msg, TestPackets::Data1(request).left(1)));
         return true;
     }
     if (context == 2 && header->Msg == 255) {
-        if (const auto ack = FBootLoader.Take(data))
+        if (const auto ack = FBootLoader.Take(TestPackets::Data1(request)))
             Put(TestPackets::Make1(1, 0, 2, 255, *ack));
         return true;
     }

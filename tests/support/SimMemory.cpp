@@ -52,7 +52,6 @@ QByteArray SimMemory::Answer(const QByteArray& request)
     const auto* header = reinterpret_cast<const MorvPacketHeader1_t_*>(request.constData());
     if (header->Dev.Type() != 0 || header->GetPacketLength() != request.size())
         return {};
-    const QByteArray data = TestPackets::Data1(request);
     const uint8_t message = header->Msg;
     switch (header->Dev.Context()) {
     case 0:
@@ -61,7 +60,7 @@ QByteArray SimMemory::Answer(const QByteArray& request)
     case 1:
         return ReadReply(message >> 4, message & 15);
     case 2:
-        return WriteReply(message, data);
+        return WriteReply(message, TestPackets::Data1(request));
     case 3: {
         QByteArray live(40, '\0');
         live[0] = static_cast<char>(FSession);
@@ -69,7 +68,7 @@ QByteArray SimMemory::Answer(const QByteArray& request)
         return TestPackets::Make1(1, 0, 3, message, live);
     }
     case 4:
-        return TestPackets::Make1(1, 0, 4, message, data.left(1));
+        return TestPackets::Make1(1, 0, 4, message, TestPackets::Data1(request).left(1));
     default:
         return {};
     }
