@@ -99,7 +99,7 @@ void BM_PollingAndIdle(benchmark::State& state)
     // The line's limit: back-to-back request and reply cycles of this size.
     const double cycleBytes = replies != 0 ? static_cast<double>(bytes) / static_cast<double>(replies) : 1;
     Figures::AddRatio("model.live_replies_per_second", static_cast<double>(replies) / wall, "1/s",
-        LineBytesPerSecond / cycleBytes, "1/s_line_limit");
+        Figures::LineBytesPerSecond / cycleBytes, "1/s_line_limit");
     // The process includes the simulated line's thread; the main thread is
     // the model and the link alone.
     Figures::Add("model.cpu_connected_idle.process", cpu / wall * 100.0, "percent_of_one_core");
@@ -134,7 +134,7 @@ void BM_ReadSettingsMemory(benchmark::State& state)
             return;
         }
         total += Seconds(Clock::now() - start);
-        wire += static_cast<double>(session.LineBytes - bytes0) / LineBytesPerSecond;
+        wire += static_cast<double>(session.LineBytes - bytes0) / Figures::LineBytesPerSecond;
     }
     const auto n = static_cast<double>(state.iterations());
     Figures::AddRatio("model.read_settings_memory", total / n * 1e3, "ms", wire / n * 1e3, "ms_on_wire");

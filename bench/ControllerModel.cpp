@@ -3,18 +3,16 @@
 // time the same reply takes on the 19200-baud line, 11 bits a byte.
 #include "bench/Figures.h"
 #include "controller/TSterownik.h"
-#include "link/MorvPacketHeader1_t_.h"
+#include "tests/support/TestPackets.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdint>
-#include <vector>
 
 namespace {
 
 constexpr int Replies = 10000;
-constexpr double LineBytesPerSecond = 19200.0 / 11.0;
 
 struct Owner {
     long Events = 0;
@@ -23,28 +21,27 @@ struct Owner {
 
 // A first controller's live-data reply of a four-cylinder engine: session
 // byte, status and the sensor and injection-time sections.
-std::vector<std::uint8_t> LiveReply(std::uint8_t session, unsigned dataLength)
+QByteArray LiveReply(std::uint8_t session, int dataLength)
 {
-    std::vector<std::uint8_t> packet(MorvPacketHeader1_t_::DataOffset + dataLength, 0);
-    auto* header = reinterpret_cast<MorvPacketHeader1_t_*>(packet.data());
-    header->Initialize(1, 0, 0, 3, 10, static_cast<std::uint16_t>(dataLength), 5);
-    for (unsigned i = 1; i < dataLength; ++i)
-        header->Data()[i] = static_cast<std::uint8_t>(i * 37);
-    header->Data()[0] = session;
-    header->PrepareSend(false);
-    return packet;
+    QByteArray data(dataLength, '\0');
+    data[0] = static_cast<char>(session);
+    for (int i = 1; i < dataLength; ++i)
+        data[i] = static_cast<char>(i * 37);
+    return TestPackets::Make1(1, 0, 3, 10, data, 5);
 }
 
 void BM_DispatchLiveData(benchmark::State& state)
 {
     Owner owner;
     TSterownik model{ TControllerEventHandler(&owner, &Owner::On) };
-    const auto packet = LiveReply(static_cast<std::uint8_t>(model.SessionNumber()), 80);
+    const QByteArray packet = LiveReply(static_cast<std::uint8_t>(model.SessionNumber()), 80);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(packet.constData());
+    const auto length = static_cast<std::uint32_t>(packet.size());
     double seconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < Replies; ++i)
-            model.ProcessReply(packet.data(), static_cast<std::uint32_t>(packet.size()));
+            model.ProcessReply(bytes, length);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         benchmark::DoNotOptimize(model.LiveRecord.data());
     }
@@ -52,9 +49,8 @@ void BM_DispatchLiveData(benchmark::State& state)
     state.counters["ns_per_reply"] = perReply * 1e9;
     if (owner.Events < Replies)
         state.SkipWithError("live data not accepted");
-    Figures::Pending().clear();
     Figures::AddRatio("model.live_dispatch.per_reply", perReply * 1e6, "us",
-        static_cast<double>(packet.size()) / LineBytesPerSecond * 1e6, "us_on_wire");
+        static_cast<double>(packet.size()) / Figures::LineBytesPerSecond * 1e6, "us_on_wire");
 }
 BENCHMARK(BM_DispatchLiveData)->Unit(benchmark::kMillisecond);
 

@@ -11,17 +11,32 @@
 
 namespace Figures {
 
+// The controller's line, 19200 baud at 11 bits a byte: the baseline of the
+// figures that compare with the time bytes take on the wire.
+constexpr double LineBytesPerSecond = 19200.0 / 11.0;
+
 inline std::vector<std::string>& Pending()
 {
     static std::vector<std::string> lines;
     return lines;
 }
 
+// Google Benchmark runs a function again while it sizes its iterations: a
+// figure added again replaces the one of the same name, so only the last
+// run's figure stays.
+inline void Put(const std::string& name, const char* line)
+{
+    auto& lines = Pending();
+    const std::string prefix = "figure " + name + " ";
+    std::erase_if(lines, [&prefix](const std::string& earlier) { return earlier.starts_with(prefix); });
+    lines.push_back(line);
+}
+
 inline void Add(const std::string& name, double value, const std::string& unit)
 {
     char line[512];
     std::snprintf(line, sizeof line, "figure %s %.6g %s", name.c_str(), value, unit.c_str());
-    Pending().push_back(line);
+    Put(name, line);
 }
 
 inline void AddRatio(const std::string& name, double value, const std::string& unit, double baseline,
@@ -30,7 +45,7 @@ inline void AddRatio(const std::string& name, double value, const std::string& u
     char line[512];
     std::snprintf(line, sizeof line, "figure %s %.6g %s baseline %.6g %s ratio %.4g", name.c_str(), value,
         unit.c_str(), baseline, baselineUnit.c_str(), baseline != 0 ? value / baseline : 0.0);
-    Pending().push_back(line);
+    Put(name, line);
 }
 
 // The p-th percentile (0..100) of the samples, by nearest rank.

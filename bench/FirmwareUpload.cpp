@@ -53,7 +53,7 @@ void BM_ControllerFirmwareUpload(benchmark::State& state)
             return;
         }
         total += std::chrono::duration<double>(Clock::now() - start).count();
-        wire += static_cast<double>(session.LineBytes - bytes0) / LineBytesPerSecond;
+        wire += static_cast<double>(session.LineBytes - bytes0) / Figures::LineBytesPerSecond;
     }
     const auto n = static_cast<double>(state.iterations());
     Figures::AddRatio("model.firmware_upload_16k", total / n * 1e3, "ms", wire / n * 1e3, "ms_on_wire");

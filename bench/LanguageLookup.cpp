@@ -55,10 +55,9 @@ double MicrosPerForm(benchmark::State& state, Body body)
     return state.iterations() ? micros / static_cast<double>(state.iterations()) : 0;
 }
 
-// Google Benchmark runs each function several times: keep the last figure only.
+// The figure once both runs have their times.
 void UpdateFigures()
 {
-    std::erase_if(Figures::Pending(), [](const std::string& line) { return line.rfind("figure language.", 0) == 0; });
     if (moduleMicros > 0 && hashMicros > 0)
         Figures::AddRatio("language.form_lookup", moduleMicros, "us", hashMicros, "us(qhash)");
 }

@@ -17,20 +17,14 @@
 namespace {
 
 constexpr int Replies = 10000;
-constexpr double LineBytesPerSecond = 19200.0 / 11.0;
 
 struct Owner {
     long Events = 0;
     void On(TControllerEvent, std::intptr_t, std::intptr_t) { ++Events; }
 };
 
-// Google Benchmark runs a function several times while it sizes its
-// iterations: only the last run's figure stays.
 void AddFigure(const std::string& Name, double PerReply, double OnWire)
 {
-    auto& lines = Figures::Pending();
-    const std::string prefix = "figure " + Name + " ";
-    std::erase_if(lines, [&prefix](const std::string& line) { return line.rfind(prefix, 0) == 0; });
     Figures::AddRatio(Name, PerReply * 1e9, "ns", OnWire * 1e9, "ns_on_wire");
 }
 
@@ -69,7 +63,7 @@ void BM_ParseLiveData(benchmark::State& state)
     SimEngine engine;
     const QByteArray packet = Reply(engine);
     const double perReply = Measure(state, model, packet, [](TSterownik&) {});
-    AddFigure("live.parse.per_reply", perReply, packet.size() / LineBytesPerSecond);
+    AddFigure("live.parse.per_reply", perReply, packet.size() / Figures::LineBytesPerSecond);
 }
 BENCHMARK(BM_ParseLiveData)->Unit(benchmark::kMillisecond);
 
@@ -91,7 +85,7 @@ void BM_CalibrationCycle(benchmark::State& state)
         = Measure(state, model, packet, [](TSterownik& m) { m.Calibration.StepCounter = 0; });
     if (!model.Calibration.Calibrating)
         state.SkipWithError("the calibration ended");
-    AddFigure("live.calibration_cycle.per_reply", perCycle, packet.size() / LineBytesPerSecond);
+    AddFigure("live.calibration_cycle.per_reply", perCycle, packet.size() / Figures::LineBytesPerSecond);
 }
 BENCHMARK(BM_CalibrationCycle)->Unit(benchmark::kMillisecond);
 

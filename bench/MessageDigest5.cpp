@@ -6,7 +6,6 @@
 #include <QCryptographicHash>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <string>
 #include <vector>
 
 namespace {
@@ -25,7 +24,6 @@ const std::vector<char>& Buffer()
 }
 
 double qtMBps = 0;
-constexpr const char* FigureLine = "figure md5.throughput ";
 
 template <class Hash>
 double Run(benchmark::State& state, Hash hash)
@@ -56,9 +54,6 @@ void MessageDigest5(benchmark::State& state)
         md5.FinalDigest(digest);
         benchmark::DoNotOptimize(digest);
     });
-    // The library calls this again with more iterations until the time is
-    // long enough: keep the figure of the last, longest run only.
-    std::erase_if(Figures::Pending(), [](const std::string& line) { return line.rfind(FigureLine, 0) == 0; });
     Figures::AddRatio("md5.throughput", mbps, "MB/s", qtMBps, "MB/s");
 }
 

@@ -4,6 +4,7 @@
 // program writes and those the controller answers with (the echo of the
 // program's own bytes takes no extra line time), and the event-loop waits
 // the benchmarks share.
+#include "bench/Figures.h"
 #include "controller/TSterownik.h"
 #include "link/MorvPacketHeader1_t_.h"
 #include "link/TCommPort.h"
@@ -15,8 +16,6 @@
 #include <QTimer>
 
 #include <functional>
-
-constexpr double LineBytesPerSecond = 19200.0 / 11.0;
 
 class ModelOnPacedLine {
 public:
@@ -32,7 +31,7 @@ public:
     virtual ~ModelOnPacedLine() { Model.SetLink(nullptr); }
 
     bool Idle() { return Link.GetTxQue().empty() && !Link.GetTxBusy() && !Link.GetRxBusy(); }
-    double WireSeconds() const { return static_cast<double>(LineBytes) / LineBytesPerSecond; }
+    double WireSeconds() const { return static_cast<double>(LineBytes) / Figures::LineBytesPerSecond; }
 
     SimPtyLine Line;
     TMorvConnection Link{ nullptr };

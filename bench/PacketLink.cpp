@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr double LineBytesPerSecond = 19200.0 / 11.0;
 constexpr int PageBytes = 512;
 
 // Serves the event loop, sleeping while nothing happens, until Done or the
@@ -76,7 +75,7 @@ void PageReads(benchmark::State& state)
 
         const std::vector<double> gaps = line.Gaps();
         Figures::AddRatio("link.page_read.payload_ratio", counter.pages * PageBytes / seconds, "B/s",
-            LineBytesPerSecond, "B/s");
+            Figures::LineBytesPerSecond, "B/s");
         Figures::Add("link.page_read.gap_median", Figures::Percentile(gaps, 50), "ms");
         Figures::Add("link.page_read.gap_p99", Figures::Percentile(gaps, 99), "ms");
         Figures::Add("link.page_read.lost_replies", counter.losses, "replies");

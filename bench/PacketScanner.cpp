@@ -11,12 +11,10 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <random>
-#include <string>
 #include <vector>
 
 // Every allocation of the process is counted, so the scan can show it makes none.
@@ -119,27 +117,13 @@ long ScanAll(TRetrievePacketMethod scanner, const std::vector<uint8_t>& bytes)
 
 double throughput1 = 0, throughput2 = 0, baseline = 0, allocationsPerPacket = 0;
 
-std::string Figure(const char* name, double value, const char* unit, double base = 0, const char* baseUnit = nullptr)
-{
-    char line[256];
-    if (baseUnit)
-        std::snprintf(line, sizeof line, "figure %s %.6g %s baseline %.6g %s ratio %.4g", name, value, unit, base,
-            baseUnit, base != 0 ? value / base : 0.0);
-    else
-        std::snprintf(line, sizeof line, "figure %s %.6g %s", name, value, unit);
-    return line;
-}
-
-// The figures from the latest runs, replacing those of earlier runs.
+// The figures from the latest runs.
 void UpdateFigures()
 {
-    auto& pending = Figures::Pending();
-    std::erase_if(pending, [](const std::string& line) { return line.rfind("figure scanner.", 0) == 0; });
-    pending.push_back(Figure("scanner.throughput", throughput1, "MB/s", baseline, "MB/s(memchr)"));
-    pending.push_back(Figure("scanner.p2.throughput", throughput2, "MB/s", baseline, "MB/s(memchr)"));
-    pending.push_back(Figure("scanner.line_headroom", throughput1, "MB/s", FastestLineBytesPerSecond / 1e6,
-        "MB/s(wlan)"));
-    pending.push_back(Figure("scanner.allocations_per_packet", allocationsPerPacket, "allocations"));
+    Figures::AddRatio("scanner.throughput", throughput1, "MB/s", baseline, "MB/s(memchr)");
+    Figures::AddRatio("scanner.p2.throughput", throughput2, "MB/s", baseline, "MB/s(memchr)");
+    Figures::AddRatio("scanner.line_headroom", throughput1, "MB/s", FastestLineBytesPerSecond / 1e6, "MB/s(wlan)");
+    Figures::Add("scanner.allocations_per_packet", allocationsPerPacket, "allocations");
 }
 
 // Runs body over the stream for every iteration; returns MB/s of wall time.

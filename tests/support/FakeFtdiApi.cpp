@@ -4,6 +4,13 @@
 
 #include <cstring>
 
+namespace {
+
+// The far end is always ready: clear to send and data set ready.
+constexpr std::uint32_t ModemLines = Win32::MS_CTS_ON | Win32::MS_DSR_ON;
+
+} // namespace
+
 class FakeFtdiWire : public TFtdiWire {
 public:
     explicit FakeFtdiWire(std::shared_ptr<FakeFtdiCable> Cable)
@@ -39,7 +46,7 @@ public:
     bool ModemStatus(std::uint32_t& Status) override
     {
         std::lock_guard lock(cable_->mutex_);
-        Status = cable_->modemStatus_;
+        Status = ModemLines;
         return cable_->plugged_;
     }
     bool Purge(bool, bool) override
@@ -89,12 +96,6 @@ void FakeFtdiCable::LineErrors(std::uint32_t Errors)
     std::lock_guard lock(mutex_);
     if (device_ && plugged_)
         device_->LineErrors(Errors);
-}
-
-void FakeFtdiCable::SetModemStatus(std::uint32_t Status)
-{
-    std::lock_guard lock(mutex_);
-    modemStatus_ = Status;
 }
 
 void FakeFtdiCable::SetRefuseLine(bool Refuse)

@@ -22,7 +22,6 @@ public:
     // Bytes from the far end.
     void Receive(const QByteArray& Bytes);
     void LineErrors(std::uint32_t Errors);
-    void SetModemStatus(std::uint32_t Status);
     // Setting the line fails from now on (a chip that refuses).
     void SetRefuseLine(bool Refuse);
 
@@ -36,7 +35,6 @@ private:
     mutable std::mutex mutex_;
     bool plugged_ = true;
     bool refuseLine_ = false;
-    std::uint32_t modemStatus_ = Win32::MS_CTS_ON | Win32::MS_DSR_ON;
     QByteArray sent_;
     Win32::DCB line_{};
     TFtdiDevice* device_ = nullptr;

@@ -24,8 +24,6 @@ public:
     std::optional<QByteArray> Take(const QByteArray& Data);
 
     const QByteArray& Received() const { return FReceived; }
-    int Blocks() const { return FBlocks; }
-    std::uint32_t BlockSize() const { return FBlockSize; }
 
 private:
     std::uint32_t FBlockSize;

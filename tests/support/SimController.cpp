@@ -45,11 +45,6 @@ QByteArray SimController::Page(int area, int page) const
     return FMemory.Page(area, page);
 }
 
-void SimController::SetPage(int area, int page, const QByteArray& data)
-{
-    FMemory.SetPage(area, page, data.left(FMemory.Page(area, page).size()));
-}
-
 void SimController::SetIdentification(const QByteArray& block)
 {
     FIdentification = block.left(IdentificationSize);
@@ -105,7 +100,6 @@ std::vector<SimLineChunk> SimController::TakeChunks()
 
 void SimController::Put(const QByteArray& reply)
 {
-    ++FAnswered;
     for (SimLineChunk& chunk : FFaults.Apply(reply))
         FOutput.push_back(std::move(chunk));
 }
@@ -119,8 +113,7 @@ qsizetype SimController::PassedThroughLength() const
     const qsizetype length = header->GetPacketLength();
     if (!header->IsValid() || length > FInput.size())
         return 0;
-    const QByteArray packet = FInput.left(length);
-    return reinterpret_cast<const MorvPacketHeader2_t_*>(packet.constData())->IsCheckSumValid() ? length : 0;
+    return header->IsCheckSumValid() ? length : 0;
 }
 
 bool SimController::AnswerBootLoader(const QByteArray& request)
@@ -132,18 +125,17 @@ bool SimController::AnswerBootLoader(const QByteArray& request)
         FPassThrough = header->Msg == 240;
         return true;
     }
-    const QByteArray data = TestPackets::Data1(request);
     if (context == 4 && (header->Msg == 5 || header->Msg == 12)) {
         if (header->Msg == 5)
             FBootLoader.Enter();
         else
             FBootLoader.Leave();
         FIdentification[0] = FBootLoader.Active() ? 1 : 0;
-        Put(TestPackets::Make1(1, 0, 4, header->Msg, data.left(1)));
+        Put(TestPackets::Make1(1, 0, 4, header->Msg, TestPackets::Data1(request).left(1)));
         return true;
     }
     if (context == 2 && header->Msg == 255) {
-        if (const auto ack = FBootLoader.Take(data))
+        if (const auto ack = FBootLoader.Take(TestPackets::Data1(request)))
             Put(TestPackets::Make1(1, 0, 2, 255, *ack));
         return true;
     }

@@ -14,7 +14,6 @@
 class SimObdModule;
 
 #include <QByteArray>
-#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -41,9 +40,6 @@ public:
     // latter with the session the last identification request carried.
     // Empty for pages it does not have.
     QByteArray Page(int area, int page) const;
-    void SetPage(int area, int page, const QByteArray& data);
-    // How many requests it has answered (before faults).
-    int Answered() const { return FAnswered; }
 
     SimFaultScript& Faults() { return FFaults; }
 
@@ -54,7 +50,6 @@ public:
     SimMemory& Memory() { return FMemory; }
     // A second controller on the line; null for none.
     void SetSecondController(std::unique_ptr<SimSecondController> Second) { FSecond = std::move(Second); }
-    SimSecondController* SecondController() const { return FSecond.get(); }
 
     // The OBD side that answers requests of its packet class; null for none.
     void SetObdModule(SimObdModule* Module) { FObdModule = Module; }
@@ -74,7 +69,6 @@ private:
     QByteArray FInput;
     std::vector<SimLineChunk> FOutput;
     SimFaultScript FFaults;
-    int FAnswered = 0;
     bool FPassThrough = false;
     SimSwitchPanel FPanel;
     SimBootLoader FBootLoader{ 256 };

@@ -28,8 +28,6 @@ void SimEngine::At(int Cycle, std::function<void(TState&)> Change)
 
 double SimEngine::PetrolTimeOf(int Cylinder) const
 {
-    if (State.DeadCylinders >> Cylinder & 1)
-        return 0;
     const bool onGas = FFuelState == 3 && (FInjectorMask >> Cylinder & 1);
     const double time = State.PetrolTime + State.Spread[Cylinder];
     return onGas ? time * State.RightMultiplier / FMultiplier : time;

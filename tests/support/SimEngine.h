@@ -29,8 +29,6 @@ public:
         bool Ignition = true;
         bool Errors = false;
         bool GasPressureLow = false;
-        // Cylinders (bit k = cylinder k + 1) whose petrol time reads 0.
-        std::uint8_t DeadCylinders = 0;
         // Cylinder k's petrol time differs from the others by Spread[k] ms.
         std::array<double, 8> Spread{ 0.05, 0, -0.05, 0, 0.05, 0, -0.05, 0 };
     };

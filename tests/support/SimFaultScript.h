@@ -32,7 +32,6 @@ public:
 
     std::vector<SimLineChunk> Apply(const QByteArray& Reply);
 
-    bool Silent() const { return silent_; }
     // The line has gone: the transport hangs up after the chunks Apply gave.
     bool Vanished() const { return vanished_; }
     int Count(TFault Fault) const;

@@ -1,7 +1,6 @@
 #include "tests/support/SimFirmwarePage.h"
 
 #include "controller/TSterownik.h"
-#include "foundation/MorvFirmImage.h"
 #include "link/MorvPacketHeader1_t_.h"
 #include "link/MorvPacketReply1_t_.h"
 #include "tests/support/FirmImageBuilder.h"
@@ -48,7 +47,8 @@ QByteArray ObdModuleImage(int Blocks, std::uint32_t Identifier)
 void PrepareControllerUpload(TSterownik& Model, const QByteArray& Image)
 {
     const auto payload = static_cast<std::uint32_t>(MorvDeviceDef::FirmImagePayloadSize(Image.size()));
-    Model.PrepareFirmwareUpload(Image, ImageHead, payload + ImageHead, 256, Identifier(Image), Awaiting(1, 0, 0));
+    Model.PrepareFirmwareUpload(Image, ImageHead, payload + ImageHead, MorvDeviceDef::FirmImageBlockSize,
+        Identifier(Image), Awaiting(1, 0, 0));
 }
 
 void PrepareObdModuleUpload(TSterownik& Model, const QByteArray& Image)

@@ -2,6 +2,8 @@
 // What the firmware page does before it asks a device for its boot loader,
 // for tests and benchmarks that upload without the page: images meant for a
 // given device, and the transfer state written into the controller model.
+#include "foundation/MorvFirmImage.h"
+
 #include <QByteArray>
 
 #include <cstdint>
@@ -10,7 +12,7 @@ class TSterownik;
 
 namespace SimFirmwarePage {
 
-constexpr int ImageHead = 32;
+constexpr int ImageHead = MorvDeviceDef::FirmImageHeaderSize;
 constexpr int ImageIdOffset = 17;
 
 // A controller image of Blocks 256-byte blocks for the device Identifier.

@@ -45,21 +45,13 @@ QByteArray SimMemory::Page(int area, int page) const
     return FAreas[area & 15][page & 15];
 }
 
-void SimMemory::SetPage(int area, int page, const QByteArray& bytes)
-{
-    FAreas[area & 15][page & 15] = bytes;
-}
-
 QByteArray SimMemory::Answer(const QByteArray& request)
 {
     if (request.size() < static_cast<int>(MorvPacketHeader1_t_::DataOffset))
         return {};
-    QByteArray plain = request;
-    auto* header = reinterpret_cast<MorvPacketHeader1_t_*>(plain.data());
-    if (header->Dev.Type() != 0 || header->GetPacketLength() != plain.size())
+    const auto* header = reinterpret_cast<const MorvPacketHeader1_t_*>(request.constData());
+    if (header->Dev.Type() != 0 || header->GetPacketLength() != request.size())
         return {};
-    header->RetrieveData();
-    const QByteArray data = plain.mid(MorvPacketHeader1_t_::DataOffset);
     const uint8_t message = header->Msg;
     switch (header->Dev.Context()) {
     case 0:
@@ -68,7 +60,7 @@ QByteArray SimMemory::Answer(const QByteArray& request)
     case 1:
         return ReadReply(message >> 4, message & 15);
     case 2:
-        return WriteReply(message, data);
+        return WriteReply(message, TestPackets::Data1(request));
     case 3: {
         QByteArray live(40, '\0');
         live[0] = static_cast<char>(FSession);
@@ -76,7 +68,7 @@ QByteArray SimMemory::Answer(const QByteArray& request)
         return TestPackets::Make1(1, 0, 3, message, live);
     }
     case 4:
-        return TestPackets::Make1(1, 0, 4, message, data.left(1));
+        return TestPackets::Make1(1, 0, 4, message, TestPackets::Data1(request).left(1));
     default:
         return {};
     }
@@ -95,15 +87,10 @@ QByteArray SimMemory::WriteReply(uint8_t message, const QByteArray& data)
     const int area = message >> 4;
     const int page = message & 15;
     if (page == 15) {
-        // Addressed write: 16-bit offset and count, then the bytes.
-        if (data.size() < 4)
-            return {};
-        const int offset = static_cast<uint8_t>(data[0]) | static_cast<uint8_t>(data[1]) << 8;
-        const int count = static_cast<uint8_t>(data[2]) | static_cast<uint8_t>(data[3]) << 8;
+        // Addressed write into the area's first page.
         QByteArray* target = Find(area, 0);
-        if (target == nullptr || count != data.size() - 4 || offset + count > target->size())
+        if (target == nullptr || !TestPackets::WriteAt(*target, data))
             return {};
-        target->replace(offset, count, data.mid(4));
         return TestPackets::Make1(1, 0, 2, message, data.left(4));
     }
     QByteArray* target = Find(area, page);

@@ -100,14 +100,9 @@ std::vector<QByteArray> SimObdModule::Answer(const QByteArray& Request)
         return { Reply(135, map) };
     }
     case 140: {
-        // Addressed write of the settings block: offset, count, bytes.
-        if (FContext != 6 || data.size() < 4)
+        // Addressed write of the settings block.
+        if (FContext != 6 || !TestPackets::WriteAt(Settings, data))
             return {};
-        const int offset = static_cast<std::uint8_t>(data[0]) | static_cast<std::uint8_t>(data[1]) << 8;
-        const int count = static_cast<std::uint8_t>(data[2]) | static_cast<std::uint8_t>(data[3]) << 8;
-        if (count != data.size() - 4 || offset + count > Settings.size())
-            return {};
-        Settings.replace(offset, count, data.mid(4));
         return { Reply(140, {}) };
     }
     case 241: {

@@ -50,8 +50,6 @@ void SimPtyLine::Run()
         long long timeoutNs = -1;
         {
             std::lock_guard lock(mutex_);
-            if (hungUp_)
-                return;
             const Clock::time_point now = Clock::now();
             SendDue(now);
             if (!out_.empty()) {

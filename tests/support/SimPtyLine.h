@@ -26,7 +26,6 @@ public:
 
     bool Valid() const { return pty_.Valid() && stopFd_ >= 0; }
     const QString& SlavePath() const { return pty_.SlavePath(); }
-    Clock::duration CharacterTime() const { return charTime_; }
 
     // The controller, under the line's lock (the line's thread serves it).
     void WithController(const std::function<void(SimController&)>& Use);

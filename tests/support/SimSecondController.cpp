@@ -15,6 +15,5 @@ QByteArray SimSecondController::Answer(const QByteArray& Request)
     const auto* header = reinterpret_cast<const MorvPacketHeader1_t_*>(Request.constData());
     if (header->Dev.Type() != 0 || !header->Dev.Flag() || header->Dev.Context() != 0 || header->Msg != 0)
         return {};
-    ++FIdentifications;
     return TestPackets::Make1(2, 1, 0, 0, FIdentification);
 }

@@ -11,9 +11,7 @@ public:
     // The reply to one request of the program (a whole protocol-1 packet as
     // sent); empty when the request is not its identification.
     QByteArray Answer(const QByteArray& Request);
-    int Identifications() const { return FIdentifications; }
 
 private:
     QByteArray FIdentification;
-    int FIdentifications = 0;
 };

@@ -1,6 +1,7 @@
 #include "tests/support/SimSwitchPanel.h"
 
 #include "link/MorvPacketHeader2_t_.h"
+#include "tests/support/TestPackets.h"
 
 namespace {
 
@@ -58,12 +59,10 @@ std::vector<QByteArray> SimSwitchPanel::Receive(const QByteArray& Packet)
 {
     if (Packet.size() < static_cast<qsizetype>(MorvPacketHeader2_t_::DataOffset))
         return {};
-    QByteArray plain = Packet;
-    auto* header = reinterpret_cast<MorvPacketHeader2_t_*>(plain.data());
-    if (header->Second != Panel || header->GetPacketLength() != plain.size() || !header->IsCheckSumValid())
+    const auto* header = reinterpret_cast<const MorvPacketHeader2_t_*>(Packet.constData());
+    if (header->Second != Panel || header->GetPacketLength() != Packet.size() || !header->IsCheckSumValid())
         return {};
-    header->RetrieveData();
-    const QByteArray data = plain.mid(MorvPacketHeader2_t_::DataOffset);
+    const QByteArray data = TestPackets::Data2(Packet);
 
     switch (header->Msg) {
     case 0:

@@ -18,4 +18,9 @@ QByteArray Make2(TDevType2 first, TDevType2 second, TDevContext2 msg, const QByt
 QByteArray Data1(const QByteArray& packet);
 QByteArray Data2(const QByteArray& packet);
 
+// Applies the data of an addressed write (16-bit offset and count, then the
+// bytes) to block; false, and block unchanged, when the data is malformed or
+// does not fit.
+bool WriteAt(QByteArray& block, const QByteArray& data);
+
 } // namespace TestPackets
