@@ -19,7 +19,6 @@ int PelmVuskMain(int argc, char** argv)
 {
     try {
         Application->Initialize(argc, argv);
-        Application->SetMainFormOnTaskBar(true);
         Application->SetTitle(QStringLiteral("PELM-VUSK"));
         Application->CreateForm(FrmGui);
         Application->CreateForm(FrmPobieranieAktualizacji);

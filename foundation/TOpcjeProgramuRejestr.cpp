@@ -3,6 +3,7 @@
 #include "platform/registry/EnvironmentStrings.h"
 #include "platform/registry/RegistryTypes.h"
 #include "platform/registry/TRegistryStore.h"
+#include "platform/registry/TRegistryValue.h"
 
 #include <QtEndian>
 
@@ -26,6 +27,13 @@ QString CharactersOf(const uint8_t* bytes, uint32_t count)
     for (uint32_t i = 0; i < count; ++i)
         text[i / 2] = QChar(static_cast<char16_t>(text[i / 2].unicode() | bytes[i] << (i % 2 ? 8 : 0)));
     return text;
+}
+
+// Tells the caller how many bytes a too-small buffer would have needed.
+int32_t MoreDataNeeded(uint64_t needed, uint32_t& byteCount)
+{
+    byteCount = static_cast<uint32_t>(std::min<uint64_t>(needed, UINT32_MAX));
+    return ERROR_MORE_DATA;
 }
 
 } // namespace
@@ -57,10 +65,8 @@ int32_t TOpcjeProgramuRejestr::TerminateString(uint8_t* buffer, uint32_t bufferS
     uint64_t needed = static_cast<uint64_t>(n) * 2 + (endsInNul ? 0 : 2);
     if (type == REG_MULTI_SZ && byteCount > 2 && !(endsInNul && n >= 2 && chars[n - 2].isNull()))
         needed += 2;
-    if (needed > bufferSize) {
-        byteCount = static_cast<uint32_t>(std::min<uint64_t>(needed, UINT32_MAX));
-        return ERROR_MORE_DATA;
-    }
+    if (needed > bufferSize)
+        return MoreDataNeeded(needed, byteCount);
     std::memset(buffer + byteCount, 0, needed - byteCount);
     byteCount = static_cast<uint32_t>(needed);
     return ERROR_SUCCESS;
@@ -70,14 +76,11 @@ int32_t TOpcjeProgramuRejestr::ExpandString(uint8_t* buffer, uint32_t bufferSize
 {
     QString text = CharactersOf(buffer, byteCount);
     text.chop(1); // the terminating NUL
-    const QString expanded = EnvironmentStrings::Expand(text);
-    const uint64_t needed = (static_cast<uint64_t>(expanded.size()) + 1) * 2;
-    if (needed > bufferSize) {
-        byteCount = static_cast<uint32_t>(std::min<uint64_t>(needed, UINT32_MAX));
-        return ERROR_MORE_DATA;
-    }
-    for (qsizetype i = 0; i <= expanded.size(); ++i)
-        qToLittleEndian<char16_t>(i < expanded.size() ? expanded[i].unicode() : 0, buffer + 2 * i);
+    const QByteArray expanded = TRegistryValue::FromString(EnvironmentStrings::Expand(text)).Data;
+    const auto needed = static_cast<uint64_t>(expanded.size());
+    if (needed > bufferSize)
+        return MoreDataNeeded(needed, byteCount);
+    std::memcpy(buffer, expanded.constData(), expanded.size());
     byteCount = static_cast<uint32_t>(needed);
     return ERROR_SUCCESS;
 }

@@ -62,7 +62,7 @@ void TPrecTimer::SetEnabled(bool Value)
     // A due time already past expires inside Set, and the worker may hand the
     // expiry on before Set returns: it must find the timer enabled by then.
     enabled_ = true;
-    const bool armed = timer_->Set(dueTime, period, false); // never wakes a suspended machine
+    const bool armed = timer_->Set(dueTime, period);
     const std::uint32_t error = TWaitableTimer::LastError();
     enabled_ = armed;
     rearm_ = armed && period != 0;

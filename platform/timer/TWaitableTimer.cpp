@@ -50,7 +50,7 @@ std::uint32_t TWaitableTimer::LastError()
     }
 }
 
-bool TWaitableTimer::Set(std::int64_t DueTime, std::int32_t Period, bool)
+bool TWaitableTimer::Set(std::int64_t DueTime, std::int32_t Period)
 {
     if (Period < 0) {
         errno = EINVAL;

@@ -24,9 +24,9 @@ public:
     // DueTime < 0: that many 100-ns units from now; DueTime >= 0: an absolute
     // file time (100-ns units since 1601-01-01 UTC, following the wall clock).
     // Period in milliseconds, 0 for a single expiry; a negative one fails.
-    // Resume (wake a suspended machine) needs a privilege ordinary users
-    // lack: the timer is armed without it.
-    bool Set(std::int64_t DueTime, std::int32_t Period, bool Resume);
+    // An expiry never wakes a suspended machine: that needs a privilege
+    // ordinary users lack.
+    bool Set(std::int64_t DueTime, std::int32_t Period);
     bool Cancel();
 
     // Waits until signalled (true) or until Milliseconds have passed;

@@ -44,9 +44,6 @@ public:
     TForm* MainForm() const { return mainForm_; }
     void ForgetMainForm() { mainForm_ = nullptr; }
 
-    bool MainFormOnTaskBar() const { return mainFormOnTaskBar_; }
-    void SetMainFormOnTaskBar(bool Value) { mainFormOnTaskBar_ = Value; }
-
     QString Title() const { return title_; }
     void SetTitle(const QString& Value) { title_ = Value; }
 
@@ -69,7 +66,6 @@ private:
     void Report(Exception* E);
 
     TForm* mainForm_ = nullptr;
-    bool mainFormOnTaskBar_ = false;
     bool terminated_ = false;
     QString title_;
     std::unique_ptr<QApplication> ownApp_;
