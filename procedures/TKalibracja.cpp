@@ -74,6 +74,7 @@ void TKalibracja::Start(bool SettingsTest, bool ConnectionTest, bool WithoutPres
     Results.Reset();
     Calibrating = true;
     CalibrationSucceeded = ReinitAverages = PendingTempPressureWrite = PendingMultiplier2DWrite = false;
+    PendingReferenceWrite = false;
     Multiplier2D = 0;
     ContinueSpeedPrompt = ContinuePressurePrompt = ContinueTemperaturePrompt = false;
     OptSettingsTest = SettingsTest;

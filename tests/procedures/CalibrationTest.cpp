@@ -129,6 +129,27 @@ TEST_F(CalibrationRun, StopRestoresTheHeldSetting)
     EXPECT_EQ(Count(ceCalibrationStepEnded), 0) << "a stop is no end";
 }
 
+// A run stopped between taking the reference time and writing it must not
+// leave the write to the next run, which has no reference yet.
+TEST_F(CalibrationRun, StoppedRunLeavesNoReferenceWriteToTheNext)
+{
+    Engine.State.ReducerTemperature = 75;
+    Start();
+    for (int i = 0; i < 3000 && !Model.Calibration.PendingReferenceWrite; ++i)
+        Cycle();
+    ASSERT_TRUE(Model.Calibration.PendingReferenceWrite);
+    const int reference = Engine.Setting(52) | Engine.Setting(53) << 8;
+
+    Model.StopCalibration();
+    Drain();
+    Log.clear();
+    Start();
+    for (int i = 0; i < 20; ++i)
+        Cycle();
+    EXPECT_FALSE(Logged(QStringLiteral("Zapis kalibracja")));
+    EXPECT_EQ(Engine.Setting(52) | Engine.Setting(53) << 8, reference);
+}
+
 TEST_F(CalibrationRun, AsksUntilConfirmedAndWaitsForFuel)
 {
     Engine.State.ReducerTemperature = 75;
