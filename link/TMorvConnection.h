@@ -1,6 +1,7 @@
 #pragma once
 #include "link/CommTypes.h"
 #include "link/TLineSettings.h"
+#include "link/TMorvPacket.h"
 #include "link/TMorvPacketState.h"
 #include "link/TMorvPacketTypeSet.h"
 #include "link/TMorvPacketsMsg.h"
@@ -59,9 +60,7 @@ public:
     static constexpr std::uint32_t PacketLossResult = 13;
 
     // The protocol scanners, indexed by TMorvPacketType.
-    using TRetrieveMethod = unsigned (*)(const std::uint8_t*, unsigned, unsigned&, unsigned&, TMorvPacketState&,
-        TMorvPacketsMsg&, TMorvMsgStatusMask);
-    static const TRetrieveMethod PacketsGetMethod[2];
+    static const TRetrievePacketMethod PacketsGetMethod[2];
 
     explicit TMorvConnection(TComponent* AOwner);
     TMorvConnection(TComponent* AOwner, std::uint32_t BaudRate, TSerialParity Parity, std::uint8_t DataBits,
@@ -147,7 +146,7 @@ public:
     bool SendData(const QByteArray& Data, std::uint32_t TimeOut, bool Unique);
     bool SendData(const void* Data, std::uint32_t Size, std::uint32_t TimeOut);
     // The packet's own bytes with AsIs, else a copy made ready for the line.
-    bool SendPacket(const class TMorvPacket* Packet, bool AsIs, std::uint32_t TimeOut);
+    bool SendPacket(const TMorvPacket* Packet, bool AsIs, std::uint32_t TimeOut);
     void ClearTxQue();
     void QueInit();
 

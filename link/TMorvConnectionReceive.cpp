@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-const TMorvConnection::TRetrieveMethod TMorvConnection::PacketsGetMethod[2]
+const TRetrievePacketMethod TMorvConnection::PacketsGetMethod[2]
     = { &TMorvPacket1::RetrievePacket, &TMorvPacket2::RetrievePacket };
 
 namespace {
