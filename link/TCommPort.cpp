@@ -4,6 +4,7 @@
 #include "foundation/TPrecTimer.h"
 #include "link/TCommThread.h"
 #include "link/TCommTimeOuts.h"
+#include "link/ThenAlways.h"
 #include "link/VCommPportInterface.h"
 #include "platform/vcl/TApplication.h"
 
@@ -380,21 +381,18 @@ void TCommPort::DoOnOpen(const QString& Name, std::uint32_t Result)
     }
     eventStatus_ = psOpen;
     const QString name = Name;
-    auto failed = [this, Result] {
-        if (Result != 0) {
-            portStatus_ = eventStatus_ = psClosed;
-            openedPortName_.clear();
-        }
-    };
-    try {
-        if (OnOpen)
-            OnOpen(this, name, Result);
-        OpenListeners.Raise(this, name, Result);
-    } catch (...) {
-        failed();
-        throw;
-    }
-    failed();
+    ThenAlways(
+        [&] {
+            if (OnOpen)
+                OnOpen(this, name, Result);
+            OpenListeners.Raise(this, name, Result);
+        },
+        [this, Result] {
+            if (Result != 0) {
+                portStatus_ = eventStatus_ = psClosed;
+                openedPortName_.clear();
+            }
+        });
 }
 
 void TCommPort::DoOnOpened(const QString& Name, std::uint32_t Result)
@@ -490,17 +488,15 @@ void TCommPort::DoOnModemLostEvent(std::uint32_t Result)
 
 void TCommPort::DoOnRxSpeed(std::uint32_t Speed, std::uint64_t SysTime)
 {
-    if (Speed != 0 || rxSpeed_ != 0) {
-        try {
+    ThenAlways(
+        [&] {
+            if (Speed == 0 && rxSpeed_ == 0)
+                return;
             if (OnRxSpeed)
                 OnRxSpeed(this, Speed, SysTime);
             RxSpeedListeners.Raise(this, Speed, SysTime);
-        } catch (...) {
-            rxSpeed_ = Speed;
-            throw;
-        }
-    }
-    rxSpeed_ = Speed;
+        },
+        [&] { rxSpeed_ = Speed; });
 }
 
 // ---------------------------------------------------------------- status

@@ -3,27 +3,11 @@
 #include "foundation/TPrecTimer.h"
 #include "link/TCommPort.h"
 #include "link/TSerialPort.h"
+#include "link/ThenAlways.h"
 
 #include <exception>
 
 using Vcl::Morvctrls::TPrecTimer;
-
-namespace {
-
-// Runs Step after Body also when Body throws; the exception then goes on.
-template <class TBody, class TStep>
-void ThenAlways(TBody Body, TStep Step)
-{
-    try {
-        Body();
-    } catch (...) {
-        Step();
-        throw;
-    }
-    Step();
-}
-
-} // namespace
 
 // ---------------------------------------------------------------- lifecycle
 
