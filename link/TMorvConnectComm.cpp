@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <vector>
 
-const QString TMorvConnectComm::DefaultIP = QStringLiteral("192.168.4.1");
-
 namespace {
 
 constexpr std::uint32_t ERROR_OPEN_FAILED = 110;

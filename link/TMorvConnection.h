@@ -155,7 +155,6 @@ public:
     std::uint32_t Write(const void* Buffer, std::uint32_t Size);
     bool GetTxBufferBusy() const;
     bool GetTxBusy() const;
-    bool IsTxTimerEnabled() const { return GetTxBusy(); }
     void SetTxTimeOut(std::int64_t Time);
     void StopTxTimer();
 
