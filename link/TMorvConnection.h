@@ -238,6 +238,10 @@ private:
 
     void Create();
     void RemoveCommPort();
+    // Hands every listener the link puts on a port to Apply with its list,
+    // so that binding and unbinding name the same ones.
+    template <class TApply>
+    void ForEachListener(TCommPort& Port, TApply Apply);
     // One write of the queue's head (merged with its followers when allowed);
     // false when the queue is empty.
     bool WriteNext(TPacketTxReason Reason);
