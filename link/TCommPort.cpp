@@ -134,11 +134,9 @@ void TCommPort::SetThreadedEvent(bool Value)
 bool TCommPort::SetCommEvents(TCommEvents Events)
 {
     commEvents_ = Events;
-    const HANDLE handle = GetCommHandle();
-    if (handle == INVALID_HANDLE_VALUE) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    const HANDLE handle = DeviceHandle();
+    if (handle == INVALID_HANDLE_VALUE)
         return false;
-    }
     return GetCommInterface()->SetCommMask(handle, Events);
 }
 
@@ -356,6 +354,14 @@ HANDLE TCommPort::GetCommHandle() const
     return thread_ ? thread_->Handle() : INVALID_HANDLE_VALUE;
 }
 
+HANDLE TCommPort::DeviceHandle() const
+{
+    const HANDLE handle = GetCommHandle();
+    if (handle == INVALID_HANDLE_VALUE)
+        SetLastError(ERROR_INVALID_HANDLE);
+    return handle;
+}
+
 QString TCommPort::ResolvePortName(const QString& Name) const
 {
     return Name;
@@ -503,11 +509,9 @@ void TCommPort::DoOnRxSpeed(std::uint32_t Speed, std::uint64_t SysTime)
 
 bool TCommPort::ClearError(TCommErrorMask* Errors, TCommStatus* Status)
 {
-    const HANDLE handle = GetCommHandle();
-    if (handle == INVALID_HANDLE_VALUE) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    const HANDLE handle = DeviceHandle();
+    if (handle == INVALID_HANDLE_VALUE)
         return false;
-    }
     DWORD errors = 0;
     TCommStatus status{};
     if (!GetCommInterface()->ClearCommError(handle, &errors, &status))
@@ -559,21 +563,17 @@ void TCommPort::SetCommErrors(TCommErrorMask Errors)
 
 bool TCommPort::GetModemStatus(TCommModemStatus* ModemStatus)
 {
-    const HANDLE handle = GetCommHandle();
-    if (handle == INVALID_HANDLE_VALUE) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    const HANDLE handle = DeviceHandle();
+    if (handle == INVALID_HANDLE_VALUE)
         return false;
-    }
     return GetCommInterface()->GetModemStatus(handle, ModemStatus);
 }
 
 bool TCommPort::Purge(TCommPurgeMask Mask)
 {
-    const HANDLE handle = GetCommHandle();
-    if (handle == INVALID_HANDLE_VALUE) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    const HANDLE handle = DeviceHandle();
+    if (handle == INVALID_HANDLE_VALUE)
         return false;
-    }
     if (!GetCommInterface()->PurgeComm(handle, Mask))
         return false;
     if (Mask & PURGE_RXCLEAR)
@@ -588,11 +588,9 @@ bool TCommPort::PurgeAll()
 
 bool TCommPort::SetBreak(bool On)
 {
-    const HANDLE handle = GetCommHandle();
-    if (handle == INVALID_HANDLE_VALUE) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    const HANDLE handle = DeviceHandle();
+    if (handle == INVALID_HANDLE_VALUE)
         return false;
-    }
     return GetCommInterface()->SetBreak(handle, On);
 }
 
@@ -606,21 +604,17 @@ bool TCommPort::UpdateState()
         timeOuts_ = timeOuts;
         UpdateTimeOuts();
     }
-    const HANDLE handle = GetCommHandle();
-    if (handle == INVALID_HANDLE_VALUE) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    const HANDLE handle = DeviceHandle();
+    if (handle == INVALID_HANDLE_VALUE)
         return false;
-    }
     return GetCommInterface()->SetCommState(handle, commState_);
 }
 
 bool TCommPort::UpdateTimeOuts()
 {
-    const HANDLE handle = GetCommHandle();
-    if (handle == INVALID_HANDLE_VALUE) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    const HANDLE handle = DeviceHandle();
+    if (handle == INVALID_HANDLE_VALUE)
         return false;
-    }
     return GetCommInterface()->SetCommTimeouts(handle, timeOuts_);
 }
 

@@ -288,6 +288,9 @@ private:
     friend class TCommThread;
 
     void Create();
+    // The device of the operations: GetCommHandle, with ERROR_INVALID_HANDLE
+    // as the last error while there is none.
+    Win32::HANDLE DeviceHandle() const;
     std::uint32_t Transfer(bool Reading, void* Buffer, std::uint32_t Size, bool Accumulate, TCommErrorMask* Errors,
         bool Synchronous);
     TTransferResult OverlappedSync(TTransferResult& Transfer, bool Reading);
