@@ -177,6 +177,8 @@ protected:
 
 private:
     void StartNextCommand();
+    // Whether AHost is the module of the connection (none without one).
+    bool IsModule(const QString& AHost, TIdIPVersion AIPVersion) const;
     void ReadFieldReply(const QByteArray& Reply, const QString& AHost, TIdIPVersion AIPVersion);
     void UpdateModemTimer();
     static std::uint32_t Now();
