@@ -215,7 +215,7 @@ void MorvPacketHeader1_t_::PrepareSend(
     if (source != dest)
         std::memmove(dest, source, std::min<size_t>(DataOffset, destSize));
     if (newKey && destSize >= 2)
-        dest->KeyLength = static_cast<uint8_t>((PacketKey::Draw(Key_MIN, Key_MAX) << 2) | (dest->KeyLength & 3));
+        dest->CreateKey();
     size_t n = std::min<size_t>(source->GetPacketLength(), destSize);
     if (n > DataOffset)
         Scramble(source->ScrambleDirection(), true, dest->Data(), source->Data(), n - DataOffset, dest->KeyLength);

@@ -16,6 +16,11 @@ bool IsUsbDevice(const TDeviceNode& node)
     return node.Subsystem == QLatin1String("usb") && node.DevType == QLatin1String("usb_device");
 }
 
+bool HasFtdiVendorId(const TDeviceNode& device)
+{
+    return device.Attribute(QStringLiteral("idVendor")).compare(FtdiVendorId, Qt::CaseInsensitive) == 0;
+}
+
 // Nodes that make up the port itself rather than a parent device: the
 // USB-serial port and USB interface under a USB adapter, the serial core's
 // port and controller, the parallel port under a printer port.
@@ -83,9 +88,7 @@ QString PortDescription(const TDeviceNode& port, const QString& service, bool on
 
 QString UsbDeviceDescription(const TDeviceNode& device)
 {
-    return device.Attribute(QStringLiteral("idVendor")).compare(FtdiVendorId, Qt::CaseInsensitive) == 0
-        ? QStringLiteral("USB Serial Converter")
-        : QStringLiteral("USB Device");
+    return HasFtdiVendorId(device) ? QStringLiteral("USB Serial Converter") : QStringLiteral("USB Device");
 }
 
 QString ManufacturerOf(const TDeviceNode& node)
@@ -182,8 +185,7 @@ bool BuildPortInfo(const TDeviceChain& Chain, bool SkipParallel, TCommPortInfo& 
 
 bool BuildFtdiInfo(const TDeviceNode& UsbDevice, TCommPortInfo& Info)
 {
-    if (!IsUsbDevice(UsbDevice)
-        || UsbDevice.Attribute(QStringLiteral("idVendor")).compare(FtdiVendorId, Qt::CaseInsensitive) != 0)
+    if (!IsUsbDevice(UsbDevice) || !HasFtdiVendorId(UsbDevice))
         return false;
     // The FTDI port opens a chip by its serial number.
     const QString serial = UsbDevice.Attribute(QStringLiteral("serial"));

@@ -48,7 +48,7 @@ QString CommFileName(const QString& name)
 {
     if (name.isEmpty())
         return name;
-    return QDir::cleanPath(QDir::isAbsolutePath(name) ? name : QStringLiteral("/dev/") + name);
+    return QDir::cleanPath(QDir::isAbsolutePath(name) ? name : TCommPort::DeviceNameSpace + name);
 }
 
 QString CommFileName(quint32 n, bool com)

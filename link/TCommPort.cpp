@@ -4,6 +4,7 @@
 #include "foundation/TPrecTimer.h"
 #include "link/TCommThread.h"
 #include "link/TCommTimeOuts.h"
+#include "link/ThenAlways.h"
 #include "link/VCommPportInterface.h"
 #include "platform/vcl/TApplication.h"
 
@@ -133,11 +134,9 @@ void TCommPort::SetThreadedEvent(bool Value)
 bool TCommPort::SetCommEvents(TCommEvents Events)
 {
     commEvents_ = Events;
-    const HANDLE handle = GetCommHandle();
-    if (handle == INVALID_HANDLE_VALUE) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    const HANDLE handle = DeviceHandle();
+    if (handle == INVALID_HANDLE_VALUE)
         return false;
-    }
     return GetCommInterface()->SetCommMask(handle, Events);
 }
 
@@ -355,6 +354,14 @@ HANDLE TCommPort::GetCommHandle() const
     return thread_ ? thread_->Handle() : INVALID_HANDLE_VALUE;
 }
 
+HANDLE TCommPort::DeviceHandle() const
+{
+    const HANDLE handle = GetCommHandle();
+    if (handle == INVALID_HANDLE_VALUE)
+        SetLastError(ERROR_INVALID_HANDLE);
+    return handle;
+}
+
 QString TCommPort::ResolvePortName(const QString& Name) const
 {
     return Name;
@@ -380,21 +387,18 @@ void TCommPort::DoOnOpen(const QString& Name, std::uint32_t Result)
     }
     eventStatus_ = psOpen;
     const QString name = Name;
-    auto failed = [this, Result] {
-        if (Result != 0) {
-            portStatus_ = eventStatus_ = psClosed;
-            openedPortName_.clear();
-        }
-    };
-    try {
-        if (OnOpen)
-            OnOpen(this, name, Result);
-        OpenListeners.Raise(this, name, Result);
-    } catch (...) {
-        failed();
-        throw;
-    }
-    failed();
+    ThenAlways(
+        [&] {
+            if (OnOpen)
+                OnOpen(this, name, Result);
+            OpenListeners.Raise(this, name, Result);
+        },
+        [this, Result] {
+            if (Result != 0) {
+                portStatus_ = eventStatus_ = psClosed;
+                openedPortName_.clear();
+            }
+        });
 }
 
 void TCommPort::DoOnOpened(const QString& Name, std::uint32_t Result)
@@ -490,28 +494,24 @@ void TCommPort::DoOnModemLostEvent(std::uint32_t Result)
 
 void TCommPort::DoOnRxSpeed(std::uint32_t Speed, std::uint64_t SysTime)
 {
-    if (Speed != 0 || rxSpeed_ != 0) {
-        try {
+    ThenAlways(
+        [&] {
+            if (Speed == 0 && rxSpeed_ == 0)
+                return;
             if (OnRxSpeed)
                 OnRxSpeed(this, Speed, SysTime);
             RxSpeedListeners.Raise(this, Speed, SysTime);
-        } catch (...) {
-            rxSpeed_ = Speed;
-            throw;
-        }
-    }
-    rxSpeed_ = Speed;
+        },
+        [&] { rxSpeed_ = Speed; });
 }
 
 // ---------------------------------------------------------------- status
 
 bool TCommPort::ClearError(TCommErrorMask* Errors, TCommStatus* Status)
 {
-    const HANDLE handle = GetCommHandle();
-    if (handle == INVALID_HANDLE_VALUE) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    const HANDLE handle = DeviceHandle();
+    if (handle == INVALID_HANDLE_VALUE)
         return false;
-    }
     DWORD errors = 0;
     TCommStatus status{};
     if (!GetCommInterface()->ClearCommError(handle, &errors, &status))
@@ -563,21 +563,17 @@ void TCommPort::SetCommErrors(TCommErrorMask Errors)
 
 bool TCommPort::GetModemStatus(TCommModemStatus* ModemStatus)
 {
-    const HANDLE handle = GetCommHandle();
-    if (handle == INVALID_HANDLE_VALUE) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    const HANDLE handle = DeviceHandle();
+    if (handle == INVALID_HANDLE_VALUE)
         return false;
-    }
     return GetCommInterface()->GetModemStatus(handle, ModemStatus);
 }
 
 bool TCommPort::Purge(TCommPurgeMask Mask)
 {
-    const HANDLE handle = GetCommHandle();
-    if (handle == INVALID_HANDLE_VALUE) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    const HANDLE handle = DeviceHandle();
+    if (handle == INVALID_HANDLE_VALUE)
         return false;
-    }
     if (!GetCommInterface()->PurgeComm(handle, Mask))
         return false;
     if (Mask & PURGE_RXCLEAR)
@@ -592,11 +588,9 @@ bool TCommPort::PurgeAll()
 
 bool TCommPort::SetBreak(bool On)
 {
-    const HANDLE handle = GetCommHandle();
-    if (handle == INVALID_HANDLE_VALUE) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    const HANDLE handle = DeviceHandle();
+    if (handle == INVALID_HANDLE_VALUE)
         return false;
-    }
     return GetCommInterface()->SetBreak(handle, On);
 }
 
@@ -610,21 +604,17 @@ bool TCommPort::UpdateState()
         timeOuts_ = timeOuts;
         UpdateTimeOuts();
     }
-    const HANDLE handle = GetCommHandle();
-    if (handle == INVALID_HANDLE_VALUE) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    const HANDLE handle = DeviceHandle();
+    if (handle == INVALID_HANDLE_VALUE)
         return false;
-    }
     return GetCommInterface()->SetCommState(handle, commState_);
 }
 
 bool TCommPort::UpdateTimeOuts()
 {
-    const HANDLE handle = GetCommHandle();
-    if (handle == INVALID_HANDLE_VALUE) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    const HANDLE handle = DeviceHandle();
+    if (handle == INVALID_HANDLE_VALUE)
         return false;
-    }
     return GetCommInterface()->SetCommTimeouts(handle, timeOuts_);
 }
 

@@ -62,7 +62,6 @@ public:
     static constexpr char DefaultEvtChar = 0x14;
     static constexpr std::uint32_t OpenTimeOut = 5000;
     static constexpr std::uint32_t CloseTimeOut = 5000;
-    static constexpr std::uint32_t ModemTimeOut = 5000;
     static constexpr std::uint32_t CommTimeConst = 5;
     static constexpr std::uint32_t CommTimeMlt = 11;
     static constexpr std::uint32_t CommTimeDiv = 10;
@@ -76,11 +75,8 @@ public:
     static constexpr std::uint64_t SpeedTimerULMax = SpeedTimerMax * 10000ull;
     static constexpr std::uint64_t SpeedTimerULMlt = SpeedTimerMlt;
     static constexpr std::uint64_t SpeedTimerULDiv = SpeedTimerDiv;
-    static constexpr std::int64_t SpeedTimerLLConst = SpeedTimerConst * 10000ll;
     static constexpr std::int64_t SpeedTimerLLMin = SpeedTimerMin * 10000ll;
     static constexpr std::int64_t SpeedTimerLLMax = SpeedTimerMax * 10000ll;
-    static constexpr std::int64_t SpeedTimerLLMlt = SpeedTimerMlt;
-    static constexpr std::int64_t SpeedTimerLLDiv = SpeedTimerDiv;
     // Prefix of device file names.
     static const QString DeviceNameSpace;
 
@@ -292,6 +288,9 @@ private:
     friend class TCommThread;
 
     void Create();
+    // The device of the operations: GetCommHandle, with ERROR_INVALID_HANDLE
+    // as the last error while there is none.
+    Win32::HANDLE DeviceHandle() const;
     std::uint32_t Transfer(bool Reading, void* Buffer, std::uint32_t Size, bool Accumulate, TCommErrorMask* Errors,
         bool Synchronous);
     TTransferResult OverlappedSync(TTransferResult& Transfer, bool Reading);

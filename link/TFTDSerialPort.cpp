@@ -18,9 +18,17 @@ bool IsHexDigit(QChar C)
     return (C >= QLatin1Char('0') && C <= QLatin1Char('9')) || (C >= QLatin1Char('A') && C <= QLatin1Char('F'));
 }
 
-QByteArray SerialField(const TFTDevInfo& Info)
+// The text of a fixed-size field of the driver, zero-terminated or filling it.
+template <std::size_t N>
+QByteArray FieldText(const char (&Field)[N])
 {
-    return QByteArray(Info.SerialNumber, static_cast<int>(strnlen(Info.SerialNumber, sizeof Info.SerialNumber)));
+    return QByteArray(Field, static_cast<int>(strnlen(Field, N)));
+}
+
+// The file name of a port name; none for none.
+QString InNameSpace(const QString& PortName)
+{
+    return PortName.isEmpty() ? PortName : TCommPort::DeviceNameSpace + PortName;
 }
 
 } // namespace
@@ -84,19 +92,17 @@ QString TFTDSerialPort::CreatePortName(HANDLE Handle)
     char description[64] = {};
     if (FtdiApi::Instance()->GetDeviceInfo(Handle, &type, &id, serial, description) != D2xx::FT_OK)
         return {};
-    return CreatePortName(id, QByteArray(serial, static_cast<int>(strnlen(serial, sizeof serial))));
+    return CreatePortName(id, FieldText(serial));
 }
 
 QString TFTDSerialPort::CreateFileName(std::uint32_t DeviceId, const QByteArray& Serial)
 {
-    const QString name = CreatePortName(DeviceId, Serial);
-    return name.isEmpty() ? name : DeviceNameSpace + name;
+    return InNameSpace(CreatePortName(DeviceId, Serial));
 }
 
 QString TFTDSerialPort::CreateFileName(HANDLE Handle)
 {
-    const QString name = CreatePortName(Handle);
-    return name.isEmpty() ? name : DeviceNameSpace + name;
+    return InNameSpace(CreatePortName(Handle));
 }
 
 QByteArray TFTDSerialPort::FileNameToSerialNumber(const QString& Name)
@@ -142,7 +148,7 @@ QByteArray TFTDSerialPort::CommPortNameToSerialNumber(
             api->Close(handle);
         if (!matches)
             continue;
-        const QByteArray serial = SerialField(entry);
+        const QByteArray serial = FieldText(entry.SerialNumber);
         if (!serial.isEmpty())
             FileName = WithNameSpace ? CreateFileName(entry.ID, serial) : CreatePortName(entry.ID, serial);
         return serial;

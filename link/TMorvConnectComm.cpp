@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <vector>
 
-const QString TMorvConnectComm::DefaultIP = QStringLiteral("192.168.4.1");
-
 namespace {
 
 constexpr std::uint32_t ERROR_OPEN_FAILED = 110;
@@ -282,6 +280,11 @@ bool TMorvConnectComm::Validate()
     return false;
 }
 
+bool TMorvConnectComm::IsModule(const QString& AHost, TIdIPVersion AIPVersion) const
+{
+    return AIPVersion == moduleIPVersion_ && !moduleHost_.isEmpty() && moduleHost_ == AHost;
+}
+
 void TMorvConnectComm::SetStatus(TIdStatus AStatus, const QString& AHost, TIdIPVersion AIPVersion)
 {
     if (AStatus == status_)
@@ -447,7 +450,7 @@ void TMorvConnectComm::DoOnTCPRead(
     if (!reply.isEmpty() && reply.back() == '\0')
         reply.chop(1);
     if (reply.size() >= WordSize) {
-        const bool current = AIPVersion == moduleIPVersion_ && !moduleHost_.isEmpty() && moduleHost_ == AHost;
+        const bool current = IsModule(AHost, AIPVersion);
         TModemList::iterator position;
         if (GetModemStatus(AHost, AIPVersion, position))
             position->LastSeen = Now();
@@ -476,8 +479,7 @@ void TMorvConnectComm::OnUDPRead(TObject*, const QByteArray& Data, const TIdSock
 {
     if (Binding.Port != listener_->BoundPort())
         return;
-    const bool current = status_ == hsConnected && Binding.IPVersion == moduleIPVersion_ && !moduleHost_.isEmpty()
-        && moduleHost_ == Binding.PeerIP;
+    const bool current = status_ == hsConnected && IsModule(Binding.PeerIP, Binding.IPVersion);
     const bool announcement = Data.size() == 2 && Data.startsWith(QByteArrayView(REP_UDP, 2));
     if (current)
         ResetTimer();

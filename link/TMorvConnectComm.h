@@ -52,10 +52,8 @@ public:
 
     static constexpr std::int32_t DefaultTimeOut = 7000;
     static constexpr std::int32_t ValidationInterval = 3000;
-    static constexpr TIdPort DefaultTCPPort = 90;
     static constexpr TIdPort DefaultUDPPort = 13873;
     static constexpr TIdIPVersion DefaultIPVersion = Id_IPv4;
-    static const QString DefaultIP;
     static constexpr int UDPBufferSize = 128;
 
     static constexpr char REP_UDP[2] = {'I', 'P'};
@@ -179,6 +177,8 @@ protected:
 
 private:
     void StartNextCommand();
+    // Whether AHost is the module of the connection (none without one).
+    bool IsModule(const QString& AHost, TIdIPVersion AIPVersion) const;
     void ReadFieldReply(const QByteArray& Reply, const QString& AHost, TIdIPVersion AIPVersion);
     void UpdateModemTimer();
     static std::uint32_t Now();

@@ -3,27 +3,11 @@
 #include "foundation/TPrecTimer.h"
 #include "link/TCommPort.h"
 #include "link/TSerialPort.h"
+#include "link/ThenAlways.h"
 
 #include <exception>
 
 using Vcl::Morvctrls::TPrecTimer;
-
-namespace {
-
-// Runs Step after Body also when Body throws; the exception then goes on.
-template <class TBody, class TStep>
-void ThenAlways(TBody Body, TStep Step)
-{
-    try {
-        Body();
-    } catch (...) {
-        Step();
-        throw;
-    }
-    Step();
-}
-
-} // namespace
 
 // ---------------------------------------------------------------- lifecycle
 
@@ -83,6 +67,22 @@ TMorvConnection::~TMorvConnection()
 
 // ---------------------------------------------------------------- port binding
 
+template <class TApply>
+void TMorvConnection::ForEachListener(TCommPort& Port, TApply Apply)
+{
+    Apply(Port.OpeningListeners, TCommOpenEvent(this, &TMorvConnection::OnOpeningEvent));
+    Apply(Port.OpenListeners, TCommOpenEvent(this, &TMorvConnection::OnOpenEvent));
+    Apply(Port.ClosingListeners, TCommCloseEvent(this, &TMorvConnection::OnClosingEvent));
+    Apply(Port.ClosedListeners, TCommCloseEvent(this, &TMorvConnection::OnClosedEvent));
+    Apply(Port.WriteListeners, TCommTransferEvent(this, &TMorvConnection::OnWriteEvent));
+    Apply(Port.ReadListeners, TCommTransferEvent(this, &TMorvConnection::OnReadEvent));
+    Apply(Port.EventListeners, TCommEventEvent(this, &TMorvConnection::OnEventEvent));
+    Apply(Port.StatusUpdateListeners, TCommStatusEvent(this, &TMorvConnection::OnStatusUpdateEvent));
+    Apply(Port.ErrorListeners, TCommErrorEvent(this, &TMorvConnection::OnErrorEvent));
+    Apply(Port.RxSpeedListeners, TCommSpeedEvent(this, &TMorvConnection::OnRxSpeedEvent));
+    Apply(Port.ModemLostListeners, TCommModemLostEvent(this, &TMorvConnection::OnModemLostEvent));
+}
+
 void TMorvConnection::SetCommPort(TCommPort* Value)
 {
     if (Value == commPort_ && (internalPort_ || Value))
@@ -102,17 +102,7 @@ void TMorvConnection::SetCommPort(TCommPort* Value)
     TCommPort* port = commPort_;
     port->FreeNotification(this);
     port->SetAutoReceive(true);
-    port->OpeningListeners.Add(TCommOpenEvent(this, &TMorvConnection::OnOpeningEvent));
-    port->OpenListeners.Add(TCommOpenEvent(this, &TMorvConnection::OnOpenEvent));
-    port->ClosingListeners.Add(TCommCloseEvent(this, &TMorvConnection::OnClosingEvent));
-    port->ClosedListeners.Add(TCommCloseEvent(this, &TMorvConnection::OnClosedEvent));
-    port->WriteListeners.Add(TCommTransferEvent(this, &TMorvConnection::OnWriteEvent));
-    port->ReadListeners.Add(TCommTransferEvent(this, &TMorvConnection::OnReadEvent));
-    port->EventListeners.Add(TCommEventEvent(this, &TMorvConnection::OnEventEvent));
-    port->StatusUpdateListeners.Add(TCommStatusEvent(this, &TMorvConnection::OnStatusUpdateEvent));
-    port->ErrorListeners.Add(TCommErrorEvent(this, &TMorvConnection::OnErrorEvent));
-    port->RxSpeedListeners.Add(TCommSpeedEvent(this, &TMorvConnection::OnRxSpeedEvent));
-    port->ModemLostListeners.Add(TCommModemLostEvent(this, &TMorvConnection::OnModemLostEvent));
+    ForEachListener(*port, [](auto& List, const auto& Event) { List.Add(Event); });
     portName_ = port->PortName();
 }
 
@@ -123,17 +113,7 @@ void TMorvConnection::RemoveCommPort()
         return;
     port->RemoveFreeNotification(this);
     port->Close();
-    port->OpeningListeners.Remove(TCommOpenEvent(this, &TMorvConnection::OnOpeningEvent));
-    port->OpenListeners.Remove(TCommOpenEvent(this, &TMorvConnection::OnOpenEvent));
-    port->ClosingListeners.Remove(TCommCloseEvent(this, &TMorvConnection::OnClosingEvent));
-    port->ClosedListeners.Remove(TCommCloseEvent(this, &TMorvConnection::OnClosedEvent));
-    port->WriteListeners.Remove(TCommTransferEvent(this, &TMorvConnection::OnWriteEvent));
-    port->ReadListeners.Remove(TCommTransferEvent(this, &TMorvConnection::OnReadEvent));
-    port->EventListeners.Remove(TCommEventEvent(this, &TMorvConnection::OnEventEvent));
-    port->StatusUpdateListeners.Remove(TCommStatusEvent(this, &TMorvConnection::OnStatusUpdateEvent));
-    port->ErrorListeners.Remove(TCommErrorEvent(this, &TMorvConnection::OnErrorEvent));
-    port->RxSpeedListeners.Remove(TCommSpeedEvent(this, &TMorvConnection::OnRxSpeedEvent));
-    port->ModemLostListeners.Remove(TCommModemLostEvent(this, &TMorvConnection::OnModemLostEvent));
+    ForEachListener(*port, [](auto& List, const auto& Event) { List.Remove(Event); });
     commPort_ = nullptr;
 }
 

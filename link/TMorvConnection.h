@@ -1,6 +1,7 @@
 #pragma once
 #include "link/CommTypes.h"
 #include "link/TLineSettings.h"
+#include "link/TMorvPacket.h"
 #include "link/TMorvPacketState.h"
 #include "link/TMorvPacketTypeSet.h"
 #include "link/TMorvPacketsMsg.h"
@@ -59,9 +60,7 @@ public:
     static constexpr std::uint32_t PacketLossResult = 13;
 
     // The protocol scanners, indexed by TMorvPacketType.
-    using TRetrieveMethod = unsigned (*)(const std::uint8_t*, unsigned, unsigned&, unsigned&, TMorvPacketState&,
-        TMorvPacketsMsg&, TMorvMsgStatusMask);
-    static const TRetrieveMethod PacketsGetMethod[2];
+    static const TRetrievePacketMethod PacketsGetMethod[2];
 
     explicit TMorvConnection(TComponent* AOwner);
     TMorvConnection(TComponent* AOwner, std::uint32_t BaudRate, TSerialParity Parity, std::uint8_t DataBits,
@@ -147,7 +146,7 @@ public:
     bool SendData(const QByteArray& Data, std::uint32_t TimeOut, bool Unique);
     bool SendData(const void* Data, std::uint32_t Size, std::uint32_t TimeOut);
     // The packet's own bytes with AsIs, else a copy made ready for the line.
-    bool SendPacket(const class TMorvPacket* Packet, bool AsIs, std::uint32_t TimeOut);
+    bool SendPacket(const TMorvPacket* Packet, bool AsIs, std::uint32_t TimeOut);
     void ClearTxQue();
     void QueInit();
 
@@ -156,7 +155,6 @@ public:
     std::uint32_t Write(const void* Buffer, std::uint32_t Size);
     bool GetTxBufferBusy() const;
     bool GetTxBusy() const;
-    bool IsTxTimerEnabled() const { return GetTxBusy(); }
     void SetTxTimeOut(std::int64_t Time);
     void StopTxTimer();
 
@@ -240,6 +238,10 @@ private:
 
     void Create();
     void RemoveCommPort();
+    // Hands every listener the link puts on a port to Apply with its list,
+    // so that binding and unbinding name the same ones.
+    template <class TApply>
+    void ForEachListener(TCommPort& Port, TApply Apply);
     // One write of the queue's head (merged with its followers when allowed);
     // false when the queue is empty.
     bool WriteNext(TPacketTxReason Reason);

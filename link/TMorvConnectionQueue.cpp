@@ -199,8 +199,7 @@ void TMorvConnection::TransmitOnTimer(TObject*)
     Receive();
     // The bytes just pulled in may have settled the item and sent the next:
     // its own reply timer then runs, and it must not be declared lost here.
-    if (busy_ == 0 && !GetTxBusy() && (!halfDuplex_ || !GetRxBusy()))
-        DoCanTransmit(ptrTxTimeOut);
+    DoProcessQueue(ptrTxTimeOut);
 }
 
 std::uint32_t TMorvConnection::Write(const void* Buffer, std::uint32_t Size)

@@ -7,10 +7,11 @@
 #include "link/TMorvPacket1.h"
 #include "link/TMorvPacket2.h"
 #include "link/TMorvPacketSet.h"
+#include "link/ThenAlways.h"
 
 #include <algorithm>
 
-const TMorvConnection::TRetrieveMethod TMorvConnection::PacketsGetMethod[2]
+const TRetrievePacketMethod TMorvConnection::PacketsGetMethod[2]
     = { &TMorvPacket1::RetrievePacket, &TMorvPacket2::RetrievePacket };
 
 namespace {
@@ -247,21 +248,19 @@ void TMorvConnection::DoPacketReceived(const std::uint8_t* Buffer, std::uint32_t
             StopTxTimer();
     }
     CanTransmit = CanTransmit && !GetTxBusy();
-    auto settle = [&] {
-        if (!matched)
-            return;
-        if (Result.Status & IncompleteOrBad)
-            ReplyLoss(Reason); // the awaited packet came cut off or damaged
-        else
-            curTxItem_.Reply = left;
-    };
-    try {
-        DoOnPacketReceived(Buffer, BufferSize, PacketLength, PacketType, CommErrors, Result, ExpectedReply, CanTransmit);
-    } catch (...) {
-        settle();
-        throw;
-    }
-    settle();
+    ThenAlways(
+        [&] {
+            DoOnPacketReceived(
+                Buffer, BufferSize, PacketLength, PacketType, CommErrors, Result, ExpectedReply, CanTransmit);
+        },
+        [&] {
+            if (!matched)
+                return;
+            if (Result.Status & IncompleteOrBad)
+                ReplyLoss(Reason); // the awaited packet came cut off or damaged
+            else
+                curTxItem_.Reply = left;
+        });
 }
 
 void TMorvConnection::ReplyLoss(TPacketTxReason Reason)
@@ -270,19 +269,13 @@ void TMorvConnection::ReplyLoss(TPacketTxReason Reason)
     curTxItem_.Clear();
     if (lost.NoReply())
         return;
-    auto requeue = [&] {
-        if (Reason != ptrPortClosed && !lost.IsLastTry()) {
-            --lost.Retries;
-            txQue_.push_front(lost);
-        }
-    };
-    try {
-        DoOnPacketReplyLoss(lost, Reason);
-    } catch (...) {
-        requeue();
-        throw;
-    }
-    requeue();
+    ThenAlways([&] { DoOnPacketReplyLoss(lost, Reason); },
+        [&] {
+            if (Reason != ptrPortClosed && !lost.IsLastTry()) {
+                --lost.Retries;
+                txQue_.push_front(lost);
+            }
+        });
 }
 
 // ---------------------------------------------------------------- the receive timer

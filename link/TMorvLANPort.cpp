@@ -86,11 +86,6 @@ std::uint32_t TMorvLANPort::ReadInternal(void*, std::uint32_t, bool, TCommErrorM
     return 0;
 }
 
-std::uint32_t TMorvLANPort::Read(void*, std::uint32_t, TCommErrorMask*)
-{
-    return 0;
-}
-
 std::uint32_t TMorvLANPort::Write(const void* Buffer, std::uint32_t Size, TCommErrorMask*)
 {
     if (!service_ || !service_->IsConnected() || !service_->UDPWrite(Buffer, Size))

@@ -30,7 +30,6 @@ public:
     bool Close() override;
     bool IsValid() const override;
     bool Validate() override;
-    std::uint32_t Read(void* Buffer, std::uint32_t Size, TCommErrorMask* Errors = nullptr) override;
     std::uint32_t Write(const void* Buffer, std::uint32_t Size, TCommErrorMask* Errors = nullptr) override;
     bool UpdateState() override;
     bool UpdateTimeOuts() override;
@@ -52,6 +51,7 @@ public:
     TNotifyEvent OnModemSuspend, OnModemResume;
 
 protected:
+    // Reads nothing, also for Read: the module's bytes arrive as read events.
     std::uint32_t ReadInternal(void* Buffer, std::uint32_t Size, bool Accumulate, TCommErrorMask* Errors,
         bool Synchronous) override;
 
