@@ -194,10 +194,16 @@ bool TCommPort::Open(
         return false;
     }
     const QString resolved = ResolvePortName(requested);
+    const bool lineChanged = commState_.BaudRate != BaudRate || commState_.Parity != Parity
+        || commState_.ByteSize != DataBits || commState_.StopBits != StopBits;
     commState_.BaudRate = BaudRate;
     commState_.Parity = Parity;
     commState_.ByteSize = DataBits;
     commState_.StopBits = StopBits;
+    // A line opened at other settings times its characters by them, as a
+    // changed setting on an open line does.
+    if (lineChanged)
+        CalculateTimeOuts(timeOuts_, commState_);
     return StartThread(resolved, [&] { return new TCommThread(this, synchronousOpen_, openTimeOut, resolved); });
 }
 

@@ -139,6 +139,16 @@ TEST_F(SerialPortPty, OpensWithTheLineSettingsAndClosesInOrder)
     EXPECT_TRUE(port.OpenedPortName().isEmpty());
 }
 
+TEST_F(SerialPortPty, OpenedAtAnotherSpeedTheLineTimesItsCharactersByIt)
+{
+    TSerialPort port(nullptr, 19200, sParityOdd, 8, sStopBits1);
+    ASSERT_EQ(port.TimeOuts(), (COMMTIMEOUTS{6, 1, 5, 1, 5}));
+    ASSERT_TRUE(port.Open(pty.SlavePath(), 9600, sParityNone)) << GetLastError();
+    EXPECT_EQ(port.TimeOuts(), (COMMTIMEOUTS{7, 2, 5, 2, 5}));
+    EXPECT_EQ(port.BaudRate(), 9600u);
+    EXPECT_TRUE(port.Close());
+}
+
 TEST_F(SerialPortPty, NeverOpenedPortRefusesQuietly)
 {
     TSerialPort port(nullptr);
