@@ -2,6 +2,7 @@
 
 #include "foundation/TPrecTimerLock.h"
 #include "foundation/TPrecTimerProc.h"
+#include "platform/timer/TWaitableTimer.h"
 #include "platform/vcl/TSyncQueue.h"
 
 namespace Vcl::Morvctrls {
@@ -20,6 +21,13 @@ void TPrecTimer::TWorker::RequestStop()
 
 void TPrecTimer::TWorker::CallTimerProc()
 {
+    // The signal is consumed under the shared section, which SetEnabled holds
+    // while it cancels, drains and re-arms: a signal of an earlier arming is
+    // then either handed on before the re-arm withdraws it, or drained by it;
+    // never handed on as an expiry of the new arming.
+    TPrecTimerLock lock([this] { return StopRequested(); });
+    if (!lock.Owns() || !timer_->TakeSignal())
+        return;
     std::shared_ptr<TMyThreadProc> proc;
     bool threaded = false;
     {

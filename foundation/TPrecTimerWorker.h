@@ -29,8 +29,9 @@ public:
     bool Ended() const { return ended_; }
     void SetEnded() { ended_ = true; }
 
-    // Worker: hands the current procedure on, when the owner is enabled:
-    // invoked here with ThreadedEvent set, otherwise queued to the main thread.
+    // Worker, once the timer is signalled: consumes the signal and hands the
+    // current procedure on, when the owner is enabled: invoked here with
+    // ThreadedEvent set, otherwise queued to the main thread.
     void CallTimerProc();
     // Under the shared section: neutralise the current procedure / replace it
     // with a new one bound to the owner.

@@ -82,15 +82,21 @@ bool TWaitableTimer::Cancel()
 
 bool TWaitableTimer::Wait(std::uint32_t Milliseconds)
 {
-    return Poll(-1, Milliseconds) == TWaitResult::Signalled;
+    return Poll(-1, Milliseconds, true) == TWaitResult::Signalled;
 }
 
 TWaitableTimer::TWaitResult TWaitableTimer::WaitUnless(const TManualEvent& Stop)
 {
-    return Poll(Stop.Handle(), Infinite);
+    return Poll(Stop.Handle(), Infinite, false);
 }
 
-TWaitableTimer::TWaitResult TWaitableTimer::Poll(int StopFd, std::uint32_t Milliseconds)
+bool TWaitableTimer::TakeSignal()
+{
+    std::uint64_t expirations = 0;
+    return read(fd_, &expirations, sizeof expirations) == sizeof expirations;
+}
+
+TWaitableTimer::TWaitResult TWaitableTimer::Poll(int StopFd, std::uint32_t Milliseconds, bool Consume)
 {
     if (fd_ < 0) {
         errno = EBADF;
@@ -121,8 +127,7 @@ TWaitableTimer::TWaitResult TWaitableTimer::Poll(int StopFd, std::uint32_t Milli
             return TWaitResult::Failed;
         }
         if (fds[0].revents & POLLIN) {
-            std::uint64_t expirations = 0;
-            if (read(fd_, &expirations, sizeof expirations) == sizeof expirations)
+            if (!Consume || TakeSignal())
                 return TWaitResult::Signalled;
             // Another waiter took the signal first, or the timer was re-armed
             // in between: keep waiting.

@@ -4,7 +4,7 @@
 class TManualEvent;
 
 // An auto-reset waitable timer over a timerfd: it becomes signalled at its
-// due time (and every period after that, if it has one); a successful wait
+// due time (and every period after that, if it has one); a successful Wait
 // consumes the signal. After a failure LastError tells why.
 class TWaitableTimer {
 public:
@@ -33,11 +33,15 @@ public:
     // Infinite waits without limit.
     bool Wait(std::uint32_t Milliseconds);
     // Waits without limit until the timer is signalled or Stop is set; when
-    // both are, the stop request wins.
+    // both are, the stop request wins. The signal is left for TakeSignal, so
+    // that a waiter can consume it only once it may act on it: a signal that
+    // Cancel or Wait(0) drained meanwhile is then never acted on.
     TWaitResult WaitUnless(const TManualEvent& Stop);
+    // Consumes the signal without waiting; false when there is none.
+    bool TakeSignal();
 
 private:
-    TWaitResult Poll(int StopFd, std::uint32_t Milliseconds);
+    TWaitResult Poll(int StopFd, std::uint32_t Milliseconds, bool Consume);
 
     int fd_ = -1;
 };
