@@ -783,7 +783,6 @@ private:
     bool FArchiveApply = false;
     std::int32_t FArchiveBlocksConfirmed = 0;
     std::int32_t FLinkResult = 1;
-    std::uint32_t FLastStatusCode = 255;
     std::uint8_t FStatusCode = 0xFF;
     std::uint8_t FStatusValue = 0;
     std::uint8_t FIgnition = 0;
@@ -796,7 +795,6 @@ private:
     std::int32_t FSessionNumber = 0;
     std::int32_t FObdSessionNumber = 0;
     std::uint8_t FObdModuleBootByte = 255;
-    std::int32_t FObdSettingsGate = -1;
     std::array<std::int32_t, 2> FReplyCountdowns{};
     std::uint8_t FLiveRequestByte = 10;
     bool FSilence = false;
@@ -809,8 +807,6 @@ private:
     std::uint8_t FPetrolMapMaximum = 0;
     std::int32_t FPage247Step = 0;
     std::uint8_t FInjectorMask = 0;
-    bool FStatusBit13Changed = false;
-    std::uint32_t FRefreshFlags = 0;
     bool FLogObdLiveValues = false;
     std::uint32_t FUploadPosition = 0;
     std::uint32_t FUploadStart = 0;
@@ -826,7 +822,6 @@ private:
     std::uint64_t FSwitchSessionTime = 0;
     std::uint64_t FSwitchKeepAliveTime = 0;
     std::uint64_t FSwitchLightTime = 0;
-    std::uint64_t FSwitchPacketTime = 0;
     std::array<std::uint8_t, 7> FSwitchLastState{};
     std::array<std::uint8_t, 3> FSwitchLastFrame{};
     QByteArray FSwitchCollection;

@@ -62,7 +62,6 @@ void TSterownik::SetActiveInfoBlock(bool Quiet)
             const std::uint8_t factor = ActiveBlock[n % 2 != 0 ? Block::PetrolTimeFactor : Block::GasTimeFactor];
             LiveValues[n].Format = factor > 99 ? QStringLiteral("##0.0") : QStringLiteral("##0.00");
         }
-        FRefreshFlags |= 1;
         NotifyOwner(ceActiveBlockSet, 0, 0);
     }
     SetMapMaximum(0);

@@ -56,7 +56,6 @@ void TSterownik::ProcessSwitchPanelPacket(const std::uint8_t* Packet, std::uint3
 
     if (header->First != Panel || header->Second != PC)
         return;
-    FSwitchPacketTime = Now();
     if (FSwitchOnline)
         FSwitchLostReplies = 0;
 
