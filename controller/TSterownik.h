@@ -732,6 +732,8 @@ private:
     void ChainFirstSettingsReads();
     void AdvanceOperatingTime();
     void LogIgnored(const char* Reason, const std::uint8_t* Packet, std::uint32_t Length);
+    // Queues the write of Count bytes of the settings image from Offset on.
+    bool WriteSettingsBytes(std::uint32_t Offset, std::uint32_t Count);
     // Link helpers.
     void DetachLink();
     void ClearTxQueue();

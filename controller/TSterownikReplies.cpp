@@ -426,7 +426,7 @@ void TSterownik::ProcessLiveReply(const std::uint8_t* Packet, std::uint32_t Leng
         FPage247Step = 2;
         if (FIgnition == 0) {
             Settings[247] = 0;
-            WriteBlock(8, Settings.data(), 256, 256, 1, 247);
+            WriteSettingsBytes(247, 1);
             NotifyOwner(cePage247Cleared, 0, 0);
         }
     }

@@ -122,7 +122,7 @@ void TSterownik::WriteSettingRouted(int Address, std::uint8_t Value)
         return;
     if (Obd.Mode == 1 || Address < ObdModuleFirst || Address > ObdRoutedLast) {
         Settings[Address] = Value;
-        WriteBlock(SettingsArea, Settings.data(), SettingsSize, SettingsSize, 1, Address);
+        WriteSettingsBytes(Address, 1);
     } else if (Obd.Mode == 2) {
         ObdModuleSettings[Address] = Value;
         WriteObdModuleBytes(Address, 1);
@@ -138,7 +138,7 @@ void TSterownik::WriteSettingByte(int Address, std::uint8_t Value)
         WriteObdModuleBytes(Address, 1);
     } else {
         Settings[Address] = Value;
-        WriteBlock(SettingsArea, Settings.data(), SettingsSize, SettingsSize, 1, Address);
+        WriteSettingsBytes(Address, 1);
     }
 }
 
@@ -153,6 +153,11 @@ bool TSterownik::WriteSettingsRange(std::uint32_t Offset, std::uint32_t Count)
 {
     if (!FIdentified || Offset >= SettingsSize)
         return false;
+    return WriteSettingsBytes(Offset, Count);
+}
+
+bool TSterownik::WriteSettingsBytes(std::uint32_t Offset, std::uint32_t Count)
+{
     return WriteBlock(SettingsArea, Settings.data(), SettingsSize, SettingsSize, Count, Offset);
 }
 
@@ -160,7 +165,7 @@ bool TSterownik::WriteSetting9(std::uint8_t Low, std::uint8_t High)
 {
     Settings[9] = Low;
     Settings[10] = static_cast<std::uint8_t>(High + 1);
-    return WriteBlock(SettingsArea, Settings.data(), SettingsSize, SettingsSize, 2, 9);
+    return WriteSettingsBytes(9, 2);
 }
 
 bool TSterownik::WriteServiceReminder(std::uint8_t On, std::uint32_t Hours)
@@ -169,7 +174,7 @@ bool TSterownik::WriteServiceReminder(std::uint8_t On, std::uint32_t Hours)
     Settings[ServiceReminderAddress] = On;
     Settings[ServiceReminderAddress + 1] = static_cast<std::uint8_t>(stored);
     Settings[ServiceReminderAddress + 2] = static_cast<std::uint8_t>(stored >> 8);
-    return WriteBlock(SettingsArea, Settings.data(), SettingsSize, SettingsSize, 3, ServiceReminderAddress);
+    return WriteSettingsBytes(ServiceReminderAddress, 3);
 }
 
 void TSterownik::SetCylinderFlag(int Cylinder, bool On)
@@ -294,7 +299,7 @@ void TSterownik::SelectGasLevelSensor(int Sensor)
         return;
     Settings[GasLevelSensorAddress] = static_cast<std::uint8_t>(Sensor);
     GasLevelSensorDefaults(Settings.data() + GasLevelThresholdsAddress, Sensor, row);
-    WriteBlock(SettingsArea, Settings.data(), SettingsSize, SettingsSize, 5, GasLevelSensorAddress);
+    WriteSettingsBytes(GasLevelSensorAddress, 5);
 }
 
 int TSterownik::CheckGasLevelThresholds() const

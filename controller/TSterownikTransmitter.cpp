@@ -420,7 +420,7 @@ bool TSterownik::SendPasswordLock(bool ThroughSettings, const std::uint8_t Code[
     if (ThroughSettings) {
         std::memcpy(Settings.data() + 253, Code, 3);
         Settings[252] = 0xAA;
-        return WriteBlock(8, Settings.data(), 256, 256, 4, 252);
+        return WriteSettingsBytes(252, 4);
     }
     if (!FLink)
         return false;
