@@ -1,6 +1,7 @@
 // What the connected controller, its OBD module and its switch panel can do,
 // judged from hardware numbers and firmware build stamps, the limits table
 // and the live state.
+#include "controller/SettingsTable.h"
 #include "controller/TSterownik.h"
 
 namespace {
@@ -18,8 +19,8 @@ constexpr unsigned ModuleStamp = 54;
 
 constexpr std::uint8_t OptionObdBuiltIn = 0x02;
 constexpr int SwitchTypeAddress = 112;
-constexpr unsigned LimitsEntry = 4;
-constexpr unsigned LimitDefault = 0, LimitFlags = 1, LimitMinimum = 2, LimitMaximum = 3;
+using SettingsTable::LimitsEntry, SettingsTable::LimitDefault, SettingsTable::LimitFlags, SettingsTable::LimitMinimum,
+    SettingsTable::LimitMaximum;
 constexpr std::uint8_t PoweredDisplayModel = 42;
 constexpr int ManifoldPressureValue = 3;
 constexpr std::uint16_t PoweredStatusBits = 0x1810;

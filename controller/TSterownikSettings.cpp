@@ -9,9 +9,8 @@ namespace {
 
 constexpr int SettingsArea = 8;
 constexpr unsigned SettingsSize = 256;
-constexpr unsigned LimitsEntry = 4;
-// Bytes of a limits entry.
-constexpr unsigned LimitDefault = 0, LimitFlags = 1, LimitMinimum = 2, LimitMaximum = 3;
+using SettingsTable::LimitsEntry, SettingsTable::LimitDefault, SettingsTable::LimitFlags, SettingsTable::LimitMinimum,
+    SettingsTable::LimitMaximum;
 
 // Addresses that live in the OBD module's own settings block when the module
 // is the OBD access, and the wider range the editors route there.
