@@ -457,7 +457,6 @@ public:
     bool HasCylinderFlags() const;
     bool HasObdFeature() const;
     bool IsModel42() const;
-    static int TypeLetterClass(int Letter);
     QString UnitText(int N) const;
     void ApplyLanguageTexts();
     const TParametrBiezacy* GetLiveValue(int N) const;

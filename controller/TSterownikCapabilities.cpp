@@ -335,7 +335,7 @@ bool TSterownik::CanDriveDigitalPanel() const
 
 bool TSterownik::UsesSwitchLightFrames() const
 {
-    return FIdentified && HasDigitalPanel() && BuildDateFrom(21, 11, 30);
+    return HasDigitalPanel() && BuildDateFrom(21, 11, 30);
 }
 
 bool TSterownik::SupportsSwitchLightFrame() const

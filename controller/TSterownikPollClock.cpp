@@ -23,12 +23,10 @@ void TSterownik::OnPollTimer(TObject*)
             RequestErrorLists();
         break;
     case 2:
-        if (runOut) {
-            FPageRefreshCountdown = 100;
-            SendIdentify(FSelectedController == 2, false, DefaultTimeOut, 0);
-        } else if (FPageRefreshCountdown % 10 == 0) {
+        if (runOut)
+            ReidentifySelected();
+        else if (FPageRefreshCountdown % 10 == 0)
             AdvanceOperatingTime();
-        }
         break;
     default:
         FPageRefreshCountdown = 0;

@@ -200,9 +200,7 @@ void TSterownik::ProcessErrorListsReply(const std::uint8_t* Data, std::uint32_t 
     ParseErrorLists(Data, Length);
     NotifyOwner(ceErrorListsRead, 0, 0);
     SetConnectStage(4);
-    if (Length > 3 && (Data[3] & 8) && Settings[247] != 0
-        && ActiveBlock[TIdentyfikacjaSterownika::HardwareNumber] >= 83
-        && ActiveBlock[TIdentyfikacjaSterownika::Version] >= 20)
+    if (Length > 3 && (Data[3] & 8) && Settings[247] != 0 && IsHardwareCode20AndHw83())
         FPage247Step = std::max(FPage247Step, 1);
 }
 

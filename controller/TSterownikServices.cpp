@@ -16,6 +16,6 @@ void TSterownik::CountArchiveWrite()
 
 void TSterownik::UpdateMapMaximum()
 {
-    SetMapMaximum(MaxByte(PetrolMap.data(), PetrolMap.size()));
+    SetMapMaximum(PetrolMapMaximum());
 }
 

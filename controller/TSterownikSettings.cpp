@@ -81,7 +81,7 @@ void TSterownik::FixupSettingsImage()
     std::uint8_t maximumRpm;
     if (ActiveBlock.IsFirmwareFrom(20210917))
         maximumRpm = 16;
-    else if (ActiveBlock[TIdentyfikacjaSterownika::Version] >= 19 && ActiveBlock[TIdentyfikacjaSterownika::Version] <= 21)
+    else if (IsHardwareCode19To21())
         maximumRpm = 7;
     else
         maximumRpm = ActiveBlock.BuildDate() < 20140710 ? 7 : 9;
