@@ -832,6 +832,8 @@ private:
     void ProcessObdUploadReply(const std::uint8_t* Packet, std::uint32_t Length);
     void ProcessObdModuleIdentity(const std::uint8_t* Packet, std::uint32_t Length);
     bool WriteUploadBlock(bool ObdModule);
+    // The reply acknowledges the last block sent and the next one is queued.
+    bool WriteAcknowledgedUploadBlock(const std::uint8_t* Packet, bool ObdModule);
     bool IsUploadAwaiting(std::uint8_t Protocol, std::uint16_t Identity) const;
     std::uint64_t Now() const;
     void ProcessSwitchBlockData(const std::uint8_t* Packet, std::uint32_t Length);
