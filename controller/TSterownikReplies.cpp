@@ -3,6 +3,7 @@
 #include "controller/TSterownik.h"
 
 #include "foundation/MyMemory.h"
+#include "foundation/MyString.h"
 #include "link/MorvPacketHeader1_t_.h"
 
 #include <algorithm>
@@ -134,13 +135,9 @@ void TSterownik::LogIgnored(const char* Reason, const std::uint8_t* Packet, std:
 {
     if (!HasLogHandler())
         return;
-    QString dump;
-    for (std::uint32_t i = 0; i < std::min<std::uint32_t>(Length, HeaderSize); ++i)
-        dump += Hex2(Packet[i]) + QLatin1Char(' ');
-    LogText(QStringLiteral("Pakiet pominięty (%1, %2 B): %3")
-                .arg(QString::fromUtf8(Reason))
-                .arg(Length)
-                .arg(dump.trimmed()),
+    const QString dump
+        = MyString::ByteString2HexW(Packet, std::min<std::uint32_t>(Length, HeaderSize), QLatin1Char(' '), false, true);
+    LogText(QStringLiteral("Pakiet pominięty (%1, %2 B): %3").arg(QString::fromUtf8(Reason)).arg(Length).arg(dump),
         ColourRed);
 }
 
