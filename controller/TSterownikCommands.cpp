@@ -356,6 +356,14 @@ void TSterownik::FinishArchiveUpload()
     StartConnectProcedure(true, true);
 }
 
+void TSterownik::CountArchiveWrite()
+{
+    if (!FArchiveApply)
+        return;
+    ++FArchiveBlocksConfirmed;
+    NotifyOwner(ceArchiveBlockConfirmed, 0, 0);
+}
+
 // ---- queued device packets
 
 std::uint32_t TSterownik::GetItemDevicePacket(const TTxQueItem& Item, const std::uint8_t*& Packet) const

@@ -40,6 +40,11 @@ std::uint8_t TSterownik::PetrolMapMaximum() const
     return MaxByte(PetrolMap.data(), PetrolMap.size());
 }
 
+void TSterownik::UpdateMapMaximum()
+{
+    SetMapMaximum(PetrolMapMaximum());
+}
+
 void TSterownik::ExpandCorrectionCurve(int Table)
 {
     if (OnExpandCorrectionCurve)
