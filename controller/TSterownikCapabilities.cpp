@@ -4,6 +4,8 @@
 #include "controller/SettingsTable.h"
 #include "controller/TSterownik.h"
 
+#include "foundation/MyMemory.h"
+
 namespace {
 
 using Block = TIdentyfikacjaSterownika;
@@ -49,10 +51,7 @@ bool TSterownik::VersionAtLeast(std::uint8_t Hardware, const std::uint8_t* Stamp
 {
     if (Hardware < MinimumHardware)
         return false;
-    bool unstamped = true;
-    for (unsigned i = 0; i < Block::BuildStampLength; ++i)
-        unstamped = unstamped && Stamp[i] == 0;
-    return unstamped || DateAtLeast(Stamp, Year, Month, Day);
+    return MyMemory::ismemempty(Stamp, Block::BuildStampLength) || DateAtLeast(Stamp, Year, Month, Day);
 }
 
 bool TSterownik::HasFeature(std::uint8_t Hardware, std::uint8_t Year, std::uint8_t Month, std::uint8_t Day) const
