@@ -16,7 +16,6 @@ constexpr unsigned MaximumBitmapBytes = 6;
 constexpr std::uint32_t CountedFrom = 4;
 constexpr std::uint8_t NoValue = 255;
 constexpr std::int32_t ServiceDueCode = -1;
-constexpr int ServiceReminderAddress = 120;
 // Live values 13 to 28: the petrol (odd) and gas (even) injection times of
 // cylinders 1 to 8, scaled by the block's time factors.
 constexpr int FirstInjectionTime = 13, LastInjectionTime = 28;
@@ -137,6 +136,6 @@ void TSterownik::ParseErrorLists(const std::uint8_t* Data, std::uint32_t Length)
             AddError(static_cast<std::int32_t>(code), raw == NoValue ? 0 : raw, bitmap[code / 8] >> (code % 8) & 1);
         }
     }
-    if (Settings[ServiceReminderAddress] != 0 && IsServiceDue())
+    if (IsServiceReminderOn() && IsServiceDue())
         ControllerErrors.push_back({ ServiceDueCode, 0 });
 }

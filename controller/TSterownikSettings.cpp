@@ -18,7 +18,6 @@ constexpr int ObdModuleFirst = 192, ObdModuleLast = 215, ObdRoutedLast = 231;
 constexpr int CylinderFlagsAddress = 179;
 constexpr int CylinderBankAddress = 191;
 constexpr int CorrectionOptionsAddress = 31;
-constexpr int ServiceReminderAddress = 120;
 constexpr int GasLevelSensorAddress = 15;
 constexpr int GasLevelThresholdsAddress = 16;
 constexpr int GasLevelLiveValue = 9;
@@ -165,15 +164,6 @@ bool TSterownik::WriteSetting9(std::uint8_t Low, std::uint8_t High)
     Settings[9] = Low;
     Settings[10] = static_cast<std::uint8_t>(High + 1);
     return WriteSettingsBytes(9, 2);
-}
-
-bool TSterownik::WriteServiceReminder(std::uint8_t On, std::uint32_t Hours)
-{
-    const std::uint32_t stored = std::min<std::uint32_t>(Hours, 65535);
-    Settings[ServiceReminderAddress] = On;
-    Settings[ServiceReminderAddress + 1] = static_cast<std::uint8_t>(stored);
-    Settings[ServiceReminderAddress + 2] = static_cast<std::uint8_t>(stored >> 8);
-    return WriteSettingsBytes(ServiceReminderAddress, 3);
 }
 
 void TSterownik::SetCylinderFlag(int Cylinder, bool On)
