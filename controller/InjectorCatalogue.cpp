@@ -1,6 +1,7 @@
 #include "controller/InjectorCatalogue.h"
 
 #include "controller/TTextEnumListItem.h"
+#include "foundation/MyMemory.h"
 
 #include <algorithm>
 #include <tuple>
@@ -134,7 +135,7 @@ const TTable& Table(int Index)
 
 int SelectTable(const std::uint8_t* BuildStamp, int HardwareNumber, std::uint8_t Setting9Flags)
 {
-    if (std::all_of(BuildStamp, BuildStamp + 6, [](std::uint8_t b) { return b == 0; }))
+    if (MyMemory::ismemempty(BuildStamp, 6))
         return NewestTable;
     const TDate date{ BuildStamp[0], BuildStamp[1], BuildStamp[2] };
     auto from = [&](int y, int m, int d) { return date >= TDate{ y - 2000, m, d }; };

@@ -31,6 +31,11 @@ enum TUnit : std::int32_t {
 inline constexpr int InjectorTypeAddress = 9;
 inline constexpr int InjectorTypeBias = 256;
 
+// The controller's limits image (memory area 6) gives each address four
+// bytes: factory value, flags, minimum and maximum.
+inline constexpr unsigned LimitsEntry = 4;
+inline constexpr unsigned LimitDefault = 0, LimitFlags = 1, LimitMinimum = 2, LimitMaximum = 3;
+
 std::span<const TRow> Rows();
 
 } // namespace SettingsTable

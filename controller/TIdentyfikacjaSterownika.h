@@ -1,6 +1,8 @@
 #pragma once
 // The controller's 94-byte identification block, as the identification reply
 // carries it. Bytes not named here are kept and saved, not interpreted.
+#include "foundation/MyMemory.h"
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -48,13 +50,7 @@ struct TIdentyfikacjaSterownika {
     {
         return (2000u + Bytes[BuildStamp]) * 10000u + Bytes[BuildStamp + 1] * 100u + Bytes[BuildStamp + 2];
     }
-    bool BuildStampEmpty() const
-    {
-        for (unsigned i = 0; i < BuildStampLength; ++i)
-            if (Bytes[BuildStamp + i] != 0)
-                return false;
-        return true;
-    }
+    bool BuildStampEmpty() const { return MyMemory::ismemempty(Bytes.data() + BuildStamp, BuildStampLength); }
     // The firmware dates from yyyymmdd or later; an all-zero stamp is the newest.
     bool IsFirmwareFrom(std::uint32_t yyyymmdd) const { return BuildStampEmpty() || BuildDate() >= yyyymmdd; }
 };

@@ -135,8 +135,6 @@ TSterownik::TSterownik(TControllerEventHandler OnEvent)
             DefineObdPid(static_cast<std::uint8_t>(pid), range.Bytes, range.Offset, range.Scale, range.UnitIndex,
                 range.Format);
 
-    FLiveRequestByte = static_cast<std::uint8_t>((FLiveRequestByte & 0xF0) | 10);
-    Obd.Reset();
     BuildInjectorLists();
 }
 

@@ -457,7 +457,6 @@ public:
     bool HasCylinderFlags() const;
     bool HasObdFeature() const;
     bool IsModel42() const;
-    static int TypeLetterClass(int Letter);
     QString UnitText(int N) const;
     void ApplyLanguageTexts();
     const TParametrBiezacy* GetLiveValue(int N) const;
@@ -732,6 +731,8 @@ private:
     void ChainFirstSettingsReads();
     void AdvanceOperatingTime();
     void LogIgnored(const char* Reason, const std::uint8_t* Packet, std::uint32_t Length);
+    // Queues the write of Count bytes of the settings image from Offset on.
+    bool WriteSettingsBytes(std::uint32_t Offset, std::uint32_t Count);
     // Link helpers.
     void DetachLink();
     void ClearTxQueue();
@@ -783,7 +784,6 @@ private:
     bool FArchiveApply = false;
     std::int32_t FArchiveBlocksConfirmed = 0;
     std::int32_t FLinkResult = 1;
-    std::uint32_t FLastStatusCode = 255;
     std::uint8_t FStatusCode = 0xFF;
     std::uint8_t FStatusValue = 0;
     std::uint8_t FIgnition = 0;
@@ -796,7 +796,6 @@ private:
     std::int32_t FSessionNumber = 0;
     std::int32_t FObdSessionNumber = 0;
     std::uint8_t FObdModuleBootByte = 255;
-    std::int32_t FObdSettingsGate = -1;
     std::array<std::int32_t, 2> FReplyCountdowns{};
     std::uint8_t FLiveRequestByte = 10;
     bool FSilence = false;
@@ -809,8 +808,6 @@ private:
     std::uint8_t FPetrolMapMaximum = 0;
     std::int32_t FPage247Step = 0;
     std::uint8_t FInjectorMask = 0;
-    bool FStatusBit13Changed = false;
-    std::uint32_t FRefreshFlags = 0;
     bool FLogObdLiveValues = false;
     std::uint32_t FUploadPosition = 0;
     std::uint32_t FUploadStart = 0;
@@ -826,7 +823,6 @@ private:
     std::uint64_t FSwitchSessionTime = 0;
     std::uint64_t FSwitchKeepAliveTime = 0;
     std::uint64_t FSwitchLightTime = 0;
-    std::uint64_t FSwitchPacketTime = 0;
     std::array<std::uint8_t, 7> FSwitchLastState{};
     std::array<std::uint8_t, 3> FSwitchLastFrame{};
     QByteArray FSwitchCollection;
@@ -836,6 +832,8 @@ private:
     void ProcessObdUploadReply(const std::uint8_t* Packet, std::uint32_t Length);
     void ProcessObdModuleIdentity(const std::uint8_t* Packet, std::uint32_t Length);
     bool WriteUploadBlock(bool ObdModule);
+    // The reply acknowledges the last block sent and the next one is queued.
+    bool WriteAcknowledgedUploadBlock(const std::uint8_t* Packet, bool ObdModule);
     bool IsUploadAwaiting(std::uint8_t Protocol, std::uint16_t Identity) const;
     std::uint64_t Now() const;
     void ProcessSwitchBlockData(const std::uint8_t* Packet, std::uint32_t Length);

@@ -57,26 +57,12 @@ bool TSterownik::IsModel42() const
     return ActiveBlock[Block::TypeLetter] == 42;
 }
 
-int TSterownik::TypeLetterClass(int Letter)
-{
-    if ((Letter >= 1 && Letter <= 4) || Letter == 15 || Letter == 16)
-        return 48;
-    if ((Letter >= 5 && Letter <= 14) || (Letter >= 17 && Letter <= 25))
-        return 56;
-    if (Letter == 41)
-        return 24;
-    if (Letter == 42)
-        return 32;
-    return -1;
-}
-
 // ---- settings
 
 void TSterownik::UpdateSettingsAvailability()
 {
     auto& n = Nastawy;
     auto v = [this](int Address) { return static_cast<int>(StoredSettingByte(Address)); };
-    const int hardware = ActiveBlock[Block::HardwareNumber];
     const bool code19To21 = IsHardwareCode19To21();
     const bool window = InFirmwareWindow();
     const int level = GetObdLevel();
@@ -115,7 +101,7 @@ void TSterownik::UpdateSettingsAvailability()
     n[242].Visible = window && n[184].Maximum > 1;
     for (int a : { 243, 244, 246 })
         n[a].Visible = window;
-    n[247].Visible = ActiveBlock[Block::Version] >= 20 && hardware >= 83;
+    n[247].Visible = IsHardwareCode20AndHw83();
     for (int a = 248; a <= 251; ++a)
         n[a].Visible = code19To21 && HasFeature(83, 15, 10, 20);
     n[190].Visible = n[190].Visible && n[184].Maximum > 1 && n[63].Maximum > 0;
@@ -140,7 +126,7 @@ void TSterownik::UpdateSettingsAvailability()
             n[bits.First + i].Visible = n[bits.Byte].Visible;
         }
     const int max113 = n[113].Maximum, max31 = n[31].Maximum;
-    const bool forcedSwitch = HasFeature(54, 14, 3, 14);
+    const bool forcedSwitch = SupportsForcedFuelSwitch();
     n[260].Visible = n[260].Visible && (max113 & 1);
     n[261].Visible = n[261].Visible && ((max113 & 2) || HasFeature(43, 13, 6, 20)) && (!code19To21 || window);
     n[262].Visible = n[262].Visible && ((max113 & 4) || forcedSwitch);
@@ -220,8 +206,8 @@ void TSterownik::UpdateLiveValueVisibility()
     } sensors[] = {
         { 3, 1, true },
         { 4, 2, true },
-        { 7, 3, !code19To21 || InFirmwareWindow() },
-        { 8, 4, TypeLetterClass(ActiveBlock[Block::TypeLetter]) > 48 },
+        { 7, 3, Lambda1InputAllowed() },
+        { 8, 4, IsModelGroup56() },
         { 9, 5, true },
         { 5, 6, true },
         { 6, 7, true },

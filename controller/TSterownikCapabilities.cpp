@@ -1,7 +1,10 @@
 // What the connected controller, its OBD module and its switch panel can do,
 // judged from hardware numbers and firmware build stamps, the limits table
 // and the live state.
+#include "controller/SettingsTable.h"
 #include "controller/TSterownik.h"
+
+#include "foundation/MyMemory.h"
 
 namespace {
 
@@ -18,8 +21,8 @@ constexpr unsigned ModuleStamp = 54;
 
 constexpr std::uint8_t OptionObdBuiltIn = 0x02;
 constexpr int SwitchTypeAddress = 112;
-constexpr unsigned LimitsEntry = 4;
-constexpr unsigned LimitDefault = 0, LimitFlags = 1, LimitMinimum = 2, LimitMaximum = 3;
+using SettingsTable::LimitsEntry, SettingsTable::LimitDefault, SettingsTable::LimitFlags, SettingsTable::LimitMinimum,
+    SettingsTable::LimitMaximum;
 constexpr std::uint8_t PoweredDisplayModel = 42;
 constexpr int ManifoldPressureValue = 3;
 constexpr std::uint16_t PoweredStatusBits = 0x1810;
@@ -48,10 +51,7 @@ bool TSterownik::VersionAtLeast(std::uint8_t Hardware, const std::uint8_t* Stamp
 {
     if (Hardware < MinimumHardware)
         return false;
-    bool unstamped = true;
-    for (unsigned i = 0; i < Block::BuildStampLength; ++i)
-        unstamped = unstamped && Stamp[i] == 0;
-    return unstamped || DateAtLeast(Stamp, Year, Month, Day);
+    return MyMemory::ismemempty(Stamp, Block::BuildStampLength) || DateAtLeast(Stamp, Year, Month, Day);
 }
 
 bool TSterownik::HasFeature(std::uint8_t Hardware, std::uint8_t Year, std::uint8_t Month, std::uint8_t Day) const
@@ -334,7 +334,7 @@ bool TSterownik::CanDriveDigitalPanel() const
 
 bool TSterownik::UsesSwitchLightFrames() const
 {
-    return FIdentified && HasDigitalPanel() && BuildDateFrom(21, 11, 30);
+    return HasDigitalPanel() && BuildDateFrom(21, 11, 30);
 }
 
 bool TSterownik::SupportsSwitchLightFrame() const

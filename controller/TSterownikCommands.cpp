@@ -356,6 +356,14 @@ void TSterownik::FinishArchiveUpload()
     StartConnectProcedure(true, true);
 }
 
+void TSterownik::CountArchiveWrite()
+{
+    if (!FArchiveApply)
+        return;
+    ++FArchiveBlocksConfirmed;
+    NotifyOwner(ceArchiveBlockConfirmed, 0, 0);
+}
+
 // ---- queued device packets
 
 std::uint32_t TSterownik::GetItemDevicePacket(const TTxQueItem& Item, const std::uint8_t*& Packet) const
@@ -365,7 +373,7 @@ std::uint32_t TSterownik::GetItemDevicePacket(const TTxQueItem& Item, const std:
         return 0;
     std::uint32_t at = 0;
     const auto size = static_cast<std::uint32_t>(Item.Packet.size());
-    if ((Item.UserData & udPassThrough) && size >= 2 * H2)
+    if ((Item.UserData & udPassThrough) && size >= MorvPacketHeader1_t_::LeadInLength + H2)
         at = MorvPacketHeader1_t_::LeadInLength;
     if (size < at + H2)
         return 0;

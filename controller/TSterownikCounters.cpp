@@ -1,6 +1,9 @@
-// The controller's operating time and the service interval measured on it,
-// the petrol map's maximum and the owner's correction-curve hook.
+// The controller's operating time and the service interval measured on it
+// with its reminder, the petrol map's maximum and the owner's
+// correction-curve hook.
 #include "controller/TSterownik.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -35,9 +38,23 @@ bool TSterownik::IsServiceReminderOn() const
     return Settings[ServiceReminderAddress] != 0;
 }
 
+bool TSterownik::WriteServiceReminder(std::uint8_t On, std::uint32_t Hours)
+{
+    const std::uint32_t stored = std::min<std::uint32_t>(Hours, 65535);
+    Settings[ServiceReminderAddress] = On;
+    Settings[ServiceHoursAddress] = static_cast<std::uint8_t>(stored);
+    Settings[ServiceHoursAddress + 1] = static_cast<std::uint8_t>(stored >> 8);
+    return WriteSettingsBytes(ServiceReminderAddress, 3);
+}
+
 std::uint8_t TSterownik::PetrolMapMaximum() const
 {
     return MaxByte(PetrolMap.data(), PetrolMap.size());
+}
+
+void TSterownik::UpdateMapMaximum()
+{
+    SetMapMaximum(PetrolMapMaximum());
 }
 
 void TSterownik::ExpandCorrectionCurve(int Table)

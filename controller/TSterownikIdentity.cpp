@@ -1,5 +1,6 @@
-// The active identification block and the texts derived from it, the model
-// name, and the controller's error lists built from its error reply.
+// The active identification block with the texts and injection-time scales
+// derived from it, the model name, and the controller's error lists built
+// from its error reply.
 #include "controller/TSterownik.h"
 
 #include <algorithm>
@@ -15,7 +16,19 @@ constexpr unsigned MaximumBitmapBytes = 6;
 constexpr std::uint32_t CountedFrom = 4;
 constexpr std::uint8_t NoValue = 255;
 constexpr std::int32_t ServiceDueCode = -1;
-constexpr int ServiceReminderAddress = 120;
+// Live values 13 to 28: the petrol (odd) and gas (even) injection times of
+// cylinders 1 to 8, scaled by the block's time factors.
+constexpr int FirstInjectionTime = 13, LastInjectionTime = 28;
+
+std::uint8_t InjectionTimeFactor(const Block& Info, int Value)
+{
+    return Info[Value % 2 != 0 ? Block::PetrolTimeFactor : Block::GasTimeFactor];
+}
+
+QString InjectionTimeFormat(std::uint8_t Factor)
+{
+    return Factor > 99 ? QStringLiteral("##0.0") : QStringLiteral("##0.00");
+}
 
 // Model designations by type letter; an empty entry is shown as "v.<letter>".
 constexpr const char* ModelDesignations[43] = {
@@ -58,14 +71,20 @@ void TSterownik::SetActiveInfoBlock(bool Quiet)
     }
     UpdateLiveValueVisibility();
     if (ActiveBlock[Block::Kind] == 0) {
-        for (int n = 13; n <= 28; ++n) {
-            const std::uint8_t factor = ActiveBlock[n % 2 != 0 ? Block::PetrolTimeFactor : Block::GasTimeFactor];
-            LiveValues[n].Format = factor > 99 ? QStringLiteral("##0.0") : QStringLiteral("##0.00");
-        }
-        FRefreshFlags |= 1;
+        for (int n = FirstInjectionTime; n <= LastInjectionTime; ++n)
+            LiveValues[n].Format = InjectionTimeFormat(InjectionTimeFactor(ActiveBlock, n));
         NotifyOwner(ceActiveBlockSet, 0, 0);
     }
     SetMapMaximum(0);
+}
+
+void TSterownik::ApplyInjectionTimeScales()
+{
+    for (int n = FirstInjectionTime; n <= LastInjectionTime; ++n) {
+        const std::uint8_t factor = InjectionTimeFactor(ActiveBlock, n);
+        LiveValues[n].Scale = factor * 0.001;
+        LiveValues[n].Format = InjectionTimeFormat(factor);
+    }
 }
 
 QString TSterownik::ModelName(const TIdentyfikacjaSterownika& Info)
@@ -117,6 +136,6 @@ void TSterownik::ParseErrorLists(const std::uint8_t* Data, std::uint32_t Length)
             AddError(static_cast<std::int32_t>(code), raw == NoValue ? 0 : raw, bitmap[code / 8] >> (code % 8) & 1);
         }
     }
-    if (Settings[ServiceReminderAddress] != 0 && IsServiceDue())
+    if (IsServiceReminderOn() && IsServiceDue())
         ControllerErrors.push_back({ ServiceDueCode, 0 });
 }

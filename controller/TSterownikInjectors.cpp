@@ -3,11 +3,12 @@
 #include "controller/TSterownik.h"
 
 #include "controller/InjectorCatalogue.h"
+#include "controller/SettingsTable.h"
 
 namespace {
 
-constexpr unsigned InjectorTypeEntry = 9 * 4;
-constexpr unsigned LimitFlags = 1, LimitMinimum = 2, LimitMaximum = 3;
+using SettingsTable::LimitFlags, SettingsTable::LimitMinimum, SettingsTable::LimitMaximum;
+constexpr unsigned InjectorTypeEntry = SettingsTable::InjectorTypeAddress * SettingsTable::LimitsEntry;
 
 } // namespace
 

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int ObdFeatureAddress = 118;
-constexpr std::uint8_t ObdFeatureBit = 0x20;
 constexpr std::uint32_t ScannerRecordSize = 128;
 constexpr std::uint32_t ScannerRecordMark = 0x80808080;
 constexpr std::uint32_t RecommendedDriverVersion = 0x00020814;
@@ -18,7 +16,7 @@ constexpr std::int32_t LinkResultFromFile = 5;
 
 std::int32_t TSterownik::AvailableObdModes() const
 {
-    const bool throughController = FDeviceKinds[dkWithObd] && (Settings[ObdFeatureAddress] & ObdFeatureBit);
+    const bool throughController = FDeviceKinds[dkWithObd] && HasObdFeature();
     return (throughController ? 1 : 0) | (FObdModulePresent ? 2 : 0);
 }
 

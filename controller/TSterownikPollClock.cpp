@@ -23,12 +23,10 @@ void TSterownik::OnPollTimer(TObject*)
             RequestErrorLists();
         break;
     case 2:
-        if (runOut) {
-            FPageRefreshCountdown = 100;
-            SendIdentify(FSelectedController == 2, false, DefaultTimeOut, 0);
-        } else if (FPageRefreshCountdown % 10 == 0) {
+        if (runOut)
+            ReidentifySelected();
+        else if (FPageRefreshCountdown % 10 == 0)
             AdvanceOperatingTime();
-        }
         break;
     default:
         FPageRefreshCountdown = 0;
@@ -95,13 +93,9 @@ void TSterownik::SetRepeatTimer(bool Request)
     FRepeatTimer->SetEnabled(wanted && IsDigitalPanelReachable() && !IsUploadRunning() && IsLinkValid());
     if (!(IsPanelTestAvailable() && wanted))
         FLevelTestCounter = 0;
-    if (IsUploadRunning() && FUploadReply.Type != 1 && FLink) {
-        auto& queue = FLink->GetTxQue();
-        for (auto it = queue.begin(); it != queue.end();) {
-            const bool panel = it->Reply.Type == 1 && (it->Reply.Reply.Slot[0] >> 8) == 4;
-            it = panel ? queue.erase(it) : std::next(it);
-        }
-    }
+    if (IsUploadRunning() && FUploadReply.Type != 1 && FLink)
+        std::erase_if(FLink->GetTxQue(),
+            [](const TTxQueItem& Item) { return Item.Reply.Type == 1 && (Item.Reply.Reply.Slot[0] >> 8) == 4; });
 }
 
 void TSterownik::SetLinkResult(std::int32_t Result, bool Force)

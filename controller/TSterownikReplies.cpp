@@ -3,6 +3,7 @@
 #include "controller/TSterownik.h"
 
 #include "foundation/MyMemory.h"
+#include "foundation/MyString.h"
 #include "link/MorvPacketHeader1_t_.h"
 
 #include <algorithm>
@@ -134,13 +135,9 @@ void TSterownik::LogIgnored(const char* Reason, const std::uint8_t* Packet, std:
 {
     if (!HasLogHandler())
         return;
-    QString dump;
-    for (std::uint32_t i = 0; i < std::min<std::uint32_t>(Length, HeaderSize); ++i)
-        dump += Hex2(Packet[i]) + QLatin1Char(' ');
-    LogText(QStringLiteral("Pakiet pominięty (%1, %2 B): %3")
-                .arg(QString::fromUtf8(Reason))
-                .arg(Length)
-                .arg(dump.trimmed()),
+    const QString dump
+        = MyString::ByteString2HexW(Packet, std::min<std::uint32_t>(Length, HeaderSize), QLatin1Char(' '), false, true);
+    LogText(QStringLiteral("Pakiet pominięty (%1, %2 B): %3").arg(QString::fromUtf8(Reason)).arg(Length).arg(dump),
         ColourRed);
 }
 
@@ -200,9 +197,7 @@ void TSterownik::ProcessErrorListsReply(const std::uint8_t* Data, std::uint32_t 
     ParseErrorLists(Data, Length);
     NotifyOwner(ceErrorListsRead, 0, 0);
     SetConnectStage(4);
-    if (Length > 3 && (Data[3] & 8) && Settings[247] != 0
-        && ActiveBlock[TIdentyfikacjaSterownika::HardwareNumber] >= 83
-        && ActiveBlock[TIdentyfikacjaSterownika::Version] >= 20)
+    if (Length > 3 && (Data[3] & 8) && Settings[247] != 0 && IsHardwareCode20AndHw83())
         FPage247Step = std::max(FPage247Step, 1);
 }
 
@@ -415,7 +410,6 @@ void TSterownik::ProcessLiveReply(const std::uint8_t* Packet, std::uint32_t Leng
     }
     if (FPageRefreshMode == 2 && ((word ^ previousWord) & 0x0802))
         ReidentifySelected();
-    FStatusBit13Changed = (word ^ previousWord) & 0x2000;
 
     ProcessLiveData(Packet, Length);
 
@@ -427,7 +421,7 @@ void TSterownik::ProcessLiveReply(const std::uint8_t* Packet, std::uint32_t Leng
         FPage247Step = 2;
         if (FIgnition == 0) {
             Settings[247] = 0;
-            WriteBlock(8, Settings.data(), 256, 256, 1, 247);
+            WriteSettingsBytes(247, 1);
             NotifyOwner(cePage247Cleared, 0, 0);
         }
     }
@@ -443,7 +437,6 @@ void TSterownik::ProcessLiveReply(const std::uint8_t* Packet, std::uint32_t Leng
     SetConnectStage(10);
     NotifyOwner(ceLiveData, reinterpret_cast<std::intptr_t>(LiveRecord.data()), LiveRecordSize);
     FStatusIndication[0] = FStatusIndication[1];
-    FRefreshFlags |= 2;
 }
 
 void TSterownik::FixupLiveRecord()

@@ -9,9 +9,8 @@ namespace {
 
 constexpr int SettingsArea = 8;
 constexpr unsigned SettingsSize = 256;
-constexpr unsigned LimitsEntry = 4;
-// Bytes of a limits entry.
-constexpr unsigned LimitDefault = 0, LimitFlags = 1, LimitMinimum = 2, LimitMaximum = 3;
+using SettingsTable::LimitsEntry, SettingsTable::LimitDefault, SettingsTable::LimitFlags, SettingsTable::LimitMinimum,
+    SettingsTable::LimitMaximum;
 
 // Addresses that live in the OBD module's own settings block when the module
 // is the OBD access, and the wider range the editors route there.
@@ -19,7 +18,6 @@ constexpr int ObdModuleFirst = 192, ObdModuleLast = 215, ObdRoutedLast = 231;
 constexpr int CylinderFlagsAddress = 179;
 constexpr int CylinderBankAddress = 191;
 constexpr int CorrectionOptionsAddress = 31;
-constexpr int ServiceReminderAddress = 120;
 constexpr int GasLevelSensorAddress = 15;
 constexpr int GasLevelThresholdsAddress = 16;
 constexpr int GasLevelLiveValue = 9;
@@ -82,7 +80,7 @@ void TSterownik::FixupSettingsImage()
     std::uint8_t maximumRpm;
     if (ActiveBlock.IsFirmwareFrom(20210917))
         maximumRpm = 16;
-    else if (ActiveBlock[TIdentyfikacjaSterownika::Version] >= 19 && ActiveBlock[TIdentyfikacjaSterownika::Version] <= 21)
+    else if (IsHardwareCode19To21())
         maximumRpm = 7;
     else
         maximumRpm = ActiveBlock.BuildDate() < 20140710 ? 7 : 9;
@@ -122,7 +120,7 @@ void TSterownik::WriteSettingRouted(int Address, std::uint8_t Value)
         return;
     if (Obd.Mode == 1 || Address < ObdModuleFirst || Address > ObdRoutedLast) {
         Settings[Address] = Value;
-        WriteBlock(SettingsArea, Settings.data(), SettingsSize, SettingsSize, 1, Address);
+        WriteSettingsBytes(Address, 1);
     } else if (Obd.Mode == 2) {
         ObdModuleSettings[Address] = Value;
         WriteObdModuleBytes(Address, 1);
@@ -138,7 +136,7 @@ void TSterownik::WriteSettingByte(int Address, std::uint8_t Value)
         WriteObdModuleBytes(Address, 1);
     } else {
         Settings[Address] = Value;
-        WriteBlock(SettingsArea, Settings.data(), SettingsSize, SettingsSize, 1, Address);
+        WriteSettingsBytes(Address, 1);
     }
 }
 
@@ -153,6 +151,11 @@ bool TSterownik::WriteSettingsRange(std::uint32_t Offset, std::uint32_t Count)
 {
     if (!FIdentified || Offset >= SettingsSize)
         return false;
+    return WriteSettingsBytes(Offset, Count);
+}
+
+bool TSterownik::WriteSettingsBytes(std::uint32_t Offset, std::uint32_t Count)
+{
     return WriteBlock(SettingsArea, Settings.data(), SettingsSize, SettingsSize, Count, Offset);
 }
 
@@ -160,16 +163,7 @@ bool TSterownik::WriteSetting9(std::uint8_t Low, std::uint8_t High)
 {
     Settings[9] = Low;
     Settings[10] = static_cast<std::uint8_t>(High + 1);
-    return WriteBlock(SettingsArea, Settings.data(), SettingsSize, SettingsSize, 2, 9);
-}
-
-bool TSterownik::WriteServiceReminder(std::uint8_t On, std::uint32_t Hours)
-{
-    const std::uint32_t stored = std::min<std::uint32_t>(Hours, 65535);
-    Settings[ServiceReminderAddress] = On;
-    Settings[ServiceReminderAddress + 1] = static_cast<std::uint8_t>(stored);
-    Settings[ServiceReminderAddress + 2] = static_cast<std::uint8_t>(stored >> 8);
-    return WriteBlock(SettingsArea, Settings.data(), SettingsSize, SettingsSize, 3, ServiceReminderAddress);
+    return WriteSettingsBytes(9, 2);
 }
 
 void TSterownik::SetCylinderFlag(int Cylinder, bool On)
@@ -294,7 +288,7 @@ void TSterownik::SelectGasLevelSensor(int Sensor)
         return;
     Settings[GasLevelSensorAddress] = static_cast<std::uint8_t>(Sensor);
     GasLevelSensorDefaults(Settings.data() + GasLevelThresholdsAddress, Sensor, row);
-    WriteBlock(SettingsArea, Settings.data(), SettingsSize, SettingsSize, 5, GasLevelSensorAddress);
+    WriteSettingsBytes(GasLevelSensorAddress, 5);
 }
 
 int TSterownik::CheckGasLevelThresholds() const

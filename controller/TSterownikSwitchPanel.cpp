@@ -5,8 +5,6 @@
 #include "controller/TSterownik.h"
 
 #include "foundation/SwitchLights.h"
-#include "link/MorvPacketHeader1_t_.h"
-#include "link/MorvPacketHeader2_t_.h"
 #include "link/TMorvConnection.h"
 
 #include <QRandomGenerator>
@@ -28,22 +26,6 @@ constexpr std::uint64_t LightInterval = 1950;
 constexpr std::uint32_t ShortBlockSize = 2;
 constexpr int IntroByte = 67;
 
-// A session request to the panel waits in the queue.
-bool IsSessionQueued(const std::deque<TTxQueItem>& Queue)
-{
-    for (const TTxQueItem& item : Queue) {
-        if (!(item.UserData & TSterownik::udDevicePacket))
-            continue;
-        const unsigned at = item.UserData & TSterownik::udPassThrough ? MorvPacketHeader1_t_::LeadInLength : 0;
-        if (static_cast<unsigned>(item.Packet.size()) < at + MorvPacketHeader2_t_::DataOffset)
-            continue;
-        const auto* header = reinterpret_cast<const MorvPacketHeader2_t_*>(item.Packet.constData() + at);
-        if (header->Second == Panel && header->Msg == MsgSession)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 bool TSterownik::SwitchSession(bool Force, std::uint32_t TimeOut, std::uint32_t Retries, bool ClearCopy)
@@ -51,7 +33,9 @@ bool TSterownik::SwitchSession(bool Force, std::uint32_t TimeOut, std::uint32_t 
     const std::uint64_t now = Now();
     if (!Force && (FSwitchOnline || (FSwitchSessionTime != 0 && now - FSwitchSessionTime < SessionInterval)))
         return false;
-    if (FLink == nullptr || IsSessionQueued(FLink->GetTxQue()))
+    if (FLink == nullptr
+        || std::ranges::any_of(FLink->GetTxQue(),
+            [this](const TTxQueItem& Item) { return IsDevicePacketItem(Item, Panel, MsgSession); }))
         return false;
     const std::uint32_t random = RandomNumber ? RandomNumber() : QRandomGenerator::global()->generate();
     const auto session = static_cast<std::uint8_t>(random % 254 + 1);

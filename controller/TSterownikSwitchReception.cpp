@@ -24,15 +24,14 @@ constexpr std::uint32_t CollectionEnd = 228;
 constexpr std::int32_t LimitedPassThrough = 80;
 
 // The protocol-2 packet an item carries, behind its lead-in when it has one.
-const MorvPacketHeader2_t_* ItemPacket(const TTxQueItem& Item, std::uint32_t& Room)
+const MorvPacketHeader2_t_* ItemPacket(const TTxQueItem& Item)
 {
     const auto size = static_cast<std::uint32_t>(Item.Packet.size());
     const std::uint32_t at = (Item.UserData & TSterownik::udPassThrough) && size >= LeadIn + H2 ? LeadIn : 0;
     if (size < at + H2)
         return nullptr;
-    Room = size - at;
     const auto* header = reinterpret_cast<const MorvPacketHeader2_t_*>(Item.Packet.constData() + at);
-    return header->IsValid() && header->GetPacketLength() <= Room ? header : nullptr;
+    return header->IsValid() && header->GetPacketLength() <= size - at ? header : nullptr;
 }
 
 } // namespace
@@ -56,7 +55,6 @@ void TSterownik::ProcessSwitchPanelPacket(const std::uint8_t* Packet, std::uint3
 
     if (header->First != Panel || header->Second != PC)
         return;
-    FSwitchPacketTime = Now();
     if (FSwitchOnline)
         FSwitchLostReplies = 0;
 
@@ -152,8 +150,7 @@ void TSterownik::ProcessSwitchBlockData(const std::uint8_t* Packet, std::uint32_
     if (FLink == nullptr)
         return;
     const TTxQueItem& item = FLink->GetCurTxItem();
-    std::uint32_t room = 0;
-    const MorvPacketHeader2_t_* request = (item.UserData & udDevicePacket) ? ItemPacket(item, room) : nullptr;
+    const MorvPacketHeader2_t_* request = (item.UserData & udDevicePacket) ? ItemPacket(item) : nullptr;
     const auto* header = reinterpret_cast<const MorvPacketHeader2_t_*>(Packet);
     if (request == nullptr || item.Reply.Type != MorvPacketHeader2_t_::ProtocolIndex
         || (item.Reply.Reply.Slot[0] != header->Identity() && item.Reply.Reply.Slot[1] != header->Identity()))
@@ -193,8 +190,7 @@ void TSterownik::EndSwitchCollection(bool Store)
 
 void TSterownik::ProcessSwitchPanelReplyLoss(TTxQueItem& Item)
 {
-    std::uint32_t room = 0;
-    const MorvPacketHeader2_t_* found = ItemPacket(Item, room);
+    const MorvPacketHeader2_t_* found = ItemPacket(Item);
     if (found == nullptr)
         return;
     // The item's data are scrambled; a plain copy serves the rewrite below.

@@ -209,12 +209,8 @@ bool TSterownik::QueueRequest(std::uint8_t Context, std::uint8_t Message, const 
     TTxQueItem item;
     item.Packet.resize(Length + H1);
     item.TimeOut = TimeOut;
-    item.TimeStamp = -1;
-    item.Reply.Clear();
-    item.RequestOffset = 0;
     item.Retries = Retries;
-    item.UserData = 0;
-    TTxQueItem& queued = *queue.insert(position, item);
+    TTxQueItem& queued = *queue.insert(position, std::move(item));
 
     std::uint8_t* bytes = Bytes(queued.Packet);
     if (Length != 0)
@@ -420,7 +416,7 @@ bool TSterownik::SendPasswordLock(bool ThroughSettings, const std::uint8_t Code[
     if (ThroughSettings) {
         std::memcpy(Settings.data() + 253, Code, 3);
         Settings[252] = 0xAA;
-        return WriteBlock(8, Settings.data(), 256, 256, 4, 252);
+        return WriteSettingsBytes(252, 4);
     }
     if (!FLink)
         return false;
@@ -489,13 +485,8 @@ bool TSterownik::QueueDevicePacket(TTxQueItem*& Item, std::uint8_t*& Header, std
 
     TTxQueItem item;
     item.Packet.resize(PacketLength + (leadIn ? LeadIn : 0));
-    item.TimeOut = 0;
-    item.TimeStamp = -1;
-    item.Reply.Clear();
-    item.RequestOffset = 0;
-    item.Retries = 0;
-    item.UserData = 0;
-    TTxQueItem& queued = *queue.insert(position, item);
+    item.TimeOut = TTxQueItem::TimeOutNone;
+    TTxQueItem& queued = *queue.insert(position, std::move(item));
 
     queued.UserData = udDevicePacket;
     std::uint8_t* bytes = Bytes(queued.Packet);

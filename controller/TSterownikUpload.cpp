@@ -143,6 +143,14 @@ bool TSterownik::WriteUploadBlock(bool ObdModule)
     return queued;
 }
 
+bool TSterownik::WriteAcknowledgedUploadBlock(const std::uint8_t* Packet, bool ObdModule)
+{
+    if (FUploadBlockSize == 0 || FUploadImage.isEmpty() || FUploadPosition >= FUploadEnd)
+        return false;
+    const std::int64_t sent = std::int64_t(FUploadPosition - FUploadStart) / FUploadBlockSize - 1;
+    return sent == qFromLittleEndian<std::uint16_t>(Packet + H1) && WriteUploadBlock(ObdModule);
+}
+
 bool TSterownik::ContinueUploadOnIdentification(const std::uint8_t* Packet, std::uint32_t Length)
 {
     if (!IsUploadRunning() || !IsUploadAwaiting(MorvPacketHeader1_t_::ProtocolIndex, Identity1(Packet))
@@ -177,14 +185,11 @@ void TSterownik::ProcessControllerUploadReply(const std::uint8_t* Packet, std::u
         FinishFirmwareUpload();
         return;
     }
-    if (FUploadBlockSize != 0 && !FUploadImage.isEmpty() && FUploadPosition < FUploadEnd) {
-        const std::int64_t sent = std::int64_t(FUploadPosition - FUploadStart) / FUploadBlockSize - 1;
-        if (sent == qFromLittleEndian<std::uint16_t>(Packet + H1) && WriteUploadBlock(false)) {
-            const std::uint8_t bits = static_cast<std::uint8_t>(FUploadImage[ImageIdentifierOffset]);
-            FSelectedController = FRememberedChoice = bits & 1 ? 1 : bits & 2 ? 2 : 0;
-            NotifyOwner(ceFirmwareBlockSent, 0, 0);
-            return;
-        }
+    if (WriteAcknowledgedUploadBlock(Packet, false)) {
+        const std::uint8_t bits = static_cast<std::uint8_t>(FUploadImage[ImageIdentifierOffset]);
+        FSelectedController = FRememberedChoice = bits & 1 ? 1 : bits & 2 ? 2 : 0;
+        NotifyOwner(ceFirmwareBlockSent, 0, 0);
+        return;
     }
     SendBootOff();
     FinishFirmwareUpload();
@@ -197,12 +202,9 @@ void TSterownik::ProcessObdUploadReply(const std::uint8_t* Packet, std::uint32_t
         FinishFirmwareUpload();
         return;
     }
-    if (FUploadBlockSize != 0 && !FUploadImage.isEmpty() && FUploadPosition < FUploadEnd) {
-        const std::int64_t sent = std::int64_t(FUploadPosition - FUploadStart) / FUploadBlockSize - 1;
-        if (sent == qFromLittleEndian<std::uint16_t>(Packet + H1) && WriteUploadBlock(true)) {
-            NotifyOwner(ceObdFirmwareBlockSent, 0, 0);
-            return;
-        }
+    if (WriteAcknowledgedUploadBlock(Packet, true)) {
+        NotifyOwner(ceObdFirmwareBlockSent, 0, 0);
+        return;
     }
     SendObdModuleBootOff();
     FinishFirmwareUpload();
