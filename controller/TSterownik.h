@@ -210,7 +210,6 @@ public:
     bool CanRunSwitchTest() const;
     bool HasChangeHistory() const;
     std::uint8_t BuildFingerprint() const;
-    static std::uint8_t SumBytes(const std::uint8_t* Begin, const std::uint8_t* End, std::uint8_t Start);
     void WriteHistoryRecord(const TZapisZmiany& Record, unsigned Slot);
     // Stores the descriptor of one PID at its number, growing the table with
     // default descriptors; a null Format builds a hexadecimal mask.
@@ -594,8 +593,6 @@ public:
     // Local time of a save; tests replace it.
     std::function<QDateTime()> ArchiveClock;
     static QByteArray DecodeStoredString(std::uint8_t Key, const std::uint8_t* Stored, std::uint32_t Count);
-    static std::uint32_t CountLeadingEqual32(const std::uint32_t* Words, std::uint32_t Count, const std::uint32_t* Value);
-    static bool IsFilledWith32(const std::uint32_t* Words, std::uint32_t Count, const std::uint32_t* Value);
     bool SaveSettingsArchive();
     bool StoreRecordingArchive(const std::uint8_t* Data, std::int32_t Count);
     bool WriteArchive(std::int32_t Kind, const QString& FileName);

@@ -52,6 +52,12 @@ bool AwaitsProtocol1(const TTxQueItem& item)
     return item.Reply.Type == 0;
 }
 
+// A request the controller's firmware is to answer.
+bool AwaitsControllerReply(const TTxQueItem& item)
+{
+    return AwaitsProtocol1(item) && !item.Reply.Reply.IsEmpty();
+}
+
 // The item holds exactly one protocol-1 packet from RequestOffset on.
 const MorvPacketHeader1_t_* SinglePacketAt(const TTxQueItem& item)
 {
@@ -110,8 +116,7 @@ void TSterownik::ClearTxQueue()
 void TSterownik::DropQueuedProtocol1Requests()
 {
     if (FLink)
-        std::erase_if(FLink->GetTxQue(),
-            [](const TTxQueItem& item) { return AwaitsProtocol1(item) && !item.Reply.Reply.IsEmpty(); });
+        std::erase_if(FLink->GetTxQue(), AwaitsControllerReply);
 }
 
 void TSterownik::EstablishSession()
@@ -193,7 +198,7 @@ bool TSterownik::QueueRequest(std::uint8_t Context, std::uint8_t Message, const 
         auto it = queue.end();
         while (it != queue.begin()) {
             const TTxQueItem& item = *std::prev(it);
-            if (AwaitsProtocol1(item) && !item.Reply.Reply.IsEmpty()) {
+            if (AwaitsControllerReply(item)) {
                 --it;
                 continue;
             }

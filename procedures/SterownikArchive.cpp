@@ -67,19 +67,6 @@ QByteArray TSterownik::DecodeStoredString(std::uint8_t Key, const std::uint8_t* 
     return text;
 }
 
-std::uint32_t TSterownik::CountLeadingEqual32(const std::uint32_t* Words, std::uint32_t Count, const std::uint32_t* Value)
-{
-    std::uint32_t n = 0;
-    while (n < Count && Words[n] == *Value)
-        ++n;
-    return n;
-}
-
-bool TSterownik::IsFilledWith32(const std::uint32_t* Words, std::uint32_t Count, const std::uint32_t* Value)
-{
-    return CountLeadingEqual32(Words, Count, Value) == Count;
-}
-
 QString& TSterownik::ArchiveFolder(std::int32_t Kind)
 {
     return Kind == SettingsKind ? SettingsFolder : RecordingFolder;

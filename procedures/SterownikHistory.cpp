@@ -4,7 +4,6 @@
 #include "procedures/ChangeHistory.h"
 
 #include <cstring>
-#include <numeric>
 
 namespace {
 constexpr std::uint32_t FirstHistoryFirmware = 20110210;
@@ -21,11 +20,6 @@ std::uint8_t TSterownik::BuildFingerprint() const
     // The fingerprint is drawn from the logo picture, which the model has
     // not loaded: the result is then 0.
     return 0;
-}
-
-std::uint8_t TSterownik::SumBytes(const std::uint8_t* Begin, const std::uint8_t* End, std::uint8_t Start)
-{
-    return static_cast<std::uint8_t>(std::accumulate(Begin, End, static_cast<unsigned>(Start)));
 }
 
 void TSterownik::WriteHistoryRecord(const TZapisZmiany& Record, unsigned Slot)

@@ -2,6 +2,7 @@
 // event codes, live values, the engine-configuration proposals, streamed map
 // fragments, the OBD status item, the switch display and one calibration
 // cycle while a calibration runs.
+#include "controller/SettingsTable.h"
 #include "controller/TSterownik.h"
 #include "procedures/EventGroups.h"
 #include "procedures/TDaneBiezace.h"
@@ -34,7 +35,6 @@ constexpr std::uint16_t SlowBlinkBits = 0x0110;
 constexpr unsigned MinimumOfObdStatus = 5;
 constexpr unsigned FragmentSlot = 32;
 constexpr int SettingCylinders = 1;
-constexpr unsigned LimitsEntry = 4;
 
 // Status level of an event group and its flags, from the level before.
 std::int32_t StatusLevelOf(int Group, int Flags, std::int32_t Before)
@@ -265,7 +265,7 @@ void TSterownik::ProcessLiveData(const std::uint8_t* Packet, std::uint32_t Lengt
         Engine.TakeActivityMask(readouts.Byte(4), engine);
     }
     if (Engine.DetectedCylinders == 0)
-        Engine.DetectedCylinders = Limits[SettingCylinders * LimitsEntry];
+        Engine.DetectedCylinders = Limits[SettingCylinders * SettingsTable::LimitsEntry];
 
     if (FAveragesResetRequested) {
         FAveragesResetRequested = false;
