@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr unsigned H1 = MorvPacketHeader1_t_::DataOffset;
 constexpr unsigned H2 = MorvPacketHeader2_t_::DataOffset;
 constexpr std::uint32_t BootOnTimeOut = 500;
 constexpr std::uint32_t BootOffTimeOut = 1500;
