@@ -43,20 +43,24 @@ constexpr const TType* Featured[] = { &PelmJet1, &PelmJet1Low, &PelmJet1High, &P
 
 // Codes of the controllers that keep their makers' own code order; code 0
 // names no type.
+// clang-format off
 constexpr TTable Common = { {
     {}, { &Valtek3 }, { &Valtek2 }, { &Valtek1 }, { &ValtekT34 }, { &PlaniJet }, { &MagicJet },
     { nullptr, HanaVariants }, { &Koltec }, { &Matrix }, { &MedRgi }, { &Dymco }, { &OmvlReg }, { &Keihin },
     { &Eurotec }, { &Stefanelli }, { &Lovato }, { &Brc }, { &Rail2 }, { &Poliauto }, { &Romano }, { &Tomasetto },
     { &Aeb }, { &PelmJet1, PelmJet1Variants, &OwnGroup }, { &PelmJet2 }, { nullptr, VuskVariants }, {},
 } };
+// clang-format on
 
 // Codes of the generation with its own code set: the build's models first.
+// clang-format off
 constexpr TTable OwnSet = { {
     {}, { &PelmJet1, PelmJet1Variants, &OwnGroup }, { &PelmJet2 }, { &Valtek3 }, { &Valtek2 }, { &Valtek1 },
     { &Keihin }, { &Matrix }, { nullptr, HanaVariants }, { &Brc }, { &Rail2 }, { &Lovato }, { &Romano },
     { &Tomasetto }, { &Aeb }, { nullptr, VuskVariants }, { &Poliauto }, { &Dymco }, { &OmvlReg }, { &Eurotec },
     { &Stefanelli }, { &MedRgi }, { &ValtekT34 }, { &PlaniJet }, { &MagicJet }, { &Koltec }, {},
 } };
+// clang-format on
 
 // The highest code each table knows (tables 4, 5, 11, 12 and 13 are of the
 // own code set).

@@ -13,6 +13,7 @@ enum : std::int32_t {
     uDegree = 14, uGramsPerSecond = 15, uKm = 17, uMinute = 22, uLitresPerHour = 23, uNewtonMetre = 25
 };
 
+// clang-format off
 constexpr TObdPidRange Table[] = {
     { 0x00, 0x00, 4, 0, 1, uNone, "0x00000000" },
     { 0x01, 0x01, 4, 0, 1, uNone, "0x00000000 CHECK OFF" },
@@ -97,6 +98,7 @@ constexpr TObdPidRange Table[] = {
     { 0x85, 0x85, 10, 0, 1, uNone, nullptr },
     { 0x86, 0x87, 5, 0, 1, uNone, nullptr },
 };
+// clang-format on
 
 } // namespace
 

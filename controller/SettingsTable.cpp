@@ -7,6 +7,7 @@ namespace {
 constexpr double Percent128 = 100.0 / 128.0;
 constexpr double MafShift = -100.0 / 255.0;
 
+// clang-format off
 constexpr TRow Table[] = {
     { 0, 0, 0, 0, 4, 1, 0, uNone, "", 1 },
     { 1, 1, 8, 1, 8, 1, 0, uNone, "0", 1 },
@@ -107,6 +108,7 @@ constexpr TRow Table[] = {
     { 268, 269, 0, 0, 255, 1, 0, uNone, "", 1 },
     { 276, 278, 0, 0, 255, 1, 0, uNone, "", 1 },
 };
+// clang-format on
 
 } // namespace
 

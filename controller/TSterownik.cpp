@@ -21,6 +21,7 @@ struct TLiveValueRow {
     int FullScale;
 };
 
+// clang-format off
 constexpr TLiveValueRow FixedLiveValues[] = {
     { 0, 4, 1, "##,##0", 10, 0, 1035 },     // 1 engine speed
     { 0, 6, 3, "##0", 1, 0, 100 },          // 2 engine load
@@ -35,7 +36,9 @@ constexpr TLiveValueRow FixedLiveValues[] = {
     { 1, 18, 4, "###0", 1, -128, 255 },     // 11 controller temperature
     { 1, 16, 5, "##0.00", 0.005, 0, 1023 }, // 12 injector pressure
 };
+// clang-format on
 
+// clang-format off
 constexpr TLiveValueRow ExtraLiveValues[] = {
     { 1, 20, 5, "###0", 1, -128, 1023 },    // 29 additional temperature
     { 1, 22, 5, "##0.00", 0.005, 0, 1023 }, // 30 analogue input 11
@@ -44,6 +47,7 @@ constexpr TLiveValueRow ExtraLiveValues[] = {
     { 1, 28, 5, "##0.00", 0.005, 0, 1023 }, // 33 injector voltage
     { 1, 30, 5, "##0.00", 0.005, 0, 1023 }, // 34 analogue input 15
 };
+// clang-format on
 
 constexpr int ExtraLiveValuesFirst = 29;
 

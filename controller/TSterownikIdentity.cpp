@@ -31,11 +31,13 @@ QString InjectionTimeFormat(std::uint8_t Factor)
 }
 
 // Model designations by type letter; an empty entry is shown as "v.<letter>".
+// clang-format off
 constexpr const char* ModelDesignations[43] = {
     "", "VS-1", "VS-2", "VS-3", "VS-4", "VS-5", "VS-6", "VS-7", "VS-8", "VS-9", "VS-10", "VS-11", "VS-12",
     "VS-13", "VS-14", "VS-15", "VS-16", "VS-17", "VS-18", "VS-19", "VS-20", "VS-21", "VS-22", "VS-23", "VS-24",
     "VS-25", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "VS-PT", "VS-STAR",
 };
+// clang-format on
 
 // Product lines by firm code.
 constexpr const char* ProductLines[10] = { "", "Pelm", "Vusk", "", "", "", "Vusk Pro", "", "", "" };
@@ -47,9 +49,11 @@ struct TFirmDesignation {
     std::uint8_t Letter;
     const char* Name;
 };
+// clang-format off
 constexpr TFirmDesignation FirmDesignations[] = {
     { 2, 1, "PX-1" }, { 2, 2, "PX-2" }, { 4, 5, "Nova" }, { 5, 41, "NX-PT" },
 };
+// clang-format on
 constexpr std::uint8_t PrefixedFirm = 3;
 constexpr const char* FirmPrefix = "Auto";
 

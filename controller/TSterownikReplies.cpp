@@ -26,10 +26,12 @@ struct TAreaReply {
     std::uint32_t DataLength;
 };
 constexpr TAreaReply NoArea{ -1, 0 };
+// clang-format off
 constexpr TAreaReply ReadReplies[16] = {
     NoArea, { 7, 256 }, NoArea, { 3, 500 }, { 0, 500 }, { 0, 512 }, { 3, 256 }, { 0, 256 },
     { 0, 256 }, { 7, 256 }, { 0, 500 }, { 0, 256 }, { 0, 500 }, { 0, 500 }, NoArea, NoArea,
 };
+// clang-format on
 
 std::uint8_t ByteAt(const std::uint8_t* Packet, std::uint32_t Length, std::uint32_t Offset)
 {

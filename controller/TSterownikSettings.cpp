@@ -23,6 +23,7 @@ constexpr int GasLevelThresholdsAddress = 16;
 constexpr int GasLevelLiveValue = 9;
 constexpr int MaximumRpmAddress = 240;
 
+// clang-format off
 constexpr std::uint8_t GasLevelDefaults[2][10][4] = {
     { { 68, 60, 46, 32 }, { 32, 46, 60, 68 }, { 56, 36, 19, 7 }, { 7, 19, 36, 56 }, { 140, 120, 100, 70 },
         { 50, 100, 150, 200 }, { 25, 40, 80, 120 }, { 120, 80, 40, 25 }, { 165, 85, 36, 27 },
@@ -30,6 +31,7 @@ constexpr std::uint8_t GasLevelDefaults[2][10][4] = {
     { { 25, 40, 75, 79 }, { 35, 65, 95, 120 }, { 60, 40, 20, 5 }, { 20, 40, 70, 90 }, { 20, 40, 55, 75 },
         { 25, 40, 80, 120 }, { 160, 135, 95, 10 }, { 95, 120, 160, 245 } },
 };
+// clang-format on
 constexpr int GasLevelDefaultCount[2] = { 10, 8 };
 constexpr int GasLevelScaleRow0[] = { 1, 1 };
 constexpr int GasLevelScaleRow1[] = { 0, 0, 1, 0, 1 };

@@ -15,10 +15,12 @@ namespace {
 // Brand marks of controller images, 15 bytes each; the leading "@" is not
 // compared. Brand index 4 accepts either of two marks.
 constexpr qsizetype FirmMark1Size = 15;
+// clang-format off
 const char* const MorvFirmMark1Array[] = {
     "@BrenzalImgFile", "@DULMAR ImgFile", "@OrviaNimbelImg", "@ KXW img File ",
     "@ QTR Img File ", "@TOLVO Img File", "@ VBK Img File ", "@PELM Img File ",
 };
+// clang-format on
 
 struct TBrandMarks {
     int First;
@@ -26,9 +28,11 @@ struct TBrandMarks {
 };
 
 // Indexed by header byte 20; index 0 and indexes above 9 compare no mark.
+// clang-format off
 constexpr TBrandMarks BrandMarks[] = {
     {-1, -1}, {0, -1}, {0, -1}, {1, -1}, {2, 3}, {0, -1}, {4, -1}, {5, -1}, {6, -1}, {7, -1},
 };
+// clang-format on
 
 constexpr char MorvFirmMark2Array[] = {'I', 'm', 'g', 'O', 'b', 'd', 'L', 'p', 'g', 0, 0, 0, 0, 0};
 

@@ -1,6 +1,7 @@
 #include "foundation/MorvProgKey1.h"
 
 // Authored once, from random bytes, before the first firmware image was made.
+// clang-format off
 const MorvProgKey1_t_ MorvProgKey1[3] = {
     { // record 0
         { // PositionMask
@@ -225,3 +226,4 @@ const MorvProgKey1_t_ MorvProgKey1[3] = {
         },
     },
 };
+// clang-format on

@@ -11,19 +11,23 @@ namespace {
 
 // Size of each section wherever a layout holds it: the size of the working
 // buffer even where the file's layout lacks the section.
+// clang-format off
 constexpr std::int32_t FullSize[SectionCount + 1] = {
     0, 512, 1024, 256, 1024, 1024, 128, 256, 512, 1024, 512, 1024, 1024, 1024, 1024, 1024, 1024, 1024, 512
 };
+// clang-format on
 
 // Layout 0 (files before the header existed): seven sections in this order.
 struct TOldSection {
     int Section;
     std::int32_t Size;
 };
+// clang-format off
 constexpr TOldSection Layout0[] = {
     { secIdentification, 512 }, { secSettings, 256 }, { secVehicleInfo, 256 }, { secPetrolMap, 1024 },
     { secGasMap, 1024 }, { secRpmCorrection1, 1024 }, { secMultiplier, 512 },
 };
+// clang-format on
 
 // Sections whose absence a layout-2-or-later file may show by ending early.
 bool IsOptional(int Section)

@@ -12,6 +12,7 @@ namespace {
 // -40 °C, then rising.
 constexpr std::uint8_t ColdFactor = 64;
 constexpr int ColdEntries = 89; // -128 .. -40 °C
+// clang-format off
 constexpr std::uint8_t WarmFactors[] = {
     // -39 .. -1 °C
     65, 66, 67, 68, 70, 71, 72, 73, 74, 76, 77, 78, 79, 80, 82, 83, 84, 85, 86, 88, 89, 90, 91, 92, 93, 94, 95,
@@ -29,6 +30,7 @@ constexpr std::uint8_t WarmFactors[] = {
     154, 154, 155, 155, 155, 156, 156, 157, 157, 157, 158, 158, 159, 159, 159, 160, 160, 161, 161, 161, 162, 162,
     163, 163, 163, 164, 164, 165, 165, 165, 166, 166,
 };
+// clang-format on
 static_assert(ColdEntries + sizeof WarmFactors == 256);
 
 std::uint8_t TemperatureFactor(double GasTemperature)

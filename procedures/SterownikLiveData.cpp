@@ -22,11 +22,13 @@ struct TAnalogValue {
     // Identification byte 69 must exceed this (-1: no gate).
     int AnalogInputsAbove;
 };
+// clang-format off
 constexpr TAnalogValue AnalogValues[] = {
     { 3, 0, 2, -1 }, { 4, 2, 2, -1 }, { 7, 4, 2, -1 }, { 8, 6, 2, -1 }, { 9, 8, 1, -1 }, { 5, 10, 2, -1 },
     { 6, 12, 2, -1 }, { 10, 14, 2, -1 }, { 12, 16, 2, 8 }, { 11, 18, 2, 9 }, { 29, 20, 2, 10 }, { 30, 22, 2, 11 },
     { 31, 24, 2, 12 }, { 32, 26, 2, 13 }, { 33, 28, 2, 14 }, { 34, 30, 2, 15 },
 };
+// clang-format on
 constexpr unsigned SwitchButtonAt = 9;
 
 constexpr std::uint16_t ErrorListBits = 0x07E0;

@@ -149,9 +149,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot make %s\n", argv[1]);
         return 1;
     }
+    // clang-format off
     const TIcon icons[] = {
         {"Ports", DrawPorts}, {"USB", DrawUsb}, {"System", DrawSystem}, {"Net", DrawNet}, {"Bluetooth", DrawBluetooth},
     };
+    // clang-format on
     for (const TIcon& icon : icons) {
         QImage image(Size, Size, QImage::Format_ARGB32);
         image.fill(Qt::transparent);

@@ -47,6 +47,7 @@ TEST_F(Availability, FirmwareDatesGateSettings)
         std::array<uint8_t, 3> date;
         bool visible;
     };
+    // clang-format off
     const Case cases[] = {
         { 47, 31, 3, { 11, 11, 25 }, true },
         { 47, 31, 3, { 11, 11, 24 }, false },
@@ -62,6 +63,7 @@ TEST_F(Availability, FirmwareDatesGateSettings)
         { 247, 83, 20, { 1, 1, 1 }, true },
         { 247, 82, 20, { 30, 1, 1 }, false },
     };
+    // clang-format on
     for (const auto& c : cases) {
         Known(3);
         Model.ActiveBlock[Block::HardwareNumber] = c.hardware;
@@ -139,6 +141,7 @@ TEST(ControllerError, CodesMapToTextsGroupsAndCylinders)
         int code, cylinder, name, group;
         bool warning;
     };
+    // clang-format off
     const Case cases[] = {
         { 0, -1, 0, 1, false },
         { 4, -1, 4, 0, true },
@@ -153,6 +156,7 @@ TEST(ControllerError, CodesMapToTextsGroupsAndCylinders)
         { 48, -1, 48, 0, false },
         { -1, -1, -1, 0, true },
     };
+    // clang-format on
     for (const auto& c : cases) {
         const TBladSterownika error{ c.code, 0 };
         EXPECT_EQ(error.Cylinder(), c.cylinder) << c.code;

@@ -30,6 +30,7 @@ struct VersionCase {
 TEST(VersionRule, HardwareFirstThenDateAndUnstampedCountsAsNewest)
 {
     // Against hardware 54 and 2014-03-14.
+    // clang-format off
     const VersionCase cases[] = {
         { 54, { 14, 3, 14 }, true },
         { 54, { 14, 3, 13 }, false },
@@ -44,6 +45,7 @@ TEST(VersionRule, HardwareFirstThenDateAndUnstampedCountsAsNewest)
         // Only a stamp of six zero bytes is unstamped.
         { 54, { 0, 0, 0, 0, 0, 1 }, false },
     };
+    // clang-format on
     for (const auto& c : cases)
         EXPECT_EQ(TSterownik::VersionAtLeast(c.hardware, c.stamp.data(), 54, 14, 3, 14), c.expected)
             << int(c.hardware) << " " << int(c.stamp[0]) << "-" << int(c.stamp[1]) << "-" << int(c.stamp[2]);
@@ -58,6 +60,7 @@ TEST_F(Capabilities, ControllerPredicatesFollowTheActiveBlock)
         std::array<uint8_t, 3> date;
         bool expected;
     };
+    // clang-format off
     const Case cases[] = {
         { "forced switch", &TSterownik::SupportsForcedFuelSwitch, 54, { 14, 3, 14 }, true },
         { "forced switch", &TSterownik::SupportsForcedFuelSwitch, 54, { 14, 3, 13 }, false },
@@ -72,6 +75,7 @@ TEST_F(Capabilities, ControllerPredicatesFollowTheActiveBlock)
         { "rpm bank 1", &TSterownik::HasFirmwareFrom20101006, 99, { 0, 0, 0 }, false },
         { "rpm bank 2", &TSterownik::HasFirmwareFrom20110520, 0, { 11, 5, 19 }, false },
     };
+    // clang-format on
     for (const auto& c : cases) {
         Firmware(c.hardware, c.date);
         EXPECT_EQ((Model.*c.predicate)(), c.expected)
@@ -87,6 +91,7 @@ TEST_F(Capabilities, FirmwareWindowExcludesNewKind19And20Builds)
         std::array<uint8_t, 3> date;
         bool expected;
     };
+    // clang-format off
     const Case cases[] = {
         { 20, 99, { 22, 4, 29 }, false },
         { 21, 99, { 22, 4, 29 }, true },
@@ -95,6 +100,7 @@ TEST_F(Capabilities, FirmwareWindowExcludesNewKind19And20Builds)
         { 3, 60, { 15, 10, 8 }, true },
         { 19, 99, { 0, 0, 0 }, false },
     };
+    // clang-format on
     for (const auto& c : cases) {
         Firmware(c.hardware, c.date, 3, c.kind);
         EXPECT_EQ(Model.InFirmwareWindow(), c.expected) << int(c.kind) << " " << int(c.hardware);

@@ -27,6 +27,7 @@ TEST_F(Commands, InjectorTestSwitchesByTheSwitchingMethod)
         bool on;
         uint8_t mask;
     };
+    // clang-format off
     const Case cases[] = {
         { 0, 3, true, 0x08 },
         { 1, 3, true, 0x2A }, // injectors 1, 3 and 5 of six cylinders
@@ -35,6 +36,7 @@ TEST_F(Commands, InjectorTestSwitchesByTheSwitchingMethod)
         { 2, 5, false, 0x00 },
         { 7, 5, true, 0x00 },
     };
+    // clang-format on
     Model.Settings[1] = 6;
     for (const auto& c : cases) {
         Queue().clear();

@@ -46,6 +46,7 @@ TEST_F(LinkEvents, TrafficFilterKeepsItsCategoriesApart)
         bool logged;
     };
     const auto none = [](TSterownik&) {};
+    // clang-format off
     const Case cases[] = {
         { "controller reply", 0x22, 0x80, none, true },
         { "own request, echo on", 0x02, 0x80, none, true },
@@ -62,6 +63,7 @@ TEST_F(LinkEvents, TrafficFilterKeepsItsCategoriesApart)
         { "obd 131", 0x8C, 131, none, false },
         { "obd other", 0x8C, 135, none, true },
     };
+    // clang-format on
     for (const auto& c : cases) {
         TSterownik model{ TControllerEventHandler() };
         model.SetLogHandler(TControllerLogHandler(&Log, &LogRecorder::On));

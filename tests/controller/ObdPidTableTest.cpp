@@ -47,6 +47,7 @@ struct J1979Row {
 // the program shows them in.
 const std::vector<J1979Row>& J1979()
 {
+    // clang-format off
     static const std::vector<J1979Row> rows = {
         { { 0x04 }, 1, Percent, [](double A, double) { return A * 100 / 255; } },
         { { 0x05, 0x0F, 0x46, 0x5C }, 1, Celsius, [](double A, double) { return A - 40; } },
@@ -80,6 +81,7 @@ const std::vector<J1979Row>& J1979()
         { { 0x61, 0x62 }, 1, Percent, [](double A, double) { return A - 125; } },
         { { 0x63 }, 2, Nm, [](double A, double B) { return 256 * A + B; } },
     };
+    // clang-format on
     return rows;
 }
 
@@ -159,6 +161,7 @@ TEST(TPidObd, SetDataCopiesOnlyWhatFits)
     struct Case {
         unsigned Length, Position, Count;
         std::vector<std::uint8_t> Expected;
+    // clang-format off
     } const cases[] = {
         { 5, 0, 0, { 1, 2, 3, 4 } },      // count 0: the data size
         { 2, 0, 0, { 1, 2, 0, 0 } },      // a short source fills what it has
@@ -167,6 +170,7 @@ TEST(TPidObd, SetDataCopiesOnlyWhatFits)
         { 5, 4, 1, { 0, 0, 0, 0 } },      // position outside
         { 0, 0, 0, { 0, 0, 0, 0 } },
     };
+    // clang-format on
     for (const Case& c : cases) {
         TPidObd pid;
         pid.Data.assign(4, 0);
@@ -193,6 +197,7 @@ TEST_F(ObdPidTable, ValueTexts)
         std::vector<std::uint8_t> Data;
         bool WithUnit;
         QString Expected;
+    // clang-format off
     } const cases[] = {
         { 0x01, { 0x81, 0x07, 0x65, 0x00 }, false, QStringLiteral("0x81076500 CHECK ON") },
         { 0x01, { 0x7F, 0x07, 0x65, 0x00 }, false, QStringLiteral("0x7F076500 CHECK OFF") },
@@ -217,6 +222,7 @@ TEST_F(ObdPidTable, ValueTexts)
         { 0x0D, { 88 }, true, QStringLiteral("88 km/h") },
         { 0x0D, { 88 }, false, QStringLiteral("88") },
     };
+    // clang-format on
     for (const Case& c : cases) {
         TPidObd& pid = WithData(c.Pid, c.Data);
         EXPECT_EQ(pid.PidValueText(c.WithUnit), c.Expected) << "PID " << c.Pid;

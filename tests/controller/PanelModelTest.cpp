@@ -211,6 +211,7 @@ TEST(InjectorCatalogue, TableByFirmwareDateAndHardware)
         uint8_t Flags;
         int Table;
     };
+    // clang-format off
     const Case cases[] = {
         { { 0, 0, 0, 0, 0, 0 }, 120, 0, 18 },
         { { 15, 5, 1, 0, 0, 0 }, 120, 0, 15 },
@@ -224,6 +225,7 @@ TEST(InjectorCatalogue, TableByFirmwareDateAndHardware)
         { { 12, 1, 1, 0, 0, 0 }, 10, 0x90, 4 },
         { { 12, 1, 1, 0, 0, 0 }, 10, 0xA0, 6 },
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(InjectorCatalogue::SelectTable(c.Stamp.data(), c.Hardware, c.Flags), c.Table)
             << int(c.Stamp[0]) << "-" << int(c.Stamp[1]) << "-" << int(c.Stamp[2]) << " hw " << c.Hardware;

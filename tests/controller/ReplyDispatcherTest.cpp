@@ -96,10 +96,12 @@ TEST_F(ReplyDispatcher, EveryPageOfTheControllerLandsInTheImages)
         int Area, Page;
         const std::array<uint8_t, 1024>* Image;
         uint8_t Fill;
+    // clang-format off
     } maps[] = {
         { 3, 3, &Model.ObdMaps[3], 0 }, { 4, 0, &Model.Bank2Correction, 100 }, { 10, 0, &Model.Bank1Correction, 100 },
         { 12, 0, &Model.PetrolMap, 0 }, { 13, 0, &Model.GasMap, 0 },
     };
+    // clang-format on
     for (const auto& map : maps) {
         const QByteArray wire = sim.Page(map.Area, map.Page);
         for (int row = 0; row < 32; ++row)
@@ -223,6 +225,7 @@ TEST_F(ReplyDispatcher, BadRepliesAreIgnoredAndNeverWritten)
     const auto settings = Model.Settings;
     const auto limits = Model.Limits;
 
+    // clang-format off
     const QByteArray bad[] = {
         TestPackets::Make1(1, 0, 1, 0x80, QByteArray(255, '\x33')), // settings one byte short
         TestPackets::Make1(1, 0, 1, 0x80, QByteArray(300, '\x33')), // settings too long
@@ -235,6 +238,7 @@ TEST_F(ReplyDispatcher, BadRepliesAreIgnoredAndNeverWritten)
         TestPackets::Make1(1, 0, 4, 77, QByteArray(1, '\x33')),     // unknown command
         TestPackets::Make1(1, 0, 4, 2),                             // injector mask without data
     };
+    // clang-format on
     for (const QByteArray& packet : bad)
         Deliver(packet);
     // A packet cut short of its header's length.

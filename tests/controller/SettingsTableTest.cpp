@@ -75,6 +75,7 @@ TEST_F(SettingsTableModel, LimitsFixupClampsAndCopiesIntoDescriptors)
     const struct {
         uint8_t Year, Month, Day, Version;
         int Maximum;
+    // clang-format off
     } stamps[] = {
         { 0, 0, 0, 5, 16 },    // an empty stamp is the newest
         { 21, 9, 17, 5, 16 },
@@ -82,6 +83,7 @@ TEST_F(SettingsTableModel, LimitsFixupClampsAndCopiesIntoDescriptors)
         { 14, 7, 9, 5, 7 },
         { 14, 7, 10, 5, 9 },
     };
+    // clang-format on
     for (const auto& s : stamps) {
         Model.ActiveBlock[48] = s.Year;
         Model.ActiveBlock[49] = s.Month;

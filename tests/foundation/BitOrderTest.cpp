@@ -34,6 +34,7 @@ TEST(BitOrder, RotationCountIsTakenModuloTheWidth)
         std::uint64_t l64, r64;
     };
     // Values rotated: 0x81, 0x8001, 0x80000001, 0x8000000000000001.
+    // clang-format off
     const Case cases[] = {
         {0, 0x81, 0x81, 0x8001, 0x8001, 0x80000001u, 0x80000001u, 0x8000000000000001ull, 0x8000000000000001ull},
         {1, 0x03, 0xC0, 0x0003, 0xC000, 0x00000003u, 0xC0000000u, 0x0000000000000003ull, 0xC000000000000000ull},
@@ -46,6 +47,7 @@ TEST(BitOrder, RotationCountIsTakenModuloTheWidth)
         // UINT_MAX is -1 modulo each width: one step the other way.
         {UINT_MAX, 0xC0, 0x03, 0xC000, 0x0003, 0xC0000000u, 0x00000003u, 0xC000000000000000ull, 0x0000000000000003ull},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.count);
         EXPECT_EQ(rotl8(0x81, c.count), c.l8);

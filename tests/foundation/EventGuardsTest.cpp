@@ -60,12 +60,14 @@ TEST(NotifyHack, SuppressedCallsBecomeOneCallAtTheEnd)
         bool handler;
         std::size_t during, after;
     };
+    // clang-format off
     const Case cases[] = {
         {true, true, 0, 1},
         {false, true, 3, 3},
         {true, false, 0, 0},
         {false, false, 0, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "suppress " << c.suppress << " handler " << c.handler);
         Edit edit, other;

@@ -11,6 +11,7 @@ TEST(LanguageFileParseLine, SectionsKeysAndSkippedLines)
         TLine::TKind kind;
         QString name;
         QString value;
+    // clang-format off
     } cases[] = {
         {"[9] // settings", TLine::Section, "9", ""},
         {"  [ 12 ]", TLine::Section, "12", ""},
@@ -27,6 +28,7 @@ TEST(LanguageFileParseLine, SectionsKeysAndSkippedLines)
         {"", TLine::Skip, "", ""},
         {" \t ", TLine::Skip, "", ""},
     };
+    // clang-format on
     for (const Case& c : cases) {
         TLine line = LanguageFile::ParseLine(c.line);
         EXPECT_EQ(line.Kind, c.kind) << c.line.toStdString();

@@ -10,6 +10,7 @@ TEST(LanguageKeysDecodeTag, PositiveNegativeAndExtremeTags)
     struct Case {
         int32_t tag;
         TTagKeys keys;
+    // clang-format off
     } cases[] = {
         {123, {"6", "012300", "012301", "012302"}},
         {1, {"6", "000100", "000101", "000102"}},
@@ -21,6 +22,7 @@ TEST(LanguageKeysDecodeTag, PositiveNegativeAndExtremeTags)
         {std::numeric_limits<int32_t>::max(), {"6", "214748364700", "214748364701", "214748364702"}},
         {std::numeric_limits<int32_t>::min(), {"474", "000000000000000083648", "", ""}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         TTagKeys keys = DecodeTag(c.tag);
         EXPECT_EQ(keys.Section, c.keys.Section) << c.tag;
@@ -36,6 +38,7 @@ TEST(LanguageKeysOf, EachKindWritesItsKeyForm)
         TTextKind kind;
         int64_t number;
         TTextKey key;
+    // clang-format off
     } cases[] = {
         {TTextKind::WorkState, 8, {"1", "8"}},
         {TTextKind::MenuText, 3, {"5", "3"}},
@@ -52,6 +55,7 @@ TEST(LanguageKeysOf, EachKindWritesItsKeyForm)
         // "%u" of a negative number, as a C format writes it.
         {TTextKind::ExtraText, -1, {"10", "4294967295"}},
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(Of(c.kind, c.number), c.key) << int(c.kind) << " " << c.number;
     EXPECT_EQ(SettingOption(0, 0), (TTextKey{"9", "00010_0"}));

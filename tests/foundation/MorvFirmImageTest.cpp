@@ -37,11 +37,13 @@ TEST(MorvFirmImage, PayloadSizeKeepsWholeBlocksBelowTheBootArea)
 {
     const struct {
         qint64 length, payload;
+    // clang-format off
     } cases[] = {
         {-1, 0}, {0, 0}, {32, 0}, {33, 0}, {287, 0}, {288, 256}, {40000, 39936},
         {57375, 57088}, {57376, 57344}, {65536, 57344}, {69632, 57344},
         {122911, 57344}, {122912, 122880}, {131072, 122880}, {qint64(1) << 32, (qint64(1) << 32) - 8192},
     };
+    // clang-format on
     for (const auto& c : cases)
         EXPECT_EQ(FirmImagePayloadSize(c.length), c.payload) << "length " << c.length;
 }
@@ -51,6 +53,7 @@ TEST(MorvFirmImage, KindMarks)
     const struct {
         QByteArrayView mark;
         bool obd, switchPanel;
+    // clang-format off
     } cases[] = {
         {QByteArrayView("ImgObdLpg\0\0\0\0\0", 14), true, false},
         {QByteArrayView("ImgObdLpg\0\0\0\0", 13), false, false},
@@ -64,6 +67,7 @@ TEST(MorvFirmImage, KindMarks)
         {QByteArrayView("LPGFW-1.00     ", 15), false, false},
         {QByteArrayView(), false, false},
     };
+    // clang-format on
     for (const auto& c : cases) {
         EXPECT_EQ(IsFirmMark2(c.mark), c.obd) << c.mark.toByteArray().toStdString();
         EXPECT_EQ(IsFirmMark3(c.mark), c.switchPanel) << c.mark.toByteArray().toStdString();
@@ -87,6 +91,7 @@ TEST(MorvFirmImage, ControllerHeaderLengthAndBuildTime)
         int field; // month, day, hour, minute, second
         quint8 value;
         bool valid;
+    // clang-format off
     } cases[] = {
         {0, 0, false}, {0, 1, true}, {0, 12, true}, {0, 13, false},
         {1, 0, false}, {1, 1, true}, {1, 31, true}, {1, 32, false},
@@ -94,6 +99,7 @@ TEST(MorvFirmImage, ControllerHeaderLengthAndBuildTime)
         {3, 59, true}, {3, 60, false},
         {4, 59, true}, {4, 60, false}, {4, 255, false},
     };
+    // clang-format on
     for (const auto& c : cases)
         EXPECT_EQ(IsFirmImageHeaderValid(WithByte(image, B::BuildTimeOffset + c.field, c.value), 288), c.valid)
             << "field " << c.field << " value " << int(c.value);
@@ -212,9 +218,11 @@ TEST(MorvFirmImage, DescrambleWritesOnlyWholeBlocksThatFit)
     const QByteArray image = B::ControllerImage(B::SamplePayload(2), 1, 9); // 544 bytes
     const struct {
         qsizetype imageSize, bufferSize, written;
+    // clang-format off
     } cases[] = {
         {544, 600, 512}, {544, 511, 256}, {544, 255, 0}, {543, 600, 256}, {288, 600, 256}, {287, 600, 0}, {31, 600, 0},
     };
+    // clang-format on
     for (const auto& c : cases) {
         const auto stored = Exact(image.first(c.imageSize));
         std::vector<quint8> plain(c.bufferSize, 0xEE);
@@ -230,9 +238,11 @@ TEST(MorvFirmImage, CheckAcceptsASoundImageAndReportsItsCheckValue)
         int blocks;
         quint8 type;
         qsizetype fileLength; // bytes after the payload are not part of it
+    // clang-format off
     } cases[] = {
         {1, 1, 288}, {2, 2, 544 + 255}, {3, 0, 800}, {224, 3, 57376}, {224, 4, 69632}, {480, 9, 131072},
     };
+    // clang-format on
     for (const auto& c : cases) {
         QByteArray image = B::ControllerImage(B::SamplePayload(c.blocks), c.type, 9);
         image.append(QByteArray(c.fileLength - image.size(), '\x77'));
@@ -291,10 +301,12 @@ TEST(MorvFirmImage, ObdModuleSizes)
         quint16 headerBlockSize;
         quint8 count;
         quint32 blockSize, dataSize;
+    // clang-format off
     } cases[] = {
         {0, 512, 200, 0, 0}, {1, 512, 200, 256, 51200}, {2, 512, 3, 512, 1536},
         {7, 100, 3, 100, 300}, {2, 0, 5, 0, 0}, {1, 0, 0, 256, 0},
     };
+    // clang-format on
     for (const auto& c : cases) {
         const QByteArray image = B::ObdModuleImage(c.mode, c.headerBlockSize, c.count);
         EXPECT_EQ(ObdModuleImageBlockSize(image, c.mode), c.blockSize) << "mode " << int(c.mode);
@@ -321,10 +333,12 @@ TEST(MorvFirmImage, ObdModuleHeaderRejectsTruncatedFilesAndBadFields)
         qsizetype offset;
         quint8 value;
         bool valid;
+    // clang-format off
     } cases[] = {
         {0, 'i', false}, {13, ' ', false}, {23, 0, false}, {23, 13, false}, {24, 0, false}, {24, 32, false},
         {25, 24, false}, {26, 60, false}, {27, 60, false}, {27, 59, true}, {30, 0xFF, true},
     };
+    // clang-format on
     for (const auto& c : cases)
         EXPECT_EQ(IsObdModuleImageHeaderValid(WithByte(image.first(32), c.offset, c.value), image.size()), c.valid)
             << "offset " << c.offset << " value " << int(c.value);
@@ -349,10 +363,12 @@ TEST(MorvFirmImage, SwitchImageHeaderAndDigest)
         qsizetype offset;
         quint8 value;
         bool valid;
+    // clang-format off
     } cases[] = {
         {20, 0, false}, {20, 2, false}, {16, 0x22, false}, {18, 0x22, false}, {22, 0, false}, {22, 13, false},
         {23, 0, false}, {23, 32, false}, {22, 12, true}, {23, 31, true}, {5, '_', false}, {10, '1', false},
     };
+    // clang-format on
     for (const auto& c : cases)
         EXPECT_EQ(IsSwitchImageHeaderValid(WithByte(at76, c.offset, c.value), 76), c.valid)
             << "offset " << c.offset << " value " << int(c.value);

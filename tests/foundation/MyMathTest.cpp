@@ -95,6 +95,7 @@ TEST(MyMathRound, ModesOnHalves)
         double x;
         double expected[7];
     };
+    // clang-format off
     const Case cases[] = {
         {2.5, {2, 3, 2, 3, 2, 3, 3}},
         {-2.5, {-3, -2, -2, -2, -3, -3, -2}},
@@ -102,6 +103,7 @@ TEST(MyMathRound, ModesOnHalves)
         {-2.6, {-3, -2, -2, -3, -3, -3, -3}},
         {7, {7, 7, 7, 7, 7, 7, 7}},
     };
+    // clang-format on
     const std::uint8_t modes[] = {0, 1, 2, 3, 4, 5, 9};
     for (const Case& c : cases)
         for (int m = 0; m < 7; ++m) {

@@ -66,6 +66,7 @@ TEST(MyMemory, MemfindFindsTheFirstOccurrence)
         Bytes data, pattern;
         std::ptrdiff_t expected;
     };
+    // clang-format off
     const Case cases[] = {
         {{1, 2}, {1, 2, 3}, -1},           // pattern longer than the data
         {{1, 2, 3, 4, 5}, {}, 5},          // empty pattern
@@ -77,6 +78,7 @@ TEST(MyMemory, MemfindFindsTheFirstOccurrence)
         {{1, 2, 3}, {3, 4}, -1},           // would run past the end
         {{1, 2, 3}, {1, 2, 3}, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         // Exact-size copies, so that reading past either is caught.
         const Bytes data = c.data, pattern = c.pattern;
@@ -115,6 +117,7 @@ TEST(MyMemoryCopyvec, RelaysElementsWithFill)
         std::size_t copied;
     };
     const Bytes src = {0x11, 0x22, 0x33, 0x44};
+    // clang-format off
     const Case cases[] = {
         // 2-byte elements widened to 4.
         {10, 4, src, 2, 0, 0x00, {0x11, 0x22, 0, 0, 0x33, 0x44, 0, 0, 0, 0}, 4},
@@ -139,6 +142,7 @@ TEST(MyMemoryCopyvec, RelaysElementsWithFill)
         // Empty source.
         {2, 4, {}, 2, 0, 0xAA, {0xAA, 0xAA}, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.destSize << "/" << c.destWidth << " from " << c.source.size() << "/"
                                         << c.sourceWidth << " at " << c.offset);

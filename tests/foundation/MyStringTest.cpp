@@ -14,11 +14,13 @@ TEST(MyStringDigits, ReadAndWriteHexadecimalDigits)
         bool Upper;
         bool Lower;
         int Value;
+    // clang-format off
     } digits[] = {
         {'0', true, true, 0},    {'9', true, true, 9},    {'a', false, true, 10}, {'f', false, true, 15},
         {'A', true, false, 10},  {'F', true, false, 15},  {'g', false, false, -1}, {'G', false, false, -1},
         {'/', false, false, -1}, {':', false, false, -1}, {'\0', false, false, -1}, {char(0xE1), false, false, -1},
     };
+    // clang-format on
     for (const auto& d : digits) {
         EXPECT_EQ(isCharUpperHexDigit(d.C), d.Upper) << d.C;
         EXPECT_EQ(isCharLowerHexDigit(d.C), d.Lower) << d.C;
@@ -136,6 +138,7 @@ TEST(MyStringCompare, OrdersByCaseAndDigitRuns)
         const char* B;
         unsigned Flags;
         int Result;
+    // clang-format off
     } cases[] = {
         {"item9", "item10", 0x08, 1},
         {"item9", "item10", 0, 3},
@@ -160,6 +163,7 @@ TEST(MyStringCompare, OrdersByCaseAndDigitRuns)
         {"x5a", "x05b", 0x08, 1},   // equal values continue after both numbers
         {"99999999999999999999999a", "99999999999999999999999b", 0x08, 1},
     };
+    // clang-format on
     for (const auto& c : cases)
         EXPECT_EQ(StringCompare(QString::fromUtf8(c.A), QString::fromUtf8(c.B), c.Flags), c.Result)
             << c.A << " vs " << c.B << " flags " << c.Flags;

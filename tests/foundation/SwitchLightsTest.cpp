@@ -13,6 +13,7 @@ TEST(SwitchLights, StateFromInputs)
         bool on, c, d, mode5, flag;
         State state;
     };
+    // clang-format off
     const Case cases[] = {
         {1, true, false, false, false, false, {0x00, 0x11, 0, 0x01, 0x00, 0x00, 0}}, // reserve LED only
         {3, true, false, false, false, false, {0x00, 0x11, 0, 0x10, 0x01, 0x00, 0}},
@@ -22,6 +23,7 @@ TEST(SwitchLights, StateFromInputs)
         {2, false, true, true, true, true, {0x10, 0x00, 0, 0x10, 0x00, 0x00, 0}}, // off: mode 0, levels stay
         {9, true, false, false, false, false, {0x00, 0x11, 0, 0x10, 0x11, 0x01, 0}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         State state;
         state.fill(0xEE);
@@ -39,6 +41,7 @@ TEST(SwitchLights, BothEncodingsFromStatus)
         State state;
         Frame frame; // with sound 0x12
     };
+    // clang-format off
     const Case cases[] = {
         {0x0001, 4, false, false, {0x03, 0x11, 0, 0x10, 0x11, 0x00, 0}, {4, 0x03, 2}},
         {0x0003, 2, false, false, {0x01, 0x11, 0, 0x10, 0x00, 0x00, 0}, {2, 0x04, 2}},  // x = 3: code in bits 3-2
@@ -53,6 +56,7 @@ TEST(SwitchLights, BothEncodingsFromStatus)
         {0x0020, 0, false, false, {0x10, 0x11, 0, 0x00, 0x00, 0x00, 0}, {0, 0x81, 2}}, // flag
         {0x0040, 0, true, false, {0x10, 0x00, 0, 0x00, 0x00, 0x00, 0}, {0, 0x80, 2}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         State state;
         Frame frame;
@@ -67,6 +71,7 @@ TEST(SwitchLights, BothEncodingsFromStatus)
 
 TEST(SwitchLights, FrameToState)
 {
+    // clang-format off
     const std::pair<Frame, State> cases[] = {
         {{3, 0x01, 0}, {0x00, 0x11, 0, 0x10, 0x01, 0x00, 0}}, // code 1 alone: mode nibble 0
         {{2, 0x0C, 0}, {0x03, 0x11, 0, 0x10, 0x00, 0x00, 0}},
@@ -74,6 +79,7 @@ TEST(SwitchLights, FrameToState)
         {{1, 0x02, 0}, {0x02, 0x11, 0, 0x01, 0x00, 0x00, 0}},
         {{0, 0x00, 0}, {0x00, 0x00, 0, 0x00, 0x00, 0x00, 0}},
     };
+    // clang-format on
     for (const auto& [frame, expected] : cases) {
         State state;
         state.fill(0xEE);
@@ -84,6 +90,7 @@ TEST(SwitchLights, FrameToState)
 
 TEST(SwitchLights, StateToFrame)
 {
+    // clang-format off
     const std::pair<State, Frame> cases[] = {
         {{0x00, 0x11, 0, 0x01, 0x00, 0x00, 0}, {1, 0x01, 0x05}},
         {{0x13, 0x11, 0, 0x10, 0x11, 0x01, 0}, {5, 0x8C, 0x05}},
@@ -94,6 +101,7 @@ TEST(SwitchLights, StateToFrame)
         {{0x00, 0x00, 0, 0x00, 0x01, 0x00, 0}, {3, 0x00, 0x05}}, // highest lit LED gives the level
         {{0x00, 0x00, 0, 0x20, 0x00, 0x00, 0}, {2, 0x00, 0x05}},
     };
+    // clang-format on
     for (const auto& [state, expected] : cases) {
         Frame frame;
         frame.fill(0xEE);

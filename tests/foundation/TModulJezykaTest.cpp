@@ -50,10 +50,12 @@ TEST(TModulJezykaLoad, RepeatedKeysAndWhichFileRuns)
         std::vector<int> reads;
         int current;
         QString unit1; // the chosen file's last repeat wins; the fallback's first
+    // clang-format off
     } cases[] = {
         {3, {3}, 3, "об/мин (второй)"},
         {5, {5, 3}, 3, "об/мин"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         TFixtureLanguages module;
         module.Files = {{3, Russian}, {17, Ukrainian}};
@@ -160,6 +162,7 @@ TEST_F(TranslateFormTest, ControlsTakeTextAndHintsByTheirKeys)
         QString caption;
         QString hint;
         bool showHintAfter;
+    // clang-format off
     } cases[] = {
         {1, false, "Текст", "Подсказка 1", true},          // hint 1 when hint 2 is missing
         {3, false, "design", "Подсказка 2", true},         // hint 2 wins over hint 1
@@ -171,6 +174,7 @@ TEST_F(TranslateFormTest, ControlsTakeTextAndHintsByTheirKeys)
         {-700800300, false, "claimed", "design hint", false}, // a translator claimed it
         {0, false, "design", "design hint", false},
     };
+    // clang-format on
     TClaimSection8 claim;
     module.AddTagTranslator(&claim);
     std::vector<TControl*> controls;

@@ -99,11 +99,13 @@ TEST(TPrecTimer, FiresInTheMainThreadAtItsDueTime)
         std::int32_t period;
         qint64 notBeforeMs;
         bool staysEnabled;
+    // clang-format off
     } cases[] = {
         {"one-shot 40 ms", false, -400000, 0, 40, false},
         {"periodic ignores PrecTime", true, -600000000, 30, 30, true},
         {"PrecTime first, then the period", false, -3000000, 20, 300, true},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TPrecTimer timer(nullptr);

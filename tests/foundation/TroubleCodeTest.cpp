@@ -14,6 +14,7 @@ TEST(TroubleCode, BytesGiveLetterAndFourDigits)
         const char* text;
         const char* swapped;
     };
+    // clang-format off
     const Case cases[] = {
         {{0x01, 0x03}, "P0301", "P0103"},
         {{0x34, 0xC1}, "U0134", "P34C1"},
@@ -22,6 +23,7 @@ TEST(TroubleCode, BytesGiveLetterAndFourDigits)
         {{0xFF, 0xFF}, "U3FFF", "U3FFF"},
         {{0xAB, 0x2D}, "P2DAB", "B2B2D"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(TroubleCodeToStr(c.bytes), c.text);
         EXPECT_EQ(TroubleCodeToStrSwapped(c.bytes), c.swapped);

@@ -54,6 +54,7 @@ void Check(const Case& c)
 
 TEST(IsPacketExpected1, Identification)
 {
+    // clang-format off
     const Case cases[] = {
         { 0, 0, 0, 0, Bytes(1), 255, true, Id(1, 0, 0, 0), None },
         { 0, 1, 0, 0, Bytes(1), 255, true, Id(2, 1, 0, 0), None },
@@ -78,12 +79,14 @@ TEST(IsPacketExpected1, Identification)
         { 1, 0, 0, 3, Bytes(0), 255, false, Obd, None },
         { 3, 0, 0, 0, Bytes(94), 255, false, None, None },
     };
+    // clang-format on
     for (const Case& c : cases)
         Check(c);
 }
 
 TEST(IsPacketExpected1, MemoryReads)
 {
+    // clang-format off
     const Case cases[] = {
         { 0, 0, 1, 0x17, Bytes(0), 255, true, Id(1, 0, 1, 0x17), None },
         { 0, 1, 1, 0x17, Bytes(0), 255, true, Id(2, 1, 1, 0x17), None },
@@ -112,12 +115,14 @@ TEST(IsPacketExpected1, MemoryReads)
         { 1, 0, 1, 0xF0, Bytes(0), 255, false, Obd, None },
         { 4, 0, 1, 0x80, Bytes(256), 255, false, None, None },
     };
+    // clang-format on
     for (const Case& c : cases)
         Check(c);
 }
 
 TEST(IsPacketExpected1, MemoryWrites)
 {
+    // clang-format off
     const Case cases[] = {
         { 0, 0, 2, 0x80, Bytes(256), 255, true, Id(1, 0, 2, 0x80), None },
         { 0, 1, 2, 0x80, Bytes(256), 255, true, Id(2, 1, 2, 0x80), None },
@@ -171,12 +176,14 @@ TEST(IsPacketExpected1, MemoryWrites)
         { 1, 0, 2, 0xFF, Bytes(2), 0, false, Obd, None },
         { 2, 1, 2, 0xFF, Bytes(2), 255, false, None, None },
     };
+    // clang-format on
     for (const Case& c : cases)
         Check(c);
 }
 
 TEST(IsPacketExpected1, LiveDataAndCommands)
 {
+    // clang-format off
     const Case cases[] = {
         { 0, 0, 3, 0x40, Bytes(0), 255, true, Id(1, 0, 3, 0x40), None },
         { 0, 0, 3, 0x40, Bytes(1), 255, false, Id(1, 0, 3, 0x40), None },
@@ -199,6 +206,7 @@ TEST(IsPacketExpected1, LiveDataAndCommands)
         { 2, 1, 4, 1, Bytes(1), 255, true, None, None },
         { 1, 1, 4, 1, Bytes(1), 255, false, Obd, None },
     };
+    // clang-format on
     for (const Case& c : cases)
         Check(c);
 }
@@ -206,6 +214,7 @@ TEST(IsPacketExpected1, LiveDataAndCommands)
 TEST(IsPacketExpected1, ObdContexts)
 {
     const QByteArray selection = QByteArray("\x02\x05", 2) + Bytes(5);
+    // clang-format off
     const Case cases[] = {
         { 0, 0, 5, 3, Bytes(0), 255, true, None, None },
         { 0, 0, 5, 3, Bytes(0), 1, false, None, None },
@@ -241,6 +250,7 @@ TEST(IsPacketExpected1, ObdContexts)
         { 1, 0, 7, 0, Bytes(0), 255, false, Obd, None },
         { 0, 0, 7, 0, Bytes(0), 255, false, None, None },
     };
+    // clang-format on
     for (const Case& c : cases)
         Check(c);
 }

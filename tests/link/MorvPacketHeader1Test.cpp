@@ -28,11 +28,13 @@ TEST(MorvPacketHeader1, LengthFieldsClampAndKeepTheKey)
         uint16_t n;
         uint16_t dataLength;
     };
+    // clang-format off
     const Case cases[] = {
         { false, 0, 0 }, { false, 1022, 1022 }, { false, 1023, 1023 }, { false, 2000, 1023 },
         { true, 5, 0 }, { true, 6, 0 }, { true, 7, 1 }, { true, 1028, 1022 }, { true, 1029, 1023 },
         { true, 60000, 1023 },
     };
+    // clang-format on
     for (const Case& c : cases) {
         uint8_t bytes[6] = {};
         H1* h = reinterpret_cast<H1*>(bytes);
@@ -99,12 +101,14 @@ TEST(MorvPacketHeader1, DataRoundTripsForEveryKind)
         uint8_t msg;
         Kind kind;
     };
+    // clang-format off
     const Case cases[] = {
         { 0, 2, 0x80, Write }, { 0, 2, 239, Write }, { 0, 2, 240, Plain }, { 0, 2, 255, Plain },
         { 0, 1, 0x80, Plain }, { 0, 0, 0, Plain }, { 0, 3, 0, Plain }, { 0, 4, 1, Plain }, { 0, 6, 139, Plain },
         { 1, 1, 0x80, Read }, { 2, 1, 0x17, Read }, { 4, 1, 0, Read }, { 7, 1, 0, Read },
         { 1, 2, 0x80, Plain }, { 1, 0, 0, Plain }, { 1, 3, 0, Plain }, { 4, 6, 129, Plain },
     };
+    // clang-format on
     const QByteArray plain = Pattern(300);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << int(c.type) << " context " << int(c.context) << " msg "
@@ -136,10 +140,12 @@ TEST(MorvPacketHeader1, StaticScramblersTakeTableKeyOrRunningKey)
     using Fn = void (*)(void*, const void*, size_t, uint8_t);
     const struct {
         Fn encode, decode, encodeEx, decodeEx;
+    // clang-format off
     } directions[] = {
         { H1::WriteEncode, H1::WriteDecode, H1::WriteEncodeExKey, H1::WriteDecodeExKey },
         { H1::ReadEncode, H1::ReadDecode, H1::ReadEncodeExKey, H1::ReadDecodeExKey },
     };
+    // clang-format on
     for (const auto& d : directions) {
         d.encode(a.data(), plain.constData(), 64, 0x9C);
         d.encodeEx(b.data(), plain.constData(), 64, H1::KeyTranslator[0x9C]);
@@ -203,10 +209,12 @@ TEST(MorvPacketHeader1, ReceiverIsNamedByTypeContextAndFlag)
         TDevContext1 context;
         uint8_t receiver;
     };
+    // clang-format off
     const Case cases[] = {
         { 0, 0, 6, 4 }, { 0, 1, 6, 4 }, { 0, 0, 7, 6 }, { 0, 0, 1, 1 }, { 0, 1, 1, 2 },
         { 1, 0, 0, 2 }, { 1, 1, 3, 2 }, { 2, 1, 0, 1 }, { 4, 0, 6, 1 }, { 4, 1, 6, 2 },
     };
+    // clang-format on
     for (const Case& c : cases) {
         uint8_t bytes[6];
         reinterpret_cast<H1*>(bytes)->Initialize(c.type, c.flag, 0, c.context, 0, 0, 1);

@@ -99,9 +99,11 @@ TEST(MorvPacketHeader2, ReplyBelongsToItsRequest)
         TDevContext2 msg;
         bool valid;
     };
+    // clang-format off
     const Case cases[] = {
         { 4, 1, 127, true }, { 4, 0, 127, true }, { 4, 1, 128, false }, { 5, 1, 127, false }, { 4, 2, 127, false },
     };
+    // clang-format on
     for (const Case& c : cases) {
         const QByteArray reply = TestPackets::Make2(c.first, c.second, c.msg);
         EXPECT_EQ(Header(reply)->IsReplyValid(*Header(request)), c.valid)

@@ -54,11 +54,13 @@ TEST(PacketScanner, ShortBuffersFindNothingAndKeepAStartByte)
         QByteArray bytes;
         unsigned start, position;
     };
+    // clang-format off
     const Case cases[] = {
         { "", 0, 0 }, { QByteArray("\x01\x02", 2), 0, 2 }, { QByteArray("\x01\x55\x02", 3), 0, 1 },
         { QByteArray("\x55\x01\x55\x00", 4), 1, 2 }, { QByteArray("\x01\x02\x03\x04\x05", 5), 0, 5 },
         { QByteArray("\x01\x02", 2), 7, 7 },
     };
+    // clang-format on
     for (const Case& c : cases) {
         Scan r = Run1(c.bytes, c.start);
         EXPECT_EQ(r.state.Status, S::NothingFound) << c.bytes.toHex().constData();

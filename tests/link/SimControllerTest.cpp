@@ -46,12 +46,14 @@ TEST(SimController, StaysSilentOnWhatItCannotAnswer)
 {
     QByteArray damaged = Identify;
     damaged[6] = static_cast<char>(damaged[6] ^ 1);
+    // clang-format off
     const QByteArray inputs[] = {
         QByteArray("\x55\x13\x00\x55", 4) + QByteArray(20, '\x01'),
         damaged,
         TestPackets::Make1(0, 1, 0, 0, QByteArray(1, 0x42)), // the second controller is not there
         TestPackets::Make1(1, 0, 0, 0, QByteArray(94, 0)),   // another controller's answer
     };
+    // clang-format on
     for (const QByteArray& input : inputs) {
         SimController sim;
         sim.Receive(input);

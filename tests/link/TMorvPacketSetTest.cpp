@@ -29,6 +29,7 @@ TEST(TMorvPacketSet, AddFindRemove)
         bool added;
         TMorvReplySlots after;
     };
+    // clang-format off
     const AddCase adds[] = {
         { Slots(None, None), X, true, Slots(X, None) },
         { Slots(X, None), Y, true, Slots(Y, X) },
@@ -36,6 +37,7 @@ TEST(TMorvPacketSet, AddFindRemove)
         { Slots(X, Y), Z, false, Slots(X, Y) },
         { Slots(X, None), None, false, Slots(X, None) },
     };
+    // clang-format on
     for (const AddCase& c : adds) {
         TMorvReplySlots s = c.before;
         EXPECT_EQ(PacketSetAdd(s, c.id), c.added);
@@ -53,6 +55,7 @@ TEST(TMorvPacketSet, AddFindRemove)
         int left;
         TMorvReplySlots after;
     };
+    // clang-format off
     const RemoveCase removes[] = {
         { Slots(X, Y), Y, 0, Slots(None, None) },
         { Slots(X, Y), X, 1, Slots(Y, None) },
@@ -60,6 +63,7 @@ TEST(TMorvPacketSet, AddFindRemove)
         { Slots(X, None), X, 0, Slots(None, None) },
         { Slots(None, None), X, 0, Slots(None, None) },
     };
+    // clang-format on
     for (const RemoveCase& c : removes) {
         TMorvReplySlots s = c.before;
         EXPECT_EQ(PacketSetRemove(s, c.id), c.left);
@@ -125,6 +129,7 @@ TEST(IsPacketExpected2, Table)
         uint16_t slot0;
     };
     auto S2 = [](int device, int msg) { return MorvPacketMsgS2_t_::Make(uint8_t(device), uint8_t(msg)); };
+    // clang-format off
     const Case cases[] = {
         { 1, 4, 127, 17, 0, 255, true, S2(4, 127) },
         { 1, 4, 127, 10, 0, 255, false, S2(4, 127) },
@@ -157,6 +162,7 @@ TEST(IsPacketExpected2, Table)
         { 4, 1, 8, 11, 0, 255, true, None },
         { 4, 4, 5, 65, 0, 255, false, None },
     };
+    // clang-format on
     for (const Case& c : cases) {
         QByteArray packet = TestPackets::Make2(uint8_t(c.first), uint8_t(c.second), uint8_t(c.msg),
             QByteArray(c.length - 10, '\0'));

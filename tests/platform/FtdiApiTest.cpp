@@ -68,6 +68,7 @@ TEST(TFtdiDevice, ReadEndsByItsTimeOutsWithWhatArrived)
         int arrive;
         bool atOnce;
         DWORD expected;
+    // clang-format off
     } cases[] = {
         {{MAXDWORD, 0, 0, 0, 0}, 0, true, 0},         // return at once with what is there
         {{MAXDWORD, 0, 0, 0, 0}, 3, true, 3},
@@ -76,6 +77,7 @@ TEST(TFtdiDevice, ReadEndsByItsTimeOutsWithWhatArrived)
         {{10, 0, 0, 0, 0}, 2, false, 2},              // gap after the last byte
         {{MAXDWORD, MAXDWORD, 50, 0, 0}, 1, true, 1}, // any byte ends it
     };
+    // clang-format on
     for (const auto& c : cases) {
         ASSERT_TRUE(device.SetCommTimeouts(c.timeOuts));
         const std::uint8_t bytes[8] = {1, 2, 3, 4, 5, 6, 7, 8};

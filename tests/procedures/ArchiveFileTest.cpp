@@ -175,6 +175,7 @@ TEST(ArchiveFile, UnusableArchivesAreRefusedWithTheirReason)
         const char* what;
         QByteArray archive;
         EArchiveError::TStage stage;
+    // clang-format off
     } cases[] = {
         { "empty file", QByteArray(), EArchiveError::Unopened },
         { "not a zip", QByteArray("PK\x03\x04 nothing more"), EArchiveError::Unopened },
@@ -187,6 +188,7 @@ TEST(ArchiveFile, UnusableArchivesAreRefusedWithTheirReason)
         { "short header", Zip({ { "header", Header(6).left(4) }, { "set", Pattern(13952, 1) } }, pw), EArchiveError::Rejected },
         { "newer layout", Zip({ { "header", header7 }, { "set", "" } }, pw), EArchiveError::NewerLayout },
     };
+    // clang-format on
     for (const auto& c : cases)
         EXPECT_EQ(FailureOf(c.archive), c.stage) << c.what;
     // An optional member present but unreadable refuses the archive too, as does a damaged recording.

@@ -50,10 +50,12 @@ TEST(ArchiveFormat, SectionsOfLayout6LieAtTheirOffsetsWithBTableBeforeA)
         EXPECT_EQ(JoinSections(Marked(), Row(v)).size(), setSizes[v]) << "layout " << v;
     const QByteArray set = JoinSections(Marked(), Row(6));
     ASSERT_EQ(set.size(), 13952);
+    // clang-format off
     const struct { int offset, section; } places[] = {
         { 0, 1 }, { 512, 2 }, { 1536, 3 }, { 1792, 4 }, { 3840, 6 }, { 4736, 9 }, { 5760, 10 },
         { 6272, secPressureA }, { 7296, secPressureB }, { 8320, 13 }, { 12416, 17 }, { 13440, 18 }, { 13951, 18 },
     };
+    // clang-format on
     for (auto p : places)
         EXPECT_EQ(set[p.offset], char(p.section)) << "offset " << p.offset;
     // Sized by entry 13 first, then entry 12.
@@ -123,11 +125,13 @@ TEST(ArchiveFormat, RefuelLogIsBroughtToByteForm)
         std::array<std::uint8_t, 512> Log;
         std::int32_t State;
         bool WideForm;
+    // clang-format off
     } const cases[] = {
         { "all-zero words", words([](int) { return 0u; }), 1, true },
         { "all-255 words", words([](int) { return 255u; }), -1, true },
         { "all-0xFF bytes", ff, -1, false },
     };
+    // clang-format on
     for (TCase c : cases) {
         form = NormaliseRefuelLog(c.Log.data());
         EXPECT_EQ(form.State, c.State) << c.Name;

@@ -251,6 +251,7 @@ TEST(CalibrationArithmetic, PressureTemperatureMultiplier)
         double Manifold, Gas, Temperature;
         int Setting0, Setting7, Result;
     };
+    // clang-format off
     const TCase cases[] = {
         { 0.50, 0.75, 32, 2, 0, 84 },
         { 0.50, 1.00, 32, 0, 0, 133 }, // x 150 + 50: a 96, c 96, d 75, e 133
@@ -260,6 +261,7 @@ TEST(CalibrationArithmetic, PressureTemperatureMultiplier)
         { 9.00, 9.00, -128, 2, 0, 200 }, // and above 200 lowered; T1 past its end
         { 600.0, 0.0, 5000, 2, 0, 200 }, // pressure and temperature off the tables
     };
+    // clang-format on
     for (const TCase& c : cases)
         EXPECT_EQ(PressureTemperatureMultiplier::Compute(c.Manifold, c.Gas, c.Temperature,
                       static_cast<std::uint8_t>(c.Setting0), static_cast<std::uint8_t>(c.Setting7)),

@@ -22,6 +22,7 @@ TEST(DtcList, CompactingDropsEmptyEntriesForwardOrBackward)
         bool Forward;
         Words Out;
         std::int32_t Used;
+    // clang-format off
     } const cases[] = {
         // Keep below 4: forward, as many as may go.
         { { A, 0, B, 0, C, 0, 0, 0 }, 2, false, { A, B, C, 0, 0, 0, 0, 0 }, 3 },
@@ -38,6 +39,7 @@ TEST(DtcList, CompactingDropsEmptyEntriesForwardOrBackward)
         { { 0, 0, A, 0 }, 1, true, { A, 0, 0, 0 }, 1 },
         { { 0, 0, 0, 0 }, 2, false, { 0, 0, 0, 0 }, 0 },
     };
+    // clang-format on
     for (const Case& c : cases) {
         Words w = c.In;
         EXPECT_EQ(DtcList::CompactDtcList(w.data(), static_cast<std::int32_t>(w.size()), c.Keep, 0, c.Forward),
@@ -91,6 +93,7 @@ TEST_F(DtcLists, WriteBackCompactsAndStoresWhatFits)
     struct Case {
         Words Slots;
         Words Stored;
+    // clang-format off
     } const cases[] = {
         { { 0, A, B, C, D, E, F, G, H }, { A, B, C, D, E, F, G, H } },
         { { -2, A, 0, B, C, D, E, F, G }, { -2, A, B, C, D, E, F, G } },
@@ -98,6 +101,7 @@ TEST_F(DtcLists, WriteBackCompactsAndStoresWhatFits)
         { { -1, A, B, C, D, E, F, G, H }, { -1, A, B, C, D, E, F, G } },
         { { 0, 0, A, 0, B, 0, 0, 0, 0 }, { 0, A, 0, B, 0, 0, 0, 0 } },
     };
+    // clang-format on
     for (const Case& c : cases) {
         std::copy(c.Slots.begin(), c.Slots.end(), Model.ControllerDtcList.begin());
         Model.WriteBackControllerDtcList();

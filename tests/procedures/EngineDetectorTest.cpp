@@ -96,6 +96,7 @@ TEST_F(EngineDetector, InjectionTypeFromTheActivityMask)
         std::uint8_t Setting4;
         int Type;
     };
+    // clang-format off
     const TCase cases[] = {
         { { 3, 3, 3, 3 }, 0b1110, 0, 0 },
         { { 3, 3, 3, 3 }, 0b1110, 2, 0 },
@@ -105,6 +106,7 @@ TEST_F(EngineDetector, InjectionTypeFromTheActivityMask)
         { { 3, 3 }, 0b00, 1, 1 },
         { { 3, 3 }, 0b00, 0, 2 },
     };
+    // clang-format on
     std::uint32_t tick = 0;
     for (const TCase& c : cases) {
         Settings.InjectionType = c.Setting4;

@@ -38,6 +38,7 @@ TEST_F(LiveData, ItemsFillTheirLiveValues)
     // gated words 12, 11, 29..34.
     const QByteArray analog32 = Bytes({ 35, 0, 110, 0, 200, 0, 201, 0, 50, 0, 198, 0, 163, 0, 0xF0, 0x0A, 1, 1, 2, 1,
         3, 1, 4, 1, 5, 1, 6, 1, 7, 1, 8, 1 });
+    // clang-format off
     const TLayoutCase cases[] = {
         { "fixed part", Record({ Status(0x0103, 0, 0, 84, 27) }), { { 1, 84 }, { 2, 27 } } },
         { "item B of 11 bytes stops before the reducer temperature",
@@ -51,6 +52,7 @@ TEST_F(LiveData, ItemsFillTheirLiveValues)
         { "item C pairs beyond the count are not taken",
             Record({ Status(0), QByteArray(), Bytes({ 0xEE, 2, 30, 0, 0x20, 3 }) }), { { 13, 750 }, { 15, 0 } } },
     };
+    // clang-format on
     for (const TLayoutCase& c : cases) {
         for (auto& value : Model.LiveValues)
             value.Raw = 0;

@@ -108,11 +108,13 @@ TEST(SterownikArchive, AnUnusableFileChangesNothingAndEndsWithItsEvent)
         QString file;
         std::vector<int> events;
         bool named;
+    // clang-format off
     } cases[] = {
         { dir.filePath("missing.Scope"), { ceArchiveUnreadable }, false },
         { write("garbage.Scope", "not an archive"), { ceArchiveUnreadable }, false },
         { write("damaged.Scope", damaged), { ceArchiveUnreadable, ceArchiveInvalid }, true },
     };
+    // clang-format on
     for (const auto& c : cases) {
         Model b;
         b.model.OperatingLog = { { 1, 1.0 } };

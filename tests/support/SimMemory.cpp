@@ -11,10 +11,12 @@ struct TAreaShape {
     int Pages;
     int Size;
 };
+// clang-format off
 constexpr TAreaShape Shapes[] = {
     { 1, 8, 256 }, { 3, 4, 500 }, { 4, 1, 500 }, { 5, 1, 512 }, { 6, 4, 256 }, { 7, 1, 256 }, { 8, 1, 256 },
     { 9, 8, 256 }, { 10, 1, 500 }, { 11, 1, 256 }, { 12, 1, 500 }, { 13, 1, 500 },
 };
+// clang-format on
 
 // A recognisable, different pattern per area and page.
 QByteArray Pattern(int area, int page, int size)

@@ -110,6 +110,7 @@ struct TExpectedPort {
 TEST(PortInfoBuilder, FillsEntriesOfTheKindsOfPorts)
 {
     using namespace DeviceSetupClass;
+    // clang-format off
     const TExpectedPort cases[] = {
         {"USB-serial adapter", Pl2303Adapter, "/dev/ttyUSB0", "USB\\Ports", "pl2303", false, Usb, "USB Serial Port",
          "USB-Serial Controller", "Prolific Technology Inc.", "USB-Serial Controller"},
@@ -137,6 +138,7 @@ TEST(PortInfoBuilder, FillsEntriesOfTheKindsOfPorts)
         {"parallel port", AsPrinter(PrinterPort), "/dev/lp0", "System\\Ports", "parport", true, System,
          "Printer Port", "Printer Port", "", "Printer Port"},
     };
+    // clang-format on
     for (const TExpectedPort& c : cases) {
         SCOPED_TRACE(c.Case);
         TCommPortInfo info;

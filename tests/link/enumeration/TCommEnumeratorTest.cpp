@@ -12,12 +12,14 @@ TEST(TCommEnumerator, PortNumbersFromNames)
         const char* Name;
         bool Com;
         quint32 Expected;
+    // clang-format off
     } cases[] = {
         {"\\\\.\\COM12", true, 12}, {"COM1", true, 1},     {"COM1x", true, 0},        {"com3", true, 0},
         {"COM", true, 0},           {"COM+5", true, 0},    {"COM4294967296", true, 0}, {"LPT3", false, 3},
         {"LPT3", true, 0},          {"COM3", false, 0},    {"/dev/ttyUSB0", true, 0},  {"", true, 0},
         {"COM0", true, 0},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         EXPECT_EQ(CommPortId(QString::fromLatin1(c.Name), c.Com), c.Expected);

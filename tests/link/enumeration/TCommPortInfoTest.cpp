@@ -18,6 +18,7 @@ TEST(TCommPortInfo, DescriptionPrefersTheBluetoothNameThenByKindOfDevice)
         const char* DeviceDesc;
         const char* BusDeviceDesc;
         const char* Expected;
+    // clang-format off
     } cases[] = {
         {"Phone", true, "driver", "bus", "Phone"},
         {"Phone", false, "driver", "bus", "Phone"},
@@ -27,6 +28,7 @@ TEST(TCommPortInfo, DescriptionPrefersTheBluetoothNameThenByKindOfDevice)
         {"", false, "driver", "", "driver"},
         {"", false, "", "", ""},
     };
+    // clang-format on
     for (const auto& c : cases) {
         TCommPortInfo info;
         info.BluetoothName = c.BluetoothName;

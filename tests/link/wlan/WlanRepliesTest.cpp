@@ -11,6 +11,7 @@ TEST(WlanReplies, FieldsSplitAtCommasFromTheOffset)
         const char* reply;
         int max;
         std::vector<QByteArray> fields;
+    // clang-format off
     } cases[] = {
         {"TCCONF:a,b", 0, {"a", "b"}},          // the byte after the word is skipped whatever it is
         {"TCCONF,", 0, {""}},                   // nothing after it: one empty field
@@ -18,6 +19,7 @@ TEST(WlanReplies, FieldsSplitAtCommasFromTheOffset)
         {"TCCONF,1,2,3,4", 2, {"1", "2"}},      // what follows the last field's comma is ignored
         {"TCCONF", 0, {}},                      // the offset lies beyond the reply
     };
+    // clang-format on
     for (const auto& c : cases)
         EXPECT_EQ(WlanReplies::Fields(QByteArray(c.reply), WlanReplies::FieldOffset, c.max), c.fields) << c.reply;
 }
@@ -27,6 +29,7 @@ TEST(WlanReplies, IntegersOrTheDefault)
     const struct {
         const char* text;
         std::int32_t value;
+    // clang-format off
     } cases[] = {
         {"0", 0}, {"-60", -60}, {"+7", 7}, {" 12", 12}, {"$1F", 31}, {"0x10", 16}, {"-$10", -16},
         {"2147483647", 2147483647}, {"-2147483648", std::numeric_limits<std::int32_t>::min()},
@@ -35,6 +38,7 @@ TEST(WlanReplies, IntegersOrTheDefault)
         {"", -5}, {"-", -5}, {"12a", -5}, {"1 ", -5}, {"2147483648", -5}, {"$", -5}, {"0x1FFFFFFFF", -5},
         {"99999999999999999999", -5},
     };
+    // clang-format on
     for (const auto& c : cases)
         EXPECT_EQ(WlanReplies::ToInt(QByteArray(c.text), -5), c.value) << c.text;
 }

@@ -52,11 +52,13 @@ TEST(BluezDevices, AddressTexts)
     const struct {
         const char* Text;
         quint64 Expected;
+    // clang-format off
     } cases[] = {
         {"00:16:A4:12:34:56", 0x0016A4123456}, {"ff:ee:dd:cc:bb:aa", 0xFFEEDDCCBBAA}, {"00:16:A4:12:34", 0},
         {"00:16:A4:12:34:5G", 0},               {"0:16:A4:12:34:56", 0},             {"00:16:A4:12:34:56:78", 0},
         {"+0:16:A4:12:34:56", 0},               {"", 0},
     };
+    // clang-format on
     for (const auto& c : cases)
         EXPECT_EQ(BluezDevices::ParseAddress(QString::fromLatin1(c.Text)), c.Expected) << c.Text;
 }

@@ -49,6 +49,7 @@ TEST(RegistryFile, EveryTypeAndOddDataComeBackByteForByte)
     hive.CreateKey(QStringLiteral("Software\\PELM\\PELM-VUSK\\GaugeData"));
     hive.CreateKey(QStringLiteral("Empty key]"));
     const QString key = QStringLiteral("Software\\PELM\\PELM-VUSK");
+    // clang-format off
     const std::vector<std::pair<QString, TRegistryValue>> values = {
         {"sz", Val(REG_SZ, Utf16z(QStringLiteral("Zażółć \"gęślą\" \\ jaźń")))},
         {"empty sz", Val(REG_SZ, Utf16z(QString()))},
@@ -68,6 +69,7 @@ TEST(RegistryFile, EveryTypeAndOddDataComeBackByteForByte)
         {"quote \" and \\ in name", Val(REG_DWORD, QByteArray(4, '\0'))},
         {"", Val(REG_SZ, Utf16z(QStringLiteral("default value")))},
     };
+    // clang-format on
     for (const auto& [name, value] : values)
         ASSERT_TRUE(hive.SetValue(key, name, value)) << name.toStdString();
     hive.SetValue(QString(), QStringLiteral("at the root"), Val(REG_DWORD, QByteArray(4, '\1')));

@@ -115,6 +115,7 @@ TEST(FloatToStr, GivesFifteenSignificantDigitsFixedOrScientific)
     {
         long double Value;
         const char* Expected;
+    // clang-format off
     } cases[] = {
         {0, "0"},       {-0.0, "0"},        {0.1, "0.1"},
         {100, "100"},   {-1.5, "-1.5"},     {1.0L / 3, "0.333333333333333"},
@@ -122,6 +123,7 @@ TEST(FloatToStr, GivesFifteenSignificantDigitsFixedOrScientific)
         {1e15, "1E15"}, {0.00001, "0.00001"}, {0.000001, "1E-6"},
         {1.5e-7, "1.5E-7"}, {1e100, "1E100"}, {std::numeric_limits<long double>::denorm_min(), "3.64519953188247E-4951"},
     };
+    // clang-format on
     for (const auto& c : cases)
         EXPECT_EQ(SysUtils::FloatToStr(c.Value, Dot), QString::fromUtf8(c.Expected)) << double(c.Value);
     EXPECT_EQ(SysUtils::FloatToStr(0.5, Comma), QStringLiteral("0,5"));
