@@ -37,7 +37,7 @@ int PelmVuskMain(int argc, char** argv)
     } catch (Exception& e) {
         Application->ShowException(&e);
     } catch (...) {
-        Exception e{QString()};
+        Exception e{ QString() };
         Application->ShowException(&e);
     }
     return 0;

@@ -22,7 +22,7 @@ using Clock = std::chrono::steady_clock;
 
 const ArchiveFormat::TSectionSizeTable& Sizes()
 {
-    static const TSterownik model { TControllerEventHandler() };
+    static const TSterownik model{ TControllerEventHandler() };
     return model.ArchiveLayout;
 }
 
@@ -54,8 +54,8 @@ const TArchiveContent& Content()
 double MemberBytes()
 {
     const TArchiveContent& c = Content();
-    return static_cast<double>(13952 + ArchiveFormat::HeaderSize + c.Recording->size() + c.ObdScanner->size()
-        + c.OperatingLog->size());
+    return static_cast<double>(
+        13952 + ArchiveFormat::HeaderSize + c.Recording->size() + c.ObdScanner->size() + c.OperatingLog->size());
 }
 
 QTemporaryDir& Folder()

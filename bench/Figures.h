@@ -43,8 +43,8 @@ inline void AddRatio(const std::string& name, double value, const std::string& u
     const std::string& baselineUnit)
 {
     char line[512];
-    std::snprintf(line, sizeof line, "figure %s %.6g %s baseline %.6g %s ratio %.4g", name.c_str(), value,
-        unit.c_str(), baseline, baselineUnit.c_str(), baseline != 0 ? value / baseline : 0.0);
+    std::snprintf(line, sizeof line, "figure %s %.6g %s baseline %.6g %s ratio %.4g", name.c_str(), value, unit.c_str(),
+        baseline, baselineUnit.c_str(), baseline != 0 ? value / baseline : 0.0);
     Put(name, line);
 }
 

@@ -45,7 +45,8 @@ void BM_ControllerFirmwareUpload(benchmark::State& state)
         session.Line.WithController([&](SimController& c) {
             identifier = qFromLittleEndian<std::uint32_t>(c.Identification().constData() + 2);
         });
-        SimFirmwarePage::PrepareControllerUpload(session.Model, SimFirmwarePage::ControllerImage(ImageBlocks, identifier));
+        SimFirmwarePage::PrepareControllerUpload(session.Model,
+            SimFirmwarePage::ControllerImage(ImageBlocks, identifier));
         const long bytes0 = session.LineBytes;
         const auto start = Clock::now();
         if (!session.Model.SendBootOn() || !WaitFor([&] { return session.Ended && session.Idle(); })) {

@@ -33,7 +33,8 @@ std::vector<double> Measure(const std::function<void(std::function<void()>)>& ha
             // Let the main thread go idle again, as between real port events.
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
-        QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
     });
     loop.exec();
     worker.join();

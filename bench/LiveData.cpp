@@ -81,8 +81,7 @@ void BM_CalibrationCycle(benchmark::State& state)
     const QByteArray packet = Reply(engine);
     model.StartCalibration(false, false, false, false);
     model.Calibration.CalibrationStep = 11;
-    const double perCycle
-        = Measure(state, model, packet, [](TSterownik& m) { m.Calibration.StepCounter = 0; });
+    const double perCycle = Measure(state, model, packet, [](TSterownik& m) { m.Calibration.StepCounter = 0; });
     if (!model.Calibration.Calibrating)
         state.SkipWithError("the calibration ended");
     AddFigure("live.calibration_cycle.per_reply", perCycle, packet.size() / Figures::LineBytesPerSecond);

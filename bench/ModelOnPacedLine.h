@@ -19,8 +19,7 @@
 
 class ModelOnPacedLine {
 public:
-    ModelOnPacedLine()
-        : Model(TControllerEventHandler(this, &ModelOnPacedLine::OnEvent))
+    ModelOnPacedLine() : Model(TControllerEventHandler(this, &ModelOnPacedLine::OnEvent))
     {
         Link.SetPortName(Line.SlavePath());
         Link.OnTransmit = TMorvTransmitTxEvent(this, &ModelOnPacedLine::Transmitted);

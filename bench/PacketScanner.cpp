@@ -18,7 +18,7 @@
 #include <vector>
 
 // Every allocation of the process is counted, so the scan can show it makes none.
-static std::atomic<long> allocations { 0 };
+static std::atomic<long> allocations{ 0 };
 
 void* operator new(std::size_t n)
 {
@@ -27,8 +27,14 @@ void* operator new(std::size_t n)
         return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 namespace {
 
@@ -71,21 +77,41 @@ const Stream& TheStream()
         while (s.bytes.size() < StreamSize) {
             std::vector<uint8_t> p;
             switch (rng() % 10) {
-            case 0: p = Packet1(0, 0, 0, 1, rng); break;       // identification request
-            case 1: p = Packet1(1, 0, 0, 94, rng); break;     // its answer
-            case 2: p = Packet1(1, 3, 0x40, 120, rng); break; // live data
-            case 3: p = Packet1(1, 1, 0x80, 256, rng); break; // settings page
-            case 4: p = Packet2(4, 1, 127, 0, rng); break;    // switch panel
-            case 5: p = Packet1(1, 1, 0x33, 500, rng); break; // map page
-            case 6: {                                         // garbage with start bytes in it
+            case 0:
+                p = Packet1(0, 0, 0, 1, rng);
+                break; // identification request
+            case 1:
+                p = Packet1(1, 0, 0, 94, rng);
+                break; // its answer
+            case 2:
+                p = Packet1(1, 3, 0x40, 120, rng);
+                break; // live data
+            case 3:
+                p = Packet1(1, 1, 0x80, 256, rng);
+                break; // settings page
+            case 4:
+                p = Packet2(4, 1, 127, 0, rng);
+                break; // switch panel
+            case 5:
+                p = Packet1(1, 1, 0x33, 500, rng);
+                break; // map page
+            case 6: {  // garbage with start bytes in it
                 p.resize(1 + rng() % 40);
                 for (auto& b : p)
                     b = rng() % 4 ? static_cast<uint8_t>(rng()) : 0x55;
                 break;
             }
-            case 7: p = Packet1(1, 3, 0x40, 120, rng); p[30] ^= 0x10; break; // bad checksum
-            case 8: p = Packet1(1, 1, 0x80, 256, rng); p.resize(p.size() / 2); break; // cut off
-            default: p = Packet1(0, 1, 0x80, 0, rng); break;   // read request
+            case 7:
+                p = Packet1(1, 3, 0x40, 120, rng);
+                p[30] ^= 0x10;
+                break; // bad checksum
+            case 8:
+                p = Packet1(1, 1, 0x80, 256, rng);
+                p.resize(p.size() / 2);
+                break; // cut off
+            default:
+                p = Packet1(0, 1, 0x80, 0, rng);
+                break; // read request
             }
             s.bytes.insert(s.bytes.end(), p.begin(), p.end());
         }

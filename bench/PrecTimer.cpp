@@ -63,7 +63,7 @@ private:
         pthread_setaffinity_np(thread, sizeof set, &set);
     }
 
-    std::atomic<bool> stop_{false};
+    std::atomic<bool> stop_{ false };
     std::vector<std::thread> threads_;
 };
 

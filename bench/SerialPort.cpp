@@ -47,7 +47,7 @@ private:
     {
         char buffer[256];
         while (!stop_) {
-            pollfd fd{pty_.Master(), POLLIN, 0};
+            pollfd fd{ pty_.Master(), POLLIN, 0 };
             if (::poll(&fd, 1, 50) <= 0)
                 continue;
             const ssize_t n = ::read(pty_.Master(), buffer, sizeof buffer);
@@ -56,7 +56,7 @@ private:
         }
     }
     PtyPair& pty_;
-    std::atomic<bool> stop_{false};
+    std::atomic<bool> stop_{ false };
     std::thread thread_;
 };
 

@@ -20,7 +20,7 @@ std::vector<double> bareSamples;
 void ProgramStartup(benchmark::State& state)
 {
     static char name[] = "pelm-vusk";
-    char* argv[] = {name, nullptr};
+    char* argv[] = { name, nullptr };
     for (auto _ : state) {
         QElapsedTimer clock;
         double shownAfter = 0;

@@ -59,8 +59,8 @@ public:
 
 struct OpenLink {
     SimController controller;
-    SimWlanModule module{&controller};
-    TMorvLANPort port{nullptr, module.Endpoints()};
+    SimWlanModule module{ &controller };
+    TMorvLANPort port{ nullptr, module.Endpoints() };
     ReadCount count;
 
     bool Open()
@@ -113,8 +113,7 @@ void PacketRoundTrip(benchmark::State& state)
     }
     const QByteArray request = TestPackets::Make1(0, 0, 0, 0, QByteArray(1, 0x42));
     // Echo and identification answer.
-    const std::uint32_t expected
-        = static_cast<std::uint32_t>(request.size()) + 6 + SimController::IdentificationSize;
+    const std::uint32_t expected = static_cast<std::uint32_t>(request.size()) + 6 + SimController::IdentificationSize;
     std::vector<double> samples;
     for (auto _ : state) {
         samples.clear();
@@ -132,8 +131,8 @@ void PacketRoundTrip(benchmark::State& state)
     }
     Figures::AddRatio("wlan.round_trip.median", Figures::Percentile(samples, 50), "us",
         Figures::Percentile(baseline, 50), "us");
-    Figures::AddRatio("wlan.round_trip.p99", Figures::Percentile(samples, 99), "us",
-        Figures::Percentile(baseline, 99), "us");
+    Figures::AddRatio("wlan.round_trip.p99", Figures::Percentile(samples, 99), "us", Figures::Percentile(baseline, 99),
+        "us");
 }
 
 double CpuSeconds()

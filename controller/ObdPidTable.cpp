@@ -9,8 +9,20 @@ constexpr double Trim = 0.78125; // 100 / 128
 
 // Unit keys of the language module's unit texts.
 enum : std::int32_t {
-    uNone = 0, uRpm = 1, uPercent = 3, uCelsius = 4, uVolt = 5, uSecond = 8, uKmh = 9, uKpa = 13,
-    uDegree = 14, uGramsPerSecond = 15, uKm = 17, uMinute = 22, uLitresPerHour = 23, uNewtonMetre = 25
+    uNone = 0,
+    uRpm = 1,
+    uPercent = 3,
+    uCelsius = 4,
+    uVolt = 5,
+    uSecond = 8,
+    uKmh = 9,
+    uKpa = 13,
+    uDegree = 14,
+    uGramsPerSecond = 15,
+    uKm = 17,
+    uMinute = 22,
+    uLitresPerHour = 23,
+    uNewtonMetre = 25
 };
 
 // clang-format off

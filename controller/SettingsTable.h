@@ -22,7 +22,15 @@ struct TRow {
 
 // Unit indexes of the language module's unit texts.
 enum TUnit : std::int32_t {
-    uNone = 0, uRpm = 1, uBar = 2, uPercent = 3, uCelsius = 4, uVolt = 5, uMs = 6, uMm = 7, uSeconds = 8,
+    uNone = 0,
+    uRpm = 1,
+    uBar = 2,
+    uPercent = 3,
+    uCelsius = 4,
+    uVolt = 5,
+    uMs = 6,
+    uMm = 7,
+    uSeconds = 8,
     uRevolutions = 11
 };
 

@@ -10,19 +10,19 @@
 struct TIdentyfikacjaSterownika {
     static constexpr unsigned Size = 94;
     // Offsets of the fields the program reads.
-    static constexpr unsigned Kind = 0;          // 0 normal firmware, 1 boot loader
+    static constexpr unsigned Kind = 0; // 0 normal firmware, 1 boot loader
     static constexpr unsigned TypeLetter = 1;
-    static constexpr unsigned Variant = 2;       // bit 1: controller with OBD
-    static constexpr unsigned FirmwareId = 2;    // 4 bytes a firmware image must carry
+    static constexpr unsigned Variant = 2;    // bit 1: controller with OBD
+    static constexpr unsigned FirmwareId = 2; // 4 bytes a firmware image must carry
     static constexpr unsigned Version = 3;
     static constexpr unsigned InjectorOutputs = 4;
     static constexpr unsigned FirmCode = 5;
-    static constexpr unsigned Identity = 9;      // 32 8-bit characters
+    static constexpr unsigned Identity = 9; // 32 8-bit characters
     static constexpr unsigned IdentityLength = 32;
-    static constexpr unsigned MasterBits = 42;   // bit 0: master
+    static constexpr unsigned MasterBits = 42; // bit 0: master
     static constexpr unsigned HardwareKind = 44;
     static constexpr unsigned HardwareNumber = 47;
-    static constexpr unsigned BuildStamp = 48;   // year - 2000, month, day, three more
+    static constexpr unsigned BuildStamp = 48; // year - 2000, month, day, three more
     static constexpr unsigned BuildStampLength = 6;
     static constexpr unsigned FirstCounter = 58; // hours (16 bits big-endian), minutes, seconds
     static constexpr unsigned SecondCounter = 62;

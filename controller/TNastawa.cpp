@@ -1,7 +1,7 @@
 #include "controller/TNastawa.h"
 
-void TNastawa::Fill(std::int32_t AUnitIndex, double AScale, double AOffset, const QString& AFormat,
-    std::uint8_t AFlags, std::int32_t AMinimum, std::int32_t AMaximum, std::int32_t ADefault)
+void TNastawa::Fill(std::int32_t AUnitIndex, double AScale, double AOffset, const QString& AFormat, std::uint8_t AFlags,
+    std::int32_t AMinimum, std::int32_t AMaximum, std::int32_t ADefault)
 {
     UnitIndex = AUnitIndex;
     Scale = AScale;

@@ -115,26 +115,51 @@ QString TPidObd::PidValueText(bool WithUnit) const
     switch (Pid) {
     case 0x01: {
         const auto v = static_cast<std::uint32_t>(GetRawValue(4, 0, false));
-        return QStringLiteral("0x%1 CHECK O%2").arg(Hex(v, 8), v & 0x80000000u ? QStringLiteral("N") : QStringLiteral("FF"));
+        return QStringLiteral("0x%1 CHECK O%2")
+            .arg(Hex(v, 8), v & 0x80000000u ? QStringLiteral("N") : QStringLiteral("FF"));
     }
     case 0x03:
         return FuelSystemStatusText(static_cast<std::uint8_t>(A)) + QStringLiteral("; ")
             + FuelSystemStatusText(static_cast<std::uint8_t>(B));
-    case 0x14: case 0x15: case 0x16: case 0x17: case 0x18: case 0x19: case 0x1A: case 0x1B:
+    case 0x14:
+    case 0x15:
+    case 0x16:
+    case 0x17:
+    case 0x18:
+    case 0x19:
+    case 0x1A:
+    case 0x1B:
         return F("0.000'V; '", 0.005L * A) + F("###0.0' %'", 0.78125L * B - 100);
     case 0x1C:
         if (A >= 1 && A <= ObdStandardCount)
             return QStringLiteral("%1: %2").arg(A).arg(QString::fromLatin1(ObdStandards[A - 1]));
         return QString::number(A);
-    case 0x24: case 0x25: case 0x26: case 0x27: case 0x28: case 0x29: case 0x2A: case 0x2B:
+    case 0x24:
+    case 0x25:
+    case 0x26:
+    case 0x27:
+    case 0x28:
+    case 0x29:
+    case 0x2A:
+    case 0x2B:
         return F("#,##0.0' mV; '", CD * 8000 / 65536) + F("##0.000", AB * Ratio16);
-    case 0x34: case 0x35: case 0x36: case 0x37: case 0x38: case 0x39: case 0x3A: case 0x3B:
+    case 0x34:
+    case 0x35:
+    case 0x36:
+    case 0x37:
+    case 0x38:
+    case 0x39:
+    case 0x3A:
+    case 0x3B:
         return F("###0.000' mA; '", CD / 256 - 128) + F("##0.000", AB * Ratio16);
     case 0x4F:
         return F("##0'; '", A) + F("##0' V; '", B) + F("##0' mA; '", C) + F("###0' kPa'", 10.0L * D);
     case 0x50:
         return F("###0' g/s; '", 10.0L * A) + F("##0'; '", B) + F("##0'; '", C) + F("##0", D);
-    case 0x55: case 0x56: case 0x57: case 0x58:
+    case 0x55:
+    case 0x56:
+    case 0x57:
+    case 0x58:
         return F("###0.0' %; '", Offset + Scale * static_cast<long double>(A))
             + F("###0.0' %'", Offset + Scale * static_cast<long double>(B));
     case 0x64:

@@ -5,24 +5,24 @@
 // state of connection and polling. It turns requests into packets on the
 // packet link (which it never owns), acts on every reply and reports to its
 // owner through one event callback and one log callback. Main thread only.
+#include "controller/ECUFreezeFrame1_t_.h"
+#include "controller/TBladObd.h"
+#include "controller/TBladSterownika.h"
 #include "controller/TControllerEvent.h"
 #include "controller/TIdentyfikacjaSterownika.h"
-#include "controller/TBladSterownika.h"
+#include "controller/TInformacjeSamochod.h"
 #include "controller/TNastawa.h"
-#include "controller/TBladObd.h"
 #include "controller/TObslugaOBD.h"
 #include "controller/TParametrBiezacy.h"
 #include "controller/TPidObd.h"
 #include "controller/TSwitchPanelRecord.h"
-#include "controller/ECUFreezeFrame1_t_.h"
-#include "controller/TInformacjeSamochod.h"
 #include "controller/TTextEnumListItem.h"
 #include "controller/TUstawieniaCentralki.h"
 #include "controller/TZdarzenieRejestruStanuPracy.h"
-#include "link/TMorvPacketsMsg.h"
 #include "link/CommTypes.h"
 #include "link/TMorvPacketState.h"
 #include "link/TMorvPacketType.h"
+#include "link/TMorvPacketsMsg.h"
 #include "link/TPacketTxReason.h"
 #include "procedures/TEngineDetector.h"
 #include "procedures/TKalibracja.h"
@@ -54,7 +54,14 @@ class TSterownik {
 public:
     // Device kinds that may answer the identification.
     enum TDeviceKind {
-        dkWithObd, dkStandard, dkStandardWithObd, dkMaster, dkMasterWithObd, dkSlave, dkSlaveWithObd, dkCount
+        dkWithObd,
+        dkStandard,
+        dkStandardWithObd,
+        dkMaster,
+        dkMasterWithObd,
+        dkSlave,
+        dkSlaveWithObd,
+        dkCount
     };
     // Connection phases kept in the poll clock's Tag.
     enum TPollPhase { ppIdle = 0, ppConnecting = 1, ppEvaluating = 2, ppPolling = 3 };
@@ -164,8 +171,8 @@ public:
 
     // ---- settings
     void InitSettingsTable();
-    void DefineSetting(int Address, std::int32_t Default, int Group, const QString& Format, double Offset,
-        double Scale, std::int32_t UnitIndex, std::int32_t Maximum, std::int32_t Minimum, std::uint8_t Flags);
+    void DefineSetting(int Address, std::int32_t Default, int Group, const QString& Format, double Offset, double Scale,
+        std::int32_t UnitIndex, std::int32_t Maximum, std::int32_t Minimum, std::uint8_t Flags);
     void FixupSettingsImage();
     std::uint8_t StoredSettingByte(int Address) const;
     std::uint32_t GetSettingValue(int Address) const;
@@ -291,8 +298,8 @@ public:
     // image, the offsets of its first and past-the-last byte to send, the
     // block size, the identifier the device must report and the reply that
     // lets the first block go.
-    void PrepareFirmwareUpload(const QByteArray& Image, std::uint32_t Start, std::uint32_t End,
-        std::uint32_t BlockSize, std::uint32_t Identifier, const TMorvPacketsMsg& Awaited);
+    void PrepareFirmwareUpload(const QByteArray& Image, std::uint32_t Start, std::uint32_t End, std::uint32_t BlockSize,
+        std::uint32_t Identifier, const TMorvPacketsMsg& Awaited);
     bool StartFirmwareUpload(const QByteArray& Image, std::uint8_t Device);
     bool IsObdModuleImageReady() const;
     const QByteArray& UploadImage() const { return FUploadImage; }
@@ -386,8 +393,7 @@ public:
     void SetSwitchPanelLoudness(std::uint8_t Value);
     void SetSwitchPanelIntro(bool On);
     void WriteSwitchPanelSettings();
-    void StoreSwitchPanelBlock(const std::uint8_t* Data, std::uint32_t Count, std::int32_t Index,
-        std::uint32_t Offset);
+    void StoreSwitchPanelBlock(const std::uint8_t* Data, std::uint32_t Count, std::int32_t Index, std::uint32_t Offset);
     // A decoded protocol-2 packet from the line, and the final or passing
     // loss of a protocol-2 reply.
     void ProcessSwitchPanelPacket(const std::uint8_t* Packet, std::uint32_t Length, bool& CanTransmit);
@@ -472,8 +478,8 @@ public:
     bool HasFeature(std::uint8_t Hardware, std::uint8_t Year, std::uint8_t Month, std::uint8_t Day) const;
     bool ControllerAtLeast(std::uint8_t Hardware, const std::uint8_t* Date) const;
     // On a firmware identity record (identification bytes 42-53, or an image's).
-    static bool IdentityAtLeast(
-        const std::uint8_t* Record, std::uint8_t Hardware, std::uint8_t Year, std::uint8_t Month, std::uint8_t Day);
+    static bool IdentityAtLeast(const std::uint8_t* Record, std::uint8_t Hardware, std::uint8_t Year,
+        std::uint8_t Month, std::uint8_t Day);
     static bool IdentityAtLeast(const std::uint8_t* Record, std::uint8_t Hardware, const std::uint8_t* Date);
     bool ObdModuleAtLeast(std::uint8_t Hardware, std::uint8_t Year, std::uint8_t Month, std::uint8_t Day) const;
     bool ObdModuleAtLeast(std::uint8_t Hardware, const std::uint8_t* Date) const;
@@ -579,7 +585,14 @@ public:
         QString SettingsType, RecordingType, OpenTitle, SaveTitle;
     };
     enum TArchivePart {
-        apSettings, apVehicleInfo, apPetrolMap, apGasMap, apRpmCorrection, apReducerTemp, apGasTemp, apGasPressure,
+        apSettings,
+        apVehicleInfo,
+        apPetrolMap,
+        apGasMap,
+        apRpmCorrection,
+        apReducerTemp,
+        apGasTemp,
+        apGasPressure,
         apCount
     };
     // The main window's dialogs: a file dialog (title, filter, folder,

@@ -64,8 +64,8 @@ bool TSterownik::ControllerAtLeast(std::uint8_t Hardware, const std::uint8_t* Da
     return HasFeature(Hardware, Date[0], Date[1], Date[2]);
 }
 
-bool TSterownik::IdentityAtLeast(
-    const std::uint8_t* Record, std::uint8_t Hardware, std::uint8_t Year, std::uint8_t Month, std::uint8_t Day)
+bool TSterownik::IdentityAtLeast(const std::uint8_t* Record, std::uint8_t Hardware, std::uint8_t Year,
+    std::uint8_t Month, std::uint8_t Day)
 {
     return VersionAtLeast(Record[RecordHardwareNumber], Record + RecordStamp, Hardware, Year, Month, Day);
 }
@@ -257,8 +257,7 @@ bool TSterownik::IsSwitchDisplayPowered() const
 
 bool TSterownik::IsSwitchDisplayPoweredByStatus() const
 {
-    return FuelState != 0 && EventGroup != IgnitionWaitStatus
-        && (FlagWord & PoweredStatusBits) == PoweredStatusBits;
+    return FuelState != 0 && EventGroup != IgnitionWaitStatus && (FlagWord & PoweredStatusBits) == PoweredStatusBits;
 }
 
 bool TSterownik::IsClassicSwitchPowered() const

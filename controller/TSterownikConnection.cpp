@@ -47,7 +47,8 @@ void TSterownik::StartAfterPortOpen(TMorvConnection* Link, const QString&, std::
     if (Result == OperationAborted)
         return;
     if (HasLogHandler())
-        LogText(QStringLiteral("Nie można otworzyć portu, Error: %1 (%2)").arg(Result).arg(TCommPort::ErrorToStr(Result)),
+        LogText(
+            QStringLiteral("Nie można otworzyć portu, Error: %1 (%2)").arg(Result).arg(TCommPort::ErrorToStr(Result)),
             Red);
     TCommPort* port = Link ? Link->GetCommPort() : nullptr;
     if (port && !port->SynchronousOpen() && !port->OpenedPortName().isEmpty())
@@ -58,8 +59,8 @@ void TSterownik::ReadDriverVersion(TFTDSerialPort& Port)
 {
     const std::shared_ptr<FtdiApi> api = FtdiApi::Instance();
     D2xx::DWORD version = 0;
-    if (Win32::HANDLE handle = Port.GetCommHandle(); api && handle
-        && api->GetDriverVersion(static_cast<D2xx::FT_HANDLE>(handle), &version) == D2xx::FT_OK)
+    if (Win32::HANDLE handle = Port.GetCommHandle();
+        api && handle && api->GetDriverVersion(static_cast<D2xx::FT_HANDLE>(handle), &version) == D2xx::FT_OK)
         FDriverVersion = version;
 }
 
@@ -85,8 +86,7 @@ void TSterownik::StartConnectProcedure(bool ResetCounters, bool ClearQueue)
     FSwitchLostReplies = 0xFFFFFFFF;
     FSwitchOnline = false;
     SetLinkResult(valid ? 6 : 1, false);
-    std::fill_n(ActiveBlock.Data() + TIdentyfikacjaSterownika::Identity, TIdentyfikacjaSterownika::IdentityLength,
-        0);
+    std::fill_n(ActiveBlock.Data() + TIdentyfikacjaSterownika::Identity, TIdentyfikacjaSterownika::IdentityLength, 0);
     ActiveBlock[TIdentyfikacjaSterownika::Kind] = 0;
     if (!valid)
         return;
@@ -130,8 +130,8 @@ void TSterownik::EvaluateConnection()
     const bool other = FDeviceKinds[dkStandard] || FDeviceKinds[dkMaster];
     const std::int32_t selected = !slave ? 1 : !other ? 2 : FRememberedChoice;
     FSelectedController = FRememberedChoice = selected;
-    FDeviceKinds[dkWithObd]
-        = selected == 2 ? FDeviceKinds[dkSlaveWithObd] : FDeviceKinds[dkMasterWithObd] || FDeviceKinds[dkStandardWithObd];
+    FDeviceKinds[dkWithObd] = selected == 2 ? FDeviceKinds[dkSlaveWithObd]
+                                            : FDeviceKinds[dkMasterWithObd] || FDeviceKinds[dkStandardWithObd];
 
     if (FIdentified)
         SetActiveInfoBlock(false);

@@ -32,9 +32,9 @@ constexpr std::uint32_t Red = 0x0000FF;
 constexpr std::uint32_t Black = 0;
 constexpr std::uint32_t Fuchsia = 0xFF00FF;
 
-const char* const CommErrorNames[16] = { "cErrRxOver", "cErrRxOverrun", "cErrRxParity", "cErrRxFrame",
-    "cErrRxBreak", "cErrReserved_5", "cErrReserved_6", "cErrReserved_7", "cErrTxFull", "cErrPTO", "cErrIOE",
-    "cErrDNS", "cErrOOP", "cErrReserved_13", "cErrReserved_14", "cErrMode" };
+const char* const CommErrorNames[16] = { "cErrRxOver", "cErrRxOverrun", "cErrRxParity", "cErrRxFrame", "cErrRxBreak",
+    "cErrReserved_5", "cErrReserved_6", "cErrReserved_7", "cErrTxFull", "cErrPTO", "cErrIOE", "cErrDNS", "cErrOOP",
+    "cErrReserved_13", "cErrReserved_14", "cErrMode" };
 
 const char* const ReasonNames[8] = { "ptrManual", "ptrPortClosed", "ptrRxTimeOut", "ptrRxEmpty", "ptrRxIncome",
     "ptrSending", "ptrWriteCompleted", "ptrTxTimeOut" };
@@ -75,8 +75,8 @@ QString TrafficTime()
 // "Dat(n Bytes):" lines of the two protocols, aligned under the dump.
 QString DataLine(std::uint32_t Count, const QString& Dump, bool Protocol2)
 {
-    return QStringLiteral("            \tDat(%1 Bytes):").arg(Count, 3)
-        + QString(Protocol2 ? 31 : 19, QLatin1Char(' ')) + Dump;
+    return QStringLiteral("            \tDat(%1 Bytes):").arg(Count, 3) + QString(Protocol2 ? 31 : 19, QLatin1Char(' '))
+        + Dump;
 }
 
 } // namespace
@@ -130,8 +130,8 @@ bool TSterownik::IsTrafficLogged(TMorvPacketType Type, const std::uint8_t* Packe
     return true;
 }
 
-QByteArray TSterownik::InsertBytes(
-    const QByteArray& Bytes, qsizetype Position, const std::uint8_t* Inserted, qsizetype Count)
+QByteArray TSterownik::InsertBytes(const QByteArray& Bytes, qsizetype Position, const std::uint8_t* Inserted,
+    qsizetype Count)
 {
     if (Count < 0 || Bytes.size() > std::numeric_limits<qsizetype>::max() - Count
         || Bytes.size() + Count > static_cast<qsizetype>(std::numeric_limits<int>::max()))
@@ -186,8 +186,9 @@ void TSterownik::HandlePacketReceived(TObject*, const std::uint8_t* Buffer, std:
 
     const bool logged = IsTrafficLogged(PacketType, Buffer);
     if (logged) {
-        const std::uint32_t colour
-            = PacketType == mptProtocol1 ? 0xCC0000 : PacketType == mptProtocol2 ? 0x00CC00 : 0x5A5A5A;
+        const std::uint32_t colour = PacketType == mptProtocol1 ? 0xCC0000
+            : PacketType == mptProtocol2                        ? 0x00CC00
+                                                                : 0x5A5A5A;
         LogText(QStringLiteral("%1\tR%2 (%3 Bytes): %4")
                     .arg(TrafficTime())
                     .arg(PacketType + 1)
@@ -237,8 +238,8 @@ void TSterownik::HandleTransmit(TObject*, TTxQueItem& QueItem, TPacketTxReason R
         return;
     if (type == mptProtocol2 && receiver == SwitchPanelDevice && !FLogSwitchPanel)
         return;
-    if (type == mptProtocol1 && receiver == 1 && context == 1
-        && (message == LeadInMessage || message == ReturnMessage) && !FLogSwitchPanel)
+    if (type == mptProtocol1 && receiver == 1 && context == 1 && (message == LeadInMessage || message == ReturnMessage)
+        && !FLogSwitchPanel)
         return;
 
     const bool protocol2 = QueItem.UserData & udDevicePacket;
@@ -256,10 +257,8 @@ void TSterownik::HandleTransmit(TObject*, TTxQueItem& QueItem, TPacketTxReason R
     std::uint32_t position = 0, length = 0, scanEnd = 0;
     TMorvPacketState state;
     TMorvPacketsMsg msg = QueItem.Reply;
-    if (TMorvConnection::RetrievePacket(bytes, size, { awaitedType }, position, length, scanEnd, state, msg, 0xFF)
-            == 0
-        || (state.Status & (TMorvPacketState::Incomplete | TMorvPacketState::BadCheckSum))
-        || position + length > size)
+    if (TMorvConnection::RetrievePacket(bytes, size, { awaitedType }, position, length, scanEnd, state, msg, 0xFF) == 0
+        || (state.Status & (TMorvPacketState::Incomplete | TMorvPacketState::BadCheckSum)) || position + length > size)
         return;
     std::vector<std::uint8_t> packet(bytes + position, bytes + position + length);
     if (awaitedType == mptProtocol2 && length > H2) {

@@ -45,8 +45,8 @@ QString EcuText(std::uint32_t Address)
 
 } // namespace
 
-void TSterownik::DefineObdPid(std::uint8_t Pid, unsigned ByteCount, double Offset, double Scale,
-    std::int32_t UnitIndex, const char* Format)
+void TSterownik::DefineObdPid(std::uint8_t Pid, unsigned ByteCount, double Offset, double Scale, std::int32_t UnitIndex,
+    const char* Format)
 {
     if (ObdPids.size() <= Pid)
         ObdPids.resize(Pid + 1u);

@@ -45,8 +45,8 @@ void TSterownik::OnPollTimer(TObject*)
 void TSterownik::AdvanceOperatingTime()
 {
     TIdentyfikacjaSterownika& block = FSelectedController == 2 ? SecondBlock : FirstBlock;
-    const unsigned offset = FLiveStatusWord & 0x0002 ? TIdentyfikacjaSterownika::SecondCounter
-                                                     : TIdentyfikacjaSterownika::FirstCounter;
+    const unsigned offset
+        = FLiveStatusWord & 0x0002 ? TIdentyfikacjaSterownika::SecondCounter : TIdentyfikacjaSterownika::FirstCounter;
     std::uint8_t* counter = block.Data() + offset;
     std::uint32_t seconds = ((counter[0] << 8 | counter[1]) * 60u + counter[2]) * 60u + counter[3];
     if (FLiveStatusWord & 0x0800)

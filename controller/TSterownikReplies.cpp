@@ -96,8 +96,7 @@ void TSterownik::ProcessReply(const std::uint8_t* Packet, std::uint32_t Length)
     }
 
     const int phase = PollPhase();
-    if (FConnectStage == 0 && !FIdentified
-        && (phase == ppEvaluating || (phase == ppConnecting && IsTxQueueEmpty())))
+    if (FConnectStage == 0 && !FIdentified && (phase == ppEvaluating || (phase == ppConnecting && IsTxQueueEmpty())))
         StartConnectProcedure(false, false);
 
     const std::uint8_t* data = Packet + HeaderSize;
@@ -415,9 +414,9 @@ void TSterownik::ProcessLiveReply(const std::uint8_t* Packet, std::uint32_t Leng
 
     ProcessLiveData(Packet, Length);
 
-    FStatusIndication[1] = static_cast<std::uint8_t>(
-        ((FStatusCode == 13 || FStatusCode == 21 || FStatusCode == 30) ? FStatusValue : 0)
-        | (FStatusCode == 253 ? FInjectorMask : 0));
+    FStatusIndication[1]
+        = static_cast<std::uint8_t>(((FStatusCode == 13 || FStatusCode == 21 || FStatusCode == 30) ? FStatusValue : 0)
+            | (FStatusCode == 253 ? FInjectorMask : 0));
 
     if (FPage247Step == 1) {
         FPage247Step = 2;

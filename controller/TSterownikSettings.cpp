@@ -48,11 +48,11 @@ void TSterownik::InitSettingsTable()
 {
     for (const auto& row : SettingsTable::Rows())
         for (int address = row.First; address <= row.Last; ++address)
-            DefineSetting(address, row.Default, 0, QString::fromUtf8(row.Format), row.Offset, row.Scale,
-                row.UnitIndex, row.Maximum, row.Minimum, row.Flags);
+            DefineSetting(address, row.Default, 0, QString::fromUtf8(row.Format), row.Offset, row.Scale, row.UnitIndex,
+                row.Maximum, row.Minimum, row.Flags);
     // The injector type is a 16-bit value over two addresses.
-    Settings[SettingsTable::InjectorTypeAddress + 1] = static_cast<std::uint8_t>(
-        Nastawy[SettingsTable::InjectorTypeAddress].Default >> 8);
+    Settings[SettingsTable::InjectorTypeAddress + 1]
+        = static_cast<std::uint8_t>(Nastawy[SettingsTable::InjectorTypeAddress].Default >> 8);
 }
 
 void TSterownik::DefineSetting(int Address, std::int32_t Default, int Group, const QString& Format, double Offset,

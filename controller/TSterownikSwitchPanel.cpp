@@ -18,8 +18,7 @@ namespace {
 
 constexpr std::uint8_t PC = 1;
 constexpr std::uint8_t Panel = 4;
-constexpr std::uint8_t MsgSession = 5, MsgKeepAlive = 7, MsgBlock = 8, MsgLights = 127, MsgSound = 128,
-                       MsgFrame = 129;
+constexpr std::uint8_t MsgSession = 5, MsgKeepAlive = 7, MsgBlock = 8, MsgLights = 127, MsgSound = 128, MsgFrame = 129;
 constexpr std::uint64_t SessionInterval = 5000;
 constexpr std::uint64_t KeepAliveInterval = 450;
 constexpr std::uint64_t LightInterval = 1950;
@@ -33,9 +32,9 @@ bool TSterownik::SwitchSession(bool Force, std::uint32_t TimeOut, std::uint32_t 
     const std::uint64_t now = Now();
     if (!Force && (FSwitchOnline || (FSwitchSessionTime != 0 && now - FSwitchSessionTime < SessionInterval)))
         return false;
-    if (FLink == nullptr
-        || std::ranges::any_of(FLink->GetTxQue(),
-            [this](const TTxQueItem& Item) { return IsDevicePacketItem(Item, Panel, MsgSession); }))
+    if (FLink == nullptr || std::ranges::any_of(FLink->GetTxQue(), [this](const TTxQueItem& Item) {
+            return IsDevicePacketItem(Item, Panel, MsgSession);
+        }))
         return false;
     const std::uint32_t random = RandomNumber ? RandomNumber() : QRandomGenerator::global()->generate();
     const auto session = static_cast<std::uint8_t>(random % 254 + 1);
@@ -79,8 +78,7 @@ bool TSterownik::SwitchKeepAlive(bool Force)
 bool TSterownik::SwitchPlaySound(std::uint8_t Sound)
 {
     return FLink != nullptr
-        && SendDevicePacket(Panel, MsgSound, &Sound, 1, FLink->CalculateTxTimeOut(21) + DefaultTimeOut, 1, true, PC,
-            0);
+        && SendDevicePacket(Panel, MsgSound, &Sound, 1, FLink->CalculateTxTimeOut(21) + DefaultTimeOut, 1, true, PC, 0);
 }
 
 bool TSterownik::SwitchSetLights(const std::uint8_t* State, bool Force)
@@ -180,8 +178,8 @@ bool TSterownik::SwitchPanelLevelTestStep(int Level)
 
 std::uint16_t TSterownik::SwitchPanelStatusWord() const
 {
-    return static_cast<std::uint16_t>(FLiveStatusWord | (ControllerErrors.empty() ? 0 : 32)
-        | (ObdTroubleCodes.empty() ? 0 : 64));
+    return static_cast<std::uint16_t>(
+        FLiveStatusWord | (ControllerErrors.empty() ? 0 : 32) | (ObdTroubleCodes.empty() ? 0 : 64));
 }
 
 bool TSterownik::SendSwitchPanelStatus(std::uint8_t Sound, bool WithErrors, bool KeepAliveFirst, bool P, bool Q,

@@ -63,8 +63,8 @@ void TSterownik::ProcessSwitchPanelPacket(const std::uint8_t* Packet, std::uint3
     else if (header->Session != FSwitchSession)
         SwitchSession(true, DefaultTimeOut, 1, true);
 
-    const bool uploadReply = IsUploadRunning() && IsUploadAwaiting(MorvPacketHeader2_t_::ProtocolIndex,
-                                                     header->Identity());
+    const bool uploadReply
+        = IsUploadRunning() && IsUploadAwaiting(MorvPacketHeader2_t_::ProtocolIndex, header->Identity());
     switch (message) {
     case 0:
         ClearSwitchPanelInfo();
@@ -175,7 +175,8 @@ void TSterownik::ProcessSwitchBlockData(const std::uint8_t* Packet, std::uint32_
         EndSwitchCollection(true);
         return;
     }
-    const std::uint8_t next[2] = { static_cast<std::uint8_t>(offset + n), static_cast<std::uint8_t>((offset + n) >> 8) };
+    const std::uint8_t next[2]
+        = { static_cast<std::uint8_t>(offset + n), static_cast<std::uint8_t>((offset + n) >> 8) };
     SendDevicePacket(header->First, 8, next, 2, FLink->CalculateTxTimeOut(90) + DefaultTimeOut, 1, true, PC, 0);
 }
 

@@ -126,7 +126,7 @@ void TSterownik::EstablishSession()
         return;
     Log("\n===============", 0x0000FF);
     LogText(QStringLiteral("===============  USTALANIE SESJI = 0x")
-                + QStringLiteral("%1").arg(FSessionNumber, 2, 16, QLatin1Char('0')).toUpper(),
+            + QStringLiteral("%1").arg(FSessionNumber, 2, 16, QLatin1Char('0')).toUpper(),
         0x0000FF);
     Log("===============\n", 0x0000FF);
 }
@@ -136,8 +136,8 @@ bool TSterownik::IsForSecondController(std::uint8_t Context, std::uint8_t Messag
     return FSelectedController == 2 && Context < 6 && !(Context == ContextCommand && Message == 12);
 }
 
-bool TSterownik::SendCommand(std::uint8_t Context, std::uint8_t Message, std::uint8_t Argument,
-    std::uint32_t TimeOut, std::uint32_t Retries)
+bool TSterownik::SendCommand(std::uint8_t Context, std::uint8_t Message, std::uint8_t Argument, std::uint32_t TimeOut,
+    std::uint32_t Retries)
 {
     if (!FLink)
         return false;
@@ -412,8 +412,8 @@ bool TSterownik::SendIdentify(bool Second, bool WithReturn, std::uint32_t TimeOu
     TMorvPacketsMsg reply;
     TMorvPacketSet::PacketsMsgFromHeader1(reply, bytes + length, H1 + 1, ProgModeAny);
     length += H1 + 1;
-    return FLink->SendPacketData(bytes, length, FLink->CalculateTxTimeOut(length + 100) + TimeOut, &reply, 0,
-        Retries, 0);
+    return FLink->SendPacketData(bytes, length, FLink->CalculateTxTimeOut(length + 100) + TimeOut, &reply, 0, Retries,
+        0);
 }
 
 bool TSterownik::SendPasswordLock(bool ThroughSettings, const std::uint8_t Code[3])
@@ -531,8 +531,8 @@ bool TSterownik::FinishDevicePacket(TTxQueItem& Item, std::uint8_t* Header, std:
 }
 
 bool TSterownik::SendDevicePacket(std::uint8_t SecondDevice, std::uint8_t Message, const std::uint8_t* Data,
-    std::uint32_t Length, std::uint32_t ExtraTimeOut, std::uint32_t Retries, bool AwaitReply,
-    std::uint8_t FirstDevice, std::uint8_t Argument)
+    std::uint32_t Length, std::uint32_t ExtraTimeOut, std::uint32_t Retries, bool AwaitReply, std::uint8_t FirstDevice,
+    std::uint8_t Argument)
 {
     if (Data == nullptr)
         Length = 0;

@@ -223,8 +223,8 @@ void TSterownik::ProcessObdModuleIdentity(const std::uint8_t* Packet, std::uint3
         && IsUploadAwaiting(MorvPacketHeader1_t_::ProtocolIndex, Identity1(Packet))
         && FUploadIdentifier == qFromLittleEndian<std::uint32_t>(ObdModuleIdentity.data() + 10)
         && ObdModuleIdentity[0] == 1) {
-        static_cast<MorvPacketReply1_t_&>(FUploadReply.Reply).Initialize(ObdModuleType, 0, ObdModuleContext,
-            ObdFirmwareMessage);
+        static_cast<MorvPacketReply1_t_&>(FUploadReply.Reply)
+            .Initialize(ObdModuleType, 0, ObdModuleContext, ObdFirmwareMessage);
         FObdSessionState = 2;
         if (WriteUploadBlock(true))
             return;

@@ -19,10 +19,7 @@ constexpr std::uint8_t FreezeFrameAreaNumber = 1;
 // Reads fields separated by CR one after another; the last takes the rest.
 class TFieldReader {
 public:
-    explicit TFieldReader(QByteArray Text)
-        : FText(std::move(Text))
-    {
-    }
+    explicit TFieldReader(QByteArray Text) : FText(std::move(Text)) {}
     QString Next()
     {
         const qsizetype end = FText.indexOf(char(CR), FAt);
@@ -86,9 +83,9 @@ void TSterownik::WriteVehicleInfo()
     if (FConnectStage != 10)
         return;
     const TInformacjeSamochod& r = VehicleInfo;
-    const QStringList fields = { r.Vin, r.Make, r.Model, r.EngineCode, QString::number(r.EnginePower),
-        QString::number(r.Displacement), QString::number(r.Year), QString::number(r.Mileage), r.ReducerMaker,
-        r.ReducerModel };
+    const QStringList fields
+        = { r.Vin, r.Make, r.Model, r.EngineCode, QString::number(r.EnginePower), QString::number(r.Displacement),
+              QString::number(r.Year), QString::number(r.Mileage), r.ReducerMaker, r.ReducerModel };
     const QByteArray text = fields.join(QChar(CR)).toLatin1().left(TextLimit);
     VehicleBlock.fill(0);
     VehicleBlock[0] = '$';

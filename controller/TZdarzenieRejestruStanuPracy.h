@@ -8,10 +8,6 @@ struct TZdarzenieRejestruStanuPracy {
     double Time = 0;
 
     TZdarzenieRejestruStanuPracy() = default;
-    TZdarzenieRejestruStanuPracy(std::int32_t AType, double ATime)
-        : Type(AType)
-        , Time(ATime)
-    {
-    }
+    TZdarzenieRejestruStanuPracy(std::int32_t AType, double ATime) : Type(AType), Time(ATime) {}
 };
 static_assert(sizeof(TZdarzenieRejestruStanuPracy) == 16);

@@ -28,8 +28,8 @@ constexpr std::uint8_t revbit8(std::uint8_t Value)
 
 constexpr std::uint16_t revbit16(std::uint16_t Value)
 {
-    return static_cast<std::uint16_t>((revbit8(static_cast<std::uint8_t>(Value)) << 8)
-                                      | revbit8(static_cast<std::uint8_t>(Value >> 8)));
+    return static_cast<std::uint16_t>(
+        (revbit8(static_cast<std::uint8_t>(Value)) << 8) | revbit8(static_cast<std::uint8_t>(Value >> 8)));
 }
 
 constexpr std::uint32_t revbit32(std::uint32_t Value)
@@ -46,14 +46,38 @@ constexpr std::uint64_t revbit64(std::uint64_t Value)
 
 // std::rotl takes a signed count and reduces it modulo the width itself; the
 // reduction here keeps a large unsigned count from turning negative.
-constexpr std::uint8_t rotl8(std::uint8_t Value, unsigned Count) { return std::rotl(Value, static_cast<int>(Count % 8)); }
-constexpr std::uint16_t rotl16(std::uint16_t Value, unsigned Count) { return std::rotl(Value, static_cast<int>(Count % 16)); }
-constexpr std::uint32_t rotl32(std::uint32_t Value, unsigned Count) { return std::rotl(Value, static_cast<int>(Count % 32)); }
-constexpr std::uint64_t rotl64(std::uint64_t Value, unsigned Count) { return std::rotl(Value, static_cast<int>(Count % 64)); }
+constexpr std::uint8_t rotl8(std::uint8_t Value, unsigned Count)
+{
+    return std::rotl(Value, static_cast<int>(Count % 8));
+}
+constexpr std::uint16_t rotl16(std::uint16_t Value, unsigned Count)
+{
+    return std::rotl(Value, static_cast<int>(Count % 16));
+}
+constexpr std::uint32_t rotl32(std::uint32_t Value, unsigned Count)
+{
+    return std::rotl(Value, static_cast<int>(Count % 32));
+}
+constexpr std::uint64_t rotl64(std::uint64_t Value, unsigned Count)
+{
+    return std::rotl(Value, static_cast<int>(Count % 64));
+}
 
-constexpr std::uint8_t rotr8(std::uint8_t Value, unsigned Count) { return std::rotr(Value, static_cast<int>(Count % 8)); }
-constexpr std::uint16_t rotr16(std::uint16_t Value, unsigned Count) { return std::rotr(Value, static_cast<int>(Count % 16)); }
-constexpr std::uint32_t rotr32(std::uint32_t Value, unsigned Count) { return std::rotr(Value, static_cast<int>(Count % 32)); }
-constexpr std::uint64_t rotr64(std::uint64_t Value, unsigned Count) { return std::rotr(Value, static_cast<int>(Count % 64)); }
+constexpr std::uint8_t rotr8(std::uint8_t Value, unsigned Count)
+{
+    return std::rotr(Value, static_cast<int>(Count % 8));
+}
+constexpr std::uint16_t rotr16(std::uint16_t Value, unsigned Count)
+{
+    return std::rotr(Value, static_cast<int>(Count % 16));
+}
+constexpr std::uint32_t rotr32(std::uint32_t Value, unsigned Count)
+{
+    return std::rotr(Value, static_cast<int>(Count % 32));
+}
+constexpr std::uint64_t rotr64(std::uint64_t Value, unsigned Count)
+{
+    return std::rotr(Value, static_cast<int>(Count % 64));
+}
 
 } // namespace BitOrder

@@ -13,7 +13,7 @@ std::pair<std::uint64_t, std::uint64_t> halves(const QUuid& g)
     for (int i = 7; i >= 0; --i)
         high = (high << 8) | g.data4[i];
     const std::uint64_t low = g.data1 | (std::uint64_t(g.data2) << 32) | (std::uint64_t(g.data3) << 48);
-    return {high, low};
+    return { high, low };
 }
 
 } // namespace

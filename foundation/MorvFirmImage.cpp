@@ -34,7 +34,7 @@ constexpr TBrandMarks BrandMarks[] = {
 };
 // clang-format on
 
-constexpr char MorvFirmMark2Array[] = {'I', 'm', 'g', 'O', 'b', 'd', 'L', 'p', 'g', 0, 0, 0, 0, 0};
+constexpr char MorvFirmMark2Array[] = { 'I', 'm', 'g', 'O', 'b', 'd', 'L', 'p', 'g', 0, 0, 0, 0, 0 };
 
 // "LPGFW-" and one of three version fields.
 constexpr qsizetype FirmMark3Size = 16;
@@ -90,8 +90,8 @@ bool IsDateValid(quint8 month, quint8 day)
 bool IsBuildTimeValid(QByteArrayView header)
 {
     const qsizetype t = BuildTimeOffset;
-    return IsDateValid(At(header, t), At(header, t + 1)) && At(header, t + 2) <= 23
-        && At(header, t + 3) <= 59 && At(header, t + 4) <= 59;
+    return IsDateValid(At(header, t), At(header, t + 1)) && At(header, t + 2) <= 23 && At(header, t + 3) <= 59
+        && At(header, t + 4) <= 59;
 }
 
 bool HasBrandMark(QByteArrayView header, int mark)
@@ -138,7 +138,7 @@ bool IsFirmMark2(QByteArrayView mark)
 bool IsFirmMark3(QByteArrayView mark)
 {
     return std::any_of(std::begin(MorvFirmMark3Array), std::end(MorvFirmMark3Array),
-                       [&](const char* expected) { return Equals(mark, 0, expected, FirmMark3Size); });
+        [&](const char* expected) { return Equals(mark, 0, expected, FirmMark3Size); });
 }
 
 qint64 FirmImagePayloadSize(qint64 fileLength)
@@ -176,7 +176,8 @@ quint32 ObdModuleImageDataSize(QByteArrayView header, qint64 fileLength)
 {
     if (header.size() < FirmImageHeaderSize || fileLength < FirmImageHeaderSize)
         return 0;
-    const quint32 size = ObdModuleImageBlockSize(header, At(header, ObdBlockModeOffset)) * At(header, ObdBlockCountOffset);
+    const quint32 size
+        = ObdModuleImageBlockSize(header, At(header, ObdBlockModeOffset)) * At(header, ObdBlockCountOffset);
     // A header that announces more data than the file holds belongs to a
     // truncated image: uploading it would run past the end of the file.
     return FirmImageHeaderSize + size <= fileLength ? size : 0;
@@ -224,7 +225,8 @@ qsizetype DescrambleFirmImage(QByteArrayView image, std::span<quint8> plain)
     if (image.size() < FirmImageHeaderSize)
         return 0;
     const MorvProgKey1_t_& key = GetProgKeyRecord(At(image, ImageTypeOffset));
-    const qint64 blocks = std::min<qint64>(qsizetype(plain.size()), FirmImagePayloadSize(image.size())) / FirmImageBlockSize;
+    const qint64 blocks
+        = std::min<qint64>(qsizetype(plain.size()), FirmImagePayloadSize(image.size())) / FirmImageBlockSize;
     for (qint64 block = 0; block < blocks; ++block)
         DescrambleBlock(key, block, PayloadBlock(image, block), plain.data() + block * FirmImageBlockSize);
     return blocks * FirmImageBlockSize;
@@ -251,7 +253,7 @@ bool CheckFirmImage(QByteArrayView image, quint32* checkValue)
     }
     // `plain` now holds the last block, whose last 16 bytes the header copies.
     const bool trailerMatches = MyMemory::memeq(plain + FirmImageBlockSize - TrailerCopySize,
-                                                image.data() + TrailerCopyOffset, TrailerCopySize);
+        image.data() + TrailerCopyOffset, TrailerCopySize);
     const quint32 computed = (BitOrder::revbyte32(sum) & 0xFFFFFF00u) | check;
     if (checkValue)
         *checkValue = computed;

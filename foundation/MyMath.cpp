@@ -31,23 +31,44 @@ template <class F>
 F roundByMode(F x, std::uint8_t mode)
 {
     switch (mode) {
-    case 0: return std::floor(x);
-    case 1: return std::ceil(x);
-    case 2: return std::trunc(x);
-    case 4: return halfDown(x);
-    case 5: return std::round(x);
-    default: return halfUp(x);
+    case 0:
+        return std::floor(x);
+    case 1:
+        return std::ceil(x);
+    case 2:
+        return std::trunc(x);
+    case 4:
+        return halfDown(x);
+    case 5:
+        return std::round(x);
+    default:
+        return halfUp(x);
     }
 }
 
 } // namespace
 
-double round(double X, std::uint8_t Mode) { return roundByMode(X, Mode); }
-long double round(long double X, std::uint8_t Mode) { return roundByMode(X, Mode); }
+double round(double X, std::uint8_t Mode)
+{
+    return roundByMode(X, Mode);
+}
+long double round(long double X, std::uint8_t Mode)
+{
+    return roundByMode(X, Mode);
+}
 
-double roundhalfaway(double X) { return std::round(X); }
-long double roundhalfaway(long double X) { return std::round(X); }
+double roundhalfaway(double X)
+{
+    return std::round(X);
+}
+long double roundhalfaway(long double X)
+{
+    return std::round(X);
+}
 
-double copysign(double A, double B) { return std::copysign(A, B); }
+double copysign(double A, double B)
+{
+    return std::copysign(A, B);
+}
 
 } // namespace MyMath

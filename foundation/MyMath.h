@@ -33,9 +33,9 @@ constexpr TDivResult<T> divtrunc(T Dividend, T Divisor)
         throw EDivByZero(QStringLiteral("Division by zero"));
     if constexpr (std::is_signed_v<T>) {
         if (Divisor == -1)
-            return {static_cast<T>(std::make_unsigned_t<T>(0) - static_cast<std::make_unsigned_t<T>>(Dividend)), 0};
+            return { static_cast<T>(std::make_unsigned_t<T>(0) - static_cast<std::make_unsigned_t<T>>(Dividend)), 0 };
     }
-    return {static_cast<T>(Dividend / Divisor), static_cast<T>(Dividend % Divisor)};
+    return { static_cast<T>(Dividend / Divisor), static_cast<T>(Dividend % Divisor) };
 }
 
 } // namespace Detail
@@ -62,7 +62,7 @@ constexpr TDivResult<T> divfloor(T Dividend, std::type_identity_t<T> Divisor)
 // Quotient rounded up (toward plus infinity). For unsigned operands the
 // remainder is then "negative", that is it wraps (7, 2 gives 4 and 2^32 - 1).
 template <class T>
-    requires Unsigned3264<T> || Signed3264<T>
+requires Unsigned3264<T> || Signed3264<T>
 constexpr TDivResult<T> divceil(T Dividend, std::type_identity_t<T> Divisor)
 {
     TDivResult<T> r = Detail::divtrunc(Dividend, Divisor);

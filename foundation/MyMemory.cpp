@@ -9,7 +9,10 @@ namespace MyMemory {
 
 namespace {
 
-const std::uint8_t* bytes(const void* p) { return static_cast<const std::uint8_t*>(p); }
+const std::uint8_t* bytes(const void* p)
+{
+    return static_cast<const std::uint8_t*>(p);
+}
 
 bool overlaps(const void* a, std::size_t aSize, const void* b, std::size_t bSize)
 {
@@ -65,9 +68,8 @@ std::int32_t memsum8s(const void* Data, std::size_t N)
     return static_cast<std::int32_t>(sum);
 }
 
-std::size_t copyvec(void* Dest, std::size_t DestSize, std::size_t DestWidth,
-                    const void* Source, std::size_t SourceSize, std::size_t SourceWidth,
-                    std::size_t Offset, std::uint8_t Fill)
+std::size_t copyvec(void* Dest, std::size_t DestSize, std::size_t DestWidth, const void* Source, std::size_t SourceSize,
+    std::size_t SourceWidth, std::size_t Offset, std::uint8_t Fill)
 {
     if (DestSize == 0)
         return 0;

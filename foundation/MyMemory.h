@@ -26,8 +26,7 @@ std::int32_t memsum8s(const void* Data, std::size_t N);
 // from byte Offset on, and Fill once the source is used up. A width of 0
 // (with the other not 0) fills the whole destination. Source and destination
 // may overlap. Returns the number of bytes taken from the source.
-std::size_t copyvec(void* Dest, std::size_t DestSize, std::size_t DestWidth,
-                    const void* Source, std::size_t SourceSize, std::size_t SourceWidth,
-                    std::size_t Offset, std::uint8_t Fill);
+std::size_t copyvec(void* Dest, std::size_t DestSize, std::size_t DestWidth, const void* Source, std::size_t SourceSize,
+    std::size_t SourceWidth, std::size_t Offset, std::uint8_t Fill);
 
 } // namespace MyMemory

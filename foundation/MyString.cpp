@@ -4,8 +4,7 @@
 #include <limits>
 #include <utility>
 
-namespace
-{
+namespace {
 int HexValue(char16_t c)
 {
     if (c >= u'0' && c <= u'9')
@@ -36,8 +35,7 @@ TText Separated(const QByteArray& pairs, TChar separator)
 // The digits the C library's string-to-integer conversion with base 0 reads
 // at a position: blanks, a sign, then decimal, octal after 0, or hexadecimal
 // after 0x. Values beyond 64 bits saturate.
-class TIntegerReader
-{
+class TIntegerReader {
 public:
     explicit TIntegerReader(const QString& text) : FText(text) {}
 
@@ -71,8 +69,8 @@ public:
             if (digit < 0 || digit >= base)
                 break;
             magnitude = magnitude > (limit - std::uint64_t(digit)) / std::uint64_t(base)
-                            ? limit
-                            : magnitude * std::uint64_t(base) + std::uint64_t(digit);
+                ? limit
+                : magnitude * std::uint64_t(base) + std::uint64_t(digit);
         }
         if (i == digits)
             return false;
@@ -85,10 +83,7 @@ public:
     }
 
 private:
-    static bool IsBlank(QChar c)
-    {
-        return c == u' ' || (c >= u'\t' && c <= u'\r');
-    }
+    static bool IsBlank(QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
 
     const QString& FText;
     qsizetype FBlankEnd = -1;
@@ -311,7 +306,8 @@ QByteArray MyString::TextRetrieveFloatA(const QByteArray& text)
 
 QString MyString::TextRetrieveFloatW(const QString& text, const TFormatSettings& settings)
 {
-    const auto [start, length] = NumberSpan(text.size(), [&](qsizetype i) { return text[i]; }, settings);
+    const auto [start, length] = NumberSpan(
+        text.size(), [&](qsizetype i) { return text[i]; }, settings);
     return text.mid(start, length);
 }
 

@@ -9,8 +9,7 @@
 // order runs of digits by value, hexadecimal text to bytes, the number part of
 // a text, and the picture formatter SprintFloat. Functions whose name ends in
 // A work on 8-bit texts.
-namespace MyString
-{
+namespace MyString {
 inline constexpr char HexMapLowerCase[] = "0123456789abcdef";
 inline constexpr char HexMapUpperCase[] = "0123456789ABCDEF";
 

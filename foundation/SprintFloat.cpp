@@ -21,8 +21,7 @@
 //   "..." '...' literal text
 // The sign of the value lands directly before its first shown digit.
 
-namespace
-{
+namespace {
 constexpr int MaxSections = 3;
 
 QStringList SplitSections(const QString& pattern)

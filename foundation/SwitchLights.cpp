@@ -66,8 +66,8 @@ void SwitchLightStateFromFrame(SwitchLightState state, std::span<const uint8_t, 
     SetLevelLeds(state, frame[0]);
 }
 
-void MakeSwitchLightFrame(
-    SwitchLightFrame frame, uint8_t level, bool on, bool high, bool y, bool z, bool flag, uint8_t sound)
+void MakeSwitchLightFrame(SwitchLightFrame frame, uint8_t level, bool on, bool high, bool y, bool z, bool flag,
+    uint8_t sound)
 {
     const int code = !on ? 0 : 2 * (y || z) + !z;
     frame[0] = level;
@@ -82,11 +82,12 @@ void SwitchLightFrameFromStatus(SwitchLightFrame frame, uint16_t status, uint8_t
     MakeSwitchLightFrame(frame, v.Level, v.On, high, v.FuelInUse, v.Mode5, v.Flag, sound);
 }
 
-void SwitchLightFrameFromState(SwitchLightFrame frame, std::span<const uint8_t, SwitchLightStateSize> state, uint8_t sound)
+void SwitchLightFrameFromState(SwitchLightFrame frame, std::span<const uint8_t, SwitchLightStateSize> state,
+    uint8_t sound)
 {
-    const uint8_t leds[5] = {static_cast<uint8_t>(state[3] & 0x0F), static_cast<uint8_t>(state[3] >> 4),
+    const uint8_t leds[5] = { static_cast<uint8_t>(state[3] & 0x0F), static_cast<uint8_t>(state[3] >> 4),
         static_cast<uint8_t>(state[4] & 0x0F), static_cast<uint8_t>(state[4] >> 4),
-        static_cast<uint8_t>(state[5] & 0x0F)};
+        static_cast<uint8_t>(state[5] & 0x0F) };
     uint8_t level = 5;
     while (level > 0 && leds[level - 1] == 0)
         --level;

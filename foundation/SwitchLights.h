@@ -26,9 +26,9 @@ using SwitchLightState = std::span<uint8_t, SwitchLightStateSize>;
 using SwitchLightFrame = std::span<uint8_t, SwitchLightFrameSize>;
 
 // The strength of an LED nibble when two are merged into one.
-inline constexpr std::array<uint8_t, 16> LedNibbleRank = {0, 1, 3, 15, 2, 4, 5, 14, 6, 7, 8, 9, 10, 11, 12, 13};
+inline constexpr std::array<uint8_t, 16> LedNibbleRank = { 0, 1, 3, 15, 2, 4, 5, 14, 6, 7, 8, 9, 10, 11, 12, 13 };
 // The 2-bit frame code of an LED nibble.
-inline constexpr std::array<uint8_t, 16> LedNibbleCode = {0, 1, 2, 3, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 3};
+inline constexpr std::array<uint8_t, 16> LedNibbleCode = { 0, 1, 2, 3, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 3 };
 
 // Mode code 0 when off, else 5 with mode5, else c + 2d; level 1 lights only
 // the reserve LED, levels 2 to 5 LEDs 2 up to the level.
@@ -37,10 +37,11 @@ void SwitchLightStateFromStatus(SwitchLightState state, uint16_t status, uint8_t
 void SwitchLightStateFromFrame(SwitchLightState state, std::span<const uint8_t, SwitchLightFrameSize> frame);
 
 // Code 0 when off, else 1 plain, 3 with y, 2 with z; in bits 3-2 when high.
-void MakeSwitchLightFrame(
-    SwitchLightFrame frame, uint8_t level, bool on, bool high, bool y, bool z, bool flag, uint8_t sound);
+void MakeSwitchLightFrame(SwitchLightFrame frame, uint8_t level, bool on, bool high, bool y, bool z, bool flag,
+    uint8_t sound);
 void SwitchLightFrameFromStatus(SwitchLightFrame frame, uint16_t status, uint8_t level, uint8_t sound, bool p, bool q);
-void SwitchLightFrameFromState(SwitchLightFrame frame, std::span<const uint8_t, SwitchLightStateSize> state, uint8_t sound);
+void SwitchLightFrameFromState(SwitchLightFrame frame, std::span<const uint8_t, SwitchLightStateSize> state,
+    uint8_t sound);
 
 // The nibble of higher rank; on equal rank the low one.
 uint8_t DominantLedNibble(uint8_t byte);

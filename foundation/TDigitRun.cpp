@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-namespace
-{
+namespace {
 bool IsDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
@@ -11,7 +10,10 @@ bool IsDigit(QChar c)
 }
 
 TDigitRun::TDigitRun(const QString& digits, const QString& placeholders, bool grouping, QChar thousandSeparator)
-    : FDigits(digits), FPlaceholders(placeholders), FGrouping(grouping), FThousandSeparator(thousandSeparator)
+    : FDigits(digits)
+    , FPlaceholders(placeholders)
+    , FGrouping(grouping)
+    , FThousandSeparator(thousandSeparator)
 {
     FDigitsLeft = std::count_if(FDigits.cbegin(), FDigits.cend(), IsDigit);
 }

@@ -6,8 +6,7 @@
 // part or the exponent) onto the field's placeholders 0, # and _. The first
 // placeholder takes the digits that exceed the placeholders; a leading zero
 // shows on 0 only, as nothing on # and as a blank on _.
-class TDigitRun
-{
+class TDigitRun {
 public:
     // `placeholders`: the field's counted placeholder characters in order.
     TDigitRun(const QString& digits, const QString& placeholders, bool grouping, QChar thousandSeparator);

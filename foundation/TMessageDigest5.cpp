@@ -3,7 +3,9 @@
 #include <QByteArrayView>
 #include <algorithm>
 
-TMessageDigest5::TMessageDigest5() : hash_(QCryptographicHash::Md5) {}
+TMessageDigest5::TMessageDigest5() : hash_(QCryptographicHash::Md5)
+{
+}
 
 TMessageDigest5::TMessageDigest5(const void* Data, std::size_t Count) : TMessageDigest5()
 {

@@ -11,7 +11,7 @@ using LanguageKeys::TTextKind;
 
 bool TModulJezyka::LoadLanguage(int Id)
 {
-    std::vector<int> files{Id};
+    std::vector<int> files{ Id };
     if (Id != FallbackLanguage)
         files.push_back(FallbackLanguage);
 
@@ -118,24 +118,78 @@ QString TModulJezyka::TextOf(TTextKind Kind, int64_t Number) const
     return GetTextOrMark(key.Section, key.Key);
 }
 
-QString TModulJezyka::GetWorkStateText(int Number) const { return TextOf(TTextKind::WorkState, Number); }
-QString TModulJezyka::GetIgnitionStateText(int Number) const { return TextOf(TTextKind::IgnitionState, Number); }
-QString TModulJezyka::GetConnectionStateText(int Number) const { return TextOf(TTextKind::ConnectionState, Number); }
-QString TModulJezyka::GetWindowTitle(int Number) const { return TextOf(TTextKind::WindowTitle, Number); }
-QString TModulJezyka::GetMenuText(int Number) const { return TextOf(TTextKind::MenuText, Number); }
-QString TModulJezyka::GetTagCaption(uint32_t Tag) const { return TextOf(TTextKind::TagCaption, Tag); }
-QString TModulJezyka::GetTagHint(uint32_t Tag) const { return TextOf(TTextKind::TagHint, Tag); }
-QString TModulJezyka::GetUnitText(int Number) const { return TextOf(TTextKind::UnitText, Number); }
-QString TModulJezyka::GetLiveParamName(uint32_t Number) const { return TextOf(TTextKind::LiveParamName, Number); }
-QString TModulJezyka::GetLiveParamShortName(uint32_t Number) const { return TextOf(TTextKind::LiveParamShortName, Number); }
-QString TModulJezyka::GetExtraText(uint32_t Number) const { return TextOf(TTextKind::ExtraText, Number); }
-QString TModulJezyka::GetMessageText(uint32_t Number) const { return TextOf(TTextKind::MessageText, Number); }
-QString TModulJezyka::GetErrorGroupText(int Number) const { return TextOf(TTextKind::ErrorGroup, Number); }
-QString TModulJezyka::GetErrorText(int Number) const { return TextOf(TTextKind::ErrorText, Number); }
-QString TModulJezyka::GetSwitchWaitText(int Number) const { return TextOf(TTextKind::SwitchWait, Number); }
-QString TModulJezyka::GetCalibrationMessage(int Number) const { return TextOf(TTextKind::CalibrationMessage, Number); }
-QString TModulJezyka::GetChartAxisText(int Number) const { return TextOf(TTextKind::ChartAxis, Number); }
-QString TModulJezyka::GetLogEventText(int Number) const { return TextOf(TTextKind::LogEvent, Number); }
+QString TModulJezyka::GetWorkStateText(int Number) const
+{
+    return TextOf(TTextKind::WorkState, Number);
+}
+QString TModulJezyka::GetIgnitionStateText(int Number) const
+{
+    return TextOf(TTextKind::IgnitionState, Number);
+}
+QString TModulJezyka::GetConnectionStateText(int Number) const
+{
+    return TextOf(TTextKind::ConnectionState, Number);
+}
+QString TModulJezyka::GetWindowTitle(int Number) const
+{
+    return TextOf(TTextKind::WindowTitle, Number);
+}
+QString TModulJezyka::GetMenuText(int Number) const
+{
+    return TextOf(TTextKind::MenuText, Number);
+}
+QString TModulJezyka::GetTagCaption(uint32_t Tag) const
+{
+    return TextOf(TTextKind::TagCaption, Tag);
+}
+QString TModulJezyka::GetTagHint(uint32_t Tag) const
+{
+    return TextOf(TTextKind::TagHint, Tag);
+}
+QString TModulJezyka::GetUnitText(int Number) const
+{
+    return TextOf(TTextKind::UnitText, Number);
+}
+QString TModulJezyka::GetLiveParamName(uint32_t Number) const
+{
+    return TextOf(TTextKind::LiveParamName, Number);
+}
+QString TModulJezyka::GetLiveParamShortName(uint32_t Number) const
+{
+    return TextOf(TTextKind::LiveParamShortName, Number);
+}
+QString TModulJezyka::GetExtraText(uint32_t Number) const
+{
+    return TextOf(TTextKind::ExtraText, Number);
+}
+QString TModulJezyka::GetMessageText(uint32_t Number) const
+{
+    return TextOf(TTextKind::MessageText, Number);
+}
+QString TModulJezyka::GetErrorGroupText(int Number) const
+{
+    return TextOf(TTextKind::ErrorGroup, Number);
+}
+QString TModulJezyka::GetErrorText(int Number) const
+{
+    return TextOf(TTextKind::ErrorText, Number);
+}
+QString TModulJezyka::GetSwitchWaitText(int Number) const
+{
+    return TextOf(TTextKind::SwitchWait, Number);
+}
+QString TModulJezyka::GetCalibrationMessage(int Number) const
+{
+    return TextOf(TTextKind::CalibrationMessage, Number);
+}
+QString TModulJezyka::GetChartAxisText(int Number) const
+{
+    return TextOf(TTextKind::ChartAxis, Number);
+}
+QString TModulJezyka::GetLogEventText(int Number) const
+{
+    return TextOf(TTextKind::LogEvent, Number);
+}
 
 QString TModulJezyka::GetSettingOptionText(uint32_t Setting, uint32_t Option) const
 {

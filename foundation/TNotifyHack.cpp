@@ -5,7 +5,10 @@
 namespace MySystem {
 
 TNotifyHack::TNotifyHack(TObject* Sender, TNotifyEvent* Slot, bool Suppress)
-    : slot_(Slot), sender_(Sender), suppress_(Suppress), uncaught_(std::uncaught_exceptions())
+    : slot_(Slot)
+    , sender_(Sender)
+    , suppress_(Suppress)
+    , uncaught_(std::uncaught_exceptions())
 {
     if (slot_) {
         saved_ = *slot_;

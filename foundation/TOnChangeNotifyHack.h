@@ -7,8 +7,7 @@ namespace MySystem {
 template <class T>
 class TOnChangeNotifyHack : public TNotifyHack {
 public:
-    TOnChangeNotifyHack(T* Object, bool Suppress)
-        : TNotifyHack(Object, Object ? &Object->OnChange : nullptr, Suppress)
+    TOnChangeNotifyHack(T* Object, bool Suppress) : TNotifyHack(Object, Object ? &Object->OnChange : nullptr, Suppress)
     {
     }
 };

@@ -7,8 +7,7 @@ namespace MySystem {
 template <class T>
 class TOnChangeSuppress : public TEventSuppress<decltype(T::OnChange)> {
 public:
-    explicit TOnChangeSuppress(T* Object)
-        : TEventSuppress<decltype(T::OnChange)>(Object ? &Object->OnChange : nullptr)
+    explicit TOnChangeSuppress(T* Object) : TEventSuppress<decltype(T::OnChange)>(Object ? &Object->OnChange : nullptr)
     {
     }
 };

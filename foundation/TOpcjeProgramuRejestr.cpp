@@ -85,8 +85,8 @@ int32_t TOpcjeProgramuRejestr::ExpandString(uint8_t* buffer, uint32_t bufferSize
     return ERROR_SUCCESS;
 }
 
-bool TOpcjeProgramuRejestr::QueryTypedValue(
-    const QString& name, void* buffer, uint32_t* byteCount, uint32_t flags, uint32_t* type, uint32_t bufferSize)
+bool TOpcjeProgramuRejestr::QueryTypedValue(const QString& name, void* buffer, uint32_t* byteCount, uint32_t flags,
+    uint32_t* type, uint32_t bufferSize)
 {
     const uint32_t mask = flags & RRF_RT_ANY;
     auto* bytes = static_cast<uint8_t*>(buffer);

@@ -13,8 +13,8 @@ namespace Vcl::Morvctrls {
 
 MySystem::TCustomCriticalSection& TPrecTimer::ThreadSection()
 {
-    static MySystem::TCustomCriticalSection section(
-        MySystem::DefaultSpinCount(), MySystem::TCustomCriticalSection::DynamicSpin);
+    static MySystem::TCustomCriticalSection section(MySystem::DefaultSpinCount(),
+        MySystem::TCustomCriticalSection::DynamicSpin);
     return section;
 }
 

@@ -74,12 +74,12 @@ private:
     void RemoveWaitingEvents();
     void MyThreadTerminated(TWorker* Sender);
 
-    std::atomic<bool> customWait_{false};
-    std::atomic<bool> enabled_{true};
-    std::atomic<bool> periodic_{false};
-    std::atomic<bool> threadedEvent_{false};
-    std::atomic<std::int32_t> period_{0};
-    std::atomic<std::int64_t> precTime_{-10000000};
+    std::atomic<bool> customWait_{ false };
+    std::atomic<bool> enabled_{ true };
+    std::atomic<bool> periodic_{ false };
+    std::atomic<bool> threadedEvent_{ false };
+    std::atomic<std::int32_t> period_{ 0 };
+    std::atomic<std::int64_t> precTime_{ -10000000 };
     // Under ThreadSection:
     TNotifyEvent onTimer_;
     bool rearm_ = true;

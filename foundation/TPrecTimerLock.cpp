@@ -29,7 +29,9 @@ TGate& Gate()
 
 } // namespace
 
-TPrecTimerLock::TPrecTimerLock() : TPrecTimerLock(nullptr) {}
+TPrecTimerLock::TPrecTimerLock() : TPrecTimerLock(nullptr)
+{
+}
 
 TPrecTimerLock::TPrecTimerLock(const std::function<bool()>& StopRequested)
 {
@@ -67,7 +69,9 @@ TPrecTimerLock::~TPrecTimerLock()
 void TPrecTimerLock::WakeWaiters()
 {
     TGate& gate = Gate();
-    { std::lock_guard lock(gate.mutex); }
+    {
+        std::lock_guard lock(gate.mutex);
+    }
     gate.released.notify_all();
 }
 

@@ -4,7 +4,9 @@
 
 namespace Vcl::Morvctrls {
 
-TPrecTimer::TMyThreadProc::TMyThreadProc(TPrecTimer* Timer) : timerProc_(Timer, &TPrecTimer::DoOnTimer) {}
+TPrecTimer::TMyThreadProc::TMyThreadProc(TPrecTimer* Timer) : timerProc_(Timer, &TPrecTimer::DoOnTimer)
+{
+}
 
 void TPrecTimer::TMyThreadProc::Invoke()
 {

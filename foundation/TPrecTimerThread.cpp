@@ -5,7 +5,6 @@
 #include "platform/timer/TWaitableTimer.h"
 #include "platform/vcl/TApplication.h"
 
-
 namespace Vcl::Morvctrls {
 
 TPrecTimer::TMyThread::TMyThread(std::shared_ptr<TWorker> Worker) : TThread(true), worker_(std::move(Worker))
@@ -21,7 +20,7 @@ void TPrecTimer::TMyThread::Execute()
     struct TEndMark {
         TWorker& worker;
         ~TEndMark() { worker.SetEnded(); }
-    } endMark{*worker_};
+    } endMark{ *worker_ };
 
     SetReturnValue(0);
     if (!worker_->Timer().Valid() || !worker_->StopEvent().Valid()) {

@@ -8,7 +8,8 @@
 namespace Vcl::Morvctrls {
 
 TPrecTimer::TWorker::TWorker(TPrecTimer* Owner, std::shared_ptr<TWaitableTimer> Timer)
-    : owner_(Owner), timer_(std::move(Timer))
+    : owner_(Owner)
+    , timer_(std::move(Timer))
 {
 }
 

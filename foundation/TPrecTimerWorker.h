@@ -53,9 +53,9 @@ private:
     std::shared_ptr<TMyThreadProc> proc_;
     std::shared_ptr<TWaitableTimer> timer_;
     TManualEvent stop_;
-    std::atomic<bool> stopRequested_{false};
-    std::atomic<bool> ended_{false};
-    std::atomic<bool> detached_{false};
+    std::atomic<bool> stopRequested_{ false };
+    std::atomic<bool> ended_{ false };
+    std::atomic<bool> detached_{ false };
 };
 
 } // namespace Vcl::Morvctrls

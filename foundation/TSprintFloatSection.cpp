@@ -22,16 +22,16 @@ TSprintFloatSection::TSprintFloatSection(const QString& section, int index) : FI
         } else if (c == u'0' || c == u'#' || c == u'_') {
             anyPlaceholder = true;
             if (inExponent) {
-                FItems.push_back({TKind::Exponent, c});
+                FItems.push_back({ TKind::Exponent, c });
                 if (exponentCounted)
                     FExponentPlaceholders += c;
             } else if (inFraction) {
-                FItems.push_back({TKind::Fraction, c});
+                FItems.push_back({ TKind::Fraction, c });
                 ++FFractionCount;
                 if (c == u'0')
                     FLastFractionZero = FFractionCount;
             } else {
-                FItems.push_back({TKind::Integer, c});
+                FItems.push_back({ TKind::Integer, c });
                 FIntegerPlaceholders += c;
             }
         } else if (c == u'.') {
@@ -62,7 +62,7 @@ void TSprintFloatSection::AddLiteral(const QString& text)
     if (!FItems.empty() && FItems.back().Kind == TKind::Literal)
         FItems.back().Text += text;
     else
-        FItems.push_back({TKind::Literal, text});
+        FItems.push_back({ TKind::Literal, text });
 }
 
 QString TSprintFloatSection::PlainPattern() const
@@ -81,7 +81,7 @@ QString TSprintFloatSection::PlainPattern() const
 }
 
 TSprintFloatSection::TLayout TSprintFloatSection::Lay(const QString& formatted, bool negative,
-                                                      const TFormatSettings& settings) const
+    const TFormatSettings& settings) const
 {
     QString mantissa = formatted;
     QString exponentDigits;
@@ -102,10 +102,10 @@ TSprintFloatSection::TLayout TSprintFloatSection::Lay(const QString& formatted, 
 
     TLayout layout;
     layout.Zero = FIndex == 2
-                  || std::none_of(mantissa.cbegin(), mantissa.cend(), [](QChar c) { return c >= u'1' && c <= u'9'; });
+        || std::none_of(mantissa.cbegin(), mantissa.cend(), [](QChar c) { return c >= u'1' && c <= u'9'; });
 
     TDigitRun integer(point < 0 ? mantissa : mantissa.left(point), FIntegerPlaceholders, FGrouping,
-                      settings.ThousandSeparator);
+        settings.ThousandSeparator);
     TDigitRun exponent(exponentDigits, FExponentPlaceholders, FExponentGrouping, settings.ThousandSeparator);
     if (exponentSign == u'-' || (exponentSign == u'+' && FExponentPlus))
         exponent.PutSign(exponentSign);

@@ -8,13 +8,11 @@
 // One section of a SprintFloat pattern: its analysis, the plain float-format
 // pattern that formats the digits, and the layout of those digits back into
 // the section.
-class TSprintFloatSection
-{
+class TSprintFloatSection {
 public:
-    struct TLayout
-    {
+    struct TLayout {
         QString Text;
-        bool Zero = false;  // the section shows the value as zero
+        bool Zero = false; // the section shows the value as zero
     };
 
     // `index`: 0 positive, 1 negative, 2 zero section.
@@ -30,10 +28,9 @@ public:
 
 private:
     enum class TKind { Literal, Integer, Fraction, Exponent };
-    struct TItem
-    {
+    struct TItem {
         TKind Kind;
-        QString Text;  // the literal text or the placeholder character
+        QString Text; // the literal text or the placeholder character
     };
 
     void AddLiteral(const QString& text);
@@ -41,7 +38,7 @@ private:
     int FIndex;
     std::vector<TItem> FItems;
     QString FIntegerPlaceholders;
-    QString FExponentPlaceholders;  // those counted: before a point in the exponent
+    QString FExponentPlaceholders; // those counted: before a point in the exponent
     int FFractionCount = 0;
     int FLastFractionZero = 0;
     bool FGrouping = false;

@@ -5,7 +5,10 @@
 namespace MySystem {
 
 namespace {
-std::int64_t readTickCount() { return SystemClock::TickCount(); }
+std::int64_t readTickCount()
+{
+    return SystemClock::TickCount();
+}
 } // namespace
 
 TSystemCounter::TSystemCounter()

@@ -4,8 +4,7 @@
 
 namespace MySystem {
 
-TSystemQPerformanceCounter::TSystemQPerformanceCounter()
-    : frequency_(SystemClock::PerformanceFrequency())
+TSystemQPerformanceCounter::TSystemQPerformanceCounter() : frequency_(SystemClock::PerformanceFrequency())
 {
 }
 

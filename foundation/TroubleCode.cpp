@@ -10,7 +10,7 @@ QString CodeText(uint8_t a, uint8_t b)
 {
     QString text(5, QChar());
     text[0] = QChar(TroubleCodeD0s[a >> 6]);
-    const int digits[4] = {(a >> 4) & 3, a & 0x0F, b >> 4, b & 0x0F};
+    const int digits[4] = { (a >> 4) & 3, a & 0x0F, b >> 4, b & 0x0F };
     for (int i = 0; i < 4; ++i)
         text[i + 1] = QChar(MyString::IntToHexCharDef(digits[i], '0', true));
     return text;
@@ -47,10 +47,18 @@ bool StrToTroubleCode(const QString& text, std::span<uint8_t, 2> code)
         if (digit < 0)
             return false;
         switch (i) {
-        case 1: a |= static_cast<uint8_t>((digit & 3) << 4); break;
-        case 2: a |= static_cast<uint8_t>(digit); break;
-        case 3: b = static_cast<uint8_t>(digit << 4); break;
-        default: b |= static_cast<uint8_t>(digit); break;
+        case 1:
+            a |= static_cast<uint8_t>((digit & 3) << 4);
+            break;
+        case 2:
+            a |= static_cast<uint8_t>(digit);
+            break;
+        case 3:
+            b = static_cast<uint8_t>(digit << 4);
+            break;
+        default:
+            b |= static_cast<uint8_t>(digit);
+            break;
         }
     }
     return true;

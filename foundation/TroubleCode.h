@@ -13,7 +13,7 @@
 namespace TroubleCode {
 
 // The letters by the two-bit value of A's top bits.
-inline constexpr char16_t TroubleCodeD0s[4] = {u'P', u'C', u'B', u'U'};
+inline constexpr char16_t TroubleCodeD0s[4] = { u'P', u'C', u'B', u'U' };
 
 // The pair as a little-endian 16-bit code: A is code[1], B is code[0].
 QString TroubleCodeToStr(std::span<const uint8_t, 2> code);

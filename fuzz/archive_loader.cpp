@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static char name[] = "fuzz_archive_loader";
     static char* argv[] = { name, nullptr };
     static QCoreApplication app(argc, argv);
-    static const TSterownik model { TControllerEventHandler() };
+    static const TSterownik model{ TControllerEventHandler() };
 
     const QByteArray archive(reinterpret_cast<const char*>(data), qsizetype(size));
     for (std::int32_t kind : { ArchiveFormat::SettingsKind, ArchiveFormat::RecordingKind }) {

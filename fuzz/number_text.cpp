@@ -14,9 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     long double value = 0;
     std::memcpy(&value, data, ValueBytes);
-    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data + ValueBytes),
-                                           qsizetype(size - ValueBytes));
-    const TFormatSettings settings{u',', u' '};
+    const QString text
+        = QString::fromUtf8(reinterpret_cast<const char*>(data + ValueBytes), qsizetype(size - ValueBytes));
+    const TFormatSettings settings{ u',', u' ' };
 
     MyString::SprintFloat(text, value, settings);
     SysUtils::FormatFloat(text, value, settings);
@@ -29,7 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MyString::StringCompare(text.left(half), text.mid(half), 0x08);
     qsizetype position = 0;
     QString token;
-    while (MyString::StringToken0(text, token, position, u';')) {
-    }
+    while (MyString::StringToken0(text, token, position, u';')) {}
     return 0;
 }

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static char name[] = "fuzz_obd_replies";
     static char* argv[] = { name, nullptr };
     static QCoreApplication app(argc, argv);
-    static TSterownik model { TControllerEventHandler() };
+    static TSterownik model{ TControllerEventHandler() };
     static std::vector<unsigned> sizes = [] {
         std::vector<unsigned> s;
         for (const TPidObd& pid : model.ObdPids)

@@ -44,8 +44,8 @@ void Consume(TRetrievePacketMethod scanner, const std::vector<uint8_t>& bytes, T
             return;
         }
         Require(position >= start && position + length <= size);
-        if (!(state.Status & (TMorvPacketState::Incomplete | TMorvPacketState::BadCheckSum
-                | TMorvPacketState::NotExpected)))
+        if (!(state.Status
+                & (TMorvPacketState::Incomplete | TMorvPacketState::BadCheckSum | TMorvPacketState::NotExpected)))
             CheckGood<THeader>(bytes.data() + position, length);
         Require(end > start);
         start = end;

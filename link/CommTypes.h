@@ -12,7 +12,13 @@
 
 class TObject;
 
-enum TSerialParity : std::uint8_t { sParityNone = 0, sParityOdd = 1, sParityEven = 2, sParityMark = 3, sParitySpace = 4 };
+enum TSerialParity : std::uint8_t {
+    sParityNone = 0,
+    sParityOdd = 1,
+    sParityEven = 2,
+    sParityMark = 3,
+    sParitySpace = 4
+};
 enum TSerialStopBits : std::uint8_t { sStopBits1 = 0, sStopBits1_5 = 1, sStopBits2 = 2 };
 enum TCommDTRControl : std::uint8_t { cDTR_Disable = 0, cDTR_Enable = 1, cDTR_HandShake = 2 };
 enum TCommRTSControl : std::uint8_t { cRTS_Disable = 0, cRTS_Enable = 1, cRTS_Handshake = 2, cRTS_Toggle = 3 };
@@ -60,7 +66,10 @@ enum TCommError : std::uint8_t {
 };
 using TCommErrorMask = std::uint32_t;
 
-constexpr std::uint32_t Bit(unsigned Number) { return 1u << Number; }
+constexpr std::uint32_t Bit(unsigned Number)
+{
+    return 1u << Number;
+}
 
 using TCommPurgeMask = std::uint32_t;   // Win32::PURGE_*
 using TCommModemStatus = std::uint32_t; // Win32::MS_*_ON
@@ -74,8 +83,8 @@ using TCommStatus = Win32::COMSTAT;
 using TCommOpenEvent = TClosure<void(TObject* Sender, const QString& PortName, std::uint32_t Result)>;
 using TCommCloseEvent
     = TClosure<void(TObject* Sender, const QString& PortName, std::uint32_t Result, TCommCloseReason Reason)>;
-using TCommEventEvent = TClosure<void(
-    TObject* Sender, TCommEventMask EventMask, std::uint32_t Result, const TCommStatus& Status, TCommErrorMask Errors)>;
+using TCommEventEvent = TClosure<void(TObject* Sender, TCommEventMask EventMask, std::uint32_t Result,
+    const TCommStatus& Status, TCommErrorMask Errors)>;
 using TCommStatusEvent = TClosure<void(TObject* Sender, const TCommStatus& Status, TCommErrorMask Errors)>;
 using TCommErrorEvent = TClosure<void(TObject* Sender, TCommErrorMask Errors)>;
 using TCommTransferEvent = TClosure<void(TObject* Sender, const std::uint8_t* Buffer, std::uint32_t BufferSize,

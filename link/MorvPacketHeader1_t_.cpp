@@ -40,14 +40,14 @@ void MorvPacketHeader1_t_::Initialize(TDevType1 type, TDevContext1 context, uint
     Initialize(this, type, 0, 0, context, msg, dataLength, 0);
 }
 
-void MorvPacketHeader1_t_::Initialize(
-    MorvPacketHeader1_t_* header, TDevType1 type, TDevContext1 context, uint8_t msg, uint16_t dataLength)
+void MorvPacketHeader1_t_::Initialize(MorvPacketHeader1_t_* header, TDevType1 type, TDevContext1 context, uint8_t msg,
+    uint16_t dataLength)
 {
     Initialize(header, type, 0, 0, context, msg, dataLength, 0);
 }
 
-void MorvPacketHeader1_t_::Initialize(TDevType1 type, TBool8 flag, TBool8 flag2, TDevContext1 context,
-    uint8_t msg, uint16_t dataLength, uint8_t key)
+void MorvPacketHeader1_t_::Initialize(TDevType1 type, TBool8 flag, TBool8 flag2, TDevContext1 context, uint8_t msg,
+    uint16_t dataLength, uint8_t key)
 {
     Initialize(this, type, flag, flag2, context, msg, dataLength, key);
 }
@@ -167,10 +167,22 @@ void MorvPacketHeader1_t_::ReadDecode(void* dest, const void* src, size_t n, uin
     ReadDecodeExKey(dest, src, n, KeyTranslator[keyByte]);
 }
 
-void MorvPacketHeader1_t_::WriteEncode() { WriteEncode(Data(), Data(), GetDataLength(), KeyLength); }
-void MorvPacketHeader1_t_::WriteDecode() { WriteDecode(Data(), Data(), GetDataLength(), KeyLength); }
-void MorvPacketHeader1_t_::ReadEncode() { ReadEncode(Data(), Data(), GetDataLength(), KeyLength); }
-void MorvPacketHeader1_t_::ReadDecode() { ReadDecode(Data(), Data(), GetDataLength(), KeyLength); }
+void MorvPacketHeader1_t_::WriteEncode()
+{
+    WriteEncode(Data(), Data(), GetDataLength(), KeyLength);
+}
+void MorvPacketHeader1_t_::WriteDecode()
+{
+    WriteDecode(Data(), Data(), GetDataLength(), KeyLength);
+}
+void MorvPacketHeader1_t_::ReadEncode()
+{
+    ReadEncode(Data(), Data(), GetDataLength(), KeyLength);
+}
+void MorvPacketHeader1_t_::ReadDecode()
+{
+    ReadDecode(Data(), Data(), GetDataLength(), KeyLength);
+}
 
 MorvPacketHeader1_t_::Direction MorvPacketHeader1_t_::ScrambleDirection() const
 {
@@ -179,8 +191,8 @@ MorvPacketHeader1_t_::Direction MorvPacketHeader1_t_::ScrambleDirection() const
     return CanReadDecode() ? Direction::Read : Direction::Plain;
 }
 
-void MorvPacketHeader1_t_::Scramble(
-    Direction direction, bool encode, uint8_t* dest, const uint8_t* src, size_t n, uint8_t keyByte)
+void MorvPacketHeader1_t_::Scramble(Direction direction, bool encode, uint8_t* dest, const uint8_t* src, size_t n,
+    uint8_t keyByte)
 {
     switch (direction) {
     case Direction::Write:
@@ -209,8 +221,8 @@ void MorvPacketHeader1_t_::PrepareSend(bool newKey)
     CheckSumNegCalc();
 }
 
-void MorvPacketHeader1_t_::PrepareSend(
-    const MorvPacketHeader1_t_* source, MorvPacketHeader1_t_* dest, size_t destSize, bool newKey)
+void MorvPacketHeader1_t_::PrepareSend(const MorvPacketHeader1_t_* source, MorvPacketHeader1_t_* dest, size_t destSize,
+    bool newKey)
 {
     if (!source || !dest)
         return;
@@ -237,8 +249,7 @@ bool MorvPacketHeader1_t_::RetrieveData()
 bool MorvPacketHeader1_t_::RetrieveData(void* dest, size_t size) const
 {
     Direction direction = ScrambleDirection();
-    Scramble(direction, false, static_cast<uint8_t*>(dest), Data(), std::min<size_t>(size, GetDataLength()),
-        KeyLength);
+    Scramble(direction, false, static_cast<uint8_t*>(dest), Data(), std::min<size_t>(size, GetDataLength()), KeyLength);
     return direction != Direction::Plain;
 }
 

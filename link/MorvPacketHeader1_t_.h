@@ -51,8 +51,8 @@ struct MorvPacketHeader1_t_ {
     void Initialize(TDevType1 type, TDevContext1 context, uint8_t msg, uint16_t dataLength);
     static void Initialize(MorvPacketHeader1_t_* header, TDevType1 type, TDevContext1 context, uint8_t msg,
         uint16_t dataLength);
-    void Initialize(TDevType1 type, TBool8 flag, TBool8 flag2, TDevContext1 context, uint8_t msg,
-        uint16_t dataLength, uint8_t key);
+    void Initialize(TDevType1 type, TBool8 flag, TBool8 flag2, TDevContext1 context, uint8_t msg, uint16_t dataLength,
+        uint8_t key);
     static void Initialize(MorvPacketHeader1_t_* header, TDevType1 type, TBool8 flag, TBool8 flag2,
         TDevContext1 context, uint8_t msg, uint16_t dataLength, uint8_t key);
 

@@ -66,10 +66,22 @@ public:
     }
 };
 
-bool Within500(unsigned offset, unsigned count) { return count > 0 && offset + count <= 500; }
-bool Within256(unsigned offset, unsigned count) { return count > 0 && offset + count <= 256; }
-bool Within255(unsigned offset, unsigned count) { return count > 0 && offset + count <= 255; }
-bool HistoryRecord(unsigned offset, unsigned count) { return count == 32 && offset % 32 == 0 && offset + count <= 512; }
+bool Within500(unsigned offset, unsigned count)
+{
+    return count > 0 && offset + count <= 500;
+}
+bool Within256(unsigned offset, unsigned count)
+{
+    return count > 0 && offset + count <= 256;
+}
+bool Within255(unsigned offset, unsigned count)
+{
+    return count > 0 && offset + count <= 255;
+}
+bool HistoryRecord(unsigned offset, unsigned count)
+{
+    return count == 32 && offset % 32 == 0 && offset + count <= 512;
+}
 
 // Adds an identity to the next free slot.
 void Await(MorvPacketReply1_t_& r, uint16_t identity)
@@ -130,12 +142,27 @@ bool Identification(const Candidate& c, const MorvPacketReply1_t_& previous, Mor
 bool ReadablePage(unsigned area, unsigned page)
 {
     switch (area) {
-    case 1: case 9: return page <= 7;
-    case 3: return page <= 3;
-    case 6: return page <= 2;
-    case 4: return page <= 1;
-    case 2: case 5: case 7: case 8: case 10: case 11: case 12: case 13: case 14: return page == 0;
-    default: return false;
+    case 1:
+    case 9:
+        return page <= 7;
+    case 3:
+        return page <= 3;
+    case 6:
+        return page <= 2;
+    case 4:
+        return page <= 1;
+    case 2:
+    case 5:
+    case 7:
+    case 8:
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+        return page == 0;
+    default:
+        return false;
     }
 }
 
@@ -143,14 +170,29 @@ bool ReadablePage(unsigned area, unsigned page)
 unsigned ReadReplyLength(unsigned area, unsigned page)
 {
     switch (area) {
-    case 1: case 9: return page <= 7 ? 262 : 0;
-    case 2: return page == 0 ? 81 : 0;
-    case 3: return page <= 3 ? 506 : 0;
-    case 4: case 10: case 12: case 13: case 14: return page == 0 ? 506 : 0;
-    case 5: return page == 0 ? 518 : 0;
-    case 6: return page <= 2 ? 262 : 0;
-    case 7: case 8: case 11: return page == 0 ? 262 : 0;
-    default: return 0;
+    case 1:
+    case 9:
+        return page <= 7 ? 262 : 0;
+    case 2:
+        return page == 0 ? 81 : 0;
+    case 3:
+        return page <= 3 ? 506 : 0;
+    case 4:
+    case 10:
+    case 12:
+    case 13:
+    case 14:
+        return page == 0 ? 506 : 0;
+    case 5:
+        return page == 0 ? 518 : 0;
+    case 6:
+        return page <= 2 ? 262 : 0;
+    case 7:
+    case 8:
+    case 11:
+        return page == 0 ? 262 : 0;
+    default:
+        return 0;
     }
 }
 
@@ -220,9 +262,7 @@ bool MemoryWriteRequest(const Candidate& c, MorvPacketReply1_t_& r)
     };
     // Expected with its own reply when the condition holds, else nothing.
     auto only = [&](bool condition) { return condition ? own(true) : false; };
-    auto addressed = [&](bool (*fits)(unsigned, unsigned)) {
-        return own(c.L > 10 && c.AddressFits(true, fits));
-    };
+    auto addressed = [&](bool (*fits)(unsigned, unsigned)) { return own(c.L > 10 && c.AddressFits(true, fits)); };
     switch (c.Area()) {
     case 3:
         return page <= 3 ? own(c.L == 506) : false;
@@ -238,13 +278,16 @@ bool MemoryWriteRequest(const Candidate& c, MorvPacketReply1_t_& r)
         return c.L == 42 && page == 15 ? own(c.AddressFits(true, HistoryRecord)) : false;
     case 7:
         return only(page == 0 && c.L == 262);
-    case 8: case 11:
+    case 8:
+    case 11:
         if (page == 15)
             return addressed(Within256);
         return only(page == 0 && c.L == 262);
     case 9:
         return only(page <= 7 && c.L == 262);
-    case 12: case 13: case 14:
+    case 12:
+    case 13:
+    case 14:
         return only(page == 0 && c.L == 506);
     default:
         return false;
@@ -263,13 +306,18 @@ bool MemoryWriteReply(const Candidate& c, MorvPacketReply1_t_& r)
     switch (c.Area()) {
     case 3:
         return page <= 3 && c.L == 6;
-    case 4: case 10:
+    case 4:
+    case 10:
         return page == 15 ? addressed(Within500) : page == 0 && c.L == 6;
     case 5:
         return page == 15 && addressed(HistoryRecord);
-    case 7: case 12: case 13: case 14:
+    case 7:
+    case 12:
+    case 13:
+    case 14:
         return page == 0 && c.L == 6;
-    case 8: case 11:
+    case 8:
+    case 11:
         return page == 15 ? addressed(Within256) : page == 0 && c.L == 6;
     case 9:
         return page <= 7 && c.L == 6;
@@ -331,20 +379,36 @@ bool ObdThroughController(const Candidate& c, MorvPacketReply1_t_& r)
         return false;
     if (c.T == 0) {
         switch (c.M) {
-        case 3: case 7: case 10: case 133: case 135: return c.L == 6;
-        case 4: return true;
-        case 134: return PidSelectionWrite(c);
-        default: return false;
+        case 3:
+        case 7:
+        case 10:
+        case 133:
+        case 135:
+            return c.L == 6;
+        case 4:
+            return true;
+        case 134:
+            return PidSelectionWrite(c);
+        default:
+            return false;
         }
     }
     if (!c.FromController() || !c.MatchingFlag())
         return false;
     switch (c.M) {
-    case 3: case 7: case 10: case 4: return true;
-    case 133: return PidSelectionReply(c);
-    case 134: return c.L == 6;
-    case 135: return c.L == 55;
-    default: return false;
+    case 3:
+    case 7:
+    case 10:
+    case 4:
+        return true;
+    case 133:
+        return PidSelectionReply(c);
+    case 134:
+        return c.L == 6;
+    case 135:
+        return c.L == 55;
+    default:
+        return false;
     }
 }
 
@@ -356,11 +420,24 @@ bool ObdModule(const Candidate& c, MorvPacketReply1_t_& r)
         } else if (!c.F && c.T != 4) {
             bool answered = false;
             switch (c.M) {
-            case 4: case 133: case 134: case 135: case 139: case 140: case 144: case 145: answered = c.normal; break;
-            case 241: answered = true; break;
+            case 4:
+            case 133:
+            case 134:
+            case 135:
+            case 139:
+            case 140:
+            case 144:
+            case 145:
+                answered = c.normal;
+                break;
+            case 241:
+                answered = true;
+                break;
             // A firmware piece awaits its acknowledgement, so that a lost one
             // sends the piece again instead of stalling the upload.
-            case 242: answered = c.programming; break;
+            case 242:
+                answered = c.programming;
+                break;
             }
             if (answered)
                 r.Slot[0] = MorvPacketMsg1_t_::Make(4, 0, 0, 6, static_cast<uint8_t>(c.M));
@@ -370,28 +447,48 @@ bool ObdModule(const Candidate& c, MorvPacketReply1_t_& r)
         return false;
     const bool program = c.T == 0;
     switch (c.M) {
-    case 3: case 7: case 10: return c.normal && (!program || c.L == 6);
-    case 4: case 144: case 145: case 250: return c.normal && c.L == 6;
-    case 129: return c.normal && !program && c.L >= 11;
-    case 133: return c.normal && (program ? c.L == 6 : PidSelectionReply(c));
-    case 134: return c.normal && (program ? PidSelectionWrite(c) : c.L == 6);
-    case 135: return c.normal && c.L == (program ? 6u : 55u);
-    case 139: return c.normal && c.L == (program ? 6u : 261u);
-    case 140: return c.normal && (program ? c.n > 10 && c.L > 10 && c.AddressFits(false, Within255) : c.L == 6);
-    case 240: return c.normal && c.L == 7;
-    case 241: return program ? c.L == 7 : (c.normal && c.L == 70) || (c.programming && c.L == 56);
-    case 242: return c.programming && (program ? c.L == 263 || c.L == 264 : c.L == 8);
-    case 243: return c.programming && program && c.L == 7;
-    case 253: return c.normal && c.L == (program ? 6u : 24u);
-    case 254: return c.normal && c.L == (program ? 6u : 41u);
-    default: return false;
+    case 3:
+    case 7:
+    case 10:
+        return c.normal && (!program || c.L == 6);
+    case 4:
+    case 144:
+    case 145:
+    case 250:
+        return c.normal && c.L == 6;
+    case 129:
+        return c.normal && !program && c.L >= 11;
+    case 133:
+        return c.normal && (program ? c.L == 6 : PidSelectionReply(c));
+    case 134:
+        return c.normal && (program ? PidSelectionWrite(c) : c.L == 6);
+    case 135:
+        return c.normal && c.L == (program ? 6u : 55u);
+    case 139:
+        return c.normal && c.L == (program ? 6u : 261u);
+    case 140:
+        return c.normal && (program ? c.n > 10 && c.L > 10 && c.AddressFits(false, Within255) : c.L == 6);
+    case 240:
+        return c.normal && c.L == 7;
+    case 241:
+        return program ? c.L == 7 : (c.normal && c.L == 70) || (c.programming && c.L == 56);
+    case 242:
+        return c.programming && (program ? c.L == 263 || c.L == 264 : c.L == 8);
+    case 243:
+        return c.programming && program && c.L == 7;
+    case 253:
+        return c.normal && c.L == (program ? 6u : 24u);
+    case 254:
+        return c.normal && c.L == (program ? 6u : 41u);
+    default:
+        return false;
     }
 }
 
 } // namespace
 
-bool MorvPacketHeader1_t_::IsPacketExpected(
-    unsigned* packetLength, MorvPacketReply1_t_* replies, unsigned available, TProgMode1 mode) const
+bool MorvPacketHeader1_t_::IsPacketExpected(unsigned* packetLength, MorvPacketReply1_t_* replies, unsigned available,
+    TProgMode1 mode) const
 {
     unsigned length = GetPacketLength();
     MorvPacketReply1_t_ previous;
@@ -403,14 +500,30 @@ bool MorvPacketHeader1_t_::IsPacketExpected(
         Candidate c(*this, available, mode);
         if (!c.F2) {
             switch (c.C) {
-            case 0: expected = Identification(c, previous, r); break;
-            case 1: expected = MemoryRead(c, length, r); break;
-            case 2: expected = c.T == 0 ? MemoryWriteRequest(c, r) : MemoryWriteReply(c, r); break;
-            case 3: expected = LiveData(c, r); break;
-            case 4: expected = Command(c, r); break;
-            case 5: expected = ObdThroughController(c, r); break;
-            case 6: expected = ObdModule(c, r); break;
-            case 7: AwaitObdNoticeFromFirst(c, r); break;
+            case 0:
+                expected = Identification(c, previous, r);
+                break;
+            case 1:
+                expected = MemoryRead(c, length, r);
+                break;
+            case 2:
+                expected = c.T == 0 ? MemoryWriteRequest(c, r) : MemoryWriteReply(c, r);
+                break;
+            case 3:
+                expected = LiveData(c, r);
+                break;
+            case 4:
+                expected = Command(c, r);
+                break;
+            case 5:
+                expected = ObdThroughController(c, r);
+                break;
+            case 6:
+                expected = ObdModule(c, r);
+                break;
+            case 7:
+                AwaitObdNoticeFromFirst(c, r);
+                break;
             }
         }
     }

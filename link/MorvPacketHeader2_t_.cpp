@@ -7,8 +7,14 @@
 
 namespace {
 
-uint8_t RotateRight(uint8_t b) { return static_cast<uint8_t>((b >> 1) | (b << 7)); }
-uint8_t RotateLeft(uint8_t b) { return static_cast<uint8_t>((b << 1) | (b >> 7)); }
+uint8_t RotateRight(uint8_t b)
+{
+    return static_cast<uint8_t>((b >> 1) | (b << 7));
+}
+uint8_t RotateLeft(uint8_t b)
+{
+    return static_cast<uint8_t>((b << 1) | (b >> 7));
+}
 
 // The mask of one byte: a counter that advances per byte, less the previous
 // scrambled byte (the key at first) times the multiplier.
@@ -61,7 +67,10 @@ void MorvPacketHeader2_t_::SetDataLength(uint16_t n)
     SetPacketLength(n < DataLength_MAX ? static_cast<uint16_t>(n + DataOffset) : PacketLength_MAX);
 }
 
-void MorvPacketHeader2_t_::CreateKey() { Key = PacketKey::Draw(Key_MIN, Key_MAX); }
+void MorvPacketHeader2_t_::CreateKey()
+{
+    Key = PacketKey::Draw(Key_MIN, Key_MAX);
+}
 
 uint8_t MorvPacketHeader2_t_::CheckSumCalc() const
 {
@@ -111,8 +120,8 @@ bool MorvPacketHeader2_t_::IsReplyValid(const MorvPacketHeader2_t_& request) con
         && (request.Second == 0 || request.Second == First);
 }
 
-bool MorvPacketHeader2_t_::IsPacketExpected(
-    unsigned* packetLength, MorvPacketReply2_t_* replies, unsigned /*available*/, TProgMode2 mode) const
+bool MorvPacketHeader2_t_::IsPacketExpected(unsigned* packetLength, MorvPacketReply2_t_* replies,
+    unsigned /*available*/, TProgMode2 mode) const
 {
     const unsigned L = GetPacketLength();
     const unsigned m = Msg, d1 = First, d2 = Second;
@@ -127,11 +136,24 @@ bool MorvPacketHeader2_t_::IsPacketExpected(
         if (Status == 0 && d1 > 0 && d1 < 12 && d2 < 12) {
             r.Initialize(Second, Msg);
             switch (m) {
-            case 0: expected = first && L == 10; break;
-            case 1: case 4: case 6: case 7: expected = second && L == 10; break;
-            case 2: expected = first && L <= 1024; break;
-            case 5: expected = L == 10; break;
-            case 8: expected = second && (L == 10 || (L >= 12 && L <= 1024)); break;
+            case 0:
+                expected = first && L == 10;
+                break;
+            case 1:
+            case 4:
+            case 6:
+            case 7:
+                expected = second && L == 10;
+                break;
+            case 2:
+                expected = first && L <= 1024;
+                break;
+            case 5:
+                expected = L == 10;
+                break;
+            case 8:
+                expected = second && (L == 10 || (L >= 12 && L <= 1024));
+                break;
             default:
                 expected = second
                     && ((d2 == 4 && ((m == 127 && L == 17) || (m == 128 && L == 11) || (m == 129 && L == 13)))
@@ -146,15 +168,26 @@ bool MorvPacketHeader2_t_::IsPacketExpected(
             }
         } else if (Status <= 2 && d1 < 12 && d2 < 12) {
             switch (m) {
-            case 0: case 2: expected = first && L == 10; break;
-            case 1: case 4: expected = second && L == 10; break;
-            case 5: expected = L == 65; break;
-            case 6: expected = second && L == 53; break;
-            case 7:
-                expected = second
-                    && (d1 == 4 ? L == 11 : d1 == 8 ? L == 10 : d1 == 9 ? L == 20 : L > 10 && L <= 1024);
+            case 0:
+            case 2:
+                expected = first && L == 10;
                 break;
-            case 8: expected = second && L > 10 && L <= 1024; break;
+            case 1:
+            case 4:
+                expected = second && L == 10;
+                break;
+            case 5:
+                expected = L == 65;
+                break;
+            case 6:
+                expected = second && L == 53;
+                break;
+            case 7:
+                expected = second && (d1 == 4 ? L == 11 : d1 == 8 ? L == 10 : d1 == 9 ? L == 20 : L > 10 && L <= 1024);
+                break;
+            case 8:
+                expected = second && L > 10 && L <= 1024;
+                break;
             default:
                 expected = second
                     && ((d1 == 4 && (((m == 127 || m == 128) && L == 10) || (m == 129 && L == 11)))

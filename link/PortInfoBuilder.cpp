@@ -26,8 +26,8 @@ bool HasFtdiVendorId(const TDeviceNode& device)
 // port and controller, the parallel port under a printer port.
 bool IsPartOfPort(const TDeviceNode& node)
 {
-    static const QStringList subsystems{QStringLiteral("usb-serial"), QStringLiteral("serial-base"),
-                                        QStringLiteral("parport")};
+    static const QStringList subsystems{ QStringLiteral("usb-serial"), QStringLiteral("serial-base"),
+        QStringLiteral("parport") };
     return subsystems.contains(node.Subsystem)
         || (node.Subsystem == QLatin1String("usb") && node.DevType == QLatin1String("usb_interface"));
 }
@@ -36,8 +36,8 @@ bool IsPartOfPort(const TDeviceNode& node)
 // parent walk stops there).
 QString SetupClassOf(const TDeviceNode& node)
 {
-    static const QStringList systemBuses{QStringLiteral("pnp"), QStringLiteral("platform"), QStringLiteral("acpi"),
-                                         QStringLiteral("pci"), QStringLiteral("amba")};
+    static const QStringList systemBuses{ QStringLiteral("pnp"), QStringLiteral("platform"), QStringLiteral("acpi"),
+        QStringLiteral("pci"), QStringLiteral("amba") };
     if (IsUsbDevice(node))
         return Class::Usb;
     if (systemBuses.contains(node.Subsystem))
@@ -120,8 +120,8 @@ void NameBluetoothPorts(std::list<TCommPortInfo>& list, const TBluetoothLookup& 
 
 QString GetDeviceDesc(const TDeviceNode& Node, const QString& Fallback)
 {
-    for (const QString& text : {Node.Attribute(QStringLiteral("product")),
-                                Node.Property(QStringLiteral("ID_MODEL_FROM_DATABASE"))})
+    for (const QString& text :
+        { Node.Attribute(QStringLiteral("product")), Node.Property(QStringLiteral("ID_MODEL_FROM_DATABASE")) })
         if (!text.isEmpty())
             return text;
     return Fallback;
@@ -203,7 +203,7 @@ bool BuildFtdiInfo(const TDeviceNode& UsbDevice, TCommPortInfo& Info)
 }
 
 void BuildPortList(const QList<TDeviceChain>& Chains, bool SkipParallel, const TBluetoothLookup& Lookup,
-                   std::list<TCommPortInfo>& List)
+    std::list<TCommPortInfo>& List)
 {
     List.clear();
     for (const TDeviceChain& chain : Chains) {

@@ -32,7 +32,7 @@ QString GetDeviceDesc(const TDeviceNode& Node, const QString& Fallback);
 // chains; Bluetooth ports get the names of their remote devices (when two
 // ports share a device, the later one).
 void BuildPortList(const QList<TDeviceChain>& Chains, bool SkipParallel, const TBluetoothLookup& Lookup,
-                   std::list<TCommPortInfo>& List);
+    std::list<TCommPortInfo>& List);
 // Clears the list and fills it with one entry per FTDI chip.
 void BuildFtdiList(const QList<TDeviceNode>& UsbDevices, std::list<TCommPortInfo>& List);
 

@@ -5,12 +5,7 @@
 
 class TBusyFlag {
 public:
-    TBusyFlag(std::uint32_t& Word, std::uint32_t Bit)
-        : word_(Word)
-        , bit_(Bit)
-    {
-        word_ |= bit_;
-    }
+    TBusyFlag(std::uint32_t& Word, std::uint32_t Bit) : word_(Word), bit_(Bit) { word_ |= bit_; }
     ~TBusyFlag() { word_ &= ~bit_; }
     TBusyFlag(const TBusyFlag&) = delete;
     TBusyFlag& operator=(const TBusyFlag&) = delete;

@@ -2,13 +2,11 @@
 
 namespace DeviceClass {
 
-TClassImageList::TClassImageList()
-    : TClassImageList([] { return TDeviceClassImages::Load(); })
+TClassImageList::TClassImageList() : TClassImageList([] { return TDeviceClassImages::Load(); })
 {
 }
 
-TClassImageList::TClassImageList(TLoader loader)
-    : Loader(std::move(loader))
+TClassImageList::TClassImageList(TLoader loader) : Loader(std::move(loader))
 {
     Update();
 }

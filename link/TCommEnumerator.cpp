@@ -24,9 +24,9 @@ QString Prefix(bool com)
 
 void GetPortList(std::list<TCommPortInfo>& list, bool skipParallel)
 {
-    PortInfoBuilder::BuildPortList(UdevDevices::PortChains(), skipParallel,
-                                   [] { return BluezDevices::KnownDevices(QDBusConnection::systemBus(), BluezTimeoutMs); },
-                                   list);
+    PortInfoBuilder::BuildPortList(
+        UdevDevices::PortChains(), skipParallel,
+        [] { return BluezDevices::KnownDevices(QDBusConnection::systemBus(), BluezTimeoutMs); }, list);
 }
 
 void GetFTDIPortList(std::list<TCommPortInfo>& list)

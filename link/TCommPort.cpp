@@ -51,8 +51,8 @@ TCommPort::TCommPort(TComponent* AOwner)
 {
 }
 
-TCommPort::TCommPort(
-    TComponent* AOwner, std::uint32_t BaudRate, TSerialParity Parity, std::uint8_t DataBits, TSerialStopBits StopBits)
+TCommPort::TCommPort(TComponent* AOwner, std::uint32_t BaudRate, TSerialParity Parity, std::uint8_t DataBits,
+    TSerialStopBits StopBits)
     : TComponent(AOwner)
     , TLineSettings(BaudRate, Parity, DataBits, StopBits, DefaultEvtChar)
 {
@@ -183,8 +183,8 @@ bool TCommPort::ReOpen()
     return Open(OpenedPortName());
 }
 
-bool TCommPort::Open(
-    const QString& Name, std::uint32_t BaudRate, TSerialParity Parity, std::uint8_t DataBits, TSerialStopBits StopBits)
+bool TCommPort::Open(const QString& Name, std::uint32_t BaudRate, TSerialParity Parity, std::uint8_t DataBits,
+    TSerialStopBits StopBits)
 {
     // The name may be one of our own fields, which closing changes.
     const QString requested = Name;
@@ -444,8 +444,8 @@ void TCommPort::DoOnClosed(const QString& Name, std::uint32_t Result, TCommClose
     ClosedListeners.Raise(this, name, Result, Reason);
 }
 
-void TCommPort::DoOnEvent(
-    TCommEventMask EventMask, std::uint32_t Result, const TCommStatus& Status, TCommErrorMask Errors)
+void TCommPort::DoOnEvent(TCommEventMask EventMask, std::uint32_t Result, const TCommStatus& Status,
+    TCommErrorMask Errors)
 {
     UpdateStatus(Status, Errors);
     if (OnEvent)
@@ -720,7 +720,8 @@ std::uint32_t TCommPort::CalcSpeed(std::uint32_t N, std::int64_t Elapsed) const
     return Saturate((UInt128)N * SymbolBitHalves(commState_) * 5000000u / static_cast<std::uint64_t>(Elapsed));
 }
 
-std::uint32_t TCommPort::CalculateRxSpeed(std::uint32_t N, std::int64_t Elapsed, bool First, std::int64_t& DueTime) const
+std::uint32_t TCommPort::CalculateRxSpeed(std::uint32_t N, std::int64_t Elapsed, bool First,
+    std::int64_t& DueTime) const
 {
     Int128 time;
     std::uint32_t speed;
@@ -839,8 +840,8 @@ std::uint32_t TCommPort::Read(void* Buffer, std::uint32_t Size, TCommErrorMask* 
     return ReadInternal(Buffer, Size, false, Errors, synchronousIO_);
 }
 
-std::uint32_t TCommPort::ReadInternal(
-    void* Buffer, std::uint32_t Size, bool Accumulate, TCommErrorMask* Errors, bool Synchronous)
+std::uint32_t TCommPort::ReadInternal(void* Buffer, std::uint32_t Size, bool Accumulate, TCommErrorMask* Errors,
+    bool Synchronous)
 {
     return Transfer(true, Buffer, Size, Accumulate, Errors, Synchronous);
 }
@@ -850,8 +851,8 @@ std::uint32_t TCommPort::Write(const void* Buffer, std::uint32_t Size, TCommErro
     return Transfer(false, const_cast<void*>(Buffer), Size, false, Errors, synchronousIO_);
 }
 
-std::uint32_t TCommPort::Transfer(
-    bool Reading, void* Buffer, std::uint32_t Size, bool Accumulate, TCommErrorMask* Errors, bool Synchronous)
+std::uint32_t TCommPort::Transfer(bool Reading, void* Buffer, std::uint32_t Size, bool Accumulate,
+    TCommErrorMask* Errors, bool Synchronous)
 {
     TCommThread* thread = thread_;
     if (!thread)
@@ -1011,8 +1012,8 @@ void TCommPort::TransferLost(TCommThread* Thread, std::uint32_t Result)
     DoOnModemLost(Result);
 }
 
-void TCommPort::DoOnTransferEvent(
-    TTransferResult& Transfer, bool Reading, const TCommStatus& Status, TCommErrorMask TransferErrors)
+void TCommPort::DoOnTransferEvent(TTransferResult& Transfer, bool Reading, const TCommStatus& Status,
+    TCommErrorMask TransferErrors)
 {
     TCommErrorMask& gathered = Reading ? readErrors_ : writeErrors_;
     // Reported now: a signal the worker finds left over must not report it
@@ -1081,8 +1082,8 @@ bool TCommPort::GetWriteBufferBusy(const void* Buffer) const
 
 // ---------------------------------------------------------------- whole queue
 
-std::uint32_t TCommPort::ReadExisting(
-    void* Buffer, TBufferGetLength GetLength, TBufferSetLength SetLength, bool Append, TCommErrorMask* Errors)
+std::uint32_t TCommPort::ReadExisting(void* Buffer, TBufferGetLength GetLength, TBufferSetLength SetLength, bool Append,
+    TCommErrorMask* Errors)
 {
     TCommErrorMask local = 0;
     TCommErrorMask& out = Errors ? *Errors : local;
@@ -1126,8 +1127,7 @@ std::uint32_t TCommPort::ReadExisting(
 std::uint32_t TCommPort::ReadExisting(std::vector<std::uint8_t>& Buffer, bool Append, TCommErrorMask* Errors)
 {
     return ReadExisting(
-        &Buffer,
-        [](void* b) { return static_cast<std::uint32_t>(static_cast<std::vector<std::uint8_t>*>(b)->size()); },
+        &Buffer, [](void* b) { return static_cast<std::uint32_t>(static_cast<std::vector<std::uint8_t>*>(b)->size()); },
         [](void* b, std::uint32_t length) -> std::uint8_t* {
             auto* vector = static_cast<std::vector<std::uint8_t>*>(b);
             try {

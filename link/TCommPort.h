@@ -168,7 +168,8 @@ public:
     // added. Without Append the buffer is replaced.
     virtual std::uint32_t ReadExisting(void* Buffer, TBufferGetLength GetLength, TBufferSetLength SetLength,
         bool Append, TCommErrorMask* Errors);
-    virtual std::uint32_t ReadExisting(std::vector<std::uint8_t>& Buffer, bool Append, TCommErrorMask* Errors = nullptr);
+    virtual std::uint32_t ReadExisting(std::vector<std::uint8_t>& Buffer, bool Append,
+        TCommErrorMask* Errors = nullptr);
     virtual std::uint32_t ReadExisting(QByteArray& Buffer, bool Append, TCommErrorMask* Errors = nullptr);
     // ReadExisting into RxBuffer, replacing its contents.
     std::uint32_t Receive(TCommErrorMask* Errors = nullptr);

@@ -10,7 +10,8 @@
 
 using namespace Win32;
 
-TCommPort::TCommThread::TCommThread(TCommPort* Port, bool SynchronousOpen, std::uint32_t OpenTimeOut, const QString& Name)
+TCommPort::TCommThread::TCommThread(TCommPort* Port, bool SynchronousOpen, std::uint32_t OpenTimeOut,
+    const QString& Name)
     : TThread(true)
     , port_(Port)
     , interface_(Port->GetCommInterface())
@@ -208,7 +209,7 @@ void TCommPort::TCommThread::ReleaseOpenDone()
 void TCommPort::TCommThread::EventLoop()
 {
     bool waitIssued = false;
-    TSignal* const waits[] = {signals_[sigEvent].get(), signals_[sigRead].get(), signals_[sigWrite].get()};
+    TSignal* const waits[] = { signals_[sigEvent].get(), signals_[sigRead].get(), signals_[sigWrite].get() };
     while (!stopped_) {
         const DWORD signalled = interface_->WaitForSignals(Handle(), waits, 3, openTimeOut_);
         if (stopped_)
@@ -244,9 +245,8 @@ void TCommPort::TCommThread::LineEvent(bool& WaitIssued)
     const HANDLE handle = Handle();
     if (WaitIssued) {
         DWORD count = 0;
-        const DWORD result = interface_->GetOverlappedResult(handle, &eventOverlapped_, &count, false)
-            ? ERROR_SUCCESS
-            : GetLastError();
+        const DWORD result = interface_->GetOverlappedResult(handle, &eventOverlapped_, &count, false) ? ERROR_SUCCESS
+                                                                                                       : GetLastError();
         // A signal left over: the wait in progress signals again. Arming a
         // new one here would end it at once, and again, without end.
         if (result == ERROR_IO_INCOMPLETE)
@@ -400,7 +400,7 @@ void TCommPort::TCommThread::AbortIo(HANDLE Handle)
 
 void TCommPort::TCommThread::ResetLine(HANDLE Handle)
 {
-    const COMMTIMEOUTS immediate{MAXDWORD, 0, 0, 0, 1};
+    const COMMTIMEOUTS immediate{ MAXDWORD, 0, 0, 0, 1 };
     interface_->SetCommTimeouts(Handle, immediate);
     interface_->SetBreak(Handle, false);
     interface_->SetCommMask(Handle, 0);
@@ -421,7 +421,7 @@ bool TCommPort::TCommThread::CloseDevice()
 
 bool TCommPort::TCommThread::SleepUnlessStopped(std::uint32_t Milliseconds)
 {
-    pollfd fd{stopEvent_.Handle(), POLLIN, 0};
+    pollfd fd{ stopEvent_.Handle(), POLLIN, 0 };
     return ::poll(&fd, 1, static_cast<int>(Milliseconds)) > 0 || stopped_;
 }
 
@@ -442,7 +442,8 @@ void TCommPort::TCommThread::Terminated(TObject*)
         orphan_ = false;
     }
     if (orphan)
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [this] { delete this; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [this] { delete this; }, Qt::QueuedConnection);
 }
 
 void TCommPort::TCommThread::FreeWhenDone()
@@ -454,5 +455,6 @@ void TCommPort::TCommThread::FreeWhenDone()
     }
     // It has ended, or is ending inside its own end step: free it once that
     // step has returned.
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [this] { delete this; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [this] { delete this; }, Qt::QueuedConnection);
 }

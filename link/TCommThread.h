@@ -102,10 +102,10 @@ private:
     mutable std::mutex nameMutex_;
     QString name_;
     std::uint32_t openTimeOut_;
-    std::atomic<int> result_{3};
+    std::atomic<int> result_{ 3 };
     std::atomic<bool> threadedEvent_;
-    std::atomic<bool> inSync_{false};
-    std::atomic<bool> stopped_{false};
+    std::atomic<bool> inSync_{ false };
+    std::atomic<bool> stopped_{ false };
     TCommState state_;
     Win32::COMMTIMEOUTS timeOuts_;
     TCommEvents eventMask_;

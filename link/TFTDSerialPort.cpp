@@ -33,13 +33,12 @@ QString InNameSpace(const QString& PortName)
 
 } // namespace
 
-TFTDSerialPort::TFTDSerialPort(TComponent* AOwner)
-    : TCommPort(AOwner)
+TFTDSerialPort::TFTDSerialPort(TComponent* AOwner) : TCommPort(AOwner)
 {
 }
 
-TFTDSerialPort::TFTDSerialPort(
-    TComponent* AOwner, std::uint32_t BaudRate, TSerialParity Parity, std::uint8_t DataBits, TSerialStopBits StopBits)
+TFTDSerialPort::TFTDSerialPort(TComponent* AOwner, std::uint32_t BaudRate, TSerialParity Parity, std::uint8_t DataBits,
+    TSerialStopBits StopBits)
     : TCommPort(AOwner, BaudRate, Parity, DataBits, StopBits)
 {
 }
@@ -119,8 +118,8 @@ QByteArray TFTDSerialPort::FileNameToSerialNumber(const QString& Name)
     return last.mid(NamePattern.size()).toLatin1();
 }
 
-QByteArray TFTDSerialPort::CommPortNameToSerialNumber(
-    const QString& PortName, QString& FileName, bool WithNameSpace, std::vector<TFTDevInfo>* List)
+QByteArray TFTDSerialPort::CommPortNameToSerialNumber(const QString& PortName, QString& FileName, bool WithNameSpace,
+    std::vector<TFTDevInfo>* List)
 {
     const int number = GetCommPortID(PortName);
     if (number <= 0)
@@ -222,8 +221,8 @@ QByteArray TFTDSerialPort::GetSerialNumber(const QString& Name) const
 
 // ---------------------------------------------------------------- opening
 
-void TFTDSerialPort::StoreSettings(
-    std::uint32_t BaudRate, TSerialParity Parity, std::uint8_t DataBits, TSerialStopBits StopBits)
+void TFTDSerialPort::StoreSettings(std::uint32_t BaudRate, TSerialParity Parity, std::uint8_t DataBits,
+    TSerialStopBits StopBits)
 {
     TCommState state = CommState();
     state.BaudRate = BaudRate;
@@ -233,15 +232,14 @@ void TFTDSerialPort::StoreSettings(
     SetState(state); // no worker now: only stored
 }
 
-bool TFTDSerialPort::OpenByDevInfo(const void* Info, TFTDOpenMethod Method, const QString& Name,
-    std::uint32_t BaudRate, TSerialParity Parity, std::uint8_t DataBits, TSerialStopBits StopBits)
+bool TFTDSerialPort::OpenByDevInfo(const void* Info, TFTDOpenMethod Method, const QString& Name, std::uint32_t BaudRate,
+    TSerialParity Parity, std::uint8_t DataBits, TSerialStopBits StopBits)
 {
     const std::uint32_t timeOut = CloseForOpen(OpenTimeOut);
     StoreSettings(BaudRate, Parity, DataBits, StopBits);
     openMethod_ = Method;
     openInfo_ = SetOpenInfo(Info, openMethod_);
-    return StartThread(
-        Name, [&] { return new TCommThread(this, Info, Method, Name, timeOut, SynchronousOpen()); });
+    return StartThread(Name, [&] { return new TCommThread(this, Info, Method, Name, timeOut, SynchronousOpen()); });
 }
 
 bool TFTDSerialPort::OpenBySerial(const QByteArray& Serial)
@@ -260,8 +258,8 @@ bool TFTDSerialPort::OpenByLocID(std::uint32_t LocId)
         BaudRate(), Parity(), DataBits(), StopBits());
 }
 
-bool TFTDSerialPort::Open(
-    const QString& Name, std::uint32_t BaudRate, TSerialParity Parity, std::uint8_t DataBits, TSerialStopBits StopBits)
+bool TFTDSerialPort::Open(const QString& Name, std::uint32_t BaudRate, TSerialParity Parity, std::uint8_t DataBits,
+    TSerialStopBits StopBits)
 {
     QString fileName;
     QByteArray serial = CommPortNameToSerialNumber(Name, fileName, true, nullptr);
@@ -278,8 +276,8 @@ bool TFTDSerialPort::Open(std::uint32_t BaudRate, TSerialParity Parity, std::uin
         // The address must outlive the re-open, which replaces openInfo_.
         const QByteArray info = openInfo_;
         const QString fileName = fileName_;
-        return OpenByDevInfo(
-            GetOpenInfo(info, openMethod_), openMethod_, fileName, BaudRate, Parity, DataBits, StopBits);
+        return OpenByDevInfo(GetOpenInfo(info, openMethod_), openMethod_, fileName, BaudRate, Parity, DataBits,
+            StopBits);
     }
     QString name = fileName_;
     QByteArray serial = CommPortNameToSerialNumber(PortName(), name, true, nullptr);
@@ -307,4 +305,3 @@ void TFTDSerialPort::OnOpenEvent(TCommPort::TCommThread* Thread)
     }
     TCommPort::OnOpenEvent(Thread);
 }
-

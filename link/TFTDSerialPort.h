@@ -47,8 +47,8 @@ public:
     static QByteArray FileNameToSerialNumber(const QString& Name);
     // The serial number of the free cable whose system COM number is the one
     // PortName names; FileName receives its port (or file) name then.
-    static QByteArray CommPortNameToSerialNumber(
-        const QString& PortName, QString& FileName, bool WithNameSpace, std::vector<TFTDevInfo>* List);
+    static QByteArray CommPortNameToSerialNumber(const QString& PortName, QString& FileName, bool WithNameSpace,
+        std::vector<TFTDevInfo>* List);
     // Packs an address: for omByLocID the 4 bytes of the location id that
     // Info carries as its value, else the zero-terminated text at Info (a
     // method other than omByDesc becomes omBySerial).

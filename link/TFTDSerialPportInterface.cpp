@@ -4,8 +4,7 @@
 
 using namespace Win32;
 
-TFTDSerialPort::SerialPportInterface::SerialPportInterface()
-    : api_(FtdiApi::Instance())
+TFTDSerialPort::SerialPportInterface::SerialPportInterface() : api_(FtdiApi::Instance())
 {
 }
 
@@ -77,16 +76,16 @@ bool TFTDSerialPort::SerialPportInterface::CancelIo(HANDLE Handle)
     return Control(api_->W32_CancelIo(Handle));
 }
 
-bool TFTDSerialPort::SerialPportInterface::ReadFile(
-    HANDLE Handle, void* Buffer, DWORD Size, DWORD* Transferred, OVERLAPPED* Overlapped)
+bool TFTDSerialPort::SerialPportInterface::ReadFile(HANDLE Handle, void* Buffer, DWORD Size, DWORD* Transferred,
+    OVERLAPPED* Overlapped)
 {
     if (!Valid(Handle))
         return false;
     return Transfer(Handle, api_->W32_ReadFile(Handle, Buffer, Size, Transferred, Overlapped));
 }
 
-bool TFTDSerialPort::SerialPportInterface::WriteFile(
-    HANDLE Handle, const void* Buffer, DWORD Size, DWORD* Transferred, OVERLAPPED* Overlapped)
+bool TFTDSerialPort::SerialPportInterface::WriteFile(HANDLE Handle, const void* Buffer, DWORD Size, DWORD* Transferred,
+    OVERLAPPED* Overlapped)
 {
     if (!Valid(Handle))
         return false;
@@ -100,8 +99,8 @@ bool TFTDSerialPort::SerialPportInterface::WaitCommEvent(HANDLE Handle, DWORD* E
     return Transfer(Handle, api_->W32_WaitCommEvent(Handle, EventMask, Overlapped));
 }
 
-bool TFTDSerialPort::SerialPportInterface::GetOverlappedResult(
-    HANDLE Handle, OVERLAPPED* Overlapped, DWORD* Transferred, bool Wait)
+bool TFTDSerialPort::SerialPportInterface::GetOverlappedResult(HANDLE Handle, OVERLAPPED* Overlapped,
+    DWORD* Transferred, bool Wait)
 {
     if (!Valid(Handle))
         return false;

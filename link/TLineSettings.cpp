@@ -1,7 +1,7 @@
 #include "link/TLineSettings.h"
 
-TLineSettings::TLineSettings(
-    std::uint32_t BaudRate, TSerialParity Parity, std::uint8_t DataBits, TSerialStopBits StopBits, char EvtChar)
+TLineSettings::TLineSettings(std::uint32_t BaudRate, TSerialParity Parity, std::uint8_t DataBits,
+    TSerialStopBits StopBits, char EvtChar)
 {
     commState_.DCBlength = sizeof(TCommState);
     commState_.BaudRate = BaudRate;

@@ -40,7 +40,8 @@ protected:
 
 private:
     // Stores a setting that differs from the one held and hands it on.
-    template <typename Store> void Change(bool Differs, Store Assign)
+    template <typename Store>
+    void Change(bool Differs, Store Assign)
     {
         if (!Differs)
             return;

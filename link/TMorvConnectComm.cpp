@@ -38,7 +38,8 @@ void Restart(TTimer* Timer, std::int32_t Interval)
 // ---------------------------------------------------------------- lifecycle
 
 TMorvConnectComm::TMorvConnectComm(TComponent* AOwner, const TMorvConnectEndpoints& Endpoints)
-    : TTCPConnection(AOwner, QString(), DefaultIPVersion, Endpoints.TCPPort), udpPort_(Endpoints.UDPPort)
+    : TTCPConnection(AOwner, QString(), DefaultIPVersion, Endpoints.TCPPort)
+    , udpPort_(Endpoints.UDPPort)
 {
     SetTCPConnectTimeout(connectTimeout_);
 
@@ -84,7 +85,7 @@ TMorvConnectComm::~TMorvConnectComm()
     OnTCPRead = nullptr;
     OnTCPWrite = nullptr;
     OnTCPStatus = nullptr;
-    for (TTimer* t : {connectionTimer_, validationTimer_, modemTimer_, replyTimer_}) {
+    for (TTimer* t : { connectionTimer_, validationTimer_, modemTimer_, replyTimer_ }) {
         t->SetOnTimer(nullptr);
         t->SetEnabled(false);
     }
@@ -95,7 +96,7 @@ TMorvConnectComm::~TMorvConnectComm()
     // one just started for the closing word.
     queue_.clear();
     TCPDisconnect();
-    for (TTimer* t : {connectionTimer_, validationTimer_, modemTimer_, replyTimer_})
+    for (TTimer* t : { connectionTimer_, validationTimer_, modemTimer_, replyTimer_ })
         delete t;
     listener_.reset();
     sender_.reset();
@@ -255,15 +256,15 @@ void TMorvConnectComm::DoDisconnected(TCommCloseReason Reason, std::uint32_t Cod
         DoConnect(pendingHost_, pendingIPVersion_);
 }
 
-void TMorvConnectComm::DoDisconnectedByHost(
-    QString AHost, TIdIPVersion AIPVersion, TCommCloseReason Reason, std::uint32_t Code, bool Drop)
+void TMorvConnectComm::DoDisconnectedByHost(QString AHost, TIdIPVersion AIPVersion, TCommCloseReason Reason,
+    std::uint32_t Code, bool Drop)
 {
     if (status_ != hsDisconnected && AIPVersion == moduleIPVersion_ && AHost == moduleHost_)
         DoDisconnected(Reason, Code, Drop);
 }
 
-void TMorvConnectComm::DoDisconnectedByIP(QString IP, QString AHost, TIdIPVersion AIPVersion,
-    TCommCloseReason Reason, std::uint32_t Code, bool Drop)
+void TMorvConnectComm::DoDisconnectedByIP(QString IP, QString AHost, TIdIPVersion AIPVersion, TCommCloseReason Reason,
+    std::uint32_t Code, bool Drop)
 {
     if (status_ != hsDisconnected && AIPVersion == moduleIPVersion_
         && (AHost == moduleHost_ || IP == connectedAddress_))
@@ -344,8 +345,7 @@ void TMorvConnectComm::ReplyOnTimer(TObject*)
 
 // ---------------------------------------------------------------- commands
 
-bool TMorvConnectComm::SendTCPCommand(
-    QString AHost, TIdIPVersion AIPVersion, const char* Bytes, std::uint32_t Count)
+bool TMorvConnectComm::SendTCPCommand(QString AHost, TIdIPVersion AIPVersion, const char* Bytes, std::uint32_t Count)
 {
     if (!Bytes && Count != 0)
         return false;
@@ -355,7 +355,7 @@ bool TMorvConnectComm::SendTCPCommand(
         return item.IPVersion == AIPVersion && item.Host == AHost && item.Command == command;
     });
     if (!queued)
-        queue_.push_back({AHost, AIPVersion, command, ++commandSerial_});
+        queue_.push_back({ AHost, AIPVersion, command, ++commandSerial_ });
     if (GetStatus() == tsIdle)
         return DoTCPConnect(AHost, AIPVersion);
     return true;
@@ -381,8 +381,8 @@ void TMorvConnectComm::StartNextCommand()
 
 void TMorvConnectComm::CommandQueueRemove(QString AHost, TIdIPVersion AIPVersion)
 {
-    std::erase_if(
-        queue_, [&](const TTCPCommandItem& item) { return item.Host == AHost && item.IPVersion == AIPVersion; });
+    std::erase_if(queue_,
+        [&](const TTCPCommandItem& item) { return item.Host == AHost && item.IPVersion == AIPVersion; });
 }
 
 void TMorvConnectComm::DoOnTCPConnect()
@@ -442,8 +442,7 @@ void TMorvConnectComm::DoOnTCPDisconnected()
     StartNextCommand();
 }
 
-void TMorvConnectComm::DoOnTCPRead(
-    const QString& AHost, TIdIPVersion AIPVersion, TIdPort APort, const QByteArray& Data)
+void TMorvConnectComm::DoOnTCPRead(const QString& AHost, TIdIPVersion AIPVersion, TIdPort APort, const QByteArray& Data)
 {
     TTCPConnection::DoOnTCPRead(AHost, AIPVersion, APort, Data);
     QByteArray reply = Data;
@@ -516,20 +515,19 @@ bool TMorvConnectComm::UDPWrite(const void* Data, std::uint32_t Count)
 
 // ---------------------------------------------------------------- module lists
 
-const TMorvConnectComm::TModemList* TMorvConnectComm::GetModemStatus(
-    const QString& IP, TIdIPVersion AIPVersion) const
+const TMorvConnectComm::TModemList* TMorvConnectComm::GetModemStatus(const QString& IP, TIdIPVersion AIPVersion) const
 {
-    for (const TModemList* list : {&found_, &devices_})
+    for (const TModemList* list : { &found_, &devices_ })
         for (const TMorvConnectStatus& entry : *list)
             if (entry.IPVersion == AIPVersion && entry.Address == IP)
                 return list;
     return nullptr;
 }
 
-TMorvConnectComm::TModemList* TMorvConnectComm::GetModemStatus(
-    const QString& IP, TIdIPVersion AIPVersion, TModemList::iterator& Position)
+TMorvConnectComm::TModemList* TMorvConnectComm::GetModemStatus(const QString& IP, TIdIPVersion AIPVersion,
+    TModemList::iterator& Position)
 {
-    for (TModemList* list : {&found_, &devices_})
+    for (TModemList* list : { &found_, &devices_ })
         for (auto it = list->begin(); it != list->end(); ++it)
             if (it->IPVersion == AIPVersion && it->Address == IP) {
                 Position = it;
@@ -538,14 +536,13 @@ TMorvConnectComm::TModemList* TMorvConnectComm::GetModemStatus(
     return nullptr;
 }
 
-bool TMorvConnectComm::SetModem(
-    QString IP, TIdIPVersion AIPVersion, bool Seen, bool Flag, std::uint32_t Code)
+bool TMorvConnectComm::SetModem(QString IP, TIdIPVersion AIPVersion, bool Seen, bool Flag, std::uint32_t Code)
 {
     return SetModem(IP, IP, AIPVersion, Seen, Flag, Code);
 }
 
-bool TMorvConnectComm::SetModem(QString IP, QString AHost, TIdIPVersion AIPVersion, bool Seen,
-    bool Flag, std::uint32_t Code)
+bool TMorvConnectComm::SetModem(QString IP, QString AHost, TIdIPVersion AIPVersion, bool Seen, bool Flag,
+    std::uint32_t Code)
 {
     TModemList::iterator position;
     TModemList* list = GetModemStatus(IP, AIPVersion, position);
@@ -559,8 +556,8 @@ bool TMorvConnectComm::SetModem(QString IP, QString AHost, TIdIPVersion AIPVersi
     }
     if (list && Flag) {
         const TMorvConnectStatus entry = *position;
-        DoDisconnectedByIP(
-            entry.Address, entry.Host, entry.IPVersion, Code != 0 ? ccReasonError : ccReasonClose, Code, true);
+        DoDisconnectedByIP(entry.Address, entry.Host, entry.IPVersion, Code != 0 ? ccReasonError : ccReasonClose, Code,
+            true);
         // Handlers of the close may have changed the lists.
         list = GetModemStatus(IP, AIPVersion, position);
         if (!list)
@@ -601,7 +598,7 @@ void TMorvConnectComm::ModemOnTimer(TObject*)
     const std::uint32_t now = Now();
     const std::uint32_t interval = modemTimer_->Interval();
     std::vector<TNetworkAddress> expired;
-    for (const TModemList* list : {&found_, &devices_})
+    for (const TModemList* list : { &found_, &devices_ })
         for (const TMorvConnectStatus& entry : *list)
             if (static_cast<std::uint32_t>(now - entry.LastSeen) > interval)
                 expired.push_back(entry);
@@ -631,8 +628,8 @@ bool TMorvConnectComm::RequestNetworkList(const QString& AHost, TIdIPVersion AIP
     return SendTCPCommand(AHost, AIPVersion, CMD_apl, WordSize);
 }
 
-bool TMorvConnectComm::SetModemAccesPoint(
-    const QString& AHost, TIdIPVersion AIPVersion, const QByteArray& First, const QByteArray& Second)
+bool TMorvConnectComm::SetModemAccesPoint(const QString& AHost, TIdIPVersion AIPVersion, const QByteArray& First,
+    const QByteArray& Second)
 {
     QByteArray command(CMD_apn, WordSize);
     command += ',' + First + ',' + Second;

@@ -23,9 +23,9 @@ using THostAnnounceEvent = TClosure<void(TObject* Sender, const TIdSocketHandle&
 // Where the service hears modules and where it reaches them. The program
 // uses the modules' own ports; tests put both ends on free loopback ports.
 struct TMorvConnectEndpoints {
-    TIdPort TCPPort = 90;          // the module's command port
-    TIdPort UDPPort = 13873;       // the module's datagram port
-    TIdPort ListenPort = 13873;    // where datagrams of modules arrive; 0 takes a free port
+    TIdPort TCPPort = 90;       // the module's command port
+    TIdPort UDPPort = 13873;    // the module's datagram port
+    TIdPort ListenPort = 13873; // where datagrams of modules arrive; 0 takes a free port
     QHostAddress ListenAddress = QHostAddress(QHostAddress::AnyIPv4);
 };
 
@@ -56,14 +56,14 @@ public:
     static constexpr TIdIPVersion DefaultIPVersion = Id_IPv4;
     static constexpr int UDPBufferSize = 128;
 
-    static constexpr char REP_UDP[2] = {'I', 'P'};
-    static constexpr char REP_con[6] = {'A', 'L', 'C', 'O', 'N', 'N'};
-    static constexpr char REP_rej[6] = {'C', 'O', 'N', 'R', 'E', 'J'};
-    static constexpr char CMD_chk[6] = {'A', 'P', 'O', 'K', 'K', 'K'};
-    static constexpr char CMD_dsc[6] = {'T', 'C', 'D', 'I', 'S', 'C'};
-    static constexpr char CMD_cfg[6] = {'T', 'C', 'C', 'O', 'N', 'F'};
-    static constexpr char CMD_apl[6] = {'A', 'P', 'L', 'I', 'S', 'T'};
-    static constexpr char CMD_apn[6] = {'N', 'E', 'W', 'A', 'P', 'N'};
+    static constexpr char REP_UDP[2] = { 'I', 'P' };
+    static constexpr char REP_con[6] = { 'A', 'L', 'C', 'O', 'N', 'N' };
+    static constexpr char REP_rej[6] = { 'C', 'O', 'N', 'R', 'E', 'J' };
+    static constexpr char CMD_chk[6] = { 'A', 'P', 'O', 'K', 'K', 'K' };
+    static constexpr char CMD_dsc[6] = { 'T', 'C', 'D', 'I', 'S', 'C' };
+    static constexpr char CMD_cfg[6] = { 'T', 'C', 'C', 'O', 'N', 'F' };
+    static constexpr char CMD_apl[6] = { 'A', 'P', 'L', 'I', 'S', 'T' };
+    static constexpr char CMD_apn[6] = { 'N', 'E', 'W', 'A', 'P', 'N' };
 
     explicit TMorvConnectComm(TComponent* AOwner, const TMorvConnectEndpoints& Endpoints = {});
     ~TMorvConnectComm() override;
@@ -108,8 +108,8 @@ public:
     bool SendTCPCommand(QString AHost, TIdIPVersion AIPVersion, const char* Bytes, std::uint32_t Count);
     bool RequestConfig(const QString& AHost, TIdIPVersion AIPVersion);
     bool RequestNetworkList(const QString& AHost, TIdIPVersion AIPVersion);
-    bool SetModemAccesPoint(
-        const QString& AHost, TIdIPVersion AIPVersion, const QByteArray& First, const QByteArray& Second);
+    bool SetModemAccesPoint(const QString& AHost, TIdIPVersion AIPVersion, const QByteArray& First,
+        const QByteArray& Second);
     bool UDPWrite(const QByteArray& Data);
     bool UDPWrite(const void* Data, std::uint32_t Count);
 
@@ -117,8 +117,7 @@ public:
     // there, found by address text and IP version; null when not listed.
     const TModemList* GetModemStatus(const QString& IP, TIdIPVersion AIPVersion) const;
     TModemList* GetModemStatus(const QString& IP, TIdIPVersion AIPVersion, TModemList::iterator& Position);
-    bool SetModem(QString IP, QString AHost, TIdIPVersion AIPVersion, bool Seen, bool Flag,
-        std::uint32_t Code);
+    bool SetModem(QString IP, QString AHost, TIdIPVersion AIPVersion, bool Seen, bool Flag, std::uint32_t Code);
     bool SetModem(QString IP, TIdIPVersion AIPVersion, bool Seen, bool Flag, std::uint32_t Code);
 
     // ---- events
@@ -155,10 +154,10 @@ protected:
     void DoConnected(const QString& Address);
     void DoDisconnect(TCommCloseReason Reason);
     void DoDisconnected(TCommCloseReason Reason, std::uint32_t Code, bool Drop);
-    void DoDisconnectedByHost(
-        QString AHost, TIdIPVersion AIPVersion, TCommCloseReason Reason, std::uint32_t Code, bool Drop);
-    void DoDisconnectedByIP(QString IP, QString AHost, TIdIPVersion AIPVersion,
-        TCommCloseReason Reason, std::uint32_t Code, bool Drop);
+    void DoDisconnectedByHost(QString AHost, TIdIPVersion AIPVersion, TCommCloseReason Reason, std::uint32_t Code,
+        bool Drop);
+    void DoDisconnectedByIP(QString IP, QString AHost, TIdIPVersion AIPVersion, TCommCloseReason Reason,
+        std::uint32_t Code, bool Drop);
     bool DoTCPConnect(QString AHost, TIdIPVersion AIPVersion);
     void CommandQueueRemove(QString AHost, TIdIPVersion AIPVersion);
     void DoResume();

@@ -15,7 +15,8 @@ struct TMorvConnectStatus : TNetworkAddress {
 
     TMorvConnectStatus() = default;
     TMorvConnectStatus(const QString& AAddress, const QString& AHost, TIdIPVersion Version, std::uint32_t ALastSeen)
-        : TNetworkAddress(AAddress, AHost, Version), LastSeen(ALastSeen)
+        : TNetworkAddress(AAddress, AHost, Version)
+        , LastSeen(ALastSeen)
     {
     }
 };

@@ -16,8 +16,8 @@ TMorvConnection::TMorvConnection(TComponent* AOwner)
 {
 }
 
-TMorvConnection::TMorvConnection(
-    TComponent* AOwner, std::uint32_t BaudRate, TSerialParity Parity, std::uint8_t DataBits, TSerialStopBits StopBits)
+TMorvConnection::TMorvConnection(TComponent* AOwner, std::uint32_t BaudRate, TSerialParity Parity,
+    std::uint8_t DataBits, TSerialStopBits StopBits)
     : TComponent(AOwner)
     // The event character is the start byte of both packet formats.
     , TLineSettings(BaudRate, Parity, DataBits, StopBits, 0x55)
@@ -57,7 +57,7 @@ TMorvConnection::~TMorvConnection()
     RemoveCommPort();
     delete internalPort_;
     internalPort_ = nullptr;
-    for (TPrecTimer** timer : {&txTimer_, &rxTimer_}) {
+    for (TPrecTimer** timer : { &txTimer_, &rxTimer_ }) {
         (*timer)->SetEnabled(false);
         (*timer)->SetOnTimer(nullptr);
         delete *timer;
@@ -133,8 +133,8 @@ void TMorvConnection::Notification(TComponent* AComponent, TOperation Operation)
 
 // ---------------------------------------------------------------- open / close
 
-bool TMorvConnection::Open(const QString& PortName, std::uint32_t BaudRate, TSerialParity Parity,
-    std::uint8_t DataBits, TSerialStopBits StopBits)
+bool TMorvConnection::Open(const QString& PortName, std::uint32_t BaudRate, TSerialParity Parity, std::uint8_t DataBits,
+    TSerialStopBits StopBits)
 {
     if (!commPort_)
         return false;
@@ -142,7 +142,8 @@ bool TMorvConnection::Open(const QString& PortName, std::uint32_t BaudRate, TSer
     return commPort_->Open(PortName, BaudRate, Parity, DataBits, StopBits);
 }
 
-bool TMorvConnection::Open(std::uint32_t BaudRate, TSerialParity Parity, std::uint8_t DataBits, TSerialStopBits StopBits)
+bool TMorvConnection::Open(std::uint32_t BaudRate, TSerialParity Parity, std::uint8_t DataBits,
+    TSerialStopBits StopBits)
 {
     return Open(portName_, BaudRate, Parity, DataBits, StopBits);
 }
@@ -321,8 +322,8 @@ void TMorvConnection::OnClosedEvent(TObject*, const QString& PortName, std::uint
         std::rethrow_exception(error);
 }
 
-void TMorvConnection::OnEventEvent(
-    TObject*, TCommEventMask EventMask, std::uint32_t Result, const TCommStatus& Status, TCommErrorMask Errors)
+void TMorvConnection::OnEventEvent(TObject*, TCommEventMask EventMask, std::uint32_t Result, const TCommStatus& Status,
+    TCommErrorMask Errors)
 {
     DoOnEvent(EventMask, Result, Status, Errors);
 }
@@ -426,8 +427,8 @@ void TMorvConnection::DoOnWrite(const std::uint8_t* Buffer, std::uint32_t Buffer
         OnWrite(this, Buffer, BufferSize, Transferred, Errors, Result);
 }
 
-void TMorvConnection::DoOnEvent(
-    TCommEventMask EventMask, std::uint32_t Result, const TCommStatus& Status, TCommErrorMask Errors)
+void TMorvConnection::DoOnEvent(TCommEventMask EventMask, std::uint32_t Result, const TCommStatus& Status,
+    TCommErrorMask Errors)
 {
     if (OnEvent)
         OnEvent(this, EventMask, Result, Status, Errors);
@@ -456,8 +457,8 @@ void TMorvConnection::DoOnPacketReceived(const std::uint8_t* Buffer, std::uint32
     const TMorvPacketReplyMsg& ExpectedReply, bool& CanTransmit)
 {
     if (OnPacketReceived)
-        OnPacketReceived(
-            this, Buffer, BufferSize, PacketLength, PacketType, CommErrors, Result, ExpectedReply, CanTransmit);
+        OnPacketReceived(this, Buffer, BufferSize, PacketLength, PacketType, CommErrors, Result, ExpectedReply,
+            CanTransmit);
 }
 
 void TMorvConnection::DoOnPacketLoss(const std::uint8_t* Buffer, std::uint32_t BufferSize, std::uint32_t Transferred,

@@ -169,9 +169,9 @@ public:
     void CalculateTxTimeOut(std::uint64_t& Time, std::uint32_t Bytes) const;
 
     // ---- receive side
-    std::int32_t ReceivePackets(const std::uint8_t* Buffer, std::uint32_t Size, std::uint32_t& Pos,
-        std::uint32_t& Wait, TMorvPacketTypeSet Types, TMorvPacketsMsg& Msg, bool& CanTransmit,
-        TPacketTxReason Reason, TMorvMsgStatusMask Mask, bool Top);
+    std::int32_t ReceivePackets(const std::uint8_t* Buffer, std::uint32_t Size, std::uint32_t& Pos, std::uint32_t& Wait,
+        TMorvPacketTypeSet Types, TMorvPacketsMsg& Msg, bool& CanTransmit, TPacketTxReason Reason,
+        TMorvMsgStatusMask Mask, bool Top);
     // The best candidate of the enabled protocols from Pos: the number of
     // candidates taken (0: none). Msg goes in as the awaited reply and comes
     // out as the candidate's own.
@@ -251,12 +251,12 @@ private:
     void OnOpenEvent(TObject* Sender, const QString& PortName, std::uint32_t Result);
     void OnClosingEvent(TObject* Sender, const QString& PortName, std::uint32_t Result, TCommCloseReason Reason);
     void OnClosedEvent(TObject* Sender, const QString& PortName, std::uint32_t Result, TCommCloseReason Reason);
-    void OnWriteEvent(TObject* Sender, const std::uint8_t* Buffer, std::uint32_t BufferSize,
-        std::uint32_t Transferred, TCommErrorMask Errors, std::uint32_t Result);
-    void OnReadEvent(TObject* Sender, const std::uint8_t* Buffer, std::uint32_t BufferSize,
-        std::uint32_t Transferred, TCommErrorMask Errors, std::uint32_t Result);
-    void OnEventEvent(
-        TObject* Sender, TCommEventMask EventMask, std::uint32_t Result, const TCommStatus& Status, TCommErrorMask Errors);
+    void OnWriteEvent(TObject* Sender, const std::uint8_t* Buffer, std::uint32_t BufferSize, std::uint32_t Transferred,
+        TCommErrorMask Errors, std::uint32_t Result);
+    void OnReadEvent(TObject* Sender, const std::uint8_t* Buffer, std::uint32_t BufferSize, std::uint32_t Transferred,
+        TCommErrorMask Errors, std::uint32_t Result);
+    void OnEventEvent(TObject* Sender, TCommEventMask EventMask, std::uint32_t Result, const TCommStatus& Status,
+        TCommErrorMask Errors);
     void OnStatusUpdateEvent(TObject* Sender, const TCommStatus& Status, TCommErrorMask Errors);
     void OnErrorEvent(TObject* Sender, TCommErrorMask Errors);
     void OnRxSpeedEvent(TObject* Sender, std::uint32_t Speed, std::uint64_t SysTime);

@@ -19,9 +19,12 @@ namespace {
 std::uint32_t HeaderSize(std::uint8_t Protocol)
 {
     switch (Protocol) {
-    case mptProtocol1: return MorvPacketHeader1_t_::DataOffset;
-    case mptProtocol2: return MorvPacketHeader2_t_::DataOffset;
-    default: return 0;
+    case mptProtocol1:
+        return MorvPacketHeader1_t_::DataOffset;
+    case mptProtocol2:
+        return MorvPacketHeader2_t_::DataOffset;
+    default:
+        return 0;
     }
 }
 
@@ -187,8 +190,8 @@ bool TMorvConnection::WriteNext(TPacketTxReason Reason)
         const std::uint8_t protocol = curTxItem_.Reply.Type;
         const auto size = static_cast<std::uint32_t>(curTxItem_.Packet.size());
         if (HeaderSize(protocol) != 0 && size >= HeaderSize(protocol))
-            TMorvPacketSet::PacketSetExpect(
-                awaited_, reinterpret_cast<const std::uint8_t*>(curTxItem_.Packet.constData()), protocol);
+            TMorvPacketSet::PacketSetExpect(awaited_,
+                reinterpret_cast<const std::uint8_t*>(curTxItem_.Packet.constData()), protocol);
         SetTxTimeOut(TPrecTimer::PeriodToTime(curTxItem_.TimeOut));
     }
     return true;
@@ -246,8 +249,8 @@ std::uint32_t TMorvConnection::CalculateTimeOut(std::uint32_t Bytes) const
 {
     // 6·t in 32 bits, as the line's own receive time-out computes it.
     const std::uint32_t six = CalculateTime(Bytes) * TCommPort::SpeedTimerMlt;
-    const std::uint32_t t = six / TCommPort::SpeedTimerDiv + (six % TCommPort::SpeedTimerDiv != 0)
-        + TCommPort::SpeedTimerConst;
+    const std::uint32_t t
+        = six / TCommPort::SpeedTimerDiv + (six % TCommPort::SpeedTimerDiv != 0) + TCommPort::SpeedTimerConst;
     return std::clamp(t, TCommPort::SpeedTimerMin, TCommPort::SpeedTimerMax);
 }
 
@@ -256,8 +259,8 @@ void TMorvConnection::CalculateTimeOut(std::uint64_t& Time, std::uint32_t Bytes)
     std::uint64_t transfer = 0;
     CalculateTime(transfer, Bytes);
     const std::uint64_t six = transfer * TCommPort::SpeedTimerULMlt;
-    const std::uint64_t t = six / TCommPort::SpeedTimerULDiv + (six % TCommPort::SpeedTimerULDiv != 0)
-        + TCommPort::SpeedTimerULConst;
+    const std::uint64_t t
+        = six / TCommPort::SpeedTimerULDiv + (six % TCommPort::SpeedTimerULDiv != 0) + TCommPort::SpeedTimerULConst;
     Time = std::clamp(t, TCommPort::SpeedTimerULMin, TCommPort::SpeedTimerULMax);
 }
 

@@ -30,9 +30,9 @@ bool Acceptable(std::uint8_t State, TMorvMsgStatusMask Mask)
 
 // ---------------------------------------------------------------- scanning
 
-std::uint32_t TMorvConnection::RetrievePacket(const std::uint8_t* Buffer, std::uint32_t Size,
-    TMorvPacketTypeSet Types, std::uint32_t& Pos, std::uint32_t& Length, std::uint32_t& ScanEnd,
-    TMorvPacketState& State, TMorvPacketsMsg& Msg, TMorvMsgStatusMask Mask)
+std::uint32_t TMorvConnection::RetrievePacket(const std::uint8_t* Buffer, std::uint32_t Size, TMorvPacketTypeSet Types,
+    std::uint32_t& Pos, std::uint32_t& Length, std::uint32_t& ScanEnd, TMorvPacketState& State, TMorvPacketsMsg& Msg,
+    TMorvMsgStatusMask Mask)
 {
     const std::uint32_t from = Pos;
     const TMorvPacketsMsg awaited = Msg;
@@ -137,8 +137,8 @@ std::int32_t TMorvConnection::ReceivePackets(const std::uint8_t* Buffer, std::ui
             std::uint32_t scratch = 0;
             for (int call = 0; delivered < start && call < 2; ++call) {
                 const TMorvMsgStatusMask m = call == 0 && Mask <= 0x0D ? 0xFD : 0xFF;
-                count += ReceivePackets(
-                    Buffer, start, delivered, scratch, Types, gapMsg, CanTransmit, Reason, m, false);
+                count
+                    += ReceivePackets(Buffer, start, delivered, scratch, Types, gapMsg, CanTransmit, Reason, m, false);
             }
         }
 
@@ -184,8 +184,8 @@ std::uint32_t TMorvConnection::GetPacketReply(TMorvPacketsMsg& Reply, const std:
     return result;
 }
 
-std::uint32_t TMorvConnection::GetPacketReply(
-    TMorvPacketsMsg& Reply, const std::uint8_t* Data, std::uint32_t Size) const
+std::uint32_t TMorvConnection::GetPacketReply(TMorvPacketsMsg& Reply, const std::uint8_t* Data,
+    std::uint32_t Size) const
 {
     return GetPacketReply(Reply, Data, Size, packetTypes_, DefaultPacketType);
 }
@@ -234,8 +234,8 @@ void TMorvConnection::ProcessPackets(bool Idle, TPacketTxReason Reason, TMorvMsg
         DoCanTransmit(Reason);
 }
 
-void TMorvConnection::DoPacketReceived(const std::uint8_t* Buffer, std::uint32_t BufferSize,
-    std::uint32_t PacketLength, TMorvPacketType PacketType, TCommErrorMask CommErrors, const TMorvPacketState& Result,
+void TMorvConnection::DoPacketReceived(const std::uint8_t* Buffer, std::uint32_t BufferSize, std::uint32_t PacketLength,
+    TMorvPacketType PacketType, TCommErrorMask CommErrors, const TMorvPacketState& Result,
     const TMorvPacketReplyMsg& ExpectedReply, bool& CanTransmit, TPacketTxReason Reason)
 {
     TMorvPacketsMsg left = curTxItem_.Reply;
@@ -250,8 +250,8 @@ void TMorvConnection::DoPacketReceived(const std::uint8_t* Buffer, std::uint32_t
     CanTransmit = CanTransmit && !GetTxBusy();
     ThenAlways(
         [&] {
-            DoOnPacketReceived(
-                Buffer, BufferSize, PacketLength, PacketType, CommErrors, Result, ExpectedReply, CanTransmit);
+            DoOnPacketReceived(Buffer, BufferSize, PacketLength, PacketType, CommErrors, Result, ExpectedReply,
+                CanTransmit);
         },
         [&] {
             if (!matched)

@@ -140,8 +140,8 @@ bool TMorvLANPort::RequestNetworkList(const QString& Host, TIdIPVersion IPVersio
     return service_ && service_->RequestNetworkList(Host, IPVersion);
 }
 
-bool TMorvLANPort::SetModemAccesPoint(
-    const QString& Host, TIdIPVersion IPVersion, const QByteArray& First, const QByteArray& Second)
+bool TMorvLANPort::SetModemAccesPoint(const QString& Host, TIdIPVersion IPVersion, const QByteArray& First,
+    const QByteArray& Second)
 {
     return service_ && service_->SetModemAccesPoint(Host, IPVersion, First, Second);
 }

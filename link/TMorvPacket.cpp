@@ -6,17 +6,17 @@
 #include <algorithm>
 
 template <class THeader>
-unsigned TMorvPacket::_RetrievePacket(const uint8_t* data, unsigned length, unsigned& position,
-    unsigned& packetLength, TMorvPacketState& state, TMorvPacketsMsg& awaited, TMorvMsgStatusMask mask)
+unsigned TMorvPacket::_RetrievePacket(const uint8_t* data, unsigned length, unsigned& position, unsigned& packetLength,
+    TMorvPacketState& state, TMorvPacketsMsg& awaited, TMorvMsgStatusMask mask)
 {
     using S = TMorvPacketState;
     constexpr unsigned headerSize = THeader::DataOffset;
     constexpr uint8_t protocol = THeader::ProtocolIndex;
 
     TMorvPacketsMsg linkAwaits = awaited;
-    const TMorvReplySlots ours = linkAwaits.Type == protocol ? linkAwaits.Reply : TMorvReplySlots {};
+    const TMorvReplySlots ours = linkAwaits.Type == protocol ? linkAwaits.Reply : TMorvReplySlots{};
     packetLength = 0;
-    state = TMorvPacketState {};
+    state = TMorvPacketState{};
     awaited.Clear();
 
     unsigned i = position;
@@ -85,7 +85,7 @@ unsigned TMorvPacket::_RetrievePacket(const uint8_t* data, unsigned length, unsi
     return position + packetLength;
 }
 
-template unsigned TMorvPacket::_RetrievePacket<MorvPacketHeader1_t_>(const uint8_t*, unsigned, unsigned&,
-    unsigned&, TMorvPacketState&, TMorvPacketsMsg&, TMorvMsgStatusMask);
-template unsigned TMorvPacket::_RetrievePacket<MorvPacketHeader2_t_>(const uint8_t*, unsigned, unsigned&,
-    unsigned&, TMorvPacketState&, TMorvPacketsMsg&, TMorvMsgStatusMask);
+template unsigned TMorvPacket::_RetrievePacket<MorvPacketHeader1_t_>(const uint8_t*, unsigned, unsigned&, unsigned&,
+    TMorvPacketState&, TMorvPacketsMsg&, TMorvMsgStatusMask);
+template unsigned TMorvPacket::_RetrievePacket<MorvPacketHeader2_t_>(const uint8_t*, unsigned, unsigned&, unsigned&,
+    TMorvPacketState&, TMorvPacketsMsg&, TMorvMsgStatusMask);

@@ -31,8 +31,8 @@ public:
     // (in: the replies the link waits for) the replies it awaits in turn.
     // Returns how far the buffer may be consumed. Reads nothing outside data.
     template <class THeader>
-    static unsigned _RetrievePacket(const uint8_t* data, unsigned length, unsigned& position,
-        unsigned& packetLength, TMorvPacketState& state, TMorvPacketsMsg& awaited, TMorvMsgStatusMask mask);
+    static unsigned _RetrievePacket(const uint8_t* data, unsigned length, unsigned& position, unsigned& packetLength,
+        TMorvPacketState& state, TMorvPacketsMsg& awaited, TMorvMsgStatusMask mask);
 
 protected:
     TMorvPacket() = default;

@@ -11,8 +11,7 @@ MorvPacketHeader1_t_ EmptyHeader()
 
 } // namespace
 
-TMorvPacket1::TMorvPacket1()
-    : TMorvPacketT(EmptyHeader())
+TMorvPacket1::TMorvPacket1() : TMorvPacketT(EmptyHeader())
 {
 }
 
@@ -24,8 +23,8 @@ TMorvPacket1::TMorvPacket1(const void* data, unsigned length)
     }
 }
 
-unsigned TMorvPacket1::RetrievePacket(const uint8_t* data, unsigned length, unsigned& position,
-    unsigned& packetLength, TMorvPacketState& state, TMorvPacketsMsg& awaited, TMorvMsgStatusMask mask)
+unsigned TMorvPacket1::RetrievePacket(const uint8_t* data, unsigned length, unsigned& position, unsigned& packetLength,
+    TMorvPacketState& state, TMorvPacketsMsg& awaited, TMorvMsgStatusMask mask)
 {
     return _RetrievePacket<MorvPacketHeader1_t_>(data, length, position, packetLength, state, awaited, mask);
 }

@@ -12,6 +12,6 @@ public:
     // as the default constructor.
     TMorvPacket1(const void* data, unsigned length);
 
-    static unsigned RetrievePacket(const uint8_t* data, unsigned length, unsigned& position,
-        unsigned& packetLength, TMorvPacketState& state, TMorvPacketsMsg& awaited, TMorvMsgStatusMask mask);
+    static unsigned RetrievePacket(const uint8_t* data, unsigned length, unsigned& position, unsigned& packetLength,
+        TMorvPacketState& state, TMorvPacketsMsg& awaited, TMorvMsgStatusMask mask);
 };

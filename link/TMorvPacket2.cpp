@@ -11,8 +11,7 @@ MorvPacketHeader2_t_ EmptyHeader()
 
 } // namespace
 
-TMorvPacket2::TMorvPacket2()
-    : TMorvPacketT(EmptyHeader())
+TMorvPacket2::TMorvPacket2() : TMorvPacketT(EmptyHeader())
 {
 }
 
@@ -24,8 +23,8 @@ TMorvPacket2::TMorvPacket2(const void* data, unsigned length)
     }
 }
 
-unsigned TMorvPacket2::RetrievePacket(const uint8_t* data, unsigned length, unsigned& position,
-    unsigned& packetLength, TMorvPacketState& state, TMorvPacketsMsg& awaited, TMorvMsgStatusMask mask)
+unsigned TMorvPacket2::RetrievePacket(const uint8_t* data, unsigned length, unsigned& position, unsigned& packetLength,
+    TMorvPacketState& state, TMorvPacketsMsg& awaited, TMorvMsgStatusMask mask)
 {
     return _RetrievePacket<MorvPacketHeader2_t_>(data, length, position, packetLength, state, awaited, mask);
 }

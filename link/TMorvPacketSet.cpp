@@ -24,7 +24,7 @@ void FromHeader(TMorvPacketsMsg& msg, uint8_t protocol, const uint8_t* packet, u
 
 TMorvReplySlots GetReply(const TMorvPacketsMsg& msg, uint8_t protocol)
 {
-    return msg.Type == protocol ? msg.Reply : TMorvReplySlots {};
+    return msg.Type == protocol ? msg.Reply : TMorvReplySlots{};
 }
 
 int FindReply(const TMorvPacketsMsg& msg, const uint8_t* packet, uint8_t protocol)
@@ -47,8 +47,14 @@ void PacketsMsgFromHeader2(TMorvPacketsMsg& msg, const uint8_t* packet, unsigned
     FromHeader<MorvPacketHeader2_t_, MorvPacketReply2_t_>(msg, mptProtocol2, packet, n, mode);
 }
 
-TMorvReplySlots PacketsMsgGetReply1(const TMorvPacketsMsg& msg) { return GetReply(msg, mptProtocol1); }
-TMorvReplySlots PacketsMsgGetReply2(const TMorvPacketsMsg& msg) { return GetReply(msg, mptProtocol2); }
+TMorvReplySlots PacketsMsgGetReply1(const TMorvPacketsMsg& msg)
+{
+    return GetReply(msg, mptProtocol1);
+}
+TMorvReplySlots PacketsMsgGetReply2(const TMorvPacketsMsg& msg)
+{
+    return GetReply(msg, mptProtocol2);
+}
 
 int PacketsMsgFindReply1(const TMorvPacketsMsg& msg, const uint8_t* packet)
 {

@@ -7,11 +7,11 @@
 using TMorvMsgStatusMask = uint8_t;
 
 struct TMorvPacketState {
-    static constexpr uint8_t NoReply = 0x01;      // awaits no answer
-    static constexpr uint8_t Incomplete = 0x02;   // fewer bytes present than its length
-    static constexpr uint8_t BadCheckSum = 0x04;  // its bytes do not sum to 0
-    static constexpr uint8_t NotAwaited = 0x08;   // not one of the replies the link waits for
-    static constexpr uint8_t NotExpected = 0x10;  // not a packet the system knows
+    static constexpr uint8_t NoReply = 0x01;     // awaits no answer
+    static constexpr uint8_t Incomplete = 0x02;  // fewer bytes present than its length
+    static constexpr uint8_t BadCheckSum = 0x04; // its bytes do not sum to 0
+    static constexpr uint8_t NotAwaited = 0x08;  // not one of the replies the link waits for
+    static constexpr uint8_t NotExpected = 0x10; // not a packet the system knows
     static constexpr uint8_t NothingFound = 0xFF;
 
     uint8_t Status = NothingFound;

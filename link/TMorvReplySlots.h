@@ -14,8 +14,5 @@ struct TMorvReplySlots {
     // 0 when slot 0 is empty, 1 when only slot 1 is, else 2.
     int Count() const { return Slot[0] == EmptySlot ? 0 : Slot[1] == EmptySlot ? 1 : 2; }
     void Set(const TMorvReplySlots& other) { *this = other; }
-    bool operator==(const TMorvReplySlots& other) const
-    {
-        return Slot[0] == other.Slot[0] && Slot[1] == other.Slot[1];
-    }
+    bool operator==(const TMorvReplySlots& other) const { return Slot[0] == other.Slot[0] && Slot[1] == other.Slot[1]; }
 };

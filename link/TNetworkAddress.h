@@ -13,7 +13,9 @@ struct TNetworkAddress {
     TNetworkAddress() = default;
     TNetworkAddress(const QString& Text, TIdIPVersion Version) : Address(Text), Host(Text), IPVersion(Version) {}
     TNetworkAddress(const QString& AAddress, const QString& AHost, TIdIPVersion Version)
-        : Address(AAddress), Host(AHost), IPVersion(Version)
+        : Address(AAddress)
+        , Host(AHost)
+        , IPVersion(Version)
     {
     }
 };

@@ -2,10 +2,12 @@
 
 #include "link/TSerialPortInterface.h"
 
-TSerialPort::TSerialPort(TComponent* AOwner) : TCommPort(AOwner) {}
+TSerialPort::TSerialPort(TComponent* AOwner) : TCommPort(AOwner)
+{
+}
 
-TSerialPort::TSerialPort(
-    TComponent* AOwner, std::uint32_t BaudRate, TSerialParity Parity, std::uint8_t DataBits, TSerialStopBits StopBits)
+TSerialPort::TSerialPort(TComponent* AOwner, std::uint32_t BaudRate, TSerialParity Parity, std::uint8_t DataBits,
+    TSerialStopBits StopBits)
     : TCommPort(AOwner, BaudRate, Parity, DataBits, StopBits)
 {
 }

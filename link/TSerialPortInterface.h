@@ -11,8 +11,8 @@ public:
     bool CloseHandle(HANDLE Handle) override;
     bool CancelIo(HANDLE Handle) override;
     bool ReadFile(HANDLE Handle, void* Buffer, DWORD Size, DWORD* Transferred, Win32::OVERLAPPED* Overlapped) override;
-    bool WriteFile(
-        HANDLE Handle, const void* Buffer, DWORD Size, DWORD* Transferred, Win32::OVERLAPPED* Overlapped) override;
+    bool WriteFile(HANDLE Handle, const void* Buffer, DWORD Size, DWORD* Transferred,
+        Win32::OVERLAPPED* Overlapped) override;
     bool WaitCommEvent(HANDLE Handle, DWORD* EventMask, Win32::OVERLAPPED* Overlapped) override;
     bool GetOverlappedResult(HANDLE Handle, Win32::OVERLAPPED* Overlapped, DWORD* Transferred, bool Wait) override;
     bool GetCommModemStatus(HANDLE Handle, DWORD* ModemStatus) override;

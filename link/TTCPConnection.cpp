@@ -11,10 +11,15 @@ void TTCPConnection::SocketDeleter::operator()(QTcpSocket* Socket) const
     delete Socket;
 }
 
-TTCPConnection::TTCPConnection(TComponent* AOwner) : TComponent(AOwner) {}
+TTCPConnection::TTCPConnection(TComponent* AOwner) : TComponent(AOwner)
+{
+}
 
 TTCPConnection::TTCPConnection(TComponent* AOwner, const QString& AHost, TIdIPVersion AIPVersion, TIdPort APort)
-    : TComponent(AOwner), host_(AHost), ipVersion_(AIPVersion), port_(APort)
+    : TComponent(AOwner)
+    , host_(AHost)
+    , ipVersion_(AIPVersion)
+    , port_(APort)
 {
 }
 
@@ -268,8 +273,7 @@ void TTCPConnection::DoOnTCPDisconnected()
     ResetCurrentValues();
 }
 
-void TTCPConnection::DoOnTCPRead(
-    const QString& AHost, TIdIPVersion AIPVersion, TIdPort APort, const QByteArray& Data)
+void TTCPConnection::DoOnTCPRead(const QString& AHost, TIdIPVersion AIPVersion, TIdPort APort, const QByteArray& Data)
 {
     if (OnTCPRead)
         OnTCPRead(this, AHost, AIPVersion, APort, Data);

@@ -11,8 +11,8 @@
 class QTcpSocket;
 class QTimer;
 
-using TNetworkTransferEvent = TClosure<void(
-    TObject* Sender, const QString& Host, TIdIPVersion IPVersion, TIdPort Port, const QByteArray& Data)>;
+using TNetworkTransferEvent = TClosure<void(TObject* Sender, const QString& Host, TIdIPVersion IPVersion, TIdPort Port,
+    const QByteArray& Data)>;
 using TByteStringEvent = TClosure<void(TObject* Sender, const QByteArray& Data)>;
 
 // One outgoing TCP connection at a time, everything that happens on it

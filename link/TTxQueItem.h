@@ -27,9 +27,8 @@ struct TTxQueItem {
     // With Reply null the awaited reply is derived from the bytes: the reply
     // of the first packet from RequestOffset on that awaits one (Types are
     // scanned, FirstType first).
-    TTxQueItem(const QByteArray& Packet, std::uint32_t TimeOut, const TMorvPacketsMsg* Reply,
-        TMorvPacketTypeSet Types, TMorvPacketType FirstType, std::uint32_t RequestOffset, std::uint32_t Retries,
-        std::uint32_t UserData);
+    TTxQueItem(const QByteArray& Packet, std::uint32_t TimeOut, const TMorvPacketsMsg* Reply, TMorvPacketTypeSet Types,
+        TMorvPacketType FirstType, std::uint32_t RequestOffset, std::uint32_t Retries, std::uint32_t UserData);
 
     bool NoReply() const { return Packet.isEmpty() || Reply.Reply.IsEmpty(); }
     bool IsLastTry() const { return Retries == 0 || NoReply(); }

@@ -26,8 +26,8 @@ public:
     // ERROR_OPERATION_ABORTED.
     virtual bool CancelIo(HANDLE Handle);
     virtual bool ReadFile(HANDLE Handle, void* Buffer, DWORD Size, DWORD* Transferred, Win32::OVERLAPPED* Overlapped);
-    virtual bool WriteFile(
-        HANDLE Handle, const void* Buffer, DWORD Size, DWORD* Transferred, Win32::OVERLAPPED* Overlapped);
+    virtual bool WriteFile(HANDLE Handle, const void* Buffer, DWORD Size, DWORD* Transferred,
+        Win32::OVERLAPPED* Overlapped);
     virtual bool WaitCommEvent(HANDLE Handle, DWORD* EventMask, Win32::OVERLAPPED* Overlapped);
     // With Wait the call blocks (without using the processor) until the
     // transfer has ended, also when the device is lost or the transfer is

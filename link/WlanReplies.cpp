@@ -82,14 +82,30 @@ TConfigRead ReadConfig(const QByteArray& Reply, TMorvConnectConfig& Config)
     for (std::size_t k = 0; k < fields.size(); ++k) {
         const QByteArray& field = fields[k];
         switch (k) {
-        case 0: text(Config.Text1, field); break;
-        case 1: text(Config.Text2, field); break;
-        case 2: Config.Key.First = field; break;
-        case 3: Config.Key.Second = field; break;
-        case 4: Config.Key.Third = field; break;
-        case 5: Config.Flag1 = ToInt(field, 0) != 0; break;
-        case 6: Config.Flag2 = ToInt(field, 0) != 0; break;
-        case 7: Config.Number = ToInt(field, 0); break;
+        case 0:
+            text(Config.Text1, field);
+            break;
+        case 1:
+            text(Config.Text2, field);
+            break;
+        case 2:
+            Config.Key.First = field;
+            break;
+        case 3:
+            Config.Key.Second = field;
+            break;
+        case 4:
+            Config.Key.Third = field;
+            break;
+        case 5:
+            Config.Flag1 = ToInt(field, 0) != 0;
+            break;
+        case 6:
+            Config.Flag2 = ToInt(field, 0) != 0;
+            break;
+        case 7:
+            Config.Number = ToInt(field, 0);
+            break;
         }
     }
     return read;

@@ -126,7 +126,7 @@ TRefuelLogForm NormaliseRefuelLog(std::uint8_t* Log)
         allZero = allZero && value == 0;
         all255 = all255 && value == 255;
     }
-    TRefuelLogForm form { 0, wide };
+    TRefuelLogForm form{ 0, wide };
     if (allZero)
         form.State = 1;
     else if (wide)

@@ -43,9 +43,24 @@ using TSectionSizeTable = std::array<TSectionSizes, 10>;
 // Sections of "set", numbered 1 to 18 in their order in the member.
 constexpr int SectionCount = 18;
 enum TSection : int {
-    secIdentification = 1, secLimits, secSettings, secPetrolMap, secGasMap, secErrorReply, secVehicleInfo,
-    secHistory, secRpmCorrection1, secMultiplier, secPressureA, secPressureB, secObdPetrolMap, secObdGasMap,
-    secObdPetrolMap2, secObdGasMap2, secRpmCorrection2, secRefuelLog
+    secIdentification = 1,
+    secLimits,
+    secSettings,
+    secPetrolMap,
+    secGasMap,
+    secErrorReply,
+    secVehicleInfo,
+    secHistory,
+    secRpmCorrection1,
+    secMultiplier,
+    secPressureA,
+    secPressureB,
+    secObdPetrolMap,
+    secObdGasMap,
+    secObdPetrolMap2,
+    secObdGasMap2,
+    secRpmCorrection2,
+    secRefuelLog
 };
 // Section n's buffer at index n; index 0 is unused.
 using TSections = std::array<QByteArray, SectionCount + 1>;

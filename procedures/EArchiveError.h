@@ -6,10 +6,10 @@
 class EArchiveError : public Exception {
 public:
     enum TStage {
-        Unopened,     // no archive could be opened at all
-        Rejected,     // an archive, but its members cannot be used
-        NewerLayout,  // written by a newer program
-        WriteFailed,  // the file could not be written
+        Unopened,    // no archive could be opened at all
+        Rejected,    // an archive, but its members cannot be used
+        NewerLayout, // written by a newer program
+        WriteFailed, // the file could not be written
     };
     EArchiveError(TStage Stage, const QString& Message) : Exception(Message), stage_(Stage) {}
     TStage Stage() const { return stage_; }

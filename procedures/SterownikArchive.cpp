@@ -21,7 +21,8 @@ namespace {
 template <class Image>
 QByteArray Bytes(const Image& Source)
 {
-    return QByteArray(reinterpret_cast<const char*>(Source.data()), static_cast<qsizetype>(Source.size() * sizeof Source[0]));
+    return QByteArray(reinterpret_cast<const char*>(Source.data()),
+        static_cast<qsizetype>(Source.size() * sizeof Source[0]));
 }
 
 template <class Image>

@@ -9,8 +9,8 @@ constexpr std::uint8_t CalibrationStepSound = 3;
 constexpr std::uint8_t MultiplierArea = 11;
 } // namespace
 
-void TSterownik::StartCalibration(
-    bool SettingsTest, bool ConnectionTest, bool WithoutPressureCheck, bool AllInjectorsTogether)
+void TSterownik::StartCalibration(bool SettingsTest, bool ConnectionTest, bool WithoutPressureCheck,
+    bool AllInjectorsTogether)
 {
     Calibration.Start(SettingsTest, ConnectionTest, WithoutPressureCheck, AllInjectorsTogether);
 }

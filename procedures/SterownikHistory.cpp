@@ -28,8 +28,8 @@ void TSterownik::WriteHistoryRecord(const TZapisZmiany& Record, unsigned Slot)
         return;
     const unsigned at = Slot * TZapisZmiany::Size;
     std::memcpy(HistoryArea.data() + at, Record.Bytes.data(), TZapisZmiany::Size);
-    WriteBlock(HistoryBlock, HistoryArea.data(), ChangeHistory::AreaSize, ChangeHistory::AreaSize,
-        TZapisZmiany::Size, at);
+    WriteBlock(HistoryBlock, HistoryArea.data(), ChangeHistory::AreaSize, ChangeHistory::AreaSize, TZapisZmiany::Size,
+        at);
 }
 
 void TSterownik::AddHistoryRecord(int Kind)

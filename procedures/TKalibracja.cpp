@@ -29,8 +29,7 @@ std::uint8_t ByteOf(double Value)
 
 } // namespace
 
-TKalibracja::TKalibracja(TSterownik& Model)
-    : FModel(Model)
+TKalibracja::TKalibracja(TSterownik& Model) : FModel(Model)
 {
 }
 
@@ -157,7 +156,8 @@ void TKalibracja::End(int Code)
 void TKalibracja::CompleteStage(int Stage)
 {
     if (Logging())
-        LogText(QStringLiteral("\n\n--------------> Etap kalibracji zakończony - %1\n\n").arg(Stage), LogColours::Green);
+        LogText(QStringLiteral("\n\n--------------> Etap kalibracji zakończony - %1\n\n").arg(Stage),
+            LogColours::Green);
     FModel.WriteSettingByte(SetStages, static_cast<std::uint8_t>(Setting(SetStages) | 1u << Stage));
 }
 
@@ -334,7 +334,8 @@ bool TKalibracja::WritePending(const TReadings& Now)
     if (PendingReferenceWrite) {
         PendingReferenceWrite = false;
         Log("\n\nZapis kalibracja\n\n", LogColours::Magenta);
-        const auto v = static_cast<std::uint32_t>(std::clamp(std::trunc(Results.ReferenceTime * ReferenceScale), 0.0, 65535.0));
+        const auto v
+            = static_cast<std::uint32_t>(std::clamp(std::trunc(Results.ReferenceTime * ReferenceScale), 0.0, 65535.0));
         SetSetting(SetReferenceLow, static_cast<std::uint8_t>(v));
         SetSetting(SetReferenceHigh, static_cast<std::uint8_t>(v >> 8));
         FModel.WriteSettingsRange(0, 256);
@@ -357,7 +358,8 @@ bool TKalibracja::WritePending(const TReadings& Now)
         SetSetting(SetMultiplierCopy, multiplier);
         FModel.WriteSettingByte(SetMultiplier, multiplier);
         Log("Ustawienie Mnożnika 2D - KALIBRACJA", LogColours::Grey);
-        FModel.SendShortCommand(Multiplier2DCommand, multiplier, TSterownik::DefaultTimeOut, TSterownik::DefaultRetries);
+        FModel.SendShortCommand(Multiplier2DCommand, multiplier, TSterownik::DefaultTimeOut,
+            TSterownik::DefaultRetries);
         return false;
     }
     return true;

@@ -133,7 +133,8 @@ void TKalibracja::SettingsTestResult(const TReadings& Now)
             LogColours::Purple);
         LogText(QStringLiteral("Wartość obrotów                          - ") + Percent("0", Now.Speed),
             LogColours::Purple);
-        LogText(QStringLiteral("Wykryty typu wtrysku benzyny             - %1").arg(FModel.Engine.DetectedInjectionType),
+        LogText(
+            QStringLiteral("Wykryty typu wtrysku benzyny             - %1").arg(FModel.Engine.DetectedInjectionType),
             LogColours::Purple);
         LogText(QStringLiteral("Ustawiony typu wtrysku benzyny           - %1").arg(Setting(SetInjectionType)),
             LogColours::Purple);

@@ -66,8 +66,8 @@ double TKalibracjaWyniki::CylinderAverageMean(int Count) const
     return Mean(CylinderAverages, Count, 0);
 }
 
-void TKalibracjaWyniki::Sample(
-    double Speed, double Load, double ManifoldPressure, double GasPressure, double ReducerTemperature)
+void TKalibracjaWyniki::Sample(double Speed, double Load, double ManifoldPressure, double GasPressure,
+    double ReducerTemperature)
 {
     SpeedAverage = RunningAverage(SpeedSum, AverageWindow, Speed);
     LoadAverage = RunningAverage(LoadSum, AverageWindow, Load);

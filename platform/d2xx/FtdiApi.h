@@ -50,12 +50,14 @@ public:
     virtual bool W32_SetCommTimeouts(FT_HANDLE Handle, const Win32::COMMTIMEOUTS& TimeOuts) = 0;
     virtual bool W32_SetCommState(FT_HANDLE Handle, const Win32::DCB& State) = 0;
     virtual bool W32_WaitCommEvent(FT_HANDLE Handle, DWORD* Mask, Win32::OVERLAPPED* Overlapped) = 0;
-    virtual bool W32_GetOverlappedResult(
-        FT_HANDLE Handle, Win32::OVERLAPPED* Overlapped, DWORD* Transferred, bool Wait) = 0;
-    virtual bool W32_ReadFile(
-        FT_HANDLE Handle, void* Buffer, DWORD Size, DWORD* Transferred, Win32::OVERLAPPED* Overlapped) = 0;
-    virtual bool W32_WriteFile(
-        FT_HANDLE Handle, const void* Buffer, DWORD Size, DWORD* Transferred, Win32::OVERLAPPED* Overlapped) = 0;
+    virtual bool W32_GetOverlappedResult(FT_HANDLE Handle, Win32::OVERLAPPED* Overlapped, DWORD* Transferred, bool Wait)
+        = 0;
+    virtual bool W32_ReadFile(FT_HANDLE Handle, void* Buffer, DWORD Size, DWORD* Transferred,
+        Win32::OVERLAPPED* Overlapped)
+        = 0;
+    virtual bool W32_WriteFile(FT_HANDLE Handle, const void* Buffer, DWORD Size, DWORD* Transferred,
+        Win32::OVERLAPPED* Overlapped)
+        = 0;
     // The code of the calling thread's last failed Win32-style call.
     virtual DWORD W32_GetLastError(FT_HANDLE Handle) = 0;
     virtual bool W32_ClearCommError(FT_HANDLE Handle, DWORD* Errors, Win32::COMSTAT* Status) = 0;

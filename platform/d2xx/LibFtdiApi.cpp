@@ -81,8 +81,8 @@ bool LibFtdiApi::ListDevices(std::vector<TNode>& List)
         }
         node.LocId = LocationOf(device);
         // Fails without access to the chip: the texts stay empty.
-        ftdi_usb_get_strings(context, device, nullptr, 0, node.Description, sizeof node.Description,
-            node.SerialNumber, sizeof node.SerialNumber);
+        ftdi_usb_get_strings(context, device, nullptr, 0, node.Description, sizeof node.Description, node.SerialNumber,
+            sizeof node.SerialNumber);
         node.Description[sizeof node.Description - 1] = 0;
         node.SerialNumber[sizeof node.SerialNumber - 1] = 0;
         List.push_back(node);

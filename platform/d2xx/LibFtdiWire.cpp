@@ -35,8 +35,7 @@ DWORD LineErrorsOf(std::uint8_t Status)
 
 } // namespace
 
-LibFtdiWire::LibFtdiWire(ftdi_context* Context)
-    : context_(Context)
+LibFtdiWire::LibFtdiWire(ftdi_context* Context) : context_(Context)
 {
 }
 

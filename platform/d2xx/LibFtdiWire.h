@@ -35,6 +35,6 @@ private:
     ftdi_context* context_;
     std::mutex mutex_; // control requests and writes
     std::thread reader_;
-    std::atomic<bool> stop_{false};
+    std::atomic<bool> stop_{ false };
     bool closed_ = false;
 };

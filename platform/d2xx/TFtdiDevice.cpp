@@ -13,8 +13,7 @@ thread_local DWORD lastError = 0;
 constexpr DWORD GoneError = ERROR_ACCESS_DENIED;
 } // namespace
 
-TFtdiDevice::TFtdiDevice(std::unique_ptr<TFtdiWire> Wire)
-    : wire_(std::move(Wire))
+TFtdiDevice::TFtdiDevice(std::unique_ptr<TFtdiWire> Wire) : wire_(std::move(Wire))
 {
     wire_->Start(*this);
 }
@@ -90,8 +89,7 @@ void TFtdiDevice::Raise(DWORD Events)
 
 bool TFtdiDevice::ReadDue(Clock::time_point Now) const
 {
-    return read_.Overlapped
-        && (read_.Got == read_.Size || (read_.AnyByteEnds && read_.Got > 0) || Now >= ReadDueAt());
+    return read_.Overlapped && (read_.Got == read_.Size || (read_.AnyByteEnds && read_.Got > 0) || Now >= ReadDueAt());
 }
 
 TFtdiDevice::Clock::time_point TFtdiDevice::ReadDueAt() const
@@ -118,8 +116,8 @@ bool TFtdiDevice::ReadFile(void* Buffer, DWORD Size, DWORD* Transferred, OVERLAP
     read_.Overlapped = Overlapped;
     read_.Buffer = static_cast<std::uint8_t*>(Buffer);
     read_.Size = Size;
-    const bool returnAtOnce = t.ReadIntervalTimeout == MAXDWORD && t.ReadTotalTimeoutMultiplier == 0
-        && t.ReadTotalTimeoutConstant == 0;
+    const bool returnAtOnce
+        = t.ReadIntervalTimeout == MAXDWORD && t.ReadTotalTimeoutMultiplier == 0 && t.ReadTotalTimeoutConstant == 0;
     read_.AnyByteEnds = t.ReadIntervalTimeout == MAXDWORD && t.ReadTotalTimeoutMultiplier == MAXDWORD;
     const std::uint64_t total = read_.AnyByteEnds
         ? t.ReadTotalTimeoutConstant
@@ -281,7 +279,7 @@ bool TFtdiDevice::ClearCommError(DWORD* Errors, COMSTAT* Status)
         *Errors = errors_;
     errors_ = 0;
     if (Status)
-        *Status = COMSTAT{0, static_cast<DWORD>(ring_.size()), 0};
+        *Status = COMSTAT{ 0, static_cast<DWORD>(ring_.size()), 0 };
     return true;
 }
 

@@ -84,7 +84,7 @@ private:
     DWORD errors_ = 0;
     DWORD eventMask_ = 0;
     DWORD events_ = 0;
-    Win32::COMMTIMEOUTS timeOuts_{Win32::MAXDWORD, 0, 0, 0, 0};
+    Win32::COMMTIMEOUTS timeOuts_{ Win32::MAXDWORD, 0, 0, 0, 0 };
     Win32::DCB state_{};
     bool break_ = false;
     bool gone_ = false;

@@ -134,7 +134,7 @@ FT_STATUS TFtdiW32Api::Open(int Index, FT_HANDLE* Handle)
         return FT_DEVICE_NOT_FOUND;
     if (Index < 0 || static_cast<std::size_t>(Index) >= list.size())
         return FT_DEVICE_NOT_FOUND;
-    *Handle = Add(TEntry{list[static_cast<std::size_t>(Index)], nullptr});
+    *Handle = Add(TEntry{ list[static_cast<std::size_t>(Index)], nullptr });
     return FT_OK;
 }
 
@@ -211,7 +211,7 @@ FT_HANDLE TFtdiW32Api::W32_CreateFile(const void* Name, DWORD, DWORD, DWORD, DWO
             return Win32::INVALID_HANDLE_VALUE;
         }
         TFtdiDevice::SetLastError(Win32::ERROR_SUCCESS);
-        return Add(TEntry{node, std::make_shared<TFtdiDevice>(std::move(wire))});
+        return Add(TEntry{ node, std::make_shared<TFtdiDevice>(std::move(wire)) });
     }
     TFtdiDevice::SetLastError(Win32::ERROR_FILE_NOT_FOUND);
     return Win32::INVALID_HANDLE_VALUE;
@@ -252,22 +252,22 @@ bool TFtdiW32Api::W32_WaitCommEvent(FT_HANDLE Handle, DWORD* Mask, Win32::OVERLA
     return device && device->WaitCommEvent(Mask, Overlapped);
 }
 
-bool TFtdiW32Api::W32_GetOverlappedResult(
-    FT_HANDLE Handle, Win32::OVERLAPPED* Overlapped, DWORD* Transferred, bool Wait)
+bool TFtdiW32Api::W32_GetOverlappedResult(FT_HANDLE Handle, Win32::OVERLAPPED* Overlapped, DWORD* Transferred,
+    bool Wait)
 {
     const auto device = DeviceOf(Handle);
     return device && device->GetOverlappedResult(Overlapped, Transferred, Wait);
 }
 
-bool TFtdiW32Api::W32_ReadFile(
-    FT_HANDLE Handle, void* Buffer, DWORD Size, DWORD* Transferred, Win32::OVERLAPPED* Overlapped)
+bool TFtdiW32Api::W32_ReadFile(FT_HANDLE Handle, void* Buffer, DWORD Size, DWORD* Transferred,
+    Win32::OVERLAPPED* Overlapped)
 {
     const auto device = DeviceOf(Handle);
     return device && device->ReadFile(Buffer, Size, Transferred, Overlapped);
 }
 
-bool TFtdiW32Api::W32_WriteFile(
-    FT_HANDLE Handle, const void* Buffer, DWORD Size, DWORD* Transferred, Win32::OVERLAPPED* Overlapped)
+bool TFtdiW32Api::W32_WriteFile(FT_HANDLE Handle, const void* Buffer, DWORD Size, DWORD* Transferred,
+    Win32::OVERLAPPED* Overlapped)
 {
     const auto device = DeviceOf(Handle);
     return device && device->WriteFile(Buffer, Size, Transferred, Overlapped);

@@ -37,8 +37,8 @@ public:
     bool W32_WaitCommEvent(FT_HANDLE Handle, DWORD* Mask, Win32::OVERLAPPED* Overlapped) override;
     bool W32_GetOverlappedResult(FT_HANDLE Handle, Win32::OVERLAPPED* Overlapped, DWORD* Transferred,
         bool Wait) override;
-    bool W32_ReadFile(
-        FT_HANDLE Handle, void* Buffer, DWORD Size, DWORD* Transferred, Win32::OVERLAPPED* Overlapped) override;
+    bool W32_ReadFile(FT_HANDLE Handle, void* Buffer, DWORD Size, DWORD* Transferred,
+        Win32::OVERLAPPED* Overlapped) override;
     bool W32_WriteFile(FT_HANDLE Handle, const void* Buffer, DWORD Size, DWORD* Transferred,
         Win32::OVERLAPPED* Overlapped) override;
     DWORD W32_GetLastError(FT_HANDLE Handle) override;

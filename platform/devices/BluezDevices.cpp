@@ -33,9 +33,8 @@ quint64 ParseAddress(const QString& Text)
 QList<TBluetoothDevice> KnownDevices(const QDBusConnection& Bus, int TimeoutMs)
 {
     QList<TBluetoothDevice> devices;
-    const QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.bluez"), QStringLiteral("/"), QStringLiteral("org.freedesktop.DBus.ObjectManager"),
-        QStringLiteral("GetManagedObjects"));
+    const QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.bluez"), QStringLiteral("/"),
+        QStringLiteral("org.freedesktop.DBus.ObjectManager"), QStringLiteral("GetManagedObjects"));
     const QDBusMessage reply = Bus.call(call, QDBus::Block, TimeoutMs);
     // Objects -> interfaces -> properties.
     if (reply.type() != QDBusMessage::ReplyMessage || reply.signature() != QLatin1String("a{oa{sa{sv}}}"))

@@ -19,7 +19,7 @@ template <class T>
 using TUdevPtr = std::unique_ptr<T, TUdevUnref>;
 
 // The sysfs attributes the port entries are made from.
-const char* const WantedAttributes[] = {"type", "manufacturer", "product", "serial", "idVendor", "idProduct"};
+const char* const WantedAttributes[] = { "type", "manufacturer", "product", "serial", "idVendor", "idProduct" };
 
 QString Text(const char* value)
 {
@@ -58,7 +58,8 @@ void ForEachDevice(std::initializer_list<const char*> subsystems, const std::fun
     if (udev_enumerate_scan_devices(enumerate.get()) < 0)
         return;
     udev_list_entry* entry;
-    udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(enumerate.get())) {
+    udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(enumerate.get()))
+    {
         TUdevPtr<udev_device> device(udev_device_new_from_syspath(context.get(), udev_list_entry_get_name(entry)));
         if (device)
             visit(device.get());
@@ -82,8 +83,8 @@ QList<TDeviceChain> PortChains()
 {
     QList<TDeviceChain> chains;
     bool anyRfcomm = false;
-    ForEachDevice({"tty", "printer"}, [&](udev_device* device) {
-        TDeviceChain chain{NodeOf(device)};
+    ForEachDevice({ "tty", "printer" }, [&](udev_device* device) {
+        TDeviceChain chain{ NodeOf(device) };
         // Parents belong to the child and go with it.
         for (udev_device* parent = udev_device_get_parent(device); parent; parent = udev_device_get_parent(parent))
             chain.append(NodeOf(parent));
@@ -101,7 +102,7 @@ QList<TDeviceChain> PortChains()
 QList<TDeviceNode> UsbDevices()
 {
     QList<TDeviceNode> devices;
-    ForEachDevice({"usb"}, [&](udev_device* device) {
+    ForEachDevice({ "usb" }, [&](udev_device* device) {
         if (qstrcmp(udev_device_get_devtype(device), "usb_device") == 0)
             devices.append(NodeOf(device));
     });

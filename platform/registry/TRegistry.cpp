@@ -13,10 +13,12 @@ using namespace Registry;
 
 TRegKey HKeyCurrentUser()
 {
-    return TRegKey{&TRegistryStore::CurrentUser(), QString()};
+    return TRegKey{ &TRegistryStore::CurrentUser(), QString() };
 }
 
-TRegistry::TRegistry() : root_(HKeyCurrentUser()) {}
+TRegistry::TRegistry() : root_(HKeyCurrentUser())
+{
+}
 
 TRegistry::~TRegistry()
 {
@@ -31,7 +33,7 @@ void TRegistry::SetRootKey(const TRegKey& root)
 
 TRegKey TRegistry::CurrentKey() const
 {
-    return open_ ? TRegKey{root_.Root, path_} : TRegKey{};
+    return open_ ? TRegKey{ root_.Root, path_ } : TRegKey{};
 }
 
 bool TRegistry::Resolve(const QString& key, QString& path) const

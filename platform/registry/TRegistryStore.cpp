@@ -24,7 +24,6 @@ using namespace Registry;
 
 namespace {
 
-
 QByteArray Native(const QString& path)
 {
     return QFile::encodeName(path);
@@ -75,7 +74,9 @@ bool WriteFully(int fd, const QByteArray& bytes)
 
 } // namespace
 
-TRegistryStore::TRegistryStore(QString filePath) : path_(std::move(filePath)) {}
+TRegistryStore::TRegistryStore(QString filePath) : path_(std::move(filePath))
+{
+}
 
 TRegistryStore::~TRegistryStore()
 {
@@ -292,18 +293,19 @@ int32_t TRegistryStore::DeleteTree(const QString& path)
     return Change([path](TRegistryHive& hive) { return hive.DeleteTree(path); }, ERROR_FILE_NOT_FOUND);
 }
 
-int32_t TRegistryStore::SetValue(
-    const QString& path, const QString& name, uint32_t type, const void* data, uint32_t size)
+int32_t TRegistryStore::SetValue(const QString& path, const QString& name, uint32_t type, const void* data,
+    uint32_t size)
 {
     Refresh();
     if (!TRegistryHive::IsValidValueName(name) || (size > 0 && !data))
         return ERROR_INVALID_PARAMETER;
-    const TRegistryValue value{type, size ? QByteArray(static_cast<const char*>(data), size) : QByteArray()};
-    return Change(
-        [path, name, value](TRegistryHive& hive) { return hive.SetValue(path, name, value); }, ERROR_KEY_DELETED);
+    const TRegistryValue value{ type, size ? QByteArray(static_cast<const char*>(data), size) : QByteArray() };
+    return Change([path, name, value](TRegistryHive& hive) { return hive.SetValue(path, name, value); },
+        ERROR_KEY_DELETED);
 }
 
-int32_t TRegistryStore::QueryValue(const QString& path, const QString& name, void* buffer, uint32_t* size, uint32_t* type)
+int32_t TRegistryStore::QueryValue(const QString& path, const QString& name, void* buffer, uint32_t* size,
+    uint32_t* type)
 {
     Refresh();
     if (buffer && !size)

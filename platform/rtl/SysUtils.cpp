@@ -7,8 +7,7 @@
 
 #include "platform/rtl/TFloatPicture.h"
 
-namespace
-{
+namespace {
 // Extended values carry this many significant digits, whatever is asked.
 constexpr int ExtendedDigits = 18;
 constexpr int GeneralPrecision = 15;
@@ -29,8 +28,8 @@ void ExactDigits(long double value, std::string& digits, int& exponent)
     // when the exponent is negative, so that many make the text exact.
     const int decimals = std::max(0, -binaryExponent);
     std::string text(std::size_t(5000 + decimals), '\0');
-    const auto result = std::to_chars(text.data(), text.data() + text.size(), value,
-                                      std::chars_format::fixed, decimals);
+    const auto result
+        = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, decimals);
     text.resize(std::size_t(result.ptr - text.data()));
 
     std::string sequence;
@@ -49,8 +48,7 @@ void ExactDigits(long double value, std::string& digits, int& exponent)
 }
 }
 
-namespace
-{
+namespace {
 // Keeps the first `keep` digits, a dropped half or more rounding the kept
 // part up; a carry out of the first digit gives "1" one place higher.
 void RoundDigits(std::string& digits, int& exponent, long long keep)
@@ -135,7 +133,7 @@ TFloatRec SysUtils::FloatToDecimal(long double value, int precision, int decimal
     // that text: both steps round a half up.
     RoundDigits(rec.Digits, rec.Exponent, ExtendedDigits);
     const long long keep = std::min<long long>(std::clamp(precision, 1, ExtendedDigits),
-                                               static_cast<long long>(rec.Exponent) + decimals);
+        static_cast<long long>(rec.Exponent) + decimals);
     RoundDigits(rec.Digits, rec.Exponent, keep);
     if (rec.Digits.empty())
         rec.Exponent = 0;

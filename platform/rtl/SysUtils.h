@@ -8,8 +8,7 @@
 // Number texts with the rules of the Windows run-time library, independent
 // of the C locale and of printf: halves round away from zero, extended values
 // carry at most 18 significant digits.
-namespace SysUtils
-{
+namespace SysUtils {
 // The value rounded to at most `precision` significant digits (1 to 18) and
 // at most `decimals` digits after the decimal point, halves away from zero.
 // A value that rounds to zero keeps its sign in Negative.

@@ -5,8 +5,7 @@
 
 #include "platform/rtl/SysUtils.h"
 
-namespace
-{
+namespace {
 // With no exponent in the picture, values beyond this many integer digits
 // are written in the general format.
 constexpr int MaxFixedDigits = 18;
@@ -23,7 +22,8 @@ bool IsExponentSign(QChar c)
 }
 
 TFloatPicture::TFloatPicture(const QString& format, const TFormatSettings& settings)
-    : FFormat(format), FSettings(settings)
+    : FFormat(format)
+    , FSettings(settings)
 {
 }
 
@@ -129,8 +129,8 @@ QString TFloatPicture::Apply(const TSection& section, const TFloatRec& rec, bool
 
     const int digitCount = int(rec.Digits.size());
     int used = 0;
-    int place = 0;  // integer places still to come; 0 = first fraction place
-    int delta = 0;  // value's integer digits beyond the picture's (or missing)
+    int place = 0; // integer places still to come; 0 = first fraction place
+    int delta = 0; // value's integer digits beyond the picture's (or missing)
     int exponent = 0;
     if (section.Scientific) {
         place = section.DecimalIndex;

@@ -5,8 +5,7 @@
 // A number as decimal digits: value = 0.Digits × 10^Exponent. Digits holds no
 // leading or trailing zero and is empty for zero; NaN and infinity carry no
 // digits.
-struct TFloatRec
-{
+struct TFloatRec {
     enum class TKind { Finite, NaN, Infinite };
 
     TKind Kind = TKind::Finite;

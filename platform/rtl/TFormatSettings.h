@@ -5,8 +5,7 @@
 // The separators the number texts are written and read with. The program's
 // current settings come from the user's locale; code that writes texts for
 // machines uses a fixed copy instead.
-struct TFormatSettings
-{
+struct TFormatSettings {
     QChar DecimalSeparator = u'.';
     QChar ThousandSeparator = u',';
 

@@ -6,21 +6,36 @@ namespace {
 speed_t Speed(Win32::DWORD Baud)
 {
     switch (Baud) {
-    case 110: return B110;
-    case 300: return B300;
-    case 600: return B600;
-    case 1200: return B1200;
-    case 2400: return B2400;
-    case 4800: return B4800;
-    case 9600: return B9600;
-    case 19200: return B19200;
-    case 38400: return B38400;
-    case 57600: return B57600;
-    case 115200: return B115200;
-    case 230400: return B230400;
-    case 460800: return B460800;
-    case 921600: return B921600;
-    default: return B0;
+    case 110:
+        return B110;
+    case 300:
+        return B300;
+    case 600:
+        return B600;
+    case 1200:
+        return B1200;
+    case 2400:
+        return B2400;
+    case 4800:
+        return B4800;
+    case 9600:
+        return B9600;
+    case 19200:
+        return B19200;
+    case 38400:
+        return B38400;
+    case 57600:
+        return B57600;
+    case 115200:
+        return B115200;
+    case 230400:
+        return B230400;
+    case 460800:
+        return B460800;
+    case 921600:
+        return B921600;
+    default:
+        return B0;
     }
 }
 } // namespace
@@ -36,14 +51,23 @@ bool FromDcb(const Win32::DCB& Dcb, termios& Base)
     cfmakeraw(&Base);
     Base.c_cflag |= CLOCAL | CREAD;
     Base.c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
-    static const tcflag_t sizes[] = {CS5, CS6, CS7, CS8};
+    static const tcflag_t sizes[] = { CS5, CS6, CS7, CS8 };
     Base.c_cflag |= sizes[Dcb.ByteSize - 5];
     switch (Dcb.Parity) {
-    case Win32::ODDPARITY: Base.c_cflag |= PARENB | PARODD; break;
-    case Win32::EVENPARITY: Base.c_cflag |= PARENB; break;
-    case Win32::MARKPARITY: Base.c_cflag |= PARENB | CMSPAR | PARODD; break;
-    case Win32::SPACEPARITY: Base.c_cflag |= PARENB | CMSPAR; break;
-    default: break;
+    case Win32::ODDPARITY:
+        Base.c_cflag |= PARENB | PARODD;
+        break;
+    case Win32::EVENPARITY:
+        Base.c_cflag |= PARENB;
+        break;
+    case Win32::MARKPARITY:
+        Base.c_cflag |= PARENB | CMSPAR | PARODD;
+        break;
+    case Win32::SPACEPARITY:
+        Base.c_cflag |= PARENB | CMSPAR;
+        break;
+    default:
+        break;
     }
     if (Dcb.StopBits != Win32::ONESTOPBIT)
         Base.c_cflag |= CSTOPB;

@@ -231,7 +231,7 @@ bool TSerialFile::WaitEvent(DWORD* EventMask, OVERLAPPED* Overlapped)
 
 TSerialFile::Op* TSerialFile::Find(const OVERLAPPED* Overlapped)
 {
-    for (Op* op : {&read_, &write_, &wait_})
+    for (Op* op : { &read_, &write_, &wait_ })
         if (op->overlapped == Overlapped)
             return op;
     return nullptr;
@@ -280,7 +280,7 @@ bool TSerialFile::Purge(DWORD Flags)
         return false;
     const int queues = (Flags & PURGE_RXCLEAR ? 1 : 0) | (Flags & PURGE_TXCLEAR ? 2 : 0);
     if (queues) {
-        static const int which[] = {0, TCIFLUSH, TCOFLUSH, TCIOFLUSH};
+        static const int which[] = { 0, TCIFLUSH, TCOFLUSH, TCIOFLUSH };
         if (::tcflush(fd_, which[queues]) != 0 && !NotSupported(errno))
             return Fail(SerialErrno::FromIo(errno));
         if (Flags & PURGE_RXCLEAR)
@@ -329,7 +329,7 @@ bool TSerialFile::ClearError(DWORD* Errors, COMSTAT* Status)
         *Errors = errors_;
     errors_ = 0;
     if (Status)
-        *Status = COMSTAT{0, static_cast<DWORD>(inQue), static_cast<DWORD>(outQue)};
+        *Status = COMSTAT{ 0, static_cast<DWORD>(inQue), static_cast<DWORD>(outQue) };
     return true;
 }
 
@@ -337,7 +337,7 @@ bool TSerialFile::ClearError(DWORD* Errors, COMSTAT* Status)
 
 DWORD TSerialFile::WaitForSignals(TSignal* const* Signals, std::size_t Count, DWORD Milliseconds)
 {
-    const int extra[] = {epoll_, wake_.Handle()};
+    const int extra[] = { epoll_, wake_.Handle() };
     return TSignal::WaitAny(Signals, Count, Milliseconds, extra, 2, [this] {
         std::lock_guard lock(mutex_);
         wake_.Reset();
@@ -425,8 +425,9 @@ void TSerialFile::WatchLine(Clock::time_point Now)
     if (countersWork_) {
         serial_icounter_struct counters{};
         if (::ioctl(fd_, TIOCGICOUNT, &counters) == 0) {
-            const int now[5] = {counters.buf_overrun, counters.overrun, counters.parity, counters.frame, counters.brk};
-            static const DWORD bits[5] = {CE_RXOVER, CE_OVERRUN, CE_RXPARITY, CE_FRAME, CE_BREAK};
+            const int now[5]
+                = { counters.buf_overrun, counters.overrun, counters.parity, counters.frame, counters.brk };
+            static const DWORD bits[5] = { CE_RXOVER, CE_OVERRUN, CE_RXPARITY, CE_FRAME, CE_BREAK };
             for (int i = 0; i < 5; ++i) {
                 if (now[i] != counters_[i]) {
                     errors_ |= bits[i];
@@ -523,7 +524,7 @@ void TSerialFile::Complete(Op& Operation, DWORD Result)
 
 void TSerialFile::EndAll(DWORD Result)
 {
-    for (Op* op : {&read_, &write_, &wait_})
+    for (Op* op : { &read_, &write_, &wait_ })
         if (op->overlapped)
             Complete(*op, Result);
 }

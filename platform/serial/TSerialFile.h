@@ -50,7 +50,7 @@ private:
         Win32::DWORD done = 0;
         Win32::DWORD* mask = nullptr;
         Clock::time_point total = Clock::time_point::max(); // whole-transfer time-out
-        Clock::time_point last{};                            // last byte, for the interval
+        Clock::time_point last{};                           // last byte, for the interval
         TSignal ended;
     };
 

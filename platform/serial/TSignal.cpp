@@ -7,8 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
-TSignal::TSignal(bool InitiallySet)
-    : fd_(::eventfd(InitiallySet ? 1 : 0, EFD_CLOEXEC | EFD_NONBLOCK))
+TSignal::TSignal(bool InitiallySet) : fd_(::eventfd(InitiallySet ? 1 : 0, EFD_CLOEXEC | EFD_NONBLOCK))
 {
 }
 
@@ -30,8 +29,8 @@ void TSignal::Reset()
     [[maybe_unused]] auto read = ::read(fd_, &value, sizeof value);
 }
 
-std::uint32_t TSignal::WaitAny(TSignal* const* Signals, std::size_t Count, std::uint32_t Milliseconds,
-    const int* Extra, std::size_t ExtraCount, const TService& Service)
+std::uint32_t TSignal::WaitAny(TSignal* const* Signals, std::size_t Count, std::uint32_t Milliseconds, const int* Extra,
+    std::size_t ExtraCount, const TService& Service)
 {
     using Clock = std::chrono::steady_clock;
     const bool limited = Milliseconds != Infinite;
@@ -40,9 +39,9 @@ std::uint32_t TSignal::WaitAny(TSignal* const* Signals, std::size_t Count, std::
     std::vector<pollfd> fds;
     fds.reserve(Count + ExtraCount);
     for (std::size_t i = 0; i < Count; ++i)
-        fds.push_back({Signals[i]->Handle(), POLLIN, 0});
+        fds.push_back({ Signals[i]->Handle(), POLLIN, 0 });
     for (std::size_t i = 0; i < ExtraCount; ++i)
-        fds.push_back({Extra[i], POLLIN, 0});
+        fds.push_back({ Extra[i], POLLIN, 0 });
 
     std::uint32_t serviceLimit = Service ? Service() : Infinite;
     for (;;) {

@@ -5,7 +5,9 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
-TManualEvent::TManualEvent() : fd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+TManualEvent::TManualEvent() : fd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+{
+}
 
 TManualEvent::~TManualEvent()
 {
@@ -17,6 +19,5 @@ void TManualEvent::Set()
 {
     // Nobody reads the counter, so it stays readable: the event stays set.
     const std::uint64_t one = 1;
-    while (fd_ >= 0 && write(fd_, &one, sizeof one) < 0 && errno == EINTR) {
-    }
+    while (fd_ >= 0 && write(fd_, &one, sizeof one) < 0 && errno == EINTR) {}
 }

@@ -16,7 +16,7 @@ constexpr std::int64_t UnitsPerSecond = 10000000;
 
 timespec FromUnits(std::int64_t units)
 {
-    return {static_cast<time_t>(units / UnitsPerSecond), static_cast<long>(units % UnitsPerSecond * 100)};
+    return { static_cast<time_t>(units / UnitsPerSecond), static_cast<long>(units % UnitsPerSecond * 100) };
 }
 
 } // namespace
@@ -70,7 +70,7 @@ bool TWaitableTimer::Set(std::int64_t DueTime, std::int32_t Period)
     // A zero value would disarm the timer; a due time of "now" fires at once.
     if (timing.it_value.tv_sec == 0 && timing.it_value.tv_nsec == 0)
         timing.it_value.tv_nsec = 1;
-    timing.it_interval = {static_cast<time_t>(Period / 1000), static_cast<long>(Period % 1000) * 1000000};
+    timing.it_interval = { static_cast<time_t>(Period / 1000), static_cast<long>(Period % 1000) * 1000000 };
     return timerfd_settime(fd_, flags, &timing, nullptr) == 0;
 }
 
@@ -105,13 +105,13 @@ TWaitableTimer::TWaitResult TWaitableTimer::Poll(int StopFd, std::uint32_t Milli
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(Milliseconds);
     for (;;) {
-        pollfd fds[2] = {{fd_, POLLIN, 0}, {StopFd, POLLIN, 0}};
+        pollfd fds[2] = { { fd_, POLLIN, 0 }, { StopFd, POLLIN, 0 } };
         timespec timeout{};
         timespec* limit = nullptr;
         if (Milliseconds != Infinite) {
             const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - Clock::now());
             const std::int64_t ns = left.count() > 0 ? left.count() : 0;
-            timeout = {static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+            timeout = { static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000) };
             limit = &timeout;
         }
         const int ready = ppoll(fds, StopFd >= 0 ? 2 : 1, limit, nullptr);

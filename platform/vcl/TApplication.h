@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/vcl/Exception.h"
-#include "platform/vcl/TComponent.h"
 #include "platform/vcl/TClosure.h"
+#include "platform/vcl/TComponent.h"
 
 #include <QString>
 #include <memory>

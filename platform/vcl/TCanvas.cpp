@@ -45,7 +45,9 @@ QPolygon LinePixels(const TPoint& From, const TPoint& To)
 } // namespace
 
 TCanvas::TCanvas()
-    : pen_(std::make_unique<TPen>()), brush_(std::make_unique<TBrush>()), font_(std::make_unique<TFont>())
+    : pen_(std::make_unique<TPen>())
+    , brush_(std::make_unique<TBrush>())
+    , font_(std::make_unique<TFont>())
 {
 }
 
@@ -81,7 +83,7 @@ QPainter& TCanvas::Painter() const
 void TCanvas::LineTo(int X, int Y)
 {
     QPainter& painter = Painter();
-    const TPoint from = std::exchange(penPos_, TPoint{X, Y});
+    const TPoint from = std::exchange(penPos_, TPoint{ X, Y });
     if (from == penPos_ || pen_->Style() == psClear)
         return;
     painter.setPen(pen_->ToQPen());
@@ -177,7 +179,7 @@ void TCanvas::TextOut(int X, int Y, const QString& Text)
     if (brush_->Style() == bsSolid)
         painter.fillRect(QRect(X, Y, extent.cx, extent.cy), GraphicsColor::ToQColor(brush_->Color()));
     DrawText(painter, X, Y, Text);
-    penPos_ = {X + extent.cx, Y};
+    penPos_ = { X + extent.cx, Y };
 }
 
 void TCanvas::TextRect(const TRect& Rect, int X, int Y, const QString& Text)
@@ -197,7 +199,7 @@ void TCanvas::TextRect(const TRect& Rect, int X, int Y, const QString& Text)
 TSize TCanvas::TextExtent(const QString& Text) const
 {
     const QFontMetrics metrics(font_->ToQFont());
-    return {metrics.horizontalAdvance(Text), metrics.height()};
+    return { metrics.horizontalAdvance(Text), metrics.height() };
 }
 
 TRect TCanvas::ClipRect() const
@@ -207,5 +209,5 @@ TRect TCanvas::ClipRect() const
     QRect area = painter.transform().inverted().mapRect(QRect(0, 0, device->width(), device->height()));
     if (painter.hasClipping())
         area &= painter.clipBoundingRect().toAlignedRect();
-    return {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
+    return { area.left(), area.top(), area.left() + area.width(), area.top() + area.height() };
 }

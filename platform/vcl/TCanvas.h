@@ -45,7 +45,7 @@ public:
     void SetTextFlags(int Value) { textFlags_ = Value; }
 
     TPoint PenPos() const { return penPos_; }
-    void MoveTo(int X, int Y) { penPos_ = {X, Y}; }
+    void MoveTo(int X, int Y) { penPos_ = { X, Y }; }
     void LineTo(int X, int Y);
 
     void FillRect(const TRect& Rect);

@@ -31,10 +31,7 @@ public:
 
     explicit operator bool() const { return invoke_ != nullptr; }
 
-    R operator()(Args... args) const
-    {
-        return invoke_(object_, method_, std::forward<Args>(args)...);
-    }
+    R operator()(Args... args) const { return invoke_(object_, method_, std::forward<Args>(args)...); }
 
     bool operator==(const TClosure& other) const
     {

@@ -83,4 +83,6 @@ void TComponent::RemoveFreeNotification(TComponent* AComponent)
     std::erase(AComponent->freeNotifies_, this);
 }
 
-void TComponent::Notification(TComponent*, TOperation) {}
+void TComponent::Notification(TComponent*, TOperation)
+{
+}

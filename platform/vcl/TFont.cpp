@@ -17,7 +17,7 @@ const QString FallbackFamily = QStringLiteral("DejaVu Sans");
 QFont FontWithPixelSize(const QString& Name, int PixelSize)
 {
     QFont font(Name);
-    font.setFamilies(QStringList{Name, FallbackFamily});
+    font.setFamilies(QStringList{ Name, FallbackFamily });
     font.setPixelSize(PixelSize < 1 ? 1 : PixelSize);
     return font;
 }

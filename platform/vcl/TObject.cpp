@@ -1,7 +1,7 @@
 #include "platform/vcl/TObject.h"
 
-#include <cxxabi.h>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <memory>
 #include <typeinfo>
 

@@ -11,17 +11,19 @@ struct TRect {
 
     constexpr TRect() = default;
     constexpr TRect(int ALeft, int ATop, int ARight, int ABottom)
-        : Left(ALeft), Top(ATop), Right(ARight), Bottom(ABottom) {}
+        : Left(ALeft)
+        , Top(ATop)
+        , Right(ARight)
+        , Bottom(ABottom)
+    {
+    }
 
     constexpr int Width() const { return Right - Left; }
     constexpr int Height() const { return Bottom - Top; }
     constexpr bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
-    constexpr TPoint TopLeft() const { return {Left, Top}; }
-    constexpr TPoint BottomRight() const { return {Right, Bottom}; }
-    constexpr bool Contains(const TPoint& P) const
-    {
-        return P.X >= Left && P.X < Right && P.Y >= Top && P.Y < Bottom;
-    }
+    constexpr TPoint TopLeft() const { return { Left, Top }; }
+    constexpr TPoint BottomRight() const { return { Right, Bottom }; }
+    constexpr bool Contains(const TPoint& P) const { return P.X >= Left && P.X < Right && P.Y >= Top && P.Y < Bottom; }
 
     friend constexpr bool operator==(const TRect&, const TRect&) = default;
 };

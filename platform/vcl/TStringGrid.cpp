@@ -59,8 +59,7 @@ void ReportLater(TObject* Sender, std::exception_ptr Error)
 
 } // namespace
 
-TStringGrid::TStringGrid(TComponent* AOwner)
-    : TWinControl(AOwner), canvas_(std::make_unique<TControlCanvas>(this))
+TStringGrid::TStringGrid(TComponent* AOwner) : TWinControl(AOwner), canvas_(std::make_unique<TControlCanvas>(this))
 {
     colWidths_.assign(colCount_, defaultColWidth_);
     rowHeights_.assign(rowCount_, defaultRowHeight_);
@@ -79,8 +78,8 @@ void TStringGrid::ChangeSize(int NewColCount, int NewRowCount)
     std::vector<QString> cells(static_cast<size_t>(NewColCount) * NewRowCount);
     for (int row = 0; row < std::min(rowCount_, NewRowCount); ++row)
         for (int col = 0; col < std::min(colCount_, NewColCount); ++col)
-            cells[static_cast<size_t>(row) * NewColCount + col] =
-                std::move(cells_[static_cast<size_t>(row) * colCount_ + col]);
+            cells[static_cast<size_t>(row) * NewColCount + col]
+                = std::move(cells_[static_cast<size_t>(row) * colCount_ + col]);
     cells_ = std::move(cells);
     colCount_ = NewColCount;
     rowCount_ = NewRowCount;
@@ -234,7 +233,7 @@ TRect TStringGrid::CellRect(int ACol, int ARow) const
         return {};
     const int left = ColumnLeft(ACol);
     const int top = RowTop(ARow);
-    return {left, top, left + colWidths_[ACol], top + rowHeights_[ARow]};
+    return { left, top, left + colWidths_[ACol], top + rowHeights_[ARow] };
 }
 
 void TStringGrid::MouseToCell(int X, int Y, int& ACol, int& ARow) const
@@ -264,8 +263,8 @@ int TStringGrid::VisibleRowCount() const
 
 TGridRect TStringGrid::Selection() const
 {
-    return {std::min(current_.X, anchor_.X), std::min(current_.Y, anchor_.Y),
-            std::max(current_.X, anchor_.X), std::max(current_.Y, anchor_.Y)};
+    return { std::min(current_.X, anchor_.X), std::min(current_.Y, anchor_.Y), std::max(current_.X, anchor_.X),
+        std::max(current_.Y, anchor_.Y) };
 }
 
 bool TStringGrid::IsSelectable(const TPoint& Cell) const
@@ -301,22 +300,22 @@ void TStringGrid::MoveAnchor(const TPoint& Cell)
 
 void TStringGrid::SetCol(int Value)
 {
-    const TPoint cell{Value, current_.Y};
+    const TPoint cell{ Value, current_.Y };
     CheckSelectable(cell);
     MoveCurrent(cell);
 }
 
 void TStringGrid::SetRow(int Value)
 {
-    const TPoint cell{current_.X, Value};
+    const TPoint cell{ current_.X, Value };
     CheckSelectable(cell);
     MoveCurrent(cell);
 }
 
 void TStringGrid::SetSelection(const TGridRect& Value)
 {
-    const TPoint anchor{Value.Left, Value.Top};
-    const TPoint current{Value.Right, Value.Bottom};
+    const TPoint anchor{ Value.Left, Value.Top };
+    const TPoint current{ Value.Right, Value.Bottom };
     CheckSelectable(anchor);
     CheckSelectable(current);
     ChangeSelection(current, anchor);
@@ -350,9 +349,9 @@ void TStringGrid::KeyDown(std::uint16_t& Key, TShiftState Shift)
         // With Ctrl only Home and End move; the arrows would scroll, and
         // every cell is in view.
         if (Key == VK_HOME)
-            to = {fixedCols_, fixedRows_};
+            to = { fixedCols_, fixedRows_ };
         else if (Key == VK_END)
-            to = {colCount_ - 1, rowCount_ - 1};
+            to = { colCount_ - 1, rowCount_ - 1 };
     } else {
         switch (Key) {
         case VK_UP:
@@ -477,7 +476,7 @@ void TStringGrid::paintEvent(QPaintEvent*)
     try {
         painter.save();
         windowDC_ = &painter;
-        TMessage ncPaint{WM_NCPAINT, reinterpret_cast<uintptr_t>(&painter)};
+        TMessage ncPaint{ WM_NCPAINT, reinterpret_cast<uintptr_t>(&painter) };
         WndProc(ncPaint);
         windowDC_ = nullptr;
         painter.restore();
@@ -485,7 +484,7 @@ void TStringGrid::paintEvent(QPaintEvent*)
         const QRect client = contentsRect();
         painter.translate(client.topLeft());
         painter.setClipRect(QRect(QPoint(0, 0), client.size()));
-        TMessage paint{WM_PAINT, reinterpret_cast<uintptr_t>(&painter)};
+        TMessage paint{ WM_PAINT, reinterpret_cast<uintptr_t>(&painter) };
         WndProc(paint);
     } catch (...) {
         windowDC_ = nullptr;
@@ -506,9 +505,9 @@ void TStringGrid::PaintFrame(QPainter& Painter)
 {
     TCanvas frame;
     frame.SetHandle(&Painter);
-    const TRect outer{0, 0, width(), height()};
+    const TRect outer{ 0, 0, width(), height() };
     DrawEdge(frame, outer, clBtnShadow, clBtnHighlight);
-    DrawEdge(frame, {outer.Left + 1, outer.Top + 1, outer.Right - 1, outer.Bottom - 1}, cl3DDkShadow, cl3DLight);
+    DrawEdge(frame, { outer.Left + 1, outer.Top + 1, outer.Right - 1, outer.Bottom - 1 }, cl3DDkShadow, cl3DLight);
 }
 
 void TStringGrid::PaintWindow(QPainter* DC)
@@ -534,8 +533,8 @@ void TStringGrid::Paint()
     const int cellsBottom = RowTop(rowCount_);
     canvas.Brush()->SetStyle(bsSolid);
     canvas.Brush()->SetColor(color_);
-    canvas.FillRect({cellsRight, 0, clientWidth, clientHeight});
-    canvas.FillRect({0, cellsBottom, std::min(cellsRight, clientWidth), clientHeight});
+    canvas.FillRect({ cellsRight, 0, clientWidth, clientHeight });
+    canvas.FillRect({ 0, cellsBottom, std::min(cellsRight, clientWidth), clientHeight });
 }
 
 void TStringGrid::DrawCell(int ACol, int ARow, const TRect& ARect)
@@ -544,8 +543,8 @@ void TStringGrid::DrawCell(int ACol, int ARow, const TRect& ARect)
     const bool fixed = ACol < fixedCols_ || ARow < fixedRows_;
     const TGridRect sel = Selection();
     const bool focused = hasFocus() && ACol == current_.X && ARow == current_.Y;
-    const bool selected =
-        !fixed && !focused && ACol >= sel.Left && ACol <= sel.Right && ARow >= sel.Top && ARow <= sel.Bottom;
+    const bool selected
+        = !fixed && !focused && ACol >= sel.Left && ACol <= sel.Right && ARow >= sel.Top && ARow <= sel.Bottom;
 
     canvas.Brush()->SetStyle(bsSolid);
     canvas.Brush()->SetColor(fixed ? fixedColor_ : selected ? clHighlight : color_);

@@ -128,8 +128,8 @@ private:
     std::vector<int> colWidths_;
     std::vector<int> rowHeights_;
     std::vector<QString> cells_;
-    TPoint current_{1, 1};
-    TPoint anchor_{1, 1};
+    TPoint current_{ 1, 1 };
+    TPoint anchor_{ 1, 1 };
     TColor color_ = clWindow;
     TColor fixedColor_ = clBtnFace;
     std::unique_ptr<TControlCanvas> canvas_;

@@ -30,7 +30,7 @@ void TSyncQueue::Synchronize(std::function<void()> Procedure)
         return;
     }
     auto waiter = std::make_shared<Waiter>();
-    Post({std::move(Procedure), waiter});
+    Post({ std::move(Procedure), waiter });
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return waiter->done; });
     if (waiter->error)
@@ -43,7 +43,7 @@ void TSyncQueue::Queue(std::function<void()> Procedure, const void* Owner)
         Procedure();
         return;
     }
-    Post({std::move(Procedure), nullptr, Owner});
+    Post({ std::move(Procedure), nullptr, Owner });
 }
 
 void TSyncQueue::RemoveQueued(const void* Owner)
@@ -135,6 +135,8 @@ void TSyncQueue::ServeUntil(const std::function<bool()>& Done)
 
 void TSyncQueue::Wake()
 {
-    { std::lock_guard lock(mutex_); }
+    {
+        std::lock_guard lock(mutex_);
+    }
     changed_.notify_all();
 }

@@ -54,9 +54,9 @@ private:
 
     std::mutex startMutex_; // Start's assignment of thread_ ends before Run detaches it
     std::thread thread_;
-    std::atomic<bool> started_{false};
-    std::atomic<bool> terminated_{false};
-    std::atomic<bool> finished_{false};
+    std::atomic<bool> started_{ false };
+    std::atomic<bool> terminated_{ false };
+    std::atomic<bool> finished_{ false };
     int returnValue_ = 0;
     std::exception_ptr fatalException_;
 };

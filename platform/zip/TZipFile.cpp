@@ -18,7 +18,8 @@ TZipFile::TZipFile(const QByteArray& Archive) : archive_(Archive)
 {
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(archive_.constData(), static_cast<zip_uint64_t>(archive_.size()), 0, &error);
+    zip_source_t* source
+        = zip_source_buffer_create(archive_.constData(), static_cast<zip_uint64_t>(archive_.size()), 0, &error);
     if (source)
         zip_ = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
     if (!zip_) {

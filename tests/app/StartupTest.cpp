@@ -23,7 +23,7 @@ QStringList formsInCreationOrder()
 int runProgram()
 {
     static char name[] = "pelm-vusk";
-    char* argv[] = {name, nullptr};
+    char* argv[] = { name, nullptr };
     return PelmVuskMain(1, argv);
 }
 
@@ -41,9 +41,9 @@ TEST(Startup, CreatesTheWindowsInOrderAndEndsWhenTheMainWindowCloses)
 
     EXPECT_EQ(runProgram(), 0);
 
-    const QStringList expected{"TFrmGui", "TFrmPobieranieAktualizacji", "TFrmRejestrTankowania", "TFrmWartosciOBD",
+    const QStringList expected{ "TFrmGui", "TFrmPobieranieAktualizacji", "TFrmRejestrTankowania", "TFrmWartosciOBD",
         "TFrmUstawieniaAFR", "TForm3", "TForm4", "TForm5", "TForm6", "TForm7", "TForm8", "TWndNozzleCalc",
-        "TWndPasswordLock"};
+        "TWndPasswordLock" };
     EXPECT_EQ(created, expected);
     EXPECT_TRUE(mainShown);
     EXPECT_TRUE(Application->Terminated());
@@ -76,10 +76,7 @@ TEST(Startup, ACloseQueryThatRefusesKeepsTheLoopRunning)
     int asked = 0;
     struct Refuser : TObject {
         int* asked;
-        void Query(TObject*, bool& CanClose)
-        {
-            CanClose = ++*asked > 1;
-        }
+        void Query(TObject*, bool& CanClose) { CanClose = ++*asked > 1; }
     } refuser;
     refuser.asked = &asked;
     QTimer::singleShot(0, [&] {

@@ -78,9 +78,8 @@ TEST_F(Capabilities, ControllerPredicatesFollowTheActiveBlock)
     // clang-format on
     for (const auto& c : cases) {
         Firmware(c.hardware, c.date);
-        EXPECT_EQ((Model.*c.predicate)(), c.expected)
-            << c.name << " hw " << int(c.hardware) << " " << int(c.date[0]) << "-" << int(c.date[1]) << "-"
-            << int(c.date[2]);
+        EXPECT_EQ((Model.*c.predicate)(), c.expected) << c.name << " hw " << int(c.hardware) << " " << int(c.date[0])
+                                                      << "-" << int(c.date[1]) << "-" << int(c.date[2]);
     }
 }
 

@@ -28,7 +28,8 @@ TEST_F(Evaluation, MasterAndSlaveKeepTheRememberedChoice)
         for (const auto& [block, second] : { std::pair{ Slave(), true }, std::pair{ Master(), false } }) {
             QByteArray packet = TestPackets::Make1(second ? 2 : 1, second, 0, 0, block);
             reinterpret_cast<MorvPacketHeader1_t_*>(packet.data())->RetrieveData();
-            model.ProcessReply(reinterpret_cast<const uint8_t*>(packet.constData()), static_cast<uint32_t>(packet.size()));
+            model.ProcessReply(reinterpret_cast<const uint8_t*>(packet.constData()),
+                static_cast<uint32_t>(packet.size()));
         }
         EXPECT_EQ(model.SelectedController(), choice);
         EXPECT_EQ(model.RememberedChoice(), choice);

@@ -169,8 +169,12 @@ TEST_F(LinkEvents, LostBytesAreDumpedWithinTheirBuffer)
 TEST(InsertBytes, InsertsAnywhereAndRefusesOverflow)
 {
     const std::uint8_t two[] = { 0xAA, 0xBB };
-    EXPECT_EQ(TSterownik::InsertBytes("1234", 0, two, 2), QByteArray("\xAA\xBB" "1234"));
-    EXPECT_EQ(TSterownik::InsertBytes("1234", 2, two, 2), QByteArray("12\xAA\xBB" "34"));
+    EXPECT_EQ(TSterownik::InsertBytes("1234", 0, two, 2),
+        QByteArray("\xAA\xBB"
+                   "1234"));
+    EXPECT_EQ(TSterownik::InsertBytes("1234", 2, two, 2),
+        QByteArray("12\xAA\xBB"
+                   "34"));
     EXPECT_EQ(TSterownik::InsertBytes("1234", 99, two, 2), QByteArray("1234\xAA\xBB"));
     EXPECT_EQ(TSterownik::InsertBytes({}, 0, two, 0), QByteArray());
     EXPECT_THROW(TSterownik::InsertBytes("1234", 0, two, std::numeric_limits<qsizetype>::max()), EOutOfMemory);

@@ -40,10 +40,7 @@ public:
 
 class ModelFixture : public ::testing::Test {
 protected:
-    ModelFixture()
-        : Model(TControllerEventHandler(&Recorder, &EventRecorder::On))
-    {
-    }
+    ModelFixture() : Model(TControllerEventHandler(&Recorder, &EventRecorder::On)) {}
 
     // Delivers a packet as received: the dispatcher gets the plain data.
     void Deliver(QByteArray packet)

@@ -45,7 +45,10 @@ protected:
     }
     int Count(int Code) const { return static_cast<int>(std::count(Events.begin(), Events.end(), Code)); }
     bool Idle() { return !Link.GetTxBusy() && Link.GetTxQue().empty() && Port->Pending() == 0; }
-    bool Settle() { return QTest::qWaitFor([this] { return Idle(); }, 20000); }
+    bool Settle()
+    {
+        return QTest::qWaitFor([this] { return Idle(); }, 20000);
+    }
 
     // The panel answers a new session with its hello and identity, and the
     // model reads its current block.

@@ -16,10 +16,7 @@ struct NoOwner {
 
 class ObdPidTable : public ::testing::Test {
 protected:
-    ObdPidTable()
-        : Model(TControllerEventHandler(&Owner, &NoOwner::On))
-    {
-    }
+    ObdPidTable() : Model(TControllerEventHandler(&Owner, &NoOwner::On)) {}
     TPidObd& Pid(int n) { return *Model.GetObdPid(n); }
     TPidObd& WithData(int n, std::vector<std::uint8_t> data)
     {
@@ -32,8 +29,22 @@ protected:
 };
 
 // Units as the standard names them, and the unit keys of our texts.
-enum StdUnit { None = 0, Rpm = 1, Percent = 3, Celsius = 4, Volt = 5, Second = 8, Kmh = 9, Kpa = 13, Degree = 14,
-    Gps = 15, Km = 17, Minute = 22, Lph = 23, Nm = 25 };
+enum StdUnit {
+    None = 0,
+    Rpm = 1,
+    Percent = 3,
+    Celsius = 4,
+    Volt = 5,
+    Second = 8,
+    Kmh = 9,
+    Kpa = 13,
+    Degree = 14,
+    Gps = 15,
+    Km = 17,
+    Minute = 22,
+    Lph = 23,
+    Nm = 25
+};
 
 struct J1979Row {
     std::vector<int> Pids;
@@ -87,8 +98,8 @@ const std::vector<J1979Row>& J1979()
 
 TEST_F(ObdPidTable, ScaledValuesFollowTheStandardsFormulas)
 {
-    const std::pair<std::uint8_t, std::uint8_t> samples[] = { { 0, 0 }, { 0x5A, 0xC3 }, { 0x80, 0x00 },
-        { 0xFF, 0xFF }, { 0x01, 0x7F } };
+    const std::pair<std::uint8_t, std::uint8_t> samples[]
+        = { { 0, 0 }, { 0x5A, 0xC3 }, { 0x80, 0x00 }, { 0xFF, 0xFF }, { 0x01, 0x7F } };
     for (const J1979Row& row : J1979())
         for (int n : row.Pids) {
             TPidObd& pid = Pid(n);
@@ -100,8 +111,8 @@ TEST_F(ObdPidTable, ScaledValuesFollowTheStandardsFormulas)
                 const std::vector<std::uint8_t> data{ A, B };
                 pid.SetData(data.data(), 2, 0, 0);
                 const double expected = row.Value(A, B);
-                const double actual = static_cast<double>(
-                    pid.ScaledRawValue(pid.DataSize(), 0, n == 0x32, pid.Offset, pid.Scale));
+                const double actual
+                    = static_cast<double>(pid.ScaledRawValue(pid.DataSize(), 0, n == 0x32, pid.Offset, pid.Scale));
                 EXPECT_NEAR(actual, expected, 1e-9 * std::max(1.0, std::fabs(expected))) << A << " " << B;
             }
         }
@@ -116,9 +127,9 @@ TEST_F(ObdPidTable, EveryPidFrom0To0x87HasItsDescriptorAndBuiltMasksGroupByFour)
     }
     EXPECT_EQ(Model.GetObdPid(136), nullptr);
     EXPECT_EQ(Model.GetObdPid(-1), nullptr);
-    const std::pair<int, const char*> masks[] = { { 0x67, "0x###" }, { 0x80, "0x####" }, { 0x68, "0x### ####" },
-        { 0x70, "0x# #### ####" }, { 0x7F, "0x# #### #### ####" }, { 0x81, "0x# #### #### #### #### ####" },
-        { 0x7D, "0x#" } };
+    const std::pair<int, const char*> masks[]
+        = { { 0x67, "0x###" }, { 0x80, "0x####" }, { 0x68, "0x### ####" }, { 0x70, "0x# #### ####" },
+              { 0x7F, "0x# #### #### ####" }, { 0x81, "0x# #### #### #### #### ####" }, { 0x7D, "0x#" } };
     for (auto [n, mask] : masks)
         EXPECT_EQ(Pid(n).Format, QString::fromLatin1(mask)) << n;
 }
@@ -161,7 +172,7 @@ TEST(TPidObd, SetDataCopiesOnlyWhatFits)
     struct Case {
         unsigned Length, Position, Count;
         std::vector<std::uint8_t> Expected;
-    // clang-format off
+        // clang-format off
     } const cases[] = {
         { 5, 0, 0, { 1, 2, 3, 4 } },      // count 0: the data size
         { 2, 0, 0, { 1, 2, 0, 0 } },      // a short source fills what it has
@@ -181,9 +192,9 @@ TEST(TPidObd, SetDataCopiesOnlyWhatFits)
 
 TEST(TPidObd, FuelSystemStatusNamesOneStateOrNone)
 {
-    const std::pair<std::uint8_t, const char*> cases[] = { { 0x00, "OFF" }, { 0x01, "OL" }, { 0x02, "CL" },
-        { 0x04, "OLL" }, { 0x08, "OLF" }, { 0x10, "CLE" }, { 0x03, "-" }, { 0x12, "CLE" }, { 0x0C, "OLF" },
-        { 0x20, "-" } };
+    const std::pair<std::uint8_t, const char*> cases[]
+        = { { 0x00, "OFF" }, { 0x01, "OL" }, { 0x02, "CL" }, { 0x04, "OLL" }, { 0x08, "OLF" }, { 0x10, "CLE" },
+              { 0x03, "-" }, { 0x12, "CLE" }, { 0x0C, "OLF" }, { 0x20, "-" } };
     for (auto [bits, text] : cases)
         EXPECT_EQ(TPidObd::FuelSystemStatusText(bits), QString::fromLatin1(text)) << int(bits);
 }
@@ -197,7 +208,7 @@ TEST_F(ObdPidTable, ValueTexts)
         std::vector<std::uint8_t> Data;
         bool WithUnit;
         QString Expected;
-    // clang-format off
+        // clang-format off
     } const cases[] = {
         { 0x01, { 0x81, 0x07, 0x65, 0x00 }, false, QStringLiteral("0x81076500 CHECK ON") },
         { 0x01, { 0x7F, 0x07, 0x65, 0x00 }, false, QStringLiteral("0x7F076500 CHECK OFF") },

@@ -106,8 +106,8 @@ TEST_F(ObdReplies, ReadingListMarksFixedAndListedPids)
     // Two read on the module's own, four listed (the count byte says six).
     Obd(6, 133, Bytes({ 2, 6, 0x0C, 0x0D, 0x05, 0x0C, 0x00 }));
     EXPECT_EQ(Model.ObdType(), 2);
-    for (auto [pid, fixed, listed] : { std::tuple{ 0x0C, true, true }, { 0x0D, true, true },
-             { 0x05, false, true }, { 0x06, false, false } }) {
+    for (auto [pid, fixed, listed] :
+        { std::tuple{ 0x0C, true, true }, { 0x0D, true, true }, { 0x05, false, true }, { 0x06, false, false } }) {
         EXPECT_EQ(Model.GetObdPid(pid)->Fixed, fixed) << pid;
         EXPECT_EQ(Model.GetObdPid(pid)->Listed, listed) << pid;
     }

@@ -247,8 +247,9 @@ TEST(InjectorCatalogue, ListsFollowTheLimitsAndMergeAlternatives)
 
     // One mergeable set of four alternatives is labelled by their common make.
     static constexpr InjectorCatalogue::TDescriptor merged{ true };
-    static constexpr InjectorCatalogue::TType a{ "Hana H2001 1.9Ω (Gold)", &merged }, b{ "Hana H2001 1.3Ω (Blue)", &merged },
-        c{ "Hana H2002 1.9Ω (Gold)", &merged }, d{ "Hana H2002 1.3Ω (Blue)", &merged };
+    static constexpr InjectorCatalogue::TType a{ "Hana H2001 1.9Ω (Gold)", &merged },
+        b{ "Hana H2001 1.3Ω (Blue)", &merged }, c{ "Hana H2002 1.9Ω (Gold)", &merged },
+        d{ "Hana H2002 1.3Ω (Blue)", &merged };
     static constexpr const InjectorCatalogue::TType* set[] = { &a, &b, &c, &d, nullptr };
     static constexpr InjectorCatalogue::TType own{ "Hana set", &merged };
     static constexpr InjectorCatalogue::TVariant pairs[] = { { &own, set }, { nullptr, set }, {} };

@@ -96,7 +96,7 @@ TEST_F(ReplyDispatcher, EveryPageOfTheControllerLandsInTheImages)
         int Area, Page;
         const std::array<uint8_t, 1024>* Image;
         uint8_t Fill;
-    // clang-format off
+        // clang-format off
     } maps[] = {
         { 3, 3, &Model.ObdMaps[3], 0 }, { 4, 0, &Model.Bank2Correction, 100 }, { 10, 0, &Model.Bank1Correction, 100 },
         { 12, 0, &Model.PetrolMap, 0 }, { 13, 0, &Model.GasMap, 0 },

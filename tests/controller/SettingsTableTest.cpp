@@ -36,13 +36,13 @@ TEST_F(SettingsTableModel, ShownValuesFollowScaleAndOffset)
         int Address;
         double Shown;
     } cases[] = {
-        { 32, 35.0 },        // 163 - 128 degrees
-        { 40, 1.0 },         // offset -127
-        { 240, 1800.0 },     // (5 + 1) × 300 rpm
-        { 251, 0.1 },        // (6 - 5) × 0.1 s
-        { 22, -12.941176 },  // 33 × -100/255 %
-        { 60, 0.0 },         // (128 - 128) × 100/128 %
-        { 3, 3.6 },          // 60 × 0.06 V
+        { 32, 35.0 },       // 163 - 128 degrees
+        { 40, 1.0 },        // offset -127
+        { 240, 1800.0 },    // (5 + 1) × 300 rpm
+        { 251, 0.1 },       // (6 - 5) × 0.1 s
+        { 22, -12.941176 }, // 33 × -100/255 %
+        { 60, 0.0 },        // (128 - 128) × 100/128 %
+        { 3, 3.6 },         // 60 × 0.06 V
     };
     for (const auto& c : cases)
         EXPECT_NEAR(Model.Nastawy[c.Address].ShownValue(Model.Settings[c.Address]), c.Shown, 1e-6) << c.Address;
@@ -75,7 +75,7 @@ TEST_F(SettingsTableModel, LimitsFixupClampsAndCopiesIntoDescriptors)
     const struct {
         uint8_t Year, Month, Day, Version;
         int Maximum;
-    // clang-format off
+        // clang-format off
     } stamps[] = {
         { 0, 0, 0, 5, 16 },    // an empty stamp is the newest
         { 21, 9, 17, 5, 16 },

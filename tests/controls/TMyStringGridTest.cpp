@@ -30,7 +30,7 @@ void Fill(Grid& G)
     for (int row = 0; row < G.RowCount(); ++row)
         for (int col = 0; col < G.ColCount(); ++col)
             G.SetCells(col, row, QStringLiteral("%1:%2").arg(col).arg(row));
-    G.SetSelection({1, 2, 3, 3});
+    G.SetSelection({ 1, 2, 3, 3 });
 }
 
 // What the owner's handlers saw.
@@ -53,7 +53,7 @@ struct Owner {
         TCanvas frame;
         frame.SetHandle(grid->WindowDC());
         frame.Brush()->SetColor(Blue);
-        frame.FillRect({0, 0, grid->width(), grid->height()});
+        frame.FillRect({ 0, 0, grid->width(), grid->height() });
     }
     void PaintWindow(TObject*)
     {
@@ -61,7 +61,7 @@ struct Owner {
         canvasAttached = canvas.HandleAllocated();
         lockCountInside = canvas.LockCount();
         canvas.Brush()->SetColor(Red);
-        canvas.FillRect({0, 0, grid->ClientWidth(), grid->ClientHeight()});
+        canvas.FillRect({ 0, 0, grid->ClientWidth(), grid->ClientHeight() });
     }
     void PaintWindowFails(TObject*) { throw Exception(QStringLiteral("paint failed")); }
 };
@@ -76,7 +76,7 @@ protected:
 
     QRgb Pixel(int X, int Y) { return grid.grab().toImage().pixel(X, Y) & 0xFFFFFF; }
 
-    TMyStringGrid grid{nullptr};
+    TMyStringGrid grid{ nullptr };
     Owner owner;
 };
 
@@ -138,15 +138,14 @@ TEST_F(MyGridFixture, SelectionMovesReportThePreviousSelectionAfterMoving)
 
     QTest::keyClick(&grid, Qt::Key_Down);
     const TRect cell = grid.CellRect(2, 4);
-    QTest::mouseClick(&grid, Qt::LeftButton, Qt::ShiftModifier,
-                      QPoint(Frame + cell.Left + 3, Frame + cell.Top + 3));
-    grid.SetSelection({1, 1, 1, 1});
+    QTest::mouseClick(&grid, Qt::LeftButton, Qt::ShiftModifier, QPoint(Frame + cell.Left + 3, Frame + cell.Top + 3));
+    grid.SetSelection({ 1, 1, 1, 1 });
     // No move, no event.
-    grid.SetSelection({1, 1, 1, 1});
+    grid.SetSelection({ 1, 1, 1, 1 });
     QTest::keyClick(&grid, Qt::Key_Up);
 
-    const std::vector<TGridRect> previous{{1, 2, 3, 3}, {3, 4, 3, 4}, {2, 4, 3, 4}};
-    const std::vector<TGridRect> after{{3, 4, 3, 4}, {2, 4, 3, 4}, {1, 1, 1, 1}};
+    const std::vector<TGridRect> previous{ { 1, 2, 3, 3 }, { 3, 4, 3, 4 }, { 2, 4, 3, 4 } };
+    const std::vector<TGridRect> after{ { 3, 4, 3, 4 }, { 2, 4, 3, 4 }, { 1, 1, 1, 1 } };
     EXPECT_EQ(owner.moves, previous);
     EXPECT_EQ(owner.selectionsSeen, after);
 }

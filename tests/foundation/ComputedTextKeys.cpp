@@ -19,10 +19,10 @@ std::vector<LanguageKeys::TTextKey> All()
 {
     std::vector<LanguageKeys::TTextKey> keys;
     // File header: language id, file version, language name.
-    for (const char* key : {"0", "1", "2"})
-        keys.push_back({"0", key});
+    for (const char* key : { "0", "1", "2" })
+        keys.push_back({ "0", key });
     // Work states shown for the controller's states, with and without secondary injection.
-    for (int state : {1, 2, 3, 4, 6, 8})
+    for (int state : { 1, 2, 3, 4, 6, 8 })
         keys.push_back(Of(TTextKind::WorkState, state));
     AddRange(keys, TTextKind::IgnitionState, 0, 1);
     // Link results 1 to 6.
@@ -33,7 +33,7 @@ std::vector<LanguageKeys::TTextKey> All()
     for (int value = 1; value <= 34; ++value) {
         keys.push_back(Of(TTextKind::LiveParamName, value));
         keys.push_back(Of(TTextKind::LiveParamShortName, value));
-        keys.push_back({"8", LanguageKeys::Padded(value * 100 + 2, 5)});
+        keys.push_back({ "8", LanguageKeys::Padded(value * 100 + 2, 5) });
     }
     // Hint of a live-value bar's name panel.
     keys.push_back(Of(TTextKind::ExtraText, 79));

@@ -17,7 +17,7 @@ TEST(DeviceMaps, SupportedPidBits)
             ASSERT_EQ(MorvDeviceDef::IsObdPidSupported(map, other), other == pid) << pid << " " << other;
     }
     map.fill(0xFF);
-    for (int pid : {-1, 256, 1000})
+    for (int pid : { -1, 256, 1000 })
         EXPECT_FALSE(MorvDeviceDef::IsObdPidSupported(map, pid)) << pid;
     map.fill(0);
     map[0] = 0x81;
@@ -35,7 +35,8 @@ TEST(DeviceMaps, ErrorValues)
     values[1] = 0xFF;
     values[47] = 0x12;
     values[48] = 0x34; // past the error list: never read
-    const std::pair<int, uint8_t> cases[] = {{0, 5}, {1, 0}, {2, 0}, {47, 0x12}, {48, 0}, {-1, 0}, {1000, 0}};
+    const std::pair<int, uint8_t> cases[]
+        = { { 0, 5 }, { 1, 0 }, { 2, 0 }, { 47, 0x12 }, { 48, 0 }, { -1, 0 }, { 1000, 0 } };
     for (const auto& [index, value] : cases)
         EXPECT_EQ(MorvDeviceDef::GetErrorValue(values, index), value) << index;
     EXPECT_EQ(MorvDeviceDef::GetErrorValue(std::span(values).first(10), 20), 0); // short reply

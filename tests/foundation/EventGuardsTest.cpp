@@ -13,7 +13,11 @@ namespace {
 
 struct Edit : TObject {
     TNotifyEvent OnChange;
-    void Change() { if (OnChange) OnChange(this); }
+    void Change()
+    {
+        if (OnChange)
+            OnChange(this);
+    }
 };
 
 struct Listener : TObject {
@@ -95,7 +99,9 @@ TEST(NotifyHack, NoCallsMeansNoFinalCall)
     Edit edit;
     Listener listener;
     edit.OnChange = TNotifyEvent(&listener, &Listener::Changed);
-    { TOnChangeNotifyHack hack(&edit, true); }
+    {
+        TOnChangeNotifyHack hack(&edit, true);
+    }
     EXPECT_TRUE(listener.senders.empty());
 }
 

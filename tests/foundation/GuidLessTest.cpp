@@ -12,7 +12,7 @@ namespace {
 QUuid fromBytes(const std::array<std::uint8_t, 16>& b)
 {
     return QUuid(b[0] | b[1] << 8 | b[2] << 16 | std::uint32_t(b[3]) << 24, std::uint16_t(b[4] | b[5] << 8),
-                 std::uint16_t(b[6] | b[7] << 8), b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
+        std::uint16_t(b[6] | b[7] << 8), b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
 }
 
 } // namespace

@@ -11,7 +11,7 @@ TEST(LanguageFileParseLine, SectionsKeysAndSkippedLines)
         TLine::TKind kind;
         QString name;
         QString value;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {"[9] // settings", TLine::Section, "9", ""},
         {"  [ 12 ]", TLine::Section, "12", ""},
@@ -47,7 +47,7 @@ TEST(LanguageFileTrim, RemovesControlCharactersButNotOtherWhitespace)
 TEST(LanguageFileDecodeLines, HonoursTheByteOrderMark)
 {
     const QString text = u"[0]\r\n2=Русский\nlast\rend"_qs;
-    const QStringList expected{"[0]", "2=Русский", "last", "end"};
+    const QStringList expected{ "[0]", "2=Русский", "last", "end" };
 
     QByteArray le("\xFF\xFE", 2);
     QByteArray be("\xFE\xFF", 2);
@@ -65,7 +65,9 @@ TEST(LanguageFileDecodeLines, OddAndEmptyInputGiveNoCrash)
     EXPECT_TRUE(LanguageFile::DecodeLines(QByteArray()).isEmpty());
     EXPECT_TRUE(LanguageFile::DecodeLines(QByteArray("\xFF\xFE", 2)).isEmpty());
     // A UTF-16 text cut in the middle of a character keeps the whole lines.
-    QByteArray cut("\xFF\xFE" "a\0\r\0\n\0b", 9);
+    QByteArray cut("\xFF\xFE"
+                   "a\0\r\0\n\0b",
+        9);
     EXPECT_EQ(LanguageFile::DecodeLines(cut).first(), "a");
     EXPECT_EQ(LanguageFile::DecodeLines("\r\n\r\n").size(), 2);
 }

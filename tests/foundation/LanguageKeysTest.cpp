@@ -10,7 +10,7 @@ TEST(LanguageKeysDecodeTag, PositiveNegativeAndExtremeTags)
     struct Case {
         int32_t tag;
         TTagKeys keys;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {123, {"6", "012300", "012301", "012302"}},
         {1, {"6", "000100", "000101", "000102"}},
@@ -38,7 +38,7 @@ TEST(LanguageKeysOf, EachKindWritesItsKeyForm)
         TTextKind kind;
         int64_t number;
         TTextKey key;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {TTextKind::WorkState, 8, {"1", "8"}},
         {TTextKind::MenuText, 3, {"5", "3"}},
@@ -58,6 +58,6 @@ TEST(LanguageKeysOf, EachKindWritesItsKeyForm)
     // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(Of(c.kind, c.number), c.key) << int(c.kind) << " " << c.number;
-    EXPECT_EQ(SettingOption(0, 0), (TTextKey{"9", "00010_0"}));
-    EXPECT_EQ(SettingOption(12, 3), (TTextKey{"9", "01213_0"}));
+    EXPECT_EQ(SettingOption(0, 0), (TTextKey{ "9", "00010_0" }));
+    EXPECT_EQ(SettingOption(12, 3), (TTextKey{ "9", "01213_0" }));
 }

@@ -16,7 +16,8 @@ struct TLanguage {
     int id;
     QString member;
 };
-const TLanguage Languages[] = {{TModulJezyka::LanguageRussian, "Russian.lng"}, {TModulJezyka::LanguageUkrainian, "Ukrainian.lng"}};
+const TLanguage Languages[]
+    = { { TModulJezyka::LanguageRussian, "Russian.lng" }, { TModulJezyka::LanguageUkrainian, "Ukrainian.lng" } };
 
 TEST(LanguageResources, EachIsAZipOfOneUtf16FileWithSections0To20)
 {
@@ -25,10 +26,11 @@ TEST(LanguageResources, EachIsAZipOfOneUtf16FileWithSections0To20)
         std::optional<QByteArray> archive = RcData::Load(language.id);
         ASSERT_TRUE(archive);
         TZipFile zip(*archive);
-        ASSERT_EQ(zip.FileNames(), QStringList{language.member});
+        ASSERT_EQ(zip.FileNames(), QStringList{ language.member });
         QByteArray text = zip.Extract(0);
         ASSERT_TRUE(text.startsWith("\xFF\xFE"));
-        QString decoded = QString::fromUtf16(reinterpret_cast<const char16_t*>(text.constData() + 2), (text.size() - 2) / 2);
+        QString decoded
+            = QString::fromUtf16(reinterpret_cast<const char16_t*>(text.constData() + 2), (text.size() - 2) / 2);
         EXPECT_EQ(decoded.count(u'\n'), decoded.count(QStringLiteral("\r\n")));
 
         QStringList sections;
@@ -67,13 +69,14 @@ TEST(LanguageResources, TheScannerFindsFixedLookUpsAndTags)
     std::vector<LanguageKeys::TTextKey> keys;
     for (const auto& found : LanguageKeyScanner::ScanText(code, "x.cpp"))
         keys.push_back(found.Key);
-    EXPECT_EQ(keys, (std::vector<LanguageKeys::TTextKey>{{"11", "012"}, {"7", "5"}, {"6", "001900"}, {"5", "3"},
-                        {"16", "0105"}, {"9", "00211_0"}, {"16", "0142"}}));
+    EXPECT_EQ(keys,
+        (std::vector<LanguageKeys::TTextKey>{ { "11", "012" }, { "7", "5" }, { "6", "001900" }, { "5", "3" },
+            { "16", "0105" }, { "9", "00211_0" }, { "16", "0142" } }));
 
     // In a form's own file a bare SetTag is the form's, which names its title.
     auto form = LanguageKeyScanner::ScanText("class TFrmX : public TForm {};\n SetTag(40);", "f.h");
     ASSERT_EQ(form.size(), 1u);
-    EXPECT_EQ(form[0].Key, (LanguageKeys::TTextKey{"4", "40"}));
+    EXPECT_EQ(form[0].Key, (LanguageKeys::TTextKey{ "4", "40" }));
 }
 
 TEST(LanguageResources, EveryTextTheCodeAsksForExistsInEveryLanguage)
@@ -81,7 +84,7 @@ TEST(LanguageResources, EveryTextTheCodeAsksForExistsInEveryLanguage)
     std::vector<LanguageKeyScanner::TFoundKey> wanted = LanguageKeyScanner::ScanTree(PELM_SOURCE_DIR);
     ASSERT_FALSE(wanted.empty()) << "no look-ups found under " << PELM_SOURCE_DIR;
     for (const LanguageKeys::TTextKey& key : ComputedTextKeys::All())
-        wanted.push_back({key, "ComputedTextKeys"});
+        wanted.push_back({ key, "ComputedTextKeys" });
 
     for (const TLanguage& language : Languages) {
         // Each file on its own: the fallback must not hide a missing translation.
@@ -95,10 +98,10 @@ TEST(LanguageResources, EveryTextTheCodeAsksForExistsInEveryLanguage)
             if (parsed.Kind == LanguageFile::TLine::Section)
                 section = parsed.Name;
             else if (parsed.Kind == LanguageFile::TLine::Key)
-                present.insert({section, parsed.Name});
+                present.insert({ section, parsed.Name });
         }
         for (const auto& found : wanted)
-            EXPECT_TRUE(present.count({found.Key.Section, found.Key.Key}))
+            EXPECT_TRUE(present.count({ found.Key.Section, found.Key.Key }))
                 << language.member.toStdString() << " lacks "
                 << TModulJezyka::MissingTextMark(found.Key.Section, found.Key.Key).toStdString() << " asked for at "
                 << found.Where.toStdString();

@@ -37,7 +37,7 @@ TEST(MorvFirmImage, PayloadSizeKeepsWholeBlocksBelowTheBootArea)
 {
     const struct {
         qint64 length, payload;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {-1, 0}, {0, 0}, {32, 0}, {33, 0}, {287, 0}, {288, 256}, {40000, 39936},
         {57375, 57088}, {57376, 57344}, {65536, 57344}, {69632, 57344},
@@ -53,7 +53,7 @@ TEST(MorvFirmImage, KindMarks)
     const struct {
         QByteArrayView mark;
         bool obd, switchPanel;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {QByteArrayView("ImgObdLpg\0\0\0\0\0", 14), true, false},
         {QByteArrayView("ImgObdLpg\0\0\0\0", 13), false, false},
@@ -91,7 +91,7 @@ TEST(MorvFirmImage, ControllerHeaderLengthAndBuildTime)
         int field; // month, day, hour, minute, second
         quint8 value;
         bool valid;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {0, 0, false}, {0, 1, true}, {0, 12, true}, {0, 13, false},
         {1, 0, false}, {1, 1, true}, {1, 31, true}, {1, 32, false},
@@ -112,23 +112,23 @@ TEST(MorvFirmImage, ControllerBrandMarks)
         QByteArrayView mark;
         bool valid;
     } cases[] = {
-        {0, "@no mark at all", true},
-        {1, "@BrenzalImgFile", true},
-        {2, "@BrenzalImgFile", true},
-        {5, "#BrenzalImgFile", true}, // the first byte is not compared
-        {5, "@BrenzalImgFilE", false},
-        {3, "@DULMAR ImgFile", true},
-        {3, "@BrenzalImgFile", false},
-        {4, "@OrviaNimbelImg", true},
-        {4, "@ KXW img File ", true},
-        {4, "@ QTR Img File ", false},
-        {6, "@ QTR Img File ", true},
-        {7, "@TOLVO Img File", true},
-        {8, "@ VBK Img File ", true},
-        {9, "@PELM Img File ", true},
-        {9, "@ VBK Img File ", false},
-        {10, "@no mark at all", true},
-        {255, "@no mark at all", true},
+        { 0, "@no mark at all", true },
+        { 1, "@BrenzalImgFile", true },
+        { 2, "@BrenzalImgFile", true },
+        { 5, "#BrenzalImgFile", true }, // the first byte is not compared
+        { 5, "@BrenzalImgFilE", false },
+        { 3, "@DULMAR ImgFile", true },
+        { 3, "@BrenzalImgFile", false },
+        { 4, "@OrviaNimbelImg", true },
+        { 4, "@ KXW img File ", true },
+        { 4, "@ QTR Img File ", false },
+        { 6, "@ QTR Img File ", true },
+        { 7, "@TOLVO Img File", true },
+        { 8, "@ VBK Img File ", true },
+        { 9, "@PELM Img File ", true },
+        { 9, "@ VBK Img File ", false },
+        { 10, "@no mark at all", true },
+        { 255, "@no mark at all", true },
     };
     for (const auto& c : cases) {
         const QByteArray image = B::ControllerImage(B::SamplePayload(1), 1, c.index, c.mark);
@@ -142,7 +142,7 @@ TEST(MorvFirmImage, ProgKeyRecordByImageType)
     const struct {
         quint8 type;
         int record;
-    } cases[] = {{0, 2}, {1, 0}, {2, 1}, {3, 1}, {4, 2}, {15, 2}, {255, 2}};
+    } cases[] = { { 0, 2 }, { 1, 0 }, { 2, 1 }, { 3, 1 }, { 4, 2 }, { 15, 2 }, { 255, 2 } };
     for (const auto& c : cases)
         EXPECT_EQ(&GetProgKeyRecord(c.type), &MorvProgKey1[c.record]) << "type " << int(c.type);
 }
@@ -156,9 +156,9 @@ TEST(MorvFirmImage, KeyRecordsNeverChange)
         quint8 type;
         const char* md5;
     } cases[] = {
-        {1, "7062eadbc1f7fb9d9a09bdb8b38719f6"},
-        {2, "d2bff03f556f45364a8e47835421e2b1"},
-        {0, "ba333ff27baae3bac5209ae3119b365f"},
+        { 1, "7062eadbc1f7fb9d9a09bdb8b38719f6" },
+        { 2, "d2bff03f556f45364a8e47835421e2b1" },
+        { 0, "ba333ff27baae3bac5209ae3119b365f" },
     };
     constexpr int Blocks = 480;
     for (const auto& c : cases) {
@@ -168,15 +168,15 @@ TEST(MorvFirmImage, KeyRecordsNeverChange)
             image[32 + k] = char(k * 37 + k / 256 * 11 + 5);
         std::vector<quint8> plain(Blocks * 256);
         ASSERT_EQ(DescrambleFirmImage(image, plain), Blocks * 256);
-        const QByteArray md5 = QCryptographicHash::hash(QByteArrayView(plain.data(), qsizetype(plain.size())),
-                                                        QCryptographicHash::Md5);
+        const QByteArray md5
+            = QCryptographicHash::hash(QByteArrayView(plain.data(), qsizetype(plain.size())), QCryptographicHash::Md5);
         EXPECT_EQ(md5.toHex().toStdString(), c.md5) << "type " << int(c.type);
     }
 }
 
 TEST(MorvFirmImage, DescrambleUndoesScrambling)
 {
-    for (const quint8 type : {1, 2, 9}) {
+    for (const quint8 type : { 1, 2, 9 }) {
         const QByteArray plain = B::SamplePayload(300); // block numbers wrap at 256
         QByteArray header(32, '\0');
         header[15] = char(type);
@@ -218,7 +218,7 @@ TEST(MorvFirmImage, DescrambleWritesOnlyWholeBlocksThatFit)
     const QByteArray image = B::ControllerImage(B::SamplePayload(2), 1, 9); // 544 bytes
     const struct {
         qsizetype imageSize, bufferSize, written;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {544, 600, 512}, {544, 511, 256}, {544, 255, 0}, {543, 600, 256}, {288, 600, 256}, {287, 600, 0}, {31, 600, 0},
     };
@@ -238,7 +238,7 @@ TEST(MorvFirmImage, CheckAcceptsASoundImageAndReportsItsCheckValue)
         int blocks;
         quint8 type;
         qsizetype fileLength; // bytes after the payload are not part of it
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {1, 1, 288}, {2, 2, 544 + 255}, {3, 0, 800}, {224, 3, 57376}, {224, 4, 69632}, {480, 9, 131072},
     };
@@ -270,7 +270,7 @@ TEST(MorvFirmImage, CheckRejectsChangedBytes)
             if (position != 11 && position != GetProgKeyRecord(2).SwapPosition[block])
                 offsets.push_back(32 + block * 256 + position);
     for (const qsizetype offset : offsets) {
-        for (const quint8 flip : {0x01, 0x80, 0xFF}) {
+        for (const quint8 flip : { 0x01, 0x80, 0xFF }) {
             QByteArray changed = image;
             changed[offset] = char(changed[offset] ^ flip);
             ASSERT_FALSE(CheckFirmImage(changed)) << "offset " << offset << " flip " << int(flip);
@@ -282,7 +282,7 @@ TEST(MorvFirmImage, CheckRejectsChangedBytes)
 TEST(MorvFirmImage, CheckRejectsTruncatedAndExtendedImagesWhole)
 {
     const QByteArray image = B::ControllerImage(B::SamplePayload(2), 1, 9); // 544 bytes
-    for (const qsizetype size : {0, 1, 31, 32, 287, 288, 543}) {
+    for (const qsizetype size : { 0, 1, 31, 32, 287, 288, 543 }) {
         const auto truncated = Exact(image.first(size));
         quint32 value = 0xDEADBEEF;
         EXPECT_FALSE(CheckFirmImage(View(truncated), &value)) << size << " bytes";
@@ -301,7 +301,7 @@ TEST(MorvFirmImage, ObdModuleSizes)
         quint16 headerBlockSize;
         quint8 count;
         quint32 blockSize, dataSize;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {0, 512, 200, 0, 0}, {1, 512, 200, 256, 51200}, {2, 512, 3, 512, 1536},
         {7, 100, 3, 100, 300}, {2, 0, 5, 0, 0}, {1, 0, 0, 256, 0},
@@ -333,7 +333,7 @@ TEST(MorvFirmImage, ObdModuleHeaderRejectsTruncatedFilesAndBadFields)
         qsizetype offset;
         quint8 value;
         bool valid;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {0, 'i', false}, {13, ' ', false}, {23, 0, false}, {23, 13, false}, {24, 0, false}, {24, 32, false},
         {25, 24, false}, {26, 60, false}, {27, 60, false}, {27, 59, true}, {30, 0xFF, true},
@@ -356,14 +356,14 @@ TEST(MorvFirmImage, SwitchImageHeaderAndDigest)
     const auto shortHead = Exact(at76.first(23));
     EXPECT_FALSE(IsSwitchImageHeaderValid(View(shortHead), 76));
 
-    for (const char* version : {"1.00      ", "1.00  0000"})
+    for (const char* version : { "1.00      ", "1.00  0000" })
         EXPECT_TRUE(IsSwitchImageHeaderValid(B::SwitchImage(80, QByteArrayView(version, 10)), 80)) << version;
 
     const struct {
         qsizetype offset;
         quint8 value;
         bool valid;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {20, 0, false}, {20, 2, false}, {16, 0x22, false}, {18, 0x22, false}, {22, 0, false}, {22, 13, false},
         {23, 0, false}, {23, 32, false}, {22, 12, true}, {23, 31, true}, {5, '_', false}, {10, '1', false},
@@ -379,9 +379,9 @@ TEST(MorvFirmImage, SwitchImageHeaderAndDigest)
 TEST(MorvFirmImage, SwitchDigestRejectsAnyChangeAndShortFiles)
 {
     const QByteArray image = B::SwitchImage(96);
-    for (const qsizetype offset : {0, 16, 58, 59, 79, 80, 95})
+    for (const qsizetype offset : { 0, 16, 58, 59, 79, 80, 95 })
         EXPECT_FALSE(CheckSwitchImageDigest(WithByte(image, offset, quint8(image[offset]) ^ 0x10))) << offset;
-    for (const qsizetype size : {0, 16, 74, 95}) {
+    for (const qsizetype size : { 0, 16, 74, 95 }) {
         const auto truncated = Exact(image.first(size));
         EXPECT_FALSE(CheckSwitchImageDigest(View(truncated))) << size << " bytes";
     }

@@ -17,20 +17,20 @@ TEST(MyMathDivision, RoundsInTheChosenDirection)
 {
     using R32 = TDivResult<std::int32_t>;
     using U32 = TDivResult<std::uint32_t>;
-    EXPECT_EQ(MyMath::divfloor(-7, 2), (R32{-4, 1}));
-    EXPECT_EQ(MyMath::divfloor(7, -2), (R32{-4, -1}));
-    EXPECT_EQ(MyMath::divfloor(7, 2), (R32{3, 1}));
-    EXPECT_EQ(MyMath::divfloor(-7, -2), (R32{3, -1}));
-    EXPECT_EQ(MyMath::divfloor(-8, 2), (R32{-4, 0}));
-    EXPECT_EQ(MyMath::divceil(7, 2), (R32{4, -1}));
-    EXPECT_EQ(MyMath::divceil(-7, 2), (R32{-3, -1}));
-    EXPECT_EQ(MyMath::divceil(-7, -2), (R32{4, 1}));
-    EXPECT_EQ(MyMath::divceil(7u, 2u), (U32{4, 0xFFFFFFFFu}));
-    EXPECT_EQ(MyMath::divceil(8u, 2u), (U32{4, 0}));
-    EXPECT_EQ(MyMath::divmod(7u, 2u), (U32{3, 1}));
-    EXPECT_EQ(MyMath::divmod(std::uint64_t(1) << 40, 3), (TDivResult<std::uint64_t>{366503875925, 1}));
-    EXPECT_EQ(MyMath::divfloor(std::int64_t(-7), 2), (TDivResult<std::int64_t>{-4, 1}));
-    EXPECT_EQ(MyMath::divceil(std::uint64_t(7), 2), (TDivResult<std::uint64_t>{4, lim<std::uint64_t>::max()}));
+    EXPECT_EQ(MyMath::divfloor(-7, 2), (R32{ -4, 1 }));
+    EXPECT_EQ(MyMath::divfloor(7, -2), (R32{ -4, -1 }));
+    EXPECT_EQ(MyMath::divfloor(7, 2), (R32{ 3, 1 }));
+    EXPECT_EQ(MyMath::divfloor(-7, -2), (R32{ 3, -1 }));
+    EXPECT_EQ(MyMath::divfloor(-8, 2), (R32{ -4, 0 }));
+    EXPECT_EQ(MyMath::divceil(7, 2), (R32{ 4, -1 }));
+    EXPECT_EQ(MyMath::divceil(-7, 2), (R32{ -3, -1 }));
+    EXPECT_EQ(MyMath::divceil(-7, -2), (R32{ 4, 1 }));
+    EXPECT_EQ(MyMath::divceil(7u, 2u), (U32{ 4, 0xFFFFFFFFu }));
+    EXPECT_EQ(MyMath::divceil(8u, 2u), (U32{ 4, 0 }));
+    EXPECT_EQ(MyMath::divmod(7u, 2u), (U32{ 3, 1 }));
+    EXPECT_EQ(MyMath::divmod(std::uint64_t(1) << 40, 3), (TDivResult<std::uint64_t>{ 366503875925, 1 }));
+    EXPECT_EQ(MyMath::divfloor(std::int64_t(-7), 2), (TDivResult<std::int64_t>{ -4, 1 }));
+    EXPECT_EQ(MyMath::divceil(std::uint64_t(7), 2), (TDivResult<std::uint64_t>{ 4, lim<std::uint64_t>::max() }));
 }
 
 // The most negative value divided by -1 has no representable quotient (the
@@ -39,7 +39,7 @@ TEST(MyMathDivision, RoundsInTheChosenDirection)
 template <class T>
 void expectMostNegativeByMinusOne()
 {
-    const TDivResult<T> expected{lim<T>::min(), 0};
+    const TDivResult<T> expected{ lim<T>::min(), 0 };
     EXPECT_EQ(MyMath::divfloor(lim<T>::min(), T(-1)), expected);
     EXPECT_EQ(MyMath::divceil(lim<T>::min(), T(-1)), expected);
 }
@@ -63,7 +63,7 @@ TEST(MyMathDivision, ZeroDivisorRaises)
 template <class T>
 void checkSignedAgainstExactQuotient()
 {
-    const T values[] = {lim<T>::min(), lim<T>::min() + 1, -7, -2, -1, 0, 1, 2, 7, lim<T>::max() - 1, lim<T>::max()};
+    const T values[] = { lim<T>::min(), lim<T>::min() + 1, -7, -2, -1, 0, 1, 2, 7, lim<T>::max() - 1, lim<T>::max() };
     for (T a : values)
         for (T b : values) {
             if (b == 0 || (a == lim<T>::min() && b == -1))
@@ -104,7 +104,7 @@ TEST(MyMathRound, ModesOnHalves)
         {7, {7, 7, 7, 7, 7, 7, 7}},
     };
     // clang-format on
-    const std::uint8_t modes[] = {0, 1, 2, 3, 4, 5, 9};
+    const std::uint8_t modes[] = { 0, 1, 2, 3, 4, 5, 9 };
     for (const Case& c : cases)
         for (int m = 0; m < 7; ++m) {
             SCOPED_TRACE(testing::Message() << c.x << " mode " << int(modes[m]));
@@ -120,7 +120,7 @@ TEST(MyMathRound, ModesOnHalves)
 TEST(MyMathRound, NoDoubleRoundingNearHalvesAndLargeValues)
 {
     const double belowHalf = std::nextafter(0.5, 0.0); // 0.49999999999999994
-    const double odd = 4503599627370497.0;              // 2^52 + 1
+    const double odd = 4503599627370497.0;             // 2^52 + 1
     EXPECT_EQ(MyMath::round(belowHalf, 3), 0);
     EXPECT_EQ(MyMath::round(-belowHalf, 4), 0);
     EXPECT_EQ(MyMath::roundhalfaway(belowHalf), 0);

@@ -18,11 +18,14 @@ constexpr std::size_t SizeMax = std::numeric_limits<std::size_t>::max();
 
 // A heap block of exactly n bytes: a read or write past it is reported by
 // the address sanitizer.
-Bytes exact(std::size_t n, std::uint8_t value = 0) { return Bytes(n, value); }
+Bytes exact(std::size_t n, std::uint8_t value = 0)
+{
+    return Bytes(n, value);
+}
 
 // copyvec as its definition reads, one destination byte at a time.
-std::size_t referenceCopyvec(Bytes& dest, std::size_t destWidth, const Bytes& source,
-                             std::size_t sourceWidth, std::size_t offset, std::uint8_t fill)
+std::size_t referenceCopyvec(Bytes& dest, std::size_t destWidth, const Bytes& source, std::size_t sourceWidth,
+    std::size_t offset, std::uint8_t fill)
 {
     std::size_t copied = 0;
     for (std::size_t p = 0; p < dest.size(); ++p) {
@@ -99,7 +102,7 @@ TEST(MyMemory, EmptinessAndSums)
     EXPECT_TRUE(MyMemory::ismemempty(nullptr, 0));
     EXPECT_TRUE(MyMemory::ismemempty(nullptr, 0, true));
 
-    const Bytes data = {0x01, 0xFF, 0x80, 0x7F};
+    const Bytes data = { 0x01, 0xFF, 0x80, 0x7F };
     EXPECT_EQ(MyMemory::memsum8(data.data(), data.size()), 0x01u + 0xFF + 0x80 + 0x7F);
     EXPECT_EQ(MyMemory::memsum8s(data.data(), data.size()), 1 - 1 - 128 + 127);
     EXPECT_EQ(MyMemory::memsum8(nullptr, 0), 0u);
@@ -116,7 +119,7 @@ TEST(MyMemoryCopyvec, RelaysElementsWithFill)
         Bytes expected;
         std::size_t copied;
     };
-    const Bytes src = {0x11, 0x22, 0x33, 0x44};
+    const Bytes src = { 0x11, 0x22, 0x33, 0x44 };
     // clang-format off
     const Case cases[] = {
         // 2-byte elements widened to 4.
@@ -148,9 +151,9 @@ TEST(MyMemoryCopyvec, RelaysElementsWithFill)
                                         << c.sourceWidth << " at " << c.offset);
         Bytes dest = exact(c.destSize, 0x5A);
         const Bytes source = c.source;
-        EXPECT_EQ(MyMemory::copyvec(dest.data(), dest.size(), c.destWidth, source.data(), source.size(),
-                                    c.sourceWidth, c.offset, c.fill),
-                  c.copied);
+        EXPECT_EQ(MyMemory::copyvec(dest.data(), dest.size(), c.destWidth, source.data(), source.size(), c.sourceWidth,
+                      c.offset, c.fill),
+            c.copied);
         EXPECT_EQ(dest, c.expected);
     }
     EXPECT_EQ(MyMemory::copyvec(nullptr, 0, 4, src.data(), src.size(), 2, 0, 0), 0u);
@@ -160,7 +163,7 @@ TEST(MyMemoryCopyvec, RelaysElementsWithFill)
 // in exact-size buffers, against the definition.
 TEST(MyMemoryCopyvec, MatchesTheDefinitionForAllSmallArguments)
 {
-    const std::size_t offsets[] = {0, 1, 2, 3, 5, 7, 11, 17, 40, SizeMax / 2, SizeMax - 1, SizeMax};
+    const std::size_t offsets[] = { 0, 1, 2, 3, 5, 7, 11, 17, 40, SizeMax / 2, SizeMax - 1, SizeMax };
     for (std::size_t sourceSize = 0; sourceSize <= 9; ++sourceSize) {
         Bytes source = exact(sourceSize);
         for (std::size_t i = 0; i < sourceSize; ++i)
@@ -170,13 +173,13 @@ TEST(MyMemoryCopyvec, MatchesTheDefinitionForAllSmallArguments)
                 for (std::size_t sourceWidth = 0; sourceWidth <= 5; ++sourceWidth)
                     for (std::size_t offset : offsets) {
                         Bytes expected = exact(destSize, 0x5A);
-                        const std::size_t expectedCopied =
-                            referenceCopyvec(expected, destWidth, source, sourceWidth, offset, 0xEE);
+                        const std::size_t expectedCopied
+                            = referenceCopyvec(expected, destWidth, source, sourceWidth, offset, 0xEE);
                         Bytes dest = exact(destSize, 0x5A);
                         const std::size_t copied = MyMemory::copyvec(dest.data(), destSize, destWidth, source.data(),
-                                                                     sourceSize, sourceWidth, offset, 0xEE);
-                        ASSERT_EQ(dest, expected) << sourceSize << " " << destSize << " " << destWidth << " "
-                                                  << sourceWidth << " " << offset;
+                            sourceSize, sourceWidth, offset, 0xEE);
+                        ASSERT_EQ(dest, expected)
+                            << sourceSize << " " << destSize << " " << destWidth << " " << sourceWidth << " " << offset;
                         ASSERT_EQ(copied, expectedCopied);
                     }
     }
@@ -186,11 +189,11 @@ TEST(MyMemoryCopyvec, MatchesTheDefinitionForAllSmallArguments)
 // is that of copying from an untouched copy of the source.
 TEST(MyMemoryCopyvec, OverlappingRangesReadTheSourceAsItWas)
 {
-    const std::size_t widths[][2] = {{1, 1}, {2, 2}, {4, 2}, {2, 4}, {3, 5}, {5, 3}};
+    const std::size_t widths[][2] = { { 1, 1 }, { 2, 2 }, { 4, 2 }, { 2, 4 }, { 3, 5 }, { 5, 3 } };
     for (const auto& w : widths)
         for (std::size_t destStart = 0; destStart <= 8; destStart += 2)
             for (std::size_t sourceStart = 0; sourceStart <= 8; sourceStart += 2)
-                for (std::size_t offset : {0, 1, 3}) {
+                for (std::size_t offset : { 0, 1, 3 }) {
                     Bytes buffer = exact(20);
                     for (std::size_t i = 0; i < buffer.size(); ++i)
                         buffer[i] = static_cast<std::uint8_t>(i + 1);
@@ -198,7 +201,7 @@ TEST(MyMemoryCopyvec, OverlappingRangesReadTheSourceAsItWas)
                     Bytes expected(12);
                     const std::size_t expectedCopied = referenceCopyvec(expected, w[0], source, w[1], offset, 0);
                     const std::size_t copied = MyMemory::copyvec(buffer.data() + destStart, 12, w[0],
-                                                                 buffer.data() + sourceStart, 10, w[1], offset, 0);
+                        buffer.data() + sourceStart, 10, w[1], offset, 0);
                     ASSERT_EQ(Bytes(buffer.begin() + destStart, buffer.begin() + destStart + 12), expected)
                         << w[0] << "/" << w[1] << " dest " << destStart << " source " << sourceStart;
                     ASSERT_EQ(copied, expectedCopied);

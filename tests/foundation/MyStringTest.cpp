@@ -8,13 +8,12 @@ using namespace MyString;
 
 TEST(MyStringDigits, ReadAndWriteHexadecimalDigits)
 {
-    const struct
-    {
+    const struct {
         char C;
         bool Upper;
         bool Lower;
         int Value;
-    // clang-format off
+        // clang-format off
     } digits[] = {
         {'0', true, true, 0},    {'9', true, true, 9},    {'a', false, true, 10}, {'f', false, true, 15},
         {'A', true, false, 10},  {'F', true, false, 15},  {'g', false, false, -1}, {'G', false, false, -1},
@@ -36,7 +35,7 @@ TEST(MyStringDigits, ReadAndWriteHexadecimalDigits)
 
 TEST(MyStringDumps, WriteTwoDigitsPerByte)
 {
-    const unsigned char bytes[] = {0x01, 0xAB, 0x5F};
+    const unsigned char bytes[] = { 0x01, 0xAB, 0x5F };
     EXPECT_EQ(Bin2HexA(bytes, 3, false, true), QByteArray("01AB5F"));
     EXPECT_EQ(Bin2HexA(bytes, 3, true, false), QByteArray("5fab01"));
     EXPECT_EQ(ByteString2HexA(bytes, 2, '-', false, true), QByteArray("01-AB"));
@@ -45,7 +44,7 @@ TEST(MyStringDumps, WriteTwoDigitsPerByte)
     EXPECT_EQ(ByteString2HexW(bytes, 3, u' ', false, true), QStringLiteral("01 AB 5F"));
     EXPECT_EQ(ByteString2HexW(bytes, 1, u'·', false, true), QStringLiteral("01"));
     EXPECT_EQ(ByteString2HexW(bytes, 2, u'·', false, true), QString::fromUtf8("01·AB"));
-    for (qsizetype length : {qsizetype(0), qsizetype(-3)}) {
+    for (qsizetype length : { qsizetype(0), qsizetype(-3) }) {
         EXPECT_TRUE(Bin2HexA(bytes, length, false, true).isEmpty());
         EXPECT_TRUE(ByteString2HexA(bytes, length, '-', false, true).isEmpty());
         EXPECT_TRUE(ByteString2HexW(bytes, length, u'-', false, true).isEmpty());
@@ -55,21 +54,20 @@ TEST(MyStringDumps, WriteTwoDigitsPerByte)
 
 TEST(MyStringHex2Bin, StoresEachGroupLeastSignificantByteFirst)
 {
-    const struct
-    {
+    const struct {
         QString Text;
         qsizetype Result;
         QByteArray Bytes;
     } cases[] = {
-        {QStringLiteral("1234 AB"), -1, QByteArray::fromHex("3412AB")},
-        {QStringLiteral("1 23"), -1, QByteArray::fromHex("0123")},
-        {QStringLiteral("12345"), -1, QByteArray::fromHex("452301")},
-        {QStringLiteral("\t ff\r\n0a  "), -1, QByteArray::fromHex("ff0a")},
-        {QString(), -1, QByteArray()},
-        {QStringLiteral("   "), -1, QByteArray()},
-        {QStringLiteral("12G4"), 2, QByteArray(2, '\0')},           // keeps its full size
-        {QStringLiteral("AB x"), 3, QByteArray::fromHex("AB00")},
-        {QStringLiteral("1") + QChar(0x0100), 1, QByteArray(1, '\0')},
+        { QStringLiteral("1234 AB"), -1, QByteArray::fromHex("3412AB") },
+        { QStringLiteral("1 23"), -1, QByteArray::fromHex("0123") },
+        { QStringLiteral("12345"), -1, QByteArray::fromHex("452301") },
+        { QStringLiteral("\t ff\r\n0a  "), -1, QByteArray::fromHex("ff0a") },
+        { QString(), -1, QByteArray() },
+        { QStringLiteral("   "), -1, QByteArray() },
+        { QStringLiteral("12G4"), 2, QByteArray(2, '\0') }, // keeps its full size
+        { QStringLiteral("AB x"), 3, QByteArray::fromHex("AB00") },
+        { QStringLiteral("1") + QChar(0x0100), 1, QByteArray(1, '\0') },
     };
     for (const auto& c : cases) {
         QByteArray bytes("stale");
@@ -86,18 +84,18 @@ TEST(MyStringTokens, CutAtTheDelimiterAndMoveThePosition)
     qsizetype position = 0;
     while (StringToken0(text, token, position, u','))
         tokens.push_back(token);
-    EXPECT_EQ(tokens, (std::vector<QString>{"a", "b", "", "c"}));
+    EXPECT_EQ(tokens, (std::vector<QString>{ "a", "b", "", "c" }));
     EXPECT_EQ(position, text.size());
 
     tokens.clear();
     position = 1;
     while (StringToken1(text, token, position, u','))
         tokens.push_back(token);
-    EXPECT_EQ(tokens, (std::vector<QString>{"a", "b", "", "c"}));
+    EXPECT_EQ(tokens, (std::vector<QString>{ "a", "b", "", "c" }));
     EXPECT_EQ(position, text.size() + 1);
 
     position = 2;
-    EXPECT_EQ(StringLengthToken0(QStringLiteral("ab,cde,f"), position, u','), 0);  // at the delimiter
+    EXPECT_EQ(StringLengthToken0(QStringLiteral("ab,cde,f"), position, u','), 0); // at the delimiter
     EXPECT_EQ(position, 3);
     EXPECT_EQ(StringLengthToken0(QStringLiteral("ab,cde,f"), position, u','), 3);
     EXPECT_EQ(position, 7);
@@ -111,14 +109,14 @@ TEST(MyStringTokens, RefuseAPositionOutsideTheText)
 {
     const QString text = QStringLiteral("ab,c");
     QString token = QStringLiteral("kept");
-    for (qsizetype start : {qsizetype(-1), qsizetype(4), qsizetype(100)}) {
+    for (qsizetype start : { qsizetype(-1), qsizetype(4), qsizetype(100) }) {
         qsizetype position = start;
         EXPECT_EQ(StringLengthToken0(text, position, u','), 0);
         EXPECT_EQ(StringToken0(text, position, u','), QString());
         EXPECT_FALSE(StringToken0(text, token, position, u','));
         EXPECT_EQ(position, start);
     }
-    for (qsizetype start : {qsizetype(0), qsizetype(5), qsizetype(-7)}) {
+    for (qsizetype start : { qsizetype(0), qsizetype(5), qsizetype(-7) }) {
         qsizetype position = start;
         EXPECT_EQ(StringLengthToken1(text, position, u','), 0);
         EXPECT_FALSE(StringToken1(text, token, position, u','));
@@ -132,13 +130,12 @@ TEST(MyStringTokens, RefuseAPositionOutsideTheText)
 
 TEST(MyStringCompare, OrdersByCaseAndDigitRuns)
 {
-    const struct
-    {
+    const struct {
         const char* A;
         const char* B;
         unsigned Flags;
         int Result;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {"item9", "item10", 0x08, 1},
         {"item9", "item10", 0, 3},
@@ -176,23 +173,22 @@ TEST(MyStringCompare, OrdersByCaseAndDigitRuns)
 TEST(MyStringRetrieveFloat, TakesTheNumberPart)
 {
     const TFormatSettings dot;
-    const TFormatSettings comma{u',', u' '};
-    const struct
-    {
+    const TFormatSettings comma{ u',', u' ' };
+    const struct {
         const char* Text;
         const TFormatSettings& Settings;
         const char* Number;
     } cases[] = {
-        {"12.5 V", dot, "12.5"},
-        {"-3.2e-4x", dot, "3.2e-4"},
-        {" 7", dot, ""},
-        {"", dot, ""},
-        {"abc", dot, ""},
-        {"1,234.5 kg", dot, "1,234.5"},
-        {"+.5", dot, ".5"},
-        {"5e+", dot, "5"},
-        {"12,5 V", comma, "12,5"},
-        {"1 234,5 zł", comma, "1 234,5"},
+        { "12.5 V", dot, "12.5" },
+        { "-3.2e-4x", dot, "3.2e-4" },
+        { " 7", dot, "" },
+        { "", dot, "" },
+        { "abc", dot, "" },
+        { "1,234.5 kg", dot, "1,234.5" },
+        { "+.5", dot, ".5" },
+        { "5e+", dot, "5" },
+        { "12,5 V", comma, "12,5" },
+        { "1 234,5 zł", comma, "1 234,5" },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TextRetrieveFloatW(QString::fromUtf8(c.Text), c.Settings), QString::fromUtf8(c.Number)) << c.Text;

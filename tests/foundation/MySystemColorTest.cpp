@@ -30,14 +30,14 @@ TEST(MySystemColorNames, ToAndFromText)
         const char* text;
     };
     const Case cases[] = {
-        {0xFF00FFFF, "Aqua"}, // not Cyan: the first in table order wins
-        {0xFFFF00FF, "Fuchsia"},
-        {0x00000000, "None"},
-        {0x00FFFFFF, "Transparent"},
-        {0xFF9ACD32, "YellowGreen"},
-        {0xFFF0F8FF, "AliceBlue"},
-        {0x80FF0000, "0x80FF0000"},
-        {0x0000000A, "0x0000000A"},
+        { 0xFF00FFFF, "Aqua" }, // not Cyan: the first in table order wins
+        { 0xFFFF00FF, "Fuchsia" },
+        { 0x00000000, "None" },
+        { 0x00FFFFFF, "Transparent" },
+        { 0xFF9ACD32, "YellowGreen" },
+        { 0xFFF0F8FF, "AliceBlue" },
+        { 0x80FF0000, "0x80FF0000" },
+        { 0x0000000A, "0x0000000A" },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ARGBColorToString(c.value), QString::fromLatin1(c.text));
@@ -61,20 +61,20 @@ TEST(MySystemColorNames, StringToARGBColorReadsNamesAndIntegers)
         ARGBColor value;
     };
     const Case cases[] = {
-        {"cornflowerblue", 0xFF6495ED},
-        {"0xFF102030", 0xFF102030},
-        {"0Xff102030", 0xFF102030},
-        {"$FF102030", 0xFF102030},
-        {"255", 255},
-        {"-1", 0xFFFFFFFF},
-        {"2147483647", 0x7FFFFFFF},
-        {"-2147483648", 0x80000000},
-        {" 16", 16},
+        { "cornflowerblue", 0xFF6495ED },
+        { "0xFF102030", 0xFF102030 },
+        { "0Xff102030", 0xFF102030 },
+        { "$FF102030", 0xFF102030 },
+        { "255", 255 },
+        { "-1", 0xFFFFFFFF },
+        { "2147483647", 0x7FFFFFFF },
+        { "-2147483648", 0x80000000 },
+        { " 16", 16 },
     };
     for (const Case& c : cases)
         EXPECT_EQ(StringToARGBColor(QString::fromLatin1(c.text)), c.value) << c.text;
 
-    const char* bad[] = {"Blu", "", "0x", "$", "-", "12a", "0x1FFFFFFFF", "2147483648", "1 ", "0xG0"};
+    const char* bad[] = { "Blu", "", "0x", "$", "-", "12a", "0x1FFFFFFFF", "2147483648", "1 ", "0xG0" };
     for (const char* text : bad)
         EXPECT_THROW(StringToARGBColor(QString::fromLatin1(text)), EConvertError) << text;
 }

@@ -17,9 +17,9 @@ TEST(MySystemFormatMessage, SystemTextsForErrorCodes)
     EXPECT_EQ(FormatMessageEx(0x13FF, nullptr, 1167, 0x0409), "The device is not connected. ");
     // Without a width the text keeps its line end.
     EXPECT_EQ(FormatMessageEx(0x1000, nullptr, 2, 0), "The system cannot find the file specified.\r\n");
-    EXPECT_EQ(FormatMessageEx(0x13FF, nullptr, 0x7FFF0000, 0), "");   // no such message
-    EXPECT_EQ(FormatMessageEx(0x03FF, nullptr, 5, 0), "");           // no system message asked for
-    EXPECT_EQ(FormatMessageEx(0x13FF, nullptr, 5, 0x0415), "");      // no text in that language
+    EXPECT_EQ(FormatMessageEx(0x13FF, nullptr, 0x7FFF0000, 0), ""); // no such message
+    EXPECT_EQ(FormatMessageEx(0x03FF, nullptr, 5, 0), "");          // no system message asked for
+    EXPECT_EQ(FormatMessageEx(0x13FF, nullptr, 5, 0x0415), "");     // no text in that language
 }
 
 TEST(MySystemHandles, OpenDescriptorsAreValid)

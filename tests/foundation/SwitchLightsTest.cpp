@@ -112,11 +112,11 @@ TEST(SwitchLights, StateToFrame)
 
 TEST(SwitchLights, FramesOfOneCodeSurviveTheStateEncoding)
 {
-    for (uint8_t code : {0x00, 0x01, 0x04, 0x08, 0x0C})
+    for (uint8_t code : { 0x00, 0x01, 0x04, 0x08, 0x0C })
         for (uint8_t level = 0; level <= 5; ++level)
-            for (uint8_t flag : {0x00, 0x80})
+            for (uint8_t flag : { 0x00, 0x80 })
                 for (uint8_t sound = 0; sound < 16; ++sound) {
-                    const Frame frame{level, static_cast<uint8_t>(code | flag), sound};
+                    const Frame frame{ level, static_cast<uint8_t>(code | flag), sound };
                     State state;
                     Frame back;
                     SwitchLightStateFromFrame(state, frame);
@@ -127,8 +127,8 @@ TEST(SwitchLights, FramesOfOneCodeSurviveTheStateEncoding)
 
 TEST(SwitchLights, DominantNibble)
 {
-    const std::pair<uint8_t, uint8_t> cases[] = {
-        {0x37, 3}, {0x73, 3}, {0x21, 2}, {0x12, 2}, {0x11, 1}, {0x00, 0}, {0xF8, 0xF}, {0x4E, 0xE}, {0x30, 3}};
+    const std::pair<uint8_t, uint8_t> cases[] = { { 0x37, 3 }, { 0x73, 3 }, { 0x21, 2 }, { 0x12, 2 }, { 0x11, 1 },
+        { 0x00, 0 }, { 0xF8, 0xF }, { 0x4E, 0xE }, { 0x30, 3 } };
     for (const auto& [byte, nibble] : cases)
         EXPECT_EQ(DominantLedNibble(byte), nibble) << std::hex << int(byte);
 }

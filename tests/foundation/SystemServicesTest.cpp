@@ -24,13 +24,13 @@ TEST(SystemServicesMachineGuid, ShapesTheMachineIdAsAGuid)
         QByteArray contents;
         QString guid;
     } cases[] = {
-        {"0123456789ABCDEF0123456789abcdef\n", "01234567-89ab-cdef-0123-456789abcdef"},
-        {"0123456789abcdef0123456789abcdef", "01234567-89ab-cdef-0123-456789abcdef"},
-        {"0123456789abcdef0123456789abcde\n", ""},    // too short
-        {"0123456789abcdef0123456789abcdefa\n", ""},  // too long
-        {"0123456789abcdef0123456789abcdeg\n", ""},   // not hexadecimal
-        {"", ""},
-        {QByteArray(100000, 'a'), ""},
+        { "0123456789ABCDEF0123456789abcdef\n", "01234567-89ab-cdef-0123-456789abcdef" },
+        { "0123456789abcdef0123456789abcdef", "01234567-89ab-cdef-0123-456789abcdef" },
+        { "0123456789abcdef0123456789abcde\n", "" },   // too short
+        { "0123456789abcdef0123456789abcdefa\n", "" }, // too long
+        { "0123456789abcdef0123456789abcdeg\n", "" },  // not hexadecimal
+        { "", "" },
+        { QByteArray(100000, 'a'), "" },
     };
     QTemporaryDir dir;
     QString path = dir.filePath("machine-id");
@@ -85,7 +85,7 @@ TEST(SystemServicesPictures, PngAndJpegLoadOnlyFromTheirOwnFormat)
     EXPECT_EQ(picture.Graphic()->Width(), 4);
 
     // A PNG under the JPEG loader, a damaged item, a missing one: the picture keeps its PNG.
-    for (int id : {Png4x3, NotAPicture, Missing}) {
+    for (int id : { Png4x3, NotAPicture, Missing }) {
         EXPECT_FALSE(SystemServices::LoadJpegPicture(&picture, id)) << id;
         EXPECT_EQ(picture.Graphic()->Width(), 4) << id;
     }
@@ -104,7 +104,7 @@ TEST(TObslugaZasobowBitmap, LoadsWithTransparencyOrStaysEmpty)
     EXPECT_EQ(bitmap->Height(), 4);
     EXPECT_TRUE(bitmap->Transparent());
 
-    for (int id : {Missing, NotAPicture, Png4x3}) {
+    for (int id : { Missing, NotAPicture, Png4x3 }) {
         bitmap = resources.LoadBitmapResource(id);
         ASSERT_TRUE(bitmap);
         EXPECT_TRUE(bitmap->Empty()) << id;

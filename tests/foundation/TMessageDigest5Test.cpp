@@ -28,13 +28,13 @@ TEST(TMessageDigest5, MatchesTheReferenceSuite)
         std::string text;
         const char* digest;
     } cases[] = {
-        {"a", "0cc175b9c0f1b6a831c399e269772661"},
-        {"abc", "900150983cd24fb0d6963f7d28e17f72"},
-        {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
-        {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
-        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", "d174ab98d277d9f5a5611c2c9f419d9f"},
-        {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
-            "57edf4a22be3c955ac49da2e2107b67a"},
+        { "a", "0cc175b9c0f1b6a831c399e269772661" },
+        { "abc", "900150983cd24fb0d6963f7d28e17f72" },
+        { "message digest", "f96b697d7cb7938d525a2f31aaf161d0" },
+        { "abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b" },
+        { "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", "d174ab98d277d9f5a5611c2c9f419d9f" },
+        { "12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+            "57edf4a22be3c955ac49da2e2107b67a" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(DigestOf(c.text), c.digest) << c.text;
@@ -47,7 +47,7 @@ TEST(TMessageDigest5, DataAddedInPiecesGivesTheSameDigestAsAtOnce)
         data[i] = static_cast<char>(i * 7 + 3);
     const QByteArray whole = DigestOf(data);
 
-    for (size_t piece : {size_t(1), size_t(63), size_t(64), size_t(65)}) {
+    for (size_t piece : { size_t(1), size_t(63), size_t(64), size_t(65) }) {
         TMessageDigest5 md5;
         for (size_t at = 0; at < data.size(); at += piece)
             md5.AddData(data.data() + at, std::min(piece, data.size() - at));

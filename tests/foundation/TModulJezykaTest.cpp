@@ -27,20 +27,20 @@ public:
     }
 };
 
-const QStringList Russian{
-    "[6]", "012300=Настройки", "012400=Закрыть", "[7]", "1=об/мин", "1=об/мин (второй)", "[10]", "014=Событие"};
-const QStringList Ukrainian{"[6]", "012400=Закрити", "[7]", "1=об/хв", "[12]", "-3=Зміна"};
+const QStringList Russian{ "[6]", "012300=Настройки", "012400=Закрыть", "[7]", "1=об/мин", "1=об/мин (второй)", "[10]",
+    "014=Событие" };
+const QStringList Ukrainian{ "[6]", "012400=Закрити", "[7]", "1=об/хв", "[12]", "-3=Зміна" };
 
 TEST(TModulJezykaLoad, FallbackFillsWhatTheChosenLanguageLacks)
 {
     TFixtureLanguages module;
-    module.Files = {{3, Russian}, {17, Ukrainian}};
+    module.Files = { { 3, Russian }, { 17, Ukrainian } };
     ASSERT_TRUE(module.LoadLanguage(17));
     EXPECT_EQ(module.CurrentLanguage(), 17);
     EXPECT_EQ(module.GetText("6", "012300"), "Настройки");
     EXPECT_EQ(module.GetText("6", "012400"), "Закрити");
     EXPECT_EQ(module.GetText("7", "1"), "об/хв");
-    EXPECT_EQ(module.Reads, (std::vector<int>{17, 3}));
+    EXPECT_EQ(module.Reads, (std::vector<int>{ 17, 3 }));
 }
 
 TEST(TModulJezykaLoad, RepeatedKeysAndWhichFileRuns)
@@ -50,7 +50,7 @@ TEST(TModulJezykaLoad, RepeatedKeysAndWhichFileRuns)
         std::vector<int> reads;
         int current;
         QString unit1; // the chosen file's last repeat wins; the fallback's first
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {3, {3}, 3, "об/мин (второй)"},
         {5, {5, 3}, 3, "об/мин"},
@@ -58,7 +58,7 @@ TEST(TModulJezykaLoad, RepeatedKeysAndWhichFileRuns)
     // clang-format on
     for (const Case& c : cases) {
         TFixtureLanguages module;
-        module.Files = {{3, Russian}, {17, Ukrainian}};
+        module.Files = { { 3, Russian }, { 17, Ukrainian } };
         EXPECT_TRUE(module.LoadLanguage(c.id));
         EXPECT_EQ(module.Reads, c.reads) << c.id;
         EXPECT_EQ(module.CurrentLanguage(), c.current) << c.id;
@@ -69,9 +69,9 @@ TEST(TModulJezykaLoad, RepeatedKeysAndWhichFileRuns)
 TEST(TModulJezykaLoad, ALoadThatStoresNothingKeepsTheTable)
 {
     TFixtureLanguages module;
-    module.Files = {{3, Russian}};
+    module.Files = { { 3, Russian } };
     ASSERT_TRUE(module.LoadLanguage(3));
-    module.Files = {{3, {"[1]", "// only comments", "novalue="}}, {17, {}}};
+    module.Files = { { 3, { "[1]", "// only comments", "novalue=" } }, { 17, {} } };
     EXPECT_FALSE(module.LoadLanguage(17));
     EXPECT_EQ(module.CurrentLanguage(), 3);
     EXPECT_EQ(module.GetText("6", "012300"), "Настройки");
@@ -80,7 +80,7 @@ TEST(TModulJezykaLoad, ALoadThatStoresNothingKeepsTheTable)
 TEST(TModulJezykaLoad, EachFileStartsOutsideAnySection)
 {
     TFixtureLanguages module;
-    module.Files = {{17, {"[6]", "1=a"}}, {3, {"2=b", "[6]", "3=c"}}};
+    module.Files = { { 17, { "[6]", "1=a" } }, { 3, { "2=b", "[6]", "3=c" } } };
     ASSERT_TRUE(module.LoadLanguage(17));
     EXPECT_EQ(module.GetText("", "2"), "b");
     EXPECT_EQ(module.FindText("6", "2"), nullptr);
@@ -90,7 +90,7 @@ TEST(TModulJezykaLoad, EachFileStartsOutsideAnySection)
 TEST(TModulJezykaTexts, MissingTextsShowTheirMark)
 {
     TFixtureLanguages module;
-    module.Files = {{3, Russian}};
+    module.Files = { { 3, Russian } };
     module.LoadLanguage(3);
     EXPECT_EQ(module.GetTagText(123), "Настройки");
     EXPECT_EQ(module.GetTagText(125), "[6] -012500");
@@ -108,7 +108,7 @@ TEST(TModulJezykaTexts, MissingTextsShowTheirMark)
 TEST(TModulJezykaTexts, SetControlTextByTagStoresTheTag)
 {
     TFixtureLanguages module;
-    module.Files = {{3, Russian}};
+    module.Files = { { 3, Russian } };
     module.LoadLanguage(3);
     TForm form(nullptr);
     TControl* memo = new TControl(&form);
@@ -122,7 +122,8 @@ TEST(TModulJezykaTexts, SetControlTextByTagStoresTheTag)
 
 class TClaimSection8 : public TTagTranslator {
 public:
-    bool Translate(const TModulJezyka&, TComponent* Component, int32_t, const LanguageKeys::TTagKeys& Keys) const override
+    bool Translate(const TModulJezyka&, TComponent* Component, int32_t,
+        const LanguageKeys::TTagKeys& Keys) const override
     {
         if (Keys.Section != "8")
             return false;
@@ -136,9 +137,9 @@ protected:
     TFixtureLanguages module;
     void SetUp() override
     {
-        module.Files = {{3,
-            {"[4]", "7=Окно", "[6]", "000100=Текст", "000101=Подсказка 1", "000200=Только текст", "000301=Подсказка 1",
-                "000302=Подсказка 2", "000402=Подсказка 2", "[8]", "0000300=Значение", "[7]", "5=Единица"}}};
+        module.Files = { { 3,
+            { "[4]", "7=Окно", "[6]", "000100=Текст", "000101=Подсказка 1", "000200=Только текст", "000301=Подсказка 1",
+                "000302=Подсказка 2", "000402=Подсказка 2", "[8]", "0000300=Значение", "[7]", "5=Единица" } } };
         module.LoadLanguage(3);
     }
     TControl* AddControl(TForm& form, int32_t tag, bool showHint = false)
@@ -162,7 +163,7 @@ TEST_F(TranslateFormTest, ControlsTakeTextAndHintsByTheirKeys)
         QString caption;
         QString hint;
         bool showHintAfter;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {1, false, "Текст", "Подсказка 1", true},          // hint 1 when hint 2 is missing
         {3, false, "design", "Подсказка 2", true},         // hint 2 wins over hint 1
@@ -184,7 +185,7 @@ TEST_F(TranslateFormTest, ControlsTakeTextAndHintsByTheirKeys)
     struct TRecorder {
         TForm** target;
         void Translated(TForm* Form) { *target = Form; }
-    } recorder{&translated};
+    } recorder{ &translated };
     module.OnFormTranslated = TFormTranslatedEvent(&recorder, &TRecorder::Translated);
 
     module.TranslateForm(&form);

@@ -31,12 +31,12 @@ QByteArray DoubleBytes(double value)
 class OptionsStore : public ::testing::Test {
 protected:
     QTemporaryDir dir;
-    TRegistryStore store{dir.filePath("PELM-VUSK.reg")};
+    TRegistryStore store{ dir.filePath("PELM-VUSK.reg") };
     R options;
 
     void SetUp() override
     {
-        options.SetRootKey(TRegKey{&store, QString()});
+        options.SetRootKey(TRegKey{ &store, QString() });
         ASSERT_TRUE(options.OpenKey(Key, true));
     }
 
@@ -74,7 +74,7 @@ TEST_F(OptionsStore, TypedReadsRefuseOtherTypesAndTakeTheDefault)
     std::array<uint8_t, 8> bytes;
     bytes.fill(0xEE);
     EXPECT_TRUE(options.TryReadFloat("4 bytes", bytes)); // fills only its own bytes
-    EXPECT_EQ(bytes, (std::array<uint8_t, 8>{1, 2, 3, 4, 0xEE, 0xEE, 0xEE, 0xEE}));
+    EXPECT_EQ(bytes, (std::array<uint8_t, 8>{ 1, 2, 3, 4, 0xEE, 0xEE, 0xEE, 0xEE }));
     EXPECT_EQ(options.ReadStringDef("zero", "def"), "def");
     EXPECT_EQ(options.LastError(), ERROR_UNSUPPORTED_TYPE);
     int32_t value = 42;
@@ -118,7 +118,8 @@ TEST_F(OptionsStore, QueryTypedValueTerminatesExpandsAndChecksTypes)
     EXPECT_FALSE(options.QueryTypedValue("expand", text, &count, R::RRF_RT_REG_EXPAND_SZ, &type, 32 * 2));
     EXPECT_EQ(options.LastError(), ERROR_MORE_DATA);
     EXPECT_EQ(count, (expanded.size() + 1) * 2);
-    ASSERT_TRUE(options.QueryTypedValue("expand", text, &count, R::RRF_RT_REG_EXPAND_SZ | R::RRF_NOEXPAND, &type, 32 * 2));
+    ASSERT_TRUE(
+        options.QueryTypedValue("expand", text, &count, R::RRF_RT_REG_EXPAND_SZ | R::RRF_NOEXPAND, &type, 32 * 2));
     EXPECT_EQ(QString::fromUtf16(text), "%PELM_TEST_FOLDER%/%UNSET_PELM%");
     ASSERT_TRUE(options.QueryTypedValue("multi", text, &count, R::RRF_RT_REG_MULTI_SZ, &type, sizeof text));
     EXPECT_EQ(count, 10u); // a NUL b NUL NUL
@@ -132,10 +133,10 @@ TEST_F(OptionsStore, QueryTypedValueTerminatesExpandsAndChecksTypes)
     EXPECT_EQ(type, REG_SZ);
 
     const std::vector<std::tuple<const char*, uint32_t, int32_t>> failures = {
-        {"abc", 0, ERROR_INVALID_PARAMETER},               // no type accepted
-        {"abc", R::RRF_RT_REG_DWORD, ERROR_UNSUPPORTED_TYPE}, // refused, whatever its size
-        {"multi", R::RRF_RT_REG_SZ, ERROR_UNSUPPORTED_TYPE},
-        {"missing", R::RRF_RT_ANY, ERROR_FILE_NOT_FOUND},
+        { "abc", 0, ERROR_INVALID_PARAMETER },                  // no type accepted
+        { "abc", R::RRF_RT_REG_DWORD, ERROR_UNSUPPORTED_TYPE }, // refused, whatever its size
+        { "multi", R::RRF_RT_REG_SZ, ERROR_UNSUPPORTED_TYPE },
+        { "missing", R::RRF_RT_ANY, ERROR_FILE_NOT_FOUND },
     };
     for (const auto& [name, mask, error] : failures) {
         std::memset(text, 0x55, sizeof text);
@@ -164,7 +165,7 @@ TEST_F(OptionsStore, EveryTypeSurvivesTheFile)
 
     TRegistryStore reread(store.FilePath());
     R again;
-    again.SetRootKey(TRegKey{&reread, QString()});
+    again.SetRootKey(TRegKey{ &reread, QString() });
     ASSERT_TRUE(again.OpenKey(Key, false));
     EXPECT_EQ(again.ReadIntegerDef("0", 0), -17);
     EXPECT_TRUE(again.ReadBoolDef("1010", false));

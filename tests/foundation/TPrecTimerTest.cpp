@@ -50,10 +50,10 @@ public:
         timer.SetEnabled(true);
     }
 
-    std::atomic<int> count{0};
-    std::atomic<bool> inMain{false};
-    std::atomic<bool> senderOk{true};
-    std::atomic<qint64> firstAfterMs{-1};
+    std::atomic<int> count{ 0 };
+    std::atomic<bool> inMain{ false };
+    std::atomic<bool> senderOk{ true };
+    std::atomic<qint64> firstAfterMs{ -1 };
     std::function<void()> action;
     TObject* expected = nullptr;
     QElapsedTimer clock;
@@ -99,7 +99,7 @@ TEST(TPrecTimer, FiresInTheMainThreadAtItsDueTime)
         std::int32_t period;
         qint64 notBeforeMs;
         bool staysEnabled;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {"one-shot 40 ms", false, -400000, 0, 40, false},
         {"periodic ignores PrecTime", true, -600000000, 30, 30, true},
@@ -161,7 +161,7 @@ TEST(TPrecTimer, ThreadedEventRunsTheHandlerInTheWorker)
 
 TEST(TPrecTimer, ExpiriesQueuedBeforeARearmOrStopNeverArrive)
 {
-    for (bool rearm : {false, true}) {
+    for (bool rearm : { false, true }) {
         SCOPED_TRACE(rearm ? "re-armed far ahead" : "disabled");
         TPrecTimer timer(nullptr);
         timer.SetPeriodic(true);
@@ -185,15 +185,15 @@ TEST(TPrecTimer, ExpiriesQueuedBeforeARearmOrStopNeverArrive)
 
 TEST(TPrecTimer, AHandlerMayStopOrDestroyItsOwnTimer)
 {
-    for (bool threaded : {false, true}) {
-        for (bool destroy : {false, true}) {
+    for (bool threaded : { false, true }) {
+        for (bool destroy : { false, true }) {
             SCOPED_TRACE(testing::Message() << (threaded ? "worker " : "main ") << (destroy ? "destroys" : "stops"));
             auto* timer = new TPrecTimer(nullptr);
             timer->SetThreadedEvent(threaded);
             timer->SetPeriodic(true);
             timer->SetPeriod(2);
             Listener l;
-            std::atomic<bool> gone{false};
+            std::atomic<bool> gone{ false };
             l.action = [&] {
                 if (destroy) {
                     delete timer;
@@ -218,7 +218,7 @@ TEST(TPrecTimer, AHandlerMayStopOrDestroyItsOwnTimer)
 TEST(TPrecTimer, DestroyingWhileTheLockIsHeldDoesNotDeadlock)
 {
     // The worker of this timer waits for the lock when it fires.
-    for (bool lockInMain : {true, false}) {
+    for (bool lockInMain : { true, false }) {
         SCOPED_TRACE(lockInMain ? "the main thread holds the lock" : "another thread holds the lock");
         auto* timer = new TPrecTimer(nullptr);
         timer->SetThreadedEvent(true);
@@ -227,7 +227,7 @@ TEST(TPrecTimer, DestroyingWhileTheLockIsHeldDoesNotDeadlock)
         Listener l;
         l.Arm(*timer);
 
-        std::atomic<bool> held{false}, release{false};
+        std::atomic<bool> held{ false }, release{ false };
         std::thread holder;
         std::unique_ptr<TPrecTimerLock> mainLock;
         if (lockInMain) {
@@ -260,7 +260,7 @@ TEST(TPrecTimer, DestroyingWhileTheLockIsHeldDoesNotDeadlock)
 
 TEST(TPrecTimer, CustomWaitTimersAreWaitedForByTheirOwner)
 {
-    for (bool switched : {false, true}) {
+    for (bool switched : { false, true }) {
         SCOPED_TRACE(switched ? "CustomWait set later" : "CustomWait from the start");
         std::unique_ptr<TPrecTimer> timer;
         if (switched) {

@@ -55,9 +55,9 @@ TEST(CommTiming, TimeOutRecordFollowsCharacterTime)
 {
     Win32::COMMTIMEOUTS t{};
     TCommPort::CalculateTimeOuts(t, Line8O1);
-    EXPECT_EQ(t, (Win32::COMMTIMEOUTS{6, 1, 5, 1, 5}));
+    EXPECT_EQ(t, (Win32::COMMTIMEOUTS{ 6, 1, 5, 1, 5 }));
     TCommPort::CalculateTimeOuts(t, Line8N1);
-    EXPECT_EQ(t, (Win32::COMMTIMEOUTS{7, 2, 5, 2, 5}));
+    EXPECT_EQ(t, (Win32::COMMTIMEOUTS{ 7, 2, 5, 2, 5 }));
 }
 
 TEST(CommTiming, ReceiveSpeedDueTimes)
@@ -67,7 +67,8 @@ TEST(CommTiming, ReceiveSpeedDueTimes)
         std::uint32_t bytes;
         std::int64_t due;
     };
-    for (const Case c : {Case{10, -400000}, Case{200, -725000}, Case{2000, -5000000}, Case{100000, -5000000}}) {
+    for (const Case c :
+        { Case{ 10, -400000 }, Case{ 200, -725000 }, Case{ 2000, -5000000 }, Case{ 100000, -5000000 } }) {
         std::int64_t due = 0;
         EXPECT_EQ(port.CalculateRxSpeed(c.bytes, 0, true, due), 19200u) << c.bytes;
         EXPECT_EQ(due, c.due) << c.bytes;
@@ -133,8 +134,8 @@ TEST(CommTiming, PortNumbers)
         const char* name;
         int id;
     };
-    for (const Case c : {Case{"COM12", 12}, Case{"COM0", 0}, Case{"com3", -1}, Case{"COM", -1}, Case{"COM1x", -1},
-             Case{"\\\\.\\COM7", 7}, Case{"", -1}, Case{"ttyUSB0", -1}})
+    for (const Case c : { Case{ "COM12", 12 }, Case{ "COM0", 0 }, Case{ "com3", -1 }, Case{ "COM", -1 },
+             Case{ "COM1x", -1 }, Case{ "\\\\.\\COM7", 7 }, Case{ "", -1 }, Case{ "ttyUSB0", -1 } })
         EXPECT_EQ(TCommPort::GetCommPortID(QString::fromLatin1(c.name)), c.id) << c.name;
     // Device paths get a number of their own, the same every time.
     const int usb0 = TCommPort::GetCommPortID(QStringLiteral("/dev/ttyUSB0"));
@@ -167,7 +168,7 @@ TEST(CommTimeOuts, NotifiesOnlyRealChanges)
     timeOuts.SetReadInterval(7);
     EXPECT_EQ(watch.calls, 1);
 
-    TCommTimeOuts other(Win32::COMMTIMEOUTS{7, 0, 0, 0, 0});
+    TCommTimeOuts other(Win32::COMMTIMEOUTS{ 7, 0, 0, 0, 0 });
     timeOuts.Assign(&other);
     EXPECT_EQ(watch.calls, 1);
     other.SetWriteTotalConstant(9);
@@ -179,7 +180,9 @@ TEST(CommTimeOuts, NotifiesOnlyRealChanges)
 class Listener : public TObject {
 public:
     Listener(std::vector<int>& log, int id, EventList<TCommErrorEvent>* list = nullptr)
-        : log_(log), id_(id), list_(list)
+        : log_(log)
+        , id_(id)
+        , list_(list)
     {
     }
     void Heard(TObject*, TCommErrorMask)
@@ -209,7 +212,7 @@ TEST(CommEvents, PropertyFirstThenListenersInOrderOnceEach)
 
     static_cast<OpenPort&>(port).UpdateStatus(TCommStatus{}, 1); // the first listener removes itself
     static_cast<OpenPort&>(port).UpdateStatus(TCommStatus{}, 1);
-    EXPECT_EQ(log, (std::vector<int>{0, 1, 2, 0, 2}));
+    EXPECT_EQ(log, (std::vector<int>{ 0, 1, 2, 0, 2 }));
 }
 
 TEST(SerialPortNames, ShortNameAndDevicePathStayPaired)

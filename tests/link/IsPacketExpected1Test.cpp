@@ -23,7 +23,10 @@ struct Case {
     uint16_t slot0, slot1;
 };
 
-QByteArray Bytes(int n) { return QByteArray(n, '\0'); }
+QByteArray Bytes(int n)
+{
+    return QByteArray(n, '\0');
+}
 QByteArray Address(int offset, int count, int extra)
 {
     QByteArray data;
@@ -42,10 +45,10 @@ void Check(const Case& c)
     unsigned length = 0;
     MorvPacketReply1_t_ replies;
     replies.Initialize(7, 1, 7, 7, 7, 1, 7, 7); // a previous value that must not leak through
-    bool expected = h->IsPacketExpected(&length, &replies, static_cast<unsigned>(packet.size()),
-        static_cast<uint8_t>(c.mode));
-    SCOPED_TRACE(testing::Message() << "T" << c.type << " F" << c.flag << " C" << c.context << " M" << c.msg
-                                    << " L" << packet.size() << " mode " << c.mode);
+    bool expected
+        = h->IsPacketExpected(&length, &replies, static_cast<unsigned>(packet.size()), static_cast<uint8_t>(c.mode));
+    SCOPED_TRACE(testing::Message() << "T" << c.type << " F" << c.flag << " C" << c.context << " M" << c.msg << " L"
+                                    << packet.size() << " mode " << c.mode);
     EXPECT_EQ(expected, c.expected);
     EXPECT_EQ(length, static_cast<unsigned>(packet.size()));
     EXPECT_EQ(replies.Slot[0], c.slot0);
@@ -294,7 +297,7 @@ TEST(IsPacketExpected1, LeadInIsATenByteUnitRecognisedByItsMarker)
         unsigned available;
         bool expected;
     };
-    for (Case c : { Case { 6, false }, Case { 7, true }, Case { 8, true }, Case { 10, true } }) {
+    for (Case c : { Case{ 6, false }, Case{ 7, true }, Case{ 8, true }, Case{ 10, true } }) {
         unsigned length = 0;
         MorvPacketReply1_t_ replies;
         EXPECT_EQ(h->IsPacketExpected(&length, &replies, c.available, 255), c.expected) << c.available;

@@ -10,8 +10,14 @@ namespace {
 
 using H1 = MorvPacketHeader1_t_;
 
-H1* Header(QByteArray& packet) { return reinterpret_cast<H1*>(packet.data()); }
-const H1* Header(const QByteArray& packet) { return reinterpret_cast<const H1*>(packet.constData()); }
+H1* Header(QByteArray& packet)
+{
+    return reinterpret_cast<H1*>(packet.data());
+}
+const H1* Header(const QByteArray& packet)
+{
+    return reinterpret_cast<const H1*>(packet.constData());
+}
 
 QByteArray Pattern(int n)
 {
@@ -111,8 +117,8 @@ TEST(MorvPacketHeader1, DataRoundTripsForEveryKind)
     // clang-format on
     const QByteArray plain = Pattern(300);
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "type " << int(c.type) << " context " << int(c.context) << " msg "
-                                        << int(c.msg));
+        SCOPED_TRACE(
+            testing::Message() << "type " << int(c.type) << " context " << int(c.context) << " msg " << int(c.msg));
         QByteArray packet = TestPackets::Make1(c.type, 0, c.context, c.msg, plain, 9);
         const H1* h = Header(packet);
         EXPECT_TRUE(h->IsCheckSumValid());
@@ -140,7 +146,7 @@ TEST(MorvPacketHeader1, StaticScramblersTakeTableKeyOrRunningKey)
     using Fn = void (*)(void*, const void*, size_t, uint8_t);
     const struct {
         Fn encode, decode, encodeEx, decodeEx;
-    // clang-format off
+        // clang-format off
     } directions[] = {
         { H1::WriteEncode, H1::WriteDecode, H1::WriteEncodeExKey, H1::WriteDecodeExKey },
         { H1::ReadEncode, H1::ReadDecode, H1::ReadEncodeExKey, H1::ReadDecodeExKey },

@@ -12,7 +12,10 @@ namespace {
 
 using H2 = MorvPacketHeader2_t_;
 
-const H2* Header(const QByteArray& packet) { return reinterpret_cast<const H2*>(packet.constData()); }
+const H2* Header(const QByteArray& packet)
+{
+    return reinterpret_cast<const H2*>(packet.constData());
+}
 
 TEST(MorvPacketHeader2, InitializeAndLengths)
 {
@@ -28,8 +31,8 @@ TEST(MorvPacketHeader2, InitializeAndLengths)
     struct Case {
         uint16_t n, packetLength, dataLength;
     };
-    const Case cases[] = { { 0, 10, 0 }, { 7, 17, 7 }, { 65524, 65534, 65524 }, { 65525, 65535, 65525 },
-        { 65535, 65535, 65525 } };
+    const Case cases[]
+        = { { 0, 10, 0 }, { 7, 17, 7 }, { 65524, 65534, 65524 }, { 65525, 65535, 65525 }, { 65535, 65535, 65525 } };
     for (const Case& c : cases) {
         h->SetDataLength(c.n);
         EXPECT_EQ(h->GetPacketLength(), c.packetLength) << c.n;
@@ -60,7 +63,8 @@ TEST(MorvPacketHeader2, ScramblingRoundTripsAndADamagedByteSpreadsToOneMore)
             damaged[at] = static_cast<char>(damaged[at] ^ 0x20);
             H2::Decode(damaged.data(), damaged.constData(), 200, static_cast<uint8_t>(key));
             for (int i = 0; i < 200; ++i)
-                EXPECT_EQ(damaged[i] != plain[i], i == at || i == at + 1) << "key " << key << " at " << at << " i " << i;
+                EXPECT_EQ(damaged[i] != plain[i], i == at || i == at + 1)
+                    << "key " << key << " at " << at << " i " << i;
         }
     }
 }

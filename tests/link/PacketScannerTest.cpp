@@ -212,7 +212,8 @@ TEST(PacketScanner, FindsTheLongestPackets)
 TEST(PacketScanner, ProtocolTwoNeedsAHeaderOfTenAndAValidLength)
 {
     const QByteArray request = TestPackets::Make2(1, 4, 127, QByteArray(7, '\x55'), 6);
-    Scan r = ScanWith(TMorvPacket2::RetrievePacket, QByteArray("\x55\x01\x02\x03\x04\x05\x00\x00\x00\x00\x00", 11) + request);
+    Scan r = ScanWith(TMorvPacket2::RetrievePacket,
+        QByteArray("\x55\x01\x02\x03\x04\x05\x00\x00\x00\x00\x00", 11) + request);
     EXPECT_EQ(r.position, 11u) << "a start byte with a length below 10 is no start";
     EXPECT_EQ(r.end, 11u + 17u);
     EXPECT_EQ(r.state.Status, 0);
@@ -287,7 +288,7 @@ TEST(PacketScanner, StreamInAnyChunkingGivesTheSamePackets)
     stream += QByteArray("\x99", 1);
     stream += read;
     stream += Request;
-    const std::vector<QByteArray> expected { Request, Answer, live, read, Request };
+    const std::vector<QByteArray> expected{ Request, Answer, live, read, Request };
 
     for (int chunk : { 1, 2, 7, 64, 100000 }) {
         Consumer consumer;

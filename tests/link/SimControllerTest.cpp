@@ -1,7 +1,7 @@
 // The simulated controller answers as a controller on a half-duplex line.
+#include "tests/support/SimController.h"
 #include "link/TMorvPacket1.h"
 #include "link/TMorvPacketSet.h"
-#include "tests/support/SimController.h"
 #include "tests/support/TestPackets.h"
 
 #include <gtest/gtest.h>

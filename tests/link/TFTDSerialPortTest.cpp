@@ -17,15 +17,15 @@ TEST(FtdiNames, SerialNumberFromFileName)
         const char* name;
         const char* serial;
     } cases[] = {
-        {"\\\\.\\usb#vid_0403&pid_6015#FT4KX2AB", "FT4KX2AB"},
-        {"/dev/USB#VID_0403&PID_6015#FT4KX2AB", "FT4KX2AB"},
-        {"USB#VID_abcd&PID_00Ff#x", "x"},
-        {"\\\\.\\USB#VID_0403&PID_60G5#X", ""}, // G is no hexadecimal digit
-        {"USB#VID_0403&PID_6015#", ""},         // exactly the pattern: no serial
-        {"USB#VID_0403&PID_6015", ""},
-        {"USB#VID_0403-PID_6015#X", ""},
-        {"COM7", ""},
-        {"", ""},
+        { "\\\\.\\usb#vid_0403&pid_6015#FT4KX2AB", "FT4KX2AB" },
+        { "/dev/USB#VID_0403&PID_6015#FT4KX2AB", "FT4KX2AB" },
+        { "USB#VID_abcd&PID_00Ff#x", "x" },
+        { "\\\\.\\USB#VID_0403&PID_60G5#X", "" }, // G is no hexadecimal digit
+        { "USB#VID_0403&PID_6015#", "" },         // exactly the pattern: no serial
+        { "USB#VID_0403&PID_6015", "" },
+        { "USB#VID_0403-PID_6015#X", "" },
+        { "COM7", "" },
+        { "", "" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(TFTDSerialPort::FileNameToSerialNumber(QString::fromLatin1(c.name)), QByteArray(c.serial)) << c.name;
@@ -147,7 +147,8 @@ TEST_F(FtdiPort, OpensWithTheLineSettingsAndMovesBytesBothWays)
     ASSERT_TRUE(OpenCable());
     EXPECT_TRUE(port->IsValid());
     EXPECT_EQ(port->PortStatus(), TCommPort::psOpen);
-    EXPECT_EQ(port->GetCurrentFileName(), TCommPort::DeviceNameSpace + QStringLiteral("USB#VID_0403&PID_6015#FT4KX2AB"));
+    EXPECT_EQ(port->GetCurrentFileName(),
+        TCommPort::DeviceNameSpace + QStringLiteral("USB#VID_0403&PID_6015#FT4KX2AB"));
     const DCB line = cable->Line();
     EXPECT_EQ(line.BaudRate, 19200u);
     EXPECT_EQ(line.ByteSize, 8);
@@ -161,10 +162,10 @@ TEST_F(FtdiPort, OpensWithTheLineSettingsAndMovesBytesBothWays)
     cable->Receive(QByteArray("\x55\xAA\x00\x07", 4));
     ASSERT_TRUE(QTest::qWaitFor([&] { return events.read.size() == 4; }, 2000));
     EXPECT_EQ(events.read, QByteArray("\x55\xAA\x00\x07", 4));
-    EXPECT_EQ(events.log.mid(0, 3), (QStringList{"open 0", "opened", "write 3 0"}));
+    EXPECT_EQ(events.log.mid(0, 3), (QStringList{ "open 0", "opened", "write 3 0" }));
 
     EXPECT_TRUE(port->Close());
-    EXPECT_EQ(events.log.mid(events.log.size() - 2), (QStringList{"closing 0 0", "closed 0 0"}));
+    EXPECT_EQ(events.log.mid(events.log.size() - 2), (QStringList{ "closing 0 0", "closed 0 0" }));
     EXPECT_FALSE(cable->Open());
 }
 
@@ -202,7 +203,7 @@ TEST_F(FtdiPort, MissingCableFailsTheOpenWithInvalidHandle)
     EXPECT_FALSE(OpenCable());
     EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
     ASSERT_TRUE(QTest::qWaitFor([&] { return events.closed == 1; }, 2000));
-    EXPECT_EQ(events.log, (QStringList{"open 6", "closing 6 2", "closed 6 2"}));
+    EXPECT_EQ(events.log, (QStringList{ "open 6", "closing 6 2", "closed 6 2" }));
     EXPECT_EQ(port->PortStatus(), TCommPort::psClosed);
 }
 
@@ -212,7 +213,7 @@ TEST_F(FtdiPort, CableThatRefusesTheSettingsIsClosedAgain)
     EXPECT_FALSE(OpenCable());
     EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
     ASSERT_TRUE(QTest::qWaitFor([&] { return events.closed == 1; }, 2000));
-    EXPECT_EQ(events.log, (QStringList{"open 5", "closing 5 2", "closed 0 2"}));
+    EXPECT_EQ(events.log, (QStringList{ "open 5", "closing 5 2", "closed 0 2" }));
     EXPECT_FALSE(cable->Open());
 }
 
@@ -231,7 +232,7 @@ TEST_F(FtdiPort, CloseWhileOpeningAbortsTheOpen)
     EXPECT_TRUE(OpenCable(false));
     QTest::qWait(30);
     EXPECT_TRUE(port->Close());
-    EXPECT_EQ(events.log, (QStringList{"open 995", "closing 995 0", "closed 0 0"}));
+    EXPECT_EQ(events.log, (QStringList{ "open 995", "closing 995 0", "closed 0 0" }));
 }
 
 TEST_F(FtdiPort, PulledCableMidTransferIsReportedOnceAndClosesCleanly)
@@ -284,7 +285,7 @@ TEST_F(FtdiPort, CloseFromTheOpenHandlerOfASynchronousOpenLetsTheWorkerGo)
     // it afterwards.
     events.onOpen = [&] { EXPECT_TRUE(port->Close()); };
     EXPECT_TRUE(OpenCable());
-    EXPECT_EQ(events.log, (QStringList{"open 0", "closing 0 0", "closed 0 0"}));
+    EXPECT_EQ(events.log, (QStringList{ "open 0", "closing 0 0", "closed 0 0" }));
     EXPECT_EQ(port->PortStatus(), TCommPort::psClosed);
     EXPECT_FALSE(cable->Open());
     EXPECT_TRUE(OpenCable()); // and the cable is free for the next open

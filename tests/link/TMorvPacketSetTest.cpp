@@ -1,7 +1,7 @@
 // Awaited-reply descriptors, the link's reply set and the protocol-2 rule.
+#include "link/TMorvPacketSet.h"
 #include "link/MorvPacketHeader2_t_.h"
 #include "link/MorvPacketMsg1_t_.h"
-#include "link/TMorvPacketSet.h"
 #include "link/TMorvPacketType.h"
 #include "tests/support/TestPackets.h"
 
@@ -164,8 +164,8 @@ TEST(IsPacketExpected2, Table)
     };
     // clang-format on
     for (const Case& c : cases) {
-        QByteArray packet = TestPackets::Make2(uint8_t(c.first), uint8_t(c.second), uint8_t(c.msg),
-            QByteArray(c.length - 10, '\0'));
+        QByteArray packet
+            = TestPackets::Make2(uint8_t(c.first), uint8_t(c.second), uint8_t(c.msg), QByteArray(c.length - 10, '\0'));
         auto* h = reinterpret_cast<MorvPacketHeader2_t_*>(packet.data());
         h->Status = static_cast<uint8_t>(c.status);
         unsigned length = 0;

@@ -65,7 +65,8 @@ public:
 
     int Count(const QString& prefix) const
     {
-        return static_cast<int>(std::count_if(log.begin(), log.end(), [&](const QString& l) { return l.startsWith(prefix); }));
+        return static_cast<int>(
+            std::count_if(log.begin(), log.end(), [&](const QString& l) { return l.startsWith(prefix); }));
     }
 
     TCommPort& port;
@@ -80,7 +81,10 @@ public:
 private:
     void Log(const char* what, std::uint32_t r, int why = -1)
     {
-        log << QStringLiteral("%1 %2%3").arg(QLatin1String(what)).arg(r).arg(why < 0 ? QString() : QStringLiteral(" %1").arg(why));
+        log << QStringLiteral("%1 %2%3")
+                   .arg(QLatin1String(what))
+                   .arg(r)
+                   .arg(why < 0 ? QString() : QStringLiteral(" %1").arg(why));
     }
 };
 
@@ -113,7 +117,7 @@ TEST_F(SerialPortPty, OpensWithTheLineSettingsAndClosesInOrder)
     TSerialPort port(nullptr, 19200, sParityOdd, 8, sStopBits1);
     Recorder events(port);
     ASSERT_TRUE(port.Open(pty.SlavePath())) << GetLastError();
-    EXPECT_EQ(events.log, (QStringList{"opening 0", "open 0", "opened 0"}));
+    EXPECT_EQ(events.log, (QStringList{ "opening 0", "open 0", "opened 0" }));
     EXPECT_EQ(port.PortStatus(), TCommPort::psOpen);
     EXPECT_TRUE(port.IsValid());
     EXPECT_TRUE(port.Validate()); // no modem lines on a pty: still there
@@ -128,13 +132,13 @@ TEST_F(SerialPortPty, OpensWithTheLineSettingsAndClosesInOrder)
     port.CommTimeOuts()->SetReadTotalConstant(50);
     EXPECT_EQ(port.TimeOuts().ReadTotalTimeoutConstant, 50u);
     port.SetBaudRate(9600);
-    EXPECT_EQ(port.TimeOuts(), (COMMTIMEOUTS{7, 2, 5, 2, 5}));
+    EXPECT_EQ(port.TimeOuts(), (COMMTIMEOUTS{ 7, 2, 5, 2, 5 }));
     ASSERT_EQ(::tcgetattr(pty.Master(), &slave), 0);
     EXPECT_EQ(cfgetospeed(&slave), static_cast<speed_t>(B9600));
 
     events.log.clear();
     EXPECT_TRUE(port.Close());
-    EXPECT_EQ(events.log, (QStringList{"closing 0 0", "closed 0 0"}));
+    EXPECT_EQ(events.log, (QStringList{ "closing 0 0", "closed 0 0" }));
     EXPECT_EQ(port.PortStatus(), TCommPort::psClosed);
     EXPECT_TRUE(port.OpenedPortName().isEmpty());
 }
@@ -142,9 +146,9 @@ TEST_F(SerialPortPty, OpensWithTheLineSettingsAndClosesInOrder)
 TEST_F(SerialPortPty, OpenedAtAnotherSpeedTheLineTimesItsCharactersByIt)
 {
     TSerialPort port(nullptr, 19200, sParityOdd, 8, sStopBits1);
-    ASSERT_EQ(port.TimeOuts(), (COMMTIMEOUTS{6, 1, 5, 1, 5}));
+    ASSERT_EQ(port.TimeOuts(), (COMMTIMEOUTS{ 6, 1, 5, 1, 5 }));
     ASSERT_TRUE(port.Open(pty.SlavePath(), 9600, sParityNone)) << GetLastError();
-    EXPECT_EQ(port.TimeOuts(), (COMMTIMEOUTS{7, 2, 5, 2, 5}));
+    EXPECT_EQ(port.TimeOuts(), (COMMTIMEOUTS{ 7, 2, 5, 2, 5 }));
     EXPECT_EQ(port.BaudRate(), 9600u);
     EXPECT_TRUE(port.Close());
 }
@@ -158,7 +162,7 @@ TEST_F(SerialPortPty, NeverOpenedPortRefusesQuietly)
     EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
     EXPECT_FALSE(port.IsValid());
     EXPECT_EQ(port.Write(&byte, 1), 0u);
-    std::vector<std::uint8_t> buffer{1, 2, 3};
+    std::vector<std::uint8_t> buffer{ 1, 2, 3 };
     EXPECT_EQ(port.ReadExisting(buffer, true), 0u);
     EXPECT_TRUE(buffer.empty());
     EXPECT_TRUE(events.log.isEmpty());
@@ -184,7 +188,7 @@ TEST_F(SerialPortPty, BytesBothWaysAtOnce)
     EXPECT_EQ(farEnd, fromPort);
     EXPECT_EQ(events.received, toPort);
     EXPECT_EQ(events.written, static_cast<std::uint32_t>(fromPort.size()));
-    EXPECT_EQ(events.writeResults, std::vector<std::uint32_t>{0});
+    EXPECT_EQ(events.writeResults, std::vector<std::uint32_t>{ 0 });
 }
 
 TEST_F(SerialPortPty, ReadsEndAtTheLineTimeOuts)
@@ -216,7 +220,7 @@ TEST_F(SerialPortPty, WriteEndsAtItsTimeOutWhenTheFarEndDoesNotRead)
     TSerialPort port(nullptr, 19200, sParityOdd, 8, sStopBits1);
     Recorder events(port);
     ASSERT_TRUE(port.Open(pty.SlavePath()));
-    port.CommTimeOuts()->SetTimeOuts(COMMTIMEOUTS{0, 0, 0, 0, 200});
+    port.CommTimeOuts()->SetTimeOuts(COMMTIMEOUTS{ 0, 0, 0, 0, 200 });
     const QByteArray big(1 << 20, 'x');
     const std::uint32_t written = port.Write(big.constData(), static_cast<std::uint32_t>(big.size()));
     EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
@@ -278,7 +282,7 @@ TEST_F(SerialPortPty, CloseFromInsideAHandlerDoesNotWaitForTheWorker)
     ASSERT_TRUE(pty.Write("x"));
     ASSERT_TRUE(ServeUntil([&] { return events.Count("closed") == 1; }));
     EXPECT_EQ(events.closeResult, ERROR_NOT_READY);
-    EXPECT_EQ(events.log.mid(3), (QStringList{"closing 0 0", "closed 21 0"}));
+    EXPECT_EQ(events.log.mid(3), (QStringList{ "closing 0 0", "closed 21 0" }));
     // The port is free again once the worker has ended by itself.
     EXPECT_TRUE(ServeUntil([&] {
         TSerialPort again(nullptr);
@@ -300,8 +304,8 @@ TEST_F(SerialPortPty, FailedOpensReportTheSystemCodes)
     EXPECT_TRUE(missing.Open(QStringLiteral("/dev/pelm-no-such-port")));
     EXPECT_TRUE(busy.Open(pty.SlavePath()));
     ASSERT_TRUE(ServeUntil([&] { return missingEvents.Count("closed") && busyEvents.Count("closed"); }, 15000));
-    EXPECT_EQ(missingEvents.log, (QStringList{"opening 0", "open 2", "closing 2 2", "closed 2 2"}));
-    EXPECT_EQ(busyEvents.log, (QStringList{"opening 0", "open 5", "closing 5 2", "closed 5 2"}));
+    EXPECT_EQ(missingEvents.log, (QStringList{ "opening 0", "open 2", "closing 2 2", "closed 2 2" }));
+    EXPECT_EQ(busyEvents.log, (QStringList{ "opening 0", "open 5", "closing 5 2", "closed 5 2" }));
     EXPECT_EQ(TCommPort::ErrorToStr(5), QStringLiteral("Access is denied."));
 
     // Not a terminal: refused at once by the type check, the file closed again.
@@ -312,7 +316,7 @@ TEST_F(SerialPortPty, FailedOpensReportTheSystemCodes)
     EXPECT_FALSE(plain.Open(file.fileName()));
     EXPECT_EQ(GetLastError(), ERROR_BAD_FILE_TYPE);
     ASSERT_TRUE(ServeUntil([&] { return plainEvents.Count("closed") == 1; }));
-    EXPECT_EQ(plainEvents.log, (QStringList{"opening 0", "open 222", "closing 222 2", "closed 0 2"}));
+    EXPECT_EQ(plainEvents.log, (QStringList{ "opening 0", "open 222", "closing 222 2", "closed 0 2" }));
     EXPECT_EQ(plain.PortStatus(), TCommPort::psClosed);
 }
 

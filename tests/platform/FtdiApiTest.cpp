@@ -2,8 +2,8 @@
 #include "platform/d2xx/TFtdiDevice.h"
 #include "platform/serial/TSignal.h"
 
-#include <gtest/gtest.h>
 #include <array>
+#include <gtest/gtest.h>
 #include <thread>
 #include <vector>
 
@@ -68,7 +68,7 @@ TEST(TFtdiDevice, ReadEndsByItsTimeOutsWithWhatArrived)
         int arrive;
         bool atOnce;
         DWORD expected;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {{MAXDWORD, 0, 0, 0, 0}, 0, true, 0},         // return at once with what is there
         {{MAXDWORD, 0, 0, 0, 0}, 3, true, 3},
@@ -80,7 +80,7 @@ TEST(TFtdiDevice, ReadEndsByItsTimeOutsWithWhatArrived)
     // clang-format on
     for (const auto& c : cases) {
         ASSERT_TRUE(device.SetCommTimeouts(c.timeOuts));
-        const std::uint8_t bytes[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+        const std::uint8_t bytes[8] = { 1, 2, 3, 4, 5, 6, 7, 8 };
         device.Received(bytes, std::size_t(c.arrive));
         OVERLAPPED overlapped{};
         overlapped.hEvent = &done;
@@ -92,7 +92,7 @@ TEST(TFtdiDevice, ReadEndsByItsTimeOutsWithWhatArrived)
             EXPECT_TRUE(device.GetOverlappedResult(&overlapped, &count, true));
         }
         EXPECT_EQ(count, c.expected);
-        EXPECT_EQ(TSignal::WaitAny(std::array{&done}.data(), 1, 0), 0u) << "the done signal is set";
+        EXPECT_EQ(TSignal::WaitAny(std::array{ &done }.data(), 1, 0), 0u) << "the done signal is set";
         device.PurgeComm(PURGE_RXCLEAR);
     }
 }
@@ -102,7 +102,7 @@ TEST(TFtdiDevice, ReadEndsByItsTimeOutsWithWhatArrived)
 TEST(TFtdiDevice, ReadTimeOutTooLongForTheClockNeverEnds)
 {
     TFtdiDevice device(std::make_unique<QuietWire>());
-    ASSERT_TRUE(device.SetCommTimeouts({0, MAXDWORD, MAXDWORD, 0, 0}));
+    ASSERT_TRUE(device.SetCommTimeouts({ 0, MAXDWORD, MAXDWORD, 0, 0 }));
     std::vector<std::uint8_t> buffer(4096);
     TSignal done;
     OVERLAPPED overlapped{};
@@ -118,7 +118,7 @@ TEST(TFtdiDevice, ReadTimeOutTooLongForTheClockNeverEnds)
 TEST(TFtdiDevice, LossEndsPendingWorkAndOverflowIsReported)
 {
     TFtdiDevice device(std::make_unique<QuietWire>());
-    ASSERT_TRUE(device.SetCommTimeouts({0, 0, 0, 0, 0}));
+    ASSERT_TRUE(device.SetCommTimeouts({ 0, 0, 0, 0, 0 }));
     ASSERT_TRUE(device.SetCommMask(EV_RXCHAR | EV_ERR));
 
     std::vector<std::uint8_t> flood(TFtdiDevice::RingSize + 10, 0x55);

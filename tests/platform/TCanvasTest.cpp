@@ -1,5 +1,5 @@
-#include "platform/vcl/EInvalidOperation.h"
 #include "platform/vcl/TCanvas.h"
+#include "platform/vcl/EInvalidOperation.h"
 
 #include <QImage>
 #include <QPainter>
@@ -66,75 +66,77 @@ TEST_P(CanvasPixels, MatchTheClassicRules)
     EXPECT_EQ(Draw(GetParam().drawing), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Primitives, CanvasPixels,
-    testing::Values(
-        PixelCase{"FillRect leaves out the right column and bottom row",
-                  [](TCanvas& c) { c.FillRect({1, 1, 4, 3}); },
-                  Picture({"..........", ".rrr......", ".rrr......", "..........", "..........", "..........",
-                           "..........", ".........."})},
-        PixelCase{"FillRect of an inverted rectangle paints nothing",
-                  [](TCanvas& c) { c.FillRect({4, 3, 1, 1}); },
-                  Picture({"..........", "..........", "..........", "..........", "..........", "..........",
-                           "..........", ".........."})},
-        PixelCase{"LineTo leaves out its end point in every direction",
-                  [](TCanvas& c) {
-                      c.MoveTo(1, 1);
-                      c.LineTo(5, 1);
-                      c.MoveTo(1, 3);
-                      c.LineTo(1, 6);
-                      c.MoveTo(8, 7);
-                      c.LineTo(4, 7);
-                      c.MoveTo(3, 3);
-                      c.LineTo(6, 6);
-                  },
-                  Picture({"..........", ".####.....", "..........", ".#.#......", ".#..#.....", ".#...#....",
-                           "..........", ".....####."})},
-        PixelCase{"Rectangle outlines inside the right and bottom edges and fills the rest",
-                  [](TCanvas& c) { c.Rectangle(1, 1, 6, 5); },
-                  Picture({"..........", ".#####....", ".#rrr#....", ".#rrr#....", ".#####....", "..........",
-                           "..........", ".........."})},
-        PixelCase{"Rectangle takes its corners in any order",
-                  [](TCanvas& c) { c.Rectangle(6, 5, 1, 1); },
-                  Picture({"..........", ".#####....", ".#rrr#....", ".#rrr#....", ".#####....", "..........",
-                           "..........", ".........."})},
-        PixelCase{"Rectangle without a pen fills one pixel less each way",
-                  [](TCanvas& c) {
-                      c.Pen()->SetStyle(psClear);
-                      c.Rectangle(1, 1, 6, 5);
-                  },
-                  Picture({"..........", ".rrrr.....", ".rrrr.....", ".rrrr.....", "..........", "..........",
-                           "..........", ".........."})},
-        PixelCase{"Rectangle with a clear brush is an outline only",
-                  [](TCanvas& c) {
-                      c.Brush()->SetStyle(bsClear);
-                      c.Rectangle(1, 1, 6, 5);
-                  },
-                  Picture({"..........", ".#####....", ".#...#....", ".#...#....", ".#####....", "..........",
-                           "..........", ".........."})},
-        PixelCase{"Rectangle two pixels wide is all outline",
-                  [](TCanvas& c) { c.Rectangle(1, 1, 3, 5); },
-                  Picture({"..........", ".##.......", ".##.......", ".##.......", ".##.......", "..........",
-                           "..........", ".........."})},
-        PixelCase{"A backward-diagonal hatch rises left to right and leaves the ground",
-                  [](TCanvas& c) {
-                      c.Brush()->SetStyle(bsBDiagonal);
-                      c.FillRect({0, 0, 10, 8});
-                  },
-                  Picture({".......r..", "......r...", ".....r....", "....r.....", "...r......", "..r.......",
-                           ".r.......r", "r.......r."})},
-        PixelCase{"DrawFocusRect inverts every other pixel of the outline",
-                  [](TCanvas& c) { c.DrawFocusRect({1, 1, 6, 5}); },
-                  Picture({"..........", ".#.#.#....", "..........", ".#...#....", "..#.#.....", "..........",
-                           "..........", ".........."})},
-        PixelCase{"DrawFocusRect twice restores the picture",
-                  [](TCanvas& c) {
-                      c.FillRect({0, 0, 10, 8});
-                      c.DrawFocusRect({1, 1, 6, 5});
-                      c.DrawFocusRect({1, 1, 6, 5});
-                  },
-                  Picture({"rrrrrrrrrr", "rrrrrrrrrr", "rrrrrrrrrr", "rrrrrrrrrr", "rrrrrrrrrr", "rrrrrrrrrr",
-                           "rrrrrrrrrr", "rrrrrrrrrr"})}));
+INSTANTIATE_TEST_SUITE_P(Primitives, CanvasPixels,
+    testing::Values(PixelCase{ "FillRect leaves out the right column and bottom row",
+                        [](TCanvas& c) {
+                            c.FillRect({ 1, 1, 4, 3 });
+                        },
+                        Picture({ "..........", ".rrr......", ".rrr......", "..........", "..........", "..........",
+                            "..........", ".........." }) },
+        PixelCase{ "FillRect of an inverted rectangle paints nothing",
+            [](TCanvas& c) {
+                c.FillRect({ 4, 3, 1, 1 });
+            },
+            Picture({ "..........", "..........", "..........", "..........", "..........", "..........", "..........",
+                ".........." }) },
+        PixelCase{ "LineTo leaves out its end point in every direction",
+            [](TCanvas& c) {
+                c.MoveTo(1, 1);
+                c.LineTo(5, 1);
+                c.MoveTo(1, 3);
+                c.LineTo(1, 6);
+                c.MoveTo(8, 7);
+                c.LineTo(4, 7);
+                c.MoveTo(3, 3);
+                c.LineTo(6, 6);
+            },
+            Picture({ "..........", ".####.....", "..........", ".#.#......", ".#..#.....", ".#...#....", "..........",
+                ".....####." }) },
+        PixelCase{ "Rectangle outlines inside the right and bottom edges and fills the rest",
+            [](TCanvas& c) { c.Rectangle(1, 1, 6, 5); },
+            Picture({ "..........", ".#####....", ".#rrr#....", ".#rrr#....", ".#####....", "..........", "..........",
+                ".........." }) },
+        PixelCase{ "Rectangle takes its corners in any order", [](TCanvas& c) { c.Rectangle(6, 5, 1, 1); },
+            Picture({ "..........", ".#####....", ".#rrr#....", ".#rrr#....", ".#####....", "..........", "..........",
+                ".........." }) },
+        PixelCase{ "Rectangle without a pen fills one pixel less each way",
+            [](TCanvas& c) {
+                c.Pen()->SetStyle(psClear);
+                c.Rectangle(1, 1, 6, 5);
+            },
+            Picture({ "..........", ".rrrr.....", ".rrrr.....", ".rrrr.....", "..........", "..........", "..........",
+                ".........." }) },
+        PixelCase{ "Rectangle with a clear brush is an outline only",
+            [](TCanvas& c) {
+                c.Brush()->SetStyle(bsClear);
+                c.Rectangle(1, 1, 6, 5);
+            },
+            Picture({ "..........", ".#####....", ".#...#....", ".#...#....", ".#####....", "..........", "..........",
+                ".........." }) },
+        PixelCase{ "Rectangle two pixels wide is all outline", [](TCanvas& c) { c.Rectangle(1, 1, 3, 5); },
+            Picture({ "..........", ".##.......", ".##.......", ".##.......", ".##.......", "..........", "..........",
+                ".........." }) },
+        PixelCase{ "A backward-diagonal hatch rises left to right and leaves the ground",
+            [](TCanvas& c) {
+                c.Brush()->SetStyle(bsBDiagonal);
+                c.FillRect({ 0, 0, 10, 8 });
+            },
+            Picture({ ".......r..", "......r...", ".....r....", "....r.....", "...r......", "..r.......", ".r.......r",
+                "r.......r." }) },
+        PixelCase{ "DrawFocusRect inverts every other pixel of the outline",
+            [](TCanvas& c) {
+                c.DrawFocusRect({ 1, 1, 6, 5 });
+            },
+            Picture({ "..........", ".#.#.#....", "..........", ".#...#....", "..#.#.....", "..........", "..........",
+                ".........." }) },
+        PixelCase{ "DrawFocusRect twice restores the picture",
+            [](TCanvas& c) {
+                c.FillRect({ 0, 0, 10, 8 });
+                c.DrawFocusRect({ 1, 1, 6, 5 });
+                c.DrawFocusRect({ 1, 1, 6, 5 });
+            },
+            Picture({ "rrrrrrrrrr", "rrrrrrrrrr", "rrrrrrrrrr", "rrrrrrrrrr", "rrrrrrrrrr", "rrrrrrrrrr", "rrrrrrrrrr",
+                "rrrrrrrrrr" }) }));
 
 // Text is checked by where it paints, not by its glyphs.
 QImage DrawText(const std::function<void(TCanvas&)>& Drawing)
@@ -180,7 +182,7 @@ TEST(CanvasText, TextOutFillsTheTextCellWithASolidBrushAndMovesThePen)
         penAfter = c.PenPos();
     });
     EXPECT_EQ(NotWhite(image), QRect(5, 7, extent.cx, extent.cy));
-    EXPECT_EQ(penAfter, (TPoint{5 + extent.cx, 7}));
+    EXPECT_EQ(penAfter, (TPoint{ 5 + extent.cx, 7 }));
     EXPECT_FALSE(Painted(image, 0xFF0000).isEmpty());
 }
 
@@ -200,7 +202,7 @@ TEST(CanvasText, TextOutWithAClearBrushPaintsOnlyTheGlyphs)
 
 TEST(CanvasText, TextRectFillsItsRectangleAndClipsTheText)
 {
-    const QImage image = DrawText([](TCanvas& c) { c.TextRect({10, 5, 30, 15}, 12, 0, QStringLiteral("WWWWWWWW")); });
+    const QImage image = DrawText([](TCanvas& c) { c.TextRect({ 10, 5, 30, 15 }, 12, 0, QStringLiteral("WWWWWWWW")); });
     EXPECT_EQ(NotWhite(image), QRect(10, 5, 20, 10));
 }
 
@@ -210,7 +212,7 @@ TEST(CanvasText, FontHeightIsCharacterHeightWhenNegativeAndCellHeightWhenPositiv
     canvas.Font()->SetHeight(-11);
     EXPECT_EQ(canvas.Font()->ToQFont().pixelSize(), 11);
     EXPECT_EQ(canvas.Font()->Size(), 8);
-    for (int cell : {9, 13, 20, 40}) {
+    for (int cell : { 9, 13, 20, 40 }) {
         canvas.Font()->SetHeight(cell);
         const int height = canvas.TextHeight(QStringLiteral("0"));
         EXPECT_LE(height, cell) << cell;
@@ -221,7 +223,7 @@ TEST(CanvasText, FontHeightIsCharacterHeightWhenNegativeAndCellHeightWhenPositiv
 TEST(CanvasHandle, DrawingWithoutAPainterRaisesAndMeasuringDoesNot)
 {
     TCanvas canvas;
-    EXPECT_THROW(canvas.FillRect({0, 0, 2, 2}), EInvalidOperation);
+    EXPECT_THROW(canvas.FillRect({ 0, 0, 2, 2 }), EInvalidOperation);
     EXPECT_THROW(canvas.LineTo(3, 3), EInvalidOperation);
     EXPECT_THROW(canvas.TextOut(0, 0, QStringLiteral("x")), EInvalidOperation);
     EXPECT_GT(canvas.TextWidth(QStringLiteral("x")), 0);
@@ -233,10 +235,10 @@ TEST(CanvasHandle, ClipRectIsThePaintersClipInCanvasCoordinates)
     QPainter painter(&image);
     TCanvas canvas;
     canvas.SetHandle(&painter);
-    EXPECT_EQ(canvas.ClipRect(), (TRect{0, 0, 100, 50}));
+    EXPECT_EQ(canvas.ClipRect(), (TRect{ 0, 0, 100, 50 }));
     painter.translate(10, 5);
     painter.setClipRect(0, 0, 30, 20);
-    EXPECT_EQ(canvas.ClipRect(), (TRect{0, 0, 30, 20}));
+    EXPECT_EQ(canvas.ClipRect(), (TRect{ 0, 0, 30, 20 }));
 }
 
 TEST(CanvasLock, NestsInOneThreadAndKeepsOtherThreadsOut)

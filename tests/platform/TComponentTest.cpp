@@ -37,7 +37,7 @@ TEST(TComponent, OwnerFreesOwnedComponentsNewestFirstAndFreedChildLeavesTheList)
 
     delete root;
     // The owner's own destructor body runs before it frees what it owns.
-    EXPECT_EQ(freed, (std::vector<QString>{"c", "root", "b", "a", "a1"}));
+    EXPECT_EQ(freed, (std::vector<QString>{ "c", "root", "b", "a", "a1" }));
 }
 
 TEST(TComponent, InsertingIntoAnotherOwnerMovesTheComponent)

@@ -1,5 +1,5 @@
-#include "platform/vcl/EInvalidGridOperation.h"
 #include "platform/vcl/TStringGrid.h"
+#include "platform/vcl/EInvalidGridOperation.h"
 #include "platform/vcl/VirtualKeys.h"
 
 #include <QImage>
@@ -38,30 +38,30 @@ protected:
     QPoint At(int ACol, int ARow) const
     {
         const TRect r = grid.CellRect(ACol, ARow);
-        return {Frame + r.Left + r.Width() / 2, Frame + r.Top + r.Height() / 2};
+        return { Frame + r.Left + r.Width() / 2, Frame + r.Top + r.Height() / 2 };
     }
 
     void SendMouse(QEvent::Type Type, QPoint Pos, Qt::MouseButton Button, Qt::MouseButtons Buttons,
-                   Qt::KeyboardModifiers Modifiers = Qt::NoModifier)
+        Qt::KeyboardModifiers Modifiers = Qt::NoModifier)
     {
         QMouseEvent event(Type, Pos, grid.mapToGlobal(Pos), Button, Buttons, Modifiers);
         QCoreApplication::sendEvent(&grid, &event);
     }
 
-    TStringGrid grid{nullptr};
+    TStringGrid grid{ nullptr };
 };
 
 TEST_F(GridFixture, CellGeometryPutsEachLineWithTheCellBeforeIt)
 {
-    EXPECT_EQ(grid.CellRect(0, 0), (TRect{0, 0, 20, 10}));
-    EXPECT_EQ(grid.CellRect(2, 3), (TRect{42, 33, 62, 43}));
+    EXPECT_EQ(grid.CellRect(0, 0), (TRect{ 0, 0, 20, 10 }));
+    EXPECT_EQ(grid.CellRect(2, 3), (TRect{ 42, 33, 62, 43 }));
     EXPECT_EQ(grid.CellRect(4, 0), TRect{});
 
     struct Case {
         int x, y, col, row;
     };
-    for (const Case c : {Case{0, 0, 0, 0}, Case{19, 9, 0, 0}, Case{20, 10, 0, 0}, Case{21, 11, 1, 1},
-                         Case{83, 5, 3, 0}, Case{84, 5, -1, 0}, Case{-1, -1, -1, -1}}) {
+    for (const Case c : { Case{ 0, 0, 0, 0 }, Case{ 19, 9, 0, 0 }, Case{ 20, 10, 0, 0 }, Case{ 21, 11, 1, 1 },
+             Case{ 83, 5, 3, 0 }, Case{ 84, 5, -1, 0 }, Case{ -1, -1, -1, -1 } }) {
         int col = 99, row = 99;
         grid.MouseToCell(c.x, c.y, col, row);
         EXPECT_EQ(col, c.col) << c.x;
@@ -73,12 +73,12 @@ TEST_F(GridFixture, ResizingKeepsCellsAndSelectionInside)
 {
     grid.SetCells(3, 9, QStringLiteral("far"));
     grid.SetCells(1, 1, QStringLiteral("near"));
-    grid.SetSelection({2, 8, 3, 9});
+    grid.SetSelection({ 2, 8, 3, 9 });
     grid.SetColCount(3);
     grid.SetRowCount(5);
     EXPECT_EQ(grid.Cells(1, 1), QStringLiteral("near"));
     EXPECT_EQ(grid.Cells(3, 9), QString());
-    EXPECT_EQ(grid.Selection(), (TGridRect{2, 4, 2, 4}));
+    EXPECT_EQ(grid.Selection(), (TGridRect{ 2, 4, 2, 4 }));
     grid.SetColCount(4);
     EXPECT_EQ(grid.Cells(3, 1), QString());
     EXPECT_EQ(grid.ColWidths(3), 20);
@@ -97,15 +97,15 @@ TEST_F(GridFixture, BadIndexesRaiseAClearError)
     EXPECT_THROW(grid.ColWidths(4), EInvalidGridOperation);
     EXPECT_THROW(grid.SetRowHeights(10, 5), EInvalidGridOperation);
     EXPECT_THROW(grid.SetCol(0), EInvalidGridOperation);
-    EXPECT_THROW(grid.SetSelection({1, 1, 4, 2}), EInvalidGridOperation);
+    EXPECT_THROW(grid.SetSelection({ 1, 1, 4, 2 }), EInvalidGridOperation);
     EXPECT_EQ(grid.Cells(-1, 20), QString());
-    EXPECT_EQ(grid.Selection(), (TGridRect{1, 1, 1, 1}));
+    EXPECT_EQ(grid.Selection(), (TGridRect{ 1, 1, 1, 1 }));
 }
 
 TEST_F(GridFixture, SetSelectionMakesTheBottomRightCornerCurrent)
 {
-    grid.SetSelection({3, 4, 1, 2});
-    EXPECT_EQ(grid.Selection(), (TGridRect{1, 2, 3, 4}));
+    grid.SetSelection({ 3, 4, 1, 2 });
+    EXPECT_EQ(grid.Selection(), (TGridRect{ 1, 2, 3, 4 }));
     EXPECT_EQ(grid.Col(), 1);
     EXPECT_EQ(grid.Row(), 2);
 }
@@ -131,7 +131,7 @@ class GridKeys : public GridFixture, public testing::WithParamInterface<KeyCase>
 
 TEST_P(GridKeys, MoveTheSelectionFromCell2_2)
 {
-    grid.SetSelection({2, 2, 2, 2});
+    grid.SetSelection({ 2, 2, 2, 2 });
     for (const KeyPress& press : GetParam().keys)
         QTest::keyClick(&grid, Qt::Key(press.key), press.modifiers);
     EXPECT_EQ(grid.Selection(), GetParam().selection);
@@ -139,28 +139,24 @@ TEST_P(GridKeys, MoveTheSelectionFromCell2_2)
     EXPECT_EQ(grid.Row(), GetParam().row);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Navigation, GridKeys,
-    testing::Values(KeyCase{"Down", {{Qt::Key_Down}}, {2, 3, 2, 3}, 2, 3},
-                    KeyCase{"Up stops at the first non-fixed row", {{Qt::Key_Up}, {Qt::Key_Up}}, {2, 1, 2, 1}, 2, 1},
-                    KeyCase{"Left stops at the first non-fixed column",
-                            {{Qt::Key_Left}, {Qt::Key_Left}}, {1, 2, 1, 2}, 1, 2},
-                    KeyCase{"Right stops at the last column",
-                            {{Qt::Key_Right}, {Qt::Key_Right}}, {3, 2, 3, 2}, 3, 2},
-                    KeyCase{"Page Down moves by the rows in view", {{Qt::Key_PageDown}}, {2, 6, 2, 6}, 2, 6},
-                    KeyCase{"Page Up", {{Qt::Key_PageUp}}, {2, 1, 2, 1}, 2, 1},
-                    KeyCase{"Home and End move along the row", {{Qt::Key_End}}, {3, 2, 3, 2}, 3, 2},
-                    KeyCase{"Ctrl+Home", {{Qt::Key_Home, Qt::ControlModifier}}, {1, 1, 1, 1}, 1, 1},
-                    KeyCase{"Ctrl+End", {{Qt::Key_End, Qt::ControlModifier}}, {3, 9, 3, 9}, 3, 9},
-                    KeyCase{"Ctrl+Down leaves the selection", {{Qt::Key_Down, Qt::ControlModifier}}, {2, 2, 2, 2}, 2, 2},
-                    KeyCase{"Shift extends from the current cell",
-                            {{Qt::Key_Down, Qt::ShiftModifier}, {Qt::Key_Right, Qt::ShiftModifier}},
-                            {2, 2, 3, 3}, 2, 2},
-                    KeyCase{"Shift extends upwards too",
-                            {{Qt::Key_Up, Qt::ShiftModifier}, {Qt::Key_Left, Qt::ShiftModifier}},
-                            {1, 1, 2, 2}, 2, 2},
-                    KeyCase{"A plain key after extending collapses to the moved current cell",
-                            {{Qt::Key_Down, Qt::ShiftModifier}, {Qt::Key_Right}}, {3, 2, 3, 2}, 3, 2}));
+INSTANTIATE_TEST_SUITE_P(Navigation, GridKeys,
+    testing::Values(KeyCase{ "Down", { { Qt::Key_Down } }, { 2, 3, 2, 3 }, 2, 3 },
+        KeyCase{ "Up stops at the first non-fixed row", { { Qt::Key_Up }, { Qt::Key_Up } }, { 2, 1, 2, 1 }, 2, 1 },
+        KeyCase{ "Left stops at the first non-fixed column", { { Qt::Key_Left }, { Qt::Key_Left } }, { 1, 2, 1, 2 }, 1,
+            2 },
+        KeyCase{ "Right stops at the last column", { { Qt::Key_Right }, { Qt::Key_Right } }, { 3, 2, 3, 2 }, 3, 2 },
+        KeyCase{ "Page Down moves by the rows in view", { { Qt::Key_PageDown } }, { 2, 6, 2, 6 }, 2, 6 },
+        KeyCase{ "Page Up", { { Qt::Key_PageUp } }, { 2, 1, 2, 1 }, 2, 1 },
+        KeyCase{ "Home and End move along the row", { { Qt::Key_End } }, { 3, 2, 3, 2 }, 3, 2 },
+        KeyCase{ "Ctrl+Home", { { Qt::Key_Home, Qt::ControlModifier } }, { 1, 1, 1, 1 }, 1, 1 },
+        KeyCase{ "Ctrl+End", { { Qt::Key_End, Qt::ControlModifier } }, { 3, 9, 3, 9 }, 3, 9 },
+        KeyCase{ "Ctrl+Down leaves the selection", { { Qt::Key_Down, Qt::ControlModifier } }, { 2, 2, 2, 2 }, 2, 2 },
+        KeyCase{ "Shift extends from the current cell",
+            { { Qt::Key_Down, Qt::ShiftModifier }, { Qt::Key_Right, Qt::ShiftModifier } }, { 2, 2, 3, 3 }, 2, 2 },
+        KeyCase{ "Shift extends upwards too",
+            { { Qt::Key_Up, Qt::ShiftModifier }, { Qt::Key_Left, Qt::ShiftModifier } }, { 1, 1, 2, 2 }, 2, 2 },
+        KeyCase{ "A plain key after extending collapses to the moved current cell",
+            { { Qt::Key_Down, Qt::ShiftModifier }, { Qt::Key_Right } }, { 3, 2, 3, 2 }, 3, 2 }));
 
 TEST_F(GridFixture, AKeyDownHandlerSeesTheKeyCodeAndCanTakeIt)
 {
@@ -178,13 +174,13 @@ TEST_F(GridFixture, AKeyDownHandlerSeesTheKeyCodeAndCanTakeIt)
     } listener;
     grid.OnKeyDown = TKeyEvent(&listener, &Listener::KeyDown);
     QTest::keyClick(&grid, Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(listener.keys, (std::vector<std::uint16_t>{VK_CONTROL, 'A'}));
+    EXPECT_EQ(listener.keys, (std::vector<std::uint16_t>{ VK_CONTROL, 'A' }));
     EXPECT_TRUE(listener.ctrl);
 
     listener.take = true;
     QTest::keyClick(&grid, Qt::Key_Down);
     EXPECT_EQ(listener.keys.back(), VK_DOWN);
-    EXPECT_EQ(grid.Selection(), (TGridRect{1, 1, 1, 1}));
+    EXPECT_EQ(grid.Selection(), (TGridRect{ 1, 1, 1, 1 }));
 }
 
 struct MouseListener {
@@ -196,7 +192,7 @@ struct MouseListener {
     std::vector<Press> presses;
     void MouseDown(TObject*, TMouseButton Button, TShiftState Shift, int X, int Y)
     {
-        presses.push_back({Button, Shift, X, Y});
+        presses.push_back({ Button, Shift, X, Y });
     }
 };
 
@@ -206,7 +202,7 @@ TEST_F(GridFixture, ClicksSelectShiftClicksExtendAndTheHandlerGetsClientCoordina
     grid.OnMouseDown = TMouseEvent(&listener, &MouseListener::MouseDown);
 
     QTest::mouseClick(&grid, Qt::LeftButton, Qt::NoModifier, At(3, 4));
-    EXPECT_EQ(grid.Selection(), (TGridRect{3, 4, 3, 4}));
+    EXPECT_EQ(grid.Selection(), (TGridRect{ 3, 4, 3, 4 }));
     ASSERT_EQ(listener.presses.size(), 1u);
     EXPECT_EQ(listener.presses[0].button, mbLeft);
     EXPECT_EQ(listener.presses[0].x, At(3, 4).x() - Frame);
@@ -214,14 +210,14 @@ TEST_F(GridFixture, ClicksSelectShiftClicksExtendAndTheHandlerGetsClientCoordina
     EXPECT_TRUE(listener.presses[0].shift.Contains(ssLeft));
 
     QTest::mouseClick(&grid, Qt::LeftButton, Qt::ShiftModifier, At(1, 2));
-    EXPECT_EQ(grid.Selection(), (TGridRect{1, 2, 3, 4}));
+    EXPECT_EQ(grid.Selection(), (TGridRect{ 1, 2, 3, 4 }));
     EXPECT_EQ(grid.Col(), 3);
 
     // Fixed cells and the right button leave the selection; the handler
     // still hears of them.
     QTest::mouseClick(&grid, Qt::LeftButton, Qt::NoModifier, At(0, 3));
     QTest::mouseClick(&grid, Qt::RightButton, Qt::NoModifier, At(2, 2));
-    EXPECT_EQ(grid.Selection(), (TGridRect{1, 2, 3, 4}));
+    EXPECT_EQ(grid.Selection(), (TGridRect{ 1, 2, 3, 4 }));
     ASSERT_EQ(listener.presses.size(), 4u);
     EXPECT_EQ(listener.presses[3].button, mbRight);
 
@@ -239,13 +235,13 @@ TEST_F(GridFixture, DraggingExtendsAndADoubleClickDoesNotMove)
     SendMouse(QEvent::MouseMove, At(2, 3), Qt::NoButton, Qt::LeftButton);
     SendMouse(QEvent::MouseMove, At(3, 2), Qt::NoButton, Qt::LeftButton);
     SendMouse(QEvent::MouseButtonRelease, At(3, 2), Qt::LeftButton, Qt::NoButton);
-    EXPECT_EQ(grid.Selection(), (TGridRect{1, 1, 3, 2}));
+    EXPECT_EQ(grid.Selection(), (TGridRect{ 1, 1, 3, 2 }));
     EXPECT_EQ(grid.Col(), 1);
     SendMouse(QEvent::MouseMove, At(2, 4), Qt::NoButton, Qt::NoButton);
-    EXPECT_EQ(grid.Selection(), (TGridRect{1, 1, 3, 2}));
+    EXPECT_EQ(grid.Selection(), (TGridRect{ 1, 1, 3, 2 }));
 
     SendMouse(QEvent::MouseButtonDblClick, At(2, 4), Qt::LeftButton, Qt::LeftButton);
-    EXPECT_EQ(grid.Selection(), (TGridRect{1, 1, 3, 2}));
+    EXPECT_EQ(grid.Selection(), (TGridRect{ 1, 1, 3, 2 }));
     ASSERT_EQ(listener.presses.size(), 2u);
     EXPECT_TRUE(listener.presses[1].shift.Contains(ssDouble));
 }
@@ -258,7 +254,7 @@ QRgb Pixel(const QImage& Image, int X, int Y)
 TEST_F(GridFixture, PaintsFrameHeadersLinesSelectionAndBackground)
 {
     grid.resize(grid.width() + 10, grid.height());
-    grid.SetSelection({1, 1, 2, 1});
+    grid.SetSelection({ 1, 1, 2, 1 });
     const QImage image = grid.grab().toImage();
     const int right = grid.width() - 1, bottom = grid.height() - 1;
 

@@ -1,5 +1,5 @@
-#include "platform/vcl/Exception.h"
 #include "platform/vcl/TThread.h"
+#include "platform/vcl/Exception.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -72,7 +72,7 @@ TEST(TThread, AnExceptionInASynchronizedProcedureIsRaisedInTheWorker)
 TEST(TThread, QueuedProceduresRunInOrderAndCanBeWithdrawnBeforeTheyRun)
 {
     std::vector<int> order;
-    std::atomic<bool> queued{false}, withdrawn{false};
+    std::atomic<bool> queued{ false }, withdrawn{ false };
     Worker w([&](Worker& self) {
         self.Queue([&order] { order.push_back(99); });
         queued = true;
@@ -92,7 +92,7 @@ TEST(TThread, QueuedProceduresRunInOrderAndCanBeWithdrawnBeforeTheyRun)
     while (order.size() < 3 && t.elapsed() < 5000)
         QCoreApplication::processEvents();
     w.WaitFor();
-    EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(order, (std::vector<int>{ 0, 1, 2 }));
 }
 
 TEST(TThread, FatalExceptionIsKeptAndTerminateIsSeenByTheWorker)

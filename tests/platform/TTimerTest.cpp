@@ -1,7 +1,7 @@
 #include "platform/vcl/TTimer.h"
 
-#include <QElapsedTimer>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 namespace {

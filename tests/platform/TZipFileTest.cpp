@@ -36,8 +36,8 @@ QByteArray MakeZip(const std::vector<std::pair<QString, QByteArray>>& Members)
 TEST(TZipFile, ExtractsTheFirstMemberMatchingThePattern)
 {
     QByteArray text(5000, 'x');
-    TZipFile zip(MakeZip({{"readme", "no dot"}, {"Russian.lng", text}, {"other.txt", "b"}}));
-    EXPECT_EQ(zip.FileNames(), (QStringList{"readme", "Russian.lng", "other.txt"}));
+    TZipFile zip(MakeZip({ { "readme", "no dot" }, { "Russian.lng", text }, { "other.txt", "b" } }));
+    EXPECT_EQ(zip.FileNames(), (QStringList{ "readme", "Russian.lng", "other.txt" }));
     EXPECT_EQ(zip.ExtractFirst("*.*"), text);
     EXPECT_EQ(zip.ExtractFirst("*.TXT"), "b");
     EXPECT_THROW(zip.ExtractFirst("*.png"), EZipError);
@@ -57,8 +57,8 @@ TEST(TZipFile, DamagedArchivesRaiseAClearError)
     flippedSize[22] = char(flippedSize[22] ^ 0x01);
 
     // An empty buffer opens as an archive without members; the rest fail to open or to inflate.
-    for (const QByteArray& bad : {QByteArray(), QByteArray("PK\x03\x04 just a header"), good->left(good->size() / 2),
-             good->left(good->size() - 1), QByteArray(1000, '\0'), flipped, flippedSize}) {
+    for (const QByteArray& bad : { QByteArray(), QByteArray("PK\x03\x04 just a header"), good->left(good->size() / 2),
+             good->left(good->size() - 1), QByteArray(1000, '\0'), flipped, flippedSize }) {
         try {
             TZipFile(bad).ExtractFirst("*.*");
             ADD_FAILURE() << "damaged archive of " << bad.size() << " bytes was read";

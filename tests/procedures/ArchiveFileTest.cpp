@@ -25,7 +25,7 @@ namespace {
 // The section sizes per layout, as the model holds them.
 const TSectionSizeTable& Table()
 {
-    static const TSterownik model { TControllerEventHandler() };
+    static const TSterownik model{ TControllerEventHandler() };
     return model.ArchiveLayout;
 }
 
@@ -154,11 +154,14 @@ TEST(ArchiveFile, OlderLayoutsReadTheirOwnMembers)
     EXPECT_FALSE(content.OperatingLog);
 
     // Layout 5: a module-info member too short to hold both blocks counts as absent.
-    const QByteArray v5 = Zip({ { "header", Header(5) }, { "set", Pattern(13440, 2) }, { "morvobdscannerInfo", Pattern(64, 3) } }, pw);
+    const QByteArray v5
+        = Zip({ { "header", Header(5) }, { "set", Pattern(13440, 2) }, { "morvobdscannerInfo", Pattern(64, 3) } }, pw);
     EXPECT_FALSE(ArchiveFile::Read(v5, SettingsKind, Table()).ObdModuleInfo);
 
     // A recording beyond 10 MiB is cut there.
-    const QByteArray big = Zip({ { "header", Header(6) }, { "set", Pattern(13952, 2) }, { "scope", QByteArray(RecordingCapacity + 5, 'r') } }, pw);
+    const QByteArray big = Zip(
+        { { "header", Header(6) }, { "set", Pattern(13952, 2) }, { "scope", QByteArray(RecordingCapacity + 5, 'r') } },
+        pw);
     EXPECT_EQ(ArchiveFile::Read(big, RecordingKind, Table()).Recording->size(), RecordingCapacity);
 }
 
@@ -175,7 +178,7 @@ TEST(ArchiveFile, UnusableArchivesAreRefusedWithTheirReason)
         const char* what;
         QByteArray archive;
         EArchiveError::TStage stage;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         { "empty file", QByteArray(), EArchiveError::Unopened },
         { "not a zip", QByteArray("PK\x03\x04 nothing more"), EArchiveError::Unopened },
@@ -271,8 +274,9 @@ TEST(ArchiveFile, SevenZipOpensOurArchivesAndWritesOnesWeRead)
 
     // 7-Zip's own AES-256 archive of the same members reads as ours.
     const QString theirs = dir.filePath("theirs.Set");
-    RunTool(sevenZip, { "a", "-tzip", "-mem=AES256", pw, theirs, dir.filePath("out/header"), dir.filePath("out/set"),
-                      dir.filePath("out/rsp"), dir.filePath("out/morvobdscannerInfo") },
+    RunTool(sevenZip,
+        { "a", "-tzip", "-mem=AES256", pw, theirs, dir.filePath("out/header"), dir.filePath("out/set"),
+            dir.filePath("out/rsp"), dir.filePath("out/morvobdscannerInfo") },
         &exit);
     ASSERT_EQ(exit, 0);
     const TArchiveContent back = ArchiveFile::Read(ArchiveFile::Load(theirs), SettingsKind, Table());

@@ -14,7 +14,7 @@ namespace {
 // The section sizes per layout, as the model holds them.
 const TSectionSizes& Row(int Version)
 {
-    static const TSterownik model { TControllerEventHandler() };
+    static const TSterownik model{ TControllerEventHandler() };
     return model.ArchiveLayout[static_cast<size_t>(Version)];
 }
 
@@ -75,7 +75,8 @@ TEST(ArchiveFormat, SplittingTakesWhatEachLayoutHoldsAndZerosTheRest)
 
     // Layout 0: its own seven sections.
     QByteArray old;
-    for (auto [section, size] : { std::pair{ 1, 512 }, { 3, 256 }, { 7, 256 }, { 4, 1024 }, { 5, 1024 }, { 9, 1024 }, { 10, 512 } })
+    for (auto [section, size] :
+        { std::pair{ 1, 512 }, { 3, 256 }, { 7, 256 }, { 4, 1024 }, { 5, 1024 }, { 9, 1024 }, { 10, 512 } })
         old += QByteArray(size, char(section));
     ASSERT_EQ(old.size(), 4608);
     ASSERT_TRUE(SplitSections(old, 0, Row(0), s));
@@ -125,7 +126,7 @@ TEST(ArchiveFormat, RefuelLogIsBroughtToByteForm)
         std::array<std::uint8_t, 512> Log;
         std::int32_t State;
         bool WideForm;
-    // clang-format off
+        // clang-format off
     } const cases[] = {
         { "all-zero words", words([](int) { return 0u; }), 1, true },
         { "all-255 words", words([](int) { return 255u; }), -1, true },

@@ -193,7 +193,11 @@ TEST_F(CalibrationRun, BadConditionsEndTheRun)
     };
     const TCase cases[] = {
         { "ignition off", [](SimEngine::TState& s) { s.Ignition = false; }, TKalibracja::ecIgnitionOff },
-        { "errors win over ignition", [](SimEngine::TState& s) { s.Ignition = false; s.Errors = true; },
+        { "errors win over ignition",
+            [](SimEngine::TState& s) {
+                s.Ignition = false;
+                s.Errors = true;
+            },
             TKalibracja::ecControllerErrors },
         { "gas pressure", [](SimEngine::TState& s) { s.GasPressureLow = true; }, TKalibracja::ecGasPressure },
         { "engine stopped", [](SimEngine::TState& s) { s.Speed = 0; }, TKalibracja::ecNoEngineSpeed },

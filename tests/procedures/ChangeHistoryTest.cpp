@@ -37,7 +37,8 @@ protected:
     void FillDistinct()
     {
         for (unsigned slot = 0; slot < 16; ++slot)
-            Put(slot, QDate(2023, 1, 16 - slot), static_cast<std::uint8_t>(1u << (slot % 8)), static_cast<std::uint8_t>(10 + slot));
+            Put(slot, QDate(2023, 1, 16 - slot), static_cast<std::uint8_t>(1u << (slot % 8)),
+                static_cast<std::uint8_t>(10 + slot));
     }
 
     TArea Area{};
@@ -158,11 +159,11 @@ TEST_F(History, FullAreaPrefersAnOlderPairOfOnePc)
 
 TEST_F(History, ListIsSortedAndLedByTheFirstConnection)
 {
-    Put(0, QDate(2024, 3, 2), 0x0A, 1);  // kinds 1 and 3
-    Put(1, QDate(2024, 3, 1), 0x40, 2);  // kind 6, the earliest
-    Put(2, QDate(2024, 3, 2), 0x00, 3);  // no kind
+    Put(0, QDate(2024, 3, 2), 0x0A, 1); // kinds 1 and 3
+    Put(1, QDate(2024, 3, 1), 0x40, 2); // kind 6, the earliest
+    Put(2, QDate(2024, 3, 2), 0x00, 3); // no kind
     Put(3, QDate(2023, 2, 28), 0, 4);
-    Area[3 * 32 + 3] = 31;               // 31 February with a correct check byte
+    Area[3 * 32 + 3] = 31; // 31 February with a correct check byte
     TZapisZmiany february = At(3);
     february.SetCheckByte();
     std::copy(february.Bytes.begin(), february.Bytes.end(), Area.begin() + 3 * 32);

@@ -1,7 +1,7 @@
 // The OBD auto-erase lists: compacting, the mode word in slot 0, loading
 // from and writing back to the settings blocks.
-#include "link/MorvPacketHeader1_t_.h"
 #include "procedures/DtcList.h"
+#include "link/MorvPacketHeader1_t_.h"
 #include "tests/controller/ModelFixture.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +11,7 @@
 namespace {
 
 using Words = std::vector<std::int16_t>;
-constexpr std::int16_t A = 0x0101, B = 0x0202, C = 0x0303, D = 0x0404, E = 0x0505, F = 0x0606, G = 0x0707,
-                       H = 0x0808;
+constexpr std::int16_t A = 0x0101, B = 0x0202, C = 0x0303, D = 0x0404, E = 0x0505, F = 0x0606, G = 0x0707, H = 0x0808;
 
 TEST(DtcList, CompactingDropsEmptyEntriesForwardOrBackward)
 {
@@ -22,7 +21,7 @@ TEST(DtcList, CompactingDropsEmptyEntriesForwardOrBackward)
         bool Forward;
         Words Out;
         std::int32_t Used;
-    // clang-format off
+        // clang-format off
     } const cases[] = {
         // Keep below 4: forward, as many as may go.
         { { A, 0, B, 0, C, 0, 0, 0 }, 2, false, { A, B, C, 0, 0, 0, 0, 0 }, 3 },
@@ -42,8 +41,7 @@ TEST(DtcList, CompactingDropsEmptyEntriesForwardOrBackward)
     // clang-format on
     for (const Case& c : cases) {
         Words w = c.In;
-        EXPECT_EQ(DtcList::CompactDtcList(w.data(), static_cast<std::int32_t>(w.size()), c.Keep, 0, c.Forward),
-            c.Used);
+        EXPECT_EQ(DtcList::CompactDtcList(w.data(), static_cast<std::int32_t>(w.size()), c.Keep, 0, c.Forward), c.Used);
         EXPECT_EQ(w, c.Out) << "keep " << c.Keep << (c.Forward ? " forward" : "");
     }
     Words w{ A, 0, B, 0, C, 0, 0, 0 };
@@ -93,7 +91,7 @@ TEST_F(DtcLists, WriteBackCompactsAndStoresWhatFits)
     struct Case {
         Words Slots;
         Words Stored;
-    // clang-format off
+        // clang-format off
     } const cases[] = {
         { { 0, A, B, C, D, E, F, G, H }, { A, B, C, D, E, F, G, H } },
         { { -2, A, 0, B, C, D, E, F, G }, { -2, A, B, C, D, E, F, G } },

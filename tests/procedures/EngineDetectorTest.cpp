@@ -11,8 +11,7 @@ namespace {
 // A detector with live values whose petrol times are in ms per 0.01.
 class EngineDetector : public ::testing::Test {
 protected:
-    EngineDetector()
-        : LiveValues(35)
+    EngineDetector() : LiveValues(35)
     {
         for (int n = 13; n <= 28; ++n)
             LiveValues[n].Scale = 0.01;
@@ -46,14 +45,14 @@ TEST_F(EngineDetector, SmoothedSpeedFollowsRisesAndLagsFalls)
         double Smoothed;
     };
     const TPoint series[] = {
-        { 1000, 800, 800 },    // rise: at once
-        { 1100, 700, 765 },    // 100 ms after the rise, window 172 ms: lag
-        { 1200, 700, 700 },    // 200 ms: window passed, rate not below -0.125: snap
-        { 1300, 900, 900 },    // rise
-        { 1400, 600, 810 },    // fall of a third inside the window: lag
-        { 1500, 600, 747 },    // past the window, but a fast fall (rate -0.23): lag
-        { 2500, 600, 600 },    // a second after the rise: snap
-        { 5000, 0, 0 },        // engine stopped
+        { 1000, 800, 800 }, // rise: at once
+        { 1100, 700, 765 }, // 100 ms after the rise, window 172 ms: lag
+        { 1200, 700, 700 }, // 200 ms: window passed, rate not below -0.125: snap
+        { 1300, 900, 900 }, // rise
+        { 1400, 600, 810 }, // fall of a third inside the window: lag
+        { 1500, 600, 747 }, // past the window, but a fast fall (rate -0.23): lag
+        { 2500, 600, 600 }, // a second after the rise: snap
+        { 5000, 0, 0 },     // engine stopped
     };
     for (const TPoint& p : series) {
         Reply(p.Speed, p.Tick);

@@ -27,7 +27,8 @@ TEST(EventGroups, CodesFollowTheGroupsFlagBits)
         { 77, 0xFF, {} },
     };
     for (const TCase& c : cases)
-        EXPECT_EQ(EventGroups::BuildEventList(c.Group, c.Flags), c.Codes) << "group " << c.Group << " flags " << c.Flags;
+        EXPECT_EQ(EventGroups::BuildEventList(c.Group, c.Flags), c.Codes)
+            << "group " << c.Group << " flags " << c.Flags;
 }
 
 } // namespace

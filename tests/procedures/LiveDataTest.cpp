@@ -36,8 +36,8 @@ TEST_F(LiveData, ItemsFillTheirLiveValues)
     // Item B words: manifold 35, gas 110, lambdas 200 and 201, level 50,
     // button, reducer 198, gas temperature 163, battery 2800, then the
     // gated words 12, 11, 29..34.
-    const QByteArray analog32 = Bytes({ 35, 0, 110, 0, 200, 0, 201, 0, 50, 0, 198, 0, 163, 0, 0xF0, 0x0A, 1, 1, 2, 1,
-        3, 1, 4, 1, 5, 1, 6, 1, 7, 1, 8, 1 });
+    const QByteArray analog32 = Bytes({ 35, 0, 110, 0, 200, 0, 201, 0, 50, 0, 198, 0, 163, 0, 0xF0, 0x0A, 1, 1, 2, 1, 3,
+        1, 4, 1, 5, 1, 6, 1, 7, 1, 8, 1 });
     // clang-format off
     const TLayoutCase cases[] = {
         { "fixed part", Record({ Status(0x0103, 0, 0, 84, 27) }), { { 1, 84 }, { 2, 27 } } },

@@ -18,7 +18,8 @@ inline QByteArray Bytes(std::initializer_list<int> Values)
 }
 
 // Item A from flag word, event group and flags, speed word and load.
-inline QByteArray Status(std::uint16_t Flags, int Group = 0, int GroupFlags = 0, std::uint16_t Speed = 80, int Load = 20)
+inline QByteArray Status(std::uint16_t Flags, int Group = 0, int GroupFlags = 0, std::uint16_t Speed = 80,
+    int Load = 20)
 {
     return Bytes({ Flags & 0xFF, Flags >> 8, Group, GroupFlags, Speed & 0xFF, Speed >> 8, Load });
 }

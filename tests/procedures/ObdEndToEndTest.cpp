@@ -40,8 +40,8 @@ protected:
     }
 
     // The link hands packets over as received; the model gets the plain data.
-    void Received(TObject*, const std::uint8_t* Buffer, std::uint32_t, std::uint32_t PacketLength,
-        TMorvPacketType Type, TCommErrorMask, const TMorvPacketState& State, const TMorvPacketReplyMsg&, bool&)
+    void Received(TObject*, const std::uint8_t* Buffer, std::uint32_t, std::uint32_t PacketLength, TMorvPacketType Type,
+        TCommErrorMask, const TMorvPacketState& State, const TMorvPacketReplyMsg&, bool&)
     {
         if (Type != mptProtocol1 || (State.Status & (TMorvPacketState::Incomplete | TMorvPacketState::BadCheckSum)))
             return;
@@ -52,13 +52,16 @@ protected:
     void OnEvent(TControllerEvent Code, std::intptr_t, std::intptr_t) { Events.push_back(Code); }
     bool Saw(int Code) const { return std::find(Events.begin(), Events.end(), Code) != Events.end(); }
     bool Idle() { return !Link.GetTxBusy() && Link.GetTxQue().empty() && Port->Pending() == 0; }
-    bool Settle() { return QTest::qWaitFor([this] { return Idle(); }, 5000); }
+    bool Settle()
+    {
+        return QTest::qWaitFor([this] { return Idle(); }, 5000);
+    }
     QStringList CodeTexts() const
     {
         QStringList texts;
         for (const TBladObd& code : Model.ObdTroubleCodes) {
-            const std::uint8_t bytes[2] = { static_cast<std::uint8_t>(code.Code),
-                static_cast<std::uint8_t>(code.Code >> 8) };
+            const std::uint8_t bytes[2]
+                = { static_cast<std::uint8_t>(code.Code), static_cast<std::uint8_t>(code.Code >> 8) };
             texts << QStringLiteral("%1 %2").arg(code.Kind).arg(TroubleCode::TroubleCodeToStr(bytes));
         }
         return texts;

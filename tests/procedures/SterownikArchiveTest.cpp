@@ -18,7 +18,7 @@ struct Events {
 
 struct Model {
     Events events;
-    TSterownik model { TControllerEventHandler(&events, &Events::On) };
+    TSterownik model{ TControllerEventHandler(&events, &Events::On) };
 };
 
 // Fills the images an archive carries with values that show misplacement.
@@ -108,7 +108,7 @@ TEST(SterownikArchive, AnUnusableFileChangesNothingAndEndsWithItsEvent)
         QString file;
         std::vector<int> events;
         bool named;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         { dir.filePath("missing.Scope"), { ceArchiveUnreadable }, false },
         { write("garbage.Scope", "not an archive"), { ceArchiveUnreadable }, false },
@@ -173,9 +173,8 @@ TEST(SterownikArchive, SaveProposesVehicleAndTimeAndKeepsTheFolder)
     EXPECT_EQ(proposed, "Mark_Model_20240131_154502");
     EXPECT_EQ(m.model.SettingsFolder, "/kept/");
 
-    m.model.OnSaveArchiveDialog = [&](const QString&, const QString&, const QString&, const QString& Name) {
-        return dir.filePath(Name);
-    };
+    m.model.OnSaveArchiveDialog
+        = [&](const QString&, const QString&, const QString&, const QString& Name) { return dir.filePath(Name); };
     EXPECT_TRUE(m.model.SaveSettingsArchive());
     EXPECT_EQ(m.model.SettingsFolder, dir.path() + "/");
     EXPECT_TRUE(QFile::exists(dir.filePath("Mark_Model_20240131_154502")));

@@ -13,10 +13,7 @@ constexpr std::uint32_t ModemLines = Win32::MS_CTS_ON | Win32::MS_DSR_ON;
 
 class FakeFtdiWire : public TFtdiWire {
 public:
-    explicit FakeFtdiWire(std::shared_ptr<FakeFtdiCable> Cable)
-        : cable_(std::move(Cable))
-    {
-    }
+    explicit FakeFtdiWire(std::shared_ptr<FakeFtdiCable> Cable) : cable_(std::move(Cable)) {}
     ~FakeFtdiWire() override { Close(); }
 
     void Start(TFtdiDevice& Device) override
@@ -128,8 +125,8 @@ int FakeFtdiCable::Opens() const
     return opens_;
 }
 
-std::shared_ptr<FakeFtdiCable> FakeFtdiApi::AddCable(
-    const char* Serial, std::uint32_t Id, std::uint32_t LocId, const char* Description)
+std::shared_ptr<FakeFtdiCable> FakeFtdiApi::AddCable(const char* Serial, std::uint32_t Id, std::uint32_t LocId,
+    const char* Description)
 {
     auto cable = std::make_shared<FakeFtdiCable>();
     cable->Node.ID = Id;

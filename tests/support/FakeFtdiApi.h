@@ -44,8 +44,8 @@ private:
 class FakeFtdiApi : public TFtdiW32Api {
 public:
     // A cable with the serial number, device id and location given.
-    std::shared_ptr<FakeFtdiCable> AddCable(
-        const char* Serial, std::uint32_t Id = 0x04036015, std::uint32_t LocId = 0x2131, const char* Description = "");
+    std::shared_ptr<FakeFtdiCable> AddCable(const char* Serial, std::uint32_t Id = 0x04036015,
+        std::uint32_t LocId = 0x2131, const char* Description = "");
 
 protected:
     bool ListDevices(std::vector<TNode>& List) override;

@@ -74,7 +74,7 @@ QByteArray ControllerImage(QByteArray plain, quint8 imageType, quint8 brandIndex
         sum += quint8(plain[j]);
         check ^= quint8(plain[j]);
     }
-    const uchar value[4] = {check, uchar(sum >> 16), uchar(sum >> 8), uchar(sum)};
+    const uchar value[4] = { check, uchar(sum >> 16), uchar(sum >> 8), uchar(sum) };
     memcpy(trailer + CheckValueOffset - TrailerOffset, value, 4);
 
     QByteArray header(HeaderSize, '\0');
@@ -107,7 +107,7 @@ QByteArray SwitchImage(qsizetype length, QByteArrayView version)
     image.replace(6, version.size(), version.toByteArray());
     image[16] = image[18] = char(0x21); // device identifier and its copy
     image[20] = 1;
-    image[22] = 6; // month
+    image[22] = 6;  // month
     image[23] = 15; // day
     for (qsizetype i = 59; i < image.size(); ++i)
         image[i] = char(i * 13 + 3);

@@ -26,7 +26,7 @@ constexpr int CheckValueOffset = 28;
 // value and are copied into the header, then the payload is scrambled with
 // the record of `imageType`.
 QByteArray ControllerImage(QByteArray plain, quint8 imageType, quint8 brandIndex,
-                           QByteArrayView mark = "@PELM Img File ", TBuildTime time = {});
+    QByteArrayView mark = "@PELM Img File ", TBuildTime time = {});
 
 // Scrambles whole blocks of `plain` with the record of header byte 15; the
 // inverse of the program's descrambling.

@@ -2,8 +2,7 @@
 
 #include "link/TMorvPacketSet.h"
 
-LinkRecorder::LinkRecorder(TMorvConnection* Link)
-    : link_(Link)
+LinkRecorder::LinkRecorder(TMorvConnection* Link) : link_(Link)
 {
     Link->OnOpening = TCommOpenEvent(this, &LinkRecorder::Opening);
     Link->OnOpen = TCommOpenEvent(this, &LinkRecorder::Open);
@@ -51,8 +50,8 @@ void LinkRecorder::Closed(TObject*, const QString&, std::uint32_t, TCommCloseRea
     Events << QStringLiteral("closed %1 queue %2").arg(Reason).arg(link_->GetTxQue().size());
 }
 
-void LinkRecorder::Received(TObject*, const std::uint8_t* Buffer, std::uint32_t BufferSize,
-    std::uint32_t PacketLength, TMorvPacketType PacketType, TCommErrorMask CommErrors, const TMorvPacketState& Result,
+void LinkRecorder::Received(TObject*, const std::uint8_t* Buffer, std::uint32_t BufferSize, std::uint32_t PacketLength,
+    TMorvPacketType PacketType, TCommErrorMask CommErrors, const TMorvPacketState& Result,
     const TMorvPacketReplyMsg& ExpectedReply, bool& CanTransmit)
 {
     const TTxQueItem& current = link_->GetCurTxItem();

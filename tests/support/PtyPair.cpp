@@ -53,11 +53,12 @@ QByteArray PtyPair::Read(int Count, int Milliseconds)
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0)
             break;
-        pollfd fd{master_, POLLIN, 0};
+        pollfd fd{ master_, POLLIN, 0 };
         if (::poll(&fd, 1, static_cast<int>(left)) <= 0)
             continue;
         char chunk[4096];
-        const ssize_t n = ::read(master_, chunk, std::min<size_t>(sizeof chunk, static_cast<size_t>(Count - bytes.size())));
+        const ssize_t n
+            = ::read(master_, chunk, std::min<size_t>(sizeof chunk, static_cast<size_t>(Count - bytes.size())));
         if (n <= 0)
             break;
         bytes.append(chunk, n);

@@ -13,7 +13,7 @@ ScriptedDialogs::~ScriptedDialogs()
 
 int ScriptedDialogs::MessageBox(QWidget*, const QString& Text, const QString& Caption, unsigned Flags)
 {
-    asked_.push_back({Text, Caption, Flags});
+    asked_.push_back({ Text, Caption, Flags });
     if (answers_.empty())
         return IDOK;
     const int result = answers_.front();

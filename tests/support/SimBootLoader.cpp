@@ -16,8 +16,8 @@ std::optional<QByteArray> SimBootLoader::Take(const QByteArray& Data)
     if (indexBytes == 2)
         index |= static_cast<std::uint8_t>(Data[1]) << 8;
     // A block sent again after a lost acknowledgement is acknowledged again.
-    const bool repeated = FBlocks > 0 && index == static_cast<unsigned>(FBlocks - 1)
-        && FReceived.endsWith(Data.mid(indexBytes));
+    const bool repeated
+        = FBlocks > 0 && index == static_cast<unsigned>(FBlocks - 1) && FReceived.endsWith(Data.mid(indexBytes));
     if (index != static_cast<unsigned>(FBlocks) && !repeated)
         return std::nullopt;
     if (!repeated) {

@@ -10,10 +10,7 @@
 
 class SimBootLoader {
 public:
-    explicit SimBootLoader(std::uint32_t BlockSize)
-        : FBlockSize(BlockSize)
-    {
-    }
+    explicit SimBootLoader(std::uint32_t BlockSize) : FBlockSize(BlockSize) {}
 
     bool Active() const { return FActive; }
     // Entering starts a new image.

@@ -19,8 +19,8 @@ SimCommPort::~SimCommPort()
     Close();
 }
 
-bool SimCommPort::Open(
-    const QString& Name, std::uint32_t BaudRate, TSerialParity Parity, std::uint8_t DataBits, TSerialStopBits StopBits)
+bool SimCommPort::Open(const QString& Name, std::uint32_t BaudRate, TSerialParity Parity, std::uint8_t DataBits,
+    TSerialStopBits StopBits)
 {
     if (open_)
         CloseWith(0, ccReasonReOpen);
@@ -119,8 +119,8 @@ void SimCommPort::Feed(const QByteArray& Bytes)
         });
 }
 
-std::uint32_t SimCommPort::ReadExisting(
-    void* Buffer, TBufferGetLength GetLength, TBufferSetLength SetLength, bool Append, TCommErrorMask* Errors)
+std::uint32_t SimCommPort::ReadExisting(void* Buffer, TBufferGetLength GetLength, TBufferSetLength SetLength,
+    bool Append, TCommErrorMask* Errors)
 {
     if (Errors)
         *Errors = 0;

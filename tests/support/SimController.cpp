@@ -35,8 +35,7 @@ constexpr char BootLoaderKind = 1;
 
 } // namespace
 
-SimController::SimController()
-    : FIdentification(DefaultIdentification())
+SimController::SimController() : FIdentification(DefaultIdentification())
 {
 }
 

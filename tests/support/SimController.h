@@ -7,9 +7,9 @@
 // pages, and puts every answer through its fault script.
 #include "tests/support/SimBootLoader.h"
 #include "tests/support/SimFaultScript.h"
-#include "tests/support/SimSwitchPanel.h"
 #include "tests/support/SimMemory.h"
 #include "tests/support/SimSecondController.h"
+#include "tests/support/SimSwitchPanel.h"
 
 class SimObdModule;
 

@@ -15,13 +15,13 @@
 class SimEngine {
 public:
     struct TState {
-        double Speed = 800;              // rpm
-        double Load = 30;                // %
-        double ManifoldPressure = 0.35;  // bar
-        double GasPressure = 1.10;       // bar
-        double ReducerTemperature = 70;  // °C
-        double GasTemperature = 35;      // °C
-        double PetrolTime = 3.0;         // ms per cylinder on petrol
+        double Speed = 800;             // rpm
+        double Load = 30;               // %
+        double ManifoldPressure = 0.35; // bar
+        double GasPressure = 1.10;      // bar
+        double ReducerTemperature = 70; // °C
+        double GasTemperature = 35;     // °C
+        double PetrolTime = 3.0;        // ms per cylinder on petrol
         // The gas multiplier at which the petrol time on gas equals the one
         // on petrol: below it the engine runs lean and the time grows.
         double RightMultiplier = 1.10;

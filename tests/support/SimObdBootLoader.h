@@ -13,10 +13,7 @@ class SimObdBootLoader {
 public:
     static constexpr int IdentitySize = 50;
 
-    explicit SimObdBootLoader(std::uint32_t BlockSize = 256)
-        : FLoader(BlockSize)
-    {
-    }
+    explicit SimObdBootLoader(std::uint32_t BlockSize = 256) : FLoader(BlockSize) {}
 
     // Whether Message is one of its own; Reply gets the reply's data, or
     // stays null when it gives none.

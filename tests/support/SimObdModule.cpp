@@ -19,9 +19,7 @@ constexpr int SettingsReplySize = 255;
 
 } // namespace
 
-SimObdModule::SimObdModule(std::uint8_t Context)
-    : Identity(64, '\0')
-    , FContext(Context)
+SimObdModule::SimObdModule(std::uint8_t Context) : Identity(64, '\0'), FContext(Context)
 {
     Identity[52] = 16;
     Identity[54] = 20;

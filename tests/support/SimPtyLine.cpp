@@ -55,14 +55,14 @@ void SimPtyLine::Run()
             if (!out_.empty()) {
                 const Scheduled& head = out_.front();
                 const Clock::time_point due = head.FirstDue + charTime_ * head.Sent;
-                timeoutNs = std::max<long long>(
-                    0, std::chrono::duration_cast<std::chrono::nanoseconds>(due - now).count());
+                timeoutNs
+                    = std::max<long long>(0, std::chrono::duration_cast<std::chrono::nanoseconds>(due - now).count());
             }
             if (hungUp_)
                 return;
         }
         pollfd fds[2] = { { pty_.Master(), POLLIN, 0 }, { stopFd_, POLLIN, 0 } };
-        timespec wait { timeoutNs / 1'000'000'000, timeoutNs % 1'000'000'000 };
+        timespec wait{ timeoutNs / 1'000'000'000, timeoutNs % 1'000'000'000 };
         const int ready = ::ppoll(fds, 2, timeoutNs < 0 ? nullptr : &wait, nullptr);
         if (ready < 0 && errno != EINTR)
             return;
@@ -73,7 +73,7 @@ void SimPtyLine::Run()
             TakeInput(Clock::now());
         } else if (fds[0].revents & (POLLHUP | POLLERR)) {
             // The program has closed its end: wait for it to come back.
-            timespec pause { 0, 5'000'000 };
+            timespec pause{ 0, 5'000'000 };
             ::nanosleep(&pause, nullptr);
         }
     }

@@ -3,8 +3,7 @@
 #include "link/MorvPacketHeader1_t_.h"
 #include "tests/support/TestPackets.h"
 
-SimSecondController::SimSecondController(const QByteArray& Identification)
-    : FIdentification(Identification)
+SimSecondController::SimSecondController(const QByteArray& Identification) : FIdentification(Identification)
 {
 }
 

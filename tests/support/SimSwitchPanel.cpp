@@ -18,9 +18,7 @@ QByteArray Le16(unsigned value)
 
 } // namespace
 
-SimSwitchPanel::SimSwitchPanel()
-    : ShortBlock("\x03\x02", 2)
-    , Settings(SettingsSize, '\0')
+SimSwitchPanel::SimSwitchPanel() : ShortBlock("\x03\x02", 2), Settings(SettingsSize, '\0')
 {
     for (int i = 0; i < SettingsSize; ++i)
         Settings[i] = static_cast<char>(i * 3 + 1);

@@ -5,14 +5,13 @@
 
 #include <gtest/gtest.h>
 
-
 using PortInfoBuilder::TCommPortInfo;
 
 namespace {
 
 // A device of a fixture chain.
 TDeviceNode Node(const char* subsystem, const char* sysName, const char* driver = "", const char* devType = "",
-                 QMap<QString, QString> attributes = {})
+    QMap<QString, QString> attributes = {})
 {
     TDeviceNode node;
     node.Subsystem = QString::fromLatin1(subsystem);
@@ -31,9 +30,10 @@ TDeviceNode Tty(const char* sysName, QMap<QString, QString> attributes = {})
 }
 
 TDeviceNode UsbDevice(const char* sysName, const char* vendor, const char* product, const char* manufacturer,
-                      const char* serial = "")
+    const char* serial = "")
 {
-    QMap<QString, QString> attributes{{"idVendor", vendor}, {"product", product}, {"manufacturer", manufacturer}};
+    QMap<QString, QString> attributes{ { "idVendor", vendor }, { "product", product },
+        { "manufacturer", manufacturer } };
     if (*serial)
         attributes.insert("serial", serial);
     return Node("usb", sysName, "usb", "usb_device", attributes);
@@ -44,41 +44,37 @@ const TDeviceNode HostController = Node("pci", "0000:00:14.0", "xhci_hcd");
 const TDeviceNode FtdiChip = UsbDevice("1-1", "0403", "FT232R USB UART", "FTDI", "A50285BI");
 
 // A USB-serial adapter (Prolific) behind the xHCI root hub.
-const TDeviceChain Pl2303Adapter{Tty("ttyUSB0"),
-                                 Node("usb-serial", "ttyUSB0", "pl2303"),
-                                 Node("usb", "1-2:1.0", "pl2303", "usb_interface"),
-                                 UsbDevice("1-2", "067b", "USB-Serial Controller", "Prolific Technology Inc."),
-                                 RootHub,
-                                 HostController};
+const TDeviceChain Pl2303Adapter{ Tty("ttyUSB0"), Node("usb-serial", "ttyUSB0", "pl2303"),
+    Node("usb", "1-2:1.0", "pl2303", "usb_interface"),
+    UsbDevice("1-2", "067b", "USB-Serial Controller", "Prolific Technology Inc."), RootHub, HostController };
 // An FTDI interface cable driven by the kernel's ftdi_sio.
-const TDeviceChain FtdiCable{Tty("ttyUSB1"), Node("usb-serial", "ttyUSB1", "ftdi_sio"),
-                             Node("usb", "1-1:1.0", "ftdi_sio", "usb_interface"), FtdiChip, RootHub, HostController};
+const TDeviceChain FtdiCable{ Tty("ttyUSB1"), Node("usb-serial", "ttyUSB1", "ftdi_sio"),
+    Node("usb", "1-1:1.0", "ftdi_sio", "usb_interface"), FtdiChip, RootHub, HostController };
 // A CDC-ACM device.
-const TDeviceChain AcmDevice{Tty("ttyACM0"), Node("usb", "1-3:1.0", "cdc_acm", "usb_interface"),
-                             UsbDevice("1-3", "2341", "Arduino Uno", "Arduino (www.arduino.cc)"), RootHub};
+const TDeviceChain AcmDevice{ Tty("ttyACM0"), Node("usb", "1-3:1.0", "cdc_acm", "usb_interface"),
+    UsbDevice("1-3", "2341", "Arduino Uno", "Arduino (www.arduino.cc)"), RootHub };
 // The on-board port as recent kernels show it (serial-core nodes between the
 // tty and the ACPI device) and as older ones do.
-const TDeviceChain OnBoardPort{Tty("ttyS0", {{"type", "4"}}), Node("serial-base", "00:00:0.0", "port", "port"),
-                               Node("serial-base", "00:00:0", "ctrl", "ctrl"), Node("pnp", "00:00", "serial"),
-                               Node("", "pnp0")};
-const TDeviceChain OnBoardPortOldKernel{Tty("ttyS0", {{"type", "4"}}), Node("pnp", "00:01", "serial"), Node("", "pnp0")};
+const TDeviceChain OnBoardPort{ Tty("ttyS0", { { "type", "4" } }), Node("serial-base", "00:00:0.0", "port", "port"),
+    Node("serial-base", "00:00:0", "ctrl", "ctrl"), Node("pnp", "00:00", "serial"), Node("", "pnp0") };
+const TDeviceChain OnBoardPortOldKernel{ Tty("ttyS0", { { "type", "4" } }), Node("pnp", "00:01", "serial"),
+    Node("", "pnp0") };
 // A serial-core line without a UART behind it.
-const TDeviceChain PhantomPort{Tty("ttyS3", {{"type", "0"}}), Node("serial-base", "serial8250:0.3", "port", "port"),
-                               Node("serial-base", "serial8250:0", "ctrl", "ctrl"),
-                               Node("platform", "serial8250", "serial8250")};
+const TDeviceChain PhantomPort{ Tty("ttyS3", { { "type", "0" } }),
+    Node("serial-base", "serial8250:0.3", "port", "port"), Node("serial-base", "serial8250:0", "ctrl", "ctrl"),
+    Node("platform", "serial8250", "serial8250") };
 // A bound rfcomm tty connected through a USB Bluetooth adapter.
 TDeviceChain BluetoothPort(const char* sysName, quint64 address)
 {
-    TDeviceChain chain{Tty(sysName), Node("bluetooth", "hci0:12", "", "link"), Node("bluetooth", "hci0", "", "host"),
-                       Node("usb", "1-4:1.0", "btusb", "usb_interface"),
-                       UsbDevice("1-4", "8087", "Bluetooth Radio", "Intel")};
+    TDeviceChain chain{ Tty(sysName), Node("bluetooth", "hci0:12", "", "link"), Node("bluetooth", "hci0", "", "host"),
+        Node("usb", "1-4:1.0", "btusb", "usb_interface"), UsbDevice("1-4", "8087", "Bluetooth Radio", "Intel") };
     chain.front().BluetoothAddress = address;
     return chain;
 }
 // A port on a network adapter's function, under a PCI bridge.
-const TDeviceChain PortUnderNetworkAdapter{Tty("ttyS4", {{"type", "4"}}), Node("net", "wwan0"),
-                                           Node("pci", "0000:00:1c.0", "pcieport")};
-const TDeviceChain PrinterPort{Tty("lp0"), Node("parport", "parport0"), Node("pnp", "00:02", "parport_pc")};
+const TDeviceChain PortUnderNetworkAdapter{ Tty("ttyS4", { { "type", "4" } }), Node("net", "wwan0"),
+    Node("pci", "0000:00:1c.0", "pcieport") };
+const TDeviceChain PrinterPort{ Tty("lp0"), Node("parport", "parport0"), Node("pnp", "00:02", "parport_pc") };
 
 TDeviceChain AsPrinter(TDeviceChain chain)
 {
@@ -169,12 +165,18 @@ TEST(PortInfoBuilder, LeavesOutWhatIsNoPort)
         const char* Case;
         TDeviceChain Chain;
     } cases[] = {
-        {"empty chain", {}},
-        {"virtual console", {Tty("tty1")}},
-        {"pseudo-terminal master", {Tty("ptmx")}},
-        {"serial line without a UART", PhantomPort},
-        {"tty without a device file", {noDevNode, Node("usb-serial", "ttyUSB7", "pl2303")}},
-        {"other subsystem", {[] { TDeviceNode n = Tty("sda"); n.Subsystem = "block"; return n; }(), HostController}},
+        { "empty chain", {} },
+        { "virtual console", { Tty("tty1") } },
+        { "pseudo-terminal master", { Tty("ptmx") } },
+        { "serial line without a UART", PhantomPort },
+        { "tty without a device file", { noDevNode, Node("usb-serial", "ttyUSB7", "pl2303") } },
+        { "other subsystem",
+            { [] {
+                 TDeviceNode n = Tty("sda");
+                 n.Subsystem = "block";
+                 return n;
+             }(),
+                HostController } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Case);
@@ -186,33 +188,33 @@ TEST(PortInfoBuilder, LeavesOutWhatIsNoPort)
 
 TEST(PortInfoBuilder, ParallelPortsAreSkippedOnRequest)
 {
-    const QList<TDeviceChain> chains{Pl2303Adapter, AsPrinter(PrinterPort), OnBoardPort};
-    std::list<TCommPortInfo> list{TCommPortInfo(QStringLiteral("stale"))};
+    const QList<TDeviceChain> chains{ Pl2303Adapter, AsPrinter(PrinterPort), OnBoardPort };
+    std::list<TCommPortInfo> list{ TCommPortInfo(QStringLiteral("stale")) };
 
     PortInfoBuilder::BuildPortList(chains, true, {}, list);
     QStringList names;
     for (const TCommPortInfo& info : list)
         names << info.Name;
-    EXPECT_EQ(names, QStringList({"/dev/ttyUSB0", "/dev/ttyS0"}));
+    EXPECT_EQ(names, QStringList({ "/dev/ttyUSB0", "/dev/ttyS0" }));
 
     PortInfoBuilder::BuildPortList(chains, false, {}, list);
     names.clear();
     for (const TCommPortInfo& info : list)
         names << info.Name;
-    EXPECT_EQ(names, QStringList({"/dev/ttyUSB0", "/dev/lp0", "/dev/ttyS0"}));
+    EXPECT_EQ(names, QStringList({ "/dev/ttyUSB0", "/dev/lp0", "/dev/ttyS0" }));
 }
 
 TEST(PortInfoBuilder, BluetoothPortsAreNamedByTheirRemoteDevices)
 {
     const quint64 phone = 0x0016A4123456;
     const quint64 car = 0x001122334455;
-    const QList<TDeviceChain> chains{BluetoothPort("rfcomm0", phone), Pl2303Adapter, BluetoothPort("rfcomm1", car),
-                                     BluetoothPort("rfcomm2", phone)};
+    const QList<TDeviceChain> chains{ BluetoothPort("rfcomm0", phone), Pl2303Adapter, BluetoothPort("rfcomm1", car),
+        BluetoothPort("rfcomm2", phone) };
     int lookups = 0;
     const auto lookup = [&] {
         ++lookups;
-        return QList<TBluetoothDevice>{{0x0A0B0C0D0E0F, "Headset"}, {phone, "Phone"}, {car, "Car kit"},
-                                       {phone, "Phone again"}};
+        return QList<TBluetoothDevice>{ { 0x0A0B0C0D0E0F, "Headset" }, { phone, "Phone" }, { car, "Car kit" },
+            { phone, "Phone again" } };
     };
     std::list<TCommPortInfo> list;
     PortInfoBuilder::BuildPortList(chains, true, lookup, list);
@@ -223,12 +225,12 @@ TEST(PortInfoBuilder, BluetoothPortsAreNamedByTheirRemoteDevices)
         names << info.BluetoothName;
     // Of two ports of one device only the later one is named, by the first
     // record of the device.
-    EXPECT_EQ(names, QStringList({"", "", "Car kit", "Phone"}));
+    EXPECT_EQ(names, QStringList({ "", "", "Car kit", "Phone" }));
     EXPECT_EQ(list.back().GetDeviceDescription(), "Phone");
     EXPECT_EQ(lookups, 1);
 
     // No Bluetooth port, no lookup.
-    PortInfoBuilder::BuildPortList({Pl2303Adapter, OnBoardPort}, true, lookup, list);
+    PortInfoBuilder::BuildPortList({ Pl2303Adapter, OnBoardPort }, true, lookup, list);
     EXPECT_EQ(list.size(), 2u);
     EXPECT_EQ(lookups, 1);
 }
@@ -239,9 +241,9 @@ TEST(PortInfoBuilder, FtdiListNamesChipsBySerialNumber)
     TDeviceNode ftdiInterface = FtdiCable[2];
     ftdiInterface.Attributes.insert("idVendor", "0403");
     const TDeviceNode secondChip = UsbDevice("1-5", "0403", "", "", "FT4KX2AB");
-    std::list<TCommPortInfo> list{TCommPortInfo(QStringLiteral("stale"))};
+    std::list<TCommPortInfo> list{ TCommPortInfo(QStringLiteral("stale")) };
 
-    PortInfoBuilder::BuildFtdiList({RootHub, FtdiChip, noSerial, ftdiInterface, Pl2303Adapter[3], secondChip}, list);
+    PortInfoBuilder::BuildFtdiList({ RootHub, FtdiChip, noSerial, ftdiInterface, Pl2303Adapter[3], secondChip }, list);
 
     ASSERT_EQ(list.size(), 2u);
     const TCommPortInfo& cable = list.front();

@@ -52,7 +52,7 @@ TEST(TClassImageList, FailedLoadKeepsThePreviousList)
 {
     const QUuid ports = DeviceSetupClass::GuidOf(DeviceSetupClass::Ports);
 
-    std::deque<bool> script{false, true, false};
+    std::deque<bool> script{ false, true, false };
     TClassImageList list(Scripted(script));
     EXPECT_EQ(list.ImageList(), nullptr);
     EXPECT_EQ(list.GetClassImageIndex(ports), -1);
@@ -68,7 +68,6 @@ TEST(TClassImageList, FailedLoadKeepsThePreviousList)
     EXPECT_EQ(list.GetClassImageIndex(ports), index);
     EXPECT_FALSE(list.ImageList()->Image(index).isNull());
 
-    TClassImageList withoutLoader{TClassImageList::TLoader()};
+    TClassImageList withoutLoader{ TClassImageList::TLoader() };
     EXPECT_EQ(withoutLoader.GetClassImageIndex(ports), -1);
 }
-

@@ -12,7 +12,7 @@ TEST(TCommEnumerator, PortNumbersFromNames)
         const char* Name;
         bool Com;
         quint32 Expected;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {"\\\\.\\COM12", true, 12}, {"COM1", true, 1},     {"COM1x", true, 0},        {"com3", true, 0},
         {"COM", true, 0},           {"COM+5", true, 0},    {"COM4294967296", true, 0}, {"LPT3", false, 3},
@@ -49,7 +49,7 @@ TEST(TCommEnumerator, PortNamesAndFilePaths)
 // a complete serial-port entry and the list passed in is replaced.
 TEST(TCommEnumerator, ListsThisMachinesPorts)
 {
-    std::list<TCommPortInfo> list{TCommPortInfo(QStringLiteral("stale"))};
+    std::list<TCommPortInfo> list{ TCommPortInfo(QStringLiteral("stale")) };
     GetPortList(list, true);
     for (const TCommPortInfo& info : list) {
         SCOPED_TRACE(info.Name.toStdString());

@@ -18,7 +18,7 @@ TEST(TCommPortInfo, DescriptionPrefersTheBluetoothNameThenByKindOfDevice)
         const char* DeviceDesc;
         const char* BusDeviceDesc;
         const char* Expected;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {"Phone", true, "driver", "bus", "Phone"},
         {"Phone", false, "driver", "bus", "Phone"},
@@ -61,12 +61,12 @@ TEST(TCommPortInfo, DefaultsAndIconClass)
 TEST(TCommPortInfo, SortsByNameWithNumbersByValue)
 {
     std::list<TCommPortInfo> list;
-    for (const char* name : {"COM10", "/dev/ttyUSB0", "COM2", "/dev/ttyS10", "COM1", "/dev/ttyS2"})
+    for (const char* name : { "COM10", "/dev/ttyUSB0", "COM2", "/dev/ttyS10", "COM1", "/dev/ttyS2" })
         list.emplace_back(QString::fromLatin1(name));
     list.sort();
     QStringList names;
     for (const TCommPortInfo& info : list)
         names << info.Name;
-    EXPECT_EQ(names, QStringList({"/dev/ttyS2", "/dev/ttyS10", "/dev/ttyUSB0", "COM1", "COM2", "COM10"}));
+    EXPECT_EQ(names, QStringList({ "/dev/ttyS2", "/dev/ttyS10", "/dev/ttyUSB0", "COM1", "COM2", "COM10" }));
     EXPECT_FALSE(TCommPortInfo(QStringLiteral("COM2")) < TCommPortInfo(QStringLiteral("COM2")));
 }

@@ -23,10 +23,19 @@ inline QByteArray PageReply(int area, int page, int size)
 {
     return TestPackets::Make1(1, 0, 1, static_cast<uint8_t>(area * 16 + page), QByteArray(size, '\x3C'), 10);
 }
-inline QByteArray Identify() { return TestPackets::Make1(0, 0, 0, 0, QByteArray(1, 0x42), 11); }
-inline QByteArray IdentifyReply() { return TestPackets::Make1(1, 0, 0, 0, QByteArray(94, '\x11'), 12); }
+inline QByteArray Identify()
+{
+    return TestPackets::Make1(0, 0, 0, 0, QByteArray(1, 0x42), 11);
+}
+inline QByteArray IdentifyReply()
+{
+    return TestPackets::Make1(1, 0, 0, 0, QByteArray(94, '\x11'), 12);
+}
 // A notification that awaits nothing.
-inline QByteArray Notice() { return TestPackets::Make1(0, 0, 4, 5, QByteArray(1, 0), 13); }
+inline QByteArray Notice()
+{
+    return TestPackets::Make1(0, 0, 4, 5, QByteArray(1, 0), 13);
+}
 
 inline bool WaitFor(const std::function<bool()>& Done, int Milliseconds = 3000)
 {

@@ -57,8 +57,8 @@ void QueueReads(TMorvConnection& link, int Count, std::uint32_t Retries)
         TMorvPacketSet::PacketsMsgFromHeader1(reply, reinterpret_cast<const uint8_t*>(request.constData()),
             static_cast<unsigned>(request.size()), ProgModeAny);
         const std::uint32_t replyLength = p.area == 1 ? 262 : p.area == 3 ? 506 : 518;
-        ASSERT_TRUE(link.SendPacketData(request, link.CalculateTxTimeOut(replyLength) + 60, &reply, 0, Retries,
-            i, false));
+        ASSERT_TRUE(
+            link.SendPacketData(request, link.CalculateTxTimeOut(replyLength) + 60, &reply, 0, Retries, i, false));
     }
 }
 
@@ -92,9 +92,9 @@ TEST_F(LinkWithSimulator, EachFaultEndsTheRequestOnce)
         bool answered; // a sound reply ends it, else a final loss report
     };
     sim.Faults().SetDelayMs(400);
-    for (const Case& c : { Case{ Fault::Drop, 1, true }, Case{ Fault::Drop, 0, false },
-             Case{ Fault::Delay, 1, true }, Case{ Fault::Duplicate, 0, true }, Case{ Fault::Truncate, 1, true },
-             Case{ Fault::Truncate, 0, false }, Case{ Fault::Corrupt, 1, true }, Case{ Fault::Corrupt, 0, false } }) {
+    for (const Case& c : { Case{ Fault::Drop, 1, true }, Case{ Fault::Drop, 0, false }, Case{ Fault::Delay, 1, true },
+             Case{ Fault::Duplicate, 0, true }, Case{ Fault::Truncate, 1, true }, Case{ Fault::Truncate, 0, false },
+             Case{ Fault::Corrupt, 1, true }, Case{ Fault::Corrupt, 0, false } }) {
         const QString name = SimFaultScript::Name(c.fault);
         LinkRecorder recorder(link.get());
         sim.Faults().Next(c.fault);
@@ -118,8 +118,8 @@ TEST_F(LinkWithSimulator, UnderOneFaultInTenEveryRequestEndsExactlyOnce)
     ASSERT_TRUE(WaitFor([&] { return link->GetTxQue().empty() && Idle(); }, 60000));
     QTest::qWait(400);
     const QStringList problems = EndingsOf(*recorder).Problems(requests);
-    EXPECT_TRUE(problems.isEmpty()) << problems.join("\n").toStdString() << "\nfaults: "
-                                    << sim.Faults().Log().join(", ").toStdString();
+    EXPECT_TRUE(problems.isEmpty()) << problems.join("\n").toStdString()
+                                    << "\nfaults: " << sim.Faults().Log().join(", ").toStdString();
     EXPECT_GT(sim.Faults().Log().size(), 10);
 }
 

@@ -176,8 +176,8 @@ TEST(PacketErrors, AreKeptByPositionAndPassedWithTheBytesTheyConcern)
         std::uint32_t pos, length;
         TCommErrorMask errors;
     };
-    for (const Case& c : { Case{ 6, 15, Bit(cErrRxParity) | Bit(cErrRxFrame) }, Case{ 15, 5, 0 },
-             Case{ 0, 15, 0 }, Case{ 0, 100, Bit(cErrRxParity) | Bit(cErrRxFrame) | Bit(cErrRxOverrun) } })
+    for (const Case& c : { Case{ 6, 15, Bit(cErrRxParity) | Bit(cErrRxFrame) }, Case{ 15, 5, 0 }, Case{ 0, 15, 0 },
+             Case{ 0, 100, Bit(cErrRxParity) | Bit(cErrRxFrame) | Bit(cErrRxOverrun) } })
         EXPECT_EQ(link.GetPacketErrors(c.pos, c.length), c.errors) << c.pos << "+" << c.length;
     link.RemovePacketErrors(20);
     EXPECT_EQ(link.GetPacketErrors(0, 100), Bit(cErrRxOverrun));

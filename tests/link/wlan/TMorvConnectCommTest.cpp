@@ -53,9 +53,18 @@ public:
 
 private:
     void Status(TObject*, TIdStatus s, const QString&, TIdIPVersion) { lines << QStringLiteral("status %1").arg(s); }
-    void Connecting(TObject*, const QString& n, std::uint32_t r) { lines << QStringLiteral("connecting %1 %2").arg(n).arg(r); }
-    void Connect(TObject*, const QString& n, std::uint32_t r) { lines << QStringLiteral("connect %1 %2").arg(n).arg(r); }
-    void Connected(TObject*, const QString& n, std::uint32_t r) { lines << QStringLiteral("connected %1 %2").arg(n).arg(r); }
+    void Connecting(TObject*, const QString& n, std::uint32_t r)
+    {
+        lines << QStringLiteral("connecting %1 %2").arg(n).arg(r);
+    }
+    void Connect(TObject*, const QString& n, std::uint32_t r)
+    {
+        lines << QStringLiteral("connect %1 %2").arg(n).arg(r);
+    }
+    void Connected(TObject*, const QString& n, std::uint32_t r)
+    {
+        lines << QStringLiteral("connected %1 %2").arg(n).arg(r);
+    }
     void Disconnecting(TObject*, const QString& n, std::uint32_t r, TCommCloseReason why)
     {
         lines << QStringLiteral("disconnecting %1 %2 %3").arg(n).arg(r).arg(why);
@@ -64,7 +73,10 @@ private:
     {
         lines << QStringLiteral("disconnected %1 %2 %3").arg(n).arg(r).arg(why);
     }
-    void Data(TObject*, const std::uint8_t* b, std::uint32_t n) { data += QByteArray(reinterpret_cast<const char*>(b), n); }
+    void Data(TObject*, const std::uint8_t* b, std::uint32_t n)
+    {
+        data += QByteArray(reinterpret_cast<const char*>(b), n);
+    }
     void Announce(TObject*, const TIdSocketHandle& h) { lines << "announce " + h.PeerIP; }
     void ListUpdate(TObject*) { lines << "list"; }
     void StatusUpdate(TObject*) { lines << "modem status"; }
@@ -86,7 +98,8 @@ protected:
     {
         ASSERT_TRUE(service.Connect(SimWlanModule::Address(), Id_IPv4));
         ASSERT_TRUE(QTest::qWaitFor([&] { return service.IsConnected() && !service.DeviceList().empty(); }, Wait));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return service.CommandQueue().empty() && service.GetStatus() == TTCPConnection::tsIdle; }, Wait));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return service.CommandQueue().empty() && service.GetStatus() == TTCPConnection::tsIdle; }, Wait));
         log.Take();
     }
     bool Closed() { return service.Status() == hsDisconnected; }
@@ -103,8 +116,9 @@ TEST_F(WlanService, OpensAConnectionAndListsTheModule)
     EXPECT_EQ(service.Status(), hsConnecting);
     EXPECT_FALSE(service.IsConnected());
     ASSERT_TRUE(QTest::qWaitFor([&] { return log.Has("modem connected"); }, Wait));
-    EXPECT_EQ(Joined(log.Take()), "status 1|connecting 127.0.0.1 0|status 2|connect 127.0.0.1 0|connected 127.0.0.1 0|list|modem connected");
-    EXPECT_EQ(module.Commands(), QList<QByteArray>({"APOKKK", "TCCONF"}));
+    EXPECT_EQ(Joined(log.Take()),
+        "status 1|connecting 127.0.0.1 0|status 2|connect 127.0.0.1 0|connected 127.0.0.1 0|list|modem connected");
+    EXPECT_EQ(module.Commands(), QList<QByteArray>({ "APOKKK", "TCCONF" }));
     EXPECT_EQ(service.ConnectedAddress(), "127.0.0.1");
     ASSERT_EQ(service.DeviceList().size(), 1u);
     EXPECT_TRUE(service.FoundList().empty());
@@ -154,7 +168,7 @@ TEST_F(WlanService, ReopeningTheCurrentModuleWaitsForTheOldConnectionToEnd)
     const QStringList lines = log.Take();
     EXPECT_EQ(Joined(lines.mid(0, 4)), "status 3|disconnecting 127.0.0.1 0 1|disconnected 127.0.0.1 0 1|status 4");
     EXPECT_TRUE(lines.contains("connected 127.0.0.1 0"));
-    EXPECT_EQ(module.Commands().mid(module.Commands().size() - 2), QList<QByteArray>({"TCDISC", "APOKKK"}));
+    EXPECT_EQ(module.Commands().mid(module.Commands().size() - 2), QList<QByteArray>({ "TCDISC", "APOKKK" }));
 }
 
 TEST_F(WlanService, FailedOpeningsReportTheirCause)
@@ -163,7 +177,8 @@ TEST_F(WlanService, FailedOpeningsReportTheirCause)
     module.SetRefusing(true);
     ASSERT_TRUE(service.Connect("127.0.0.1", Id_IPv4));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Closed(); }, Wait));
-    EXPECT_EQ(Joined(log.Take()), "status 1|connecting 127.0.0.1 0|status 3|connect  110|disconnecting  110 2|disconnected  110 2|status 4");
+    EXPECT_EQ(Joined(log.Take()),
+        "status 1|connecting 127.0.0.1 0|status 3|connect  110|disconnecting  110 2|disconnected  110 2|status 4");
 
     // The command connection cannot be made: 110 as well.
     module.Vanish();
@@ -180,14 +195,14 @@ TEST_F(WlanService, RepliesThatAreNoConnectionWord)
         QByteArray reply;
         bool opens;
     } cases[] = {
-        {"word", "APOKKK", true},
-        {"already connected", "ALCONN", true},
-        {"word and a zero byte", QByteArray("APOKKK\0", 7), true},
-        {"word and another byte", "APOKKKX", false},
-        {"truncated", "APOK", false},
-        {"unknown word", "XXXXXX", false},
-        {"oversized", QByteArray("APOKKK") + QByteArray(100000, 'Z'), false},
-        {"zero bytes only", QByteArray(6, '\0'), false},
+        { "word", "APOKKK", true },
+        { "already connected", "ALCONN", true },
+        { "word and a zero byte", QByteArray("APOKKK\0", 7), true },
+        { "word and another byte", "APOKKKX", false },
+        { "truncated", "APOK", false },
+        { "unknown word", "XXXXXX", false },
+        { "oversized", QByteArray("APOKKK") + QByteArray(100000, 'Z'), false },
+        { "zero bytes only", QByteArray(6, '\0'), false },
     };
     service.SetConnectTimeout(300);
     for (const auto& c : cases) {
@@ -212,7 +227,7 @@ TEST_F(WlanService, SilentModuleDoesNotHoldTheCommandQueue)
     ASSERT_TRUE(service.RequestNetworkList("127.0.0.1", Id_IPv4));
     ASSERT_TRUE(service.RequestConfig("127.0.0.1", Id_IPv4));
     ASSERT_TRUE(QTest::qWaitFor([&] { return module.Commands().endsWith("TCCONF"); }, Wait));
-    EXPECT_EQ(module.Commands(), QList<QByteArray>({"APLIST", "TCCONF"}));
+    EXPECT_EQ(module.Commands(), QList<QByteArray>({ "APLIST", "TCCONF" }));
 }
 
 TEST_F(WlanService, ConfigurationNetworkListAndAccessPoint)
@@ -233,7 +248,7 @@ TEST_F(WlanService, ConfigurationNetworkListAndAccessPoint)
     module.SetNetworks("HOME,-60,CAR");
     ASSERT_TRUE(service.RequestNetworkList("127.0.0.1", Id_IPv4));
     ASSERT_TRUE(QTest::qWaitFor([&] { return log.Has("modem status"); }, Wait));
-    EXPECT_EQ(service.DeviceList().front().Networks, std::vector<TWLANItem>({TWLANItem("HOME", -60)}));
+    EXPECT_EQ(service.DeviceList().front().Networks, std::vector<TWLANItem>({ TWLANItem("HOME", -60) }));
 
     ASSERT_TRUE(service.SetModemAccesPoint("127.0.0.1", Id_IPv4, "HOME", "secret"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return module.Commands().endsWith("NEWAPN,HOME,secret"); }, Wait));
@@ -310,8 +325,8 @@ TEST_F(WlanService, VanishedModuleEndsTheConnection)
         int keepAlive;
         QString reason;
     } cases[] = {
-        {"silent", 60000, "1460 2"},     // nothing heard within the connection time
-        {"refusing", 50, "110 2"},       // the keep-alive cannot reach it
+        { "silent", 60000, "1460 2" }, // nothing heard within the connection time
+        { "refusing", 50, "110 2" },   // the keep-alive cannot reach it
     };
     for (const auto& c : cases) {
         SimWlanModule gone;

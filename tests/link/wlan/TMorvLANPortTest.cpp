@@ -44,7 +44,10 @@ public:
     bool valid = false; // IsValid as the open handler saw it
 
 private:
-    void Opening(TObject*, const QString& n, std::uint32_t r) { lines << QStringLiteral("opening %1 %2").arg(n).arg(r); }
+    void Opening(TObject*, const QString& n, std::uint32_t r)
+    {
+        lines << QStringLiteral("opening %1 %2").arg(n).arg(r);
+    }
     void Open(TObject*, const QString& n, std::uint32_t r)
     {
         valid = port.IsValid();
@@ -59,8 +62,14 @@ private:
     {
         lines << QStringLiteral("closed %1 %2 %3").arg(n).arg(r).arg(why);
     }
-    void StatusUpdate(TObject*, const TCommStatus& s, TCommErrorMask) { lines << QStringLiteral("status %1").arg(s.cbInQue); }
-    void Event(TObject*, TCommEventMask m, std::uint32_t, const TCommStatus&, TCommErrorMask) { lines << QStringLiteral("event %1").arg(m); }
+    void StatusUpdate(TObject*, const TCommStatus& s, TCommErrorMask)
+    {
+        lines << QStringLiteral("status %1").arg(s.cbInQue);
+    }
+    void Event(TObject*, TCommEventMask m, std::uint32_t, const TCommStatus&, TCommErrorMask)
+    {
+        lines << QStringLiteral("event %1").arg(m);
+    }
     void Read(TObject*, const std::uint8_t* b, std::uint32_t size, std::uint32_t n, TCommErrorMask, std::uint32_t)
     {
         lines << QStringLiteral("read %1 %2").arg(size).arg(n);
@@ -77,10 +86,7 @@ private:
 
 class WlanPort : public ::testing::Test {
 protected:
-    WlanPort() : port(nullptr, module.Endpoints()), log(port)
-    {
-        module.SetProgramPort(port.Service()->ListenerPort());
-    }
+    WlanPort() : port(nullptr, module.Endpoints()), log(port) { module.SetProgramPort(port.Service()->ListenerPort()); }
     void WaitOpen()
     {
         ASSERT_TRUE(QTest::qWaitFor([&] { return port.IsValid() && port.GetDeviceList()->size() == 1; }, Wait));
@@ -88,7 +94,7 @@ protected:
     }
 
     SimController controller;
-    SimWlanModule module{&controller};
+    SimWlanModule module{ &controller };
     TMorvLANPort port;
     PortLog log;
 };
@@ -136,7 +142,8 @@ TEST_F(WlanPort, PacketsToTheControllerAndBack)
     EXPECT_EQ(log.read.left(Identify.size()), Identify) << "the line's echo first";
     EXPECT_EQ(TestPackets::Data1(log.read.mid(Identify.size())), controller.Identification());
     const int n = static_cast<int>(log.read.size());
-    EXPECT_EQ(log.Take(), QStringLiteral("write %1 %1|status %2|event 1|read %2 %2").arg(Identify.size()).arg(n).toStdString());
+    EXPECT_EQ(log.Take(),
+        QStringLiteral("write %1 %1|status %2|event 1|read %2 %2").arg(Identify.size()).arg(n).toStdString());
     EXPECT_TRUE(port.RxBuffer().empty()) << "nothing is read on demand";
     EXPECT_EQ(port.Read(buffer, sizeof buffer), 0u);
     EXPECT_EQ(port.LastInQue(), 0u);

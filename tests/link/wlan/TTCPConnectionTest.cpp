@@ -31,7 +31,10 @@ public:
 
 private:
     TTCPConnection& tcp;
-    void Connect(TObject* s) { lines << QStringLiteral("connect %1").arg(static_cast<TTCPConnection*>(s)->IsConnected()); }
+    void Connect(TObject* s)
+    {
+        lines << QStringLiteral("connect %1").arg(static_cast<TTCPConnection*>(s)->IsConnected());
+    }
     void Disconnecting(TObject*) { lines << "disconnecting"; }
     void Disconnected(TObject*) { lines << "disconnected"; }
     void Read(TObject*, const QString& host, TIdIPVersion, TIdPort, const QByteArray& data)
@@ -83,7 +86,7 @@ TEST(TCPConnection, ConnectWriteReadAndClose)
     ASSERT_TRUE(tcp.TCPWrite("PING", 4));
     ASSERT_TRUE(QTest::qWaitFor([&] { return log.read == "OK"; }, 5000));
     tcp.TCPDisconnect();
-    EXPECT_EQ(log.lines, QStringList({"connect 1", "write PING", "read 127.0.0.1", "disconnecting", "disconnected"}))
+    EXPECT_EQ(log.lines, QStringList({ "connect 1", "write PING", "read 127.0.0.1", "disconnecting", "disconnected" }))
         << log.lines.join('|').toStdString();
     EXPECT_TRUE(tcp.CurrentAddress().isEmpty());
     EXPECT_TRUE(tcp.CurrentHost().isEmpty());
@@ -104,7 +107,7 @@ TEST(TCPConnection, ReconnectClosesTheOldConnectionFirst)
     ASSERT_TRUE(QTest::qWaitFor([&] { return tcp.IsConnected(); }, 5000));
     log.lines.clear();
     ASSERT_TRUE(tcp.TCPConnect("127.0.0.1", Id_IPv4, echo.server.serverPort()));
-    EXPECT_EQ(log.lines, QStringList({"disconnecting", "disconnected"}));
+    EXPECT_EQ(log.lines, QStringList({ "disconnecting", "disconnected" }));
     EXPECT_EQ(tcp.GetStatus(), TTCPConnection::tsConnecting);
     EXPECT_EQ(tcp.CurrentHost(), "127.0.0.1") << "the new target";
     ASSERT_TRUE(QTest::qWaitFor([&] { return tcp.IsConnected(); }, 5000));
@@ -123,7 +126,7 @@ TEST(TCPConnection, RefusedConnectReportsOnlyTheConnect)
     ASSERT_TRUE(tcp.TCPConnect("127.0.0.1", Id_IPv4, closedPort)) << "the attempt starts";
     ASSERT_TRUE(QTest::qWaitFor([&] { return !log.lines.isEmpty(); }, 5000));
     QTest::qWait(20);
-    EXPECT_EQ(log.lines, QStringList({"connect 0"}));
+    EXPECT_EQ(log.lines, QStringList({ "connect 0" }));
     EXPECT_EQ(tcp.GetStatus(), TTCPConnection::tsIdle);
     EXPECT_TRUE(tcp.CurrentHost().isEmpty());
     EXPECT_EQ(tcp.CurrentPort(), 0);
@@ -140,7 +143,7 @@ TEST(TCPConnection, PeerHangingUpClosesTheConnection)
     echo.peer->disconnectFromHost();
     ASSERT_TRUE(QTest::qWaitFor([&] { return tcp.GetStatus() == TTCPConnection::tsIdle; }, 5000));
     EXPECT_EQ(log.read, "BYE") << "bytes sent before the close still arrive";
-    EXPECT_EQ(log.lines.mid(log.lines.size() - 2), QStringList({"disconnecting", "disconnected"}));
+    EXPECT_EQ(log.lines.mid(log.lines.size() - 2), QStringList({ "disconnecting", "disconnected" }));
 }
 
 } // namespace

@@ -11,7 +11,7 @@ TEST(WlanReplies, FieldsSplitAtCommasFromTheOffset)
         const char* reply;
         int max;
         std::vector<QByteArray> fields;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {"TCCONF:a,b", 0, {"a", "b"}},          // the byte after the word is skipped whatever it is
         {"TCCONF,", 0, {""}},                   // nothing after it: one empty field
@@ -29,7 +29,7 @@ TEST(WlanReplies, IntegersOrTheDefault)
     const struct {
         const char* text;
         std::int32_t value;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {"0", 0}, {"-60", -60}, {"+7", 7}, {" 12", 12}, {"$1F", 31}, {"0x10", 16}, {"-$10", -16},
         {"2147483647", 2147483647}, {"-2147483648", std::numeric_limits<std::int32_t>::min()},
@@ -65,7 +65,7 @@ TEST(WlanReplies, ConfigurationStoresTheFieldsItCarries)
     read = WlanReplies::ReadConfig("TCCONF,t1,desc,k1,k2,k3,1,x,-9,extra", config);
     EXPECT_EQ(read.Fields, 8);
     EXPECT_TRUE(read.TextChanged);
-    const TMorvConnectConfig expected{"t1", "desc", TWLANKey("k1", "k2"), true, false, -9};
+    const TMorvConnectConfig expected{ "t1", "desc", TWLANKey("k1", "k2"), true, false, -9 };
     TMorvConnectConfig withoutThird = config;
     withoutThird.Key.Third.clear();
     EXPECT_EQ(withoutThird, expected);
@@ -84,10 +84,9 @@ TEST(WlanReplies, ConfigurationStoresTheFieldsItCarries)
 
 TEST(WlanReplies, NetworkListTakesNameAndValuePairs)
 {
-    EXPECT_EQ(WlanReplies::ReadNetworkList("APLIST,home,-60,car"),
-        std::vector<TWLANItem>({TWLANItem("home", -60)}));
+    EXPECT_EQ(WlanReplies::ReadNetworkList("APLIST,home,-60,car"), std::vector<TWLANItem>({ TWLANItem("home", -60) }));
     EXPECT_EQ(WlanReplies::ReadNetworkList("APLIST,a,1,b,?,c,3"),
-        std::vector<TWLANItem>({TWLANItem("a", 1), TWLANItem("b", TWLANItem::NoValue), TWLANItem("c", 3)}));
+        std::vector<TWLANItem>({ TWLANItem("a", 1), TWLANItem("b", TWLANItem::NoValue), TWLANItem("c", 3) }));
     EXPECT_TRUE(WlanReplies::ReadNetworkList("APLIST,").empty());
     EXPECT_EQ(TWLANItem().Value, std::numeric_limits<std::int32_t>::min());
 }

@@ -22,7 +22,7 @@ TEST(DeviceSetupClass, NamesAndGuidsBothWays)
     }
     EXPECT_EQ(DeviceSetupClass::GuidOf(QStringLiteral("{4D36E978-E325-11CE-BFC1-08002BE10318}")), QUuid());
     EXPECT_EQ(DeviceSetupClass::GuidOf(QStringLiteral("Ports")),
-              QUuid::fromString(QStringLiteral("{4D36E978-E325-11CE-BFC1-08002BE10318}")));
+        QUuid::fromString(QStringLiteral("{4D36E978-E325-11CE-BFC1-08002BE10318}")));
     EXPECT_EQ(DeviceSetupClass::NameOf(QUuid()), QString());
 }
 
@@ -52,7 +52,7 @@ TEST(BluezDevices, AddressTexts)
     const struct {
         const char* Text;
         quint64 Expected;
-    // clang-format off
+        // clang-format off
     } cases[] = {
         {"00:16:A4:12:34:56", 0x0016A4123456}, {"ff:ee:dd:cc:bb:aa", 0xFFEEDDCCBBAA}, {"00:16:A4:12:34", 0},
         {"00:16:A4:12:34:5G", 0},               {"0:16:A4:12:34:56", 0},             {"00:16:A4:12:34:56:78", 0},
@@ -71,7 +71,7 @@ protected:
     void SetUp() override
     {
         Daemon.start(QStringLiteral("dbus-daemon"),
-                     {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+            { QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1") });
         if (!Daemon.waitForStarted() || !Daemon.waitForReadyRead(10000))
             GTEST_SKIP() << "no dbus-daemon";
         Address = QString::fromUtf8(Daemon.readLine()).trimmed();
@@ -83,7 +83,7 @@ protected:
     {
         Bus.reset();
         QDBusConnection::disconnectFromBus(QStringLiteral("enum-bluez"));
-        for (QProcess* process : {&Mock, &Daemon}) {
+        for (QProcess* process : { &Mock, &Daemon }) {
             process->kill();
             process->waitForFinished();
         }
@@ -100,7 +100,8 @@ protected:
         environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), Address);
         Mock.setProcessEnvironment(environment);
         Mock.start(QStringLiteral("/usr/bin/python3"),
-                   {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--template"), QStringLiteral("bluez5")});
+            { QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--template"),
+                QStringLiteral("bluez5") });
         if (!Mock.waitForStarted())
             return false;
         loop.exec();
@@ -110,7 +111,7 @@ protected:
     void CallMock(const QString& method, const QVariantList& arguments)
     {
         QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.bluez"), QStringLiteral("/"),
-                                                           QStringLiteral("org.bluez.Mock"), method);
+            QStringLiteral("org.bluez.Mock"), method);
         call.setArguments(arguments);
         const QDBusMessage reply = Bus->call(call);
         ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
@@ -131,13 +132,15 @@ TEST_F(MockedBluez, DevicesOfEveryAdapterByAddressAndName)
 
     if (!StartBluez())
         GTEST_SKIP() << "python3-dbusmock's bluez5 template did not start";
-    CallMock(QStringLiteral("AddAdapter"), {QStringLiteral("hci0"), QStringLiteral("workshop-pc")});
-    CallMock(QStringLiteral("AddDevice"), {QStringLiteral("hci0"), QStringLiteral("00:16:A4:12:34:56"), QStringLiteral("Phone")});
-    CallMock(QStringLiteral("AddDevice"), {QStringLiteral("hci0"), QStringLiteral("00:11:22:33:44:55"), QStringLiteral("Car kit")});
+    CallMock(QStringLiteral("AddAdapter"), { QStringLiteral("hci0"), QStringLiteral("workshop-pc") });
+    CallMock(QStringLiteral("AddDevice"),
+        { QStringLiteral("hci0"), QStringLiteral("00:16:A4:12:34:56"), QStringLiteral("Phone") });
+    CallMock(QStringLiteral("AddDevice"),
+        { QStringLiteral("hci0"), QStringLiteral("00:11:22:33:44:55"), QStringLiteral("Car kit") });
 
     QMap<quint64, QString> found;
     for (const TBluetoothDevice& device : BluezDevices::KnownDevices(*Bus, 5000))
         found.insert(device.Address, device.Name);
-    const QMap<quint64, QString> expected{{0x0016A4123456, "Phone"}, {0x001122334455, "Car kit"}};
+    const QMap<quint64, QString> expected{ { 0x0016A4123456, "Phone" }, { 0x001122334455, "Car kit" } };
     EXPECT_EQ(found, expected);
 }

@@ -10,7 +10,7 @@ namespace {
 
 TRegistryValue Val(uint32_t type, QByteArray data)
 {
-    return TRegistryValue{type, std::move(data)};
+    return TRegistryValue{ type, std::move(data) };
 }
 
 QByteArray Utf16z(const QString& text)
@@ -97,33 +97,33 @@ TEST(RegistryFile, DamagedFilesAreRefusedAndLeaveTheHiveAlone)
     const QByteArray head = "PELM-VUSK Registry 1\n[HKEY_CURRENT_USER\\K]\n";
     const QByteArray end = ";END\n";
     const std::vector<std::pair<const char*, QByteArray>> cases = {
-        {"empty file", ""},
-        {"no header", "[HKEY_CURRENT_USER\\K]\n;END\n"},
-        {"NUL byte", head + QByteArray("\"a\"=\"x\0\"\n", 9) + end},
-        {"not UTF-8", head + "\"a\"=\"\xC3\x28\"\n" + end},
-        {"text after the end", head + end + "\"a\"=dword:00000001\n"},
-        {"dword too short", head + "\"a\"=dword:0000001\n" + end},
-        {"dword too long", head + "\"a\"=dword:000000001\n" + end},
-        {"dword not hex", head + "\"a\"=dword:0000000g\n" + end},
-        {"hex byte of one digit", head + "\"a\"=hex:1,02\n" + end},
-        {"hex without comma", head + "\"a\"=hex:0102\n" + end},
-        {"hex trailing comma", head + "\"a\"=hex:01,\n" + end},
-        {"hex type not hex", head + "\"a\"=hex(zz):01\n" + end},
-        {"hex type too long", head + "\"a\"=hex(123456789):01\n" + end},
-        {"unknown data", head + "\"a\"=qword:1\n" + end},
-        {"string not closed", head + "\"a\"=\"abc\n" + end},
-        {"text after string", head + "\"a\"=\"abc\"x\n" + end},
-        {"bad escape", head + "\"a\"=\"a\\nb\"\n" + end},
-        {"empty quoted name", head + "\"\"=dword:00000001\n" + end},
-        {"name not closed", head + "\"a=dword:00000001\n" + end},
-        {"no equals sign", head + "\"a\" dword:00000001\n" + end},
-        {"duplicate value", head + "\"Abc\"=dword:00000001\n\"aBC\"=dword:00000002\n" + end},
-        {"duplicate key", head + "[HKEY_CURRENT_USER\\k]\n" + end},
-        {"value outside a key", "PELM-VUSK Registry 1\n\"a\"=dword:00000001\n" + end},
-        {"other root", "PELM-VUSK Registry 1\n[HKEY_LOCAL_MACHINE\\K]\n" + end},
-        {"key not closed", "PELM-VUSK Registry 1\n[HKEY_CURRENT_USER\\K\n" + end},
-        {"empty key segment", "PELM-VUSK Registry 1\n[HKEY_CURRENT_USER\\K\\\\L]\n" + end},
-        {"stray line", head + "hello\n" + end},
+        { "empty file", "" },
+        { "no header", "[HKEY_CURRENT_USER\\K]\n;END\n" },
+        { "NUL byte", head + QByteArray("\"a\"=\"x\0\"\n", 9) + end },
+        { "not UTF-8", head + "\"a\"=\"\xC3\x28\"\n" + end },
+        { "text after the end", head + end + "\"a\"=dword:00000001\n" },
+        { "dword too short", head + "\"a\"=dword:0000001\n" + end },
+        { "dword too long", head + "\"a\"=dword:000000001\n" + end },
+        { "dword not hex", head + "\"a\"=dword:0000000g\n" + end },
+        { "hex byte of one digit", head + "\"a\"=hex:1,02\n" + end },
+        { "hex without comma", head + "\"a\"=hex:0102\n" + end },
+        { "hex trailing comma", head + "\"a\"=hex:01,\n" + end },
+        { "hex type not hex", head + "\"a\"=hex(zz):01\n" + end },
+        { "hex type too long", head + "\"a\"=hex(123456789):01\n" + end },
+        { "unknown data", head + "\"a\"=qword:1\n" + end },
+        { "string not closed", head + "\"a\"=\"abc\n" + end },
+        { "text after string", head + "\"a\"=\"abc\"x\n" + end },
+        { "bad escape", head + "\"a\"=\"a\\nb\"\n" + end },
+        { "empty quoted name", head + "\"\"=dword:00000001\n" + end },
+        { "name not closed", head + "\"a=dword:00000001\n" + end },
+        { "no equals sign", head + "\"a\" dword:00000001\n" + end },
+        { "duplicate value", head + "\"Abc\"=dword:00000001\n\"aBC\"=dword:00000002\n" + end },
+        { "duplicate key", head + "[HKEY_CURRENT_USER\\k]\n" + end },
+        { "value outside a key", "PELM-VUSK Registry 1\n\"a\"=dword:00000001\n" + end },
+        { "other root", "PELM-VUSK Registry 1\n[HKEY_LOCAL_MACHINE\\K]\n" + end },
+        { "key not closed", "PELM-VUSK Registry 1\n[HKEY_CURRENT_USER\\K\n" + end },
+        { "empty key segment", "PELM-VUSK Registry 1\n[HKEY_CURRENT_USER\\K\\\\L]\n" + end },
+        { "stray line", head + "hello\n" + end },
     };
     for (const auto& [what, text] : cases) {
         TRegistryHive hive;

@@ -1,5 +1,5 @@
-#include "platform/registry/RegistryTypes.h"
 #include "platform/registry/TRegistryStore.h"
+#include "platform/registry/RegistryTypes.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -77,14 +77,14 @@ TEST_F(RegistryStore, MissingFolderGivesDefaultsSilentlyAndIsCreatedOnSave)
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     // Nothing but the file and its lock file is left behind.
     EXPECT_EQ(QDir(folder).entryList(QDir::Files),
-        QStringList({QStringLiteral("PELM-VUSK.reg"), QStringLiteral("PELM-VUSK.reg.lock")}));
+        QStringList({ QStringLiteral("PELM-VUSK.reg"), QStringLiteral("PELM-VUSK.reg.lock") }));
 }
 
 TEST_F(RegistryStore, ValueQueryFollowsTheRegistryRules)
 {
     TRegistryStore store(path);
     SetDword(store, "Name", 7);
-    uint8_t small[2] = {0xEE, 0xEE};
+    uint8_t small[2] = { 0xEE, 0xEE };
     uint32_t size = sizeof small, type = 0;
     EXPECT_EQ(store.QueryValue(Key, "NAME", small, &size, &type), ERROR_MORE_DATA);
     EXPECT_EQ(size, 4u);
@@ -114,10 +114,10 @@ TEST_F(RegistryStore, DamagedFileGivesDefaultsOneWarningAndIsKeptAside)
     for (int i = 0; i < garbage.size(); ++i)
         garbage[i] = static_cast<char>(i * 37 + 11);
     const std::vector<std::pair<const char*, QByteArray>> damages = {
-        {"truncated", good.left(good.size() - 6)},
-        {"binary garbage", garbage},
-        {"wrong type", QByteArray(good).replace("dword:00000001", "dword:0000000x")},
-        {"duplicate key", QByteArray(good).replace(";END", "[HKEY_CURRENT_USER\\Software\\PELM\\PELM-VUSK]\n;END")},
+        { "truncated", good.left(good.size() - 6) },
+        { "binary garbage", garbage },
+        { "wrong type", QByteArray(good).replace("dword:00000001", "dword:0000000x") },
+        { "duplicate key", QByteArray(good).replace(";END", "[HKEY_CURRENT_USER\\Software\\PELM\\PELM-VUSK]\n;END") },
     };
     int backups = 0;
     for (const auto& [what, damaged] : damages) {
@@ -138,7 +138,7 @@ TEST_F(RegistryStore, DamagedFileGivesDefaultsOneWarningAndIsKeptAside)
         EXPECT_EQ(ReadFile(backup), damaged);
         EXPECT_TRUE(store.TakeWarning().isEmpty());
     }
-    EXPECT_EQ(QDir(folder).entryList({"*.damaged*"}).size(), static_cast<int>(damages.size()));
+    EXPECT_EQ(QDir(folder).entryList({ "*.damaged*" }).size(), static_cast<int>(damages.size()));
 }
 
 TEST_F(RegistryStore, UnreadableFileGivesDefaultsAndAWarning)
@@ -207,7 +207,7 @@ TEST_F(RegistryStore, ConcurrentWritersLoseNeitherTheFileNorAValue)
         for (int i = 0; i < values; ++i)
             EXPECT_EQ(Dword(store, QStringLiteral("W%1_%2").arg(w).arg(i)), static_cast<uint32_t>(w * 1000 + i));
     EXPECT_TRUE(store.TakeWarning().isEmpty());
-    EXPECT_EQ(QDir(folder).entryList({"*.tmp-*", "*.damaged*"}), QStringList());
+    EXPECT_EQ(QDir(folder).entryList({ "*.tmp-*", "*.damaged*" }), QStringList());
 }
 
 TEST_F(RegistryStore, ChangesReachTheFileOnceTheEventLoopRuns)

@@ -1,5 +1,5 @@
-#include "platform/registry/RegistryTypes.h"
 #include "platform/registry/TRegistry.h"
+#include "platform/registry/RegistryTypes.h"
 #include "platform/registry/TRegistryStore.h"
 
 #include <QTemporaryDir>
@@ -12,7 +12,7 @@ TEST(TRegistry, OpensCreatesAndDeletesKeysRelativeToTheOpenOne)
     QTemporaryDir dir;
     TRegistryStore store(dir.filePath("PELM-VUSK.reg"));
     TRegistry reg;
-    reg.SetRootKey(TRegKey{&store, QString()});
+    reg.SetRootKey(TRegKey{ &store, QString() });
 
     EXPECT_FALSE(reg.WriteInteger("0", 1)); // no key open
     EXPECT_EQ(reg.LastError(), ERROR_INVALID_HANDLE);
@@ -22,11 +22,11 @@ TEST(TRegistry, OpensCreatesAndDeletesKeysRelativeToTheOpenOne)
     EXPECT_EQ(reg.CurrentPath(), "Software\\PELM\\PELM-VUSK");
     ASSERT_TRUE(reg.OpenKey("GaugeData", true)); // relative to the open key
     EXPECT_EQ(reg.CurrentPath(), "Software\\PELM\\PELM-VUSK\\GaugeData");
-    const char record[24] = {1, 2, 3};
+    const char record[24] = { 1, 2, 3 };
     EXPECT_TRUE(reg.WriteBinaryData("G000", record, sizeof record));
     ASSERT_TRUE(reg.OpenKey("\\Software\\PELM\\PELM-VUSK", false)); // absolute
     EXPECT_TRUE(reg.WriteBool("1010", true));
-    EXPECT_EQ(reg.CurrentKey(), (TRegKey{&store, "Software\\PELM\\PELM-VUSK"}));
+    EXPECT_EQ(reg.CurrentKey(), (TRegKey{ &store, "Software\\PELM\\PELM-VUSK" }));
 
     EXPECT_TRUE(reg.DeleteKey("GaugeData"));
     EXPECT_FALSE(store.KeyExists("Software\\PELM\\PELM-VUSK\\GaugeData"));
