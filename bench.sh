@@ -3,7 +3,7 @@
 # Each ends with "figure ..." lines (see bench/Figures.h).
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/install-deps.sh
+scripts/install-deps.sh bench
 scripts/configure.sh build/bench -DCMAKE_BUILD_TYPE=Release -DPELM_BUILD_TESTS=OFF -DPELM_BUILD_BENCH=ON
 cmake --build build/bench
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"

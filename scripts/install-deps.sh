@@ -1,18 +1,31 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the program and the tests need.
-# Only what is missing is installed; sudo is used only when not root.
+# Installs the Debian packages one command needs, only those missing; sudo is
+# used only when not root.
+#   scripts/install-deps.sh run     building and running the program
+#   scripts/install-deps.sh test    the above, the test libraries, the fuzz and format tools
+#   scripts/install-deps.sh bench   the above for building, and the benchmark library
 set -euo pipefail
 
-packages=(
-  cmake ninja-build g++ pkg-config ccache
-  qt6-base-dev qt6-serialport-dev qt6-connectivity-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libzip-dev zipcmp zipmerge ziptool zip 7zip
-  libftdi1-dev libusb-1.0-0-dev libudev-dev libcurl4-openssl-dev
-  socat python3-aiosmtpd python3-dbusmock dbus
-  xvfb xauth x11-apps xdotool imagemagick fonts-dejavu-core
-  clang-14 libclang-rt-14-dev lld openssl
+run=(
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev libzip-dev libftdi1-dev libusb-1.0-0-dev libudev-dev libcurl4-openssl-dev
+  fonts-dejavu-core
 )
+# 7zip: archives are checked against 7-Zip; dbus and python3-dbusmock: a
+# mocked BlueZ; clang: the fuzz targets; ccache: rebuilds of a clone.
+test=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  7zip dbus python3-dbusmock
+  clang-14 libclang-rt-14-dev clang-format-14 ccache
+)
+bench=(libbenchmark-dev 7zip)
+
+case "${1:-}" in
+  run) packages=("${run[@]}") ;;
+  test) packages=("${run[@]}" "${test[@]}") ;;
+  bench) packages=("${run[@]}" "${bench[@]}") ;;
+  *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
