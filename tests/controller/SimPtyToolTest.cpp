@@ -68,6 +68,9 @@ TEST_F(SimPtyTool, ModelConnectsToItsLineAndNoticesItStop)
     ASSERT_TRUE(QTest::qWaitFor([this] { return EngineIdles(); }, 30000))
         << "stage " << Model.ConnectStage() << ", engine speed " << Model.LiveValues[1].Raw * 10 << " rpm";
 
+    // Unplugged first: the port's attempts to open it again must not reach
+    // a terminal of another process that gets the freed number.
+    ASSERT_TRUE(QFile::remove(PortPath));
     Recorder.Events.clear();
     Tool->terminate();
     ASSERT_TRUE(Tool->waitForFinished(20000));
