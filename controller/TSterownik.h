@@ -111,6 +111,7 @@ public:
     // ---- link access
     bool IsLinkValid() const;
     void CloseLink();
+    // Nothing queued and nothing in flight.
     bool IsTxQueueEmpty() const;
 
     // ---- transmitter

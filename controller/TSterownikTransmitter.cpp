@@ -104,7 +104,8 @@ void TSterownik::DetachLink()
 
 bool TSterownik::IsTxQueueEmpty() const
 {
-    return FLink == nullptr || FLink->GetTxQue().empty();
+    // The request in flight counts: the reply being handled may be its own.
+    return FLink == nullptr || (FLink->GetTxQue().empty() && FLink->GetCurTxItem().Packet.isEmpty());
 }
 
 void TSterownik::ClearTxQueue()

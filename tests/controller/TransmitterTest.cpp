@@ -124,4 +124,22 @@ TEST_F(Transmitter, SettingsReplyIsDroppedWhileAWriteOfTheBlockWaits)
     EXPECT_FALSE(Model.RequestSettings());
 }
 
+TEST_F(Transmitter, ControllerTalkingWhileConnectingRestartsOnlyOnAnIdleQueue)
+{
+    Model.StartConnectProcedure(true, true);
+    ASSERT_EQ(Model.PollPhase(), TSterownik::ppConnecting);
+    // A notification acts on nothing else: a restart is the rule's alone.
+    const QByteArray notice = TestPackets::Make1(1, 0, 4, 77, QByteArray(1, '\0'));
+    // The identification request in flight awaits this controller's answer.
+    Link.GetCurTxItem() = Queue().back();
+    Queue().clear();
+    Deliver(notice);
+    EXPECT_TRUE(Queue().empty()) << "nothing started again";
+
+    Link.GetCurTxItem().Clear();
+    Deliver(notice);
+    EXPECT_EQ(Queue().size(), 3u) << "a new session and both identification requests";
+    EXPECT_EQ(Model.PollPhase(), TSterownik::ppConnecting);
+}
+
 } // namespace
