@@ -98,6 +98,12 @@ void TSterownik::ProcessReply(const std::uint8_t* Packet, std::uint32_t Length)
     const int phase = PollPhase();
     if (FConnectStage == 0 && !FIdentified && (phase == ppEvaluating || (phase == ppConnecting && IsTxQueueEmpty())))
         StartConnectProcedure(false, false);
+    // Until the controller has answered the identification, its other
+    // packets answer requests of the previous session (a calibration's
+    // restore among them): acted on, they would raise the connection stage
+    // past the evaluation, which would then never run.
+    if (PollPhase() == ppConnecting && !(header->Dev.Context() == 0 && header->Msg == 0))
+        return;
 
     const std::uint8_t* data = Packet + HeaderSize;
     const std::uint32_t dataLength = Length - HeaderSize;
@@ -315,9 +321,14 @@ void TSterownik::ProcessReadReply(std::uint8_t Message, const std::uint8_t* Data
 void TSterownik::ProcessSettingsReply(const std::uint8_t* Data, std::uint32_t Length)
 {
     // An older read must not overwrite a value just edited: the queued read
-    // or write of the block decides.
-    if (IsSettingsTrafficQueued())
+    // or write of the block decides. When only writes wait, nothing else
+    // would bring the block back, and a first read would chain nothing:
+    // the block is asked for again behind them.
+    if (IsSettingsTrafficQueued()) {
+        if (!IsSettingsReadWaiting())
+            SendRequest(8, 0);
         return;
+    }
     const bool first = FConnectStage < 3;
     std::memcpy(Settings.data(), Data, std::min<std::size_t>(Length, Settings.size()));
     if (first)

@@ -114,6 +114,18 @@ void TSterownik::ClearTxQueue()
         FLink->ClearTxQue();
 }
 
+void TSterownik::WriteQueueOut()
+{
+    if (!IsLinkValid())
+        return;
+    QByteArray bytes;
+    for (const TTxQueItem& item : FLink->GetTxQue())
+        bytes += item.Packet;
+    FLink->ClearTxQue();
+    if (!bytes.isEmpty())
+        FLink->Write(bytes.constData(), Size(bytes));
+}
+
 void TSterownik::DropQueuedProtocol1Requests()
 {
     if (FLink)

@@ -113,6 +113,8 @@ TEST_F(Transmitter, SettingsReplyIsDroppedWhileAWriteOfTheBlockWaits)
     Deliver(TestPackets::Make1(1, 0, 1, 0x80, QByteArray(256, '\x11')));
     EXPECT_EQ(Model.Settings[40], 130);
     EXPECT_FALSE(Recorder.Has(ceSettingsRead));
+    ASSERT_EQ(Queue().size(), 2u);
+    EXPECT_TRUE(Model.IsSettingsReadItem(Queue().back())) << "the block asked for again behind the write";
 
     Queue().clear();
     Deliver(TestPackets::Make1(1, 0, 1, 0x80, QByteArray(256, '\x11')));
