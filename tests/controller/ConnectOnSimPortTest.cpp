@@ -93,10 +93,10 @@ TEST_F(ConnectOnSimPort, ReconnectRestoresWhatACalibrationHeldBack)
     ASSERT_TRUE(WaitFor([&] { return Count(ceIdentified) > identifications && LiveDataFlow(); }));
     ExpectRestoredOnce(mark);
     const auto written = WrittenSince(mark);
-    const auto identification = std::find_if(
-        written.begin(), written.end(), [](const Request& r) { return r.Context == 0 && r.Message == 0; });
-    const auto restore = std::find_if(
-        written.begin(), written.end(), [](const Request& r) { return r.Context == 4 && r.Message == 11; });
+    const auto identification = std::find_if(written.begin(), written.end(),
+        [](const Request& r) { return r.Context == 0 && r.Message == 0; });
+    const auto restore = std::find_if(written.begin(), written.end(),
+        [](const Request& r) { return r.Context == 4 && r.Message == 11; });
     EXPECT_LT(restore - written.begin(), identification - written.begin()) << "the restore goes first";
 }
 
