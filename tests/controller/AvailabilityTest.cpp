@@ -176,6 +176,12 @@ TEST_F(Availability, ErrorReplyBecomesActiveAndCountedLists)
     EXPECT_EQ(Model.ControllerErrors, (std::vector<TBladSterownika>{ { 1, 0 }, { 10, 0 } }));
     EXPECT_EQ(Model.CountedControllerErrors, (std::vector<TBladSterownika>{ { 0, 9 }, { 3, 5 } }));
     EXPECT_EQ(Model.ErrorData[9], 5);
+    // Parsed again from the stored copy, as the service reminder does.
+    const auto stored = Model.ErrorData;
+    Model.ParseErrorLists(Model.ErrorData.data(), static_cast<std::uint32_t>(Model.ErrorData.size()));
+    EXPECT_EQ(Model.ControllerErrors, (std::vector<TBladSterownika>{ { 1, 0 }, { 10, 0 } }));
+    EXPECT_EQ(Model.CountedControllerErrors, (std::vector<TBladSterownika>{ { 0, 9 }, { 3, 5 } }));
+    EXPECT_EQ(Model.ErrorData, stored);
 
     Model.ParseErrorLists(reply, 3);
     EXPECT_TRUE(Model.ControllerErrors.empty());
