@@ -106,6 +106,39 @@ TEST_F(Transmitter, PanelPacketsShareOnePassThrough)
     EXPECT_EQ(Header(Queue().back())->Msg, 241);
 }
 
+TEST_F(Transmitter, PanelPacketFollowsALeadInThatAwaitsNoReply)
+{
+    ASSERT_TRUE(Model.SendDeviceCommand(4, 0, 250, 0, false, 1, 0));
+    ASSERT_TRUE(Model.SendDeviceCommand(4, 7, 250, 0, true, 1, 0));
+    ASSERT_EQ(Queue().size(), 3u);
+    EXPECT_EQ(Queue()[0].UserData, 3u) << "the lead-in stays first";
+    EXPECT_EQ(Queue()[1].UserData, 1u);
+    EXPECT_EQ(Queue()[1].Packet.size(), 10);
+    EXPECT_EQ(reinterpret_cast<const MorvPacketHeader2_t_*>(Queue()[1].Packet.constData())->Msg, 7);
+    EXPECT_EQ(Header(Queue().back())->Msg, 241);
+}
+
+TEST_F(Transmitter, RetriedLiveRequestStaysTheOnlyOne)
+{
+    ASSERT_TRUE(Model.PollLiveData());
+    TTxQueItem item = Queue().front();
+    Queue().clear();
+    // As the link retries a lost reply: the model puts a return request in
+    // front, the item goes back to the head with one retry less.
+    Model.HandleReplyLoss(nullptr, item, ptrTxTimeOut);
+    ASSERT_EQ(item.RequestOffset, 6u);
+    --item.Retries;
+    Queue().push_front(item);
+
+    Model.SetLiveRequestByte(10 | 0x40);
+    ASSERT_TRUE(Model.PollLiveData());
+    ASSERT_EQ(Queue().size(), 1u);
+    EXPECT_EQ(Header(Queue().front())->Msg, 241);
+    EXPECT_EQ(Header(Queue().front(), 6)->Msg, 0x4A);
+    EXPECT_TRUE(Header(Queue().front(), 6)->IsCheckSumValid());
+    EXPECT_EQ(Queue().front().Reply.Reply.Slot[0], 0x4A26);
+}
+
 TEST_F(Transmitter, SettingsReplyIsDroppedWhileAWriteOfTheBlockWaits)
 {
     Model.WriteSettingRouted(40, 130);
