@@ -155,6 +155,20 @@ TEST_F(Commands, SwitchTestThroughTheControllerNeedsItsFirmware)
     }
 }
 
+TEST_F(Commands, F1ReleasedInTheTransferWindowSwitchesFuel)
+{
+    Model.OnTransferWindowKeyUp(112);
+    EXPECT_TRUE(Queue().empty()) << "no controller identified";
+    Identify(Identification());
+    Queue().clear();
+    Model.OnTransferWindowKeyUp(113);
+    EXPECT_TRUE(Queue().empty());
+    Model.OnTransferWindowKeyUp(112);
+    ASSERT_EQ(Queue().size(), 1u);
+    EXPECT_EQ(At(0).context, 4);
+    EXPECT_EQ(At(0).message, 1);
+}
+
 TEST_F(Commands, QueuedPanelCommandsAreFoundBehindTheirLeadIn)
 {
     ASSERT_TRUE(Model.SendDeviceCommand(4, 7, 250, 0, true, 1, 0));
