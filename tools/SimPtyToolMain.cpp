@@ -40,13 +40,20 @@ bool SignalBefore(const sigset_t& Signals, Clock::time_point Deadline)
     }
 }
 
-// The faults strike at their times, until SIGINT or SIGTERM comes.
+// The signals that stop the tool.
+sigset_t StopSignals()
+{
+    sigset_t signalSet;
+    sigemptyset(&signalSet);
+    sigaddset(&signalSet, SIGINT);
+    sigaddset(&signalSet, SIGTERM);
+    return signalSet;
+}
+
+// The faults strike at their times, until a stop signal comes.
 void ServeUntilSignal(SimPtyLine& Line, const std::vector<SimPtyOptions::TTimedFault>& Faults)
 {
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
+    const sigset_t stopSignals = StopSignals();
     const Clock::time_point start = Clock::now();
     for (const SimPtyOptions::TTimedFault& timed : Faults) {
         if (SignalBefore(stopSignals, start + timed.At))
@@ -80,11 +87,8 @@ int main(int argc, char** argv)
 
     // Blocked before the line's thread starts, which inherits the mask: the
     // signals wait for the main thread to take them.
-    sigset_t stop;
-    sigemptyset(&stop);
-    sigaddset(&stop, SIGINT);
-    sigaddset(&stop, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+    const sigset_t stopSignals = StopSignals();
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     SimEngine engine;
     SimObdBootLoader obdLoader;
