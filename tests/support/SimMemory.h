@@ -20,6 +20,7 @@ public:
     QByteArray Page(int area, int page) const;
     // A live-data reply's data: session byte, sub-record length, status...
     void SetSession(uint8_t session) { FSession = session; }
+    uint8_t Session() const { return FSession; }
 
 private:
     QByteArray* Find(int area, int page);
