@@ -193,6 +193,9 @@ bool TMorvConnection::WriteNext(TPacketTxReason Reason)
             TMorvPacketSet::PacketSetExpect(awaited_,
                 reinterpret_cast<const std::uint8_t*>(curTxItem_.Packet.constData()), protocol);
         SetTxTimeOut(TPrecTimer::PeriodToTime(curTxItem_.TimeOut));
+        // On a half-duplex line the echo of the whole write comes first.
+        if (rxBuffer_.empty())
+            AwaitRxBytes(halfDuplex_ ? length : RxBytesAwaited(0, 0));
     }
     return true;
 }
