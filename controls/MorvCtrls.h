@@ -38,12 +38,10 @@ constexpr unsigned long VK_SHIFT = 16;
 constexpr unsigned long VK_CONTROL = 17;
 
 using THitTestEvent = TClosure<void(TObject* Sender, int X, int Y, intptr_t& Result, bool& Handled)>;
-using TMouseButtonChangeEvent = TClosure<void(
-    TObject* Sender, unsigned long Key, const TPoint& Pos, TMouseShiftState MouseShiftState, bool Down,
-    bool ClientAreaClick)>;
-using TMouseButtonClickEvent = TClosure<void(
-    TObject* Sender, unsigned long Key, const TPoint& Pos, TMouseShiftState MouseShiftState, unsigned long Count,
-    bool ClientAreaClick)>;
+using TMouseButtonChangeEvent = TClosure<void(TObject* Sender, unsigned long Key, const TPoint& Pos,
+    TMouseShiftState MouseShiftState, bool Down, bool ClientAreaClick)>;
+using TMouseButtonClickEvent = TClosure<void(TObject* Sender, unsigned long Key, const TPoint& Pos,
+    TMouseShiftState MouseShiftState, unsigned long Count, bool ClientAreaClick)>;
 
 // The shift-state bit of a key (-1 for a key that has none).
 int MouseKeyToShiftKey(unsigned long Key);

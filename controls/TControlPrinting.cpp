@@ -63,8 +63,7 @@ bool TControlPrinting::PrintControlTo(QWidget* Control, QPainter* DC, int X, int
         return true;
     TSavedPainter saved(DC);
     DC->translate(-X, -Y);
-    if (TControlRegions::ClipControlWindowRgn(Control, DC, true, !(Flags & PRF_NONCLIENT), Rgn)
-        == Regions::NULLREGION)
+    if (TControlRegions::ClipControlWindowRgn(Control, DC, true, !(Flags & PRF_NONCLIENT), Rgn) == Regions::NULLREGION)
         return true;
     const bool result = PrintOwn(Control, DC, Flags & ~(PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN | PRF_OWNED));
     if (!result || !(Flags & PRF_CLIENT))
@@ -103,8 +102,8 @@ void TControlPrinting::PrintClient(QWidget* Control, QPainter* DC, unsigned Flag
     Control->render(DC, -client, QRegion(Control->contentsRect()), render);
 }
 
-void TControlPrinting::PrintChildren(
-    QWidget* Control, QPainter* DC, unsigned Flags, const QWidget* StopAt, bool SaveContexts)
+void TControlPrinting::PrintChildren(QWidget* Control, QPainter* DC, unsigned Flags, const QWidget* StopAt,
+    bool SaveContexts)
 {
     const QList<QWidget*> children = Control->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     const QPoint client = ClientOffset(Control);
@@ -207,8 +206,8 @@ bool TControlPrinting::EraseBackground(TWinControl* C, QPainter* DC, const TRect
 
 bool TControlPrinting::PaintTo(QWidget* C, QPainter* DC, int X, int Y)
 {
-    return PrintControlTo(
-        C, DC, X, Y, PRF_CHECKVISIBLE | PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN, nullptr, false, nullptr);
+    return PrintControlTo(C, DC, X, Y, PRF_CHECKVISIBLE | PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN, nullptr, false,
+        nullptr);
 }
 
 bool TControlPrinting::PaintTo(QWidget* C, TCanvas* Canvas, int X, int Y)

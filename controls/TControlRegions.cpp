@@ -120,8 +120,8 @@ int TControlRegions::GetControlRgn(const QWidget* W, QRegion& Out, const QRegion
     return Regions::RegionType(Out);
 }
 
-int TControlRegions::ClipControlWindowRgn(
-    const QWidget* C, QPainter* DC, bool WholeWindow, bool ClientCoords, QRegion* Rgn)
+int TControlRegions::ClipControlWindowRgn(const QWidget* C, QPainter* DC, bool WholeWindow, bool ClientCoords,
+    QRegion* Rgn)
 {
     QRegion region;
     if (GetControlRgn(C, region, nullptr, WholeWindow, ClientCoords, Rgn != nullptr) != Regions::ERROR) {

@@ -208,7 +208,8 @@ void TMyCustomControl::Dispatch(TMessage& Message)
         WMPaint(Message);
         return;
     case WM_ERASEBKGND:
-        Message.Result = EraseControlBkgnd(this, Message, TPaintBackgroundEvent(this, &TMyCustomControl::PaintBackground));
+        Message.Result
+            = EraseControlBkgnd(this, Message, TPaintBackgroundEvent(this, &TMyCustomControl::PaintBackground));
         return;
     case WM_NCPAINT:
         WMNCPaint(Message);
@@ -336,8 +337,8 @@ void TMyCustomControl::CMParentFontChanged(TMessage& Message)
 
 void TMyCustomControl::WMPaint(TMessage& Message)
 {
-    Message.Result
-        = PaintControl(this, reinterpret_cast<QPainter*>(Message.WParam), TPaintClientEvent(this, &TMyCustomControl::PaintClient))
+    Message.Result = PaintControl(this, reinterpret_cast<QPainter*>(Message.WParam),
+                         TPaintClientEvent(this, &TMyCustomControl::PaintClient))
         ? 0
         : 1;
 }

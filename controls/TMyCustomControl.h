@@ -78,7 +78,8 @@ public:
     static void DrawCaption(TCanvas* Canvas, TRect& Rect, QString& Text, TAlignment Alignment,
         TVerticalAlignment VerticalAlignment, unsigned Format, TEditCharCase CharCase);
     static void DrawTextClipped(TCanvas* Canvas, QString& Text, unsigned Format, const TRect& Clip, TRect& R);
-    virtual void GetTextRect(TCanvas* Canvas, QString& Text, unsigned Format, const TRect& Bounds, TRect& TextRect) const;
+    virtual void GetTextRect(TCanvas* Canvas, QString& Text, unsigned Format, const TRect& Bounds,
+        TRect& TextRect) const;
     virtual TColor GetCurrentFontColor() const;
     virtual void DrawText(TCanvas* Canvas, const TRect& Bounds, TRect& TextRect);
     void DrawText(const TRect& Bounds, TRect& TextRect);
@@ -126,14 +127,14 @@ protected:
     virtual void DoMouseDown(unsigned long Key, const TMouseShiftState& S, const TPoint& Pos);
     virtual void DoMouseUp(unsigned long Key, const TMouseShiftState& S, const TPoint& Pos);
     virtual void DoMouseButtonUp(unsigned long Key, const TPoint& Pos, const TMouseShiftState& S, bool ClientAreaClick);
-    virtual void DoMouseButtonDown(
-        unsigned long Key, const TPoint& Pos, const TMouseShiftState& S, bool ClientAreaClick);
-    virtual void MouseButtonClick(
-        unsigned long Key, const TPoint& Pos, const TMouseShiftState& S, unsigned long Count, bool ClientAreaClick);
-    virtual void MouseButtonChange(
-        unsigned long Key, const TPoint& Pos, const TMouseShiftState& S, bool Down, bool ClientAreaClick);
-    virtual void DoMouseButtonChange(
-        unsigned long Key, const TPoint& Pos, const TMouseShiftState& S, bool Down, bool ClientAreaClick);
+    virtual void DoMouseButtonDown(unsigned long Key, const TPoint& Pos, const TMouseShiftState& S,
+        bool ClientAreaClick);
+    virtual void MouseButtonClick(unsigned long Key, const TPoint& Pos, const TMouseShiftState& S, unsigned long Count,
+        bool ClientAreaClick);
+    virtual void MouseButtonChange(unsigned long Key, const TPoint& Pos, const TMouseShiftState& S, bool Down,
+        bool ClientAreaClick);
+    virtual void DoMouseButtonChange(unsigned long Key, const TPoint& Pos, const TMouseShiftState& S, bool Down,
+        bool ClientAreaClick);
 
     virtual void DoOnNCPaint();
     virtual void DoOnPaint();

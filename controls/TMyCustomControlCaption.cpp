@@ -81,8 +81,8 @@ void TMyCustomControl::DrawCaption(TCanvas* Canvas, TRect& Rect, QString& Text, 
         Canvas->DrawText(shown, Rect, Format);
 }
 
-void TMyCustomControl::GetTextRect(
-    TCanvas* Canvas, QString& Text, unsigned Format, const TRect& Bounds, TRect& TextRect) const
+void TMyCustomControl::GetTextRect(TCanvas* Canvas, QString& Text, unsigned Format, const TRect& Bounds,
+    TRect& TextRect) const
 {
     DrawCaption(Canvas, TextRect, Text, FAlignment, FVerticalAlignment, Format | DT_CALCRECT, FCharCase);
     const int width = TextRect.Width(), height = TextRect.Height();
@@ -128,8 +128,10 @@ void TMyCustomControl::DrawText(TCanvas* Canvas, const TRect& Bounds, TRect& Tex
     QString text = Caption();
     if (text.isEmpty())
         return;
-    unsigned flags = (FAlignment == taRightJustify ? DT_RIGHT : FAlignment == taCenter ? DT_CENTER : DT_LEFT)
-        | (FVerticalAlignment == taAlignBottom        ? DT_BOTTOM
+    unsigned flags = (FAlignment == taRightJustify    ? DT_RIGHT
+                             : FAlignment == taCenter ? DT_CENTER
+                                                      : DT_LEFT)
+        | (FVerticalAlignment == taAlignBottom           ? DT_BOTTOM
                 : FVerticalAlignment == taVerticalCenter ? DT_VCENTER
                                                          : DT_TOP)
         | (FWordWrap ? DT_WORDBREAK : 0) | DT_EDITCONTROL | DT_NOCLIP;

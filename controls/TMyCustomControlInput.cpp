@@ -137,22 +137,21 @@ void TMyCustomControl::DoMouseUp(unsigned long Key, const TMouseShiftState& S, c
     MouseUp(static_cast<TMouseButton>(MouseKeyToButton(Key)), shift, Pos.X, Pos.Y);
 }
 
-void TMyCustomControl::MouseButtonChange(
-    unsigned long Key, const TPoint& Pos, const TMouseShiftState& S, bool Down, bool ClientAreaClick)
+void TMyCustomControl::MouseButtonChange(unsigned long Key, const TPoint& Pos, const TMouseShiftState& S, bool Down,
+    bool ClientAreaClick)
 {
     if (OnMouseButtonChange)
         OnMouseButtonChange(this, Key, Pos, S, Down, ClientAreaClick);
 }
 
-void TMyCustomControl::MouseButtonClick(
-    unsigned long Key, const TPoint& Pos, const TMouseShiftState& S, unsigned long Count, bool ClientAreaClick)
+void TMyCustomControl::MouseButtonClick(unsigned long Key, const TPoint& Pos, const TMouseShiftState& S,
+    unsigned long Count, bool ClientAreaClick)
 {
     if (OnMouseButtonClick)
         OnMouseButtonClick(this, Key, Pos, S, Count, ClientAreaClick);
 }
 
-void TMyCustomControl::DoMouseButtonDown(
-    unsigned long Key, const TPoint& Pos, const TMouseShiftState& S, bool)
+void TMyCustomControl::DoMouseButtonDown(unsigned long Key, const TPoint& Pos, const TMouseShiftState& S, bool)
 {
     DoMouseDown(Key, S, Pos);
     if (FClickKey == 0)
@@ -162,8 +161,7 @@ void TMyCustomControl::DoMouseButtonDown(
         DblClick();
 }
 
-void TMyCustomControl::DoMouseButtonUp(
-    unsigned long Key, const TPoint& Pos, const TMouseShiftState& S, bool)
+void TMyCustomControl::DoMouseButtonUp(unsigned long Key, const TPoint& Pos, const TMouseShiftState& S, bool)
 {
     DoMouseUp(Key, S, Pos);
     if (ClientRect().Contains(Pos)) {
@@ -176,8 +174,8 @@ void TMyCustomControl::DoMouseButtonUp(
     }
 }
 
-void TMyCustomControl::DoMouseButtonChange(
-    unsigned long Key, const TPoint& Pos, const TMouseShiftState& S, bool Down, bool ClientAreaClick)
+void TMyCustomControl::DoMouseButtonChange(unsigned long Key, const TPoint& Pos, const TMouseShiftState& S, bool Down,
+    bool ClientAreaClick)
 {
     if (!Down) {
         if ((S * FCapturedButtons).Empty()) {
@@ -228,8 +226,8 @@ void TMyCustomControl::MouseButtonMessage(TMessage& Message, unsigned long Key, 
         const QPoint local = mapFromGlobal(QPoint(pos.X, pos.Y)) - contentsRect().topLeft();
         pos = { local.x(), local.y() };
     }
-    DoMouseButtonChange(Key, pos, TMouseShiftState::FromBits(static_cast<std::uint16_t>(Message.WParam & 0xFFFF)),
-        Down, client);
+    DoMouseButtonChange(Key, pos, TMouseShiftState::FromBits(static_cast<std::uint16_t>(Message.WParam & 0xFFFF)), Down,
+        client);
     // Of the system's handling only the caption's move applies here; the
     // press goes no further.
     if (Message.Msg == WM_NCLBUTTONDOWN)

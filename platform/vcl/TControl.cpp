@@ -1,5 +1,6 @@
 #include "platform/vcl/TControl.h"
 
+#include "platform/vcl/GraphicsColor.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TScreen.h"
 #include "platform/vcl/TWinControl.h"
@@ -210,7 +211,14 @@ void TControl::Dispatch(TMessage& Message)
             FParentColor = true;
         }
         return;
-    case CM_COLORCHANGED:
+    case CM_COLORCHANGED: {
+        // Qt fills a window's background with its palette.
+        QPalette colors = palette();
+        colors.setColor(QPalette::Window, GraphicsColor::ToQColor(FColor));
+        setPalette(colors);
+        Invalidate();
+        return;
+    }
     case CM_FONTCHANGED:
     case CM_ENABLEDCHANGED:
         Invalidate();

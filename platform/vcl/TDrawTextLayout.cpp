@@ -128,8 +128,8 @@ TDrawTextLayout::TLine TDrawTextLayout::Shorten(const TLine& Line, unsigned Form
                 if (!fits(candidate))
                     continue;
                 const int underline = Line.Underline < keep ? Line.Underline
-                    : Line.Underline >= separator        ? Line.Underline - separator + keep + 3
-                                                         : -1;
+                    : Line.Underline >= separator           ? Line.Underline - separator + keep + 3
+                                                            : -1;
                 return Measured(candidate, underline);
             }
         }

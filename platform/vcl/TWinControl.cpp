@@ -111,7 +111,7 @@ void TWinControl::Dispatch(TMessage& Message)
         NotifyControls(CM_PARENTFONTCHANGED);
         return;
     case CM_COLORCHANGED:
-        Invalidate();
+        TControl::Dispatch(Message);
         NotifyControls(CM_PARENTCOLORCHANGED);
         return;
     case CM_FOCUSCHANGED:
