@@ -44,8 +44,8 @@ TEST(Caption, CentringHalvesTheFreeSpaceByAnArithmeticShift)
         int boxWidth;
         int expectedLeft;
     } cases[] = {
-        { width + 5, 2 },   // odd free width: one pixel nearer the left
-        { width - 5, -3 },  // negative free width: one pixel further left
+        { width + 5, 2 },  // odd free width: one pixel nearer the left
+        { width - 5, -3 }, // negative free width: one pixel further left
         { width + 4, 2 },
     };
     for (const auto& c : cases) {
@@ -113,8 +113,8 @@ TEST(Caption, ATooLongCaptionEndsInAnEllipsisAndKeepsItsAlignment)
     const QString caption = QStringLiteral("A caption far too long for its box");
     TRect rect{ 0, 0, 80, 20 };
     QString text = caption;
-    TMyCustomControl::DrawCaption(
-        &canvas, rect, text, taRightJustify, taAlignTop, DT_CALCRECT | DT_END_ELLIPSIS | DT_MODIFYSTRING, ecNormal);
+    TMyCustomControl::DrawCaption(&canvas, rect, text, taRightJustify, taAlignTop,
+        DT_CALCRECT | DT_END_ELLIPSIS | DT_MODIFYSTRING, ecNormal);
     EXPECT_TRUE(text.endsWith(QStringLiteral("...")));
     EXPECT_TRUE(caption.startsWith(text.chopped(3)));
     EXPECT_LE(rect.Width(), 80);

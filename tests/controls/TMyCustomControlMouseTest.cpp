@@ -143,9 +143,11 @@ INSTANTIATE_TEST_SUITE_P(ControlBase, ClickSeries,
             { { Press, L, At, 0xFFFFFF00u }, { Release, L, At, 0xFFFFFF10u }, { Press, L, At, 0x100000050u },
                 { Release, L, At, 0x100000060u } },
             { 1, 2 }, 2, 1, 1 },
-        ClickCase{ "ReleasedOutsideDisarms", { { Press, L, At, 1000 }, { Release, L, { 150, 20 }, 1050 } }, {}, 0, 0, 0 },
+        ClickCase{ "ReleasedOutsideDisarms", { { Press, L, At, 1000 }, { Release, L, { 150, 20 }, 1050 } }, {}, 0, 0,
+            0 },
         ClickCase{ "RightThenLeft",
-            { { Press, R, At, 1000 }, { Press, L, At, 1010, R }, { Release, L, At, 1020, R }, { Release, R, At, 1030 } },
+            { { Press, R, At, 1000 }, { Press, L, At, 1010, R }, { Release, L, At, 1020, R },
+                { Release, R, At, 1030 } },
             { 1 }, 0, 0, 0 }));
 
 TEST(ControlInput, ExtraButtonsReportTheirKeysAndButtonValues)

@@ -107,7 +107,8 @@ TEST(ControlBase, ATransparentControlOverAParentThatCannotEraseShowsItsOwnBrush)
     // Not shown: only a print without the visibility check draws it.
     EXPECT_TRUE(lonely.PaintTo(&painter, 0, 0));
     EXPECT_EQ(PixelAt(image, 5, 5), Black);
-    EXPECT_TRUE(TMyCustomControl::PrintControlTo(&lonely, &painter, 0, 0, PRF_CLIENT | PRF_ERASEBKGND, nullptr, false, nullptr));
+    EXPECT_TRUE(TMyCustomControl::PrintControlTo(&lonely, &painter, 0, 0, PRF_CLIENT | PRF_ERASEBKGND, nullptr, false,
+        nullptr));
     EXPECT_EQ(PixelAt(image, 5, 5), Green);
 }
 
@@ -152,7 +153,8 @@ TEST(ControlBase, OwnerDrawLeavesOnlyTheBackgroundAndOnPaint)
     scene.parent->SetOwnerDraw(true);
     QImage image(220, 100, QImage::Format_RGB32);
     QPainter painter(&image);
-    EXPECT_TRUE(TMyCustomControl::PrintControlTo(scene.parent, &painter, 0, 0, PRF_CLIENT | PRF_ERASEBKGND, nullptr, false, nullptr));
+    EXPECT_TRUE(TMyCustomControl::PrintControlTo(scene.parent, &painter, 0, 0, PRF_CLIENT | PRF_ERASEBKGND, nullptr,
+        false, nullptr));
     EXPECT_EQ(PixelAt(image, 2, 2), Yellow);
 }
 
