@@ -7,8 +7,11 @@
 #include "controls/TMyCustomControl.h"
 #include "platform/vcl/TForm.h"
 
+#include <QCoreApplication>
+#include <QImage>
 #include <QPainter>
 #include <QWidget>
+#include <QWindow>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <memory>
@@ -19,6 +22,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int Side = 20;
 constexpr int CellWidth = 48;
 constexpr int CellHeight = 24;
+// Paints of all cells: proof that a repaint painted.
+int Paints = 0;
 
 class TCell : public Vcl::Morvctrls::TMyCustomControl {
 public:
@@ -28,6 +33,7 @@ public:
 protected:
     void Paint() override
     {
+        ++Paints;
         if (Stripes) {
             Canvas()->Brush()->SetStyle(bsSolid);
             Canvas()->Brush()->SetColor(0x0000FF);
@@ -47,6 +53,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        ++Paints;
         QPainter painter(this);
         painter.fillRect(rect(), QColor(0xF0, 0xF0, 0xF0));
         painter.setPen(Qt::black);
@@ -63,11 +70,21 @@ double Repaints(benchmark::State& state, Build build)
     form->resize(Side * CellWidth, Side * CellHeight);
     build(form.get());
     form->Show();
-    form->repaint();
+    // Qt paints a window only once it is exposed.
+    while (!form->windowHandle() || !form->windowHandle()->isExposed())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // A full repaint: the whole tree painted into an image of the form, as
+    // Qt paints it into its backing store (a repaint of the form alone would
+    // leave its opaque children as they are).
+    QImage image(form->size(), QImage::Format_ARGB32_Premultiplied);
+    form->render(&image);
+    const int before = Paints;
     const auto start = Clock::now();
     for (auto _ : state)
-        form->repaint();
+        form->render(&image);
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    if (Paints - before < state.iterations())
+        state.SkipWithError("the repaints painted nothing");
     return state.iterations() ? ms / static_cast<double>(state.iterations()) : 0;
 }
 

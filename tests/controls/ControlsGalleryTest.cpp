@@ -36,8 +36,8 @@ TEST(Gallery, RendersTheControlBase)
     // The four levels over a striped parent, each with a blue sibling below.
     TTestControl* pattern = Captioned(form.get(), QString(), { 10, 10, 540, 90 }, 0xC0FFFF);
     pattern->Stripes = true;
-    const char* names[] = { "Level 0: own brush", "Level 1: parent brush", "Level 2: parent picture",
-        "Level 3: with siblings" };
+    const char* names[]
+        = { "Level 0: own brush", "Level 1: parent brush", "Level 2: parent picture", "Level 3: with siblings" };
     TTestControl* levels[4];
     for (int i = 0; i < 4; ++i) {
         new TTestControl(pattern, QStringLiteral("below%1").arg(i), { 10 + i * 132, 15, 40, 60 }, Blue);

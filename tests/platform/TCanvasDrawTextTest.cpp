@@ -13,8 +13,8 @@ struct MeasureCase {
     const char* name;
     QString text;
     unsigned format;
-    QString box;       // the rectangle is as wide as this text
-    QString shown;     // the text handed back with DT_MODIFYSTRING
+    QString box;   // the rectangle is as wide as this text
+    QString shown; // the text handed back with DT_MODIFYSTRING
     int lines;
 };
 
