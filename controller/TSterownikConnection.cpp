@@ -67,7 +67,11 @@ void TSterownik::ReadDriverVersion(TFTDSerialPort& Port)
 void TSterownik::Disconnect()
 {
     Log("Sterownik rozłącz", Black);
+    // A calibration leaves the controller with settings and injectors of its
+    // own: their restore goes on the line before the link closes.
+    ClearTxQueue();
     StopCalibration();
+    WriteQueueOut();
     FPollClock->SetEnabled(false);
     FPollClock->SetTag(ppIdle);
     ObdLinkState = 0;
@@ -80,6 +84,10 @@ void TSterownik::Disconnect()
 void TSterownik::StartConnectProcedure(bool ResetCounters, bool ClearQueue)
 {
     const bool valid = IsLinkValid();
+    // The queue is emptied before a running calibration stops, so that its
+    // restore goes out ahead of the new session.
+    if (valid && ClearQueue)
+        ClearTxQueue();
     StopCalibration();
     FPollClock->SetEnabled(false);
     FPollClock->SetTag(ppIdle);
@@ -106,8 +114,6 @@ void TSterownik::StartConnectProcedure(bool ResetCounters, bool ClearQueue)
         FReplyCountdowns = { 0, 0 };
         FSelectedController = 1;
     }
-    if (ClearQueue)
-        ClearTxQueue();
     FObdScannerPosition = 0;
     FPageRefreshCountdown = 0;
     FConnectStage = 0;
