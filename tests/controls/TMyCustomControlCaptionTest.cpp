@@ -102,8 +102,9 @@ TEST(Caption, IsPlacedByTheAlignments)
         EXPECT_EQ(ink.right() >= 116, c.right);
         EXPECT_EQ(ink.top() <= 3, c.top);
         EXPECT_EQ(ink.bottom() >= 36, c.bottom);
-        if (c.horizontal == taCenter)
+        if (c.horizontal == taCenter) {
             EXPECT_LE(std::abs((ink.left() + ink.right()) / 2 - 60), 3);
+        }
     }
 }
 

@@ -37,8 +37,9 @@ TEST_P(DrawTextMeasure, LaysTheTextOutAsTheFlagsSay)
     EXPECT_EQ(height, c.lines * canvas.TextHeight(QStringLiteral("x")));
     EXPECT_EQ(rect.Top, 5);
     EXPECT_EQ(rect.Bottom, 5 + height);
-    if (c.format & (DT_EDITCONTROL | DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS))
+    if (c.format & (DT_EDITCONTROL | DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS)) {
         EXPECT_LE(rect.Width(), width);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Canvas, DrawTextMeasure,
