@@ -236,9 +236,9 @@ void TScope::DrawLegend(TCanvas* Canvas)
         if (FLayout != 2) {
             const double v = RawToValue(channel.get(), GetRawValue(channel.get(), FPosition));
             const bool none = !HasValue(channel.get()) || (channel->ValueType == -1 && v <= -100);
-            const QString text = none ? Format(QStringLiteral("%s = -"), { channel->Name })
-                                      : Format(QStringLiteral("%s = %s"),
-                                          { channel->Name, SysUtils::FormatFloat(channel->Format, v) });
+            const QString text = none
+                ? Format(QStringLiteral("%s = -"), { channel->Name })
+                : Format(QStringLiteral("%s = %s"), { channel->Name, SysUtils::FormatFloat(channel->Format, v) });
             Canvas->Font()->SetColor(channel->Display.Color);
             Canvas->TextOut(w - 135, at - 8, text);
         }
@@ -268,10 +268,9 @@ void TScope::DrawTimeCursors(TCanvas* Canvas)
         text2 = Format(QStringLiteral("%s2 = %s"), { FCursorName, TimeText(t2) });
     }
     Canvas->Pen()->SetStyle(psSolid);
-    const QString text = FCursorFlags == 3
-        ? Format(QStringLiteral("%s        %s        %s2-%s1 = %s"),
-            { text1, text2, FCursorName, FCursorName, TimeText(t2 - t1) })
-        : text1 + text2;
+    const QString text = FCursorFlags == 3 ? Format(QStringLiteral("%s        %s        %s2-%s1 = %s"),
+                             { text1, text2, FCursorName, FCursorName, TimeText(t2 - t1) })
+                                           : text1 + text2;
     Canvas->TextOut(130, Height() - 28, text);
 }
 
@@ -284,9 +283,8 @@ void TScope::DrawRecordLine(TCanvas* Canvas, int Record)
 void TScope::DrawClippedLine(TCanvas* Canvas, int X1, int Y1, int X2, int Y2)
 {
     const TRect plot = PlotRect();
-    const auto inside = [&plot](int x, int y) {
-        return x >= plot.Left && x <= plot.Right && y >= plot.Top && y <= plot.Bottom;
-    };
+    const auto inside
+        = [&plot](int x, int y) { return x >= plot.Left && x <= plot.Right && y >= plot.Top && y <= plot.Bottom; };
     if (!inside(X1, Y1) || !inside(X2, Y2))
         return;
     const int dx = X2 < X1 ? 1 : 0, dy = Y2 < Y1 ? 1 : 0;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-TScopeStore::TScopeStore() : FBuffer(std::make_unique<std::uint8_t[]>(Capacity)) {}
+TScopeStore::TScopeStore() : FBuffer(std::make_unique<std::uint8_t[]>(Capacity))
+{
+}
 
 bool TScopeStore::Load(const std::uint8_t* Data, std::uint32_t Length, std::uint32_t RecordSize)
 {

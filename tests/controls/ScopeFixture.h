@@ -2,9 +2,13 @@
 // A scope of a chosen size and records built field by field.
 #include "controls/TScope.h"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QMouseEvent>
+#include <QTest>
 #include <array>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <memory>
 
 using TRecord = std::array<std::uint8_t, 128>;
@@ -22,6 +26,22 @@ inline std::unique_ptr<TScope> MakeScope(int Width = 400, int Height = 482)
     auto scope = std::make_unique<TScope>(nullptr);
     scope->resize(Width, Height);
     return scope;
+}
+
+// The scope shown as a window of its own, so that it takes mouse and keys.
+inline void Show(TScope& Scope)
+{
+    Scope.show();
+    Scope.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&Scope));
+    Scope.setFocus();
+}
+
+// A mouse move delivered straight to the scope, with the buttons held.
+inline void MoveMouse(TScope& Scope, QPoint At, Qt::MouseButtons Buttons = Qt::NoButton)
+{
+    QMouseEvent move(QEvent::MouseMove, At, Scope.mapToGlobal(At), Qt::NoButton, Buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(&Scope, &move);
 }
 
 // A live scope holding Count records whose byte 20 counts up from 0.
