@@ -74,11 +74,8 @@ void TScope::Repaint()
 
 void TScope::Paint()
 {
-    TCanvas* chart = FBackBuffer.Canvas();
-    if (!chart->HandleAllocated())
-        return;
-    if (std::exchange(FCrosshairOnly, false) && !FChartStale)
-        DrawLegend(chart);
+    if (std::exchange(FCrosshairOnly, false) && !FChartStale && FBackBuffer.Canvas()->HandleAllocated())
+        DrawLegend(FBackBuffer.Canvas());
     else
         DrawChart();
     Canvas()->Handle()->drawImage(0, 0, FBackBuffer.Picture());
@@ -87,6 +84,8 @@ void TScope::Paint()
 
 void TScope::DrawChart()
 {
+    if (FBackBuffer.Width() != Width() || FBackBuffer.Height() != Height())
+        FBackBuffer.SetSize(Width(), Height());
     TCanvas* canvas = FBackBuffer.Canvas();
     if (!canvas->HandleAllocated())
         return;
