@@ -42,7 +42,8 @@ TEST(Format, FlagsWidthsAndPrecisions)
 
 TEST(Format, PatternsBuiltFromPatterns)
 {
-    const QString pattern = Format(QStringLiteral("%%%s%u.%uf %%s"), { QStringLiteral("0"), std::uint64_t{ 4 }, std::uint64_t{ 1 } });
+    const QString pattern
+        = Format(QStringLiteral("%%%s%u.%uf %%s"), { QStringLiteral("0"), std::uint64_t{ 4 }, std::uint64_t{ 1 } });
     EXPECT_EQ(pattern, QStringLiteral("%04.1f %s"));
     EXPECT_EQ(Format(pattern, { 9.25, QStringLiteral("s") }), QStringLiteral("09.3 s"));
 }
