@@ -21,10 +21,7 @@ protected:
         speed->PixelScale = 1.0 / 1000;
         return speed;
     }
-    static QImage Legend(TScope& Scope)
-    {
-        return Rendered(Scope).copy(Scope.Width() - 138, 0, 138, Scope.Height());
-    }
+    static QImage Legend(TScope& Scope) { return Rendered(Scope).copy(Scope.Width() - 138, 0, 138, Scope.Height()); }
 
     SimEngine Engine;
 };
