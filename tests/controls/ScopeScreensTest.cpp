@@ -48,7 +48,10 @@ void Feed(TScope& Scope, int Count)
 }
 
 struct TStatus {
-    void Text(TObject*, int State, int Flag, QString& Out) { Out = QStringLiteral("State %1%2").arg(State).arg(Flag ? " *" : ""); }
+    void Text(TObject*, int State, int Flag, QString& Out)
+    {
+        Out = QStringLiteral("State %1%2").arg(State).arg(Flag ? " *" : "");
+    }
 };
 
 TEST(ScopeScreens, RendersLayoutsAndBrowsing)
