@@ -12,17 +12,17 @@ namespace {
 
 constexpr int MotionMs = 400;
 
-// A point at Radius from Centre towards Angle (degrees clockwise from the top).
+// A point at Radius from Centre towards Angle (degrees clockwise from three o'clock).
 QPointF Towards(QPointF Centre, double Radius, double Angle)
 {
     const double a = qDegreesToRadians(Angle);
-    return { Centre.x() + Radius * std::sin(a), Centre.y() - Radius * std::cos(a) };
+    return { Centre.x() + Radius * std::cos(a), Centre.y() + Radius * std::sin(a) };
 }
 
 // QPainter's arc angles: degrees counter-clockwise from three o'clock, in sixteenths.
 int QtAngle(double Angle)
 {
-    return static_cast<int>(std::lround((90 - Angle) * 16));
+    return static_cast<int>(std::lround(-Angle * 16));
 }
 
 } // namespace
@@ -100,7 +100,8 @@ void TAdvSmoothGauge::paintEvent(QPaintEvent*)
         const double to = std::min(AngleOf(t.Center + t.Span / 2), t.StartAngle + t.SweepAngle);
         if (to > from) {
             const QRectF box(centre.x() - scale, centre.y() - scale, 2 * scale, 2 * scale);
-            painter.setPen(QPen(GraphicsColor::ToQColor(t.Color), std::max(3.0, side / 30), Qt::SolidLine, Qt::FlatCap));
+            painter.setPen(
+                QPen(GraphicsColor::ToQColor(t.Color), std::max(3.0, side / 30), Qt::SolidLine, Qt::FlatCap));
             painter.drawArc(box, QtAngle(from), -static_cast<int>(std::lround((to - from) * 16)));
         }
     }

@@ -9,7 +9,7 @@
 #include <memory>
 
 // A circular dial: a scale from MinimumValue to MaximumValue along an arc
-// (angles in degrees, clockwise from the top), divisions with subdivisions,
+// (angles in degrees, clockwise from three o'clock), divisions with subdivisions,
 // a threshold band, a needle, the value in digits and a dial text. With
 // animation on, the needle moves to a new value smoothly; otherwise it jumps.
 class TAdvSmoothGauge : public QWidget {

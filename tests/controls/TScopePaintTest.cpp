@@ -147,4 +147,17 @@ TEST(TScopePaint, CursorsScrollBarAndSpans)
     EXPECT_EQ(PixelAt(image, 400 - 145, 12), 0x808080u);
 }
 
+TEST(TScopePaint, ASpanReachingPastBothEdgesOfTheViewIsDrawn)
+{
+    auto scope = ConstantScope(3000, { { 20, 0 } });
+    scope->SetBrowseMode(true);
+    scope->SetScrollOffset(1000);
+    scope->AddTimeSpan(scope->XToRecord(11) - 500, scope->XToRecord(250) + 500, 0.5);
+    const QImage image = Rendered(*scope);
+    const int y = scope->LevelToY(0.5);
+    for (int x : { 11, 120, 258 })
+        EXPECT_EQ(PixelAt(image, x, y), Black) << x;
+    EXPECT_EQ(PixelAt(image, 5, y), White);
+}
+
 } // namespace
