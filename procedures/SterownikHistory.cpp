@@ -6,13 +6,14 @@
 #include <cstring>
 
 namespace {
-constexpr std::uint32_t FirstHistoryFirmware = 20110210;
 constexpr std::uint8_t HistoryBlock = 5;
 } // namespace
 
 bool TSterownik::HasChangeHistory() const
 {
-    return ActiveBlock.IsFirmwareFrom(FirstHistoryFirmware);
+    // The history area came with 2011-02-10 firmware; an unstamped firmware
+    // cannot be told apart from one that predates it, so it gets no record.
+    return BuildDateFrom(11, 2, 10);
 }
 
 std::uint8_t TSterownik::BuildFingerprint() const

@@ -18,6 +18,8 @@ public:
     // Bytes of one page as the controller keeps them; empty when there is no
     // such page.
     QByteArray Page(int area, int page) const;
+    // Replaces a page's bytes; a read of it then answers with exactly these.
+    void SetPage(int area, int page, const QByteArray& bytes) { FAreas[area & 15][page & 15] = bytes; }
     // A live-data reply's data: session byte, sub-record length, status...
     void SetSession(uint8_t session) { FSession = session; }
 
