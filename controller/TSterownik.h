@@ -24,6 +24,7 @@
 #include "link/TMorvPacketType.h"
 #include "link/TMorvPacketsMsg.h"
 #include "link/TPacketTxReason.h"
+#include "platform/vcl/TPicture.h"
 #include "procedures/TEngineDetector.h"
 #include "procedures/TKalibracja.h"
 #include "procedures/TRekordZmiana.h"
@@ -216,7 +217,12 @@ public:
     bool IsSwitchDisplayAvailable() const;
     bool CanRunSwitchTest() const;
     bool HasChangeHistory() const;
+    // The value the change-history records carry: 0 without a logo.
     std::uint8_t BuildFingerprint() const;
+    // The product logo the main window loads; the fingerprint is drawn from it.
+    TPicture& Logo() { return FLogo; }
+    // Start plus every byte of [Begin, End), modulo 256.
+    static std::uint8_t SumBytes(const std::uint8_t* Begin, const std::uint8_t* End, std::uint8_t Start);
     void WriteHistoryRecord(const TZapisZmiany& Record, unsigned Slot);
     // Stores the descriptor of one PID at its number, growing the table with
     // default descriptors; a null Format builds a hexadecimal mask.
@@ -462,6 +468,8 @@ public:
     bool HasCylinderFlags() const;
     bool HasObdFeature() const;
     bool IsModel42() const;
+    // 48, 56, 24 or 32 by the group of a controller type letter; -1 for none.
+    static std::int32_t TypeLetterClass(std::uint8_t Letter);
     QString UnitText(int N) const;
     void ApplyLanguageTexts();
     const TParametrBiezacy* GetLiveValue(int N) const;
@@ -648,6 +656,11 @@ public:
     void SetSilence(bool On) { FSilence = On; }
     void SetPendingHistory(bool On) { FPendingHistory = On; }
     std::uint16_t LiveStatusWord() const { return FLiveStatusWord; }
+    // Bit 13 of the status word changed with the last live-data reply.
+    bool StatusBit13Changed() const { return FStatusBit13Changed; }
+    // What the main window is to refresh: 1 after a new active controller
+    // (before event 58), bit 1 added by every accepted live-data reply.
+    std::uint32_t RefreshFlags() const { return FRefreshFlags; }
     std::int32_t ObdType() const { return Obd.Mode; }
     std::uint8_t ObdModuleBootByte() const { return FObdModuleBootByte; }
     std::int32_t RefuelLogState() const { return FRefuelLogState; }
@@ -738,6 +751,8 @@ private:
     void ProcessNotification(std::uint8_t Message, const std::uint8_t* Data, std::uint32_t Length);
     void LayMap(std::uint8_t* Page, const std::uint8_t* Data, std::uint32_t Length, std::uint8_t Fill);
     void FixupLiveRecord();
+    // A new connection never compares its live data with the old one's.
+    void ResetLiveWorkingValues();
     void ChainFirstSettingsReads();
     void AdvanceOperatingTime();
     void LogIgnored(const char* Reason, const std::uint8_t* Packet, std::uint32_t Length);
@@ -798,6 +813,9 @@ private:
     std::uint8_t FStatusValue = 0;
     std::uint8_t FIgnition = 0;
     std::uint16_t FLiveStatusWord = 0;
+    bool FStatusBit13Changed = false;
+    std::uint32_t FRefreshFlags = 0;
+    TPicture FLogo;
     std::array<std::uint8_t, 2> FStatusIndication{};
     std::int32_t FConnectStage = 0;
     bool FReReadAfterBoot = false;

@@ -88,6 +88,7 @@ void TSterownik::StartConnectProcedure(bool ResetCounters, bool ClearQueue)
     SetLinkResult(valid ? 6 : 1, false);
     std::fill_n(ActiveBlock.Data() + TIdentyfikacjaSterownika::Identity, TIdentyfikacjaSterownika::IdentityLength, 0);
     ActiveBlock[TIdentyfikacjaSterownika::Kind] = 0;
+    ResetLiveWorkingValues();
     if (!valid)
         return;
 
@@ -117,6 +118,17 @@ void TSterownik::StartConnectProcedure(bool ResetCounters, bool ClearQueue)
     NewSession();
     SendIdentify(true, false, DefaultTimeOut, 0);
     SendIdentify(false, true, DefaultTimeOut, 0);
+}
+
+void TSterownik::ResetLiveWorkingValues()
+{
+    FlagWord = LastFlagWord = 0;
+    EventGroup = EventFlags = 0;
+    StatusLevel = 0;
+    FStatusBit13Changed = false;
+    Engine.Reset();
+    // The silence was asked of the old connection: the new one is polled.
+    FSilence = false;
 }
 
 void TSterownik::EvaluateConnection()
@@ -149,6 +161,8 @@ void TSterownik::EvaluateConnection()
             return;
         }
         InitSettingsTable();
+        // The table is defined in bar and °C: show it in the chosen units again.
+        ApplyUnitSystem();
         ApplyInjectionTimeScales();
         FInjectorMask = ActiveBlock[TIdentyfikacjaSterownika::InjectorMask];
         UpdateSettingsAvailability();

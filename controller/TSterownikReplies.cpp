@@ -213,7 +213,10 @@ void TSterownik::ProcessReadReply(std::uint8_t Message, const std::uint8_t* Data
     const int area = Message >> 4;
     const int page = Message & 15;
     const TAreaReply& expected = ReadReplies[area];
-    if (page > expected.LastPage || Length != expected.DataLength) {
+    // The freeze frames and the vehicle block are taken from a reply of any
+    // page and length: page 0 lays in what came, at most the whole block.
+    const bool anyShape = area == 1 || area == 7;
+    if (!anyShape && (page > expected.LastPage || Length != expected.DataLength)) {
         if (expected.LastPage >= 0)
             LogIgnored(page > expected.LastPage ? "strona" : "długość", Data - HeaderSize, Length + HeaderSize);
         return;
@@ -222,7 +225,7 @@ void TSterownik::ProcessReadReply(std::uint8_t Message, const std::uint8_t* Data
     switch (area) {
     case 1:
         if (page == 0)
-            std::memcpy(FreezeFrameArea.data(), Data, FreezeFrameArea.size());
+            std::memcpy(FreezeFrameArea.data(), Data, std::min<std::size_t>(Length, FreezeFrameArea.size()));
         RebuildFreezeFrameList();
         NotifyOwner(ceFreezeFrames, 0, 0);
         break;
@@ -257,7 +260,8 @@ void TSterownik::ProcessReadReply(std::uint8_t Message, const std::uint8_t* Data
         break;
     }
     case 7:
-        std::memcpy(VehicleBlock.data(), Data, VehicleBlock.size());
+        if (page == 0)
+            std::memcpy(VehicleBlock.data(), Data, std::min<std::size_t>(Length, VehicleBlock.size()));
         ParseVehicleInfo();
         NotifyOwner(ceVehicleInfoRead, 0, 0);
         SetConnectStage(5);
@@ -411,6 +415,7 @@ void TSterownik::ProcessLiveReply(const std::uint8_t* Packet, std::uint32_t Leng
     }
     if (FPageRefreshMode == 2 && ((word ^ previousWord) & 0x0802))
         ReidentifySelected();
+    FStatusBit13Changed = (word ^ previousWord) & 0x2000;
 
     ProcessLiveData(Packet, Length);
 
@@ -438,6 +443,7 @@ void TSterownik::ProcessLiveReply(const std::uint8_t* Packet, std::uint32_t Leng
     SetConnectStage(10);
     NotifyOwner(ceLiveData, reinterpret_cast<std::intptr_t>(LiveRecord.data()), LiveRecordSize);
     FStatusIndication[0] = FStatusIndication[1];
+    FRefreshFlags |= 2;
 }
 
 void TSterownik::FixupLiveRecord()

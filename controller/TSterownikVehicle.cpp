@@ -80,7 +80,9 @@ void TSterownik::ParseVehicleInfo(TInformacjeSamochod& Record, const std::uint8_
 
 void TSterownik::WriteVehicleInfo()
 {
-    if (FConnectStage != 10)
+    // Stage 10 is reached by a boot loader or a lone OBD module too; the
+    // block goes only to a controller running its firmware.
+    if (FConnectStage != 10 || !FIdentified || ActiveBlock.IsBootLoader())
         return;
     const TInformacjeSamochod& r = VehicleInfo;
     const QStringList fields
