@@ -770,6 +770,8 @@ private:
     bool QueueObdRequest(std::uint8_t Message);
     void LogObdStatus(const std::uint8_t* Frame, std::uint32_t Length);
     void HandleObdPidSelection(const std::uint8_t* Data, std::uint32_t Length);
+    // The map cell a separate OBD module learned, from its status frame.
+    void LearnObdMapCell(const std::uint8_t* Frame);
     void LoadDtcList(std::int16_t* List, std::size_t Slots, const std::uint8_t* Stored, bool Fresh);
     void WriteBackDtcList(std::int16_t* List, std::int32_t N, std::uint8_t* Stored);
 

@@ -216,6 +216,7 @@ void TSterownik::ProcessObdModuleIdentity(const std::uint8_t* Packet, std::uint3
     if (Length < MinObdIdentityPacket)
         return;
     const std::uint8_t context = reinterpret_cast<const MorvPacketHeader1_t_*>(Packet)->Dev.Context();
+    // A shorter identity must not carry an earlier module's build and date.
     ObdModuleIdentity.fill(0);
     std::copy_n(Packet + H1, std::min<std::uint32_t>(Length - H1, ObdModuleIdentity.size()), ObdModuleIdentity.begin());
     ObdModuleInfoText();

@@ -114,4 +114,64 @@ TEST_F(ConnectOnSimPort, LivePollingResumesAfterAReconnectionOfASilencedControll
     EXPECT_FALSE(Model.Silent());
 }
 
+TEST_F(ConnectOnSimPort, MapCellsLearnedByTheObdModuleReachTheMapsTheControllerDidNotSend)
+{
+    // A controller without OBD maps of its own: none is read from it.
+    QByteArray settings = Sim.Memory().Page(8, 0);
+    settings[118] = static_cast<char>(settings[118] & ~0x10);
+    Sim.Memory().SetPage(8, 0, settings);
+    ConnectUntilLiveData();
+    Model.SetObdMode(2);
+    struct Case {
+        std::uint8_t Fuel, Row, Column, Value;
+        int Page; // -1: no map takes it
+    } cases[] = {
+        { 0, 5, 7, 0x41, 0 }, { 3, 31, 0, 0x42, 1 }, { 1, 2, 2, 0x43, -1 }, { 3, 32, 0, 0x44, -1 }, // outside the map
+    };
+    for (const Case& c : cases) {
+        QByteArray status(10, '\0');
+        status[0] = static_cast<char>(c.Fuel);
+        status[7] = static_cast<char>(c.Row);
+        status[8] = static_cast<char>(c.Column);
+        Sim.Memory().LiveStatus = status;
+        const auto maps = Model.ObdMaps;
+        Events.clear();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Count(ceLiveData) >= 2; }, 5000));
+        Module.LearnedValue = c.Value;
+        Port->Feed(Module.StatusFrame());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Count(ceObdStatusFrame) >= 1; }, 5000));
+        for (int page = 0; page < 2; ++page) {
+            auto expected = maps[page];
+            if (page == c.Page)
+                expected[c.Row * 32 + c.Column] = c.Value;
+            EXPECT_EQ(Model.ObdMaps[page], expected) << "page " << page << " value " << int(c.Value);
+        }
+    }
+    EXPECT_EQ(Model.ObdLinkState, Module.LinkState);
+
+    // Once the controller sent its maps, the module's learning leaves them.
+    Sim.Memory().SetPage(3, 0, QByteArray(500, '\x05'));
+    ASSERT_TRUE(Model.SendRequest(3, 0));
+    ASSERT_TRUE(Settle());
+    Sim.Memory().LiveStatus = QByteArray("\0\0\0\0\0\0\0\1\1", 10);
+    Module.LearnedValue = 0x66;
+    Events.clear();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Count(ceLiveData) >= 2; }, 5000));
+    Port->Feed(Module.StatusFrame());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Count(ceObdStatusFrame) >= 1; }, 5000));
+    EXPECT_EQ(Model.ObdMaps[0][33], 5);
+}
+
+TEST_F(ConnectOnSimPort, ObdLevelIsNoneWhileTheModelShowsAnArchive)
+{
+    ConnectUntilLiveData();
+    Model.SetObdMode(1);
+    const std::int32_t level = Model.GetObdLevel();
+    ASSERT_GT(level, 0);
+    Model.SetLinkResult(5, true);
+    EXPECT_EQ(Model.GetObdLevel(), level) << "the link result alone does not make an archive view";
+    Model.SetArchiveMode(true);
+    EXPECT_EQ(Model.GetObdLevel(), 0);
+}
+
 } // namespace
