@@ -391,7 +391,7 @@ void TSterownik::OpenSettingsArchive()
         return;
     int mode = 0;
     std::array<bool, apCount> parts{};
-    if (!OnArchivePartsDialog(FDeviceKinds[0], mode, parts))
+    if (!OnArchivePartsDialog(FIdentified, mode, parts))
         return;
     FArchiveApply = mode != 0;
     if (FArchiveApply) {

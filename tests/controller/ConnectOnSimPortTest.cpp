@@ -5,6 +5,8 @@
 
 #include "link/MorvPacketHeader1_t_.h"
 
+#include <QTemporaryDir>
+
 namespace {
 
 using Block = TIdentyfikacjaSterownika;
@@ -172,6 +174,52 @@ TEST_F(ConnectOnSimPort, ObdLevelIsNoneWhileTheModelShowsAnArchive)
     EXPECT_EQ(Model.GetObdLevel(), level) << "the link result alone does not make an archive view";
     Model.SetArchiveMode(true);
     EXPECT_EQ(Model.GetObdLevel(), 0);
+}
+
+TEST_F(ConnectOnSimPort, ASettingsFileIsUploadedToAControllerWithOrWithoutObd)
+{
+    QTemporaryDir folder;
+    const QString name = folder.filePath(QStringLiteral("up.Set"));
+    for (const bool withObd : { true, false }) {
+        QByteArray block = Sim.Identification();
+        block[Block::Variant] = static_cast<char>(withObd ? 0x02 : 0x00);
+        Sim.SetIdentification(block);
+        ConnectUntilLiveData();
+        ASSERT_EQ(Model.DeviceKind(TSterownik::dkWithObd), withObd);
+        auto settings = Model.Settings;
+        Model.Settings[40] ^= 0x01;
+        ASSERT_TRUE(Model.WriteArchive(0, name));
+        const QByteArray fileSettings(reinterpret_cast<const char*>(Model.Settings.data()), 256);
+        Model.Settings = settings;
+        Model.OnOpenArchiveDialog
+            = [&](const QString&, const QString&, const QString&, const QString&) { return name; };
+
+        // Through the option window: its mode box lets the user upload.
+        bool modeEnabled = false;
+        Model.OnArchivePartsDialog = [&](bool Enabled, int& Mode, std::array<bool, TSterownik::apCount>& Parts) {
+            modeEnabled = Enabled;
+            Mode = Enabled ? 1 : 0;
+            Parts.fill(false);
+            Parts[TSterownik::apSettings] = true;
+            return true;
+        };
+        Model.OpenSettingsArchive();
+        EXPECT_TRUE(modeEnabled) << "with OBD " << withObd;
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(Sim.Memory().Page(8, 0), fileSettings) << "with OBD " << withObd;
+        Model.FinishArchiveUpload();
+        ASSERT_TRUE(Settle());
+
+        // The quick upload takes the same file without asking.
+        Sim.Memory().SetPage(8, 0, QByteArray(reinterpret_cast<const char*>(settings.data()), 256));
+        ConnectUntilLiveData();
+        Model.QuickUploadSettings();
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(Sim.Memory().Page(8, 0), fileSettings) << "with OBD " << withObd;
+        Model.FinishArchiveUpload();
+        ASSERT_TRUE(Settle());
+        Sim.Memory().SetPage(8, 0, QByteArray(reinterpret_cast<const char*>(settings.data()), 256));
+    }
 }
 
 } // namespace
