@@ -761,8 +761,8 @@ private:
     // Link helpers.
     void DetachLink();
     void ClearTxQueue();
-    // Drops the queued requests that await a reply of protocol 1.
-    void DropQueuedProtocol1Requests();
+    // Drops the queued requests that await a protocol-1 reply of Device.
+    void DropQueuedProtocol1Requests(std::uint8_t Device);
     TTxQueItem* FindQueuedLiveRequest();
     void ReportSessionMismatch(std::uint8_t Received);
     // OBD helpers.

@@ -3,6 +3,7 @@
 #include "controller/TSterownik.h"
 
 #include "foundation/TPrecTimer.h"
+#include "link/MorvPacketHeader1_t_.h"
 #include "link/TCommPort.h"
 #include "link/TFTDSerialPort.h"
 #include "link/TMorvConnection.h"
@@ -107,8 +108,15 @@ void TSterownik::StartConnectProcedure(bool ResetCounters, bool ClearQueue)
         FReplyCountdowns = { 0, 0 };
         FSelectedController = 1;
     }
-    if (ClearQueue)
+    if (ClearQueue) {
+        // A firmware block on its way goes with the queue and is never
+        // acknowledged: the upload ends here instead of waiting for ever.
+        // One still at its start goes on with this restart's identification.
+        if (FUploadReply.Type == MorvPacketHeader1_t_::ProtocolIndex && !FUploadImage.isEmpty()
+            && FUploadPosition > FUploadStart)
+            FinishFirmwareUpload();
         ClearTxQueue();
+    }
     FObdScannerPosition = 0;
     FPageRefreshCountdown = 0;
     FConnectStage = 0;

@@ -167,7 +167,7 @@ bool TSterownik::ContinueUploadOnIdentification(const std::uint8_t* Packet, std:
         // the firmware (reads chained by replies that came in after the boot
         // request) would go unanswered, and their loss would restart the
         // connection and drop the block queued behind them.
-        DropQueuedProtocol1Requests();
+        DropQueuedProtocol1Requests(Packet[4] >> 5);
         FUploadReply.Type = MorvPacketHeader1_t_::ProtocolIndex;
         static_cast<MorvPacketReply1_t_&>(FUploadReply.Reply).Initialize(1, 0, 2, FirmwareMessage);
         queued = WriteUploadBlock(false);
