@@ -407,6 +407,8 @@ public:
     std::uint32_t SwitchPanelLostReplies() const { return FSwitchLostReplies; }
     bool SwitchPanelOnline() const { return FSwitchOnline; }
     std::uint8_t SwitchPanelSession() const { return FSwitchSession; }
+    // Tick (ms) of the panel's last packet to the program; 0 for none yet.
+    std::uint64_t SwitchPanelPacketTime() const { return FSwitchPacketTime; }
     // The panel firmware's date as yyyymmdd (year from 2000).
     std::uint32_t SwitchPanelFirmwareDate() const;
     std::uint16_t SwitchPanelBlockIndex() const { return SwitchPanelRecords[1].Words[0]; }
@@ -851,6 +853,7 @@ private:
     bool FSwitchOnline = false;
     std::uint8_t FSwitchSession = 0;
     std::uint64_t FSwitchSessionTime = 0;
+    std::uint64_t FSwitchPacketTime = 0;
     std::uint64_t FSwitchKeepAliveTime = 0;
     std::uint64_t FSwitchLightTime = 0;
     std::array<std::uint8_t, 7> FSwitchLastState{};
