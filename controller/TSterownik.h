@@ -345,6 +345,9 @@ public:
     static void ParseVehicleInfo(TInformacjeSamochod& Record, const std::uint8_t* Block);
     const TInformacjeSamochod& GetVehicleInfo() const { return VehicleInfo; }
     void WriteVehicleInfo();
+    // The vehicle block stores its texts in the code page of the program's
+    // languages: a text with a character outside it cannot be stored.
+    static bool CanStoreVehicleText(const QString& Text);
     void RebuildFreezeFrameList();
     bool RequestFreezeFrames();
     TInformacjeSamochod VehicleInfo;

@@ -114,6 +114,24 @@ TEST_F(PanelModel, VehicleInfoIsWrittenOnlyWhenPollingAndCutAt253Characters)
     EXPECT_EQ(Model.VehicleBlock[255], 0);
 }
 
+TEST_F(PanelModel, VehicleTextsGoInTheCodePageOfTheProgramsLanguages)
+{
+    Identify(Identification());
+    Model.SetConnectStage(10);
+    Model.VehicleInfo = TInformacjeSamochod();
+    Model.VehicleInfo.Make = QStringLiteral("Лада");
+    Model.VehicleInfo.Model = QStringLiteral("Калина");
+    Model.WriteVehicleInfo();
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(Model.VehicleBlock.data()) + 2, 13),
+        QByteArray("\r\xCB\xE0\xE4\xE0\r\xCA\xE0\xEB\xE8\xED\xE0\r"));
+    Model.ParseVehicleInfo();
+    EXPECT_EQ(Model.VehicleInfo.Make, QStringLiteral("Лада"));
+    EXPECT_EQ(Model.VehicleInfo.Model, QStringLiteral("Калина"));
+
+    EXPECT_TRUE(TSterownik::CanStoreVehicleText(QStringLiteral("Ёлка 2108")));
+    EXPECT_FALSE(TSterownik::CanStoreVehicleText(QStringLiteral("Škoda"))) << "no such letter in the code page";
+}
+
 TEST_F(PanelModel, FreezeFramesSkipEmptySlots)
 {
     Model.FreezeFrameArea.fill(0xFF);

@@ -72,13 +72,12 @@ TEST_F(SwitchPanelReception, PacketsAndLossesOfThePanel)
         std::function<void()> Setup;
         std::function<void()> Trigger;
         std::optional<std::vector<int>> Sent; // none: not compared
-        int Blocks, States, Data; // events 71, 73 and 74
+        int Blocks, States, Data;             // events 71, 73 and 74
         std::function<void()> Check;
     };
     const std::vector<Row> rows = {
         { "hello: the session starts anew", [this] { Model.ClearSwitchPanelInfo(); },
-            [this] { Port->Feed(FromPanel(0)); },
-            std::vector<int>{ 5, 6, 8 }, 0, 1, 1,
+            [this] { Port->Feed(FromPanel(0)); }, std::vector<int>{ 5, 6, 8 }, 0, 1, 1,
             [this] {
                 EXPECT_EQ(Model.SwitchPanelSession(), Sim.Panel().Session());
                 EXPECT_NE(Model.SwitchPanelPacketTime(), 0u);
@@ -94,18 +93,16 @@ TEST_F(SwitchPanelReception, PacketsAndLossesOfThePanel)
             },
             std::vector<int>{ 5, 6, 8 }, 0, 1, 1, [] {} },
         { "the panel's button asks the controller to switch fuel", [] {},
-            [this] { Port->Feed(FromPanel(7, QByteArray(1, '\x02'))); },
-            std::vector<int>{ FuelSwitch, 5, 6, 8 }, 0, 1, 1, [] {} },
-        { "a session request lost twice: offline, event 74",
-            [this] { Sim.Faults().Next(Fault::Drop, 2); }, [this] { ASSERT_TRUE(Model.StartSwitchSession(true, 1)); },
-            std::vector<int>{ 5, 5 }, 0, 0, 1,
+            [this] { Port->Feed(FromPanel(7, QByteArray(1, '\x02'))); }, std::vector<int>{ FuelSwitch, 5, 6, 8 }, 0, 1,
+            1, [] {} },
+        { "a session request lost twice: offline, event 74", [this] { Sim.Faults().Next(Fault::Drop, 2); },
+            [this] { ASSERT_TRUE(Model.StartSwitchSession(true, 1)); }, std::vector<int>{ 5, 5 }, 0, 0, 1,
             [this] {
                 EXPECT_FALSE(Model.SwitchPanelOnline());
                 EXPECT_EQ(Model.SwitchPanelLostReplies(), 2u);
             } },
         { "a lost read of the whole block asks for it in pieces", [this] { Sim.Faults().Next(Fault::Drop); },
-            [this] { ASSERT_TRUE(Model.RequestSwitchPanelBlock(false)); }, std::vector<int>{ 8, 8, 8, 8, 8 }, 0, 0,
-            1,
+            [this] { ASSERT_TRUE(Model.RequestSwitchPanelBlock(false)); }, std::vector<int>{ 8, 8, 8, 8, 8 }, 0, 0, 1,
             [this] {
                 EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(Model.SwitchSettings.data()), 229),
                     Sim.Panel().Settings);
@@ -114,8 +111,8 @@ TEST_F(SwitchPanelReception, PacketsAndLossesOfThePanel)
             [this] { ASSERT_TRUE(Model.SendSwitchPanelLevel(3, true, false, 0, true)); }, std::nullopt, 0, 0, 0,
             [this] { EXPECT_FALSE(Sim.Panel().LastLights.isEmpty() && Sim.Panel().LastFrame.isEmpty()); } },
         { "status display", [this] { DigitalPanelController(30); },
-            [this] { ASSERT_TRUE(Model.SendSwitchPanelStatus(0, true, false, false, false, true)); }, std::nullopt,
-            0, 0, 0, [this] { EXPECT_FALSE(Sim.Panel().LastLights.isEmpty() && Sim.Panel().LastFrame.isEmpty()); } },
+            [this] { ASSERT_TRUE(Model.SendSwitchPanelStatus(0, true, false, false, false, true)); }, std::nullopt, 0,
+            0, 0, [this] { EXPECT_FALSE(Sim.Panel().LastLights.isEmpty() && Sim.Panel().LastFrame.isEmpty()); } },
         { "a dropped brightness write is tried again",
             [this] {
                 DigitalPanelController(30);
