@@ -161,13 +161,16 @@ TEST_F(SwitchPanelReception, PacketsAndLossesOfThePanel)
         Events.clear();
         row.Trigger();
         ASSERT_TRUE(Settle());
-        if (row.Sent)
+        if (row.Sent) {
             EXPECT_EQ(Sent, *row.Sent);
+        }
         EXPECT_EQ(Count(cePanelFirmwareBlock), row.Blocks);
-        if (row.States >= 0)
+        if (row.States >= 0) {
             EXPECT_EQ(Count(cePanelState), row.States);
-        if (row.Data >= 0)
+        }
+        if (row.Data >= 0) {
             EXPECT_EQ(Count(cePanelData), row.Data);
+        }
         row.Check();
     }
 }

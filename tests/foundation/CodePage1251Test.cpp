@@ -21,7 +21,10 @@ TEST(CodePage1251, CyrillicIsStoredAndOtherScriptsAreNot)
         bool Fits;
     } cases[] = {
         { QStringLiteral("Лада"), QByteArray("\xCB\xE0\xE4\xE0"), true },
-        { QStringLiteral("Їжак №5"), QByteArray("\xAF\xE6\xE0\xEA \xB9" "5"), true },
+        { QStringLiteral("Їжак №5"),
+            QByteArray("\xAF\xE6\xE0\xEA \xB9"
+                       "5"),
+            true },
         { QStringLiteral("Škoda"), QByteArray("?koda"), false },
         { QStringLiteral("3Ω"), QByteArray("3?"), false },
         { QString(QChar(0xFFFD)), QByteArray("?"), false },
