@@ -32,7 +32,8 @@ TEST(CodePage1251, CyrillicIsStoredAndOtherScriptsAreNot)
     for (const auto& c : cases) {
         EXPECT_EQ(CodePage1251::CanEncode(c.Text), c.Fits) << c.Text.toStdString();
         EXPECT_EQ(CodePage1251::Encode(c.Text), c.Bytes) << c.Text.toStdString();
-        if (c.Fits)
+        if (c.Fits) {
             EXPECT_EQ(CodePage1251::Decode(c.Bytes), c.Text);
+        }
     }
 }
