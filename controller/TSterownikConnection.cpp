@@ -68,7 +68,11 @@ void TSterownik::ReadDriverVersion(TFTDSerialPort& Port)
 void TSterownik::Disconnect()
 {
     Log("Sterownik rozłącz", Black);
+    // A calibration leaves the controller with settings and injectors of its
+    // own: their restore goes on the line before the link closes.
+    ClearTxQueue();
     StopCalibration();
+    WriteQueueOut();
     FPollClock->SetEnabled(false);
     FPollClock->SetTag(ppIdle);
     ObdLinkState = 0;
@@ -81,6 +85,17 @@ void TSterownik::Disconnect()
 void TSterownik::StartConnectProcedure(bool ResetCounters, bool ClearQueue)
 {
     const bool valid = IsLinkValid();
+    // The queue is emptied before a running calibration stops, so that its
+    // restore goes out ahead of the new session.
+    if (valid && ClearQueue) {
+        // A firmware block on its way goes with the queue and is never
+        // acknowledged: the upload ends here instead of waiting for ever.
+        // One still at its start goes on with this restart's identification.
+        if (FUploadReply.Type == MorvPacketHeader1_t_::ProtocolIndex && !FUploadImage.isEmpty()
+            && FUploadPosition > FUploadStart)
+            FinishFirmwareUpload();
+        ClearTxQueue();
+    }
     StopCalibration();
     FPollClock->SetEnabled(false);
     FPollClock->SetTag(ppIdle);
@@ -107,15 +122,6 @@ void TSterownik::StartConnectProcedure(bool ResetCounters, bool ClearQueue)
     if (ResetCounters) {
         FReplyCountdowns = { 0, 0 };
         FSelectedController = 1;
-    }
-    if (ClearQueue) {
-        // A firmware block on its way goes with the queue and is never
-        // acknowledged: the upload ends here instead of waiting for ever.
-        // One still at its start goes on with this restart's identification.
-        if (FUploadReply.Type == MorvPacketHeader1_t_::ProtocolIndex && !FUploadImage.isEmpty()
-            && FUploadPosition > FUploadStart)
-            FinishFirmwareUpload();
-        ClearTxQueue();
     }
     FObdScannerPosition = 0;
     FPageRefreshCountdown = 0;

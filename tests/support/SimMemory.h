@@ -22,6 +22,7 @@ public:
     void SetPage(int area, int page, const QByteArray& bytes) { FAreas[area & 15][page & 15] = bytes; }
     // A live-data reply's data: session byte, sub-record length, status...
     void SetSession(uint8_t session) { FSession = session; }
+    uint8_t Session() const { return FSession; }
     // ... and the status item's bytes after its length byte (status word
     // first; bytes 7 and 8 name the map cell an OBD module is learning).
     QByteArray LiveStatus = QByteArray(2, '\0');
