@@ -94,6 +94,9 @@ void TSterownik::StartConnectProcedure(bool ResetCounters, bool ClearQueue)
     FPollClock->SetTag(ppConnecting);
     Log("\n\tProcedura połączenia\n", 0x008000);
     FPage247Step = 0;
+    // The history of whatever answered before is no image of this controller's.
+    HistoryArea.fill(0);
+    FHistoryAreaRead = false;
     FPassThroughLimits = { -1, -1 };
     SwitchPanelRecords[1].Words[0] = 0xFFFF; // the panel's current block: not known yet
     FObdSessionState = 0;
@@ -106,8 +109,10 @@ void TSterownik::StartConnectProcedure(bool ResetCounters, bool ClearQueue)
         FReplyCountdowns = { 0, 0 };
         FSelectedController = 1;
     }
-    if (ClearQueue)
+    if (ClearQueue) {
         ClearTxQueue();
+        BreakOffArchiveUpload();
+    }
     FObdScannerPosition = 0;
     FPageRefreshCountdown = 0;
     FConnectStage = 0;
