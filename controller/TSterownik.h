@@ -115,6 +115,7 @@ public:
     // ---- link access
     bool IsLinkValid() const;
     void CloseLink();
+    // Nothing queued and nothing in flight.
     bool IsTxQueueEmpty() const;
 
     // ---- transmitter
@@ -261,6 +262,8 @@ public:
     bool RequestSettings();
     bool IsSettingsReadItem(const TTxQueItem& Item) const;
     bool IsSettingsReadQueued() const;
+    // A read of the settings block in the queue, not yet sent.
+    bool IsSettingsReadWaiting() const;
     // A read or write of the settings block waits in the queue, or a write
     // is in flight: a settings reply arriving now is older than that.
     bool IsSettingsTrafficQueued() const;
@@ -766,6 +769,10 @@ private:
     // Link helpers.
     void DetachLink();
     void ClearTxQueue();
+    // Puts everything queued on the line at once, awaiting no reply, and
+    // empties the queue: what must reach the controller before the link
+    // closes.
+    void WriteQueueOut();
     // Drops the queued requests that await a reply of protocol 1.
     void DropQueuedProtocol1Requests();
     TTxQueItem* FindQueuedLiveRequest();

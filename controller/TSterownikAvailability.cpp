@@ -139,7 +139,7 @@ void TSterownik::UpdateSettingsAvailability()
     const bool errorDeletion = SupportsErrorDeletionPeriod();
     for (int a : { 196, 197 }) {
         n[a].Visible = level > 2 && errorDeletion;
-        n[a].Enabled = level > 3 && errorDeletion;
+        n[a].Enabled = editable && level > 3 && errorDeletion;
     }
 
     // 15-16: enabled by the values of related settings.

@@ -178,7 +178,7 @@ bool TSterownik::StartSwitchPanelTest()
         SetRepeatTimer(false);
         return true;
     }
-    if (SupportsSwitchTestCommand()) {
+    if (!SupportsSwitchTestCommand()) {
         NotifyOwner(ceSwitchTestNeedsFirmware, 0, 0);
         return false;
     }

@@ -67,7 +67,11 @@ void TSterownik::ReadDriverVersion(TFTDSerialPort& Port)
 void TSterownik::Disconnect()
 {
     Log("Sterownik rozłącz", Black);
+    // A calibration leaves the controller with settings and injectors of its
+    // own: their restore goes on the line before the link closes.
+    ClearTxQueue();
     StopCalibration();
+    WriteQueueOut();
     FPollClock->SetEnabled(false);
     FPollClock->SetTag(ppIdle);
     ObdLinkState = 0;
@@ -80,6 +84,12 @@ void TSterownik::Disconnect()
 void TSterownik::StartConnectProcedure(bool ResetCounters, bool ClearQueue)
 {
     const bool valid = IsLinkValid();
+    // The queue is emptied before a running calibration stops, so that its
+    // restore goes out ahead of the new session.
+    if (valid && ClearQueue) {
+        ClearTxQueue();
+        BreakOffArchiveUpload();
+    }
     StopCalibration();
     FPollClock->SetEnabled(false);
     FPollClock->SetTag(ppIdle);
@@ -108,10 +118,6 @@ void TSterownik::StartConnectProcedure(bool ResetCounters, bool ClearQueue)
     if (ResetCounters) {
         FReplyCountdowns = { 0, 0 };
         FSelectedController = 1;
-    }
-    if (ClearQueue) {
-        ClearTxQueue();
-        BreakOffArchiveUpload();
     }
     FObdScannerPosition = 0;
     FPageRefreshCountdown = 0;

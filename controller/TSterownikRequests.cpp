@@ -26,14 +26,19 @@ bool TSterownik::IsSettingsReadItem(const TTxQueItem& Item) const
     return IsSettingsTraffic(Item, false);
 }
 
-bool TSterownik::IsSettingsReadQueued() const
+bool TSterownik::IsSettingsReadWaiting() const
 {
     if (!FLink)
         return false;
     for (const auto& item : FLink->GetTxQue())
         if (IsSettingsReadItem(item))
             return true;
-    return IsSettingsReadItem(FLink->GetCurTxItem());
+    return false;
+}
+
+bool TSterownik::IsSettingsReadQueued() const
+{
+    return IsSettingsReadWaiting() || (FLink && IsSettingsReadItem(FLink->GetCurTxItem()));
 }
 
 bool TSterownik::IsSettingsTrafficQueued() const

@@ -129,8 +129,9 @@ TEST_F(ArchiveUpload, EveryChosenPartReachesTheControllerAndIsConfirmedOnce)
         writes.end()); // the change-history records that the writes add
     ASSERT_GE(writes.size(), 14u);
     writes.resize(14);
-    EXPECT_EQ(writes, (std::vector<std::uint8_t>{ 0x80, 0xB0, 0x70, 0xC0, 0x30, 0x32, 0xD0, 0x31, 0x33, 0x40, 0xA0,
-                          0x90, 0x91, 0x92 }));
+    EXPECT_EQ(writes,
+        (std::vector<std::uint8_t>{ 0x80, 0xB0, 0x70, 0xC0, 0x30, 0x32, 0xD0, 0x31, 0x33, 0x40, 0xA0, 0x90, 0x91,
+            0x92 }));
     EXPECT_EQ(Count(ceArchiveBlockConfirmed), 14);
     EXPECT_EQ(Count(ceArchiveUploadStarted), 1);
 
@@ -185,9 +186,8 @@ TEST_F(ArchiveUpload, PathsThatStartNoUploadLeaveLaterWritesAlone)
     const QString newerName = Folder.filePath("newer.Set");
     ArchiveFile::Save(newerName, ArchiveFile::Write(newer, Model.ArchiveLayout[6], QDateTime::currentDateTime()));
 
-    Model.OnOpenArchiveDialog = [this](const QString&, const QString&, const QString&, const QString&) {
-        return FileName;
-    };
+    Model.OnOpenArchiveDialog
+        = [this](const QString&, const QString&, const QString&, const QString&) { return FileName; };
     Model.OnArchivePartsDialog = [](bool, int& Mode, std::array<bool, TSterownik::apCount>& Parts) {
         Mode = 1;
         Parts.fill(true);
