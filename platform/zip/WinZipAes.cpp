@@ -26,10 +26,9 @@ bool Authenticates(const QByteArray& Raw, const QByteArray& Password, int KeyByt
         KeyIterations, static_cast<quint64>(2 * KeyBytes + VerifierSize));
     if (keys.mid(2 * KeyBytes) != Raw.mid(saltSize, VerifierSize))
         return false;
-    const QByteArray encrypted = Raw.mid(saltSize + VerifierSize, Raw.size() - saltSize - VerifierSize - CodeSize);
-    const QByteArray code
-        = QMessageAuthenticationCode::hash(encrypted, keys.mid(KeyBytes, KeyBytes), QCryptographicHash::Sha1);
-    return code.left(CodeSize) == Raw.right(CodeSize);
+    QMessageAuthenticationCode code(QCryptographicHash::Sha1, keys.mid(KeyBytes, KeyBytes));
+    code.addData(Raw.constData() + saltSize + VerifierSize, Raw.size() - saltSize - VerifierSize - CodeSize);
+    return code.result().left(CodeSize) == Raw.right(CodeSize);
 }
 
 } // namespace WinZipAes
