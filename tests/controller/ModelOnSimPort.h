@@ -1,8 +1,11 @@
 #pragma once
 // The controller model on a packet link over the in-process port, whose far
 // end is the simulated controller with an OBD module (and its boot loader)
-// and a switch panel. Packets and lost replies reach the model's own
-// handlers; its events are recorded, and a test may act on each as it comes.
+// and a switch panel. The model is wired to the link once the link is open:
+// the open does not start its connect procedure, and each test makes the
+// requests it is about. Its events are recorded, and a test may act on each
+// as it comes.
+#include "controller/TModelLinkWiring.h"
 #include "controller/TSterownik.h"
 #include "link/TMorvConnection.h"
 #include "tests/support/SimCommPort.h"
@@ -25,15 +28,13 @@ protected:
         Sim.SetObdModule(&Module);
         Port = new SimCommPort(&Link, &Sim);
         Link.SetCommPort(Port);
-        Link.OnPacketReceived = TMorvPacketEvent(&Model, &TSterownik::HandlePacketReceived);
-        Link.OnReplyLoss = TMorvTransmitTxEvent(&Model, &TSterownik::HandleReplyLoss);
         ASSERT_TRUE(Link.Open());
         ASSERT_TRUE(QTest::qWaitFor([this] { return !Link.IsRxTimerEnabled(); }, 3000));
-        Model.SetLink(&Link);
+        Wiring.Bind();
     }
     void TearDown() override
     {
-        Model.SetLink(nullptr);
+        Wiring.Unbind();
         Link.Close();
     }
 
@@ -84,4 +85,5 @@ protected:
     std::vector<std::intptr_t> Arguments; // argument 1 of each event
     std::function<void(int)> EventHook;
     TSterownik Model{ TControllerEventHandler(this, &ModelOnSimPort::OnEvent) };
+    TModelLinkWiring Wiring{ Link, Model };
 };

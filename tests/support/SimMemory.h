@@ -22,6 +22,7 @@ public:
     void SetPage(int area, int page, const QByteArray& bytes);
     // A live-data reply's data: session byte, sub-record length, status...
     void SetSession(uint8_t session) { FSession = session; }
+    uint8_t Session() const { return FSession; }
 
 private:
     QByteArray* Find(int area, int page);
