@@ -23,7 +23,6 @@ protected:
         identification[74] = 2; // a multiplier block of 512 bytes
         Sim.SetIdentification(identification);
         ModelOnSimPort::SetUp();
-        Link.OnClosed = TCommCloseEvent(&Model, &TSterownik::HandleClosed);
         Model.OnExpandCorrectionCurve = TClosure<void(int, const std::uint8_t*)>(this, &ArchiveUpload::Expand);
         Connect();
         FileName = Folder.filePath("upload.Set");
