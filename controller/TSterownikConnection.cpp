@@ -86,8 +86,10 @@ void TSterownik::StartConnectProcedure(bool ResetCounters, bool ClearQueue)
     const bool valid = IsLinkValid();
     // The queue is emptied before a running calibration stops, so that its
     // restore goes out ahead of the new session.
-    if (valid && ClearQueue)
+    if (valid && ClearQueue) {
         ClearTxQueue();
+        BreakOffArchiveUpload();
+    }
     StopCalibration();
     FPollClock->SetEnabled(false);
     FPollClock->SetTag(ppIdle);
@@ -102,6 +104,9 @@ void TSterownik::StartConnectProcedure(bool ResetCounters, bool ClearQueue)
     FPollClock->SetTag(ppConnecting);
     Log("\n\tProcedura połączenia\n", 0x008000);
     FPage247Step = 0;
+    // The history of whatever answered before is no image of this controller's.
+    HistoryArea.fill(0);
+    FHistoryAreaRead = false;
     FPassThroughLimits = { -1, -1 };
     SwitchPanelRecords[1].Words[0] = 0xFFFF; // the panel's current block: not known yet
     FObdSessionState = 0;

@@ -78,10 +78,10 @@ void TSterownik::ParseVehicleInfo(TInformacjeSamochod& Record, const std::uint8_
     }
 }
 
-void TSterownik::WriteVehicleInfo()
+bool TSterownik::WriteVehicleInfo()
 {
     if (FConnectStage != 10)
-        return;
+        return false;
     const TInformacjeSamochod& r = VehicleInfo;
     const QStringList fields
         = { r.Vin, r.Make, r.Model, r.EngineCode, QString::number(r.EnginePower), QString::number(r.Displacement),
@@ -91,7 +91,7 @@ void TSterownik::WriteVehicleInfo()
     VehicleBlock[0] = '$';
     VehicleBlock[1] = 1;
     std::memcpy(VehicleBlock.data() + 2, text.constData(), std::min<std::size_t>(text.size(), TextRoom));
-    WriteBlock(VehicleArea, VehicleBlock.data(), BlockSize, BlockSize, BlockSize, 0);
+    return WriteBlock(VehicleArea, VehicleBlock.data(), BlockSize, BlockSize, BlockSize, 0);
 }
 
 void TSterownik::RebuildFreezeFrameList()

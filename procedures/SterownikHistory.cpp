@@ -8,6 +8,7 @@
 namespace {
 constexpr std::uint32_t FirstHistoryFirmware = 20110210;
 constexpr std::uint8_t HistoryBlock = 5;
+constexpr int MaxHistoryKind = 7;
 } // namespace
 
 bool TSterownik::HasChangeHistory() const
@@ -34,12 +35,32 @@ void TSterownik::WriteHistoryRecord(const TZapisZmiany& Record, unsigned Slot)
 
 void TSterownik::AddHistoryRecord(int Kind)
 {
+    // Until this connection has read the controller's area the image holds
+    // none of its records: a record added now would take a slot they use.
+    if (!FHistoryAreaRead) {
+        if (Kind >= 0 && Kind <= MaxHistoryKind)
+            FPendingHistoryKinds = static_cast<std::uint8_t>(FPendingHistoryKinds | 1u << Kind);
+        return;
+    }
     if (!HasChangeHistory())
         return;
     const auto writes = ChangeHistory::AddRecord(HistoryArea.data(), Kind, QDate::currentDate(), PcId,
         [this] { return BuildFingerprint(); });
     for (const ChangeHistory::TSlotWrite& write : writes)
         WriteHistoryRecord(write.Record, write.Slot);
+}
+
+void TSterownik::TakeHistoryArea(const std::uint8_t* Area)
+{
+    std::memcpy(HistoryArea.data(), Area, HistoryArea.size());
+    FHistoryAreaRead = true;
+    BuildHistoryList();
+    AddHistoryRecord(ChangeHistory::EnsureNotEmpty);
+    const std::uint8_t pending = FPendingHistoryKinds;
+    FPendingHistoryKinds = 0;
+    for (int kind = 0; kind <= MaxHistoryKind; ++kind)
+        if (pending & 1u << kind)
+            AddHistoryRecord(kind);
 }
 
 void TSterownik::BuildHistoryList()

@@ -18,6 +18,8 @@ public:
     // Bytes of one page as the controller keeps them; empty when there is no
     // such page.
     QByteArray Page(int area, int page) const;
+    // Replaces the bytes of a page the controller has (same length).
+    void SetPage(int area, int page, const QByteArray& bytes);
     // A live-data reply's data: session byte, sub-record length, status...
     void SetSession(uint8_t session) { FSession = session; }
     uint8_t Session() const { return FSession; }
