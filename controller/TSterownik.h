@@ -69,6 +69,8 @@ public:
     // Flags of a transmit-queue item's UserData.
     static constexpr std::int32_t udDevicePacket = 1;
     static constexpr std::int32_t udPassThrough = 2;
+    // A write of the settings-archive upload: its reply is one of the upload's confirmations.
+    static constexpr std::int32_t udArchiveWrite = 4;
     // Reply time-out and retries of ordinary requests.
     static constexpr std::uint32_t DefaultTimeOut = 250;
     static constexpr std::uint32_t DefaultRetries = 11;
@@ -101,7 +103,9 @@ public:
     TClosure<bool()> OnKeepRunning;
     TClosure<void(const TTxQueItem&)> OnReplyLossHook;
     TClosure<void(std::uint8_t)> OnMapMaximum;
-    TClosure<void(int)> OnExpandCorrectionCurve;
+    // The correction-curve expander: curve 0, 1 or 2 of the given 256-byte
+    // settings image expanded into the correction buffer.
+    TClosure<void(int, const std::uint8_t*)> OnExpandCorrectionCurve;
 
     // ---- events and log
     void NotifyOwner(TControllerEvent Code, std::intptr_t Argument1, std::intptr_t Argument2);
@@ -233,6 +237,9 @@ public:
     const TPidObd* GetObdPid(int Index) const;
     void AddHistoryRecord(int Kind);
     void BuildHistoryList();
+    // The controller's history area as read: the image, its list, the marker
+    // record of an empty area, then the changes recorded before it came.
+    void TakeHistoryArea(const std::uint8_t* Area);
     void LoadControllerDtcList();
     void LoadModuleDtcList();
     void ApplyInjectionTimeScales();
@@ -243,7 +250,9 @@ public:
     void ParseVehicleInfo();
     void UpdateSettingsAvailability();
     void BuildInjectorLists();
-    void CountArchiveWrite();
+    // A write reply (its sender and message as the link matches replies)
+    // counted when it confirms a write of the running archive upload.
+    void CountArchiveWrite(std::uint16_t Identity);
     void UpdateMapMaximum();
     void FinishFirmwareUpload();
     void ProcessObdReply(const std::uint8_t* Packet, std::uint32_t Length);
@@ -342,12 +351,13 @@ public:
     bool IsServiceDue() const;
     bool IsServiceReminderOn() const;
     std::uint8_t PetrolMapMaximum() const;
-    void ExpandCorrectionCurve(int Table);
+    void ExpandCorrectionCurve(int Table, const std::uint8_t* SettingsImage);
 
     // ---- vehicle information and freeze frames
     static void ParseVehicleInfo(TInformacjeSamochod& Record, const std::uint8_t* Block);
     const TInformacjeSamochod& GetVehicleInfo() const { return VehicleInfo; }
-    void WriteVehicleInfo();
+    // Whether the block's write was queued.
+    bool WriteVehicleInfo();
     // The vehicle block stores its texts in the code page of the program's
     // languages: a text with a character outside it cannot be stored.
     static bool CanStoreVehicleText(const QString& Text);
@@ -591,6 +601,9 @@ public:
     void SetCalibrationDataRequest(bool On);
     void ResetLiveDataRequest();
     void FinishArchiveUpload();
+    // Whether an archive's parts may be written: a controller is identified
+    // and runs its firmware. Otherwise an opened settings file is only shown.
+    bool CanUploadArchive() const;
     // The protocol-2 packet of a queued item (after its lead-in) and its length; 0 without one.
     std::uint32_t GetItemDevicePacket(const TTxQueItem& Item, const std::uint8_t*& Packet) const;
     bool IsDevicePacketItem(const TTxQueItem& Item, std::uint8_t Device, std::uint8_t Message) const;
@@ -662,7 +675,6 @@ public:
     std::int32_t PageRefreshCountdown() const { return FPageRefreshCountdown; }
     bool Silent() const { return FSilence; }
     void SetSilence(bool On) { FSilence = On; }
-    void SetPendingHistory(bool On) { FPendingHistory = On; }
     std::uint16_t LiveStatusWord() const { return FLiveStatusWord; }
     // Bit 13 of the status word changed with the last live-data reply.
     bool StatusBit13Changed() const { return FStatusBit13Changed; }
@@ -746,15 +758,23 @@ public:
     std::int32_t ObdStatusByte4 = 0;
 
 private:
-    // The two ways an accepted archive reaches the model.
+    // The two ways an accepted archive reaches the model, and the recording
+    // of any file but a settings file.
     void RestoreArchiveView(const TArchiveContent& Content);
     void UploadArchive(const TArchiveContent& Content);
+    void LoadRecording(const TArchiveContent& Content);
+    // The apply flag and both counts cleared: no upload runs.
+    void ClearArchiveUpload();
+    // An upload whose writes can no longer be confirmed ends, and the owner
+    // is told so.
+    void BreakOffArchiveUpload();
+    bool IsArchiveWriteInFlight(std::uint16_t Identity) const;
     // One area's reply laid into the images.
     void ProcessIdentification(const std::uint8_t* Packet, std::uint32_t Length, bool Second);
     void ProcessErrorListsReply(const std::uint8_t* Data, std::uint32_t Length);
     void ProcessReadReply(std::uint8_t Message, const std::uint8_t* Data, std::uint32_t Length);
     void ProcessSettingsReply(const std::uint8_t* Data, std::uint32_t Length);
-    void ProcessWriteReply(std::uint8_t Message, const std::uint8_t* Data, std::uint32_t Length);
+    void ProcessWriteReply(std::uint16_t Identity, const std::uint8_t* Data, std::uint32_t Length);
     void ProcessLiveReply(const std::uint8_t* Packet, std::uint32_t Length);
     void ProcessNotification(std::uint8_t Message, const std::uint8_t* Data, std::uint32_t Length);
     void LayMap(std::uint8_t* Page, const std::uint8_t* Data, std::uint32_t Length, std::uint8_t Fill);
@@ -814,13 +834,18 @@ private:
     bool FIdentified = false;
     std::array<bool, dkCount> FDeviceKinds{};
     bool FObdModulePresent = false;
-    bool FPendingHistory = false;
+    // Change kinds recorded before this connection's history area was read
+    // (bit k: kind k), added once it is.
+    std::uint8_t FPendingHistoryKinds = 0;
+    bool FHistoryAreaRead = false;
     std::int32_t FObdSessionState = 0;
     std::int32_t FSelectedController = 1;
     std::int32_t FRememberedChoice = 1;
     bool FAveragesResetRequested = false;
     std::int32_t FBlinkCounter = -1;
     bool FArchiveApply = false;
+    // Set while the upload queues its writes: they are tagged as its own.
+    bool FTagArchiveWrites = false;
     std::int32_t FArchiveBlocksConfirmed = 0;
     std::int32_t FLinkResult = 1;
     std::uint8_t FStatusCode = 0xFF;
@@ -874,9 +899,19 @@ private:
     void ProcessControllerUploadReply(const std::uint8_t* Packet, std::uint32_t Length);
     void ProcessObdUploadReply(const std::uint8_t* Packet, std::uint32_t Length);
     void ProcessObdModuleIdentity(const std::uint8_t* Packet, std::uint32_t Length);
-    bool WriteUploadBlock(bool ObdModule);
+    // The next block written from the position: its length, 0 when not queued.
+    std::uint32_t WriteUploadBlock(bool ObdModule);
+    // The first block, written when the boot loader has answered.
+    bool WriteFirstUploadBlock(bool ObdModule);
+    bool ConfirmsLastBlockSent(const std::uint8_t* Packet) const;
+    // The state back to idle; the reply the upload awaited.
+    TMorvPacketsMsg ResetUploadState();
+    void ReportUploadEnd(const TMorvPacketsMsg& Awaited, TUploadState State);
+    // A controller's or OBD module's upload ended by a reply: the device
+    // leaves its boot loader and the owner hears once how it went.
+    void EndUploadOnReply(bool Finished, bool ObdModule);
     // The reply acknowledges the last block sent and the next one is queued.
-    bool WriteAcknowledgedUploadBlock(const std::uint8_t* Packet, bool ObdModule);
+    std::uint32_t WriteAcknowledgedUploadBlock(const std::uint8_t* Packet, bool ObdModule);
     bool IsUploadAwaiting(std::uint8_t Protocol, std::uint16_t Identity) const;
     std::uint64_t Now() const;
     void ProcessSwitchBlockData(const std::uint8_t* Packet, std::uint32_t Length);

@@ -95,6 +95,7 @@ void TSterownik::StartConnectProcedure(bool ResetCounters, bool ClearQueue)
             && FUploadPosition > FUploadStart)
             FinishFirmwareUpload();
         ClearTxQueue();
+        BreakOffArchiveUpload();
     }
     StopCalibration();
     FPollClock->SetEnabled(false);
@@ -111,6 +112,9 @@ void TSterownik::StartConnectProcedure(bool ResetCounters, bool ClearQueue)
     FPollClock->SetTag(ppConnecting);
     Log("\n\tProcedura połączenia\n", 0x008000);
     FPage247Step = 0;
+    // The history of whatever answered before is no image of this controller's.
+    HistoryArea.fill(0);
+    FHistoryAreaRead = false;
     FPassThroughLimits = { -1, -1 };
     SwitchPanelRecords[1].Words[0] = 0xFFFF; // the panel's current block: not known yet
     FObdSessionState = 0;

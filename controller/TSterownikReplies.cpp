@@ -127,7 +127,7 @@ void TSterownik::ProcessReply(const std::uint8_t* Packet, std::uint32_t Length)
         if (message == 255)
             ProcessControllerUploadReply(Packet, Length);
         else
-            ProcessWriteReply(message, data, dataLength);
+            ProcessWriteReply(static_cast<std::uint16_t>(Packet[4] | message << 8), data, dataLength);
         break;
     case 3:
         ProcessLiveReply(Packet, Length);
@@ -250,9 +250,7 @@ void TSterownik::ProcessReadReply(std::uint8_t Message, const std::uint8_t* Data
         SetConnectStage(6);
         if (Length < HistoryArea.size())
             break;
-        std::memcpy(HistoryArea.data(), Data, HistoryArea.size());
-        BuildHistoryList();
-        AddHistoryRecord(254);
+        TakeHistoryArea(Data);
         NotifyOwner(ceHistoryRead, 0, 0);
         break;
     case 6: {
@@ -370,35 +368,31 @@ void TSterownik::ChainFirstSettingsReads()
     PollLiveData();
 }
 
-void TSterownik::ProcessWriteReply(std::uint8_t Message, const std::uint8_t* Data, std::uint32_t Length)
+void TSterownik::ProcessWriteReply(std::uint16_t Identity, const std::uint8_t* Data, std::uint32_t Length)
 {
-    if (Message < 48)
+    const std::uint8_t message = static_cast<std::uint8_t>(Identity >> 8);
+    if (message < 48)
         return;
-    const int area = Message >> 4;
-    const int page = Message & 15;
+    const int area = message >> 4;
     switch (area) {
     case 3:
-        CountArchiveWrite();
-        if (page == 3)
-            CountArchiveWrite();
-        break;
     case 4:
     case 9:
     case 10:
     case 11:
     case 12:
     case 13:
-        CountArchiveWrite();
+        CountArchiveWrite(Identity);
         break;
     case 5:
         SendRequest(5, 0);
         break;
     case 7:
-        CountArchiveWrite();
+        CountArchiveWrite(Identity);
         AddHistoryRecord(5);
         break;
     case 8:
-        CountArchiveWrite();
+        CountArchiveWrite(Identity);
         AddHistoryRecord(1);
         if (Length >= 1) {
             const std::uint8_t offset = Data[0];

@@ -80,12 +80,12 @@ void TSterownik::ParseVehicleInfo(TInformacjeSamochod& Record, const std::uint8_
     }
 }
 
-void TSterownik::WriteVehicleInfo()
+bool TSterownik::WriteVehicleInfo()
 {
     // Stage 10 is reached by a boot loader or a lone OBD module too; the
     // block goes only to a controller running its firmware.
     if (FConnectStage != 10 || !FIdentified || ActiveBlock.IsBootLoader())
-        return;
+        return false;
     const TInformacjeSamochod& r = VehicleInfo;
     const QStringList fields
         = { r.Vin, r.Make, r.Model, r.EngineCode, QString::number(r.EnginePower), QString::number(r.Displacement),
@@ -95,7 +95,7 @@ void TSterownik::WriteVehicleInfo()
     VehicleBlock[0] = '$';
     VehicleBlock[1] = 1;
     std::memcpy(VehicleBlock.data() + 2, text.constData(), std::min<std::size_t>(text.size(), TextRoom));
-    WriteBlock(VehicleArea, VehicleBlock.data(), BlockSize, BlockSize, BlockSize, 0);
+    return WriteBlock(VehicleArea, VehicleBlock.data(), BlockSize, BlockSize, BlockSize, 0);
 }
 
 bool TSterownik::CanStoreVehicleText(const QString& Text)

@@ -10,6 +10,7 @@
 
 namespace {
 constexpr std::uint8_t HistoryBlock = 5;
+constexpr int MaxHistoryKind = 7;
 constexpr int LogoResource = 10000;
 const QString ProductName = QStringLiteral("PELM VUSK");
 // Fixed for this build; the records of another build differ by it.
@@ -60,12 +61,32 @@ void TSterownik::WriteHistoryRecord(const TZapisZmiany& Record, unsigned Slot)
 
 void TSterownik::AddHistoryRecord(int Kind)
 {
+    // Until this connection has read the controller's area the image holds
+    // none of its records: a record added now would take a slot they use.
+    if (!FHistoryAreaRead) {
+        if (Kind >= 0 && Kind <= MaxHistoryKind)
+            FPendingHistoryKinds = static_cast<std::uint8_t>(FPendingHistoryKinds | 1u << Kind);
+        return;
+    }
     if (!HasChangeHistory())
         return;
     const auto writes = ChangeHistory::AddRecord(HistoryArea.data(), Kind, QDate::currentDate(), PcId,
         [this] { return BuildFingerprint(); });
     for (const ChangeHistory::TSlotWrite& write : writes)
         WriteHistoryRecord(write.Record, write.Slot);
+}
+
+void TSterownik::TakeHistoryArea(const std::uint8_t* Area)
+{
+    std::memcpy(HistoryArea.data(), Area, HistoryArea.size());
+    FHistoryAreaRead = true;
+    BuildHistoryList();
+    AddHistoryRecord(ChangeHistory::EnsureNotEmpty);
+    const std::uint8_t pending = FPendingHistoryKinds;
+    FPendingHistoryKinds = 0;
+    for (int kind = 0; kind <= MaxHistoryKind; ++kind)
+        if (pending & 1u << kind)
+            AddHistoryRecord(kind);
 }
 
 void TSterownik::BuildHistoryList()

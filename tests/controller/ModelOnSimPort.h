@@ -39,13 +39,28 @@ protected:
         Link.Close();
     }
 
-    void OnEvent(TControllerEvent Code, std::intptr_t, std::intptr_t)
+    void OnEvent(TControllerEvent Code, std::intptr_t Argument1, std::intptr_t)
     {
         Events.push_back(Code);
+        Arguments.push_back(Argument1);
         if (EventHook)
             EventHook(Code);
     }
     int Count(int Code) const { return static_cast<int>(std::count(Events.begin(), Events.end(), Code)); }
+    // Argument 1 of each event of the code, in order.
+    std::vector<std::intptr_t> ArgumentsOf(int Code) const
+    {
+        std::vector<std::intptr_t> arguments;
+        for (std::size_t i = 0; i < Events.size(); ++i)
+            if (Events[i] == Code)
+                arguments.push_back(Arguments[i]);
+        return arguments;
+    }
+    void ClearEvents()
+    {
+        Events.clear();
+        Arguments.clear();
+    }
     bool Idle() { return !Link.GetTxBusy() && Link.GetTxQue().empty() && Port->Pending() == 0; }
     bool Settle()
     {
@@ -68,7 +83,7 @@ protected:
         ASSERT_TRUE(Model.StartSwitchSession(true, 1));
         ASSERT_TRUE(Settle());
         ASSERT_EQ(Model.SwitchPanelInfo[53], 1) << "the panel runs its firmware";
-        Events.clear();
+        ClearEvents();
     }
 
     // A derived fixture's constructor may leave the module off the line.
@@ -79,6 +94,7 @@ protected:
     TMorvConnection Link{ nullptr };
     SimCommPort* Port = nullptr; // owned by the link
     std::vector<int> Events;
+    std::vector<std::intptr_t> Arguments; // argument 1 of each event
     std::function<void(int)> EventHook;
     TSterownik Model{ TControllerEventHandler(this, &ModelOnSimPort::OnEvent) };
     TModelLinkWiring Wiring{ Link, Model };

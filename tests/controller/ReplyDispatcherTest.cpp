@@ -207,19 +207,16 @@ TEST_F(ReplyDispatcher, RefuelLogStateFollowsItsContent)
     }
 }
 
-TEST_F(ReplyDispatcher, WriteRepliesCountArchiveBlocksAndReport)
+TEST_F(ReplyDispatcher, WriteRepliesOfNoUploadWriteAreNotCountedButReported)
 {
+    // Replies to writes the upload did not queue (the user's own) are no
+    // blocks of it, whatever their area.
     Model.SetArchiveApply(true);
-    Deliver(TestPackets::Make1(1, 0, 2, 0x33));
-    EXPECT_EQ(Model.ArchiveBlocksConfirmed(), 2);
-    Deliver(TestPackets::Make1(1, 0, 2, 0xC0));
-    EXPECT_EQ(Model.ArchiveBlocksConfirmed(), 3);
-    Deliver(TestPackets::Make1(1, 0, 2, 0x8F, QByteArray("\x11\x00\x01\x00", 4)));
+    for (std::uint8_t message : { 0x33, 0xC0, 0x8F, 0x6F })
+        Deliver(TestPackets::Make1(1, 0, 2, message, QByteArray("\x11\x00\x01\x00", 4)));
+    EXPECT_EQ(Model.ArchiveBlocksConfirmed(), 0);
+    EXPECT_FALSE(Recorder.Has(ceArchiveBlockConfirmed));
     EXPECT_TRUE(Recorder.Has(ceGasLevelSettingsWritten));
-    EXPECT_EQ(Model.ArchiveBlocksConfirmed(), 4);
-    // Areas 0-2 and 6 are not counted.
-    Deliver(TestPackets::Make1(1, 0, 2, 0x6F, QByteArray("\x00\x00\x01\x00", 4)));
-    EXPECT_EQ(Model.ArchiveBlocksConfirmed(), 4);
 }
 
 TEST_F(ReplyDispatcher, LiveDataWithTheWrongSessionRaisesNoLiveEvent)

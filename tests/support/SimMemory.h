@@ -18,8 +18,9 @@ public:
     // Bytes of one page as the controller keeps them; empty when there is no
     // such page.
     QByteArray Page(int area, int page) const;
-    // Replaces a page's bytes; a read of it then answers with exactly these.
-    void SetPage(int area, int page, const QByteArray& bytes) { FAreas[area & 15][page & 15] = bytes; }
+    // Replaces the bytes of a page the controller has; a read of it then
+    // answers with exactly these, a shorter page with a shorter reply.
+    void SetPage(int area, int page, const QByteArray& bytes);
     // A live-data reply's data: session byte, sub-record length, status...
     void SetSession(uint8_t session) { FSession = session; }
     uint8_t Session() const { return FSession; }
