@@ -24,6 +24,7 @@
 #include "link/TMorvPacketType.h"
 #include "link/TMorvPacketsMsg.h"
 #include "link/TPacketTxReason.h"
+#include "platform/vcl/TPicture.h"
 #include "procedures/TEngineDetector.h"
 #include "procedures/TKalibracja.h"
 #include "procedures/TRekordZmiana.h"
@@ -221,7 +222,12 @@ public:
     bool IsSwitchDisplayAvailable() const;
     bool CanRunSwitchTest() const;
     bool HasChangeHistory() const;
+    // The value the change-history records carry: 0 without a logo.
     std::uint8_t BuildFingerprint() const;
+    // The product logo the main window loads; the fingerprint is drawn from it.
+    TPicture& Logo() { return FLogo; }
+    // Start plus every byte of [Begin, End), modulo 256.
+    static std::uint8_t SumBytes(const std::uint8_t* Begin, const std::uint8_t* End, std::uint8_t Start);
     void WriteHistoryRecord(const TZapisZmiany& Record, unsigned Slot);
     // Stores the descriptor of one PID at its number, growing the table with
     // default descriptors; a null Format builds a hexadecimal mask.
@@ -352,6 +358,9 @@ public:
     const TInformacjeSamochod& GetVehicleInfo() const { return VehicleInfo; }
     // Whether the block's write was queued.
     bool WriteVehicleInfo();
+    // The vehicle block stores its texts in the code page of the program's
+    // languages: a text with a character outside it cannot be stored.
+    static bool CanStoreVehicleText(const QString& Text);
     void RebuildFreezeFrameList();
     bool RequestFreezeFrames();
     TInformacjeSamochod VehicleInfo;
@@ -414,6 +423,8 @@ public:
     std::uint32_t SwitchPanelLostReplies() const { return FSwitchLostReplies; }
     bool SwitchPanelOnline() const { return FSwitchOnline; }
     std::uint8_t SwitchPanelSession() const { return FSwitchSession; }
+    // Tick (ms) of the panel's last packet to the program; 0 for none yet.
+    std::uint64_t SwitchPanelPacketTime() const { return FSwitchPacketTime; }
     // The panel firmware's date as yyyymmdd (year from 2000).
     std::uint32_t SwitchPanelFirmwareDate() const;
     std::uint16_t SwitchPanelBlockIndex() const { return SwitchPanelRecords[1].Words[0]; }
@@ -475,6 +486,8 @@ public:
     bool HasCylinderFlags() const;
     bool HasObdFeature() const;
     bool IsModel42() const;
+    // 48, 56, 24 or 32 by the group of a controller type letter; -1 for none.
+    static std::int32_t TypeLetterClass(std::uint8_t Letter);
     QString UnitText(int N) const;
     void ApplyLanguageTexts();
     const TParametrBiezacy* GetLiveValue(int N) const;
@@ -663,6 +676,11 @@ public:
     bool Silent() const { return FSilence; }
     void SetSilence(bool On) { FSilence = On; }
     std::uint16_t LiveStatusWord() const { return FLiveStatusWord; }
+    // Bit 13 of the status word changed with the last live-data reply.
+    bool StatusBit13Changed() const { return FStatusBit13Changed; }
+    // What the main window is to refresh: 1 after a new active controller
+    // (before event 58), bit 1 added by every accepted live-data reply.
+    std::uint32_t RefreshFlags() const { return FRefreshFlags; }
     std::int32_t ObdType() const { return Obd.Mode; }
     std::uint8_t ObdModuleBootByte() const { return FObdModuleBootByte; }
     std::int32_t RefuelLogState() const { return FRefuelLogState; }
@@ -761,6 +779,8 @@ private:
     void ProcessNotification(std::uint8_t Message, const std::uint8_t* Data, std::uint32_t Length);
     void LayMap(std::uint8_t* Page, const std::uint8_t* Data, std::uint32_t Length, std::uint8_t Fill);
     void FixupLiveRecord();
+    // A new connection never compares its live data with the old one's.
+    void ResetLiveWorkingValues();
     void ChainFirstSettingsReads();
     void AdvanceOperatingTime();
     void LogIgnored(const char* Reason, const std::uint8_t* Packet, std::uint32_t Length);
@@ -773,8 +793,8 @@ private:
     // empties the queue: what must reach the controller before the link
     // closes.
     void WriteQueueOut();
-    // Drops the queued requests that await a reply of protocol 1.
-    void DropQueuedProtocol1Requests();
+    // Drops the queued requests that await a protocol-1 reply of Device.
+    void DropQueuedProtocol1Requests(std::uint8_t Device);
     TTxQueItem* FindQueuedLiveRequest();
     void ReportSessionMismatch(std::uint8_t Received);
     // OBD helpers.
@@ -782,6 +802,8 @@ private:
     bool QueueObdRequest(std::uint8_t Message);
     void LogObdStatus(const std::uint8_t* Frame, std::uint32_t Length);
     void HandleObdPidSelection(const std::uint8_t* Data, std::uint32_t Length);
+    // The map cell a separate OBD module learned, from its status frame.
+    void LearnObdMapCell(const std::uint8_t* Frame);
     void LoadDtcList(std::int16_t* List, std::size_t Slots, const std::uint8_t* Stored, bool Fresh);
     void WriteBackDtcList(std::int16_t* List, std::int32_t N, std::uint8_t* Stored);
 
@@ -830,6 +852,9 @@ private:
     std::uint8_t FStatusValue = 0;
     std::uint8_t FIgnition = 0;
     std::uint16_t FLiveStatusWord = 0;
+    bool FStatusBit13Changed = false;
+    std::uint32_t FRefreshFlags = 0;
+    TPicture FLogo;
     std::array<std::uint8_t, 2> FStatusIndication{};
     std::int32_t FConnectStage = 0;
     bool FReReadAfterBoot = false;
@@ -863,6 +888,7 @@ private:
     bool FSwitchOnline = false;
     std::uint8_t FSwitchSession = 0;
     std::uint64_t FSwitchSessionTime = 0;
+    std::uint64_t FSwitchPacketTime = 0;
     std::uint64_t FSwitchKeepAliveTime = 0;
     std::uint64_t FSwitchLightTime = 0;
     std::array<std::uint8_t, 7> FSwitchLastState{};

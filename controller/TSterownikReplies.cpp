@@ -31,8 +31,8 @@ constexpr std::uint32_t AnyLength = 0xFFFFFFFF;
 constexpr TAreaReply NoArea{ -1, 0, 0 };
 // clang-format off
 constexpr TAreaReply ReadReplies[16] = {
-    NoArea, { 7, 256, 256 }, NoArea, { 3, 0, AnyLength }, { 15, 0, AnyLength }, { 0, 0, AnyLength },
-    { 3, 0, AnyLength }, { 0, 256, 256 }, { 0, 0, AnyLength }, { 15, 0, AnyLength }, { 15, 0, AnyLength },
+    NoArea, { 15, 0, AnyLength }, NoArea, { 3, 0, AnyLength }, { 15, 0, AnyLength }, { 0, 0, AnyLength },
+    { 3, 0, AnyLength }, { 15, 0, AnyLength }, { 0, 0, AnyLength }, { 15, 0, AnyLength }, { 15, 0, AnyLength },
     { 0, 0, AnyLength }, { 15, 0, AnyLength }, { 15, 0, AnyLength }, NoArea, NoArea,
 };
 // clang-format on
@@ -233,7 +233,7 @@ void TSterownik::ProcessReadReply(std::uint8_t Message, const std::uint8_t* Data
     switch (area) {
     case 1:
         if (page == 0)
-            std::memcpy(FreezeFrameArea.data(), Data, FreezeFrameArea.size());
+            std::memcpy(FreezeFrameArea.data(), Data, std::min<std::size_t>(Length, FreezeFrameArea.size()));
         RebuildFreezeFrameList();
         NotifyOwner(ceFreezeFrames, 0, 0);
         break;
@@ -268,7 +268,8 @@ void TSterownik::ProcessReadReply(std::uint8_t Message, const std::uint8_t* Data
         break;
     }
     case 7:
-        std::memcpy(VehicleBlock.data(), Data, VehicleBlock.size());
+        if (page == 0)
+            std::memcpy(VehicleBlock.data(), Data, std::min<std::size_t>(Length, VehicleBlock.size()));
         ParseVehicleInfo();
         NotifyOwner(ceVehicleInfoRead, 0, 0);
         SetConnectStage(5);
@@ -425,6 +426,7 @@ void TSterownik::ProcessLiveReply(const std::uint8_t* Packet, std::uint32_t Leng
     }
     if (FPageRefreshMode == 2 && ((word ^ previousWord) & 0x0802))
         ReidentifySelected();
+    FStatusBit13Changed = (word ^ previousWord) & 0x2000;
 
     ProcessLiveData(Packet, Length);
 
@@ -452,6 +454,7 @@ void TSterownik::ProcessLiveReply(const std::uint8_t* Packet, std::uint32_t Leng
     SetConnectStage(10);
     NotifyOwner(ceLiveData, reinterpret_cast<std::intptr_t>(LiveRecord.data()), LiveRecordSize);
     FStatusIndication[0] = FStatusIndication[1];
+    FRefreshFlags |= 2;
 }
 
 void TSterownik::FixupLiveRecord()

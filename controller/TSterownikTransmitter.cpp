@@ -126,10 +126,13 @@ void TSterownik::WriteQueueOut()
         FLink->Write(bytes.constData(), Size(bytes));
 }
 
-void TSterownik::DropQueuedProtocol1Requests()
+void TSterownik::DropQueuedProtocol1Requests(std::uint8_t Device)
 {
     if (FLink)
-        std::erase_if(FLink->GetTxQue(), AwaitsControllerReply);
+        std::erase_if(FLink->GetTxQue(), [Device](const TTxQueItem& item) {
+            const std::uint16_t first = item.Reply.Reply.Slot[0];
+            return AwaitsProtocol1(item) && first != TMorvReplySlots::EmptySlot && (first & 0xFF) >> 5 == Device;
+        });
 }
 
 void TSterownik::EstablishSession()

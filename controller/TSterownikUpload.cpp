@@ -205,7 +205,7 @@ bool TSterownik::ContinueUploadOnIdentification(const std::uint8_t* Packet, std:
         // the firmware (reads chained by replies that came in after the boot
         // request) would go unanswered, and their loss would restart the
         // connection and drop the block queued behind them.
-        DropQueuedProtocol1Requests();
+        DropQueuedProtocol1Requests(Packet[4] >> 5);
         FUploadReply.Type = MorvPacketHeader1_t_::ProtocolIndex;
         static_cast<MorvPacketReply1_t_&>(FUploadReply.Reply).Initialize(1, 0, 2, FirmwareMessage);
         queued = WriteFirstUploadBlock(false);
@@ -254,6 +254,7 @@ void TSterownik::ProcessObdModuleIdentity(const std::uint8_t* Packet, std::uint3
     if (Length < MinObdIdentityPacket)
         return;
     const std::uint8_t context = reinterpret_cast<const MorvPacketHeader1_t_*>(Packet)->Dev.Context();
+    // A shorter identity must not carry an earlier module's build and date.
     ObdModuleIdentity.fill(0);
     std::copy_n(Packet + H1, std::min<std::uint32_t>(Length - H1, ObdModuleIdentity.size()), ObdModuleIdentity.begin());
     ObdModuleInfoText();

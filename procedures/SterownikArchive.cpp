@@ -412,7 +412,7 @@ void TSterownik::OpenSettingsArchive()
         return;
     int mode = 0;
     std::array<bool, apCount> parts{};
-    if (!OnArchivePartsDialog(FDeviceKinds[0], mode, parts))
+    if (!OnArchivePartsDialog(FIdentified, mode, parts))
         return;
     const bool upload = mode != 0 && CanUploadArchive();
     if (upload) {

@@ -38,6 +38,46 @@ TEST_F(FirmwareUploadOnLine, ControllerUploadLeavesLiveDataAndComesBack)
     EXPECT_FALSE(Model.IsUploadRunning());
 }
 
+TEST_F(FirmwareUploadOnLine, UploadStartedOnIdentificationCompletes)
+{
+    std::uint32_t identifier = 0;
+    Sim([&](SimController& c) { identifier = qFromLittleEndian<std::uint32_t>(c.Identification().constData() + 2); });
+    const QByteArray image = SimFirmwarePage::ControllerImage(4, identifier);
+    Recorder.Hook = [&](int Code) {
+        if (Code == ceIdentified && Recorder.Count(Code) == 1) {
+            SimFirmwarePage::PrepareControllerUpload(Model, image);
+            Model.SendBootOn();
+        }
+    };
+    Model.Connect();
+    ASSERT_TRUE(WaitFor([this] { return Recorder.Has(ceFirmwareUploadEnded); }, 30000));
+    ASSERT_TRUE(WaitFor([this] { return Idle(); }));
+    Sim([&](SimController& c) {
+        EXPECT_EQ(c.BootLoader().Received(), image.mid(SimFirmwarePage::ImageHead, 4 * 256));
+        EXPECT_FALSE(c.BootLoader().Active());
+    });
+    EXPECT_EQ(Recorder.Count(ceFirmwareBlockSent), 3);
+    EXPECT_FALSE(Model.IsUploadRunning());
+}
+
+TEST_F(FirmwareUploadOnLine, ConnectionRestartedMidUploadEndsTheUpload)
+{
+    Model.Connect();
+    ASSERT_TRUE(WaitFor([this] { return LiveDataFlow(); }));
+    std::uint32_t identifier = 0;
+    Sim([&](SimController& c) { identifier = qFromLittleEndian<std::uint32_t>(c.Identification().constData() + 2); });
+    Recorder.Hook = [this](int Code) {
+        if (Code == ceFirmwareBlockSent && Recorder.Count(Code) == 1)
+            Model.SelectDevice(1);
+    };
+    SimFirmwarePage::PrepareControllerUpload(Model, SimFirmwarePage::ControllerImage(8, identifier));
+    ASSERT_TRUE(Model.SendBootOn());
+    ASSERT_TRUE(WaitFor([this] { return Recorder.Has(ceFirmwareUploadEnded); }, 30000));
+    EXPECT_FALSE(Model.IsUploadRunning());
+    EXPECT_TRUE(WaitFor([this] { return Model.ConnectStage() == 10 && Model.LinkResult() == 4; }))
+        << "the boot loader is met again";
+}
+
 TEST_F(FirmwareUploadOnLine, ARecoveredControllerKeepsItsHistoryAndGainsTheFirmwareRecord)
 {
     // The controller waits in its boot loader; its history holds one record

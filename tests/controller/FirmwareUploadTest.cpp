@@ -256,4 +256,43 @@ TEST_F(FirmwareUpload, ImagesForAnotherDeviceAreRefusedAndTheDevicesKeepRunning)
     EXPECT_FALSE(Sim.Panel().InBootLoader());
 }
 
+// The same controller alone on the line: no OBD module's answer to the
+// restart's new session ends the upload for it.
+class FirmwareUploadWithoutObd : public FirmwareUpload {
+protected:
+    FirmwareUploadWithoutObd() { WithObdModule = false; }
+};
+
+TEST_F(FirmwareUploadWithoutObd, ConnectionRestartedMidUploadEndsTheUpload)
+{
+    EventHook = [this](int Code) {
+        if (Code == ceFirmwareBlockSent && Count(Code) == 1)
+            Model.SelectDevice(1);
+    };
+    PrepareControllerUpload(Model, ControllerImage(8, ControllerIdentifier()));
+    ASSERT_TRUE(Model.SendBootOn());
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Count(ceFirmwareUploadEnded), 1) << "the block on its way went with the queue";
+    EXPECT_FALSE(Model.IsUploadRunning());
+    EXPECT_EQ(Model.ConnectStage(), 10) << "the boot loader is met again";
+    EXPECT_EQ(Model.LinkResult(), 4);
+}
+
+TEST_F(FirmwareUploadWithoutObd, UploadStartedOnIdentificationCompletes)
+{
+    const QByteArray image = ControllerImage(6, ControllerIdentifier());
+    EventHook = [&](int Code) {
+        if (Code == ceIdentified && Count(Code) == 1) {
+            PrepareControllerUpload(Model, image);
+            Model.SendBootOn();
+        }
+    };
+    Model.StartConnectProcedure(true, true);
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return Count(ceFirmwareUploadEnded) + Count(ceFirmwareBlockSent) >= 5; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Model.IsUploadRunning() && !Sim.BootLoader().Active(); }, 20000));
+    EXPECT_EQ(Sim.BootLoader().Received(), image.mid(ImageHead, 6 * 256));
+    EXPECT_EQ(Count(ceFirmwareUploadEnded), 1) << "once, at its end";
+}
+
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // The controller model on a packet link over the in-process port, whose far
 // end is the simulated controller with an OBD module (and its boot loader)
-// and a switch panel. The model is wired to the link once the link is open:
+// unless a test leaves it off, and a switch panel. The model is wired to the link once the link is open:
 // the open does not start its connect procedure, and each test makes the
 // requests it is about. Its events are recorded, and a test may act on each
 // as it comes.
@@ -25,7 +25,8 @@ protected:
     void SetUp() override
     {
         Module.BootLoader = &ObdLoader;
-        Sim.SetObdModule(&Module);
+        if (WithObdModule)
+            Sim.SetObdModule(&Module);
         Port = new SimCommPort(&Link, &Sim);
         Link.SetCommPort(Port);
         ASSERT_TRUE(Link.Open());
@@ -66,6 +67,15 @@ protected:
         return QTest::qWaitFor([this] { return Idle(); }, 20000);
     }
 
+    // Connects as the port's open does, until live data flow.
+    void ConnectUntilLiveData()
+    {
+        Model.StartConnectProcedure(true, true);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Model.ConnectStage() == 10 && Model.LinkResult() == 3; }, 20000))
+            << "stage " << Model.ConnectStage();
+        ASSERT_TRUE(Settle());
+    }
+
     // The panel answers a new session with its hello and identity, and the
     // model reads its current block.
     void MeetSwitchPanel()
@@ -76,6 +86,8 @@ protected:
         ClearEvents();
     }
 
+    // A derived fixture's constructor may leave the module off the line.
+    bool WithObdModule = true;
     SimController Sim;
     SimObdModule Module{ 6 };
     SimObdBootLoader ObdLoader;

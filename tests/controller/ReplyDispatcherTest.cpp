@@ -151,8 +151,15 @@ TEST_F(ReplyDispatcher, ReadRepliesTakeTheLengthsTheirAreaAllows)
     const auto limits = [](const TSterownik& m) { return m.Limits.data() + 512; };
     const auto petrol = [](const TSterownik& m) { return m.PetrolMap.data(); };
     const auto refuel = [](const TSterownik& m) { return m.RefuelLog.data(); };
+    const auto frames = [](const TSterownik& m) { return m.FreezeFrameArea.data(); };
+    const auto vehicle = [](const TSterownik& m) { return m.VehicleBlock.data(); };
     // clang-format off
     const Case cases[] = {
+        { 1, 0, 128, frames, 128, 256, 0, ceFreezeFrames },
+        { 1, 0, 300, frames, 256, 256, 0, ceFreezeFrames },
+        { 1, 3, 256, frames, 0, 256, 0, ceFreezeFrames },
+        { 7, 0, 100, vehicle, 100, 256, 5, ceVehicleInfoRead },
+        { 7, 2, 256, vehicle, 0, 256, 5, ceVehicleInfoRead },
         { 8, 0, 255, settings, 255, 256, 3, ceSettingsRead },
         { 8, 0, 300, settings, 256, 256, 3, ceSettingsRead },
         { 5, 0, 520, history, 480, 480, 6, ceHistoryRead },
