@@ -25,8 +25,7 @@ public:
 
     ARGBColor Color(unsigned State) const { return State < ButtonStateCount ? FColors[State] : 0; }
     void SetColor(unsigned State, ARGBColor Color);
-    void Set(ARGBColor Up, ARGBColor Hot, ARGBColor Down, ARGBColor Disabled, ARGBColor Selected,
-        ARGBColor StylusHot);
+    void Set(ARGBColor Up, ARGBColor Hot, ARGBColor Down, ARGBColor Disabled, ARGBColor Selected, ARGBColor StylusHot);
     void Set(const ARGBColor* Colors, unsigned Count);
     void ClearAll();
     bool IsEmpty() const;

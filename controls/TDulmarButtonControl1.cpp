@@ -12,7 +12,8 @@
 namespace Vcl::Morvctrls {
 
 TDulmarButtonControl1::TDulmarButtonControl1(TComponent* AOwner)
-    : TMyCustomButton(AOwner), FColorScheme(std::make_unique<TButtonColorScheme>())
+    : TMyCustomButton(AOwner)
+    , FColorScheme(std::make_unique<TButtonColorScheme>())
 {
     FColorScheme->OnChange = TNotifyEvent(this, &TDulmarButtonControl1::ImageListChange);
     SetStyleElements({});
@@ -38,7 +39,8 @@ ARGBColor TDulmarButtonControl1::GetButtonColor(TButtonColorScheme::TButtonCompo
     default: {
         const ARGBColor face = GetButtonColor(TButtonColorScheme::bcFace, Checked, State);
         const ARGBColor font = GetButtonColor(TButtonColorScheme::bcFont, Checked, State);
-        const auto mean = [face, font](int Shift) { return ((((face >> Shift) & 0xFF) + ((font >> Shift) & 0xFF)) / 2) << Shift; };
+        const auto mean
+            = [face, font](int Shift) { return ((((face >> Shift) & 0xFF) + ((font >> Shift) & 0xFF)) / 2) << Shift; };
         return 0xFF000000u | mean(16) | mean(8) | mean(0);
     }
     }

@@ -23,8 +23,7 @@ public:
 
     // The scheme's colour, else the unchecked set's, else the control's
     // colour (face), its font's (font) or the mean of the two (icon).
-    ARGBColor GetButtonColor(TButtonColorScheme::TButtonComponent Component, bool Checked,
-        TButtonStateID State) const;
+    ARGBColor GetButtonColor(TButtonColorScheme::TButtonComponent Component, bool Checked, TButtonStateID State) const;
     // Draws the pill into Rect; Rect becomes the caption area and
     // ImageRect the image area.
     void DrawClient(TCanvas* Canvas, TRect& Rect, TRect& ImageRect);

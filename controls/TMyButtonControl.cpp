@@ -23,8 +23,7 @@ TButtonStateID TMyButtonControl::GetCurrentState() const
 {
     if (!Enabled() || !isEnabled())
         return bsiDisabled;
-    if (ControlState().Contains(csClicked)
-        && ((IsClickKey(ClickKey()) && PointerInside()) || IsClickKey(FPressKey)))
+    if (ControlState().Contains(csClicked) && ((IsClickKey(ClickKey()) && PointerInside()) || IsClickKey(FPressKey)))
         return bsiDown;
     if (FDown)
         return bsiDown;
@@ -140,8 +139,8 @@ void TMyButtonControl::SetCheckState(TCheckBoxState Value)
         UpdateGroup(BM_SETCHECK, cbUnchecked, 0, 1, 1);
 }
 
-void TMyButtonControl::DoMouseButtonChange(unsigned long Key, const TPoint& Pos, const TMouseShiftState& S,
-    bool Down, bool ClientAreaClick)
+void TMyButtonControl::DoMouseButtonChange(unsigned long Key, const TPoint& Pos, const TMouseShiftState& S, bool Down,
+    bool ClientAreaClick)
 {
     if (Down && ClientAreaClick && IsClickKey(Key) && ClientRect().Contains(Pos))
         setFocus(Qt::MouseFocusReason);

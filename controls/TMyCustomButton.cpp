@@ -23,8 +23,9 @@ TForm* ParentForm(const QWidget* Control)
 } // namespace
 
 TMyCustomButton::TMyCustomButton(TComponent* AOwner)
-    : TMyButtonControl(AOwner), FImageMargins(std::make_unique<TImageMargins>()),
-      FImageIDs(std::make_unique<TButtonImageIDs>())
+    : TMyButtonControl(AOwner)
+    , FImageMargins(std::make_unique<TImageMargins>())
+    , FImageIDs(std::make_unique<TButtonImageIDs>())
 {
     TControlStyle style = ControlStyle();
     style << csDoubleClicks;
@@ -162,8 +163,8 @@ void TMyCustomButton::ScaleImageMargins(int M, int D)
     const auto scale = [M, D](int Margin) { return (Margin * M + (D >> 1)) / D; };
     const TNotifyEvent notify = FImageMargins->OnChange;
     FImageMargins->OnChange = nullptr;
-    FImageMargins->SetMargins(scale(FImageMargins->Left()), scale(FImageMargins->Top()),
-        scale(FImageMargins->Right()), scale(FImageMargins->Bottom()));
+    FImageMargins->SetMargins(scale(FImageMargins->Left()), scale(FImageMargins->Top()), scale(FImageMargins->Right()),
+        scale(FImageMargins->Bottom()));
     FImageMargins->OnChange = notify;
     if (notify)
         notify(FImageMargins.get());

@@ -41,8 +41,7 @@ void SizeItems(TCellCollection& Items, int Space, const std::vector<int>& AutoSi
         TCellItem* item = Items.Items(i);
         if (item->SizeStyle() != ssPercent)
             continue;
-        const double fraction
-            = std::abs(percentTotal) < 1e-12 ? 1.0 / percentCount : item->Value() / percentTotal;
+        const double fraction = std::abs(percentTotal) < 1e-12 ? 1.0 / percentCount : item->Value() / percentTotal;
         item->SetValue(fraction * 100);
         item->SetSize(static_cast<int>(std::trunc(left * fraction)));
         remaining -= item->Size();
@@ -55,9 +54,10 @@ void SizeItems(TCellCollection& Items, int Space, const std::vector<int>& AutoSi
 } // namespace
 
 TMyCustomGridPanel::TMyCustomGridPanel(TComponent* AOwner)
-    : TMyCustomPanel(AOwner), FRowCollection(std::make_unique<TRowCollection>(this)),
-      FColumnCollection(std::make_unique<TColumnCollection>(this)),
-      FControlCollection(std::make_unique<TControlCollection>(this))
+    : TMyCustomPanel(AOwner)
+    , FRowCollection(std::make_unique<TRowCollection>(this))
+    , FColumnCollection(std::make_unique<TColumnCollection>(this))
+    , FControlCollection(std::make_unique<TControlCollection>(this))
 {
     for (int i = 0; i < 2; ++i) {
         FRowCollection->Add();

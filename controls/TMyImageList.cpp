@@ -29,7 +29,9 @@ Gdiplus::Status ReaderStatus(QImageReader::ImageReaderError Error)
 
 } // namespace
 
-TMyImageList::TMyImageList(TComponent* AOwner) : TCustomImageList(AOwner) {}
+TMyImageList::TMyImageList(TComponent* AOwner) : TCustomImageList(AOwner)
+{
+}
 
 TMyImageList::~TMyImageList()
 {
@@ -153,12 +155,11 @@ void TMyImageList::UpdateList(unsigned Count)
     FFrameWidth = static_cast<unsigned>(w);
     FFrameHeight = static_cast<unsigned>(frameHeight);
     FFrameCount = Count;
-    FChangedWhileLocked = false;
+    // The holders hear of the new frames once, when the last lock goes.
     EndUpdate();
 }
 
-void TMyImageList::Draw(TCanvas* Canvas, const TRect& R, int Index, TDrawingStyle Style, TImageType Type,
-    bool Enabled)
+void TMyImageList::Draw(TCanvas* Canvas, const TRect& R, int Index, TDrawingStyle Style, TImageType Type, bool Enabled)
 {
     DoDraw(Index, Canvas, Gdiplus::Rect{ R.Left, R.Top, R.Width(), R.Height() }, NativeDrawingStyle(Style, Type),
         Enabled);
@@ -182,8 +183,8 @@ void TMyImageList::DoDraw(int Index, TCanvas* Canvas, const Gdiplus::Rect& R, un
                 static_cast<int>(FFrameHeight)));
         return;
     }
-    TCustomImageList::DoDraw(Index, Canvas, R.X + ((R.Width - Width()) >> 1), R.Y + ((R.Height - Height()) >> 1),
-        Style, Enabled);
+    TCustomImageList::DoDraw(Index, Canvas, R.X + ((R.Width - Width()) >> 1), R.Y + ((R.Height - Height()) >> 1), Style,
+        Enabled);
 }
 
 unsigned TMyImageList::NativeDrawingStyle(TDrawingStyle Style, TImageType Type)

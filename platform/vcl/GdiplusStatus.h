@@ -3,7 +3,7 @@
 namespace Gdiplus {
 
 // What the picture decoder answers.
-enum Status {
+enum Status : int {
     Ok,
     GenericError,
     InvalidParameter,

@@ -36,7 +36,9 @@ void TChangeLink::Change()
         OnChange(FSender);
 }
 
-TCustomImageList::TCustomImageList(TComponent* AOwner) : TComponent(AOwner) {}
+TCustomImageList::TCustomImageList(TComponent* AOwner) : TComponent(AOwner)
+{
+}
 
 TCustomImageList::~TCustomImageList()
 {
@@ -110,6 +112,5 @@ void TCustomImageList::DoDraw(int Index, TCanvas* Canvas, int X, int Y, unsigned
     const QImage image = Image(Index);
     if (image.isNull())
         return;
-    Canvas->StretchDraw({ X, Y, X + image.width(), Y + image.height() }, Enabled ? image : Greyed(image),
-        image.rect());
+    Canvas->StretchDraw({ X, Y, X + image.width(), Y + image.height() }, Enabled ? image : Greyed(image), image.rect());
 }
