@@ -88,7 +88,9 @@ void TMyCustomPanel::Paint()
         Frame3D(canvas, r, BevelTopColor(BevelOuter()), BevelBottomColor(BevelOuter()), BevelWidth());
     if (BevelInner() != bvNone)
         Frame3D(canvas, r, BevelTopColor(BevelInner()), BevelBottomColor(BevelInner()), BevelWidth());
-    DrawText(r, r);
+    // The caption is laid out in and clipped to the area inside the bevels.
+    const TRect inside = r;
+    DrawText(inside, r);
 }
 
 } // namespace Vcl::Morvctrls

@@ -26,15 +26,14 @@ TEST(TButtonImageIDs, FallsBackAlongHotToUp)
         TButtonStateID state;
         int expected;
     } cases[] = {
-        { 0, 1, 2, bsiDown, 2 },
-        { 0, 1, -1, bsiDown, 1 },       // down -> hot
-        { 0, 1, 7, bsiStylusHot, 1 },   // stylus-hot (none) -> hot
-        { 0, 9, 9, bsiDown, 0 },        // down -> hot (out of range) -> up
-        { 0, 1, 2, bsiDisabled, 0 },    // disabled -> up
-        { 0, 1, 2, bsiSelected, 0 },    // selected -> up
-        { -1, 1, 2, bsiSelected, -1 },  // no up image
-        { 3, 1, 2, bsiUp, -1 },         // up beyond the count
-        { 0, 1, 2, static_cast<TButtonStateID>(40), 0 }, // unknown state counts as up
+        { 0, 1, 2, bsiDown, 2 }, { 0, 1, -1, bsiDown, 1 }, // down -> hot
+        { 0, 1, 7, bsiStylusHot, 1 },                      // stylus-hot (none) -> hot
+        { 0, 9, 9, bsiDown, 0 },                           // down -> hot (out of range) -> up
+        { 0, 1, 2, bsiDisabled, 0 },                       // disabled -> up
+        { 0, 1, 2, bsiSelected, 0 },                       // selected -> up
+        { -1, 1, 2, bsiSelected, -1 },                     // no up image
+        { 3, 1, 2, bsiUp, -1 },                            // up beyond the count
+        { 0, 1, 2, static_cast<TButtonStateID>(40), 0 },   // unknown state counts as up
     };
     for (const auto& c : cases) {
         TButtonImageIDs ids;
