@@ -27,7 +27,7 @@ TButtonStateID TMyButtonControl::GetCurrentState() const
         return bsiDown;
     if (FDown)
         return bsiDown;
-    if (underMouse() && !ComponentState().Contains(csLoading) && !ComponentState().Contains(csDesigning))
+    if (PointerInside() && !ComponentState().Contains(csLoading) && !ComponentState().Contains(csDesigning))
         return bsiHot;
     if (Active())
         return bsiSelected;

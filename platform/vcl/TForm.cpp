@@ -17,6 +17,10 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner)
 
 TForm::~TForm()
 {
+    // The widgets going with the form move the focus; the form is no longer
+    // there to hear of it.
+    disconnect(qApp, &QApplication::focusChanged, this, &TForm::FocusChanged);
+    qApp->removeEventFilter(this);
     if (OnDestroy)
         OnDestroy(this);
     if (Application && Application->MainForm() == this)

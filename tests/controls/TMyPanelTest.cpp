@@ -1,7 +1,7 @@
 // Panels: bevels and the caption inside them, the see-through default, and
 // sizing to a docked client.
-#include "ControlFixture.h"
 #include "controls/TMyPanel.h"
+#include "ControlFixture.h"
 
 using namespace Vcl::Morvctrls;
 
@@ -74,10 +74,8 @@ TEST(TMyPanel, AutoSizedPanelTakesTheDockedClientsSize)
         QRect before;
         QRect after;
     } cases[] = {
-        { alBottom, { 0, 150, 300, 0 }, { 0, 120, 300, 30 } },
-        { alTop, { 0, 0, 300, 0 }, { 0, 0, 300, 30 } },
-        { alLeft, { 0, 0, 0, 200 }, { 0, 0, 40, 200 } },
-        { alRight, { 280, 0, 0, 200 }, { 240, 0, 40, 200 } },
+        { alBottom, { 0, 150, 300, 0 }, { 0, 120, 300, 30 } }, { alTop, { 0, 0, 300, 0 }, { 0, 0, 300, 30 } },
+        { alLeft, { 0, 0, 0, 200 }, { 0, 0, 40, 200 } }, { alRight, { 280, 0, 0, 200 }, { 240, 0, 40, 200 } },
         { alBottom, { 0, 100, 300, 50 }, { 0, 100, 300, 50 } }, // not empty: stays
     };
     const TRect dock{ 0, 0, 40, 30 };
