@@ -1,7 +1,7 @@
 // Push buttons: clicks by Space, Enter, Esc and the mouse, default and
 // cancel roles on a form, radio groups, states, images and scaling.
-#include "ControlFixture.h"
 #include "controls/TMyButton.h"
+#include "ControlFixture.h"
 #include "platform/vcl/TCustomImageList.h"
 
 #include <QApplication>
