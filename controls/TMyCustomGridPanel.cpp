@@ -3,6 +3,7 @@
 #include <QChildEvent>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Vcl::Morvctrls {
 
@@ -198,11 +199,11 @@ void TMyCustomGridPanel::RecalcCellDimensions(const TRect& Rect)
             continue;
         if (item->Column() >= 0 && item->Column() < FColumnCollection->Count()) {
             int& size = columnAuto[static_cast<size_t>(item->Column())];
-            size = std::max(size, item->Control()->Width());
+            size = std::max(size, item->Control()->ExplicitWidth());
         }
         if (item->Row() >= 0 && item->Row() < FRowCollection->Count()) {
             int& size = rowAuto[static_cast<size_t>(item->Row())];
-            size = std::max(size, item->Control()->Height());
+            size = std::max(size, item->Control()->ExplicitHeight());
         }
     }
     SizeItems(*FColumnCollection, Rect.Width(), columnAuto);
@@ -212,6 +213,7 @@ void TMyCustomGridPanel::RecalcCellDimensions(const TRect& Rect)
 
 void TMyCustomGridPanel::ArrangeControls(const TRect& Rect)
 {
+    const bool outer = !std::exchange(FArranging, true);
     const int columns = FColumnCollection->Count();
     const int rows = FRowCollection->Count();
     int top = Rect.Top;
@@ -232,30 +234,32 @@ void TMyCustomGridPanel::ArrangeControls(const TRect& Rect)
         }
         top += FRowCollection->Items(row)->Size();
     }
+    if (outer)
+        FArranging = false;
 }
 
 void TMyCustomGridPanel::ArrangeControlInCell(TControl* Control, const TRect& Cell) const
 {
-    const int width = Control->Width();
-    const int height = Control->Height();
+    const int width = Control->ExplicitWidth();
+    const int height = Control->ExplicitHeight();
     switch (Control->Align()) {
     case alNone:
     case alCustom:
         break;
     case alTop:
-        Control->SetBounds(Cell.Left, Cell.Top, Cell.Width(), height);
+        Control->SetAlignedBounds(Cell.Left, Cell.Top, Cell.Width(), height);
         return;
     case alBottom:
-        Control->SetBounds(Cell.Left, Cell.Bottom - height, Cell.Width(), height);
+        Control->SetAlignedBounds(Cell.Left, Cell.Bottom - height, Cell.Width(), height);
         return;
     case alLeft:
-        Control->SetBounds(Cell.Left, Cell.Top, width, Cell.Height());
+        Control->SetAlignedBounds(Cell.Left, Cell.Top, width, Cell.Height());
         return;
     case alRight:
-        Control->SetBounds(Cell.Right - width, Cell.Top, width, Cell.Height());
+        Control->SetAlignedBounds(Cell.Right - width, Cell.Top, width, Cell.Height());
         return;
     case alClient:
-        Control->SetBounds(Cell.Left, Cell.Top, Cell.Width(), Cell.Height());
+        Control->SetAlignedBounds(Cell.Left, Cell.Top, Cell.Width(), Cell.Height());
         return;
     }
     const TAnchors anchors = Control->Anchors();
@@ -271,7 +275,8 @@ void TMyCustomGridPanel::ArrangeControlInCell(TControl* Control, const TRect& Ce
     };
     const int left = place(anchors.Contains(akLeft), anchors.Contains(akRight), Cell.Left, Cell.Right, width);
     const int top = place(anchors.Contains(akTop), anchors.Contains(akBottom), Cell.Top, Cell.Bottom, height);
-    Control->SetBounds(left, top, std::min(width, Cell.Width()), std::min(height, Cell.Height()));
+    Control->SetAlignedBounds(left, top, std::max(0, std::min(width, Cell.Width())),
+        std::max(0, std::min(height, Cell.Height())));
 }
 
 void TMyCustomGridPanel::PlaceNewControl(TControl* Control)
@@ -305,8 +310,9 @@ void TMyCustomGridPanel::childEvent(QChildEvent* Event)
         return;
     if (Event->type() == QEvent::ChildAdded) {
         auto* control = qobject_cast<TControl*>(Event->child());
-        if (control && control->parentWidget() == this && FControlCollection->IndexOf(control) < 0)
+        if (control && control->parentWidget() == this && FControlCollection->IndexOf(control) < 0) {
             PlaceNewControl(control);
+        }
     } else if (Event->type() == QEvent::ChildRemoved) {
         // The child may be half destroyed: it is only compared.
         for (int i = FControlCollection->Count() - 1; i >= 0; --i) {
@@ -318,6 +324,14 @@ void TMyCustomGridPanel::childEvent(QChildEvent* Event)
             }
         }
     }
+}
+
+void TMyCustomGridPanel::AlignControl(TControl*)
+{
+    if (FArranging)
+        return;
+    FRecalcCellSizes = true;
+    Realign();
 }
 
 void TMyCustomGridPanel::resizeEvent(QResizeEvent* Event)

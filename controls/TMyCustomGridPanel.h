@@ -42,6 +42,8 @@ protected:
     virtual void AlignControls(TRect& Rect);
     void resizeEvent(QResizeEvent* Event) override;
     void childEvent(QChildEvent* Event) override;
+    // A child that was given new bounds is laid out again.
+    void AlignControl(TControl* AControl) override;
 
 private:
     void RecalcCellDimensions(const TRect& Rect);
@@ -57,6 +59,7 @@ private:
     std::unique_ptr<TControlCollection> FControlCollection;
     TExpandStyle FExpandStyle = emAddRows;
     bool FRecalcCellSizes = true;
+    bool FArranging = false;
 };
 
 } // namespace Vcl::Morvctrls

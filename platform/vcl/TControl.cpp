@@ -252,6 +252,15 @@ void TControl::DefaultHandler(TMessage& Message)
         Message.Result = QWidget::event(FQtEvent) ? 1 : 0;
 }
 
+void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
+{
+    FExplicitWidth = AWidth;
+    FExplicitHeight = AHeight;
+    setGeometry(ALeft, ATop, AWidth, AHeight);
+    if (FParent)
+        FParent->AlignControl(this);
+}
+
 void TControl::ChangeScale(int M, int D)
 {
     if (D == 0)

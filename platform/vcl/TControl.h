@@ -43,7 +43,12 @@ public:
     int Top() const { return y(); }
     int Width() const { return width(); }
     int Height() const { return height(); }
-    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) { setGeometry(ALeft, ATop, AWidth, AHeight); }
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+    // Bounds a parent's layout gives the control: they leave the size the
+    // control was given itself (ExplicitWidth, ExplicitHeight) as it was.
+    void SetAlignedBounds(int ALeft, int ATop, int AWidth, int AHeight) { setGeometry(ALeft, ATop, AWidth, AHeight); }
+    int ExplicitWidth() const { return FExplicitWidth < 0 ? width() : FExplicitWidth; }
+    int ExplicitHeight() const { return FExplicitHeight < 0 ? height() : FExplicitHeight; }
     TRect BoundsRect() const { return { x(), y(), x() + width(), y() + height() }; }
     // The client area in client coordinates: inside the contents margins.
     TRect ClientRect() const { return { 0, 0, contentsRect().width(), contentsRect().height() }; }
@@ -156,6 +161,8 @@ private:
 
     TWinControl* FParent = nullptr;
     TAlign FAlign = alNone;
+    int FExplicitWidth = -1;
+    int FExplicitHeight = -1;
     TAnchors FAnchors{ akLeft, akTop };
     bool FAutoSize = false;
     bool FVisible = true;

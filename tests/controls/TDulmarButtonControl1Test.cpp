@@ -1,7 +1,7 @@
 // The pill button: its shape, the slanted icon segment, the caption and
 // image areas, colour fallbacks, and three pills as one radio group.
-#include "ControlFixture.h"
 #include "controls/TDulmarButtonControl1.h"
+#include "ControlFixture.h"
 
 #include <QPainter>
 
@@ -37,14 +37,14 @@ TEST(TDulmarButtonControl1, SlantsTheIconSegmentAndSplitsTheArea)
         int x, y;
         QRgb colour;
     } points[] = {
-        { 8, 1, 0xFF0000 },  // near the top the slant is at x = 10
+        { 8, 1, 0xFF0000 }, // near the top the slant is at x = 10
         { 12, 1, 0x0000FF },
         { 12, 10, 0xFF0000 }, // halfway at x = 14.9
         { 17, 10, 0x0000FF },
         { 17, 17, 0xFF0000 }, // near the bottom at x = 19.3
         { 22, 17, 0x0000FF },
         { 169, 10, 0x0000FF }, // the right cap
-        { 171, 0, 0xFFFFFF }, // outside the caps' corners
+        { 171, 0, 0xFFFFFF },  // outside the caps' corners
         { 0, 19, 0xFFFFFF },
         { 180, 10, 0xFFFFFF },
     };
