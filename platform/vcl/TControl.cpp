@@ -261,6 +261,15 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
         FParent->AlignControl(this);
 }
 
+void TControl::SetAlign(TAlign Value)
+{
+    if (Value == FAlign)
+        return;
+    FAlign = Value;
+    if (FParent)
+        FParent->AlignControl(this);
+}
+
 void TControl::ChangeScale(int M, int D)
 {
     if (D == 0)

@@ -54,7 +54,8 @@ public:
     TRect ClientRect() const { return { 0, 0, contentsRect().width(), contentsRect().height() }; }
 
     TAlign Align() const { return FAlign; }
-    void SetAlign(TAlign Value) { FAlign = Value; }
+    // A new alignment asks the parent to lay its children out again.
+    void SetAlign(TAlign Value);
     TAnchors Anchors() const { return FAnchors; }
     void SetAnchors(TAnchors Value) { FAnchors = Value; }
     bool AutoSize() const { return FAutoSize; }

@@ -1,7 +1,7 @@
 // Grid panels: column sizes by absolute, percent and auto items, placement
 // of children in their cells, spans, growth and empty grids.
-#include "ControlFixture.h"
 #include "controls/TMyCustomGridPanel.h"
+#include "ControlFixture.h"
 
 #include <vector>
 
@@ -87,10 +87,10 @@ TEST(TMyCustomGridPanel, PlacesChildrenInTheirCells)
         TAnchors anchors;
         QRect expected;
     } cases[] = {
-        { alNone, {}, { 40, 20, 20, 10 } },                    // centred
+        { alNone, {}, { 40, 20, 20, 10 } }, // centred
         { alNone, { akLeft, akTop }, { 0, 0, 20, 10 } },
         { alNone, { akRight, akBottom }, { 80, 40, 20, 10 } },
-        { alNone, { akLeft, akRight }, { 40, 20, 20, 10 } },   // both: centred
+        { alNone, { akLeft, akRight }, { 40, 20, 20, 10 } }, // both: centred
         { alClient, {}, { 0, 0, 100, 50 } },
         { alBottom, {}, { 0, 40, 100, 10 } },
     };
