@@ -77,8 +77,8 @@ TEST(Gallery, RendersPanelsGridPanelsAndButtons)
         panel->SetBevelWidth(b.width);
         top += 40;
     }
-    auto* wrapped = Place<TMyPanel>(form.get(),
-        QStringLiteral("A left-aligned caption that wraps onto a second line"), { 10, top, 190, 40 });
+    auto* wrapped = Place<TMyPanel>(form.get(), QStringLiteral("A left-aligned caption that wraps onto a second line"),
+        { 10, top, 190, 40 });
     wrapped->SetAlignment(taLeftJustify);
     wrapped->SetWordWrap(true);
 
