@@ -1,6 +1,6 @@
 // Collection items that hold a child control of the collection's owner.
-#include "ControlFixture.h"
 #include "controls/TMyControlItem.h"
+#include "ControlFixture.h"
 
 #include <QPointer>
 
