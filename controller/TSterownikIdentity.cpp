@@ -77,6 +77,7 @@ void TSterownik::SetActiveInfoBlock(bool Quiet)
     if (ActiveBlock[Block::Kind] == 0) {
         for (int n = FirstInjectionTime; n <= LastInjectionTime; ++n)
             LiveValues[n].Format = InjectionTimeFormat(InjectionTimeFactor(ActiveBlock, n));
+        FRefreshFlags = 1;
         NotifyOwner(ceActiveBlockSet, 0, 0);
     }
     SetMapMaximum(0);

@@ -31,8 +31,8 @@ constexpr std::uint32_t AnyLength = 0xFFFFFFFF;
 constexpr TAreaReply NoArea{ -1, 0, 0 };
 // clang-format off
 constexpr TAreaReply ReadReplies[16] = {
-    NoArea, { 7, 256, 256 }, NoArea, { 3, 0, AnyLength }, { 15, 0, AnyLength }, { 0, 0, AnyLength },
-    { 3, 0, AnyLength }, { 0, 256, 256 }, { 0, 0, AnyLength }, { 15, 0, AnyLength }, { 15, 0, AnyLength },
+    NoArea, { 15, 0, AnyLength }, NoArea, { 3, 0, AnyLength }, { 15, 0, AnyLength }, { 0, 0, AnyLength },
+    { 3, 0, AnyLength }, { 15, 0, AnyLength }, { 0, 0, AnyLength }, { 15, 0, AnyLength }, { 15, 0, AnyLength },
     { 0, 0, AnyLength }, { 15, 0, AnyLength }, { 15, 0, AnyLength }, NoArea, NoArea,
 };
 // clang-format on
@@ -127,7 +127,7 @@ void TSterownik::ProcessReply(const std::uint8_t* Packet, std::uint32_t Length)
         if (message == 255)
             ProcessControllerUploadReply(Packet, Length);
         else
-            ProcessWriteReply(message, data, dataLength);
+            ProcessWriteReply(static_cast<std::uint16_t>(Packet[4] | message << 8), data, dataLength);
         break;
     case 3:
         ProcessLiveReply(Packet, Length);
@@ -233,7 +233,7 @@ void TSterownik::ProcessReadReply(std::uint8_t Message, const std::uint8_t* Data
     switch (area) {
     case 1:
         if (page == 0)
-            std::memcpy(FreezeFrameArea.data(), Data, FreezeFrameArea.size());
+            std::memcpy(FreezeFrameArea.data(), Data, std::min<std::size_t>(Length, FreezeFrameArea.size()));
         RebuildFreezeFrameList();
         NotifyOwner(ceFreezeFrames, 0, 0);
         break;
@@ -250,9 +250,7 @@ void TSterownik::ProcessReadReply(std::uint8_t Message, const std::uint8_t* Data
         SetConnectStage(6);
         if (Length < HistoryArea.size())
             break;
-        std::memcpy(HistoryArea.data(), Data, HistoryArea.size());
-        BuildHistoryList();
-        AddHistoryRecord(254);
+        TakeHistoryArea(Data);
         NotifyOwner(ceHistoryRead, 0, 0);
         break;
     case 6: {
@@ -270,7 +268,8 @@ void TSterownik::ProcessReadReply(std::uint8_t Message, const std::uint8_t* Data
         break;
     }
     case 7:
-        std::memcpy(VehicleBlock.data(), Data, VehicleBlock.size());
+        if (page == 0)
+            std::memcpy(VehicleBlock.data(), Data, std::min<std::size_t>(Length, VehicleBlock.size()));
         ParseVehicleInfo();
         NotifyOwner(ceVehicleInfoRead, 0, 0);
         SetConnectStage(5);
@@ -369,35 +368,31 @@ void TSterownik::ChainFirstSettingsReads()
     PollLiveData();
 }
 
-void TSterownik::ProcessWriteReply(std::uint8_t Message, const std::uint8_t* Data, std::uint32_t Length)
+void TSterownik::ProcessWriteReply(std::uint16_t Identity, const std::uint8_t* Data, std::uint32_t Length)
 {
-    if (Message < 48)
+    const std::uint8_t message = static_cast<std::uint8_t>(Identity >> 8);
+    if (message < 48)
         return;
-    const int area = Message >> 4;
-    const int page = Message & 15;
+    const int area = message >> 4;
     switch (area) {
     case 3:
-        CountArchiveWrite();
-        if (page == 3)
-            CountArchiveWrite();
-        break;
     case 4:
     case 9:
     case 10:
     case 11:
     case 12:
     case 13:
-        CountArchiveWrite();
+        CountArchiveWrite(Identity);
         break;
     case 5:
         SendRequest(5, 0);
         break;
     case 7:
-        CountArchiveWrite();
+        CountArchiveWrite(Identity);
         AddHistoryRecord(5);
         break;
     case 8:
-        CountArchiveWrite();
+        CountArchiveWrite(Identity);
         AddHistoryRecord(1);
         if (Length >= 1) {
             const std::uint8_t offset = Data[0];
@@ -431,6 +426,7 @@ void TSterownik::ProcessLiveReply(const std::uint8_t* Packet, std::uint32_t Leng
     }
     if (FPageRefreshMode == 2 && ((word ^ previousWord) & 0x0802))
         ReidentifySelected();
+    FStatusBit13Changed = (word ^ previousWord) & 0x2000;
 
     ProcessLiveData(Packet, Length);
 
@@ -458,11 +454,12 @@ void TSterownik::ProcessLiveReply(const std::uint8_t* Packet, std::uint32_t Leng
     SetConnectStage(10);
     NotifyOwner(ceLiveData, reinterpret_cast<std::intptr_t>(LiveRecord.data()), LiveRecordSize);
     FStatusIndication[0] = FStatusIndication[1];
+    FRefreshFlags |= 2;
 }
 
 void TSterownik::FixupLiveRecord()
 {
-    std::fill(LiveRecord.begin() + 117, LiveRecord.end(), 0);
+    std::fill(LiveRecord.begin() + LiveRecordKeptFrom, LiveRecord.end(), 0);
     if (Obd.Mode == 0) {
         std::fill_n(LiveRecord.begin(), 4, 0x80);
         return;

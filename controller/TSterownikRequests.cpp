@@ -73,9 +73,9 @@ bool TSterownik::RequestRefuelLog()
 bool TSterownik::RequestRpmCorrectionMaps()
 {
     bool sent = false;
-    if (ActiveBlock.IsFirmwareFrom(20101006))
+    if (HasFirmwareFrom20101006())
         sent = SendRequest(10, 0);
-    if (ActiveBlock.IsFirmwareFrom(20110520) && HasSecondBank())
+    if (HasFirmwareFrom20110520() && HasSecondBank())
         sent = SendRequest(4, 0) || sent;
     return sent;
 }

@@ -126,10 +126,13 @@ void TSterownik::WriteQueueOut()
         FLink->Write(bytes.constData(), Size(bytes));
 }
 
-void TSterownik::DropQueuedProtocol1Requests()
+void TSterownik::DropQueuedProtocol1Requests(std::uint8_t Device)
 {
     if (FLink)
-        std::erase_if(FLink->GetTxQue(), AwaitsControllerReply);
+        std::erase_if(FLink->GetTxQue(), [Device](const TTxQueItem& item) {
+            const std::uint16_t first = item.Reply.Reply.Slot[0];
+            return AwaitsProtocol1(item) && first != TMorvReplySlots::EmptySlot && (first & 0xFF) >> 5 == Device;
+        });
 }
 
 void TSterownik::EstablishSession()
@@ -323,6 +326,8 @@ bool TSterownik::WriteData(std::uint8_t Context, std::uint8_t Message, const std
         std::memcpy(target->Data(), address, packetLength - H1);
         target->PrepareSend(true);
         it->TimeStamp = TCommPort::SystemTime();
+        if (FTagArchiveWrites)
+            it->UserData |= udArchiveWrite;
         return FLink->IsValid();
     }
 
@@ -330,7 +335,7 @@ bool TSterownik::WriteData(std::uint8_t Context, std::uint8_t Message, const std
     TMorvPacketsMsg reply;
     TMorvPacketSet::PacketsMsgFromHeader1(reply, packet, packetLength, ProgModeAny);
     return FLink->SendPacketData(packetBytes, FLink->CalculateTxTimeOut(h + Length + 10) + DefaultTimeOut, &reply, 0,
-        DefaultRetries, 0, false);
+        DefaultRetries, FTagArchiveWrites ? udArchiveWrite : 0, false);
 }
 
 bool TSterownik::WriteBlock(std::uint8_t Block, const std::uint8_t* Image, std::uint32_t TotalSize,

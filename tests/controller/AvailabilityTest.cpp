@@ -249,15 +249,17 @@ TEST_F(AvailabilityOnLine, ErrorDeletionSettingsAreLockedInArchivesAndCalibratio
     Model.SetObdMode(1);
     ASSERT_GT(Model.GetObdLevel(), 3);
     ASSERT_TRUE(Model.SupportsErrorDeletionPeriod());
+    // An archive shown has no OBD level, which hides the two settings too.
     struct Case {
-        bool archive, calibrating, enabled;
+        bool archive, calibrating, visible, enabled;
     };
-    for (const Case c : { Case{ false, false, true }, Case{ true, false, false }, Case{ false, true, false } }) {
+    for (const Case c :
+        { Case{ false, false, true, true }, Case{ true, false, false, false }, Case{ false, true, true, false } }) {
         Model.SetArchiveMode(c.archive);
         Model.Calibration.Calibrating = c.calibrating;
         Model.UpdateSettingsAvailability();
         for (int address : { 196, 197 }) {
-            EXPECT_TRUE(Model.Nastawy[address].Visible) << address;
+            EXPECT_EQ(Model.Nastawy[address].Visible, c.visible) << address;
             EXPECT_EQ(Model.Nastawy[address].Enabled, c.enabled)
                 << address << " archive " << c.archive << " calibrating " << c.calibrating;
         }

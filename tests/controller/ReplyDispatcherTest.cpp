@@ -151,8 +151,15 @@ TEST_F(ReplyDispatcher, ReadRepliesTakeTheLengthsTheirAreaAllows)
     const auto limits = [](const TSterownik& m) { return m.Limits.data() + 512; };
     const auto petrol = [](const TSterownik& m) { return m.PetrolMap.data(); };
     const auto refuel = [](const TSterownik& m) { return m.RefuelLog.data(); };
+    const auto frames = [](const TSterownik& m) { return m.FreezeFrameArea.data(); };
+    const auto vehicle = [](const TSterownik& m) { return m.VehicleBlock.data(); };
     // clang-format off
     const Case cases[] = {
+        { 1, 0, 128, frames, 128, 256, 0, ceFreezeFrames },
+        { 1, 0, 300, frames, 256, 256, 0, ceFreezeFrames },
+        { 1, 3, 256, frames, 0, 256, 0, ceFreezeFrames },
+        { 7, 0, 100, vehicle, 100, 256, 5, ceVehicleInfoRead },
+        { 7, 2, 256, vehicle, 0, 256, 5, ceVehicleInfoRead },
         { 8, 0, 255, settings, 255, 256, 3, ceSettingsRead },
         { 8, 0, 300, settings, 256, 256, 3, ceSettingsRead },
         { 5, 0, 520, history, 480, 480, 6, ceHistoryRead },
@@ -200,19 +207,16 @@ TEST_F(ReplyDispatcher, RefuelLogStateFollowsItsContent)
     }
 }
 
-TEST_F(ReplyDispatcher, WriteRepliesCountArchiveBlocksAndReport)
+TEST_F(ReplyDispatcher, WriteRepliesOfNoUploadWriteAreNotCountedButReported)
 {
+    // Replies to writes the upload did not queue (the user's own) are no
+    // blocks of it, whatever their area.
     Model.SetArchiveApply(true);
-    Deliver(TestPackets::Make1(1, 0, 2, 0x33));
-    EXPECT_EQ(Model.ArchiveBlocksConfirmed(), 2);
-    Deliver(TestPackets::Make1(1, 0, 2, 0xC0));
-    EXPECT_EQ(Model.ArchiveBlocksConfirmed(), 3);
-    Deliver(TestPackets::Make1(1, 0, 2, 0x8F, QByteArray("\x11\x00\x01\x00", 4)));
+    for (std::uint8_t message : { 0x33, 0xC0, 0x8F, 0x6F })
+        Deliver(TestPackets::Make1(1, 0, 2, message, QByteArray("\x11\x00\x01\x00", 4)));
+    EXPECT_EQ(Model.ArchiveBlocksConfirmed(), 0);
+    EXPECT_FALSE(Recorder.Has(ceArchiveBlockConfirmed));
     EXPECT_TRUE(Recorder.Has(ceGasLevelSettingsWritten));
-    EXPECT_EQ(Model.ArchiveBlocksConfirmed(), 4);
-    // Areas 0-2 and 6 are not counted.
-    Deliver(TestPackets::Make1(1, 0, 2, 0x6F, QByteArray("\x00\x00\x01\x00", 4)));
-    EXPECT_EQ(Model.ArchiveBlocksConfirmed(), 4);
 }
 
 TEST_F(ReplyDispatcher, LiveDataWithTheWrongSessionRaisesNoLiveEvent)

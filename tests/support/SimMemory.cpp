@@ -47,6 +47,12 @@ QByteArray SimMemory::Page(int area, int page) const
     return FAreas[area & 15][page & 15];
 }
 
+void SimMemory::SetPage(int area, int page, const QByteArray& bytes)
+{
+    if (QByteArray* target = Find(area, page))
+        *target = bytes;
+}
+
 QByteArray SimMemory::Answer(const QByteArray& request)
 {
     if (request.size() < static_cast<int>(MorvPacketHeader1_t_::DataOffset))
@@ -66,7 +72,8 @@ QByteArray SimMemory::Answer(const QByteArray& request)
     case 3: {
         QByteArray live(40, '\0');
         live[0] = static_cast<char>(FSession);
-        live[1] = 2;
+        live[1] = static_cast<char>(LiveStatus.size());
+        live.replace(2, LiveStatus.size(), LiveStatus);
         return TestPackets::Make1(1, 0, 3, message, live);
     }
     case 4:
