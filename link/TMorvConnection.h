@@ -1,5 +1,6 @@
 #pragma once
 #include "link/CommTypes.h"
+#include "link/MorvPacketHeader1_t_.h"
 #include "link/TLineSettings.h"
 #include "link/TMorvPacket.h"
 #include "link/TMorvPacketState.h"
@@ -58,6 +59,8 @@ public:
     static constexpr std::int64_t OpenRxTimeOut = -400000;
     // Result of OnPacketLoss.
     static constexpr std::uint32_t PacketLossResult = 13;
+    // No packet is shorter than a protocol-1 header.
+    static constexpr std::uint32_t ShortestPacket = MorvPacketHeader1_t_::DataOffset;
 
     // The protocol scanners, indexed by TMorvPacketType.
     static const TRetrievePacketMethod PacketsGetMethod[2];

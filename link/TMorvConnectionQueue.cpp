@@ -193,9 +193,12 @@ bool TMorvConnection::WriteNext(TPacketTxReason Reason)
             TMorvPacketSet::PacketSetExpect(awaited_,
                 reinterpret_cast<const std::uint8_t*>(curTxItem_.Packet.constData()), protocol);
         SetTxTimeOut(TPrecTimer::PeriodToTime(curTxItem_.TimeOut));
-        // On a half-duplex line the echo of the whole write comes first.
-        if (rxBuffer_.empty())
-            AwaitRxBytes(halfDuplex_ ? length : RxBytesAwaited(0, 0));
+        // On a half-duplex line the echo of the whole write comes first, and
+        // an awaited reply's header cannot come sooner after it.
+        if (rxBuffer_.empty()) {
+            const std::uint32_t echo = halfDuplex_ ? length : 0;
+            AwaitRxBytes(GetTxBusy() ? echo + ShortestPacket : echo);
+        }
     }
     return true;
 }

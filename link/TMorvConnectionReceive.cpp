@@ -1,7 +1,6 @@
 // The receive side of the packet link: the receive buffer, packet delivery,
 // reply matching, lost replies and the receive timer.
 #include "foundation/TPrecTimer.h"
-#include "link/MorvPacketHeader1_t_.h"
 #include "link/TBusyFlag.h"
 #include "link/TCommPort.h"
 #include "link/TMorvConnection.h"
@@ -321,8 +320,7 @@ std::uint32_t TMorvConnection::RxBytesAwaited(std::uint32_t Missing, std::uint32
     // carries unasked marks it busy at once.
     if (Kept == 0 && !GetTxBusy())
         return 1;
-    // No packet is shorter than a protocol-1 header.
-    return Kept < MorvPacketHeader1_t_::DataOffset ? MorvPacketHeader1_t_::DataOffset - Kept : 1;
+    return Kept < ShortestPacket ? ShortestPacket - Kept : 1;
 }
 
 void TMorvConnection::AwaitRxBytes(std::uint32_t Bytes)
