@@ -108,6 +108,9 @@ public:
     virtual bool SetCommEvents(TCommEvents Events);
     TCommTimeOuts* CommTimeOuts() const { return commTimeOuts_; }
     void SetCommTimeOuts(TCommTimeOuts* Value);
+    // Whether what the port writes comes back to it ahead of the answer, as
+    // on the half-duplex serial line to a controller.
+    virtual bool EchoesWrites() const { return true; }
 
     // ---- state
     int PortStatus() const { return portStatus_; }

@@ -362,8 +362,11 @@ void TMorvConnection::OnRxSpeedEvent(TObject*, std::uint32_t Speed, std::uint64_
 {
     ThenAlways([&] { DoOnRxSpeed(Speed, SysTime); },
         [&] {
+            // The open line has gone quiet: a frame still unfinished was cut
+            // short, and is settled now rather than glued to whatever comes
+            // next. (A closing port settles it with its own reason.)
             if (Speed == 0)
-                ProcessPackets(true, ptrRxEmpty, 0xFD);
+                ProcessPackets(true, ptrRxEmpty, GetPortStatus() == TCommPort::psOpen ? 0xFF : 0xFD);
         });
 }
 
@@ -373,8 +376,10 @@ void TMorvConnection::OnReadEvent(TObject*, const std::uint8_t* Buffer, std::uin
     const bool idle = GetRxSpeed() == 0;
     ThenAlways([&] { DoOnRead(Buffer, BufferSize, Transferred, Errors, Result); },
         [&] {
-            if (Buffer && Transferred)
+            if (Buffer && Transferred) {
+                FReplyGuard.Arrived(TCommPort::SystemTime());
                 rxBuffer_.insert(rxBuffer_.end(), Buffer, Buffer + Transferred);
+            }
             ProcessPackets(idle, ptrRxIncome, 0x0D);
         });
 }

@@ -23,6 +23,8 @@ public:
 
     void SetPortName(const QString& Name) override;
     void SetThreadedEvent(bool Value) override;
+    // The module carries packets, not the line: no echo is promised.
+    bool EchoesWrites() const override { return false; }
 
     using TCommPort::Open;
     bool Open(const QString& Name, std::uint32_t BaudRate, TSerialParity Parity, std::uint8_t DataBits,

@@ -47,6 +47,12 @@ QByteArray SimMemory::Page(int area, int page) const
     return FAreas[area & 15][page & 15];
 }
 
+void SimMemory::ChangePage(int area, int page, const QByteArray& bytes)
+{
+    if (QByteArray* target = Find(area, page); target != nullptr && target->size() == bytes.size())
+        *target = bytes;
+}
+
 QByteArray SimMemory::Answer(const QByteArray& request)
 {
     if (request.size() < static_cast<int>(MorvPacketHeader1_t_::DataOffset))

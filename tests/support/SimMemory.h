@@ -18,6 +18,9 @@ public:
     // Bytes of one page as the controller keeps them; empty when there is no
     // such page.
     QByteArray Page(int area, int page) const;
+    // The controller changes a page by itself: Bytes replace it when it
+    // exists and they are as long as it is.
+    void ChangePage(int area, int page, const QByteArray& bytes);
     // A live-data reply's data: session byte, sub-record length, status...
     void SetSession(uint8_t session) { FSession = session; }
 
