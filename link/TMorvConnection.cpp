@@ -362,11 +362,8 @@ void TMorvConnection::OnRxSpeedEvent(TObject*, std::uint32_t Speed, std::uint64_
 {
     ThenAlways([&] { DoOnRxSpeed(Speed, SysTime); },
         [&] {
-            // The open line has gone quiet: a frame still unfinished was cut
-            // short, and is settled now rather than glued to whatever comes
-            // next. (A closing port settles it with its own reason.)
             if (Speed == 0)
-                ProcessPackets(true, ptrRxEmpty, GetPortStatus() == TCommPort::psOpen ? 0xFF : 0xFD);
+                ProcessPackets(true, ptrRxEmpty, 0xFD);
         });
 }
 
@@ -378,6 +375,10 @@ void TMorvConnection::OnReadEvent(TObject*, const std::uint8_t* Buffer, std::uin
         [&] {
             if (Buffer && Transferred) {
                 FReplyGuard.Arrived(TCommPort::SystemTime());
+                // A new copy of the frame still unfinished: that one was cut
+                // short and is settled first, never glued to the copy.
+                if (TReplyGuard::RepeatsFrame(rxBuffer_.data(), rxBuffer_.size(), Buffer, Transferred, packetTypes_))
+                    ProcessPackets(false, ptrRxTimeOut, 0xFF);
                 rxBuffer_.insert(rxBuffer_.end(), Buffer, Buffer + Transferred);
             }
             ProcessPackets(idle, ptrRxIncome, 0x0D);

@@ -1,6 +1,8 @@
 #pragma once
+#include "link/TMorvPacketTypeSet.h"
 #include "link/TMorvReplySlots.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // What keeps another request's data out of a request's reply when the line
@@ -12,9 +14,9 @@
 // - after a lost reply the next request waits until the line has been quiet
 //   for the longest reply's transfer time, so a late reply arrives while
 //   nothing is awaited;
-// - a frame still unfinished when the port reports the line quiet was cut
-//   short; it is settled then, never glued to what comes next (the link does
-//   that on the port's speed report).
+// - a frame still unfinished when a new copy of it begins was cut short; it
+//   is settled then, never glued to the copy (whose first half would sum up
+//   the same and pass as a sound frame).
 // Times are TCommPort::SystemTime values (100-ns units).
 class TReplyGuard {
 public:
@@ -34,6 +36,11 @@ public:
 
     // Bytes arrived at Now: the quiet a lost reply asks for starts again.
     void Arrived(std::int64_t Now) { FLastArrival = Now; }
+
+    // Whether Arrived begins a new frame with the identity of the unfinished
+    // one at the start of Pending, of a protocol in Types.
+    static bool RepeatsFrame(const std::uint8_t* Pending, std::size_t PendingSize, const std::uint8_t* Arrived,
+        std::size_t ArrivedSize, TMorvPacketTypeSet Types);
 
     // A new opening of the line: nothing awaited, no wait.
     void Reset();

@@ -126,9 +126,8 @@ SimLinkSoak::~SimLinkSoak() = default;
 bool SimLinkSoak::Run(int Milliseconds)
 {
     const QDeadlineTimer deadline(Milliseconds);
-    auto done = [this] {
-        return std::all_of(FLanes.begin(), FLanes.end(), [](const auto& lane) { return lane->Done(); });
-    };
+    auto done
+        = [this] { return std::all_of(FLanes.begin(), FLanes.end(), [](const auto& lane) { return lane->Done(); }); };
     while (!done() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     return done();

@@ -54,20 +54,29 @@ TEST_F(LineFaults, ALateReplyArrivesWhileNothingIsAwaited)
 
 TEST_F(LineFaults, AFrameCutShortIsNotGluedToALateCopy)
 {
-    port->SetReportSpeed(true);
     ASSERT_TRUE(link->SendPacketData(ReadPage(1, 2), 2000, nullptr, 0, 3, 7, false));
     const QByteArray reply = PageReply(1, 2, 256);
-    port->Feed(ReadPage(1, 2) + reply.left(reply.size() / 2));
-    // The line goes quiet in the middle of the frame: it was cut short.
-    ASSERT_TRUE(WaitFor([&] { return port->RxSpeed() == 0; }));
-    EXPECT_TRUE(link->RxBuffer().empty());
-    ASSERT_EQ(recorder->ReplyLosses.size(), 1u);
+    const QByteArray half = reply.left(reply.size() / 2);
+    port->Feed(ReadPage(1, 2) + half);
+    EXPECT_FALSE(link->RxBuffer().empty()) << "the rest may still come";
+    // A copy begins instead: the first was cut short.
     port->Feed(reply);
-    ASSERT_FALSE(recorder->Packets.empty());
+    ASSERT_EQ(recorder->ReplyLosses.size(), 1u);
+    ASSERT_GE(recorder->Packets.size(), 3u);
+    for (const auto& p : recorder->Packets)
+        EXPECT_NE(p.Bytes, half + half) << "never glued";
+    EXPECT_TRUE(recorder->Packets[recorder->Packets.size() - 2].State & S::Incomplete);
     EXPECT_EQ(recorder->Packets.back().Bytes, reply) << "the copy, whole and by itself";
-    EXPECT_EQ(recorder->Packets.back().State & (S::Incomplete | S::BadCheckSum), 0);
-    EXPECT_FALSE(recorder->Packets.back().Matched);
-    port->SetReportSpeed(false);
+    EXPECT_FALSE(recorder->Packets.back().Matched) << "its request was given up with the cut frame";
+
+    // The rest of a frame cut by a pause only is still taken.
+    recorder->Packets.clear();
+    ASSERT_TRUE(WaitFor([&] { return port->Writes().size() == 2; }));
+    port->Feed(ReadPage(1, 2) + reply.left(100));
+    port->Feed(reply.mid(100));
+    ASSERT_FALSE(recorder->Packets.empty());
+    EXPECT_EQ(recorder->Packets.back().Bytes, reply);
+    EXPECT_TRUE(recorder->Packets.back().Matched);
 }
 
 TEST_F(LineFaults, NothingIsWrittenWhileAPacketIsPartlyReceived)
