@@ -29,16 +29,11 @@ double CpuSeconds(clockid_t Clock)
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// The model wired to its link as the main window wires it.
+// The model opening its port as the main window opens it: the outcome comes
+// with the open event.
 class Session : public ModelOnPacedLine {
 public:
-    Session()
-    {
-        Link.GetCommPort()->SetSynchronousOpen(false);
-        Link.OnOpen = TCommOpenEvent(this, &Session::Opened);
-        Link.OnClosed = TCommCloseEvent(&Model, &TSterownik::HandleClosed);
-        Link.OnModemLost = TCommModemLostEvent(&Model, &TSterownik::HandleModemLost);
-    }
+    Session() { Link.GetCommPort()->SetSynchronousOpen(false); }
     ~Session() override { Model.Disconnect(); }
 
     bool LiveDataFlow() const { return Model.ConnectStage() == 10 && Model.LinkResult() == 3; }
@@ -52,7 +47,6 @@ private:
         LiveReplies += Code == ceLiveData;
         SettingsRead = SettingsRead || Code == ceSettingsRead;
     }
-    void Opened(TObject*, const QString& Name, std::uint32_t Result) { Model.StartAfterPortOpen(&Link, Name, Result); }
 };
 
 void BM_ConnectUntilLiveData(benchmark::State& state)

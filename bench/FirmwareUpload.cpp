@@ -18,9 +18,11 @@ namespace {
 constexpr int ImageBlocks = 64;
 using Clock = std::chrono::steady_clock;
 
-// The model on an open link to the simulated controller.
+// The model on an open link to the simulated controller. The upload starts
+// on the link just opened, without the connect procedure the open would start.
 class Session : public ModelOnPacedLine {
 public:
+    Session() { Link.OnOpen = nullptr; }
     ~Session() override { Link.Close(); }
 
     bool Ended = false;

@@ -47,7 +47,7 @@ void BM_RequestsUnderFaults(benchmark::State& state)
 BENCHMARK(BM_RequestsUnderFaults)->Iterations(1)->Unit(benchmark::kSecond);
 
 struct Owner {
-    void On(TControllerEvent, std::intptr_t, std::intptr_t) { }
+    void On(TControllerEvent, std::intptr_t, std::intptr_t) {}
 };
 
 void BM_ModelReadsUnderFaults(benchmark::State& state)
@@ -66,15 +66,14 @@ void BM_ModelReadsUnderFaults(benchmark::State& state)
         link.OnReplyLoss = TMorvTransmitTxEvent(&model, &TSterownik::HandleReplyLoss);
         link.Open();
         model.SetLink(&link);
-        auto idle = [&] {
-            return !link.GetTxBusy() && !link.GetRxBusy() && link.GetTxQue().empty() && port->Pending() == 0;
-        };
+        auto idle
+            = [&] { return !link.GetTxBusy() && !link.GetRxBusy() && link.GetTxQue().empty() && port->Pending() == 0; };
         int mismatches = 0;
         for (int round = 0; round < reads; ++round) {
             QByteArray page = sim.Page(8, 0);
             page[200] = static_cast<char>(round);
             page[201] = static_cast<char>(round >> 8);
-            sim.Memory().ChangePage(8, 0, page);
+            sim.Memory().SetPage(8, 0, page);
             model.RequestSettings();
             const QDeadlineTimer deadline(60000);
             while (!idle() && !deadline.hasExpired())

@@ -1,10 +1,11 @@
 #pragma once
-// The controller model on its link to the simulated controller over the
-// paced pseudo-terminal (19200 baud, 11 bits a byte), counting the bytes the
-// program writes and those the controller answers with (the echo of the
-// program's own bytes takes no extra line time), and the event-loop waits
-// the benchmarks share.
+// The controller model wired to its link as the main window wires it, to the
+// simulated controller over the paced pseudo-terminal (19200 baud, 11 bits a
+// byte), counting the bytes the program writes and those the controller
+// answers with (the echo of the program's own bytes takes no extra line
+// time), and the event-loop waits the benchmarks share.
 #include "bench/Figures.h"
+#include "controller/TModelLinkWiring.h"
 #include "controller/TSterownik.h"
 #include "link/MorvPacketHeader1_t_.h"
 #include "link/TCommPort.h"
@@ -22,12 +23,11 @@ public:
     ModelOnPacedLine() : Model(TControllerEventHandler(this, &ModelOnPacedLine::OnEvent))
     {
         Link.SetPortName(Line.SlavePath());
+        Wiring.Bind();
         Link.OnTransmit = TMorvTransmitTxEvent(this, &ModelOnPacedLine::Transmitted);
-        Link.OnReplyLoss = TMorvTransmitTxEvent(&Model, &TSterownik::HandleReplyLoss);
         Link.OnPacketReceived = TMorvPacketEvent(this, &ModelOnPacedLine::Received);
-        Model.SetLink(&Link);
     }
-    virtual ~ModelOnPacedLine() { Model.SetLink(nullptr); }
+    virtual ~ModelOnPacedLine() = default;
 
     bool Idle() { return Link.GetTxQue().empty() && !Link.GetTxBusy() && !Link.GetRxBusy(); }
     double WireSeconds() const { return static_cast<double>(LineBytes) / Figures::LineBytesPerSecond; }
@@ -35,6 +35,7 @@ public:
     SimPtyLine Line;
     TMorvConnection Link{ nullptr };
     TSterownik Model;
+    TModelLinkWiring Wiring{ Link, Model };
     long LineBytes = 0;
 
 protected:

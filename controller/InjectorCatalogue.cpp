@@ -17,7 +17,7 @@ constexpr TDescriptor Single{ false };
 constexpr TType Valtek3{ "Valtek 3Ω" }, Valtek2{ "Valtek 2Ω" }, Valtek1{ "Valtek 1Ω" }, ValtekT34{ "Valtek T34" };
 constexpr TType PlaniJet{ "PlaniJet" }, MagicJet{ "MagicJet" }, Koltec{ "Koltec" }, Matrix{ "Matrix" };
 constexpr TType MedRgi{ "Med RGI (Landi Renzo)" }, Dymco{ "Dymco" }, OmvlReg{ "OMVL REG" };
-constexpr TType Hana2000{ "Hana H2000 3Ω", &Merged }, Hana2001Blue{ "Hana H2001 1.3Ω (Blue)", &Merged };
+constexpr TType Hana2000{ "Hana H2000 3Ω" }, Hana2001Blue{ "Hana H2001 1.3Ω (Blue)", &Merged };
 constexpr TType Hana2001Gold{ "Hana H2001 1.9Ω (Gold)", &Merged }, Hana2002Gold{ "Hana H2002 1.9Ω (Gold)", &Merged };
 constexpr TType Hana2002Blue{ "Hana H2002 1.3Ω (Blue)", &Merged }, Hana2100{ "Hana H2100 (Red)", &Merged };
 constexpr TType Keihin{ "Keihin" }, Eurotec{ "Eurotec" }, Stefanelli{ "Stefanelli" }, Lovato{ "Lovato 2.9Ω" };
@@ -27,52 +27,75 @@ constexpr TType Tomasetto{ "Tomasetto ACHILLE" }, Aeb{ "AEB INJ R4S" };
 // The build's own models and those of its partner make.
 constexpr TType PelmJet1{ "PELM Jet 1", &Single }, PelmJet1Low{ "PELM Jet 1 2Ω", &Single };
 constexpr TType PelmJet1High{ "PELM Jet 1 3Ω", &Single }, PelmJet2{ "PELM Jet 2", &Single };
-constexpr TType VuskRail{ "VUSK Rail 4" }, VuskRailSport{ "VUSK Rail 4 Sport" };
+constexpr TType PelmJet2Low{ "PELM Jet 2 2Ω", &Single }, PelmJet2One{ "PELM Jet 2 1Ω", &Single };
+constexpr TType PelmJetT34{ "PELM Jet T34", &Single };
+constexpr TType VuskRail{ "VUSK Rail 4", &Merged }, VuskRailSport{ "VUSK Rail 4 Sport", &Merged };
 
-constexpr const TType* HanaFirst[] = { &Hana2001Gold, &Hana2001Blue, nullptr };
-constexpr const TType* HanaSecond[] = { &Hana2002Gold, &Hana2002Blue, nullptr };
-constexpr const TType* HanaOthers[] = { &Hana2000, &Hana2100, nullptr };
+constexpr const TType* HanaSet[] = { &Hana2001Gold, &Hana2001Blue, &Hana2002Gold, &Hana2002Blue, nullptr };
+constexpr const TType* Hana2100Set[] = { &Hana2100, nullptr };
 constexpr const TType* VuskSet[] = { &VuskRail, &VuskRailSport, nullptr };
 
-constexpr TVariant HanaVariants[] = { { nullptr, HanaFirst }, { nullptr, HanaSecond }, { nullptr, HanaOthers }, {} };
 constexpr TVariant PelmJet1Variants[] = { { &PelmJet1Low, nullptr }, { &PelmJet1High, nullptr }, {} };
+constexpr TVariant PelmJet2Variants[] = { { &PelmJet2Low, nullptr }, { &PelmJet2One, nullptr }, {} };
+constexpr TVariant ThreeOhm[] = { { &PelmJet1High, nullptr }, { &Valtek3, nullptr }, {} };
+constexpr TVariant TwoOhm[] = { { &PelmJet1Low, nullptr }, { &Valtek2, nullptr }, { &PelmJet2Low, nullptr }, {} };
+constexpr TVariant OneOhm[] = { { &PelmJet2One, nullptr }, { &Valtek1, nullptr }, {} };
+constexpr TVariant T34[] = { { &PelmJetT34, nullptr }, { &ValtekT34, nullptr }, {} };
+constexpr TVariant HanaVariants[] = { { nullptr, HanaSet }, {} };
+constexpr TVariant HanaRailRomano[] = { { nullptr, HanaSet }, { nullptr, VuskSet }, { &Romano, nullptr }, {} };
+constexpr TVariant Hana2100Variants[] = { { nullptr, Hana2100Set }, {} };
 constexpr TVariant VuskVariants[] = { { &VuskRail, VuskSet }, {} };
-constexpr TGroup OwnGroup{ &PelmJet1, 2, true };
+constexpr TGroup Jet1Group{ &PelmJet1, 2, true };
+constexpr TGroup Jet2Group{ &PelmJet2, 2, true };
+constexpr TGroup RailGroup{ &VuskRail, 2, true };
 
 constexpr const TType* Featured[] = { &PelmJet1, &PelmJet1Low, &PelmJet1High, &PelmJet2, &VuskRail, &VuskRailSport };
 
-// Codes of the controllers that keep their makers' own code order; code 0
-// names no type.
+// The newest firmware's codes; older ones keep those up to their highest.
 // clang-format off
-constexpr TTable Common = { {
-    {}, { &Valtek3 }, { &Valtek2 }, { &Valtek1 }, { &ValtekT34 }, { &PlaniJet }, { &MagicJet },
-    { nullptr, HanaVariants }, { &Koltec }, { &Matrix }, { &MedRgi }, { &Dymco }, { &OmvlReg }, { &Keihin },
-    { &Eurotec }, { &Stefanelli }, { &Lovato }, { &Brc }, { &Rail2 }, { &Poliauto }, { &Romano }, { &Tomasetto },
-    { &Aeb }, { &PelmJet1, PelmJet1Variants, &OwnGroup }, { &PelmJet2 }, { nullptr, VuskVariants }, {},
+constexpr TTable Newest = { {
+    {}, {}, { &PelmJet1, PelmJet1Variants, &Jet1Group }, { &PelmJet2, PelmJet2Variants, &Jet2Group },
+    { nullptr, ThreeOhm }, { nullptr, TwoOhm }, { nullptr, OneOhm }, { nullptr, T34 }, { &PlaniJet }, { &MagicJet },
+    {}, { &Matrix }, { &MedRgi }, { &Dymco }, { &OmvlReg }, { nullptr, HanaRailRomano }, { &Hana2000 },
+    { nullptr, Hana2100Variants }, { &Keihin }, {}, { &Stefanelli }, { &Lovato }, { &Brc }, { &Rail2 },
+    { &Poliauto }, { &Tomasetto }, { &Aeb },
+} };
+// clang-format on
+
+// The oldest firmware's codes, used until the codes were laid out anew.
+// clang-format off
+constexpr TTable Oldest = { {
+    {}, {}, {}, {}, {}, {}, {}, {}, {}, {},
+    { &PelmJet1, nullptr, &Jet1Group }, { &PelmJet2, nullptr, &Jet2Group }, { &VuskRail, nullptr, &RailGroup },
+    { nullptr, ThreeOhm }, { nullptr, TwoOhm }, { nullptr, OneOhm }, { nullptr, T34 }, { &PlaniJet }, { &MagicJet },
+    { &Koltec }, { &Matrix }, { &MedRgi }, { &Dymco }, { &OmvlReg }, { nullptr, HanaVariants }, { &Hana2000 },
+    { nullptr, Hana2100Variants },
 } };
 // clang-format on
 
 // Codes of the generation with its own code set: the build's models first.
 // clang-format off
 constexpr TTable OwnSet = { {
-    {}, { &PelmJet1, PelmJet1Variants, &OwnGroup }, { &PelmJet2 }, { &Valtek3 }, { &Valtek2 }, { &Valtek1 },
+    {}, { &PelmJet1, PelmJet1Variants, &Jet1Group }, { &PelmJet2 }, { &Valtek3 }, { &Valtek2 }, { &Valtek1 },
     { &Keihin }, { &Matrix }, { nullptr, HanaVariants }, { &Brc }, { &Rail2 }, { &Lovato }, { &Romano },
     { &Tomasetto }, { &Aeb }, { nullptr, VuskVariants }, { &Poliauto }, { &Dymco }, { &OmvlReg }, { &Eurotec },
     { &Stefanelli }, { &MedRgi }, { &ValtekT34 }, { &PlaniJet }, { &MagicJet }, { &Koltec }, {},
 } };
 // clang-format on
 
-// The highest code each table knows (tables 4, 5, 11, 12 and 13 are of the
-// own code set).
-constexpr int HighestCode[TableCount] = { 6, 8, 10, 12, 14, 18, 13, 14, 16, 18, 20, 22, 24, 26, 21, 22, 23, 24, 26 };
-constexpr bool OwnCodeSet[TableCount]
-    = { false, false, false, false, true, true, false, false, false, false, false, true, true, true };
+enum TLayout { lOldest, lNewest, lOwnSet };
+// The layout of each table and the highest code it knows: tables 0 to 3
+// predate the new layout, 4, 5, 11, 12 and 13 are of the own code set, the
+// others hold the new layout up to their highest code.
+constexpr TLayout Layouts[TableCount] = { lOldest, lOldest, lOldest, lOldest, lOwnSet, lOwnSet, lNewest, lNewest,
+    lNewest, lNewest, lNewest, lOwnSet, lOwnSet, lOwnSet, lNewest, lNewest, lNewest, lNewest, lNewest };
+constexpr int HighestCode[TableCount] = { 26, 26, 26, 26, 14, 18, 13, 14, 16, 18, 20, 22, 24, 26, 21, 22, 23, 24, 26 };
 
 std::array<TTable, TableCount> MakeTables()
 {
     std::array<TTable, TableCount> tables{};
     for (int t = 0; t < TableCount; ++t) {
-        const TTable& source = OwnCodeSet[t] ? OwnSet : Common;
+        const TTable& source = Layouts[t] == lOldest ? Oldest : Layouts[t] == lNewest ? Newest : OwnSet;
         for (int c = 0; c <= HighestCode[t]; ++c)
             tables[t][c] = source[c];
     }

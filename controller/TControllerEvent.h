@@ -19,6 +19,7 @@ enum TControllerEvent : int {
     ceErrorListsRead = 10,
     ceVehicleInfoRead = 11,
     ceFirmwareBlockSent = 12,
+    // Argument 1: usFinished or usBrokenOff.
     ceFirmwareUploadEnded = 13,
     ceSettingsAfterRestart = 14,
     ceObdSupportInfo = 16,
@@ -37,6 +38,8 @@ enum TControllerEvent : int {
     ceArchiveSettings1 = 31,
     ceArchiveSettings2 = 32,
     ceArchiveUploadStarted = 33,
+    // Argument 1: usConfirmed, or usBrokenOff when the upload ended before
+    // every write was confirmed (its counts are then already cleared).
     ceArchiveBlockConfirmed = 34,
     ceRecordingLoaded = 35,
     ceOperatingLogLoaded = 36,
@@ -53,6 +56,7 @@ enum TControllerEvent : int {
     ceSettingsAvailability = 52,
     ceObdModuleIdentified = 53,
     ceObdFirmwareBlockSent = 54,
+    // Argument 1: usFinished or usBrokenOff.
     ceObdFirmwareUploadEnded = 55,
     ceObdStatusFrame = 56,
     ceObdModuleOnly = 57,
@@ -71,6 +75,9 @@ enum TControllerEvent : int {
     cePanelData = 74,
     cePage247Cleared = 75,
 };
+
+// How an upload stands, in argument 1 of its events.
+enum TUploadState : int { usBrokenOff = -1, usConfirmed = 0, usFinished = 1 };
 
 // The owner's event handler: (code, argument 1, argument 2).
 using TControllerEventHandler = TClosure<void(TControllerEvent, std::intptr_t, std::intptr_t)>;

@@ -139,6 +139,7 @@ TSterownik::TSterownik(TControllerEventHandler OnEvent)
             DefineObdPid(static_cast<std::uint8_t>(pid), range.Bytes, range.Offset, range.Scale, range.UnitIndex,
                 range.Format);
 
+    ApplyUnitSystem();
     BuildInjectorLists();
 }
 

@@ -24,6 +24,7 @@
 #include "link/TMorvPacketType.h"
 #include "link/TMorvPacketsMsg.h"
 #include "link/TPacketTxReason.h"
+#include "platform/vcl/TPicture.h"
 #include "procedures/TEngineDetector.h"
 #include "procedures/TKalibracja.h"
 #include "procedures/TRekordZmiana.h"
@@ -68,6 +69,8 @@ public:
     // Flags of a transmit-queue item's UserData.
     static constexpr std::int32_t udDevicePacket = 1;
     static constexpr std::int32_t udPassThrough = 2;
+    // A write of the settings-archive upload: its reply is one of the upload's confirmations.
+    static constexpr std::int32_t udArchiveWrite = 4;
     // Reply time-out and retries of ordinary requests.
     static constexpr std::uint32_t DefaultTimeOut = 250;
     static constexpr std::uint32_t DefaultRetries = 11;
@@ -100,7 +103,9 @@ public:
     TClosure<bool()> OnKeepRunning;
     TClosure<void(const TTxQueItem&)> OnReplyLossHook;
     TClosure<void(std::uint8_t)> OnMapMaximum;
-    TClosure<void(int)> OnExpandCorrectionCurve;
+    // The correction-curve expander: curve 0, 1 or 2 of the given 256-byte
+    // settings image expanded into the correction buffer.
+    TClosure<void(int, const std::uint8_t*)> OnExpandCorrectionCurve;
 
     // ---- events and log
     void NotifyOwner(TControllerEvent Code, std::intptr_t Argument1, std::intptr_t Argument2);
@@ -111,6 +116,7 @@ public:
     // ---- link access
     bool IsLinkValid() const;
     void CloseLink();
+    // Nothing queued and nothing in flight.
     bool IsTxQueueEmpty() const;
 
     // ---- transmitter
@@ -216,7 +222,12 @@ public:
     bool IsSwitchDisplayAvailable() const;
     bool CanRunSwitchTest() const;
     bool HasChangeHistory() const;
+    // The value the change-history records carry: 0 without a logo.
     std::uint8_t BuildFingerprint() const;
+    // The product logo the main window loads; the fingerprint is drawn from it.
+    TPicture& Logo() { return FLogo; }
+    // Start plus every byte of [Begin, End), modulo 256.
+    static std::uint8_t SumBytes(const std::uint8_t* Begin, const std::uint8_t* End, std::uint8_t Start);
     void WriteHistoryRecord(const TZapisZmiany& Record, unsigned Slot);
     // Stores the descriptor of one PID at its number, growing the table with
     // default descriptors; a null Format builds a hexadecimal mask.
@@ -226,6 +237,9 @@ public:
     const TPidObd* GetObdPid(int Index) const;
     void AddHistoryRecord(int Kind);
     void BuildHistoryList();
+    // The controller's history area as read: the image, its list, the marker
+    // record of an empty area, then the changes recorded before it came.
+    void TakeHistoryArea(const std::uint8_t* Area);
     void LoadControllerDtcList();
     void LoadModuleDtcList();
     void ApplyInjectionTimeScales();
@@ -236,7 +250,9 @@ public:
     void ParseVehicleInfo();
     void UpdateSettingsAvailability();
     void BuildInjectorLists();
-    void CountArchiveWrite();
+    // A write reply (its sender and message as the link matches replies)
+    // counted when it confirms a write of the running archive upload.
+    void CountArchiveWrite(std::uint16_t Identity);
     void UpdateMapMaximum();
     void FinishFirmwareUpload();
     void ProcessObdReply(const std::uint8_t* Packet, std::uint32_t Length);
@@ -252,6 +268,8 @@ public:
     bool RequestSettings();
     bool IsSettingsReadItem(const TTxQueItem& Item) const;
     bool IsSettingsReadQueued() const;
+    // A read of the settings block in the queue, not yet sent.
+    bool IsSettingsReadWaiting() const;
     // A read or write of the settings block waits in the queue, or a write
     // is in flight: a settings reply arriving now is older than that.
     bool IsSettingsTrafficQueued() const;
@@ -333,12 +351,16 @@ public:
     bool IsServiceDue() const;
     bool IsServiceReminderOn() const;
     std::uint8_t PetrolMapMaximum() const;
-    void ExpandCorrectionCurve(int Table);
+    void ExpandCorrectionCurve(int Table, const std::uint8_t* SettingsImage);
 
     // ---- vehicle information and freeze frames
     static void ParseVehicleInfo(TInformacjeSamochod& Record, const std::uint8_t* Block);
     const TInformacjeSamochod& GetVehicleInfo() const { return VehicleInfo; }
-    void WriteVehicleInfo();
+    // Whether the block's write was queued.
+    bool WriteVehicleInfo();
+    // The vehicle block stores its texts in the code page of the program's
+    // languages: a text with a character outside it cannot be stored.
+    static bool CanStoreVehicleText(const QString& Text);
     void RebuildFreezeFrameList();
     bool RequestFreezeFrames();
     TInformacjeSamochod VehicleInfo;
@@ -401,6 +423,8 @@ public:
     std::uint32_t SwitchPanelLostReplies() const { return FSwitchLostReplies; }
     bool SwitchPanelOnline() const { return FSwitchOnline; }
     std::uint8_t SwitchPanelSession() const { return FSwitchSession; }
+    // Tick (ms) of the panel's last packet to the program; 0 for none yet.
+    std::uint64_t SwitchPanelPacketTime() const { return FSwitchPacketTime; }
     // The panel firmware's date as yyyymmdd (year from 2000).
     std::uint32_t SwitchPanelFirmwareDate() const;
     std::uint16_t SwitchPanelBlockIndex() const { return SwitchPanelRecords[1].Words[0]; }
@@ -462,6 +486,8 @@ public:
     bool HasCylinderFlags() const;
     bool HasObdFeature() const;
     bool IsModel42() const;
+    // 48, 56, 24 or 32 by the group of a controller type letter; -1 for none.
+    static std::int32_t TypeLetterClass(std::uint8_t Letter);
     QString UnitText(int N) const;
     void ApplyLanguageTexts();
     const TParametrBiezacy* GetLiveValue(int N) const;
@@ -575,6 +601,9 @@ public:
     void SetCalibrationDataRequest(bool On);
     void ResetLiveDataRequest();
     void FinishArchiveUpload();
+    // Whether an archive's parts may be written: a controller is identified
+    // and runs its firmware. Otherwise an opened settings file is only shown.
+    bool CanUploadArchive() const;
     // The protocol-2 packet of a queued item (after its lead-in) and its length; 0 without one.
     std::uint32_t GetItemDevicePacket(const TTxQueItem& Item, const std::uint8_t*& Packet) const;
     bool IsDevicePacketItem(const TTxQueItem& Item, std::uint8_t Device, std::uint8_t Message) const;
@@ -646,8 +675,12 @@ public:
     std::int32_t PageRefreshCountdown() const { return FPageRefreshCountdown; }
     bool Silent() const { return FSilence; }
     void SetSilence(bool On) { FSilence = On; }
-    void SetPendingHistory(bool On) { FPendingHistory = On; }
     std::uint16_t LiveStatusWord() const { return FLiveStatusWord; }
+    // Bit 13 of the status word changed with the last live-data reply.
+    bool StatusBit13Changed() const { return FStatusBit13Changed; }
+    // What the main window is to refresh: 1 after a new active controller
+    // (before event 58), bit 1 added by every accepted live-data reply.
+    std::uint32_t RefreshFlags() const { return FRefreshFlags; }
     std::int32_t ObdType() const { return Obd.Mode; }
     std::uint8_t ObdModuleBootByte() const { return FObdModuleBootByte; }
     std::int32_t RefuelLogState() const { return FRefuelLogState; }
@@ -725,19 +758,29 @@ public:
     std::int32_t ObdStatusByte4 = 0;
 
 private:
-    // The two ways an accepted archive reaches the model.
+    // The two ways an accepted archive reaches the model, and the recording
+    // of any file but a settings file.
     void RestoreArchiveView(const TArchiveContent& Content);
     void UploadArchive(const TArchiveContent& Content);
+    void LoadRecording(const TArchiveContent& Content);
+    // The apply flag and both counts cleared: no upload runs.
+    void ClearArchiveUpload();
+    // An upload whose writes can no longer be confirmed ends, and the owner
+    // is told so.
+    void BreakOffArchiveUpload();
+    bool IsArchiveWriteInFlight(std::uint16_t Identity) const;
     // One area's reply laid into the images.
     void ProcessIdentification(const std::uint8_t* Packet, std::uint32_t Length, bool Second);
     void ProcessErrorListsReply(const std::uint8_t* Data, std::uint32_t Length);
     void ProcessReadReply(std::uint8_t Message, const std::uint8_t* Data, std::uint32_t Length);
     void ProcessSettingsReply(const std::uint8_t* Data, std::uint32_t Length);
-    void ProcessWriteReply(std::uint8_t Message, const std::uint8_t* Data, std::uint32_t Length);
+    void ProcessWriteReply(std::uint16_t Identity, const std::uint8_t* Data, std::uint32_t Length);
     void ProcessLiveReply(const std::uint8_t* Packet, std::uint32_t Length);
     void ProcessNotification(std::uint8_t Message, const std::uint8_t* Data, std::uint32_t Length);
     void LayMap(std::uint8_t* Page, const std::uint8_t* Data, std::uint32_t Length, std::uint8_t Fill);
     void FixupLiveRecord();
+    // A new connection never compares its live data with the old one's.
+    void ResetLiveWorkingValues();
     void ChainFirstSettingsReads();
     void AdvanceOperatingTime();
     void LogIgnored(const char* Reason, const std::uint8_t* Packet, std::uint32_t Length);
@@ -746,8 +789,12 @@ private:
     // Link helpers.
     void DetachLink();
     void ClearTxQueue();
-    // Drops the queued requests that await a reply of protocol 1.
-    void DropQueuedProtocol1Requests();
+    // Puts everything queued on the line at once, awaiting no reply, and
+    // empties the queue: what must reach the controller before the link
+    // closes.
+    void WriteQueueOut();
+    // Drops the queued requests that await a protocol-1 reply of Device.
+    void DropQueuedProtocol1Requests(std::uint8_t Device);
     TTxQueItem* FindQueuedLiveRequest();
     void ReportSessionMismatch(std::uint8_t Received);
     // OBD helpers.
@@ -755,6 +802,8 @@ private:
     bool QueueObdRequest(std::uint8_t Message);
     void LogObdStatus(const std::uint8_t* Frame, std::uint32_t Length);
     void HandleObdPidSelection(const std::uint8_t* Data, std::uint32_t Length);
+    // The map cell a separate OBD module learned, from its status frame.
+    void LearnObdMapCell(const std::uint8_t* Frame);
     void LoadDtcList(std::int16_t* List, std::size_t Slots, const std::uint8_t* Stored, bool Fresh);
     void WriteBackDtcList(std::int16_t* List, std::int32_t N, std::uint8_t* Stored);
 
@@ -785,19 +834,27 @@ private:
     bool FIdentified = false;
     std::array<bool, dkCount> FDeviceKinds{};
     bool FObdModulePresent = false;
-    bool FPendingHistory = false;
+    // Change kinds recorded before this connection's history area was read
+    // (bit k: kind k), added once it is.
+    std::uint8_t FPendingHistoryKinds = 0;
+    bool FHistoryAreaRead = false;
     std::int32_t FObdSessionState = 0;
     std::int32_t FSelectedController = 1;
     std::int32_t FRememberedChoice = 1;
     bool FAveragesResetRequested = false;
     std::int32_t FBlinkCounter = -1;
     bool FArchiveApply = false;
+    // Set while the upload queues its writes: they are tagged as its own.
+    bool FTagArchiveWrites = false;
     std::int32_t FArchiveBlocksConfirmed = 0;
     std::int32_t FLinkResult = 1;
     std::uint8_t FStatusCode = 0xFF;
     std::uint8_t FStatusValue = 0;
     std::uint8_t FIgnition = 0;
     std::uint16_t FLiveStatusWord = 0;
+    bool FStatusBit13Changed = false;
+    std::uint32_t FRefreshFlags = 0;
+    TPicture FLogo;
     std::array<std::uint8_t, 2> FStatusIndication{};
     std::int32_t FConnectStage = 0;
     bool FReReadAfterBoot = false;
@@ -831,6 +888,7 @@ private:
     bool FSwitchOnline = false;
     std::uint8_t FSwitchSession = 0;
     std::uint64_t FSwitchSessionTime = 0;
+    std::uint64_t FSwitchPacketTime = 0;
     std::uint64_t FSwitchKeepAliveTime = 0;
     std::uint64_t FSwitchLightTime = 0;
     std::array<std::uint8_t, 7> FSwitchLastState{};
@@ -841,9 +899,19 @@ private:
     void ProcessControllerUploadReply(const std::uint8_t* Packet, std::uint32_t Length);
     void ProcessObdUploadReply(const std::uint8_t* Packet, std::uint32_t Length);
     void ProcessObdModuleIdentity(const std::uint8_t* Packet, std::uint32_t Length);
-    bool WriteUploadBlock(bool ObdModule);
+    // The next block written from the position: its length, 0 when not queued.
+    std::uint32_t WriteUploadBlock(bool ObdModule);
+    // The first block, written when the boot loader has answered.
+    bool WriteFirstUploadBlock(bool ObdModule);
+    bool ConfirmsLastBlockSent(const std::uint8_t* Packet) const;
+    // The state back to idle; the reply the upload awaited.
+    TMorvPacketsMsg ResetUploadState();
+    void ReportUploadEnd(const TMorvPacketsMsg& Awaited, TUploadState State);
+    // A controller's or OBD module's upload ended by a reply: the device
+    // leaves its boot loader and the owner hears once how it went.
+    void EndUploadOnReply(bool Finished, bool ObdModule);
     // The reply acknowledges the last block sent and the next one is queued.
-    bool WriteAcknowledgedUploadBlock(const std::uint8_t* Packet, bool ObdModule);
+    std::uint32_t WriteAcknowledgedUploadBlock(const std::uint8_t* Packet, bool ObdModule);
     bool IsUploadAwaiting(std::uint8_t Protocol, std::uint16_t Identity) const;
     std::uint64_t Now() const;
     void ProcessSwitchBlockData(const std::uint8_t* Packet, std::uint32_t Length);

@@ -57,6 +57,19 @@ bool TSterownik::IsModel42() const
     return ActiveBlock[Block::TypeLetter] == 42;
 }
 
+std::int32_t TSterownik::TypeLetterClass(std::uint8_t Letter)
+{
+    if ((Letter >= 1 && Letter <= 4) || Letter == 15 || Letter == 16)
+        return 48;
+    if ((Letter >= 5 && Letter <= 14) || (Letter >= 17 && Letter <= 25))
+        return 56;
+    if (Letter == 41)
+        return 24;
+    if (Letter == 42)
+        return 32;
+    return -1;
+}
+
 // ---- settings
 
 void TSterownik::UpdateSettingsAvailability()
@@ -139,7 +152,7 @@ void TSterownik::UpdateSettingsAvailability()
     const bool errorDeletion = SupportsErrorDeletionPeriod();
     for (int a : { 196, 197 }) {
         n[a].Visible = level > 2 && errorDeletion;
-        n[a].Enabled = level > 3 && errorDeletion;
+        n[a].Enabled = editable && level > 3 && errorDeletion;
     }
 
     // 15-16: enabled by the values of related settings.
@@ -207,7 +220,7 @@ void TSterownik::UpdateLiveValueVisibility()
         { 3, 1, true },
         { 4, 2, true },
         { 7, 3, Lambda1InputAllowed() },
-        { 8, 4, IsModelGroup56() },
+        { 8, 4, TypeLetterClass(ActiveBlock[Block::TypeLetter]) > 48 },
         { 9, 5, true },
         { 5, 6, true },
         { 6, 7, true },

@@ -162,8 +162,7 @@ bool TSterownik::AllowsLambda1Setting() const
 
 bool TSterownik::IsModelGroup56() const
 {
-    const int model = ActiveBlock[Block::TypeLetter];
-    return (model >= 5 && model <= 14) || (model >= 17 && model <= 25);
+    return TypeLetterClass(ActiveBlock[Block::TypeLetter]) == 56;
 }
 
 bool TSterownik::Lambda1InputFitted() const

@@ -22,6 +22,7 @@ constexpr int SwitchingMethodAddress = 125;
 constexpr int FlatMultiplierAddresses[] = { 65, 95 };
 constexpr int EngineSpeedValue = 1;
 constexpr std::uint8_t ObdModuleContext = 6;
+constexpr int FirmwareChangeKind = 4;
 
 // Commands of context 4.
 enum : std::uint8_t {
@@ -106,7 +107,9 @@ bool TSterownik::SendBootOff()
 {
     const bool sent = SendShortCommand(cmdBootOff, static_cast<std::uint8_t>(FSessionNumber), BootOffTimeOut, 0);
     StartConnectProcedure(false, false);
-    FPendingHistory = true;
+    // The firmware changed: recorded once the restarted connection has read
+    // the controller's history.
+    FPendingHistoryKinds = static_cast<std::uint8_t>(FPendingHistoryKinds | 1u << FirmwareChangeKind);
     return sent;
 }
 
@@ -175,7 +178,7 @@ bool TSterownik::StartSwitchPanelTest()
         SetRepeatTimer(false);
         return true;
     }
-    if (SupportsSwitchTestCommand()) {
+    if (!SupportsSwitchTestCommand()) {
         NotifyOwner(ceSwitchTestNeedsFirmware, 0, 0);
         return false;
     }
@@ -349,18 +352,46 @@ void TSterownik::ResetLiveDataRequest()
 
 void TSterownik::FinishArchiveUpload()
 {
-    FArchiveBlocksQueued = 0;
-    FArchiveBlocksConfirmed = 0;
-    FArchiveApply = false;
+    ClearArchiveUpload();
     StartConnectProcedure(true, true);
 }
 
-void TSterownik::CountArchiveWrite()
+void TSterownik::ClearArchiveUpload()
 {
-    if (!FArchiveApply)
+    FArchiveBlocksQueued = 0;
+    FArchiveBlocksConfirmed = 0;
+    FArchiveApply = false;
+}
+
+bool TSterownik::CanUploadArchive() const
+{
+    return FIdentified && !ActiveBlock.IsBootLoader();
+}
+
+void TSterownik::BreakOffArchiveUpload()
+{
+    if (!FArchiveApply || FArchiveBlocksConfirmed >= FArchiveBlocksQueued)
+        return;
+    ClearArchiveUpload();
+    NotifyOwner(ceArchiveBlockConfirmed, usBrokenOff, 0);
+}
+
+bool TSterownik::IsArchiveWriteInFlight(std::uint16_t Identity) const
+{
+    if (!FLink)
+        return false;
+    const TTxQueItem& item = FLink->GetCurTxItem();
+    return (item.UserData & udArchiveWrite) && item.Reply.Type == MorvPacketHeader1_t_::ProtocolIndex
+        && (item.Reply.Reply.Slot[0] == Identity || item.Reply.Reply.Slot[1] == Identity);
+}
+
+void TSterownik::CountArchiveWrite(std::uint16_t Identity)
+{
+    // A write the user made meanwhile (a setting edited) is no block of the upload.
+    if (!FArchiveApply || !IsArchiveWriteInFlight(Identity))
         return;
     ++FArchiveBlocksConfirmed;
-    NotifyOwner(ceArchiveBlockConfirmed, 0, 0);
+    NotifyOwner(ceArchiveBlockConfirmed, usConfirmed, 0);
 }
 
 // ---- queued device packets

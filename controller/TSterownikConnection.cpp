@@ -3,6 +3,7 @@
 #include "controller/TSterownik.h"
 
 #include "foundation/TPrecTimer.h"
+#include "link/MorvPacketHeader1_t_.h"
 #include "link/TCommPort.h"
 #include "link/TFTDSerialPort.h"
 #include "link/TMorvConnection.h"
@@ -67,7 +68,11 @@ void TSterownik::ReadDriverVersion(TFTDSerialPort& Port)
 void TSterownik::Disconnect()
 {
     Log("Sterownik rozłącz", Black);
+    // A calibration leaves the controller with settings and injectors of its
+    // own: their restore goes on the line before the link closes.
+    ClearTxQueue();
     StopCalibration();
+    WriteQueueOut();
     FPollClock->SetEnabled(false);
     FPollClock->SetTag(ppIdle);
     ObdLinkState = 0;
@@ -80,6 +85,18 @@ void TSterownik::Disconnect()
 void TSterownik::StartConnectProcedure(bool ResetCounters, bool ClearQueue)
 {
     const bool valid = IsLinkValid();
+    // The queue is emptied before a running calibration stops, so that its
+    // restore goes out ahead of the new session.
+    if (valid && ClearQueue) {
+        // A firmware block on its way goes with the queue and is never
+        // acknowledged: the upload ends here instead of waiting for ever.
+        // One still at its start goes on with this restart's identification.
+        if (FUploadReply.Type == MorvPacketHeader1_t_::ProtocolIndex && !FUploadImage.isEmpty()
+            && FUploadPosition > FUploadStart)
+            FinishFirmwareUpload();
+        ClearTxQueue();
+        BreakOffArchiveUpload();
+    }
     StopCalibration();
     FPollClock->SetEnabled(false);
     FPollClock->SetTag(ppIdle);
@@ -88,12 +105,16 @@ void TSterownik::StartConnectProcedure(bool ResetCounters, bool ClearQueue)
     SetLinkResult(valid ? 6 : 1, false);
     std::fill_n(ActiveBlock.Data() + TIdentyfikacjaSterownika::Identity, TIdentyfikacjaSterownika::IdentityLength, 0);
     ActiveBlock[TIdentyfikacjaSterownika::Kind] = 0;
+    ResetLiveWorkingValues();
     if (!valid)
         return;
 
     FPollClock->SetTag(ppConnecting);
     Log("\n\tProcedura połączenia\n", 0x008000);
     FPage247Step = 0;
+    // The history of whatever answered before is no image of this controller's.
+    HistoryArea.fill(0);
+    FHistoryAreaRead = false;
     FPassThroughLimits = { -1, -1 };
     SwitchPanelRecords[1].Words[0] = 0xFFFF; // the panel's current block: not known yet
     FObdSessionState = 0;
@@ -106,8 +127,6 @@ void TSterownik::StartConnectProcedure(bool ResetCounters, bool ClearQueue)
         FReplyCountdowns = { 0, 0 };
         FSelectedController = 1;
     }
-    if (ClearQueue)
-        ClearTxQueue();
     FObdScannerPosition = 0;
     FPageRefreshCountdown = 0;
     FConnectStage = 0;
@@ -117,6 +136,17 @@ void TSterownik::StartConnectProcedure(bool ResetCounters, bool ClearQueue)
     NewSession();
     SendIdentify(true, false, DefaultTimeOut, 0);
     SendIdentify(false, true, DefaultTimeOut, 0);
+}
+
+void TSterownik::ResetLiveWorkingValues()
+{
+    FlagWord = LastFlagWord = 0;
+    EventGroup = EventFlags = 0;
+    StatusLevel = 0;
+    FStatusBit13Changed = false;
+    Engine.Reset();
+    // The silence was asked of the old connection: the new one is polled.
+    FSilence = false;
 }
 
 void TSterownik::EvaluateConnection()
@@ -149,6 +179,8 @@ void TSterownik::EvaluateConnection()
             return;
         }
         InitSettingsTable();
+        // The table is defined in bar and °C: show it in the chosen units again.
+        ApplyUnitSystem();
         ApplyInjectionTimeScales();
         FInjectorMask = ActiveBlock[TIdentyfikacjaSterownika::InjectorMask];
         UpdateSettingsAvailability();

@@ -57,8 +57,8 @@ void TSterownik::UpdateMapMaximum()
     SetMapMaximum(PetrolMapMaximum());
 }
 
-void TSterownik::ExpandCorrectionCurve(int Table)
+void TSterownik::ExpandCorrectionCurve(int Table, const std::uint8_t* SettingsImage)
 {
     if (OnExpandCorrectionCurve)
-        OnExpandCorrectionCurve(Table);
+        OnExpandCorrectionCurve(Table, SettingsImage);
 }

@@ -77,6 +77,7 @@ void TSterownik::SetActiveInfoBlock(bool Quiet)
     if (ActiveBlock[Block::Kind] == 0) {
         for (int n = FirstInjectionTime; n <= LastInjectionTime; ++n)
             LiveValues[n].Format = InjectionTimeFormat(InjectionTimeFactor(ActiveBlock, n));
+        FRefreshFlags = 1;
         NotifyOwner(ceActiveBlockSet, 0, 0);
     }
     SetMapMaximum(0);
@@ -123,9 +124,12 @@ void TSterownik::ParseErrorLists(const std::uint8_t* Data, std::uint32_t Length)
 {
     if (Data == nullptr)
         Length = 0;
-    ErrorData.fill(0);
+    // Through a copy: the data may be the stored reply itself (the service
+    // reminder parses it again).
+    decltype(ErrorData) copy{};
     if (Length != 0)
-        std::memcpy(ErrorData.data(), Data, std::min<std::size_t>(Length, ErrorData.size()));
+        std::memcpy(copy.data(), Data, std::min<std::size_t>(Length, copy.size()));
+    ErrorData = copy;
     ControllerErrors.clear();
     CountedControllerErrors.clear();
     if (Length > 3) {

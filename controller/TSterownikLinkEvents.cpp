@@ -349,6 +349,7 @@ void TSterownik::HandleOpening(TObject*, const QString&, std::uint32_t Result)
 void TSterownik::HandleClosed(TObject*, const QString&, std::uint32_t Result, TCommCloseReason Reason)
 {
     FinishFirmwareUpload();
+    BreakOffArchiveUpload();
     Obd.Reset();
     ClearDeviceKinds();
     FConnectStage = 0;

@@ -255,6 +255,25 @@ void TSterownik::HandleObdPidSelection(const std::uint8_t* Data, std::uint32_t L
     NotifyOwner(ceObdPidSelection, 0, 0);
 }
 
+void TSterownik::LearnObdMapCell(const std::uint8_t* Frame)
+{
+    // The live data's status item: its length, the fuel in bits 0-1 of its
+    // first byte, and the cell the module is learning at bytes 8 and 9.
+    const std::uint8_t* item = StatusItemCopy.data();
+    if (!(FDeviceKinds[dkWithObd] || IsModel42()) || item[0] <= 8)
+        return;
+    const int fuel = item[1] & 3;
+    if (fuel != 0 && fuel != 3)
+        return;
+    const int page = fuel == 0 ? 0 : 1;
+    // A map read from the controller is not overwritten by the module's learning.
+    if (FMapReceived[page] & 1)
+        return;
+    const std::uint8_t row = item[8], column = item[9];
+    if (row < MapWidth && column < MapWidth)
+        ObdMaps[page][row * MapWidth + column] = Frame[3];
+}
+
 void TSterownik::ProcessObdReply(const std::uint8_t* Packet, std::uint32_t Length)
 {
     const auto* header = reinterpret_cast<const MorvPacketHeader1_t_*>(Packet);
@@ -287,8 +306,11 @@ void TSterownik::ProcessObdReply(const std::uint8_t* Packet, std::uint32_t Lengt
     case 129:
         if (length < StatusFrameMinimum)
             break;
-        if (Obd.Mode == 2)
+        if (Obd.Mode == 2) {
+            LearnObdMapCell(data);
             HandleObdStatus(data, length);
+        }
+        ObdLinkState = data[0] >> 4;
         if (FObdModulePresent && !FIdentified)
             SetLinkResult(3, false);
         AppendObdScannerRecord(Packet, Length);

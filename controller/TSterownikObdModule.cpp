@@ -10,7 +10,6 @@ namespace {
 constexpr std::uint32_t ScannerRecordSize = 128;
 constexpr std::uint32_t ScannerRecordMark = 0x80808080;
 constexpr std::uint32_t RecommendedDriverVersion = 0x00020814;
-constexpr std::int32_t LinkResultFromFile = 5;
 
 } // namespace
 
@@ -48,7 +47,7 @@ void TSterownik::ObdModuleInfoText()
 
 std::int32_t TSterownik::GetObdLevel() const
 {
-    if (FLink == nullptr || FLinkResult == LinkResultFromFile || !IsLinkValid())
+    if (FLink == nullptr || FArchiveMode || !IsLinkValid())
         return 0;
     std::int32_t controller;
     if (!(ActiveBlock[TIdentyfikacjaSterownika::Variant] & 2))

@@ -32,11 +32,6 @@ void TSterownik::OnPollTimer(TObject*)
         FPageRefreshCountdown = 0;
         break;
     }
-    if (FPendingHistory) {
-        FPendingHistory = false;
-        if (!ActiveBlock.IsBootLoader())
-            AddHistoryRecord(4);
-    }
     // A pending upload keeps polling until its first block went out.
     if (!FSilence && FUploadPosition <= FUploadStart)
         PollLiveData();

@@ -20,18 +20,23 @@ constexpr std::int32_t LimitedPassThrough = 80;
 constexpr std::uint32_t ColourRed = 0x0000FF;
 constexpr std::uint32_t ColourBlue = 0xFF0000;
 
-// Read replies: the last page an area has and the data length of its reply.
+// Read replies: the last page of an area the dispatcher takes, and the data
+// lengths it takes; longer data are cut to the image, shorter ones fill what
+// they reach.
 struct TAreaReply {
     int LastPage;
-    std::uint32_t DataLength;
+    std::uint32_t MinLength, MaxLength;
 };
-constexpr TAreaReply NoArea{ -1, 0 };
+constexpr std::uint32_t AnyLength = 0xFFFFFFFF;
+constexpr TAreaReply NoArea{ -1, 0, 0 };
 // clang-format off
 constexpr TAreaReply ReadReplies[16] = {
-    NoArea, { 7, 256 }, NoArea, { 3, 500 }, { 0, 500 }, { 0, 512 }, { 3, 256 }, { 0, 256 },
-    { 0, 256 }, { 7, 256 }, { 0, 500 }, { 0, 256 }, { 0, 500 }, { 0, 500 }, NoArea, NoArea,
+    NoArea, { 15, 0, AnyLength }, NoArea, { 3, 0, AnyLength }, { 15, 0, AnyLength }, { 0, 0, AnyLength },
+    { 3, 0, AnyLength }, { 15, 0, AnyLength }, { 0, 0, AnyLength }, { 15, 0, AnyLength }, { 15, 0, AnyLength },
+    { 0, 0, AnyLength }, { 15, 0, AnyLength }, { 15, 0, AnyLength }, NoArea, NoArea,
 };
 // clang-format on
+constexpr std::uint32_t RefuelLogPage = 256;
 
 std::uint8_t ByteAt(const std::uint8_t* Packet, std::uint32_t Length, std::uint32_t Offset)
 {
@@ -98,6 +103,12 @@ void TSterownik::ProcessReply(const std::uint8_t* Packet, std::uint32_t Length)
     const int phase = PollPhase();
     if (FConnectStage == 0 && !FIdentified && (phase == ppEvaluating || (phase == ppConnecting && IsTxQueueEmpty())))
         StartConnectProcedure(false, false);
+    // Until the controller has answered the identification, its other
+    // packets answer requests of the previous session (a calibration's
+    // restore among them): acted on, they would raise the connection stage
+    // past the evaluation, which would then never run.
+    if (PollPhase() == ppConnecting && !(header->Dev.Context() == 0 && header->Msg == 0))
+        return;
 
     const std::uint8_t* data = Packet + HeaderSize;
     const std::uint32_t dataLength = Length - HeaderSize;
@@ -116,7 +127,7 @@ void TSterownik::ProcessReply(const std::uint8_t* Packet, std::uint32_t Length)
         if (message == 255)
             ProcessControllerUploadReply(Packet, Length);
         else
-            ProcessWriteReply(message, data, dataLength);
+            ProcessWriteReply(static_cast<std::uint16_t>(Packet[4] | message << 8), data, dataLength);
         break;
     case 3:
         ProcessLiveReply(Packet, Length);
@@ -213,7 +224,7 @@ void TSterownik::ProcessReadReply(std::uint8_t Message, const std::uint8_t* Data
     const int area = Message >> 4;
     const int page = Message & 15;
     const TAreaReply& expected = ReadReplies[area];
-    if (page > expected.LastPage || Length != expected.DataLength) {
+    if (page > expected.LastPage || Length < expected.MinLength || Length > expected.MaxLength) {
         if (expected.LastPage >= 0)
             LogIgnored(page > expected.LastPage ? "strona" : "długość", Data - HeaderSize, Length + HeaderSize);
         return;
@@ -222,7 +233,7 @@ void TSterownik::ProcessReadReply(std::uint8_t Message, const std::uint8_t* Data
     switch (area) {
     case 1:
         if (page == 0)
-            std::memcpy(FreezeFrameArea.data(), Data, FreezeFrameArea.size());
+            std::memcpy(FreezeFrameArea.data(), Data, std::min<std::size_t>(Length, FreezeFrameArea.size()));
         RebuildFreezeFrameList();
         NotifyOwner(ceFreezeFrames, 0, 0);
         break;
@@ -237,14 +248,14 @@ void TSterownik::ProcessReadReply(std::uint8_t Message, const std::uint8_t* Data
         break;
     case 5:
         SetConnectStage(6);
-        std::memcpy(HistoryArea.data(), Data, HistoryArea.size());
-        BuildHistoryList();
-        AddHistoryRecord(254);
+        if (Length < HistoryArea.size())
+            break;
+        TakeHistoryArea(Data);
         NotifyOwner(ceHistoryRead, 0, 0);
         break;
     case 6: {
-        std::memcpy(Limits.data() + page * 256, Data, 256);
-        const int pages = std::max<int>(ActiveBlock[TIdentyfikacjaSterownika::LimitPages], 1);
+        std::memcpy(Limits.data() + page * 256, Data, std::min<std::uint32_t>(Length, 256));
+        const int pages = ActiveBlock[TIdentyfikacjaSterownika::LimitPages];
         if (page == 0) {
             SetConnectStage(2);
             if (pages <= 4)
@@ -257,7 +268,8 @@ void TSterownik::ProcessReadReply(std::uint8_t Message, const std::uint8_t* Data
         break;
     }
     case 7:
-        std::memcpy(VehicleBlock.data(), Data, VehicleBlock.size());
+        if (page == 0)
+            std::memcpy(VehicleBlock.data(), Data, std::min<std::size_t>(Length, VehicleBlock.size()));
         ParseVehicleInfo();
         NotifyOwner(ceVehicleInfoRead, 0, 0);
         SetConnectStage(5);
@@ -266,13 +278,15 @@ void TSterownik::ProcessReadReply(std::uint8_t Message, const std::uint8_t* Data
         ProcessSettingsReply(Data, Length);
         break;
     case 9:
+        if ((page == 6 || page == 7) && Length < RefuelLogPage)
+            break;
         if (page == 6) {
             FRefuelLogState = 1;
             FRefuelLogBusy = false;
-            std::memcpy(RefuelLog.data(), Data, 256);
+            std::memcpy(RefuelLog.data(), Data, RefuelLogPage);
             SendRequest(9, 7);
         } else if (page == 7) {
-            std::memcpy(RefuelLog.data() + 256, Data, 256);
+            std::memcpy(RefuelLog.data() + RefuelLogPage, Data, RefuelLogPage);
             if (MyMemory::ismemempty(RefuelLog.data(), RefuelLog.size()))
                 FRefuelLogState = 1;
             else if (MyMemory::ismemempty(RefuelLog.data(), RefuelLog.size(), true))
@@ -282,7 +296,7 @@ void TSterownik::ProcessReadReply(std::uint8_t Message, const std::uint8_t* Data
             FRefuelLogBusy = false;
             NotifyOwner(ceRefuelLogRead, 0, 0);
         } else {
-            std::memcpy(CorrectionBuffer.data(), Data, CorrectionBuffer.size());
+            std::memcpy(CorrectionBuffer.data(), Data, std::min<std::size_t>(Length, CorrectionBuffer.size()));
         }
         break;
     case 10:
@@ -291,7 +305,7 @@ void TSterownik::ProcessReadReply(std::uint8_t Message, const std::uint8_t* Data
         break;
     case 11:
         SetConnectStage(9);
-        std::memcpy(Multiplier.data(), Data, Length);
+        std::memcpy(Multiplier.data(), Data, std::min<std::size_t>(Length, Multiplier.size()));
         NotifyOwner(ceMapsChanged, 0, 0);
         break;
     case 12:
@@ -315,9 +329,14 @@ void TSterownik::ProcessReadReply(std::uint8_t Message, const std::uint8_t* Data
 void TSterownik::ProcessSettingsReply(const std::uint8_t* Data, std::uint32_t Length)
 {
     // An older read must not overwrite a value just edited: the queued read
-    // or write of the block decides.
-    if (IsSettingsTrafficQueued())
+    // or write of the block decides. When only writes wait, nothing else
+    // would bring the block back, and a first read would chain nothing:
+    // the block is asked for again behind them.
+    if (IsSettingsTrafficQueued()) {
+        if (!IsSettingsReadWaiting())
+            SendRequest(8, 0);
         return;
+    }
     const bool first = FConnectStage < 3;
     std::memcpy(Settings.data(), Data, std::min<std::size_t>(Length, Settings.size()));
     if (first)
@@ -349,35 +368,31 @@ void TSterownik::ChainFirstSettingsReads()
     PollLiveData();
 }
 
-void TSterownik::ProcessWriteReply(std::uint8_t Message, const std::uint8_t* Data, std::uint32_t Length)
+void TSterownik::ProcessWriteReply(std::uint16_t Identity, const std::uint8_t* Data, std::uint32_t Length)
 {
-    if (Message < 48)
+    const std::uint8_t message = static_cast<std::uint8_t>(Identity >> 8);
+    if (message < 48)
         return;
-    const int area = Message >> 4;
-    const int page = Message & 15;
+    const int area = message >> 4;
     switch (area) {
     case 3:
-        CountArchiveWrite();
-        if (page == 3)
-            CountArchiveWrite();
-        break;
     case 4:
     case 9:
     case 10:
     case 11:
     case 12:
     case 13:
-        CountArchiveWrite();
+        CountArchiveWrite(Identity);
         break;
     case 5:
         SendRequest(5, 0);
         break;
     case 7:
-        CountArchiveWrite();
+        CountArchiveWrite(Identity);
         AddHistoryRecord(5);
         break;
     case 8:
-        CountArchiveWrite();
+        CountArchiveWrite(Identity);
         AddHistoryRecord(1);
         if (Length >= 1) {
             const std::uint8_t offset = Data[0];
@@ -411,6 +426,7 @@ void TSterownik::ProcessLiveReply(const std::uint8_t* Packet, std::uint32_t Leng
     }
     if (FPageRefreshMode == 2 && ((word ^ previousWord) & 0x0802))
         ReidentifySelected();
+    FStatusBit13Changed = (word ^ previousWord) & 0x2000;
 
     ProcessLiveData(Packet, Length);
 
@@ -438,6 +454,7 @@ void TSterownik::ProcessLiveReply(const std::uint8_t* Packet, std::uint32_t Leng
     SetConnectStage(10);
     NotifyOwner(ceLiveData, reinterpret_cast<std::intptr_t>(LiveRecord.data()), LiveRecordSize);
     FStatusIndication[0] = FStatusIndication[1];
+    FRefreshFlags |= 2;
 }
 
 void TSterownik::FixupLiveRecord()

@@ -26,14 +26,19 @@ bool TSterownik::IsSettingsReadItem(const TTxQueItem& Item) const
     return IsSettingsTraffic(Item, false);
 }
 
-bool TSterownik::IsSettingsReadQueued() const
+bool TSterownik::IsSettingsReadWaiting() const
 {
     if (!FLink)
         return false;
     for (const auto& item : FLink->GetTxQue())
         if (IsSettingsReadItem(item))
             return true;
-    return IsSettingsReadItem(FLink->GetCurTxItem());
+    return false;
+}
+
+bool TSterownik::IsSettingsReadQueued() const
+{
+    return IsSettingsReadWaiting() || (FLink && IsSettingsReadItem(FLink->GetCurTxItem()));
 }
 
 bool TSterownik::IsSettingsTrafficQueued() const
@@ -68,9 +73,9 @@ bool TSterownik::RequestRefuelLog()
 bool TSterownik::RequestRpmCorrectionMaps()
 {
     bool sent = false;
-    if (ActiveBlock.IsFirmwareFrom(20101006))
+    if (HasFirmwareFrom20101006())
         sent = SendRequest(10, 0);
-    if (ActiveBlock.IsFirmwareFrom(20110520) && HasSecondBank())
+    if (HasFirmwareFrom20110520() && HasSecondBank())
         sent = SendRequest(4, 0) || sent;
     return sent;
 }

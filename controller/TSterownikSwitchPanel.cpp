@@ -24,6 +24,9 @@ constexpr std::uint64_t KeepAliveInterval = 450;
 constexpr std::uint64_t LightInterval = 1950;
 constexpr std::uint32_t ShortBlockSize = 2;
 constexpr int IntroByte = 67;
+// A write packet this long or shorter goes whole through any controller; a
+// lost one is tried once more.
+constexpr std::uint32_t RetriedWrite = 80;
 
 } // namespace
 
@@ -32,9 +35,8 @@ bool TSterownik::SwitchSession(bool Force, std::uint32_t TimeOut, std::uint32_t 
     const std::uint64_t now = Now();
     if (!Force && (FSwitchOnline || (FSwitchSessionTime != 0 && now - FSwitchSessionTime < SessionInterval)))
         return false;
-    if (FLink == nullptr || std::ranges::any_of(FLink->GetTxQue(), [this](const TTxQueItem& Item) {
-            return IsDevicePacketItem(Item, Panel, MsgSession);
-        }))
+    // A session request waiting or on its way: its answer is still to come.
+    if (FLink == nullptr || IsCommandQueued(Panel, MsgSession))
         return false;
     const std::uint32_t random = RandomNumber ? RandomNumber() : QRandomGenerator::global()->generate();
     const auto session = static_cast<std::uint8_t>(random % 254 + 1);
@@ -233,6 +235,8 @@ void TSterownik::WriteSwitchPanelBlock(std::uint32_t Offset, const std::uint8_t*
         const bool leadIn = QueueDevicePacket(item, header, n + 12, Panel, MsgBlock, PC, 0);
         if (item == nullptr || header == nullptr)
             return;
+        if (n + 12 <= RetriedWrite)
+            item->Retries = 1;
         header[10] = static_cast<std::uint8_t>(offset);
         header[11] = static_cast<std::uint8_t>(offset >> 8);
         std::memcpy(header + 12, Data + done, n);

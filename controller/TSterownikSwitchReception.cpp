@@ -55,6 +55,7 @@ void TSterownik::ProcessSwitchPanelPacket(const std::uint8_t* Packet, std::uint3
 
     if (header->First != Panel || header->Second != PC)
         return;
+    FSwitchPacketTime = Now();
     if (FSwitchOnline)
         FSwitchLostReplies = 0;
 
@@ -98,7 +99,9 @@ void TSterownik::ProcessSwitchPanelPacket(const std::uint8_t* Packet, std::uint3
             break;
         }
         SendDeviceCommand(header->First, 0, DefaultTimeOut, 0, false, PC, 0);
-        NotifyOwner(cePanelFirmwareBlock, 0, 0);
+        // An upload broken off before its end is reported by its finish.
+        if (FUploadPosition >= FUploadEnd)
+            NotifyOwner(cePanelFirmwareBlock, 0, 0);
         FinishFirmwareUpload();
         break;
     }
@@ -227,6 +230,10 @@ void TSterownik::ProcessSwitchPanelReplyLoss(TTxQueItem& Item)
             const auto* bytes = reinterpret_cast<const std::uint8_t*>(plain.constData());
             WriteSwitchPanelBlock(qFromLittleEndian<std::uint16_t>(bytes + H2), bytes + H2 + 2, length - H2 - 2,
                 CollectedPiece);
+        } else if (length > H2 + 2 && lastTry) {
+            // A short write lost twice: the local copy showed it at once, so
+            // it is read back to what the panel holds.
+            ReadSwitchPanelBlock();
         }
     }
 }

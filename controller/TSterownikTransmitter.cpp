@@ -104,7 +104,8 @@ void TSterownik::DetachLink()
 
 bool TSterownik::IsTxQueueEmpty() const
 {
-    return FLink == nullptr || FLink->GetTxQue().empty();
+    // The request in flight counts: the reply being handled may be its own.
+    return FLink == nullptr || (FLink->GetTxQue().empty() && FLink->GetCurTxItem().Packet.isEmpty());
 }
 
 void TSterownik::ClearTxQueue()
@@ -113,10 +114,25 @@ void TSterownik::ClearTxQueue()
         FLink->ClearTxQue();
 }
 
-void TSterownik::DropQueuedProtocol1Requests()
+void TSterownik::WriteQueueOut()
+{
+    if (!IsLinkValid())
+        return;
+    QByteArray bytes;
+    for (const TTxQueItem& item : FLink->GetTxQue())
+        bytes += item.Packet;
+    FLink->ClearTxQue();
+    if (!bytes.isEmpty())
+        FLink->Write(bytes.constData(), Size(bytes));
+}
+
+void TSterownik::DropQueuedProtocol1Requests(std::uint8_t Device)
 {
     if (FLink)
-        std::erase_if(FLink->GetTxQue(), AwaitsControllerReply);
+        std::erase_if(FLink->GetTxQue(), [Device](const TTxQueItem& item) {
+            const std::uint16_t first = item.Reply.Reply.Slot[0];
+            return AwaitsProtocol1(item) && first != TMorvReplySlots::EmptySlot && (first & 0xFF) >> 5 == Device;
+        });
 }
 
 void TSterownik::EstablishSession()
@@ -310,6 +326,8 @@ bool TSterownik::WriteData(std::uint8_t Context, std::uint8_t Message, const std
         std::memcpy(target->Data(), address, packetLength - H1);
         target->PrepareSend(true);
         it->TimeStamp = TCommPort::SystemTime();
+        if (FTagArchiveWrites)
+            it->UserData |= udArchiveWrite;
         return FLink->IsValid();
     }
 
@@ -317,7 +335,7 @@ bool TSterownik::WriteData(std::uint8_t Context, std::uint8_t Message, const std
     TMorvPacketsMsg reply;
     TMorvPacketSet::PacketsMsgFromHeader1(reply, packet, packetLength, ProgModeAny);
     return FLink->SendPacketData(packetBytes, FLink->CalculateTxTimeOut(h + Length + 10) + DefaultTimeOut, &reply, 0,
-        DefaultRetries, 0, false);
+        DefaultRetries, FTagArchiveWrites ? udArchiveWrite : 0, false);
 }
 
 bool TSterownik::WriteBlock(std::uint8_t Block, const std::uint8_t* Image, std::uint32_t TotalSize,
@@ -331,7 +349,7 @@ bool TSterownik::WriteBlock(std::uint8_t Block, const std::uint8_t* Image, std::
 
 bool TSterownik::SendCorrectionTable(std::uint32_t Index)
 {
-    if (Index >= 3)
+    if (Index >= 3 || !IsLinkValid())
         return false;
     std::uint8_t* slot = CorrectionTables.data() + Index * 256;
     if (!FArchiveApply)
@@ -360,9 +378,10 @@ TTxQueItem* TSterownik::FindQueuedLiveRequest()
         const std::uint16_t awaited = it->Reply.Reply.Slot[0];
         if (!AwaitsProtocol1(*it) || awaited == TMorvReplySlots::EmptySlot)
             continue;
+        // A retried request carries a return request in front of it.
         const std::uint8_t awaitedDevice = static_cast<std::uint8_t>(awaited);
-        if ((awaitedDevice & 0xEE) != (replyDevice & 0xEE) || Size(it->Packet) != H1
-            || Bytes(it->Packet)[4] != requestDevice)
+        if ((awaitedDevice & 0xEE) != (replyDevice & 0xEE) || Size(it->Packet) != it->RequestOffset + H1
+            || Bytes(it->Packet)[it->RequestOffset + 4] != requestDevice)
             continue;
         return &*it;
     }
@@ -379,7 +398,7 @@ bool TSterownik::PollLiveData()
         FPollClock->SetEnabled(true);
     }
     if (TTxQueItem* item = FindQueuedLiveRequest()) {
-        std::uint8_t* bytes = Bytes(item->Packet);
+        std::uint8_t* bytes = Bytes(item->Packet) + item->RequestOffset;
         if (bytes[5] != FLiveRequestByte) {
             bytes[5] = FLiveRequestByte;
             Header1(bytes)->PrepareSend(true);
@@ -418,13 +437,13 @@ bool TSterownik::SendIdentify(bool Second, bool WithReturn, std::uint32_t TimeOu
 
 bool TSterownik::SendPasswordLock(bool ThroughSettings, const std::uint8_t Code[3])
 {
+    if (!IsLinkValid())
+        return false;
     if (ThroughSettings) {
         std::memcpy(Settings.data() + 253, Code, 3);
         Settings[252] = 0xAA;
         return WriteSettingsBytes(252, 4);
     }
-    if (!FLink)
-        return false;
     std::uint8_t bytes[H1 + 3 + H1];
     MorvPacketHeader1_t_::MakeLockCodePacket(Header1(bytes), Code, 0);
     auto* closing = Header1(bytes + H1 + 3);
@@ -477,7 +496,9 @@ bool TSterownik::QueueDevicePacket(TTxQueItem*& Item, std::uint8_t*& Header, std
     auto position = queue.end();
     for (auto it = queue.end(); it != queue.begin();) {
         --it;
-        if (it->Reply.Type == MorvPacketHeader2_t_::ProtocolIndex) {
+        // A panel packet that awaits no reply still opens or uses the
+        // pass-through: the new one follows it, never goes before its lead-in.
+        if (it->Reply.Type == MorvPacketHeader2_t_::ProtocolIndex || (it->UserData & udDevicePacket)) {
             position = std::next(it);
             leadIn = false;
             break;

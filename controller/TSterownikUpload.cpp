@@ -63,7 +63,7 @@ bool TSterownik::StartFirmwareUpload(const QByteArray& Image, std::uint8_t Devic
     // An image for another panel is refused before the panel leaves its
     // application, when the panel's identifier is known.
     const bool infoKnown = SwitchPanelInfo[53] != 255 && !IsFilledWith(SwitchPanelInfo.data(), 4, 0);
-    const bool otherPanel = infoKnown && n > ImageIdentifierOffset + 4
+    const bool otherPanel = Device == SwitchPanel && infoKnown && n > ImageIdentifierOffset + 4
         && qFromLittleEndian<std::uint32_t>(Image.constData() + ImageIdentifierOffset)
             != qFromLittleEndian<std::uint32_t>(SwitchPanelInfo.data());
     bool ok = IsLinkValid() && MorvDeviceDef::CheckSwitchImageDigest(Image) && payload != 0 && payload <= capacity
@@ -87,26 +87,45 @@ bool TSterownik::StartFirmwareUpload(const QByteArray& Image, std::uint8_t Devic
 
 void TSterownik::FinishFirmwareUpload()
 {
-    const std::uint32_t position = FUploadPosition;
-    const std::uint32_t end = FUploadEnd;
+    const bool unfinished = FUploadPosition < FUploadEnd;
+    const TMorvPacketsMsg awaited = ResetUploadState();
+    if (unfinished)
+        ReportUploadEnd(awaited, usBrokenOff);
+}
+
+TMorvPacketsMsg TSterownik::ResetUploadState()
+{
     const TMorvPacketsMsg awaited = FUploadReply;
     FUploadImage = QByteArray();
     FUploadReply.Clear();
     FUploadIdentifier = 0xFFFFFFFF;
     FUploadPosition = FUploadStart = FUploadEnd = FUploadBlockSize = 0;
-    if (position >= end)
-        return;
-    const std::uint16_t first = awaited.Reply.Slot[0];
-    if (awaited.Type == MorvPacketHeader2_t_::ProtocolIndex) {
+    return awaited;
+}
+
+void TSterownik::ReportUploadEnd(const TMorvPacketsMsg& Awaited, TUploadState State)
+{
+    const std::uint16_t first = Awaited.Reply.Slot[0];
+    if (Awaited.Type == MorvPacketHeader2_t_::ProtocolIndex) {
         if (first >> 8 == SwitchPanel)
             NotifyOwner(cePanelFirmwareBlock, 0, 0);
-    } else if (awaited.Type == MorvPacketHeader1_t_::ProtocolIndex) {
+    } else if (Awaited.Type == MorvPacketHeader1_t_::ProtocolIndex) {
         const int sender = (first & 0xFF) >> 5;
         if (sender == 1 || sender == 2)
-            NotifyOwner(ceFirmwareUploadEnded, 0, 0);
+            NotifyOwner(ceFirmwareUploadEnded, State, 0);
         else if (sender == ObdModuleType)
-            NotifyOwner(ceObdFirmwareUploadEnded, 0, 0);
+            NotifyOwner(ceObdFirmwareUploadEnded, State, 0);
     }
+}
+
+void TSterownik::EndUploadOnReply(bool Finished, bool ObdModule)
+{
+    const TMorvPacketsMsg awaited = ResetUploadState();
+    if (ObdModule)
+        SendObdModuleBootOff();
+    else
+        SendBootOff();
+    ReportUploadEnd(awaited, Finished ? usFinished : usBrokenOff);
 }
 
 bool TSterownik::IsUploadRunning() const
@@ -127,10 +146,10 @@ bool TSterownik::IsUploadAwaiting(std::uint8_t Protocol, std::uint16_t Identity)
         && (FUploadReply.Reply.Slot[0] == Identity || FUploadReply.Reply.Slot[1] == Identity);
 }
 
-bool TSterownik::WriteUploadBlock(bool ObdModule)
+std::uint32_t TSterownik::WriteUploadBlock(bool ObdModule)
 {
     if (FUploadBlockSize == 0 || FUploadPosition >= FUploadEnd)
-        return false;
+        return 0;
     const std::uint32_t n = std::min(FUploadEnd - FUploadPosition, FUploadBlockSize);
     const auto* image = reinterpret_cast<const std::uint8_t*>(FUploadImage.constData());
     const std::uint32_t total = FUploadEnd - FUploadStart;
@@ -138,17 +157,29 @@ bool TSterownik::WriteUploadBlock(bool ObdModule)
     const bool queued = ObdModule
         ? WriteData(ObdModuleContext, ObdFirmwareMessage, image + FUploadPosition, total, FUploadBlockSize, n, offset)
         : WriteBlock(FirmwareBlock, image + FUploadStart, total, FUploadBlockSize, n, offset);
-    if (queued)
-        FUploadPosition += n;
-    return queued;
+    return queued ? n : 0;
 }
 
-bool TSterownik::WriteAcknowledgedUploadBlock(const std::uint8_t* Packet, bool ObdModule)
+bool TSterownik::ConfirmsLastBlockSent(const std::uint8_t* Packet) const
 {
-    if (FUploadBlockSize == 0 || FUploadImage.isEmpty() || FUploadPosition >= FUploadEnd)
+    if (FUploadBlockSize == 0 || FUploadImage.isEmpty() || FUploadPosition == FUploadStart)
         return false;
-    const std::int64_t sent = std::int64_t(FUploadPosition - FUploadStart) / FUploadBlockSize - 1;
-    return sent == qFromLittleEndian<std::uint16_t>(Packet + H1) && WriteUploadBlock(ObdModule);
+    const std::uint32_t sent = (FUploadPosition - FUploadStart + FUploadBlockSize - 1) / FUploadBlockSize - 1;
+    return sent == qFromLittleEndian<std::uint16_t>(Packet + H1);
+}
+
+std::uint32_t TSterownik::WriteAcknowledgedUploadBlock(const std::uint8_t* Packet, bool ObdModule)
+{
+    if (FUploadPosition >= FUploadEnd || !ConfirmsLastBlockSent(Packet))
+        return 0;
+    return WriteUploadBlock(ObdModule);
+}
+
+bool TSterownik::WriteFirstUploadBlock(bool ObdModule)
+{
+    const std::uint32_t n = WriteUploadBlock(ObdModule);
+    FUploadPosition += n;
+    return n != 0;
 }
 
 bool TSterownik::ContinueUploadOnIdentification(const std::uint8_t* Packet, std::uint32_t Length)
@@ -157,20 +188,27 @@ bool TSterownik::ContinueUploadOnIdentification(const std::uint8_t* Packet, std:
         || Length < H1 + 6)
         return false;
     const std::uint8_t* data = Packet + H1;
+    const bool bootLoader = data[TIdentyfikacjaSterownika::Kind] == 1;
     if (FUploadIdentifier != qFromLittleEndian<std::uint32_t>(data + TIdentyfikacjaSterownika::FirmwareId)) {
-        FinishFirmwareUpload();
-        return false;
+        // A boot loader waiting for another image is sent back to its
+        // firmware, and that restarts the connection: nothing more to do here.
+        if (!bootLoader) {
+            FinishFirmwareUpload();
+            return false;
+        }
+        EndUploadOnReply(false, false);
+        return true;
     }
     bool queued;
-    if (data[TIdentyfikacjaSterownika::Kind] == 1) {
+    if (bootLoader) {
         // The boot loader serves the upload alone: requests still queued for
         // the firmware (reads chained by replies that came in after the boot
         // request) would go unanswered, and their loss would restart the
         // connection and drop the block queued behind them.
-        DropQueuedProtocol1Requests();
+        DropQueuedProtocol1Requests(Packet[4] >> 5);
         FUploadReply.Type = MorvPacketHeader1_t_::ProtocolIndex;
         static_cast<MorvPacketReply1_t_&>(FUploadReply.Reply).Initialize(1, 0, 2, FirmwareMessage);
-        queued = WriteUploadBlock(false);
+        queued = WriteFirstUploadBlock(false);
     } else {
         queued = SendBootOn();
     }
@@ -185,15 +223,16 @@ void TSterownik::ProcessControllerUploadReply(const std::uint8_t* Packet, std::u
         FinishFirmwareUpload();
         return;
     }
-    if (WriteAcknowledgedUploadBlock(Packet, false)) {
+    // The owner sees each block's event at the position of the block just
+    // written, before the position moves past it.
+    if (const std::uint32_t n = WriteAcknowledgedUploadBlock(Packet, false)) {
         const std::uint8_t bits = static_cast<std::uint8_t>(FUploadImage[ImageIdentifierOffset]);
         FSelectedController = FRememberedChoice = bits & 1 ? 1 : bits & 2 ? 2 : 0;
         NotifyOwner(ceFirmwareBlockSent, 0, 0);
+        FUploadPosition += n;
         return;
     }
-    SendBootOff();
-    FinishFirmwareUpload();
-    NotifyOwner(ceFirmwareUploadEnded, 0, 0);
+    EndUploadOnReply(FUploadPosition >= FUploadEnd && ConfirmsLastBlockSent(Packet), false);
 }
 
 void TSterownik::ProcessObdUploadReply(const std::uint8_t* Packet, std::uint32_t Length)
@@ -202,13 +241,12 @@ void TSterownik::ProcessObdUploadReply(const std::uint8_t* Packet, std::uint32_t
         FinishFirmwareUpload();
         return;
     }
-    if (WriteAcknowledgedUploadBlock(Packet, true)) {
+    if (const std::uint32_t n = WriteAcknowledgedUploadBlock(Packet, true)) {
         NotifyOwner(ceObdFirmwareBlockSent, 0, 0);
+        FUploadPosition += n;
         return;
     }
-    SendObdModuleBootOff();
-    FinishFirmwareUpload();
-    NotifyOwner(ceObdFirmwareUploadEnded, 0, 0);
+    EndUploadOnReply(FUploadPosition >= FUploadEnd && ConfirmsLastBlockSent(Packet), true);
 }
 
 void TSterownik::ProcessObdModuleIdentity(const std::uint8_t* Packet, std::uint32_t Length)
@@ -216,6 +254,7 @@ void TSterownik::ProcessObdModuleIdentity(const std::uint8_t* Packet, std::uint3
     if (Length < MinObdIdentityPacket)
         return;
     const std::uint8_t context = reinterpret_cast<const MorvPacketHeader1_t_*>(Packet)->Dev.Context();
+    // A shorter identity must not carry an earlier module's build and date.
     ObdModuleIdentity.fill(0);
     std::copy_n(Packet + H1, std::min<std::uint32_t>(Length - H1, ObdModuleIdentity.size()), ObdModuleIdentity.begin());
     ObdModuleInfoText();
@@ -226,7 +265,7 @@ void TSterownik::ProcessObdModuleIdentity(const std::uint8_t* Packet, std::uint3
         static_cast<MorvPacketReply1_t_&>(FUploadReply.Reply)
             .Initialize(ObdModuleType, 0, ObdModuleContext, ObdFirmwareMessage);
         FObdSessionState = 2;
-        if (WriteUploadBlock(true))
+        if (WriteFirstUploadBlock(true))
             return;
     }
     FinishFirmwareUpload();

@@ -2,6 +2,8 @@
 // written back, and the list of the OBD freeze frames the controller keeps.
 #include "controller/TSterownik.h"
 
+#include "foundation/CodePage1251.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -24,12 +26,12 @@ public:
     {
         const qsizetype end = FText.indexOf(char(CR), FAt);
         const qsizetype stop = end < 0 ? FText.size() : end;
-        const QString field = QString::fromLatin1(FText.mid(FAt, stop - FAt));
+        const QString field = CodePage1251::Decode(QByteArrayView(FText).sliced(FAt, stop - FAt));
         FAt = end < 0 ? FText.size() : end + 1;
         return field;
     }
     std::int32_t NextNumber() { return Number(Next()); }
-    QString Rest() const { return QString::fromLatin1(FText.mid(FAt)); }
+    QString Rest() const { return CodePage1251::Decode(QByteArrayView(FText).sliced(FAt)); }
     static std::int32_t Number(const QString& Text) { return Text.toInt(); }
 
 private:
@@ -78,20 +80,27 @@ void TSterownik::ParseVehicleInfo(TInformacjeSamochod& Record, const std::uint8_
     }
 }
 
-void TSterownik::WriteVehicleInfo()
+bool TSterownik::WriteVehicleInfo()
 {
-    if (FConnectStage != 10)
-        return;
+    // Stage 10 is reached by a boot loader or a lone OBD module too; the
+    // block goes only to a controller running its firmware.
+    if (FConnectStage != 10 || !FIdentified || ActiveBlock.IsBootLoader())
+        return false;
     const TInformacjeSamochod& r = VehicleInfo;
     const QStringList fields
         = { r.Vin, r.Make, r.Model, r.EngineCode, QString::number(r.EnginePower), QString::number(r.Displacement),
               QString::number(r.Year), QString::number(r.Mileage), r.ReducerMaker, r.ReducerModel };
-    const QByteArray text = fields.join(QChar(CR)).toLatin1().left(TextLimit);
+    const QByteArray text = CodePage1251::Encode(fields.join(QChar(CR))).left(TextLimit);
     VehicleBlock.fill(0);
     VehicleBlock[0] = '$';
     VehicleBlock[1] = 1;
     std::memcpy(VehicleBlock.data() + 2, text.constData(), std::min<std::size_t>(text.size(), TextRoom));
-    WriteBlock(VehicleArea, VehicleBlock.data(), BlockSize, BlockSize, BlockSize, 0);
+    return WriteBlock(VehicleArea, VehicleBlock.data(), BlockSize, BlockSize, BlockSize, 0);
+}
+
+bool TSterownik::CanStoreVehicleText(const QString& Text)
+{
+    return CodePage1251::CanEncode(Text);
 }
 
 void TSterownik::RebuildFreezeFrameList()

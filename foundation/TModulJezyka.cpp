@@ -5,6 +5,9 @@
 #include "platform/rcdata/RcData.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TForm.h"
+#include "platform/vcl/TMenuItem.h"
+#include "platform/vcl/TSpeedButton.h"
+#include "platform/vcl/TTabSheet.h"
 #include "platform/zip/TZipFile.h"
 
 using LanguageKeys::TTextKind;
@@ -242,7 +245,7 @@ void TModulJezyka::TranslateForm(TForm* Form)
             for (const TTagTranslator* translator : translators_)
                 if ((handled = translator->Translate(*this, component, tag, keys)))
                     break;
-            if (handled)
+            if (handled || TranslateKind(component, tag, keys))
                 continue;
             if (auto* control = dynamic_cast<TControl*>(component))
                 TranslateControl(control, keys);
@@ -250,6 +253,26 @@ void TModulJezyka::TranslateForm(TForm* Form)
     }
     if (OnFormTranslated)
         OnFormTranslated(Form);
+}
+
+bool TModulJezyka::TranslateKind(TComponent* Component, int32_t Tag, const LanguageKeys::TTagKeys& Keys) const
+{
+    if (auto* item = dynamic_cast<TMenuItem*>(Component)) {
+        // A positive Tag of a menu item names its entry in the menu section.
+        item->SetCaption(Tag > 0 ? GetMenuText(Tag) : GetTextOrMark(Keys.Section, Keys.Caption));
+        return true;
+    }
+    if (auto* sheet = dynamic_cast<TTabSheet*>(Component)) {
+        sheet->SetCaption(GetTextOrMark(Keys.Section, Keys.Caption));
+        return true;
+    }
+    if (auto* button = dynamic_cast<TSpeedButton*>(Component)) {
+        const QString hint = GetTextOrMark(Keys.Section, Keys.Hint1, true);
+        button->SetHint(hint);
+        button->SetShowHint(!hint.isEmpty());
+        return true;
+    }
+    return false;
 }
 
 void TModulJezyka::TranslateControl(TControl* Control, const LanguageKeys::TTagKeys& Keys) const

@@ -8,6 +8,7 @@
 #include <map>
 #include <vector>
 
+class TComponent;
 class TControl;
 class TForm;
 class TTagTranslator;
@@ -89,6 +90,8 @@ public:
 
 private:
     QString TextOf(LanguageKeys::TTextKind Kind, int64_t Number) const;
+    // Menu items, tab sheets and speed buttons; false for other components.
+    bool TranslateKind(TComponent* Component, int32_t Tag, const LanguageKeys::TTagKeys& Keys) const;
     void TranslateControl(TControl* Control, const LanguageKeys::TTagKeys& Keys) const;
 
     TTable table_;

@@ -4,6 +4,8 @@
 
 #include <QMap>
 
+#include <algorithm>
+
 namespace PortInfoBuilder {
 namespace {
 
@@ -212,6 +214,25 @@ void BuildPortList(const QList<TDeviceChain>& Chains, bool SkipParallel, const T
             List.push_back(info);
     }
     NameBluetoothPorts(List, Lookup);
+}
+
+TCommPortInfo BuildExtraPortInfo(const QString& Path)
+{
+    TCommPortInfo info(Path);
+    info.ClassName = info.ClassPath = Class::Ports;
+    info.Service = QStringLiteral("Serial");
+    info.SystemDevice = true;
+    info.ClassGuid = info.ParentClassGuid = Class::GuidOf(Class::Ports);
+    info.DeviceDesc = info.BusDeviceDesc = QStringLiteral("Communications Port");
+    info.FriendlyName = info.DeviceDesc + QStringLiteral(" (") + Path + u')';
+    return info;
+}
+
+void AddExtraPorts(const QStringList& Paths, std::list<TCommPortInfo>& List)
+{
+    for (const QString& path : Paths)
+        if (std::none_of(List.begin(), List.end(), [&](const TCommPortInfo& info) { return info.Name == path; }))
+            List.push_back(BuildExtraPortInfo(path));
 }
 
 void BuildFtdiList(const QList<TDeviceNode>& UsbDevices, std::list<TCommPortInfo>& List)

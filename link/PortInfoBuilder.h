@@ -33,6 +33,11 @@ QString GetDeviceDesc(const TDeviceNode& Node, const QString& Fallback);
 // ports share a device, the later one).
 void BuildPortList(const QList<TDeviceChain>& Chains, bool SkipParallel, const TBluetoothLookup& Lookup,
     std::list<TCommPortInfo>& List);
+// The entry of a device path the user names beside the system's ports (a
+// pseudo-terminal, say): a serial port on the system board.
+TCommPortInfo BuildExtraPortInfo(const QString& Path);
+// Appends an entry for each path not yet in the list, in their order.
+void AddExtraPorts(const QStringList& Paths, std::list<TCommPortInfo>& List);
 // Clears the list and fills it with one entry per FTDI chip.
 void BuildFtdiList(const QList<TDeviceNode>& UsbDevices, std::list<TCommPortInfo>& List);
 

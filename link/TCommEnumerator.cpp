@@ -6,6 +6,7 @@
 #include "platform/devices/UdevDevices.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -20,6 +21,19 @@ QString Prefix(bool com)
     return com ? QStringLiteral("COM") : QStringLiteral("LPT");
 }
 
+// The device paths PELM_EXTRA_PORTS names that exist now: a path gone (a
+// pseudo-terminal whose far end has ended) is no port to offer.
+QStringList ExtraPorts()
+{
+    QStringList paths;
+    for (const QString& name : qEnvironmentVariable("PELM_EXTRA_PORTS").split(u':', Qt::SkipEmptyParts)) {
+        const QString path = CommFileName(name);
+        if (QFileInfo::exists(path))
+            paths << path;
+    }
+    return paths;
+}
+
 } // namespace
 
 void GetPortList(std::list<TCommPortInfo>& list, bool skipParallel)
@@ -27,6 +41,7 @@ void GetPortList(std::list<TCommPortInfo>& list, bool skipParallel)
     PortInfoBuilder::BuildPortList(
         UdevDevices::PortChains(), skipParallel,
         [] { return BluezDevices::KnownDevices(QDBusConnection::systemBus(), BluezTimeoutMs); }, list);
+    PortInfoBuilder::AddExtraPorts(ExtraPorts(), list);
 }
 
 void GetFTDIPortList(std::list<TCommPortInfo>& list)

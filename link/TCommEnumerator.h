@@ -8,7 +8,9 @@ namespace TCommEnumerator {
 
 // Clears the list and fills it with the serial ports present (on-board ports,
 // USB-serial adapters, bound Bluetooth serial ports) and, without
-// `skipParallel`, the parallel printer ports; unsorted.
+// `skipParallel`, the parallel printer ports; unsorted. The device paths in
+// the environment variable PELM_EXTRA_PORTS (separated by colons) follow as
+// serial ports, those that exist.
 void GetPortList(std::list<TCommPortInfo>& list, bool skipParallel);
 // Clears the list and fills it with the FTDI chips present, each named by its
 // USB serial number; unsorted.

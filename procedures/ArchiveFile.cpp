@@ -22,7 +22,8 @@ QByteArray Password()
 
 // A member by name: nothing when the archive has none; an error when it is
 // there but not encrypted as ours are, or cannot be read (wrong password,
-// damaged data).
+// damaged data). Members over the zip reader's size limit, unencrypted ones
+// and those of a weaker AES strength are never taken: none of ours is such.
 std::optional<QByteArray> Member(const TZipFile& Zip, const QString& Name)
 {
     const qint64 index = Zip.IndexOf(Name);
@@ -39,17 +40,25 @@ std::optional<QByteArray> Member(const TZipFile& Zip, const QString& Name)
     }
 }
 
+// A member the file may lack: one that cannot be read counts as missing.
+std::optional<QByteArray> OptionalMember(const TZipFile& Zip, const QString& Name)
+{
+    try {
+        return Member(Zip, Name);
+    } catch (const EArchiveError&) {
+        return std::nullopt;
+    }
+}
+
 std::int32_t LayoutVersion(const TZipFile& Zip)
 {
+    // A header that is there but cannot be read refuses the file: read as
+    // layout 0, the sections of "set" would be taken from the wrong places.
     const std::optional<QByteArray> header = Member(Zip, ArchiveFormat::HeaderMember);
     if (!header)
         return 0; // written before the header existed
-    if (header->size() != ArchiveFormat::HeaderSize)
-        throw EArchiveError(EArchiveError::Rejected,
-            QStringLiteral("The member \"header\" has %1 bytes instead of %2.")
-                .arg(header->size())
-                .arg(ArchiveFormat::HeaderSize));
-    const std::int32_t version = static_cast<std::uint8_t>(header->at(3));
+    // Byte 3 of the header as read into a zero-filled buffer of its size.
+    const std::int32_t version = header->size() > 3 ? static_cast<std::uint8_t>(header->at(3)) : 0;
     if (version > ArchiveFormat::NewestVersion)
         throw EArchiveError(EArchiveError::NewerLayout,
             QStringLiteral("The archive has layout %1, written by a newer program; this one reads up to layout %2.")
@@ -114,19 +123,20 @@ TArchiveContent Read(const QByteArray& Archive, std::int32_t Kind, const Archive
 
     // The module's blocks are optional: a member too short to hold both counts as absent.
     if (version > 4) {
-        content.ObdModuleInfo = Member(*zip, ArchiveFormat::ObdInfoMember);
+        content.ObdModuleInfo = OptionalMember(*zip, ArchiveFormat::ObdInfoMember);
         if (content.ObdModuleInfo
             && content.ObdModuleInfo->size() < ArchiveFormat::ObdIdentitySize + ArchiveFormat::ObdSettingsSize)
             content.ObdModuleInfo.reset();
     }
-    content.OperatingLog = Member(*zip, version == 0 ? ArchiveFormat::OldLogMember : ArchiveFormat::LogMember);
+    content.OperatingLog = OptionalMember(*zip, version == 0 ? ArchiveFormat::OldLogMember : ArchiveFormat::LogMember);
 
     if (Kind != ArchiveFormat::SettingsKind) {
-        content.Recording = Member(*zip, version == 0 ? ArchiveFormat::OldScopeMember : ArchiveFormat::ScopeMember);
+        content.Recording
+            = OptionalMember(*zip, version == 0 ? ArchiveFormat::OldScopeMember : ArchiveFormat::ScopeMember);
         if (content.Recording)
             content.Recording->truncate(ArchiveFormat::RecordingCapacity);
         if (version > 3) {
-            content.ObdScanner = Member(*zip, ArchiveFormat::ObdScannerMember);
+            content.ObdScanner = OptionalMember(*zip, ArchiveFormat::ObdScannerMember);
             if (content.ObdScanner)
                 content.ObdScanner->truncate(ArchiveFormat::ObdScannerSize);
         }

@@ -1,8 +1,9 @@
 #pragma once
 // Settings and recording archives on disk: a zip archive whose members are
 // all encrypted with AES-256 under the archive password. Reading checks the
-// whole archive before the caller takes anything from it; every failure
-// raises EArchiveError with a readable reason.
+// whole archive before the caller takes anything from it: an optional member
+// that cannot be read counts as missing, any other failure raises
+// EArchiveError with a readable reason.
 #include "procedures/TArchiveContent.h"
 
 #include <QDateTime>

@@ -132,7 +132,12 @@ bool TSterownik::WriteArchive(std::int32_t Kind, const QString& FileName)
 
 void TSterownik::LoadArchive(std::int32_t Kind, const QString& FileName, bool Apply)
 {
-    FArchiveApply = Apply;
+    // An upload still waiting for confirmations gets none it could count
+    // from now on. Without a controller to take them nothing is uploaded:
+    // the file is shown.
+    BreakOffArchiveUpload();
+    ClearArchiveUpload();
+    FArchiveApply = Apply && CanUploadArchive();
     RecordingLoaded = false;
 
     // The whole file is read and checked before anything of the model changes.
@@ -141,6 +146,7 @@ void TSterownik::LoadArchive(std::int32_t Kind, const QString& FileName, bool Ap
         content = ArchiveFile::Read(ArchiveFile::Load(FileName), Kind, ArchiveLayout);
     } catch (const EArchiveError& error) {
         LogText(error.Message(), LogColours::Red);
+        ClearArchiveUpload();
         if (error.Stage() == EArchiveError::Unopened) {
             NotifyOwner(ceArchiveUnreadable, 0, 0);
             return;
@@ -164,26 +170,36 @@ void TSterownik::LoadArchive(std::int32_t Kind, const QString& FileName, bool Ap
         RefuelLogWideForm = form.WideForm;
     }
 
-    if (!Apply)
+    if (!FArchiveApply)
         RestoreArchiveView(content);
     else
         UploadArchive(content);
 
-    // The recording only when every member it needs is there.
-    if (Kind != SettingsKind && content.Recording && (v <= 3 || content.ObdScanner)) {
-        std::fill(ScopeBuffer.begin(), ScopeBuffer.end(), 0);
-        std::fill(ObdScannerRing.begin(), ObdScannerRing.end(), 0);
-        CopyInto(ScopeBuffer, *content.Recording);
-        RecordingLoadedCount = static_cast<std::int32_t>(content.Recording->size());
-        if (content.ObdScanner)
-            CopyInto(ObdScannerRing, *content.ObdScanner);
-        RecordingLoaded = true;
-        NotifyOwner(ceRecordingLoaded, 0, 0);
-    }
+    if (Kind != SettingsKind)
+        LoadRecording(content);
 
     LastArchiveName = FileName;
     SetLinkResult(5, false);
     NotifyOwner(ceArchiveLoaded, 0, 0);
+}
+
+void TSterownik::LoadRecording(const TArchiveContent& Content)
+{
+    // The old recording goes first; a member missing on the way ends the
+    // step with what was copied so far and no recording reported.
+    std::fill(ScopeBuffer.begin(), ScopeBuffer.end(), 0);
+    std::fill(ObdScannerRing.begin(), ObdScannerRing.end(), 0);
+    if (!Content.Recording)
+        return;
+    CopyInto(ScopeBuffer, *Content.Recording);
+    RecordingLoadedCount = static_cast<std::int32_t>(Content.Recording->size());
+    if (Content.Version > 3) {
+        if (!Content.ObdScanner)
+            return;
+        CopyInto(ObdScannerRing, *Content.ObdScanner);
+    }
+    RecordingLoaded = true;
+    NotifyOwner(ceRecordingLoaded, 0, 0);
 }
 
 // The multiplier-block length the active identification block gives, at most 512.
@@ -262,11 +278,10 @@ void TSterownik::UploadArchive(const TArchiveContent& Content)
 {
     const std::int32_t v = Content.Version;
     const TSections& s = Content.Sections;
-    auto& queued = FArchiveBlocksQueued;
-    queued = 0;
-    FArchiveBlocksConfirmed = 0;
-    // Every write counts, queued or not: the confirmations are matched against it.
-    auto write = [&queued](bool) { ++queued; };
+    // Only writes that were queued count, each once: every one of them is
+    // confirmed, so the count is reached when the last chosen part is written.
+    FTagArchiveWrites = true;
+    auto write = [this](bool Queued) { FArchiveBlocksQueued += Queued ? 1 : 0; };
 
     if (ArchiveParts[apSettings]) {
         CopyInto(Settings, s[secSettings]);
@@ -277,8 +292,7 @@ void TSterownik::UploadArchive(const TArchiveContent& Content)
     if (ArchiveParts[apVehicleInfo]) {
         CopyInto(VehicleBlock, s[secVehicleInfo]);
         ParseVehicleInfo();
-        WriteVehicleInfo();
-        write(true);
+        write(WriteVehicleInfo());
     }
     if (ArchiveParts[apPetrolMap]) {
         FMapReceived[0] |= 3;
@@ -312,11 +326,13 @@ void TSterownik::UploadArchive(const TArchiveContent& Content)
         CopyInto(Bank1Correction, s[secRpmCorrection1]);
         write(WriteRpmCorrectionBank1(0, 500));
     }
-    if (queued > 0)
+    if (FArchiveBlocksQueued > 0)
         NotifyOwner(ceArchiveUploadStarted, 0, 0);
 
+    // The curves are the file's, whether or not its settings are uploaded.
+    const auto* fileSettings = reinterpret_cast<const std::uint8_t*>(s[secSettings].constData());
     for (int curve = 0; curve < 3; ++curve) {
-        ExpandCorrectionCurve(curve);
+        ExpandCorrectionCurve(curve, fileSettings);
         std::memcpy(CorrectionTables.data() + 256 * curve, CorrectionBuffer.data(), 256);
     }
     if (ArchiveParts[apGasPressure])
@@ -325,6 +341,11 @@ void TSterownik::UploadArchive(const TArchiveContent& Content)
         write(WriteReducerTempCorrection());
     if (ArchiveParts[apGasTemp])
         write(WriteGasTempCorrection());
+    FTagArchiveWrites = false;
+
+    // Nothing to confirm: no upload runs.
+    if (FArchiveBlocksQueued == 0)
+        ClearArchiveUpload();
 }
 
 namespace {
@@ -391,18 +412,19 @@ void TSterownik::OpenSettingsArchive()
         return;
     int mode = 0;
     std::array<bool, apCount> parts{};
-    if (!OnArchivePartsDialog(FDeviceKinds[0], mode, parts))
+    if (!OnArchivePartsDialog(FIdentified, mode, parts))
         return;
-    FArchiveApply = mode != 0;
-    if (FArchiveApply) {
+    const bool upload = mode != 0 && CanUploadArchive();
+    if (upload) {
         for (int i = 0; i < apCount; ++i)
             ArchiveParts[static_cast<size_t>(i)] = parts[static_cast<size_t>(i)];
         if (FuelState != 0) {
+            ClearArchiveUpload();
             NotifyOwner(ceArchiveRefusedOnGas, 0, 0);
             return;
         }
     }
-    LoadArchive(SettingsKind, name, FArchiveApply);
+    LoadArchive(SettingsKind, name, upload);
 }
 
 void TSterownik::QuickUploadSettings()
@@ -410,10 +432,10 @@ void TSterownik::QuickUploadSettings()
     const QString name = AskArchiveToOpen(*this, SettingsKind);
     if (name.isEmpty())
         return;
-    FArchiveApply = true;
     ArchiveParts.fill(1);
     ArchiveParts[apVehicleInfo] = 0;
-    if (FuelState != 0) {
+    if (CanUploadArchive() && FuelState != 0) {
+        ClearArchiveUpload();
         NotifyOwner(ceArchiveRefusedOnGas, 0, 0);
         return;
     }

@@ -74,12 +74,15 @@ bool TSterownik::IsSpecialDtcCode(std::int32_t Code) const
 
 void TSterownik::WriteBackDtcList(std::int16_t* List, std::int32_t N, std::uint8_t* Stored)
 {
-    // With a mode word the stored words are the mode and N - 1 codes.
+    // With a mode word the stored words are the mode and N - 1 codes; a code
+    // left in the last slot is not stored, so the list drops it too.
     const bool hasMode = List[0] != 0;
     DtcList::RemoveEmptyDtcEntries(List + 1, N, hasMode ? N - 1 : N);
     const std::int16_t* first = hasMode ? List : List + 1;
     for (std::int32_t i = 0; i < N; ++i)
         qToLittleEndian(first[i], Stored + 2 * i);
+    if (hasMode)
+        List[N] = 0;
 }
 
 void TSterownik::WriteBackControllerDtcList()

@@ -158,7 +158,8 @@ void TSterownik::ProcessLiveData(const std::uint8_t* Packet, std::uint32_t Lengt
     case 255:
         StatusByte = EventFlags;
         ActiveBlock[TIdentyfikacjaSterownika::InjectorMask] = static_cast<std::uint8_t>(EventFlags);
-        NotifyOwner(ceInjectorMaskReported, 0, 0);
+        if (EventFlags != oldFlags || oldGroup != 255)
+            NotifyOwner(ceInjectorMaskReported, 0, 0);
         break;
     default:
         break;

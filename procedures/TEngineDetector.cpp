@@ -36,6 +36,13 @@ std::uint32_t TEngineDetector::Now() const
     return Clock ? Clock() : SystemClock::TickCount();
 }
 
+void TEngineDetector::Reset()
+{
+    std::function<std::uint32_t()> clock = std::move(Clock);
+    *this = TEngineDetector();
+    Clock = std::move(clock);
+}
+
 void TEngineDetector::SmoothSpeed(double Speed, std::uint32_t Now)
 {
     const double delta = Speed - SmoothedSpeed;

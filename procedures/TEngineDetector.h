@@ -36,6 +36,8 @@ public:
     std::function<std::uint32_t()> Clock;
 
     std::uint32_t Now() const;
+    // Forgets the engine seen so far; the tick source stays.
+    void Reset();
 
     // One reply's engine speed S (rpm) at tick Now (ms) and its item C: the
     // raw injection times go into live values 13..28, then the speed is

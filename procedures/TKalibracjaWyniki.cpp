@@ -1,5 +1,6 @@
 #include "procedures/TKalibracjaWyniki.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -50,10 +51,12 @@ double TKalibracjaWyniki::Mean(const TTimes& Values, int Count, double OfNone)
         return -0.0;
     if (Count == 0)
         return OfNone;
+    // A count past the cylinders reads no further and divides by what it read.
+    const int read = std::min(Count, Cylinders);
     double sum = 0;
-    for (int i = 0; i < Count && i < Cylinders; ++i)
+    for (int i = 0; i < read; ++i)
         sum += Values[i];
-    return sum / Count;
+    return sum / read;
 }
 
 double TKalibracjaWyniki::CurrentTimeMean(int Count) const

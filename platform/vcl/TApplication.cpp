@@ -6,6 +6,7 @@
 #include "platform/vcl/TQtApplication.h"
 
 #include <QCoreApplication>
+#include <QMetaObject>
 
 TApplication* Application = new TApplication(nullptr);
 
@@ -60,6 +61,20 @@ void TApplication::HandleException(TObject*)
         Exception wrapped(QString{});
         Report(&wrapped);
     }
+}
+
+void TApplication::HandleExceptionLater(TObject* Sender, std::exception_ptr Error)
+{
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [this, Sender, Error] {
+            try {
+                std::rethrow_exception(Error);
+            } catch (...) {
+                HandleException(Sender);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void TApplication::Report(Exception* E)

@@ -4,6 +4,7 @@
 #include "platform/vcl/TComponent.h"
 
 #include <QString>
+#include <exception>
 #include <memory>
 #include <new>
 
@@ -55,6 +56,9 @@ public:
     // Called while an exception is being handled: OnException when set,
     // otherwise ShowException, with a non-program exception wrapped.
     void HandleException(TObject* Sender);
+    // HandleException for an exception caught where no message box may open
+    // (inside a paint step): it runs once the current event is over.
+    void HandleExceptionLater(TObject* Sender, std::exception_ptr Error);
     void ShowException(Exception* E);
     TExceptionEvent OnException;
 

@@ -1,7 +1,10 @@
 #include "platform/vcl/TCanvas.h"
 
+#include "platform/vcl/DrawTextFlags.h"
 #include "platform/vcl/EInvalidOperation.h"
 #include "platform/vcl/GraphicsColor.h"
+#include "platform/vcl/Regions.h"
+#include "platform/vcl/TDrawTextLayout.h"
 
 #include <QFontMetrics>
 #include <QPaintDevice>
@@ -210,4 +213,75 @@ TRect TCanvas::ClipRect() const
     if (painter.hasClipping())
         area &= painter.clipBoundingRect().toAlignedRect();
     return { area.left(), area.top(), area.left() + area.width(), area.top() + area.height() };
+}
+
+int TCanvas::DrawText(QString& Text, TRect& Rect, unsigned Format)
+{
+    const QFont& font = font_->ToQFont();
+    const QFontMetrics metrics(font);
+    const TDrawTextLayout layout(metrics, Text, Format, Rect.Width());
+    if ((Format & DT_MODIFYSTRING) && layout.Shortened())
+        Text = layout.SourceText();
+    const int lineHeight = layout.LineHeight();
+    const int height = lineHeight * static_cast<int>(layout.Lines().size());
+    if (Format & DT_CALCRECT) {
+        Rect.Right = Rect.Left + layout.Width();
+        Rect.Bottom = Rect.Top + height;
+        return height;
+    }
+    QPainter& painter = Painter();
+    int top = Rect.Top;
+    if (Format & DT_SINGLELINE) {
+        if (Format & DT_BOTTOM)
+            top = Rect.Bottom - lineHeight;
+        else if (Format & DT_VCENTER)
+            top = Rect.Top + ((Rect.Height() - lineHeight) >> 1);
+    }
+    painter.save();
+    if (!(Format & DT_NOCLIP))
+        painter.setClipRect(ToQRect(Rect.Left, Rect.Top, Rect.Right, Rect.Bottom), Qt::IntersectClip);
+    painter.setFont(font);
+    painter.setLayoutDirection((Format & DT_RTLREADING) ? Qt::RightToLeft : Qt::LeftToRight);
+    const QColor textColor = GraphicsColor::ToQColor(font_->Color());
+    for (const TDrawTextLayout::TLine& line : layout.Lines()) {
+        // An edit control shows no line it cannot show whole.
+        if ((Format & DT_EDITCONTROL) && top != Rect.Top && top + lineHeight > Rect.Bottom)
+            break;
+        const int x = (Format & DT_RIGHT) ? Rect.Right - line.Width
+            : (Format & DT_CENTER)        ? Rect.Left + ((Rect.Width() - line.Width) >> 1)
+                                          : Rect.Left;
+        if (brush_->Style() == bsSolid)
+            painter.fillRect(QRect(x, top, line.Width, lineHeight), GraphicsColor::ToQColor(brush_->Color()));
+        painter.setPen(textColor);
+        painter.drawText(x, top + metrics.ascent(), line.Text);
+        if (line.Underline >= 0 && !(Format & DT_HIDEPREFIX)) {
+            const int from = x + metrics.horizontalAdvance(line.Text.left(line.Underline));
+            const int to = from + metrics.horizontalAdvance(line.Text.at(line.Underline));
+            const int y = top + metrics.ascent() + std::max(1, metrics.underlinePos());
+            painter.fillRect(QRect(from, y, to - from, std::max(1, metrics.lineWidth())), textColor);
+        }
+        top += lineHeight;
+    }
+    painter.restore();
+    return height;
+}
+
+int TCanvas::SaveState()
+{
+    Painter().save();
+    return ++savedStates_;
+}
+
+void TCanvas::RestoreState(int Saved)
+{
+    QPainter& painter = Painter();
+    while (savedStates_ >= Saved && savedStates_ > 0) {
+        painter.restore();
+        --savedStates_;
+    }
+}
+
+int TCanvas::IntersectClipRect(const TRect& Rect)
+{
+    return Regions::SelectClipRgn(Painter(), Regions::FromRect(Rect), Regions::RGN_AND);
 }

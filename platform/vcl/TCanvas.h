@@ -32,7 +32,11 @@ public:
     TFont* Font() const { return font_.get(); }
 
     QPainter* Handle() const { return painter_; }
-    void SetHandle(QPainter* Value) { painter_ = Value; }
+    void SetHandle(QPainter* Value)
+    {
+        painter_ = Value;
+        savedStates_ = 0;
+    }
     bool HandleAllocated() const { return painter_ != nullptr; }
 
     // Serialises drawing from several threads; nests within one thread.
@@ -67,6 +71,23 @@ public:
     // The part of the canvas that drawing can reach, in canvas coordinates.
     TRect ClipRect() const;
 
+    // Text laid out in Rect by the DT_ flags of DrawTextFlags.h: prefix
+    // characters, line and word breaks, alignment (vertical only for a single
+    // line), ellipses, clipping to Rect unless DT_NOCLIP. DT_CALCRECT only
+    // measures: Rect's right and bottom become the text's, and no painter is
+    // needed for it. DT_MODIFYSTRING hands a text shortened by an ellipsis
+    // back in Text. Returns the text's height.
+    int DrawText(QString& Text, TRect& Rect, unsigned Format);
+
+    // Saves the painter's state (clip, origin, pens); returns how many states
+    // are saved now. RestoreState goes back to the state saved as number
+    // Saved, dropping the later ones.
+    int SaveState();
+    void RestoreState(int Saved);
+    // Narrows the clip to the rectangle; returns the kind of clip left
+    // (Regions.h).
+    int IntersectClipRect(const TRect& Rect);
+
 private:
     QPainter& Painter() const;
     void DrawText(QPainter& Painter, int X, int Y, const QString& Text) const;
@@ -77,6 +98,7 @@ private:
     QPainter* painter_ = nullptr;
     TPoint penPos_;
     int textFlags_ = 0;
+    int savedStates_ = 0;
     std::recursive_mutex lock_;
     std::atomic<int> lockCount_ = 0;
 };

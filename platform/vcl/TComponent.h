@@ -1,11 +1,17 @@
 #pragma once
 #include "platform/vcl/TObject.h"
+#include "platform/vcl/TSet.h"
 
 #include <QString>
 #include <cstdint>
 #include <vector>
 
 enum TOperation { opInsert, opRemove };
+
+// What a component is going through: being read from a stored form, or
+// being designed.
+enum TComponentStateItem { csLoading, csReading, csDesigning };
+using TComponentState = TSet<TComponentStateItem>;
 
 // A component in the owner tree: it frees the components it owns when it is
 // freed, and leaves its owner's list when it is freed first. Components that
@@ -25,6 +31,9 @@ public:
 
     const QString& Name() const { return name_; }
     virtual void SetName(const QString& NewName);
+
+    TComponentState ComponentState() const { return FComponentState; }
+    void SetComponentState(TComponentState Value) { FComponentState = Value; }
 
     intptr_t Tag() const { return tag_; }
     void SetTag(intptr_t Value) { tag_ = Value; }
@@ -47,4 +56,5 @@ private:
     std::vector<TComponent*> freeNotifies_;
     QString name_;
     intptr_t tag_ = 0;
+    TComponentState FComponentState;
 };

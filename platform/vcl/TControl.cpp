@@ -1,10 +1,71 @@
 #include "platform/vcl/TControl.h"
 
+#include "platform/vcl/GraphicsColor.h"
+#include "platform/vcl/TApplication.h"
+#include "platform/vcl/TScreen.h"
 #include "platform/vcl/TWinControl.h"
 
-TControl::TControl(TComponent* AOwner) : QWidget(nullptr), TComponent(AOwner)
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QWindow>
+
+std::uint32_t TControl::FMessageTime = 0;
+
+namespace {
+
+// The message of a button going down, up or double-clicked: the left, right
+// and middle buttons take three codes each from their down code; the extra
+// buttons share theirs and tell themselves apart by the high word of WParam.
+unsigned ButtonMessage(Qt::MouseButton Button, int Action, bool NonClient)
 {
+    unsigned first;
+    switch (Button) {
+    case Qt::LeftButton:
+        first = WM_LBUTTONDOWN;
+        break;
+    case Qt::RightButton:
+        first = WM_RBUTTONDOWN;
+        break;
+    case Qt::MiddleButton:
+        first = WM_MBUTTONDOWN;
+        break;
+    case Qt::XButton1:
+    case Qt::XButton2:
+        first = WM_XBUTTONDOWN;
+        break;
+    default:
+        return 0;
+    }
+    const unsigned message = first + static_cast<unsigned>(Action);
+    return NonClient ? message - (WM_LBUTTONDOWN - WM_NCLBUTTONDOWN) : message;
 }
+
+uintptr_t MouseKeys(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Modifiers)
+{
+    uintptr_t keys = 0;
+    keys |= (Buttons & Qt::LeftButton) ? MK_LBUTTON : 0;
+    keys |= (Buttons & Qt::RightButton) ? MK_RBUTTON : 0;
+    keys |= (Modifiers & Qt::ShiftModifier) ? MK_SHIFT : 0;
+    keys |= (Modifiers & Qt::ControlModifier) ? MK_CONTROL : 0;
+    keys |= (Buttons & Qt::MiddleButton) ? MK_MBUTTON : 0;
+    keys |= (Buttons & Qt::XButton1) ? MK_XBUTTON1 : 0;
+    keys |= (Buttons & Qt::XButton2) ? MK_XBUTTON2 : 0;
+    return keys;
+}
+
+} // namespace
+
+TControl::TControl(TComponent* AOwner)
+    : QWidget(nullptr)
+    , TComponent(AOwner)
+    , WindowProc(this, &TControl::WndProc)
+    , FFont(std::make_unique<TFont>())
+{
+    FFont->OnChange = TNotifyEvent(this, &TControl::FontChanged);
+}
+
+TControl::~TControl() = default;
 
 void TControl::SetName(const QString& NewName)
 {
@@ -14,27 +75,314 @@ void TControl::SetName(const QString& NewName)
 
 void TControl::SetParent(TWinControl* AParent)
 {
-    parent_ = AParent;
+    FParent = AParent;
     setParent(AParent);
-    if (AParent)
-        QWidget::setVisible(visible_);
+    if (!AParent)
+        return;
+    QWidget::setVisible(FVisible);
+    // A control put into a parent takes what it inherits from there.
+    Perform(CM_PARENTCOLORCHANGED, 0, 0);
+    Perform(CM_PARENTFONTCHANGED, 0, 0);
 }
 
 void TControl::SetVisible(bool Value)
 {
-    visible_ = Value;
-    if (parent_ || isWindow())
+    FVisible = Value;
+    if (FParent || isWindow())
         QWidget::setVisible(Value);
+}
+
+void TControl::SetEnabled(bool Value)
+{
+    if (FEnabled == Value)
+        return;
+    FEnabled = Value;
+    setEnabled(Value);
+    Perform(CM_ENABLEDCHANGED, 0, 0);
+}
+
+void TControl::SetCaption(const QString& Value)
+{
+    if (FCaption == Value)
+        return;
+    FCaption = Value;
+    Perform(CM_TEXTCHANGED, 0, 0);
 }
 
 void TControl::SetHint(const QString& Value)
 {
-    hint_ = Value;
-    setToolTip(showHint_ ? hint_ : QString());
+    FHint = Value;
+    setToolTip(FShowHint ? FHint : QString());
 }
 
 void TControl::SetShowHint(bool Value)
 {
-    showHint_ = Value;
-    setToolTip(showHint_ ? hint_ : QString());
+    FShowHint = Value;
+    setToolTip(FShowHint ? FHint : QString());
+}
+
+void TControl::SetColor(TColor Value)
+{
+    FParentColor = false;
+    if (FColor == Value)
+        return;
+    FColor = Value;
+    Perform(CM_COLORCHANGED, 0, 0);
+}
+
+void TControl::SetParentColor(bool Value)
+{
+    if (FParentColor == Value)
+        return;
+    FParentColor = Value;
+    if (Value)
+        Perform(CM_PARENTCOLORCHANGED, 0, 0);
+}
+
+void TControl::SetParentFont(bool Value)
+{
+    if (FParentFont == Value)
+        return;
+    FParentFont = Value;
+    if (Value)
+        Perform(CM_PARENTFONTCHANGED, 0, 0);
+}
+
+void TControl::SetDesktopFont(bool Value)
+{
+    // Taking the icon font is a change of the font, which clears the flag.
+    if (Value)
+        FFont->Assign(*Screen().IconFont());
+    FDesktopFont = Value;
+}
+
+void TControl::SetStyleElements(TStyleElements Value)
+{
+    if (FStyleElements == Value)
+        return;
+    FStyleElements = Value;
+    UpdateStyleElements();
+}
+
+QRegion TControl::UpdateRegion() const
+{
+    if (!FQtEvent || FQtEvent->type() != QEvent::Paint)
+        return QRegion();
+    return static_cast<QPaintEvent*>(FQtEvent)->region();
+}
+
+void TControl::FontChanged(TObject*)
+{
+    FParentFont = false;
+    FDesktopFont = false;
+    Perform(CM_FONTCHANGED, 0, 0);
+}
+
+intptr_t TControl::Perform(unsigned Msg, uintptr_t WParam, intptr_t LParam)
+{
+    TMessage message{ Msg, WParam, LParam, 0 };
+    WindowProc(message);
+    return message.Result;
+}
+
+void TControl::WndProc(TMessage& Message)
+{
+    // The left button's state is kept before any handler sees the message.
+    if (Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK)
+        FControlState << csLButtonDown;
+    else if (Message.Msg == WM_LBUTTONUP)
+        FControlState >> csLButtonDown;
+    Dispatch(Message);
+}
+
+void TControl::Dispatch(TMessage& Message)
+{
+    switch (Message.Msg) {
+    case CM_PARENTFONTCHANGED:
+        if (FParentFont && (Message.WParam || FParent)) {
+            const TFont* source = Message.WParam ? reinterpret_cast<const TFont*>(Message.LParam) : FParent->Font();
+            FFont->Assign(*source);
+            FParentFont = true;
+        }
+        return;
+    case CM_PARENTCOLORCHANGED:
+        if (FParentColor && FParent) {
+            SetColor(FParent->Color());
+            FParentColor = true;
+        }
+        return;
+    case CM_COLORCHANGED: {
+        // Qt fills a window's background with its palette.
+        QPalette colors = palette();
+        colors.setColor(QPalette::Window, GraphicsColor::ToQColor(FColor));
+        setPalette(colors);
+        Invalidate();
+        return;
+    }
+    case CM_FONTCHANGED:
+    case CM_ENABLEDCHANGED:
+        Invalidate();
+        return;
+    case CM_INVALIDATE:
+        if (Message.WParam == 0)
+            update();
+        return;
+    default:
+        DefaultHandler(Message);
+    }
+}
+
+void TControl::DefaultHandler(TMessage& Message)
+{
+    if (Message.Msg == WM_NCHITTEST) {
+        const QPoint at = mapFromGlobal(QPoint(LParamX(Message.LParam), LParamY(Message.LParam)));
+        Message.Result = contentsRect().contains(at) ? HTCLIENT : rect().contains(at) ? HTBORDER : HTNOWHERE;
+        return;
+    }
+    if (Message.Msg == WM_NCLBUTTONDOWN && static_cast<intptr_t>(Message.WParam) == HTCAPTION) {
+        // A press on a caption moves the window that holds the control.
+        if (QWindow* handle = window()->windowHandle())
+            handle->startSystemMove();
+        return;
+    }
+    if (&Message == FQtMessage && FQtEvent)
+        Message.Result = QWidget::event(FQtEvent) ? 1 : 0;
+}
+
+void TControl::Invalidate()
+{
+    Perform(CM_INVALIDATE, 0, 0);
+}
+
+void TControl::Click()
+{
+    if (OnClick)
+        OnClick(this);
+}
+
+void TControl::DblClick()
+{
+    if (OnDblClick)
+        OnDblClick(this);
+}
+
+void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    if (OnMouseDown)
+        OnMouseDown(this, Button, Shift, X, Y);
+}
+
+void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    if (OnMouseUp)
+        OnMouseUp(this, Button, Shift, X, Y);
+}
+
+// --- Qt's events as messages ----------------------------------------------
+
+bool TControl::event(QEvent* Event)
+{
+    TMessage message;
+    switch (Event->type()) {
+    case QEvent::Paint:
+        message.Msg = WM_PAINT;
+        break;
+    case QEvent::Leave:
+        message.Msg = WM_MOUSELEAVE;
+        break;
+    case QEvent::FocusIn:
+        message.Msg = WM_SETFOCUS;
+        break;
+    case QEvent::FocusOut:
+        // By now the application names the widget that takes the focus.
+        message.Msg = WM_KILLFOCUS;
+        message.WParam = reinterpret_cast<uintptr_t>(QApplication::focusWidget());
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+        switch (TranslateMouse(Event, message)) {
+        case mtMessage:
+            break;
+        case mtCounted:
+            // Qt's own handlers still see it; the parent does not.
+            QWidget::event(Event);
+            Event->accept();
+            return true;
+        case mtFallThrough:
+            return false;
+        case mtQtOnly:
+            return QWidget::event(Event);
+        }
+        break;
+    default:
+        return QWidget::event(Event);
+    }
+    return DispatchQtEvent(Event, message);
+}
+
+bool TControl::DispatchQtEvent(QEvent* Event, TMessage& Message)
+{
+    QEvent* const outerEvent = std::exchange(FQtEvent, Event);
+    TMessage* const outerMessage = std::exchange(FQtMessage, &Message);
+    try {
+        WindowProc(Message);
+    } catch (...) {
+        // Nothing may leave an event handler: the application shows the
+        // exception once this event is over.
+        if (Application)
+            Application->HandleExceptionLater(this, std::current_exception());
+    }
+    FQtEvent = outerEvent;
+    FQtMessage = outerMessage;
+    return true;
+}
+
+TControl::TMouseTranslation TControl::TranslateMouse(QEvent* Event, TMessage& Message)
+{
+    auto* mouse = static_cast<QMouseEvent*>(Event);
+    FMessageTime = static_cast<std::uint32_t>(mouse->timestamp());
+    const QPoint at = mouse->position().toPoint();
+    const QPoint client = at - contentsRect().topLeft();
+    Message.WParam = MouseKeys(mouse->buttons(), mouse->modifiers());
+    Message.LParam = PointToLParam(client.x(), client.y());
+    if (Event->type() == QEvent::MouseMove) {
+        Message.Msg = WM_MOUSEMOVE;
+        return mtMessage;
+    }
+    const bool down = Event->type() != QEvent::MouseButtonRelease;
+    const bool doubleClick = Event->type() == QEvent::MouseButtonDblClick;
+    if (doubleClick && FLastQtPress == std::pair{ mouse->button(), mouse->timestamp() }) {
+        // Qt follows a press with a double-click event of its own: the
+        // press has been counted already.
+        return mtCounted;
+    }
+    if (down && !doubleClick)
+        FLastQtPress = { mouse->button(), mouse->timestamp() };
+    intptr_t hit = HTCLIENT;
+    if (down) {
+        const QPoint global = mouse->globalPosition().toPoint();
+        hit = Perform(WM_NCHITTEST, 0, PointToLParam(global.x(), global.y()));
+        if (hit == HTTRANSPARENT) {
+            // The press falls through to the control beneath.
+            Event->ignore();
+            return mtFallThrough;
+        }
+    } else if (!contentsRect().contains(at) && rect().contains(at)) {
+        hit = HTBORDER;
+    }
+    const bool nonClient = hit != HTCLIENT;
+    const int action = doubleClick ? 2 : down ? 0 : 1;
+    Message.Msg = ButtonMessage(mouse->button(), action, nonClient);
+    if (Message.Msg == 0)
+        return mtQtOnly;
+    if (nonClient) {
+        const QPoint global = mouse->globalPosition().toPoint();
+        Message.WParam = static_cast<uintptr_t>(hit);
+        Message.LParam = PointToLParam(global.x(), global.y());
+    }
+    if (mouse->button() == Qt::XButton1 || mouse->button() == Qt::XButton2)
+        Message.WParam |= static_cast<uintptr_t>(mouse->button() == Qt::XButton1 ? 1 : 2) << 16;
+    return mtMessage;
 }

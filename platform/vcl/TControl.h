@@ -1,44 +1,159 @@
 #pragma once
+#include "platform/vcl/TColor.h"
 #include "platform/vcl/TComponent.h"
+#include "platform/vcl/TControlStyle.h"
+#include "platform/vcl/TFont.h"
+#include "platform/vcl/TMessage.h"
+#include "platform/vcl/TMouseEvent.h"
+#include "platform/vcl/TNotifyEvent.h"
+#include "platform/vcl/TRect.h"
+#include "platform/vcl/TStyleServices.h"
 
 #include <QWidget>
+#include <memory>
+#include <utility>
 
 class TWinControl;
+
+using TWndMethod = TClosure<void(TMessage& Message)>;
 
 // A visible control: a widget in the owner tree. The parent widget frees its
 // child controls, like a parent control does; `Name` is the widget's object
 // name so that tests can find controls by name.
+//
+// Messages: Perform hands a message to WindowProc, which is WndProc unless
+// someone hooked it; WndProc passes it to Dispatch, whose handlers end in
+// DefaultHandler. Qt's events enter that path once, in `event`, as the window
+// messages they stand for; DefaultHandler of such a message runs Qt's own
+// handling of the event.
 class TControl : public QWidget, public TComponent {
     Q_OBJECT
 public:
     explicit TControl(TComponent* AOwner);
+    ~TControl() override;
 
     void SetName(const QString& NewName) override;
 
-    TWinControl* Parent() const { return parent_; }
+    TWinControl* Parent() const { return FParent; }
     virtual void SetParent(TWinControl* AParent);
 
     int Left() const { return x(); }
     int Top() const { return y(); }
     int Width() const { return width(); }
     int Height() const { return height(); }
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) { setGeometry(ALeft, ATop, AWidth, AHeight); }
+    TRect BoundsRect() const { return { x(), y(), x() + width(), y() + height() }; }
+    // The client area in client coordinates: inside the contents margins.
+    TRect ClientRect() const { return { 0, 0, contentsRect().width(), contentsRect().height() }; }
 
-    bool Visible() const { return isWindow() ? isVisible() : visible_; }
+    bool Visible() const { return isWindow() ? isVisible() : FVisible; }
     void SetVisible(bool Value);
+    bool Showing() const { return isVisible(); }
+    // This control's own setting; a control under a disabled parent keeps it.
+    bool Enabled() const { return FEnabled; }
+    void SetEnabled(bool Value);
 
-    QString Caption() const { return caption_; }
-    virtual void SetCaption(const QString& Value) { caption_ = Value; }
+    QString Caption() const { return FCaption; }
+    // Stores the text and tells the control (CM_TEXTCHANGED).
+    virtual void SetCaption(const QString& Value);
 
     // The hint shows as the control's tool tip while ShowHint is on.
-    QString Hint() const { return hint_; }
+    QString Hint() const { return FHint; }
     void SetHint(const QString& Value);
-    bool ShowHint() const { return showHint_; }
+    bool ShowHint() const { return FShowHint; }
     void SetShowHint(bool Value);
 
+    TColor Color() const { return FColor; }
+    // Stores the colour, clears ParentColor and tells the control and its
+    // children (CM_COLORCHANGED).
+    void SetColor(TColor Value);
+    bool ParentColor() const { return FParentColor; }
+    void SetParentColor(bool Value);
+
+    TFont* Font() const { return FFont.get(); }
+    // Any change of the font clears ParentFont and tells the control and its
+    // children (CM_FONTCHANGED, then CM_PARENTFONTCHANGED to each child).
+    void SetFont(const TFont& Value) { FFont->Assign(Value); }
+    bool ParentFont() const { return FParentFont; }
+    void SetParentFont(bool Value);
+
+    // On: the font is the desktop's icon font, and stays so when the desktop
+    // changes it (CM_SYSFONTCHANGED).
+    bool DesktopFont() const { return FDesktopFont; }
+    void SetDesktopFont(bool Value);
+
+    TStyleElements StyleElements() const { return FStyleElements; }
+    void SetStyleElements(TStyleElements Value);
+
+    TControlStyle ControlStyle() const { return FControlStyle; }
+    void SetControlStyle(TControlStyle Value) { FControlStyle = Value; }
+    TControlState ControlState() const { return FControlState; }
+    void SetControlState(TControlState Value) { FControlState = Value; }
+
+    // Whether the control holds the mouse for its buttons. Qt grabs the mouse
+    // for the pressed widget by itself; this keeps the flag.
+    bool MouseCapture() const { return FMouseCapture; }
+    void SetMouseCapture(bool Value) { FMouseCapture = Value; }
+
+    intptr_t Perform(unsigned Msg, uintptr_t WParam, intptr_t LParam);
+    TWndMethod WindowProc;
+    virtual void WndProc(TMessage& Message);
+    virtual void Dispatch(TMessage& Message);
+    virtual void DefaultHandler(TMessage& Message);
+
+    // Asks for a repaint (CM_INVALIDATE).
+    void Invalidate();
+
+    // The area that the paint event now being handled asks for, in widget
+    // coordinates; empty outside a paint event.
+    QRegion UpdateRegion() const;
+
+    // The time stamp (ms, wrapping at 32 bits) of the input event whose
+    // message is being handled, as the system's message time.
+    static std::uint32_t MessageTime() { return FMessageTime; }
+
+    TNotifyEvent OnClick;
+    TNotifyEvent OnDblClick;
+    TMouseEvent OnMouseDown;
+    TMouseEvent OnMouseUp;
+
+protected:
+    virtual void UpdateStyleElements() { Invalidate(); }
+    virtual void Click();
+    virtual void DblClick();
+    virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+    virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+
+    // The Qt event that the message now being handled stands for, or null.
+    QEvent* QtEvent() const { return FQtEvent; }
+    bool event(QEvent* Event) override;
+
 private:
-    TWinControl* parent_ = nullptr;
-    bool visible_ = true;
-    QString caption_;
-    QString hint_;
-    bool showHint_ = false;
+    // What becomes of a Qt mouse event: a message, nothing more (Qt's
+    // double click after the press it came with), a press for the control
+    // beneath (HTTRANSPARENT), or Qt's own handling (buttons with no message).
+    enum TMouseTranslation { mtMessage, mtCounted, mtFallThrough, mtQtOnly };
+    bool DispatchQtEvent(QEvent* Event, TMessage& Message);
+    TMouseTranslation TranslateMouse(QEvent* Event, TMessage& Message);
+    void FontChanged(TObject* Sender);
+
+    TWinControl* FParent = nullptr;
+    bool FVisible = true;
+    bool FEnabled = true;
+    QString FCaption;
+    QString FHint;
+    bool FShowHint = false;
+    TColor FColor = clWindow;
+    bool FParentColor = false;
+    std::unique_ptr<TFont> FFont;
+    bool FParentFont = true;
+    bool FDesktopFont = false;
+    TStyleElements FStyleElements{ seFont, seClient, seBorder };
+    TControlStyle FControlStyle;
+    TControlState FControlState;
+    bool FMouseCapture = false;
+    QEvent* FQtEvent = nullptr;
+    TMessage* FQtMessage = nullptr;
+    std::pair<Qt::MouseButton, quint64> FLastQtPress{ Qt::NoButton, 0 };
+    static std::uint32_t FMessageTime;
 };

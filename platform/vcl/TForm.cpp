@@ -2,12 +2,14 @@
 
 #include "platform/vcl/TApplication.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 
 TForm::TForm(TComponent* AOwner) : TWinControl(AOwner)
 {
     setWindowFlag(Qt::Window);
     SetVisible(false);
+    connect(qApp, &QApplication::focusChanged, this, &TForm::FocusChanged);
 }
 
 TForm::~TForm()
@@ -22,6 +24,26 @@ void TForm::SetCaption(const QString& Value)
 {
     TWinControl::SetCaption(Value);
     setWindowTitle(Value);
+}
+
+void TForm::FocusChanged(QWidget*, QWidget* Now)
+{
+    if (!Now || Now->window() != this)
+        return;
+    QWidget* widget = Now;
+    while (widget != this && !TWinControl::FindControl(widget))
+        widget = widget->parentWidget();
+    TWinControl* control = widget == this ? nullptr : TWinControl::FindControl(widget);
+    if (control == FActiveControl)
+        return;
+    FActiveControl = control;
+    Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<intptr_t>(control));
+}
+
+void TForm::SendCancelMode(TControl* Sender)
+{
+    if (FActiveControl)
+        FActiveControl->Perform(CM_CANCELMODE, 0, reinterpret_cast<intptr_t>(Sender));
 }
 
 void TForm::Show()

@@ -2,6 +2,8 @@
 #include "platform/vcl/TNotifyEvent.h"
 #include "platform/vcl/TWinControl.h"
 
+#include <QPointer>
+
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 
 using TCloseEvent = TClosure<void(TObject* Sender, TCloseAction& Action)>;
@@ -17,6 +19,13 @@ public:
 
     void SetCaption(const QString& Value) override;
 
+    // The control inside the form that has the keyboard focus, or null. It
+    // follows Qt's focus; every change sends CM_FOCUSCHANGED through the form
+    // with the control in LParam.
+    TWinControl* ActiveControl() const { return FActiveControl.data(); }
+    // Tells the active control that Sender takes the mouse (CM_CANCELMODE).
+    void SendCancelMode(TControl* Sender);
+
     void Show();
     void Close();
     virtual bool CloseQuery();
@@ -31,4 +40,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+
+private:
+    void FocusChanged(QWidget* Old, QWidget* Now);
+
+    QPointer<TWinControl> FActiveControl;
 };

@@ -1,13 +1,12 @@
 #include "platform/vcl/TStringGrid.h"
 
 #include "platform/vcl/EInvalidGridOperation.h"
+#include "platform/vcl/Frame3D.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TCanvasPaintScope.h"
 #include "platform/vcl/VirtualKeys.h"
 
-#include <QCoreApplication>
 #include <QKeyEvent>
-#include <QMetaObject>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -24,37 +23,6 @@ constexpr TColor LineColor = 0xC0C0C0;
 [[noreturn]] void IndexOutOfRange()
 {
     throw EInvalidGridOperation(QStringLiteral("Grid index out of range"));
-}
-
-// A one-pixel edge along the inside of the rectangle: the left and top sides
-// in one colour, the right and bottom sides (and the corners they share with
-// the others) in the other.
-void DrawEdge(TCanvas& Canvas, const TRect& R, TColor TopLeft, TColor BottomRight)
-{
-    Canvas.Pen()->SetColor(TopLeft);
-    Canvas.MoveTo(R.Left, R.Bottom - 1);
-    Canvas.LineTo(R.Left, R.Top);
-    Canvas.LineTo(R.Right - 1, R.Top);
-    Canvas.Pen()->SetColor(BottomRight);
-    Canvas.LineTo(R.Right - 1, R.Bottom - 1);
-    Canvas.LineTo(R.Left - 1, R.Bottom - 1);
-}
-
-// Shows an exception raised while painting once the paint step is over:
-// a message box inside a paint step would paint again before it closes.
-void ReportLater(TObject* Sender, std::exception_ptr Error)
-{
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [Sender, Error] {
-            try {
-                std::rethrow_exception(Error);
-            } catch (...) {
-                if (Application)
-                    Application->HandleException(Sender);
-            }
-        },
-        Qt::QueuedConnection);
 }
 
 } // namespace
@@ -184,12 +152,6 @@ void TStringGrid::SetCells(int ACol, int ARow, const QString& Value)
     if (!InGrid(ACol, ARow))
         IndexOutOfRange();
     cells_[static_cast<size_t>(ARow) * colCount_ + ACol] = Value;
-    update();
-}
-
-void TStringGrid::SetColor(TColor Value)
-{
-    color_ = Value;
     update();
 }
 
@@ -406,8 +368,7 @@ void TStringGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
             selecting_ = true;
         }
     }
-    if (OnMouseDown)
-        OnMouseDown(this, Button, Shift, X, Y);
+    TWinControl::MouseDown(Button, Shift, X, Y);
 }
 
 void TStringGrid::keyPressEvent(QKeyEvent* event)
@@ -488,7 +449,8 @@ void TStringGrid::paintEvent(QPaintEvent*)
         WndProc(paint);
     } catch (...) {
         windowDC_ = nullptr;
-        ReportLater(this, std::current_exception());
+        if (Application)
+            Application->HandleExceptionLater(this, std::current_exception());
     }
 }
 
@@ -499,15 +461,17 @@ void TStringGrid::WndProc(TMessage& Message)
         PaintFrame(*painter);
     else if (Message.Msg == WM_PAINT && painter)
         PaintWindow(painter);
+    else
+        TWinControl::WndProc(Message);
 }
 
 void TStringGrid::PaintFrame(QPainter& Painter)
 {
     TCanvas frame;
     frame.SetHandle(&Painter);
-    const TRect outer{ 0, 0, width(), height() };
-    DrawEdge(frame, outer, clBtnShadow, clBtnHighlight);
-    DrawEdge(frame, { outer.Left + 1, outer.Top + 1, outer.Right - 1, outer.Bottom - 1 }, cl3DDkShadow, cl3DLight);
+    TRect outer{ 0, 0, width(), height() };
+    Frame3D(frame, outer, clBtnShadow, clBtnHighlight, 1);
+    Frame3D(frame, outer, cl3DDkShadow, cl3DLight, 1);
 }
 
 void TStringGrid::PaintWindow(QPainter* DC)
@@ -532,7 +496,7 @@ void TStringGrid::Paint()
     const int cellsRight = ColumnLeft(colCount_);
     const int cellsBottom = RowTop(rowCount_);
     canvas.Brush()->SetStyle(bsSolid);
-    canvas.Brush()->SetColor(color_);
+    canvas.Brush()->SetColor(Color());
     canvas.FillRect({ cellsRight, 0, clientWidth, clientHeight });
     canvas.FillRect({ 0, cellsBottom, std::min(cellsRight, clientWidth), clientHeight });
 }
@@ -547,11 +511,13 @@ void TStringGrid::DrawCell(int ACol, int ARow, const TRect& ARect)
         = !fixed && !focused && ACol >= sel.Left && ACol <= sel.Right && ARow >= sel.Top && ARow <= sel.Bottom;
 
     canvas.Brush()->SetStyle(bsSolid);
-    canvas.Brush()->SetColor(fixed ? fixedColor_ : selected ? clHighlight : color_);
+    canvas.Brush()->SetColor(fixed ? fixedColor_ : selected ? clHighlight : Color());
     canvas.Font()->SetColor(selected ? clHighlightText : clWindowText);
     canvas.TextRect(ARect, ARect.Left + TextMargin, ARect.Top + TextMargin, Cells(ACol, ARow));
-    if (fixed && ARect.Width() >= 2 && ARect.Height() >= 2)
-        DrawEdge(canvas, ARect, clBtnHighlight, clBtnShadow);
+    if (fixed && ARect.Width() >= 2 && ARect.Height() >= 2) {
+        TRect edge = ARect;
+        Frame3D(canvas, edge, clBtnHighlight, clBtnShadow, 1);
+    }
     if (focused)
         canvas.DrawFocusRect(ARect);
 

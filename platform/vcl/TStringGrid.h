@@ -61,8 +61,6 @@ public:
     // The anchor goes to (Left, Top), the current cell to (Right, Bottom).
     void SetSelection(const TGridRect& Value);
 
-    TColor Color() const { return color_; }
-    void SetColor(TColor Value);
     TColor FixedColor() const { return fixedColor_; }
     void SetFixedColor(TColor Value);
 
@@ -79,12 +77,11 @@ public:
     QPainter* WindowDC() const { return windowDC_; }
 
     TKeyEvent OnKeyDown;
-    TMouseEvent OnMouseDown;
 
 protected:
     // WM_NCPAINT paints the frame, WM_PAINT the client area; both carry the
     // painter in WParam.
-    virtual void WndProc(TMessage& Message);
+    void WndProc(TMessage& Message) override;
     // Lends the canvas the painter and paints the cells.
     virtual void PaintWindow(QPainter* DC);
     virtual void Paint();
@@ -94,7 +91,7 @@ protected:
     // taken.
     virtual void KeyDown(std::uint16_t& Key, TShiftState Shift);
     // The grid moves its selection, then OnMouseDown.
-    virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -130,7 +127,6 @@ private:
     std::vector<QString> cells_;
     TPoint current_{ 1, 1 };
     TPoint anchor_{ 1, 1 };
-    TColor color_ = clWindow;
     TColor fixedColor_ = clBtnFace;
     std::unique_ptr<TControlCanvas> canvas_;
     QPainter* windowDC_ = nullptr;

@@ -1,9 +1,94 @@
 #pragma once
+#include "platform/vcl/TBrush.h"
 #include "platform/vcl/TControl.h"
+#include "platform/vcl/TSet.h"
 
-// A control that can hold other controls.
+#include <memory>
+
+enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
+enum TBevelKind { bkNone, bkTile, bkSoft, bkFlat };
+enum TBevelEdge { beLeft, beTop, beRight, beBottom };
+using TBevelEdges = TSet<TBevelEdge>;
+
+// Window styles a control asks for when its window is made.
+constexpr unsigned WS_BORDER = 0x00800000;
+constexpr unsigned WS_CLIPCHILDREN = 0x02000000;
+constexpr unsigned WS_EX_CLIENTEDGE = 0x00000200;
+constexpr unsigned CS_VREDRAW = 0x0001;
+constexpr unsigned CS_HREDRAW = 0x0002;
+
+struct TCreateParams {
+    unsigned Style = 0;
+    unsigned ExStyle = 0;
+    unsigned WindowClassStyle = CS_HREDRAW | CS_VREDRAW;
+};
+
+// A control that can hold other controls. Its child controls are the child
+// widgets that are controls, bottom of the z-order first. The frame its
+// window styles ask for (WS_BORDER one pixel, WS_EX_CLIENTEDGE a two-pixel
+// sunken edge) is its non-client area: contents margins, painted on
+// WM_NCPAINT.
 class TWinControl : public TControl {
     Q_OBJECT
 public:
-    using TControl::TControl;
+    explicit TWinControl(TComponent* AOwner);
+    ~TWinControl() override;
+
+    // Filled with Color.
+    TBrush* Brush() const;
+
+    bool ParentBackground() const { return ControlStyle().Contains(csParentBackground); }
+    virtual void SetParentBackground(bool Value);
+    bool DoubleBuffered() const { return FDoubleBuffered; }
+    void SetDoubleBuffered(bool Value) { FDoubleBuffered = Value; }
+    bool Ctl3D() const { return FCtl3D; }
+    void SetCtl3D(bool Value);
+
+    TBevelCut BevelInner() const { return FBevelInner; }
+    void SetBevelInner(TBevelCut Value);
+    TBevelCut BevelOuter() const { return FBevelOuter; }
+    void SetBevelOuter(TBevelCut Value);
+    int BevelWidth() const { return FBevelWidth; }
+    void SetBevelWidth(int Value);
+    TBevelKind BevelKind() const { return FBevelKind; }
+    void SetBevelKind(TBevelKind Value) { FBevelKind = Value; }
+    TBevelEdges BevelEdges() const { return FBevelEdges; }
+    void SetBevelEdges(TBevelEdges Value) { FBevelEdges = Value; }
+    int BorderWidth() const { return FBorderWidth; }
+    void SetBorderWidth(int Value);
+
+    // A Qt widget always has its window; it is created once it is shown.
+    bool HandleAllocated() const { return testAttribute(Qt::WA_WState_Created); }
+    // The child controls, bottom of the z-order first.
+    int ControlCount() const;
+    TControl* Controls(int Index) const;
+    // Sends the message to every child control until one answers non-zero.
+    void Broadcast(TMessage& Message);
+    void NotifyControls(unsigned Msg);
+    // Applies CreateParams again: the frame and its margins.
+    void RecreateWnd();
+    // The control that a widget is, or null.
+    static TWinControl* FindControl(QWidget* Widget) { return qobject_cast<TWinControl*>(Widget); }
+
+    void Dispatch(TMessage& Message) override;
+    void DefaultHandler(TMessage& Message) override;
+
+protected:
+    virtual void CreateParams(TCreateParams& Params);
+    const TCreateParams& WindowParams() const { return FParams; }
+
+private:
+    void PaintFrame(QPainter& Painter) const;
+    QList<TControl*> ChildControls() const;
+
+    mutable std::unique_ptr<TBrush> FBrush;
+    TCreateParams FParams;
+    bool FDoubleBuffered = false;
+    bool FCtl3D = true;
+    TBevelCut FBevelInner = bvNone;
+    TBevelCut FBevelOuter = bvNone;
+    int FBevelWidth = 1;
+    TBevelKind FBevelKind = bkNone;
+    TBevelEdges FBevelEdges{ beLeft, beTop, beRight, beBottom };
+    int FBorderWidth = 0;
 };

@@ -32,6 +32,13 @@ public:
     bool IsAes256(qint64 Index) const;
 
 private:
+    // The key length of a WinZip AES member, 0 for any other.
+    static int AesKeyBytes(const struct zip_stat& Stat);
+    // Whether the member's stored data ends with the authentication code of
+    // its encrypted data under the password.
+    bool HasAuthenticCode(qint64 Index, quint64 StoredSize, int KeyBytes) const;
+
     QByteArray archive_; // libzip reads from this buffer without copying it
+    QByteArray password_;
     zip* zip_ = nullptr;
 };

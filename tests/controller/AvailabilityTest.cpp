@@ -1,6 +1,6 @@
 // Which settings and live values the model offers for the controller it
 // knows, and the error lists and identity texts of the active block.
-#include "tests/controller/ModelFixture.h"
+#include "tests/controller/ModelOnQuietLine.h"
 
 #include <array>
 
@@ -176,6 +176,12 @@ TEST_F(Availability, ErrorReplyBecomesActiveAndCountedLists)
     EXPECT_EQ(Model.ControllerErrors, (std::vector<TBladSterownika>{ { 1, 0 }, { 10, 0 } }));
     EXPECT_EQ(Model.CountedControllerErrors, (std::vector<TBladSterownika>{ { 0, 9 }, { 3, 5 } }));
     EXPECT_EQ(Model.ErrorData[9], 5);
+    // Parsed again from the stored copy, as the service reminder does.
+    const auto stored = Model.ErrorData;
+    Model.ParseErrorLists(Model.ErrorData.data(), static_cast<std::uint32_t>(Model.ErrorData.size()));
+    EXPECT_EQ(Model.ControllerErrors, (std::vector<TBladSterownika>{ { 1, 0 }, { 10, 0 } }));
+    EXPECT_EQ(Model.CountedControllerErrors, (std::vector<TBladSterownika>{ { 0, 9 }, { 3, 5 } }));
+    EXPECT_EQ(Model.ErrorData, stored);
 
     Model.ParseErrorLists(reply, 3);
     EXPECT_TRUE(Model.ControllerErrors.empty());
@@ -231,6 +237,33 @@ TEST_F(Availability, ModelNamesComeFromTheTypeLetterAndFirm)
     EXPECT_LE(plain.size(), 8);
     block[Block::FirmCode] = 1;
     EXPECT_TRUE(TSterownik::ModelName(block).endsWith(QLatin1Char(' ') + plain));
+}
+
+// The OBD level needs a link.
+using AvailabilityOnLine = ModelOnQuietLine;
+
+TEST_F(AvailabilityOnLine, ErrorDeletionSettingsAreLockedInArchivesAndCalibrations)
+{
+    Identify(Identification());
+    Deliver(TestPackets::Make1(1, 0, 1, 0x80, QByteArray(256, '\0')));
+    Model.SetObdMode(1);
+    ASSERT_GT(Model.GetObdLevel(), 3);
+    ASSERT_TRUE(Model.SupportsErrorDeletionPeriod());
+    // An archive shown has no OBD level, which hides the two settings too.
+    struct Case {
+        bool archive, calibrating, visible, enabled;
+    };
+    for (const Case c :
+        { Case{ false, false, true, true }, Case{ true, false, false, false }, Case{ false, true, true, false } }) {
+        Model.SetArchiveMode(c.archive);
+        Model.Calibration.Calibrating = c.calibrating;
+        Model.UpdateSettingsAvailability();
+        for (int address : { 196, 197 }) {
+            EXPECT_EQ(Model.Nastawy[address].Visible, c.visible) << address;
+            EXPECT_EQ(Model.Nastawy[address].Enabled, c.enabled)
+                << address << " archive " << c.archive << " calibrating " << c.calibrating;
+        }
+    }
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // conditions, arguments and local effects.
 #include "tests/controller/ModelOnQuietLine.h"
 
+#include <array>
+
 namespace {
 
 class Commands : public ModelOnQuietLine {
@@ -112,6 +114,59 @@ TEST_F(Commands, LiveDataRequestBits)
     Model.SetLiveRequestByte(0x23);
     Model.ResetLiveDataRequest();
     EXPECT_EQ(Model.LiveRequestByte(), 0x2A);
+}
+
+TEST_F(Commands, SwitchTestThroughTheControllerNeedsItsFirmware)
+{
+    struct Case {
+        uint8_t hardware;
+        std::array<uint8_t, 6> stamp;
+        bool powered;
+        int event; // 0: command 25 queued
+    };
+    // clang-format off
+    const Case cases[] = {
+        { 90, { 15, 3, 24 }, true, 0 },
+        { 54, {}, true, 0 },                          // an unstamped firmware counts as new
+        { 53, { 24, 1, 1 }, true, ceSwitchTestNeedsFirmware },
+        { 54, { 14, 5, 4 }, true, ceSwitchTestNeedsFirmware },
+        { 54, { 14, 5, 5 }, false, ceSwitchTestImpossible }, // the switch has no power
+    };
+    // clang-format on
+    Identify(Identification());
+    Model.ActiveBlock[TIdentyfikacjaSterownika::Version] = 3;
+    for (const auto& c : cases) {
+        Queue().clear();
+        Recorder.Events.clear();
+        Model.ActiveBlock[TIdentyfikacjaSterownika::HardwareNumber] = c.hardware;
+        std::copy(c.stamp.begin(), c.stamp.end(), Model.ActiveBlock.Data() + TIdentyfikacjaSterownika::BuildStamp);
+        Model.IgnitionOn = c.powered;
+        ASSERT_TRUE(Model.IsClassicSwitchType());
+        EXPECT_EQ(Model.StartSwitchPanelTest(), c.event == 0) << int(c.hardware);
+        if (c.event == 0) {
+            ASSERT_EQ(Queue().size(), 1u) << int(c.hardware);
+            EXPECT_EQ(At(0).context, 4);
+            EXPECT_EQ(At(0).message, 25);
+            EXPECT_TRUE(Recorder.Events.empty());
+        } else {
+            EXPECT_TRUE(Queue().empty()) << int(c.hardware);
+            EXPECT_EQ(Recorder.Codes(), std::vector<int>{ c.event }) << int(c.hardware);
+        }
+    }
+}
+
+TEST_F(Commands, F1ReleasedInTheTransferWindowSwitchesFuel)
+{
+    Model.OnTransferWindowKeyUp(112);
+    EXPECT_TRUE(Queue().empty()) << "no controller identified";
+    Identify(Identification());
+    Queue().clear();
+    Model.OnTransferWindowKeyUp(113);
+    EXPECT_TRUE(Queue().empty());
+    Model.OnTransferWindowKeyUp(112);
+    ASSERT_EQ(Queue().size(), 1u);
+    EXPECT_EQ(At(0).context, 4);
+    EXPECT_EQ(At(0).message, 1);
 }
 
 TEST_F(Commands, QueuedPanelCommandsAreFoundBehindTheirLeadIn)

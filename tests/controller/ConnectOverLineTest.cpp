@@ -38,6 +38,10 @@ TEST_F(ConnectOverLine, ReadsEveryAreaIntoTheImagesUntilLiveDataFlow)
 {
     ConnectUntilLiveData();
     EXPECT_EQ(Opens, 1);
+    EXPECT_EQ(Restarts(), 1) << "the controller's own identification reply starts nothing again";
+    EXPECT_EQ(std::count_if(Recorder.Events.begin(), Recorder.Events.end(),
+                  [](const TRecordedEvent& e) { return e.Code == ceIdentified; }),
+        1);
     EXPECT_TRUE(Model.Identified());
     EXPECT_TRUE(Recorder.Has(ceMasterOrSlave)) << "the simulated controller is a master";
     EXPECT_EQ(Model.PollPhase(), TSterownik::ppPolling);

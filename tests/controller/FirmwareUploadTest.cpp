@@ -33,7 +33,7 @@ protected:
     {
         ASSERT_TRUE(Model.NewSession());
         ASSERT_TRUE(Settle());
-        Events.clear();
+        ClearEvents();
     }
 
     static QByteArray SwitchImage(int Blocks, std::uint8_t Identifier = 0x21)
@@ -106,6 +106,74 @@ TEST_F(FirmwareUpload, ControllerThatFallsSilentEndsTheUpload)
     EXPECT_EQ(Count(ceFirmwareBlockSent), 2);
 }
 
+enum TEnding { WrongBlockConfirmed, NextBlockNotQueued, LastBlockConfirmed };
+struct TEndingCase {
+    bool Obd;
+    TEnding Ending;
+    TUploadState State;
+};
+
+class FirmwareUploadEnding : public FirmwareUpload, public testing::WithParamInterface<TEndingCase> {};
+
+TEST_P(FirmwareUploadEnding, OneEventSaysHowTheUploadEnded)
+{
+    const TEndingCase c = GetParam();
+    if (c.Obd)
+        MeetObdModule();
+    const int blockEvent = c.Obd ? ceObdFirmwareBlockSent : ceFirmwareBlockSent;
+    const int endEvent = c.Obd ? ceObdFirmwareUploadEnded : ceFirmwareUploadEnded;
+    SimBootLoader& loader = c.Obd ? ObdLoader.Loader() : Sim.BootLoader();
+    std::vector<std::uint32_t> positions;
+    EventHook = [&](int Code) {
+        if (Code != blockEvent)
+            return;
+        positions.push_back(Model.UploadPosition());
+        if (Count(Code) == 1 && c.Ending == WrongBlockConfirmed)
+            loader.MisnumberNextAcknowledgement();
+        if (Count(Code) == 1 && c.Ending == NextBlockNotQueued)
+            Model.SetLink(nullptr); // the next block has nowhere to go
+    };
+    if (c.Obd) {
+        PrepareObdModuleUpload(Model,
+            ObdModuleImage(4, qFromLittleEndian<std::uint32_t>(Module.Identity.constData() + 10)));
+        ASSERT_TRUE(Model.SendObdModuleBootOn());
+    } else {
+        PrepareControllerUpload(Model, ControllerImage(4, ControllerIdentifier()));
+        ASSERT_TRUE(Model.SendBootOn());
+    }
+    const std::uint32_t start = Model.UploadStart();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Count(endEvent) > 0 && Settle(); }, 30000));
+    EXPECT_EQ(ArgumentsOf(endEvent), std::vector<std::intptr_t>{ c.State });
+    EXPECT_EQ(Count(c.Obd ? ceFirmwareUploadEnded : ceObdFirmwareUploadEnded), 0);
+    // Each block's event comes before the position moves past the block.
+    for (std::size_t k = 0; k < positions.size(); ++k)
+        EXPECT_EQ(positions[k], start + (k + 1) * 256) << "block event " << k + 1;
+    EXPECT_EQ(positions.size(), c.Ending == LastBlockConfirmed ? 3u : 1u);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Endings, FirmwareUploadEnding, testing::Values(
+    TEndingCase{ false, WrongBlockConfirmed, usBrokenOff }, TEndingCase{ false, NextBlockNotQueued, usBrokenOff },
+    TEndingCase{ false, LastBlockConfirmed, usFinished },
+    TEndingCase{ true, WrongBlockConfirmed, usBrokenOff }, TEndingCase{ true, NextBlockNotQueued, usBrokenOff },
+    TEndingCase{ true, LastBlockConfirmed, usFinished }));
+// clang-format on
+
+TEST_F(FirmwareUpload, ABootLoaderAwaitingAnotherImageIsSentBackToItsFirmware)
+{
+    Sim.BootLoader().Enter();
+    QByteArray identification = Sim.Identification();
+    identification[0] = 1;
+    Sim.SetIdentification(identification);
+    PrepareControllerUpload(Model, ControllerImage(2, ControllerIdentifier() ^ 0x100));
+    ASSERT_TRUE(Model.SendIdentify(false, false, 250, 0));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Count(ceFirmwareUploadEnded) > 0 && Settle(); }, 20000));
+    EXPECT_EQ(ArgumentsOf(ceFirmwareUploadEnded), std::vector<std::intptr_t>{ usBrokenOff });
+    EXPECT_FALSE(Sim.BootLoader().Active());
+    EXPECT_TRUE(Sim.BootLoader().Received().isEmpty());
+    EXPECT_FALSE(Model.IsUploadRunning());
+}
+
 TEST_F(FirmwareUpload, ObdModuleTakesTheWholeImageDespiteALostAcknowledgement)
 {
     MeetObdModule();
@@ -140,7 +208,7 @@ TEST_F(FirmwareUpload, SwitchPanelTakesTheImageAgainAfterALostReplyBrokeItOff)
     EXPECT_LT(Sim.Panel().Firmware.size(), payload.size());
 
     EventHook = nullptr;
-    Events.clear();
+    ClearEvents();
     ASSERT_TRUE(Model.StartFirmwareUpload(image, 4));
     ASSERT_TRUE(Settle());
     EXPECT_EQ(Sim.Panel().Firmware, payload);
@@ -181,6 +249,50 @@ TEST_F(FirmwareUpload, ImagesForAnotherDeviceAreRefusedAndTheDevicesKeepRunning)
     EXPECT_EQ(Port->Writes().size(), writes);
     EXPECT_FALSE(Sim.Panel().InBootLoader());
     EXPECT_EQ(Model.SwitchPanelInfo[53], 1);
+    // The panel's identifier says nothing about another bus device.
+    EXPECT_TRUE(Model.StartFirmwareUpload(SwitchImage(2, 0x22), 1));
+    ASSERT_TRUE(Settle());
+    EXPECT_GT(Port->Writes().size(), writes);
+    EXPECT_FALSE(Sim.Panel().InBootLoader());
+}
+
+// The same controller alone on the line: no OBD module's answer to the
+// restart's new session ends the upload for it.
+class FirmwareUploadWithoutObd : public FirmwareUpload {
+protected:
+    FirmwareUploadWithoutObd() { WithObdModule = false; }
+};
+
+TEST_F(FirmwareUploadWithoutObd, ConnectionRestartedMidUploadEndsTheUpload)
+{
+    EventHook = [this](int Code) {
+        if (Code == ceFirmwareBlockSent && Count(Code) == 1)
+            Model.SelectDevice(1);
+    };
+    PrepareControllerUpload(Model, ControllerImage(8, ControllerIdentifier()));
+    ASSERT_TRUE(Model.SendBootOn());
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Count(ceFirmwareUploadEnded), 1) << "the block on its way went with the queue";
+    EXPECT_FALSE(Model.IsUploadRunning());
+    EXPECT_EQ(Model.ConnectStage(), 10) << "the boot loader is met again";
+    EXPECT_EQ(Model.LinkResult(), 4);
+}
+
+TEST_F(FirmwareUploadWithoutObd, UploadStartedOnIdentificationCompletes)
+{
+    const QByteArray image = ControllerImage(6, ControllerIdentifier());
+    EventHook = [&](int Code) {
+        if (Code == ceIdentified && Count(Code) == 1) {
+            PrepareControllerUpload(Model, image);
+            Model.SendBootOn();
+        }
+    };
+    Model.StartConnectProcedure(true, true);
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return Count(ceFirmwareUploadEnded) + Count(ceFirmwareBlockSent) >= 5; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Model.IsUploadRunning() && !Sim.BootLoader().Active(); }, 20000));
+    EXPECT_EQ(Sim.BootLoader().Received(), image.mid(ImageHead, 6 * 256));
+    EXPECT_EQ(Count(ceFirmwareUploadEnded), 1) << "once, at its end";
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 struct TRecordedEvent {
@@ -20,6 +21,8 @@ public:
     void On(TControllerEvent Code, std::intptr_t Argument1, std::intptr_t Argument2)
     {
         Events.push_back({ Code, Argument1, Argument2 });
+        if (Hook)
+            Hook(Code);
     }
     std::vector<int> Codes() const
     {
@@ -35,7 +38,16 @@ public:
                 return true;
         return false;
     }
+    int Count(int Code) const
+    {
+        int n = 0;
+        for (const auto& e : Events)
+            n += e.Code == Code;
+        return n;
+    }
     std::vector<TRecordedEvent> Events;
+    // A test may act on each event as it comes.
+    std::function<void(int)> Hook;
 };
 
 class ModelFixture : public ::testing::Test {

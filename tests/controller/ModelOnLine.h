@@ -1,9 +1,9 @@
 #pragma once
 // The controller model wired to a packet link the way the main window wires
-// it (nine link events to the model's handlers, the open event to
-// StartAfterPortOpen), on a serial port over a paced pseudo-terminal whose
-// far end is the simulated controller. The port is opened through a link
-// that the test can point at a new line, as a cable plugged in again.
+// it, on a serial port over a paced pseudo-terminal whose far end is the
+// simulated controller. The port is opened through a link that the test can
+// point at a new line, as a cable plugged in again; the opens are counted.
+#include "controller/TModelLinkWiring.h"
 #include "link/TCommPort.h"
 #include "link/TMorvConnection.h"
 #include "tests/controller/ModelFixture.h"
@@ -45,23 +45,14 @@ protected:
         // As the main window opens it: the outcome comes with the open event.
         ASSERT_NE(Link.GetCommPort(), nullptr);
         Link.GetCommPort()->SetSynchronousOpen(false);
-        Link.OnOpening = TCommOpenEvent(&Model, &TSterownik::HandleOpening);
+        Wiring.Bind();
         Link.OnOpen = TCommOpenEvent(this, &ModelOnLine::Opened);
-        Link.OnClosed = TCommCloseEvent(&Model, &TSterownik::HandleClosed);
-        Link.OnError = TCommErrorEvent(&Model, &TSterownik::HandleCommError);
-        Link.OnTransmit = TMorvTransmitTxEvent(&Model, &TSterownik::HandleTransmit);
-        Link.OnRxSpeed = TCommSpeedEvent(&Model, &TSterownik::HandleRxSpeed);
-        Link.OnPacketLoss = TCommTransferEvent(&Model, &TSterownik::HandlePacketLoss);
-        Link.OnReplyLoss = TMorvTransmitTxEvent(&Model, &TSterownik::HandleReplyLoss);
-        Link.OnModemLost = TCommModemLostEvent(&Model, &TSterownik::HandleModemLost);
-        Link.OnPacketReceived = TMorvPacketEvent(&Model, &TSterownik::HandlePacketReceived);
         Model.SetLogHandler(TControllerLogHandler(&Log, &LogRecorder::On));
-        Model.SetLink(&Link);
     }
     void TearDown() override
     {
         Model.Disconnect();
-        Model.SetLink(nullptr);
+        Wiring.Unbind();
     }
 
     // A new line behind the port's name; the old one, if any, is gone.
@@ -81,16 +72,17 @@ protected:
     bool LiveDataFlow() const { return Model.ConnectStage() == 10 && Model.LinkResult() == 3; }
     bool Idle() { return Link.GetTxQue().empty() && !Link.GetTxBusy() && !Link.GetRxBusy(); }
 
-    void Opened(TObject*, const QString& Name, std::uint32_t Result)
+    void Opened(TObject* Sender, const QString& Name, std::uint32_t Result)
     {
         ++Opens;
-        Model.StartAfterPortOpen(&Link, Name, Result);
+        Wiring.HandleOpen(Sender, Name, Result);
     }
 
     QTemporaryDir Folder;
     QString PortPath;
     std::unique_ptr<SimPtyLine> Line;
     TMorvConnection Link{ nullptr };
+    TModelLinkWiring Wiring{ Link, Model };
     LogRecorder Log;
     int Opens = 0;
 };

@@ -1,8 +1,11 @@
 #pragma once
 // The controller model on a packet link over the in-process port, whose far
 // end is the simulated controller with an OBD module (and its boot loader)
-// and a switch panel. Packets and lost replies reach the model's own
-// handlers; its events are recorded, and a test may act on each as it comes.
+// unless a test leaves it off, and a switch panel. The model is wired to the link once the link is open:
+// the open does not start its connect procedure, and each test makes the
+// requests it is about. Its events are recorded, and a test may act on each
+// as it comes.
+#include "controller/TModelLinkWiring.h"
 #include "controller/TSterownik.h"
 #include "link/TMorvConnection.h"
 #include "tests/support/SimCommPort.h"
@@ -22,32 +25,55 @@ protected:
     void SetUp() override
     {
         Module.BootLoader = &ObdLoader;
-        Sim.SetObdModule(&Module);
+        if (WithObdModule)
+            Sim.SetObdModule(&Module);
         Port = new SimCommPort(&Link, &Sim);
         Link.SetCommPort(Port);
-        Link.OnPacketReceived = TMorvPacketEvent(&Model, &TSterownik::HandlePacketReceived);
-        Link.OnReplyLoss = TMorvTransmitTxEvent(&Model, &TSterownik::HandleReplyLoss);
         ASSERT_TRUE(Link.Open());
         ASSERT_TRUE(QTest::qWaitFor([this] { return !Link.IsRxTimerEnabled(); }, 3000));
-        Model.SetLink(&Link);
+        Wiring.Bind();
     }
     void TearDown() override
     {
-        Model.SetLink(nullptr);
+        Wiring.Unbind();
         Link.Close();
     }
 
-    void OnEvent(TControllerEvent Code, std::intptr_t, std::intptr_t)
+    void OnEvent(TControllerEvent Code, std::intptr_t Argument1, std::intptr_t)
     {
         Events.push_back(Code);
+        Arguments.push_back(Argument1);
         if (EventHook)
             EventHook(Code);
     }
     int Count(int Code) const { return static_cast<int>(std::count(Events.begin(), Events.end(), Code)); }
+    // Argument 1 of each event of the code, in order.
+    std::vector<std::intptr_t> ArgumentsOf(int Code) const
+    {
+        std::vector<std::intptr_t> arguments;
+        for (std::size_t i = 0; i < Events.size(); ++i)
+            if (Events[i] == Code)
+                arguments.push_back(Arguments[i]);
+        return arguments;
+    }
+    void ClearEvents()
+    {
+        Events.clear();
+        Arguments.clear();
+    }
     bool Idle() { return !Link.GetTxBusy() && Link.GetTxQue().empty() && Port->Pending() == 0; }
     bool Settle()
     {
         return QTest::qWaitFor([this] { return Idle(); }, 20000);
+    }
+
+    // Connects as the port's open does, until live data flow.
+    void ConnectUntilLiveData()
+    {
+        Model.StartConnectProcedure(true, true);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Model.ConnectStage() == 10 && Model.LinkResult() == 3; }, 20000))
+            << "stage " << Model.ConnectStage();
+        ASSERT_TRUE(Settle());
     }
 
     // The panel answers a new session with its hello and identity, and the
@@ -57,15 +83,19 @@ protected:
         ASSERT_TRUE(Model.StartSwitchSession(true, 1));
         ASSERT_TRUE(Settle());
         ASSERT_EQ(Model.SwitchPanelInfo[53], 1) << "the panel runs its firmware";
-        Events.clear();
+        ClearEvents();
     }
 
+    // A derived fixture's constructor may leave the module off the line.
+    bool WithObdModule = true;
     SimController Sim;
     SimObdModule Module{ 6 };
     SimObdBootLoader ObdLoader;
     TMorvConnection Link{ nullptr };
     SimCommPort* Port = nullptr; // owned by the link
     std::vector<int> Events;
+    std::vector<std::intptr_t> Arguments; // argument 1 of each event
     std::function<void(int)> EventHook;
     TSterownik Model{ TControllerEventHandler(this, &ModelOnSimPort::OnEvent) };
+    TModelLinkWiring Wiring{ Link, Model };
 };

@@ -201,4 +201,31 @@ TEST_F(ObdReplies, EcuAddressComesFromTheBlockOfTheOBDWay)
     EXPECT_EQ(Model.GetObdEcuAddress(), 0x12000000);
 }
 
+TEST_F(ObdReplies, AShorterModuleIdentityKeepsNothingOfTheLastOne)
+{
+    QByteArray identity(64, '\0');
+    identity[11] = 2;
+    identity[12] = 7;
+    identity[52] = 16;
+    identity[54] = 20;
+    identity[55] = 7;
+    identity[56] = 29;
+    Obd(6, 241, identity);
+    ASSERT_TRUE(Model.ObdModuleAtLeast(16, 20, 7, 29));
+    ASSERT_EQ(Model.ObdModuleVersion, QStringLiteral("16 (2.7.16, 2020-07-29)"));
+
+    Obd(6, 241, identity.left(44)); // the shortest identity taken
+    EXPECT_EQ(Model.ObdModuleIdentity[52], 0) << "no build or date of the module before";
+    EXPECT_FALSE(Model.ObdModuleAtLeast(16, 20, 7, 29));
+    EXPECT_EQ(Model.ObdModuleVersion, QStringLiteral("0 (2.7.0, 2000-00-00)"));
+}
+
+TEST_F(ObdReplies, StatusFrameThroughTheControllerSetsTheLinkState)
+{
+    Model.SetObdMode(1);
+    Obd(5, 129, Bytes({ 0xD1, 0, 0, 0, 0 }));
+    EXPECT_EQ(Model.ObdLinkState, 13);
+    EXPECT_TRUE(Model.IsObdConnected());
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include "tests/support/FirmImageBuilder.h"
 
 #include <cstring>
+#include <map>
 
 namespace {
 
@@ -112,6 +113,24 @@ TEST_F(PanelModel, VehicleInfoIsWrittenOnlyWhenPollingAndCutAt253Characters)
     Model.WriteVehicleInfo();
     EXPECT_EQ(Model.VehicleBlock[254], 'x');
     EXPECT_EQ(Model.VehicleBlock[255], 0);
+}
+
+TEST_F(PanelModel, VehicleTextsGoInTheCodePageOfTheProgramsLanguages)
+{
+    Identify(Identification());
+    Model.SetConnectStage(10);
+    Model.VehicleInfo = TInformacjeSamochod();
+    Model.VehicleInfo.Make = QStringLiteral("Лада");
+    Model.VehicleInfo.Model = QStringLiteral("Калина");
+    Model.WriteVehicleInfo();
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(Model.VehicleBlock.data()) + 2, 13),
+        QByteArray("\r\xCB\xE0\xE4\xE0\r\xCA\xE0\xEB\xE8\xED\xE0\r"));
+    Model.ParseVehicleInfo();
+    EXPECT_EQ(Model.VehicleInfo.Make, QStringLiteral("Лада"));
+    EXPECT_EQ(Model.VehicleInfo.Model, QStringLiteral("Калина"));
+
+    EXPECT_TRUE(TSterownik::CanStoreVehicleText(QStringLiteral("Ёлка 2108")));
+    EXPECT_FALSE(TSterownik::CanStoreVehicleText(QStringLiteral("Škoda"))) << "no such letter in the code page";
 }
 
 TEST_F(PanelModel, FreezeFramesSkipEmptySlots)
@@ -231,6 +250,90 @@ TEST(InjectorCatalogue, TableByFirmwareDateAndHardware)
             << int(c.Stamp[0]) << "-" << int(c.Stamp[1]) << "-" << int(c.Stamp[2]) << " hw " << c.Hardware;
 }
 
+// What a code shows in the setting's editor: its own text, then its variants.
+QStringList ShownByCode(const InjectorCatalogue::TTable& Table)
+{
+    std::vector<TTextEnumListItem> list;
+    InjectorCatalogue::BuildList(list, Table, 26, 0);
+    QStringList shown;
+    for (const TTextEnumListItem& item : list)
+        if (item.SubIndex == 0)
+            shown << item.Text;
+        else
+            shown.back() += QStringLiteral(" | ") + item.Text;
+    return shown;
+}
+
+TEST(InjectorCatalogue, NewestAndOldestTablesShowTheirCodes)
+{
+    const QStringList newest = {
+        "",
+        "",
+        "PELM Jet 1 | PELM Jet 1 2Ω | PELM Jet 1 3Ω",
+        "PELM Jet 2 | PELM Jet 2 2Ω | PELM Jet 2 1Ω",
+        " | PELM Jet 1 3Ω | Valtek 3Ω",
+        " | PELM Jet 1 2Ω | Valtek 2Ω | PELM Jet 2 2Ω",
+        " | PELM Jet 2 1Ω | Valtek 1Ω",
+        " | PELM Jet T34 | Valtek T34",
+        "PlaniJet",
+        "MagicJet",
+        "",
+        "Matrix",
+        "Med RGI (Landi Renzo)",
+        "Dymco",
+        "OMVL REG",
+        "Hana / VUSK Rail 4 | Hana H2001 1.9Ω (Gold) | Hana H2001 1.3Ω (Blue) | Hana H2002 1.9Ω (Gold) | "
+        "Hana H2002 1.3Ω (Blue) | VUSK Rail 4 | VUSK Rail 4 Sport | Romano",
+        "Hana H2000 3Ω",
+        " | Hana H2100 (Red)",
+        "Keihin",
+        "",
+        "Stefanelli",
+        "Lovato 2.9Ω",
+        "BRC 1.8Ω",
+        "Rail 2Ω",
+        "Poliauto JET 15",
+        "Tomasetto ACHILLE",
+        "AEB INJ R4S",
+    };
+    EXPECT_EQ(ShownByCode(InjectorCatalogue::Table(InjectorCatalogue::NewestTable)), newest);
+
+    const QStringList oldest = {
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "PELM Jet 1",
+        "PELM Jet 2",
+        "VUSK Rail 4",
+        " | PELM Jet 1 3Ω | Valtek 3Ω",
+        " | PELM Jet 1 2Ω | Valtek 2Ω | PELM Jet 2 2Ω",
+        " | PELM Jet 2 1Ω | Valtek 1Ω",
+        " | PELM Jet T34 | Valtek T34",
+        "PlaniJet",
+        "MagicJet",
+        "Koltec",
+        "Matrix",
+        "Med RGI (Landi Renzo)",
+        "Dymco",
+        "OMVL REG",
+        " | Hana H2001 1.9Ω (Gold) | Hana H2001 1.3Ω (Blue) | Hana H2002 1.9Ω (Gold) | Hana H2002 1.3Ω (Blue)",
+        "Hana H2000 3Ω",
+        " | Hana H2100 (Red)",
+    };
+    EXPECT_EQ(ShownByCode(InjectorCatalogue::Table(0)), oldest);
+    for (int code : { 10, 11, 12 })
+        EXPECT_NE(InjectorCatalogue::Table(0)[code].Group, nullptr) << code;
+    for (int code : { 2, 3 })
+        EXPECT_TRUE(InjectorCatalogue::Table(InjectorCatalogue::NewestTable)[code].Group->Flag) << code;
+}
+
 TEST(InjectorCatalogue, ListsFollowTheLimitsAndMergeAlternatives)
 {
     const InjectorCatalogue::TTable& newest = InjectorCatalogue::Table(InjectorCatalogue::NewestTable);
@@ -275,6 +378,24 @@ TEST_F(PanelModel, InjectorListFollowsTheControllersLimits)
     for (const auto& item : Model.InjectorTypes)
         codes += item.SubIndex == 0;
     EXPECT_EQ(codes, 26);
+}
+
+TEST_F(PanelModel, AnOldControllerWithCodes10To26GetsEveryCodeWithText)
+{
+    Model.ActiveBlock[TIdentyfikacjaSterownika::BuildStamp] = 11; // 2011-03-01: the oldest table
+    Model.ActiveBlock[TIdentyfikacjaSterownika::BuildStamp + 1] = 3;
+    Model.ActiveBlock[TIdentyfikacjaSterownika::BuildStamp + 2] = 1;
+    Model.Limits[9 * 4 + 2] = 10;
+    Model.Limits[9 * 4 + 3] = 26;
+    Model.BuildInjectorLists();
+    std::map<int, QString> shown;
+    for (const auto& item : Model.InjectorTypes)
+        shown[item.Code] += item.Text;
+    ASSERT_EQ(shown.size(), 17u);
+    for (const auto& [code, text] : shown)
+        EXPECT_FALSE(text.isEmpty()) << "code " << code;
+    EXPECT_TRUE(shown[17].startsWith("PlaniJet"));
+    EXPECT_TRUE(shown[25].startsWith("Hana H2000"));
 }
 
 TEST_F(PanelModel, SwitchPanelUploadStartChecksTheImage)

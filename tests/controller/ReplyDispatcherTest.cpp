@@ -121,7 +121,7 @@ TEST_F(ReplyDispatcher, LimitsFixupRunsAfterTheLastPage)
     const struct {
         uint8_t Pages;
         int FixedAfterPage;
-    } cases[] = { { 1, 0 }, { 3, 2 }, { 5, 0 } };
+    } cases[] = { { 0, -1 }, { 1, 0 }, { 3, 2 }, { 5, 0 } };
     for (const auto& c : cases) {
         Model.ActiveBlock[72] = c.Pages;
         for (int page = 0; page < 4; ++page) {
@@ -132,6 +132,65 @@ TEST_F(ReplyDispatcher, LimitsFixupRunsAfterTheLastPage)
             EXPECT_EQ(Model.Nastawy[13].Minimum == 2, page == c.FixedAfterPage)
                 << int(c.Pages) << " pages, page " << page;
         }
+    }
+}
+
+TEST_F(ReplyDispatcher, ReadRepliesTakeTheLengthsTheirAreaAllows)
+{
+    using Image = const uint8_t* (*)(const TSterownik&);
+    struct Case {
+        int area, page, length;
+        Image image;
+        int copied, imageSize, stage, event;
+    };
+    const auto settings = [](const TSterownik& m) { return m.Settings.data(); };
+    // The history's first record may be the program's own marker.
+    const auto history = [](const TSterownik& m) { return m.HistoryArea.data() + 32; };
+    const auto correction = [](const TSterownik& m) { return m.CorrectionBuffer.data(); };
+    const auto multiplier = [](const TSterownik& m) { return m.Multiplier.data(); };
+    const auto limits = [](const TSterownik& m) { return m.Limits.data() + 512; };
+    const auto petrol = [](const TSterownik& m) { return m.PetrolMap.data(); };
+    const auto refuel = [](const TSterownik& m) { return m.RefuelLog.data(); };
+    const auto frames = [](const TSterownik& m) { return m.FreezeFrameArea.data(); };
+    const auto vehicle = [](const TSterownik& m) { return m.VehicleBlock.data(); };
+    // clang-format off
+    const Case cases[] = {
+        { 1, 0, 128, frames, 128, 256, 0, ceFreezeFrames },
+        { 1, 0, 300, frames, 256, 256, 0, ceFreezeFrames },
+        { 1, 3, 256, frames, 0, 256, 0, ceFreezeFrames },
+        { 7, 0, 100, vehicle, 100, 256, 5, ceVehicleInfoRead },
+        { 7, 2, 256, vehicle, 0, 256, 5, ceVehicleInfoRead },
+        { 8, 0, 255, settings, 255, 256, 3, ceSettingsRead },
+        { 8, 0, 300, settings, 256, 256, 3, ceSettingsRead },
+        { 5, 0, 520, history, 480, 480, 6, ceHistoryRead },
+        { 5, 0, 100, history, 0, 480, 6, 0 },
+        { 9, 9, 256, correction, 256, 256, 0, 0 },
+        { 9, 15, 100, correction, 100, 256, 0, 0 },
+        { 9, 6, 255, refuel, 0, 512, 0, 0 },
+        { 11, 0, 512, multiplier, 512, 512, 9, ceMapsChanged },
+        { 11, 0, 600, multiplier, 512, 512, 9, ceMapsChanged },
+        { 6, 2, 100, limits, 100, 256, 0, 0 },
+        { 12, 5, 500, petrol, 500, 1024, 7, ceMapsChanged },
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        EventRecorder recorder;
+        TSterownik model{ TControllerEventHandler(&recorder, &EventRecorder::On) };
+        model.ActiveBlock[TIdentyfikacjaSterownika::MapRowWidth] = 32;
+        QByteArray packet
+            = TestPackets::Make1(1, 0, 1, static_cast<uint8_t>(c.area * 16 + c.page), QByteArray(c.length, '\x33'));
+        reinterpret_cast<MorvPacketHeader1_t_*>(packet.data())->RetrieveData();
+        model.ProcessReply(reinterpret_cast<const uint8_t*>(packet.constData()), static_cast<uint32_t>(packet.size()));
+
+        const uint8_t* image = c.image(model);
+        const std::string at = std::to_string(c.area) + "/" + std::to_string(c.page) + " " + std::to_string(c.length);
+        EXPECT_EQ(std::count(image, image + c.copied, 0x33), c.copied) << at;
+        if (c.copied < c.imageSize)
+            EXPECT_NE(image[c.copied], 0x33) << at;
+        EXPECT_EQ(model.ConnectStage(), c.stage) << at;
+        if (c.event != 0)
+            EXPECT_TRUE(recorder.Has(c.event)) << at;
+        EXPECT_EQ(recorder.Has(ceHistoryRead), c.event == ceHistoryRead) << at;
     }
 }
 
@@ -148,19 +207,16 @@ TEST_F(ReplyDispatcher, RefuelLogStateFollowsItsContent)
     }
 }
 
-TEST_F(ReplyDispatcher, WriteRepliesCountArchiveBlocksAndReport)
+TEST_F(ReplyDispatcher, WriteRepliesOfNoUploadWriteAreNotCountedButReported)
 {
+    // Replies to writes the upload did not queue (the user's own) are no
+    // blocks of it, whatever their area.
     Model.SetArchiveApply(true);
-    Deliver(TestPackets::Make1(1, 0, 2, 0x33));
-    EXPECT_EQ(Model.ArchiveBlocksConfirmed(), 2);
-    Deliver(TestPackets::Make1(1, 0, 2, 0xC0));
-    EXPECT_EQ(Model.ArchiveBlocksConfirmed(), 3);
-    Deliver(TestPackets::Make1(1, 0, 2, 0x8F, QByteArray("\x11\x00\x01\x00", 4)));
+    for (std::uint8_t message : { 0x33, 0xC0, 0x8F, 0x6F })
+        Deliver(TestPackets::Make1(1, 0, 2, message, QByteArray("\x11\x00\x01\x00", 4)));
+    EXPECT_EQ(Model.ArchiveBlocksConfirmed(), 0);
+    EXPECT_FALSE(Recorder.Has(ceArchiveBlockConfirmed));
     EXPECT_TRUE(Recorder.Has(ceGasLevelSettingsWritten));
-    EXPECT_EQ(Model.ArchiveBlocksConfirmed(), 4);
-    // Areas 0-2 and 6 are not counted.
-    Deliver(TestPackets::Make1(1, 0, 2, 0x6F, QByteArray("\x00\x00\x01\x00", 4)));
-    EXPECT_EQ(Model.ArchiveBlocksConfirmed(), 4);
 }
 
 TEST_F(ReplyDispatcher, LiveDataWithTheWrongSessionRaisesNoLiveEvent)
@@ -227,8 +283,6 @@ TEST_F(ReplyDispatcher, BadRepliesAreIgnoredAndNeverWritten)
 
     // clang-format off
     const QByteArray bad[] = {
-        TestPackets::Make1(1, 0, 1, 0x80, QByteArray(255, '\x33')), // settings one byte short
-        TestPackets::Make1(1, 0, 1, 0x80, QByteArray(300, '\x33')), // settings too long
         TestPackets::Make1(1, 0, 1, 0x81, QByteArray(256, '\x33')), // settings page 1
         TestPackets::Make1(1, 0, 1, 0x64, QByteArray(256, '\x33')), // limits page 4
         TestPackets::Make1(1, 0, 1, 0x20, QByteArray(80, '\x33')),  // an area the model does not keep
@@ -251,7 +305,7 @@ TEST_F(ReplyDispatcher, BadRepliesAreIgnoredAndNeverWritten)
     EXPECT_EQ(Model.Limits, limits);
     EXPECT_FALSE(Recorder.Has(ceSettingsRead));
     EXPECT_FALSE(Recorder.Has(ceInjectorMaskAcknowledged));
-    EXPECT_GE(log.size(), 5);
+    EXPECT_GE(log.size(), 3);
 }
 
 TEST_F(ReplyDispatcher, SilentDevicesArePrunedFromTheAwaitedReplies)

@@ -17,7 +17,7 @@ TEST_F(SettingsUnderFaults, RepeatedReadsKeepTheImageEqualToTheControllers)
         QByteArray page = Sim.Page(8, 0);
         page[200] = static_cast<char>(round);
         page[201] = static_cast<char>(~round);
-        Sim.Memory().ChangePage(8, 0, page);
+        Sim.Memory().SetPage(8, 0, page);
         ASSERT_TRUE(Model.RequestSettings());
         ASSERT_TRUE(QTest::qWaitFor([this] { return Idle() && !Link.GetRxBusy(); }, 30000)) << "round " << round;
         EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(Model.Settings.data()), 256), page) << "round " << round;

@@ -9,7 +9,24 @@
 
 namespace {
 
-using SwitchPanelOnLine = ModelOnSimPort;
+class SwitchPanelOnLine : public ModelOnSimPort {
+protected:
+    // A controller whose firmware and switch type drive a digital panel,
+    // with the pass-through to the panel limited to 80 bytes; its model
+    // powers the panel whatever the live data say.
+    void DriveDigitalPanel()
+    {
+        QByteArray identification = Sim.Identification();
+        identification[1] = 42;
+        identification[44] = 20;
+        Sim.SetIdentification(identification);
+        ASSERT_TRUE(Model.SendIdentify(false, false, 250, 0));
+        ASSERT_TRUE(Settle());
+        Model.Limits[112 * 4] = 3;
+        Model.Limits[112 * 4 + 1] = 0;
+        ASSERT_TRUE(Model.HasDigitalPanel());
+    }
+};
 
 QByteArray Bytes(const std::uint8_t* Data, std::size_t Size)
 {
@@ -49,17 +66,7 @@ TEST_F(SwitchPanelOnLine, KeepAliveLightsFramesAndSoundsReachThePanel)
 
 TEST_F(SwitchPanelOnLine, SettingsBlockIsWrittenInPiecesAndReadBack)
 {
-    // A controller whose firmware and switch type drive a digital panel,
-    // with the pass-through limited to 80 bytes.
-    QByteArray identification = Sim.Identification();
-    identification[1] = 30;
-    identification[44] = 20;
-    Sim.SetIdentification(identification);
-    ASSERT_TRUE(Model.SendIdentify(false, false, 250, 0));
-    ASSERT_TRUE(Settle());
-    Model.Limits[112 * 4] = 3;
-    Model.Limits[112 * 4 + 1] = 0;
-    ASSERT_TRUE(Model.HasDigitalPanel());
+    DriveDigitalPanel();
     ASSERT_EQ(Model.PassThroughLimit(0), 80);
     MeetSwitchPanel();
 
@@ -74,6 +81,21 @@ TEST_F(SwitchPanelOnLine, SettingsBlockIsWrittenInPiecesAndReadBack)
     ASSERT_TRUE(Model.ReadSwitchPanelBlock());
     ASSERT_TRUE(Settle());
     EXPECT_EQ(Bytes(Model.SwitchSettings.data(), Model.SwitchSettings.size()), written);
+}
+
+TEST_F(SwitchPanelOnLine, SwitchTestRunsTheLevelTestOnAnAnsweringPanel)
+{
+    DriveDigitalPanel();
+    Events.clear();
+    EXPECT_FALSE(Model.StartSwitchPanelTest()) << "the panel never answered";
+    EXPECT_EQ(Events, std::vector<int>{ ceSwitchTestImpossible });
+
+    MeetSwitchPanel();
+    const std::size_t writes = Port->Writes().size();
+    EXPECT_TRUE(Model.StartSwitchPanelTest());
+    ASSERT_TRUE(Settle());
+    EXPECT_GT(Port->Writes().size(), writes) << "the first level went to the panel";
+    EXPECT_EQ(Count(ceSwitchTestImpossible) + Count(ceSwitchTestNeedsFirmware), 0);
 }
 
 } // namespace

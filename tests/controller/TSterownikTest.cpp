@@ -78,6 +78,19 @@ TEST_F(ModelState, LinkResultEventsAndTheBootLoaderResultStays)
     EXPECT_EQ(Recorder.Codes(), (std::vector<int>{ ceLinkResult, ceLinkResult }));
 }
 
+TEST_F(ModelState, BuildersWithoutALinkLeaveTheImagesAlone)
+{
+    Model.CorrectionBuffer.fill(7);
+    const auto tables = Model.CorrectionTables;
+    EXPECT_FALSE(Model.SendCorrectionTable(1));
+    EXPECT_EQ(Model.CorrectionTables, tables);
+
+    const auto settings = Model.Settings;
+    const std::uint8_t code[3] = { 1, 2, 3 };
+    EXPECT_FALSE(Model.SendPasswordLock(true, code));
+    EXPECT_EQ(Model.Settings, settings);
+}
+
 TEST_F(ModelState, ConnectStageOnlyRises)
 {
     Model.SetConnectStage(7);

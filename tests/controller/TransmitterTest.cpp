@@ -106,6 +106,39 @@ TEST_F(Transmitter, PanelPacketsShareOnePassThrough)
     EXPECT_EQ(Header(Queue().back())->Msg, 241);
 }
 
+TEST_F(Transmitter, PanelPacketFollowsALeadInThatAwaitsNoReply)
+{
+    ASSERT_TRUE(Model.SendDeviceCommand(4, 0, 250, 0, false, 1, 0));
+    ASSERT_TRUE(Model.SendDeviceCommand(4, 7, 250, 0, true, 1, 0));
+    ASSERT_EQ(Queue().size(), 3u);
+    EXPECT_EQ(Queue()[0].UserData, 3u) << "the lead-in stays first";
+    EXPECT_EQ(Queue()[1].UserData, 1u);
+    EXPECT_EQ(Queue()[1].Packet.size(), 10);
+    EXPECT_EQ(reinterpret_cast<const MorvPacketHeader2_t_*>(Queue()[1].Packet.constData())->Msg, 7);
+    EXPECT_EQ(Header(Queue().back())->Msg, 241);
+}
+
+TEST_F(Transmitter, RetriedLiveRequestStaysTheOnlyOne)
+{
+    ASSERT_TRUE(Model.PollLiveData());
+    TTxQueItem item = Queue().front();
+    Queue().clear();
+    // As the link retries a lost reply: the model puts a return request in
+    // front, the item goes back to the head with one retry less.
+    Model.HandleReplyLoss(nullptr, item, ptrTxTimeOut);
+    ASSERT_EQ(item.RequestOffset, 6u);
+    --item.Retries;
+    Queue().push_front(item);
+
+    Model.SetLiveRequestByte(10 | 0x40);
+    ASSERT_TRUE(Model.PollLiveData());
+    ASSERT_EQ(Queue().size(), 1u);
+    EXPECT_EQ(Header(Queue().front())->Msg, 241);
+    EXPECT_EQ(Header(Queue().front(), 6)->Msg, 0x4A);
+    EXPECT_TRUE(Header(Queue().front(), 6)->IsCheckSumValid());
+    EXPECT_EQ(Queue().front().Reply.Reply.Slot[0], 0x4A26);
+}
+
 TEST_F(Transmitter, SettingsReplyIsDroppedWhileAWriteOfTheBlockWaits)
 {
     Model.WriteSettingRouted(40, 130);
@@ -113,6 +146,8 @@ TEST_F(Transmitter, SettingsReplyIsDroppedWhileAWriteOfTheBlockWaits)
     Deliver(TestPackets::Make1(1, 0, 1, 0x80, QByteArray(256, '\x11')));
     EXPECT_EQ(Model.Settings[40], 130);
     EXPECT_FALSE(Recorder.Has(ceSettingsRead));
+    ASSERT_EQ(Queue().size(), 2u);
+    EXPECT_TRUE(Model.IsSettingsReadItem(Queue().back())) << "the block asked for again behind the write";
 
     Queue().clear();
     Deliver(TestPackets::Make1(1, 0, 1, 0x80, QByteArray(256, '\x11')));
@@ -122,6 +157,24 @@ TEST_F(Transmitter, SettingsReplyIsDroppedWhileAWriteOfTheBlockWaits)
     EXPECT_GE(Queue().size(), 7u);
     EXPECT_TRUE(Model.RequestSettings());
     EXPECT_FALSE(Model.RequestSettings());
+}
+
+TEST_F(Transmitter, ControllerTalkingWhileConnectingRestartsOnlyOnAnIdleQueue)
+{
+    Model.StartConnectProcedure(true, true);
+    ASSERT_EQ(Model.PollPhase(), TSterownik::ppConnecting);
+    // A notification acts on nothing else: a restart is the rule's alone.
+    const QByteArray notice = TestPackets::Make1(1, 0, 4, 77, QByteArray(1, '\0'));
+    // The identification request in flight awaits this controller's answer.
+    Link.GetCurTxItem() = Queue().back();
+    Queue().clear();
+    Deliver(notice);
+    EXPECT_TRUE(Queue().empty()) << "nothing started again";
+
+    Link.GetCurTxItem().Clear();
+    Deliver(notice);
+    EXPECT_EQ(Queue().size(), 3u) << "a new session and both identification requests";
+    EXPECT_EQ(Model.PollPhase(), TSterownik::ppConnecting);
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 #include "foundation/TTagTranslator.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TForm.h"
+#include "platform/vcl/TMenuItem.h"
+#include "platform/vcl/TSpeedButton.h"
+#include "platform/vcl/TTabSheet.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -222,3 +225,37 @@ TEST_F(TranslateFormTest, FormCaptionByNegativeTagButNeverTheMainForm)
 }
 
 } // namespace
+
+TEST_F(TranslateFormTest, MenuItemsTabSheetsAndSpeedButtonsHaveRulesOfTheirOwn)
+{
+    module.Files = { { 3, { "[5]", "3=Файл", "[6]", "000100=Текст", "000101=Подсказка 1", "000200=Без подсказки" } } };
+    module.LoadLanguage(3);
+    TForm form(nullptr);
+    auto* menuByNumber = new TMenuItem(&form);
+    menuByNumber->SetTag(3);
+    auto* menuByKey = new TMenuItem(&form);
+    menuByKey->SetTag(-600600100); // six digits, section 6, key 000100
+    auto* missingMenu = new TMenuItem(&form);
+    missingMenu->SetTag(4);
+    auto* sheet = new TTabSheet(&form);
+    sheet->SetTag(1);
+    auto* button = new TSpeedButton(&form);
+    button->SetTag(1);
+    auto* buttonWithoutHint = new TSpeedButton(&form);
+    buttonWithoutHint->SetTag(2);
+    buttonWithoutHint->SetHint("design hint");
+    buttonWithoutHint->SetShowHint(true);
+
+    module.TranslateForm(&form);
+
+    EXPECT_EQ(menuByNumber->Caption(), "Файл") << "a positive Tag takes section 5";
+    EXPECT_EQ(menuByKey->Caption(), "Текст");
+    EXPECT_EQ(missingMenu->Caption(), "[5] -4");
+    EXPECT_EQ(sheet->Caption(), "Текст");
+    EXPECT_EQ(sheet->Hint(), "") << "a tab sheet takes no hint";
+    EXPECT_EQ(button->Caption(), "") << "a speed button shows no text";
+    EXPECT_EQ(button->Hint(), "Подсказка 1");
+    EXPECT_TRUE(button->ShowHint());
+    EXPECT_EQ(buttonWithoutHint->Hint(), "") << "a missing hint shows no mark";
+    EXPECT_FALSE(buttonWithoutHint->ShowHint());
+}

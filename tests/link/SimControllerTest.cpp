@@ -78,3 +78,30 @@ TEST(SimController, AnswersWithItsOwnIdentification)
 }
 
 } // namespace
+
+// Each reply fault drawn with its own chance; a fault not named never comes.
+TEST(SimFaultScript, FaultsComeWithTheirOwnChances)
+{
+    using Fault = SimFaultScript::TFault;
+    SimFaultScript script;
+    script.Seed(20240315);
+    script.SetChance(Fault::Drop, 30);
+    script.SetChance(Fault::Corrupt, 20);
+    constexpr int replies = 2000;
+    for (int i = 0; i < replies; ++i)
+        script.Apply(Identify);
+    EXPECT_NEAR(script.Count(Fault::Drop), replies * 30 / 100, replies / 20);
+    EXPECT_NEAR(script.Count(Fault::Corrupt), replies * 20 / 100, replies / 20);
+    for (Fault none : { Fault::Delay, Fault::Duplicate, Fault::Truncate, Fault::Silent, Fault::Vanish })
+        EXPECT_EQ(script.Count(none), 0) << SimFaultScript::Name(none).toStdString();
+
+    SimFaultScript always;
+    always.SetChance(Fault::Delay, 100);
+    always.SetDelayMs(250);
+    for (int i = 0; i < 20; ++i) {
+        const std::vector<SimLineChunk> chunks = always.Apply(Identify);
+        ASSERT_EQ(chunks.size(), 1u);
+        EXPECT_EQ(chunks[0].DelayMs, 250);
+        EXPECT_EQ(chunks[0].Bytes, Identify);
+    }
+}

@@ -173,6 +173,16 @@ TEST(ArchiveFile, UnusableArchivesAreRefusedWithTheirReason)
     flipped[good.indexOf("set") + 200] = char(flipped[good.indexOf("set") + 200] ^ 0x10); // inside the "set" data
     QByteArray header7 = Header(6);
     header7[3] = 7;
+    // A header that cannot be read refuses the file rather than reading "set" as layout 0.
+    QByteArray damagedHeader;
+    {
+        TZipWriter zip;
+        zip.SetPassword("another password");
+        zip.Add("header", Header(6), Stamp);
+        zip.SetPassword(pw);
+        zip.Add("set", Pattern(13952, 1), Stamp);
+        damagedHeader = zip.Finish();
+    }
 
     const struct {
         const char* what;
@@ -188,25 +198,52 @@ TEST(ArchiveFile, UnusableArchivesAreRefusedWithTheirReason)
         { "not encrypted", Zip({ { "header", Header(6) }, { "set", Pattern(13952, 1) } }, QByteArray()), EArchiveError::Rejected },
         { "no set", Zip({ { "header", Header(6) }, { "rsp", "" } }, pw), EArchiveError::Rejected },
         { "short set", Zip({ { "header", Header(6) }, { "set", Pattern(13951, 1) } }, pw), EArchiveError::Rejected },
-        { "short header", Zip({ { "header", Header(6).left(4) }, { "set", Pattern(13952, 1) } }, pw), EArchiveError::Rejected },
+        { "damaged header", damagedHeader, EArchiveError::Rejected },
         { "newer layout", Zip({ { "header", header7 }, { "set", "" } }, pw), EArchiveError::NewerLayout },
     };
     // clang-format on
     for (const auto& c : cases)
         EXPECT_EQ(FailureOf(c.archive), c.stage) << c.what;
-    // An optional member present but unreadable refuses the archive too, as does a damaged recording.
-    QByteArray mixed;
+}
+
+TEST(ArchiveFile, UnreadableOptionalMembersCountAsMissing)
+{
+    const QByteArray pw = ArchivePassword().toLatin1();
+    // Every optional member unencrypted, and a log under another password.
+    QByteArray archive;
     {
         TZipWriter zip;
         zip.SetPassword(pw);
         zip.Add("header", Header(6), Stamp);
         zip.Add("set", Pattern(13952, 1), Stamp);
+        zip.SetPassword("another password");
+        zip.Add("rsp", "12;3.500\r\n", Stamp);
         zip.SetPassword(QByteArray());
         zip.Add("scope", "plain", Stamp);
-        mixed = zip.Finish();
+        zip.Add("morvobdscanner", "plain", Stamp);
+        zip.Add("morvobdscannerInfo", Pattern(320, 3), Stamp);
+        archive = zip.Finish();
     }
-    EXPECT_NO_THROW(ArchiveFile::Read(mixed, SettingsKind, Table()));
-    EXPECT_EQ(FailureOf(mixed, RecordingKind), EArchiveError::Rejected);
+    const TArchiveContent content = ArchiveFile::Read(archive, RecordingKind, Table());
+    EXPECT_EQ(content.Sections[secSettings], Pattern(13952, 1).mid(1536, 256));
+    EXPECT_FALSE(content.OperatingLog);
+    EXPECT_FALSE(content.Recording);
+    EXPECT_FALSE(content.ObdScanner);
+    EXPECT_FALSE(content.ObdModuleInfo);
+}
+
+TEST(ArchiveFile, HeaderOfAnotherLengthGivesItsFourthByte)
+{
+    const QByteArray pw = ArchivePassword().toLatin1();
+    const struct {
+        QByteArray header;
+        std::int32_t version;
+    } cases[] = { { Header(6).left(4), 6 }, { Header(3) + QByteArray(50, 'x'), 3 }, { Header(6).left(3), 0 },
+        { QByteArray(), 0 } };
+    for (const auto& c : cases) {
+        const QByteArray archive = Zip({ { "header", c.header }, { "set", Pattern(13952, 1) } }, pw);
+        EXPECT_EQ(ArchiveFile::Read(archive, SettingsKind, Table()).Version, c.version) << c.header.size() << " bytes";
+    }
 }
 
 TEST(ArchiveFile, SaveReplacesTheFileWholeOrNotAtAll)

@@ -129,6 +129,19 @@ TEST_F(CalibrationRun, StopRestoresTheHeldSetting)
     EXPECT_EQ(Count(ceCalibrationStepEnded), 0) << "a stop is no end";
 }
 
+// Cylinders that read alike are all extremes of the samples: the reference
+// is their time, not 0, which would drive the multiplier to its limit.
+TEST_F(CalibrationRun, ReferenceOfCylindersThatReadAlikeIsTheirTime)
+{
+    Engine.State.Spread.fill(0);
+    Engine.State.ReducerTemperature = 75;
+    Start();
+    for (int i = 0; i < 1000 && Model.Calibration.CalibrationStep <= 7; ++i)
+        Cycle();
+    ASSERT_GT(Model.Calibration.CalibrationStep, 7);
+    EXPECT_NEAR(Model.Calibration.Results.ReferenceTime, 3.0, 1e-9);
+}
+
 // A run stopped between taking the reference time and writing it must not
 // leave the write to the next run, which has no reference yet.
 TEST_F(CalibrationRun, StoppedRunLeavesNoReferenceWriteToTheNext)
@@ -246,7 +259,7 @@ TEST(CalibrationArithmetic, RunningAverageAndDeviation)
     EXPECT_TRUE(std::isnan(results.CurrentTimeMean(0)));
     EXPECT_EQ(results.CylinderAverageMean(0), 0.0);
     EXPECT_TRUE(std::signbit(results.CylinderAverageMean(-1)));
-    EXPECT_EQ(results.CurrentTimeMean(20), 0.6) << "a count past the cylinders reads no further";
+    EXPECT_EQ(results.CurrentTimeMean(20), 1.5) << "a count past the cylinders divides by the eight it read";
 }
 
 TEST(CalibrationArithmetic, PressureTemperatureMultiplier)

@@ -91,19 +91,21 @@ TEST_F(DtcLists, WriteBackCompactsAndStoresWhatFits)
     struct Case {
         Words Slots;
         Words Stored;
+        Words SlotsAfter; // the list as the page shows it afterwards
         // clang-format off
     } const cases[] = {
-        { { 0, A, B, C, D, E, F, G, H }, { A, B, C, D, E, F, G, H } },
-        { { -2, A, 0, B, C, D, E, F, G }, { -2, A, B, C, D, E, F, G } },
-        // No room for the eighth code behind a mode word.
-        { { -1, A, B, C, D, E, F, G, H }, { -1, A, B, C, D, E, F, G } },
-        { { 0, 0, A, 0, B, 0, 0, 0, 0 }, { 0, A, 0, B, 0, 0, 0, 0 } },
+        { { 0, A, B, C, D, E, F, G, H }, { A, B, C, D, E, F, G, H }, { 0, A, B, C, D, E, F, G, H } },
+        { { -2, A, 0, B, C, D, E, F, G }, { -2, A, B, C, D, E, F, G }, { -2, A, B, C, D, E, F, G, 0 } },
+        // No room for the eighth code behind a mode word: it leaves the list too.
+        { { -1, A, B, C, D, E, F, G, H }, { -1, A, B, C, D, E, F, G }, { -1, A, B, C, D, E, F, G, 0 } },
+        { { 0, 0, A, 0, B, 0, 0, 0, 0 }, { 0, A, 0, B, 0, 0, 0, 0 }, { 0, 0, A, 0, B, 0, 0, 0, 0 } },
     };
     // clang-format on
     for (const Case& c : cases) {
         std::copy(c.Slots.begin(), c.Slots.end(), Model.ControllerDtcList.begin());
         Model.WriteBackControllerDtcList();
         EXPECT_EQ(StoredController(), c.Stored);
+        EXPECT_EQ(Slots(), c.SlotsAfter);
     }
 }
 

@@ -107,9 +107,12 @@ TEST_F(LiveData, StatusLevelAndEventsAreEdgeTriggered)
     EXPECT_EQ(Model.CurrentEvents, (TZdarzeniaList{ 6 }));
 
     Feed(Record({ Status(0, 255, 0x0D) }));
+    Feed(Record({ Status(0, 255, 0x0D) }));
     EXPECT_EQ(Model.StatusByte, 0x0D);
     EXPECT_EQ(Model.ActiveBlock[TIdentyfikacjaSterownika::InjectorMask], 0x0D);
-    EXPECT_TRUE(Recorder.Has(ceInjectorMaskReported));
+    EXPECT_EQ(Count(ceInjectorMaskReported, 0), 1) << "a steady report raises it once";
+    Feed(Record({ Status(0, 255, 0x0F) }));
+    EXPECT_EQ(Count(ceInjectorMaskReported, 0), 2);
 }
 
 TEST_F(LiveData, MapFragmentsLandInTheirPageWithinBounds)

@@ -1,9 +1,14 @@
 #include "controller/TSterownik.h"
+#include "platform/zip/TZipWriter.h"
 #include "procedures/ArchiveFile.h"
+#include "procedures/ArchivePassword.h"
 #include "procedures/OperatingLogText.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -40,6 +45,45 @@ void Fill(TSterownik& M)
 }
 
 const QDateTime Stamp(QDate(2024, 1, 31), QTime(15, 45, 2));
+
+template <class Image>
+void Randomise(Image& Bytes, QRandomGenerator& Random)
+{
+    for (auto& b : Bytes)
+        b = static_cast<std::uint8_t>(Random.generate());
+}
+
+QString WriteFile(const QString& Name, const QByteArray& Bytes)
+{
+    QFile file(Name);
+    file.open(QIODevice::WriteOnly);
+    file.write(Bytes);
+    return Name;
+}
+
+// Where a member's stored data lies in the archive (from its local header).
+std::pair<qsizetype, qsizetype> StoredMember(const QByteArray& Archive, const QByteArray& Name)
+{
+    const auto le = [&](qsizetype At, int Bytes) {
+        quint32 v = 0;
+        for (int i = Bytes - 1; i >= 0; --i)
+            v = v << 8 | quint8(Archive[At + i]);
+        return qsizetype(v);
+    };
+    for (qsizetype at = Archive.indexOf("PK\x03\x04"); at >= 0; at = Archive.indexOf("PK\x03\x04", at + 4))
+        if (Archive.mid(at + 30, le(at + 26, 2)) == Name)
+            return { at + 30 + le(at + 26, 2) + le(at + 28, 2), le(at + 18, 4) };
+    return { -1, 0 };
+}
+
+QByteArray Zip(const std::vector<std::pair<QString, QByteArray>>& Members)
+{
+    TZipWriter zip;
+    zip.SetPassword(ArchivePassword().toLatin1());
+    for (const auto& [name, data] : Members)
+        zip.Add(name, data, Stamp);
+    return zip.Finish();
+}
 
 } // namespace
 
@@ -130,28 +174,140 @@ TEST(SterownikArchive, AnUnusableFileChangesNothingAndEndsWithItsEvent)
     }
 }
 
-TEST(SterownikArchive, UploadCountsEveryChosenWrite)
+TEST(SterownikArchive, AnyDamagedByteOfASettingsFileRefusesItWhole)
+{
+    QTemporaryDir dir;
+    QRandomGenerator random(18);
+    Model a;
+    Randomise(a.model.Settings, random);
+    Randomise(a.model.PetrolMap, random);
+    Randomise(a.model.GasMap, random);
+    Randomise(a.model.Multiplier, random);
+    Randomise(a.model.Limits, random);
+    Randomise(a.model.Bank1Correction, random);
+    Randomise(a.model.Bank2Correction, random);
+    Randomise(a.model.VehicleBlock, random);
+    for (auto& map : a.model.ObdMaps)
+        Randomise(map, random);
+    const QString name = dir.filePath("random.Set");
+    ASSERT_TRUE(a.model.WriteArchive(0, name));
+    const QByteArray good = ArchiveFile::Load(name);
+    const auto [at, length] = StoredMember(good, "set");
+    ASSERT_GT(at, 0);
+    ASSERT_GT(length, 10000) << "random content barely deflates";
+
+    // Salt (0-15), verifier (16, 17), encrypted data and authentication code (the last 10) alike.
+    std::vector<qsizetype> offsets = { 0, 15, 16, 17, length - 10, length - 1 };
+    for (qsizetype offset = 18; offset < length - 10; offset += 467)
+        offsets.push_back(offset);
+    for (const qsizetype offset : offsets) {
+        QByteArray flipped = good;
+        flipped[at + offset] = char(flipped[at + offset] ^ 0x08);
+        Model b;
+        b.model.Settings.fill(0x5A);
+        b.model.PetrolMap.fill(0x5A);
+        b.model.LoadArchive(0, WriteFile(dir.filePath("flipped.Set"), flipped), false);
+        EXPECT_EQ(b.events.Codes, (std::vector<int>{ ceArchiveUnreadable, ceArchiveInvalid }))
+            << "byte " << offset << " of " << length;
+        EXPECT_TRUE(std::all_of(b.model.Settings.begin(), b.model.Settings.end(), [](auto v) { return v == 0x5A; }));
+        EXPECT_TRUE(std::all_of(b.model.PetrolMap.begin(), b.model.PetrolMap.end(), [](auto v) { return v == 0x5A; }));
+    }
+
+    // 7-Zip stores the same random members without a CRC: still ours to read.
+    const QString sevenZip = QStandardPaths::findExecutable(QStringLiteral("7zz"));
+    if (sevenZip.isEmpty())
+        GTEST_SKIP() << "7zz is not installed";
+    const QString pw = "-p" + ArchivePassword();
+    QProcess tool;
+    tool.start(sevenZip, { "x", "-y", pw, "-o" + dir.filePath("out"), name });
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    tool.setWorkingDirectory(dir.filePath("out"));
+    tool.start(sevenZip, { "a", "-tzip", "-mem=AES256", pw, dir.filePath("theirs.Set"), "header", "set", "rsp" });
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    Model c;
+    c.model.LoadArchive(0, dir.filePath("theirs.Set"), false);
+    EXPECT_EQ(c.events.Codes.back(), ceArchiveLoaded);
+    EXPECT_EQ(c.model.Settings, a.model.Settings);
+    EXPECT_EQ(c.model.PetrolMap, a.model.PetrolMap);
+}
+
+TEST(SterownikArchive, RecordingStepsStopAtTheFirstMissingMember)
+{
+    QTemporaryDir dir;
+    const QByteArray set(13440, '\x11');
+    const QByteArray recording(1280, '\x22');
+    QByteArray damagedLog;
+    {
+        TZipWriter zip;
+        zip.SetPassword(ArchivePassword().toLatin1());
+        zip.Add("header", ArchiveFormat::Header(4), Stamp);
+        zip.Add("set", set, Stamp);
+        zip.Add("scope", recording, Stamp);
+        zip.SetPassword("another password");
+        zip.Add("rsp", "12;3.500\r\n", Stamp);
+        damagedLog = zip.Finish();
+    }
+    const struct {
+        const char* what;
+        QByteArray archive;
+        bool loaded;
+        // clang-format off
+    } cases[] = {
+        { "layout 4 without its scanner ring", damagedLog, false },
+        { "layout 4 whole", Zip({ { "header", ArchiveFormat::Header(4) }, { "set", set }, { "scope", recording }, { "morvobdscanner", QByteArray(100, '\x33') } }), true },
+        { "layout 3 needs no ring", Zip({ { "header", ArchiveFormat::Header(3) }, { "set", set }, { "scope", recording } }), true },
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        Model m;
+        m.model.OperatingLog = { { 1, 1.0 } };
+        std::fill(m.model.ScopeBuffer.begin(), m.model.ScopeBuffer.begin() + 4096, 0x77);
+        std::fill(m.model.ObdScannerRing.begin(), m.model.ObdScannerRing.end(), 0x77);
+        m.model.LoadArchive(1, WriteFile(dir.filePath("r.Scope"), c.archive), false);
+        const auto& codes = m.events.Codes;
+        EXPECT_EQ(codes.back(), ceArchiveLoaded) << c.what;
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), ceRecordingLoaded), c.loaded ? 1 : 0) << c.what;
+        EXPECT_EQ(m.model.RecordingLoaded, c.loaded) << c.what;
+        EXPECT_EQ(m.model.RecordingLoadedCount, 1280) << c.what;
+        EXPECT_EQ(m.model.ScopeBuffer[1279], 0x22) << c.what;
+        EXPECT_EQ(m.model.ScopeBuffer[1280], 0) << c.what << ": the old recording is gone";
+        EXPECT_EQ(m.model.ObdScannerRing[0], c.loaded && std::string(c.what) == "layout 4 whole" ? 0x33 : 0) << c.what;
+        EXPECT_EQ(m.model.ObdScannerRing[200], 0) << c.what;
+        // A log that cannot be read counts as missing: an empty log.
+        EXPECT_TRUE(m.model.OperatingLog.empty()) << c.what;
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), ceOperatingLogLoaded), 1) << c.what;
+    }
+}
+
+TEST(SterownikArchive, WithoutAControllerAnUploadShowsTheFile)
 {
     QTemporaryDir dir;
     Model a;
     Fill(a.model);
-    a.model.Settings[118] = 0x50; // OBD maps and a second bank
     const QString name = dir.filePath("up.Set");
     ASSERT_TRUE(a.model.WriteArchive(0, name));
 
     Model b;
     b.model.ArchiveParts.fill(1);
-    b.model.LoadArchive(0, name, true);
-    EXPECT_EQ(b.model.GetUploadBlockCount(), 14);
-    EXPECT_EQ(b.events.Codes.back(), ceArchiveLoaded);
-    EXPECT_NE(std::find(b.events.Codes.begin(), b.events.Codes.end(), ceArchiveUploadStarted), b.events.Codes.end());
-    EXPECT_EQ(b.model.PetrolMap, a.model.PetrolMap);
-
-    Model c;
-    c.model.ArchiveParts = { 0, 0, 0, 0, 0, 1, 1, 1 };
-    c.model.LoadArchive(0, name, true);
-    EXPECT_EQ(c.model.GetUploadBlockCount(), 3);
-    EXPECT_EQ(std::find(c.events.Codes.begin(), c.events.Codes.end(), ceArchiveUploadStarted), c.events.Codes.end());
+    int mode = 1;
+    b.model.OnOpenArchiveDialog = [&](const QString&, const QString&, const QString&, const QString&) { return name; };
+    b.model.OnArchivePartsDialog = [&](bool, int& Mode, std::array<bool, TSterownik::apCount>& Parts) {
+        Mode = mode; // the mode box keeps "upload" from an earlier connection
+        Parts.fill(true);
+        return true;
+    };
+    b.model.FuelState = 1;
+    for (auto open : { &TSterownik::OpenSettingsArchive, &TSterownik::QuickUploadSettings }) {
+        b.events.Codes.clear();
+        (b.model.*open)();
+        EXPECT_TRUE(b.model.ArchiveMode());
+        EXPECT_EQ(b.events.Codes.back(), ceArchiveLoaded);
+        EXPECT_EQ(std::count(b.events.Codes.begin(), b.events.Codes.end(), ceArchiveMapsLoaded), 1);
+        EXPECT_EQ(std::count(b.events.Codes.begin(), b.events.Codes.end(), ceArchiveUploadStarted), 0);
+        EXPECT_FALSE(b.model.ArchiveApply());
+        EXPECT_EQ(b.model.GetUploadBlockCount(), 0);
+        EXPECT_EQ(b.model.PetrolMap, a.model.PetrolMap);
+    }
 }
 
 TEST(SterownikArchive, SaveProposesVehicleAndTimeAndKeepsTheFolder)

@@ -24,6 +24,10 @@ std::optional<QByteArray> SimBootLoader::Take(const QByteArray& Data)
         FReceived += Data.mid(indexBytes);
         ++FBlocks;
     }
+    if (FMisnumber) {
+        FMisnumber = false;
+        ++index;
+    }
     QByteArray ack(2, '\0');
     ack[0] = static_cast<char>(index);
     ack[1] = static_cast<char>(index >> 8);

@@ -19,6 +19,8 @@ public:
     // A write's data: the block index (1 or 2 bytes) and one whole block.
     // Gives the acknowledgement's data, or nothing when refused.
     std::optional<QByteArray> Take(const QByteArray& Data);
+    // The next block taken is acknowledged with the index of the block after it.
+    void MisnumberNextAcknowledgement() { FMisnumber = true; }
 
     const QByteArray& Received() const { return FReceived; }
 
@@ -27,4 +29,5 @@ private:
     bool FActive = false;
     QByteArray FReceived;
     int FBlocks = 0;
+    bool FMisnumber = false;
 };

@@ -3,6 +3,7 @@
 #include "link/MorvPacketHeader1_t_.h"
 #include "link/MorvPacketHeader2_t_.h"
 #include "link/TMorvPacket1.h"
+#include "tests/support/SimEngine.h"
 #include "tests/support/SimObdModule.h"
 #include "tests/support/TestPackets.h"
 
@@ -32,6 +33,7 @@ QByteArray DefaultIdentification()
 }
 
 constexpr char BootLoaderKind = 1;
+constexpr std::uint8_t LiveContext = 3;
 
 } // namespace
 
@@ -169,6 +171,13 @@ void SimController::Answer(const QByteArray& request)
     }
     if (FIdentification[0] == BootLoaderKind)
         return; // a boot loader serves no memory
+    if (FEngine != nullptr) {
+        FEngine->Take(request);
+        if (header->Dev.Context() == LiveContext) {
+            Put(FEngine->LiveReply(FMemory.Session(), header->Msg));
+            return;
+        }
+    }
     if (const QByteArray reply = FMemory.Answer(request); !reply.isEmpty())
         Put(reply);
 }

@@ -11,6 +11,7 @@
 #include "tests/support/SimSecondController.h"
 #include "tests/support/SimSwitchPanel.h"
 
+class SimEngine;
 class SimObdModule;
 
 #include <QByteArray>
@@ -53,6 +54,9 @@ public:
 
     // The OBD side that answers requests of its packet class; null for none.
     void SetObdModule(SimObdModule* Module) { FObdModule = Module; }
+    // The engine whose live data it answers with and which takes its
+    // commands and settings writes; null for a record of zeros.
+    void SetEngine(SimEngine* Engine) { FEngine = Engine; }
 
 private:
     void Answer(const QByteArray& request);
@@ -73,4 +77,5 @@ private:
     SimSwitchPanel FPanel;
     SimBootLoader FBootLoader{ 256 };
     SimObdModule* FObdModule = nullptr;
+    SimEngine* FEngine = nullptr;
 };

@@ -33,7 +33,7 @@ double SimEngine::PetrolTimeOf(int Cylinder) const
     return onGas ? time * State.RightMultiplier / FMultiplier : time;
 }
 
-QByteArray SimEngine::LiveReply(std::uint8_t Session)
+QByteArray SimEngine::LiveReply(std::uint8_t Session, std::uint8_t Message)
 {
     const auto [first, last] = FScript.equal_range(FCycle);
     for (auto it = first; it != last; ++it)
@@ -87,7 +87,7 @@ QByteArray SimEngine::LiveReply(std::uint8_t Session)
     data += static_cast<char>(readouts.size()) + readouts;
 
     ++FCycle;
-    return TestPackets::Make1(1, 0, LiveContext, 10, data);
+    return TestPackets::Make1(1, 0, LiveContext, Message, data);
 }
 
 void SimEngine::Take(const QByteArray& Packet)

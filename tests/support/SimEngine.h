@@ -43,8 +43,9 @@ public:
 
     // A change of the script, made when the cycle count reaches Cycle.
     void At(int Cycle, std::function<void(TState&)> Change);
-    // One live-data reply (session byte Session) and one cycle further.
-    QByteArray LiveReply(std::uint8_t Session);
+    // One live-data reply (session byte Session) to the request of message
+    // Message, and one cycle further.
+    QByteArray LiveReply(std::uint8_t Session, std::uint8_t Message = 10);
     // A packet of the program (plain data): commands and writes it acts on.
     void Take(const QByteArray& Packet);
 

@@ -32,9 +32,26 @@ std::vector<SimLineChunk> SimFaultScript::Apply(const QByteArray& Reply)
         next_.erase(next_.begin());
         return Suffer(fault, Reply);
     }
-    if (percent_ > 0 && static_cast<int>(random_() % 100) < percent_)
-        return Suffer(static_cast<TFault>(random_() % 5), Reply);
+    if (const std::optional<TFault> fault = Draw())
+        return Suffer(*fault, Reply);
     return { { Reply, 0 } };
+}
+
+std::optional<SimFaultScript::TFault> SimFaultScript::Draw()
+{
+    if (percent_ > 0) {
+        if (static_cast<int>(random_() % 100) < percent_)
+            return static_cast<TFault>(random_() % ReplyFaults);
+        return std::nullopt;
+    }
+    const int roll = static_cast<int>(random_() % 100);
+    int upTo = 0;
+    for (int fault = 0; fault < ReplyFaults; ++fault) {
+        upTo += chances_[fault];
+        if (roll < upTo)
+            return static_cast<TFault>(fault);
+    }
+    return std::nullopt;
 }
 
 std::vector<SimLineChunk> SimFaultScript::Suffer(TFault Fault, const QByteArray& Reply)

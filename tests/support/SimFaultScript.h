@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -27,6 +28,11 @@ public:
     // From now on each reply suffers, with the given chance in percent, one
     // of drop, delay, duplicate, truncate and corrupt, drawn from Seed.
     void SetRandom(int Percent, std::uint32_t Seed);
+    // Without SetRandom: each reply suffers one of those five faults, each
+    // with its own chance in percent (the chances add up to 100 at most),
+    // drawn from Seed.
+    void SetChance(TFault Fault, int Percent) { chances_[static_cast<int>(Fault)] = Percent; }
+    void Seed(std::uint32_t Seed) { random_.seed(Seed); }
     void SetDelayMs(int Milliseconds) { delayMs_ = Milliseconds; }
     void Recover() { silent_ = false; }
 
@@ -39,10 +45,14 @@ public:
     const QStringList& Log() const { return log_; }
 
 private:
+    static constexpr int ReplyFaults = 5;
+
+    std::optional<TFault> Draw();
     std::vector<SimLineChunk> Suffer(TFault Fault, const QByteArray& Reply);
 
     std::vector<TFault> next_;
     int percent_ = 0;
+    int chances_[ReplyFaults] = {};
     std::mt19937 random_;
     int delayMs_ = 300;
     bool silent_ = false;

@@ -47,9 +47,9 @@ QByteArray SimMemory::Page(int area, int page) const
     return FAreas[area & 15][page & 15];
 }
 
-void SimMemory::ChangePage(int area, int page, const QByteArray& bytes)
+void SimMemory::SetPage(int area, int page, const QByteArray& bytes)
 {
-    if (QByteArray* target = Find(area, page); target != nullptr && target->size() == bytes.size())
+    if (QByteArray* target = Find(area, page))
         *target = bytes;
 }
 
@@ -72,7 +72,8 @@ QByteArray SimMemory::Answer(const QByteArray& request)
     case 3: {
         QByteArray live(40, '\0');
         live[0] = static_cast<char>(FSession);
-        live[1] = 2;
+        live[1] = static_cast<char>(LiveStatus.size());
+        live.replace(2, LiveStatus.size(), LiveStatus);
         return TestPackets::Make1(1, 0, 3, message, live);
     }
     case 4:

@@ -18,11 +18,15 @@ public:
     // Bytes of one page as the controller keeps them; empty when there is no
     // such page.
     QByteArray Page(int area, int page) const;
-    // The controller changes a page by itself: Bytes replace it when it
-    // exists and they are as long as it is.
-    void ChangePage(int area, int page, const QByteArray& bytes);
+    // Replaces the bytes of a page the controller has; a read of it then
+    // answers with exactly these, a shorter page with a shorter reply.
+    void SetPage(int area, int page, const QByteArray& bytes);
     // A live-data reply's data: session byte, sub-record length, status...
     void SetSession(uint8_t session) { FSession = session; }
+    uint8_t Session() const { return FSession; }
+    // ... and the status item's bytes after its length byte (status word
+    // first; bytes 7 and 8 name the map cell an OBD module is learning).
+    QByteArray LiveStatus = QByteArray(2, '\0');
 
 private:
     QByteArray* Find(int area, int page);

@@ -21,6 +21,7 @@ public:
 
     bool Active() const { return FLoader.Active(); }
     const SimBootLoader& Loader() const { return FLoader; }
+    SimBootLoader& Loader() { return FLoader; }
 
 private:
     SimBootLoader FLoader;

@@ -129,7 +129,8 @@ QByteArray SimObdModule::StatusFrame() const
     frame += static_cast<char>(LinkState << 4);
     frame += static_cast<char>(ErrorFlags);
     frame += static_cast<char>(connected ? 0x04 : 0x00);
-    frame += QByteArray(2, '\0');
+    frame += static_cast<char>(LearnedValue);
+    frame += '\0';
     if (connected)
         for (std::uint8_t pid : ReadingList) {
             const auto it = FPids.find(pid);

@@ -36,6 +36,8 @@ public:
     // High nibble of status byte 0: 12 to 14 connected to the vehicle.
     std::uint8_t LinkState = 12;
     std::uint8_t ErrorFlags = 0;
+    // Status byte 3: the value of the map cell the module learned.
+    std::uint8_t LearnedValue = 0;
     // The PIDs the module reads, the first OwnCount of them on its own.
     std::vector<std::uint8_t> ReadingList{ 0x0C, 0x0D };
     std::uint8_t OwnCount = 1;

@@ -1,8 +1,14 @@
 #include "link/TCommEnumerator.h"
 
+#include "platform/devices/DeviceSetupClass.h"
+#include "tests/support/PtyPair.h"
 #include "tests/support/QtPrinters.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace TCommEnumerator;
 
@@ -67,4 +73,29 @@ TEST(TCommEnumerator, ListsThisMachinesPorts)
         EXPECT_NE(info.Name, "stale");
         EXPECT_EQ(info.ClassName, "USB");
     }
+}
+
+// Device paths named in PELM_EXTRA_PORTS follow the system's ports as serial
+// ports, once each; a path that does not exist is left out.
+TEST(TCommEnumerator, ListsTheExtraPortsThatExist)
+{
+    PtyPair pty;
+    ASSERT_TRUE(pty.Valid());
+    QTemporaryDir folder;
+    const QString missing = folder.filePath(QStringLiteral("ttyGONE"));
+    qputenv("PELM_EXTRA_PORTS", QFile::encodeName(pty.SlavePath() + "::" + missing + ':' + pty.SlavePath()));
+    std::list<TCommPortInfo> list;
+    GetPortList(list, true);
+    qunsetenv("PELM_EXTRA_PORTS");
+
+    EXPECT_TRUE(
+        std::none_of(list.begin(), list.end(), [&](const TCommPortInfo& info) { return info.Name == missing; }));
+    ASSERT_EQ(std::count_if(list.begin(), list.end(),
+                  [&](const TCommPortInfo& info) { return info.Name == pty.SlavePath(); }),
+        1);
+    const TCommPortInfo& extra = list.back();
+    EXPECT_EQ(extra.Name, pty.SlavePath());
+    EXPECT_EQ(extra.ClassName, "Ports");
+    EXPECT_EQ(extra.GetDeviceDescription(), "Communications Port");
+    EXPECT_EQ(extra.GetDeviceGuid(), DeviceSetupClass::GuidOf(DeviceSetupClass::Ports));
 }

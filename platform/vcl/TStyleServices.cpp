@@ -1,0 +1,7 @@
+#include "platform/vcl/TStyleServices.h"
+
+TStyleServices& StyleServices()
+{
+    static TStyleServices styles;
+    return styles;
+}
