@@ -27,6 +27,20 @@ protected:
     {
         return qFromLittleEndian<std::uint32_t>(Sim.Identification().constData() + 2);
     }
+    // A connection restarted while the first block is on its way to the
+    // controller's boot loader ends the upload once.
+    void RestartMidUpload()
+    {
+        EventHook = [this](int Code) {
+            if (Code == ceFirmwareBlockSent && Count(Code) == 1)
+                Model.SelectDevice(1);
+        };
+        PrepareControllerUpload(Model, ControllerImage(8, ControllerIdentifier()));
+        ASSERT_TRUE(Model.SendBootOn());
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(Count(ceFirmwareUploadEnded), 1) << "the block on its way went with the queue";
+        EXPECT_FALSE(Model.IsUploadRunning());
+    }
     // The module answers a session first, as it does when the program
     // connects, so that its identity is known.
     void MeetObdModule()
@@ -80,15 +94,7 @@ TEST_F(FirmwareUpload, ReadsQueuedBehindTheBootRequestDoNotHoldUpTheFirstBlock)
 
 TEST_F(FirmwareUpload, ConnectionRestartedMidUploadEndsTheUpload)
 {
-    EventHook = [this](int Code) {
-        if (Code == ceFirmwareBlockSent && Count(Code) == 1)
-            Model.SelectDevice(1);
-    };
-    PrepareControllerUpload(Model, ControllerImage(8, ControllerIdentifier()));
-    ASSERT_TRUE(Model.SendBootOn());
-    ASSERT_TRUE(Settle());
-    EXPECT_EQ(Count(ceFirmwareUploadEnded), 1) << "the block on its way went with the queue";
-    EXPECT_FALSE(Model.IsUploadRunning());
+    RestartMidUpload();
     EXPECT_TRUE(Sim.BootLoader().Active()) << "the controller waits in its boot loader for another try";
 }
 
@@ -265,15 +271,7 @@ protected:
 
 TEST_F(FirmwareUploadWithoutObd, ConnectionRestartedMidUploadEndsTheUpload)
 {
-    EventHook = [this](int Code) {
-        if (Code == ceFirmwareBlockSent && Count(Code) == 1)
-            Model.SelectDevice(1);
-    };
-    PrepareControllerUpload(Model, ControllerImage(8, ControllerIdentifier()));
-    ASSERT_TRUE(Model.SendBootOn());
-    ASSERT_TRUE(Settle());
-    EXPECT_EQ(Count(ceFirmwareUploadEnded), 1) << "the block on its way went with the queue";
-    EXPECT_FALSE(Model.IsUploadRunning());
+    RestartMidUpload();
     EXPECT_EQ(Model.ConnectStage(), 10) << "the boot loader is met again";
     EXPECT_EQ(Model.LinkResult(), 4);
 }

@@ -86,6 +86,22 @@ protected:
         ClearEvents();
     }
 
+    // A controller of type letter Letter whose firmware and switch type
+    // drive a digital panel; letter 42 limits the pass-through to the panel
+    // to 80 bytes. Its model powers the panel whatever the live data say.
+    void DigitalPanelController(std::uint8_t Letter)
+    {
+        QByteArray identification = Sim.Identification();
+        identification[1] = static_cast<char>(Letter);
+        identification[44] = 20;
+        Sim.SetIdentification(identification);
+        ASSERT_TRUE(Model.SendIdentify(false, false, 250, 0));
+        ASSERT_TRUE(Settle());
+        Model.Limits[112 * 4] = 3;
+        Model.Limits[112 * 4 + 1] = 0;
+        ASSERT_TRUE(Model.HasDigitalPanel());
+    }
+
     // A derived fixture's constructor may leave the module off the line.
     bool WithObdModule = true;
     SimController Sim;

@@ -9,24 +9,7 @@
 
 namespace {
 
-class SwitchPanelOnLine : public ModelOnSimPort {
-protected:
-    // A controller whose firmware and switch type drive a digital panel,
-    // with the pass-through to the panel limited to 80 bytes; its model
-    // powers the panel whatever the live data say.
-    void DriveDigitalPanel()
-    {
-        QByteArray identification = Sim.Identification();
-        identification[1] = 42;
-        identification[44] = 20;
-        Sim.SetIdentification(identification);
-        ASSERT_TRUE(Model.SendIdentify(false, false, 250, 0));
-        ASSERT_TRUE(Settle());
-        Model.Limits[112 * 4] = 3;
-        Model.Limits[112 * 4 + 1] = 0;
-        ASSERT_TRUE(Model.HasDigitalPanel());
-    }
-};
+class SwitchPanelOnLine : public ModelOnSimPort {};
 
 QByteArray Bytes(const std::uint8_t* Data, std::size_t Size)
 {
@@ -66,7 +49,7 @@ TEST_F(SwitchPanelOnLine, KeepAliveLightsFramesAndSoundsReachThePanel)
 
 TEST_F(SwitchPanelOnLine, SettingsBlockIsWrittenInPiecesAndReadBack)
 {
-    DriveDigitalPanel();
+    DigitalPanelController(42);
     ASSERT_EQ(Model.PassThroughLimit(0), 80);
     MeetSwitchPanel();
 
@@ -85,7 +68,7 @@ TEST_F(SwitchPanelOnLine, SettingsBlockIsWrittenInPiecesAndReadBack)
 
 TEST_F(SwitchPanelOnLine, SwitchTestRunsTheLevelTestOnAnAnsweringPanel)
 {
-    DriveDigitalPanel();
+    DigitalPanelController(42);
     Events.clear();
     EXPECT_FALSE(Model.StartSwitchPanelTest()) << "the panel never answered";
     EXPECT_EQ(Events, std::vector<int>{ ceSwitchTestImpossible });

@@ -32,20 +32,6 @@ protected:
             Sent.push_back(1000 + static_cast<std::uint8_t>(Item.Packet[5]));
         }
     }
-    // A controller whose identification lets it drive a digital panel, with
-    // the pass-through of a letter-Letter controller.
-    void DigitalPanelController(std::uint8_t Letter)
-    {
-        QByteArray identification = Sim.Identification();
-        identification[1] = static_cast<char>(Letter);
-        identification[44] = 20;
-        Sim.SetIdentification(identification);
-        ASSERT_TRUE(Model.SendIdentify(false, false, 250, 0));
-        ASSERT_TRUE(Settle());
-        Model.Limits[112 * 4] = 3;
-        Model.Limits[112 * 4 + 1] = 0;
-        ASSERT_TRUE(Model.HasDigitalPanel());
-    }
     static QByteArray FromPanel(std::uint8_t Message, const QByteArray& Data = {}, std::uint8_t Session = 0)
     {
         QByteArray packet = TestPackets::Make2(4, 1, Message, Data);
