@@ -82,6 +82,8 @@ public:
     static constexpr unsigned MapSize = 1024;
     static constexpr unsigned MapWidth = 32;
     static constexpr unsigned LiveRecordSize = 128;
+    // Where the model's own bytes of the live record begin.
+    static constexpr unsigned LiveRecordKeptFrom = 117;
     static constexpr unsigned ScopeBufferSize = 10 * 1024 * 1024;
     static constexpr unsigned ObdScannerRecords = 1800;
     static constexpr unsigned MultiplierSize = 512;

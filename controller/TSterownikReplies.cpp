@@ -459,7 +459,7 @@ void TSterownik::ProcessLiveReply(const std::uint8_t* Packet, std::uint32_t Leng
 
 void TSterownik::FixupLiveRecord()
 {
-    std::fill(LiveRecord.begin() + 117, LiveRecord.end(), 0);
+    std::fill(LiveRecord.begin() + LiveRecordKeptFrom, LiveRecord.end(), 0);
     if (Obd.Mode == 0) {
         std::fill_n(LiveRecord.begin(), 4, 0x80);
         return;

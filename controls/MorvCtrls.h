@@ -28,6 +28,10 @@ using TFontAttributes = TSet<TFontAttributeID, std::uint16_t>;
 enum TMouseShiftKey { msLeft, msRight, msShift, msCtrl, msMiddle, msX1, msX2 };
 using TMouseShiftState = TSet<TMouseShiftKey, std::uint16_t>;
 
+// The visual states of a button, in the order of the per-state properties
+// Up, Hot, Down, Disabled, Selected and StylusHot.
+enum TButtonStateID : std::uint8_t { bsiUp, bsiHot, bsiDown, bsiDisabled, bsiSelected, bsiStylusHot };
+
 // Virtual-key codes of the mouse buttons.
 constexpr unsigned long VK_LBUTTON = 1;
 constexpr unsigned long VK_RBUTTON = 2;

@@ -117,6 +117,8 @@ protected:
     virtual void UpdateActiveControl(const TWinControl* Focused) { UpdateActive(IsActive(Focused)); }
     virtual bool PtInWindow(const TPoint& P, bool WholeWindow) const;
     virtual bool PtInClient(const TPoint& P) const { return PtInWindow(P, false); }
+    // The mouse button or key whose press is pending a click; 0 when none.
+    unsigned long ClickKey() const { return FClickKey; }
     virtual bool CanClick() const { return ControlStyle().Contains(csClickEvents); }
     virtual bool IsClickKey(unsigned long Key) const { return Key == VK_LBUTTON; }
     virtual void SetKeyClicked(unsigned long Key);

@@ -45,6 +45,26 @@ QPolygon LinePixels(const TPoint& From, const TPoint& To)
     return pixels;
 }
 
+// The pixels that the on runs of a broken pen keep, counted from the line's
+// start; every pixel for a solid pen.
+QPolygon BrokenPixels(const QPolygon& Pixels, const std::vector<int>& Runs)
+{
+    if (Runs.empty())
+        return Pixels;
+    QPolygon kept;
+    std::size_t run = 0;
+    int left = Runs[0];
+    for (const QPoint& pixel : Pixels) {
+        if (run % 2 == 0)
+            kept << pixel;
+        if (--left == 0) {
+            run = (run + 1) % Runs.size();
+            left = Runs[run];
+        }
+    }
+    return kept;
+}
+
 } // namespace
 
 TCanvas::TCanvas()
@@ -89,11 +109,15 @@ void TCanvas::LineTo(int X, int Y)
     const TPoint from = std::exchange(penPos_, TPoint{ X, Y });
     if (from == penPos_ || pen_->Style() == psClear)
         return;
+    painter.save();
+    if (pen_->Mode() == pmXor)
+        painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     painter.setPen(pen_->ToQPen());
     if (pen_->Width() > 1)
         painter.drawLine(from.X, from.Y, X, Y);
     else
-        painter.drawPoints(LinePixels(from, penPos_));
+        painter.drawPoints(BrokenPixels(LinePixels(from, penPos_), pen_->DashRuns()));
+    painter.restore();
 }
 
 void TCanvas::FillRect(const TRect& Rect)

@@ -12,7 +12,10 @@
 #include <memory>
 #include <mutex>
 
+class QImage;
 class QPainter;
+class QPainterPath;
+class QRect;
 
 // Text flag: the text reads from right to left.
 constexpr int ETO_RTLREADING = 0x80;
@@ -79,6 +82,12 @@ public:
     // back in Text. Returns the text's height.
     int DrawText(QString& Text, TRect& Rect, unsigned Format);
 
+    // The Source part of the picture drawn scaled into Dest with smooth
+    // filtering, its alpha blended.
+    void StretchDraw(const TRect& Dest, const QImage& Picture, const QRect& Source);
+    // The path filled anti-aliased in the colour (alpha in the top byte:
+    // 0xAARRGGBB), by the alternate (odd-even) rule.
+    void FillPath(const QPainterPath& Path, unsigned ARGB);
     // Saves the painter's state (clip, origin, pens); returns how many states
     // are saved now. RestoreState goes back to the state saved as number
     // Saved, dropping the later ones.

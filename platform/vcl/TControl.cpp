@@ -4,13 +4,16 @@
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TScreen.h"
 #include "platform/vcl/TWinControl.h"
+#include "platform/vcl/VirtualKeys.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QWindow>
 
 std::uint32_t TControl::FMessageTime = 0;
+TShiftState TControl::FKeyShiftState;
 
 namespace {
 
@@ -249,6 +252,37 @@ void TControl::DefaultHandler(TMessage& Message)
         Message.Result = QWidget::event(FQtEvent) ? 1 : 0;
 }
 
+void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
+{
+    FExplicitWidth = AWidth;
+    FExplicitHeight = AHeight;
+    setGeometry(ALeft, ATop, AWidth, AHeight);
+    if (FParent)
+        FParent->AlignControl(this);
+}
+
+void TControl::SetAlign(TAlign Value)
+{
+    if (Value == FAlign)
+        return;
+    FAlign = Value;
+    if (FParent)
+        FParent->AlignControl(this);
+}
+
+void TControl::ChangeScale(int M, int D)
+{
+    if (D == 0)
+        return;
+    const auto scale = [M, D](int Value) { return static_cast<int>((static_cast<long long>(Value) * M + D / 2) / D); };
+    SetBounds(scale(Left()), scale(Top()), scale(Width()), scale(Height()));
+}
+
+bool TControl::CanAutoSize(int&, int&)
+{
+    return true;
+}
+
 void TControl::Invalidate()
 {
     Perform(CM_INVALIDATE, 0, 0);
@@ -298,6 +332,17 @@ bool TControl::event(QEvent* Event)
         message.Msg = WM_KILLFOCUS;
         message.WParam = reinterpret_cast<uintptr_t>(QApplication::focusWidget());
         break;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        const auto* key = static_cast<QKeyEvent*>(Event);
+        message.WParam = VirtualKeys::FromQtKey(key->key());
+        if (message.WParam == 0)
+            return QWidget::event(Event);
+        message.Msg = Event->type() == QEvent::KeyPress ? WM_KEYDOWN : WM_KEYUP;
+        FKeyShiftState = TShiftState::FromQt(key->modifiers());
+        message.LParam = key->isAutoRepeat() || Event->type() == QEvent::KeyRelease ? KF_REPEAT_BIT : 0;
+        break;
+    }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:

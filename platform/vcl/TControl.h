@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/vcl/TAlign.h"
 #include "platform/vcl/TColor.h"
 #include "platform/vcl/TComponent.h"
 #include "platform/vcl/TControlStyle.h"
@@ -7,6 +8,7 @@
 #include "platform/vcl/TMouseEvent.h"
 #include "platform/vcl/TNotifyEvent.h"
 #include "platform/vcl/TRect.h"
+#include "platform/vcl/TShiftState.h"
 #include "platform/vcl/TStyleServices.h"
 
 #include <QWidget>
@@ -41,10 +43,25 @@ public:
     int Top() const { return y(); }
     int Width() const { return width(); }
     int Height() const { return height(); }
-    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) { setGeometry(ALeft, ATop, AWidth, AHeight); }
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+    // Bounds a parent's layout gives the control: they leave the size the
+    // control was given itself (ExplicitWidth, ExplicitHeight) as it was.
+    void SetAlignedBounds(int ALeft, int ATop, int AWidth, int AHeight) { setGeometry(ALeft, ATop, AWidth, AHeight); }
+    int ExplicitWidth() const { return FExplicitWidth < 0 ? width() : FExplicitWidth; }
+    int ExplicitHeight() const { return FExplicitHeight < 0 ? height() : FExplicitHeight; }
     TRect BoundsRect() const { return { x(), y(), x() + width(), y() + height() }; }
     // The client area in client coordinates: inside the contents margins.
     TRect ClientRect() const { return { 0, 0, contentsRect().width(), contentsRect().height() }; }
+
+    TAlign Align() const { return FAlign; }
+    // A new alignment asks the parent to lay its children out again.
+    void SetAlign(TAlign Value);
+    TAnchors Anchors() const { return FAnchors; }
+    void SetAnchors(TAnchors Value) { FAnchors = Value; }
+    bool AutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool Value) { FAutoSize = Value; }
+    // Whether the control may take the size it asks for; it may change it.
+    virtual bool CanAutoSize(int& NewWidth, int& NewHeight);
 
     bool Visible() const { return isWindow() ? isVisible() : FVisible; }
     void SetVisible(bool Value);
@@ -111,6 +128,9 @@ public:
     // The time stamp (ms, wrapping at 32 bits) of the input event whose
     // message is being handled, as the system's message time.
     static std::uint32_t MessageTime() { return FMessageTime; }
+    // The shift keys held during the key event whose message is being
+    // handled.
+    static TShiftState KeyShiftState() { return FKeyShiftState; }
 
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
@@ -119,6 +139,8 @@ public:
 
 protected:
     virtual void UpdateStyleElements() { Invalidate(); }
+    // Scales position and size by M / D, rounding to the nearest pixel.
+    virtual void ChangeScale(int M, int D);
     virtual void Click();
     virtual void DblClick();
     virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -127,6 +149,7 @@ protected:
     // The Qt event that the message now being handled stands for, or null.
     QEvent* QtEvent() const { return FQtEvent; }
     bool event(QEvent* Event) override;
+    static void SetKeyShiftState(TShiftState Value) { FKeyShiftState = Value; }
 
 private:
     // What becomes of a Qt mouse event: a message, nothing more (Qt's
@@ -138,6 +161,11 @@ private:
     void FontChanged(TObject* Sender);
 
     TWinControl* FParent = nullptr;
+    TAlign FAlign = alNone;
+    int FExplicitWidth = -1;
+    int FExplicitHeight = -1;
+    TAnchors FAnchors{ akLeft, akTop };
+    bool FAutoSize = false;
     bool FVisible = true;
     bool FEnabled = true;
     QString FCaption;
@@ -156,4 +184,5 @@ private:
     TMessage* FQtMessage = nullptr;
     std::pair<Qt::MouseButton, quint64> FLastQtPress{ Qt::NoButton, 0 };
     static std::uint32_t FMessageTime;
+    static TShiftState FKeyShiftState;
 };

@@ -1,19 +1,26 @@
 #include "platform/vcl/TForm.h"
 
 #include "platform/vcl/TApplication.h"
+#include "platform/vcl/VirtualKeys.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 
 TForm::TForm(TComponent* AOwner) : TWinControl(AOwner)
 {
     setWindowFlag(Qt::Window);
     SetVisible(false);
     connect(qApp, &QApplication::focusChanged, this, &TForm::FocusChanged);
+    qApp->installEventFilter(this);
 }
 
 TForm::~TForm()
 {
+    // The widgets going with the form move the focus; the form is no longer
+    // there to hear of it.
+    disconnect(qApp, &QApplication::focusChanged, this, &TForm::FocusChanged);
+    qApp->removeEventFilter(this);
     if (OnDestroy)
         OnDestroy(this);
     if (Application && Application->MainForm() == this)
@@ -108,4 +115,18 @@ void TForm::hideEvent(QHideEvent* event)
     TWinControl::hideEvent(event);
     if (OnHide && !event->spontaneous())
         OnHide(this);
+}
+
+bool TForm::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Event->type() != QEvent::KeyPress || !Watched->isWidgetType()
+        || static_cast<QWidget*>(Watched)->window() != this)
+        return TWinControl::eventFilter(Watched, Event);
+    const auto* key = static_cast<QKeyEvent*>(Event);
+    const int qtKey = key->key();
+    if (qtKey != Qt::Key_Return && qtKey != Qt::Key_Enter && qtKey != Qt::Key_Escape)
+        return TWinControl::eventFilter(Watched, Event);
+    SetKeyShiftState(TShiftState::FromQt(key->modifiers()));
+    const uintptr_t vk = qtKey == Qt::Key_Escape ? VK_ESCAPE : VK_RETURN;
+    return Perform(CM_DIALOGKEY, vk, key->isAutoRepeat() ? KF_REPEAT_BIT : 0) != 0;
 }

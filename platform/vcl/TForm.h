@@ -30,6 +30,10 @@ public:
     void Close();
     virtual bool CloseQuery();
 
+    // Set by a button that closes a dialog; 0 while none did.
+    int ModalResult() const { return FModalResult; }
+    void SetModalResult(int Value) { FModalResult = Value; }
+
     TNotifyEvent OnShow;
     TNotifyEvent OnHide;
     TNotifyEvent OnDestroy;
@@ -40,9 +44,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    // Enter and Esc pressed anywhere in the form are offered to its controls
+    // as CM_DIALOGKEY first; a control that answers takes the key.
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     void FocusChanged(QWidget* Old, QWidget* Now);
 
     QPointer<TWinControl> FActiveControl;
+    int FModalResult = 0;
 };

@@ -1,6 +1,9 @@
 #include "platform/vcl/TGraphic.h"
 
+#include "platform/vcl/EFCreateError.h"
 #include "platform/vcl/EInvalidGraphic.h"
+
+#include <QImageWriter>
 
 void TGraphic::LoadFromStream(const QByteArray& Data)
 {
@@ -14,4 +17,12 @@ void TGraphic::CopyFrom(const TGraphic& Source)
 {
     image_ = Source.image_;
     transparent_ = Source.transparent_;
+}
+
+void TGraphic::SaveToFile(const QString& FileName) const
+{
+    QImageWriter writer(FileName, format_);
+    if (!writer.write(image_))
+        throw EFCreateError(
+            QStringLiteral("Cannot write the picture to \"%1\": %2").arg(FileName, writer.errorString()));
 }

@@ -18,11 +18,17 @@ public:
     void SetTransparent(bool Value) { transparent_ = Value; }
 
     void LoadFromStream(const QByteArray& Data);
+    // Writes the picture in the graphic's own format, whatever the name's
+    // extension; raises EFCreateError naming the file when it cannot.
+    void SaveToFile(const QString& FileName) const;
+    // Takes the other graphic's picture.
+    void Assign(const TGraphic& Source) { CopyFrom(Source); }
     virtual std::unique_ptr<TGraphic> Clone() const = 0;
 
 protected:
     explicit TGraphic(const char* Format) : format_(Format) {}
     void CopyFrom(const TGraphic& Source);
+    QImage& MutableImage() { return image_; }
 
 private:
     const char* format_;

@@ -31,6 +31,9 @@ constexpr unsigned WM_PAINT = 0x000F;
 constexpr unsigned WM_ERASEBKGND = 0x0014;
 constexpr unsigned WM_CANCELMODE = 0x001F;
 constexpr unsigned WM_NCHITTEST = 0x0084;
+constexpr unsigned BM_SETCHECK = 0x00F1;
+constexpr unsigned WM_KEYDOWN = 0x0100;
+constexpr unsigned WM_KEYUP = 0x0101;
 constexpr unsigned WM_NCPAINT = 0x0085;
 constexpr unsigned WM_NCLBUTTONDOWN = 0x00A1;
 constexpr unsigned WM_NCLBUTTONUP = 0x00A2;
@@ -60,6 +63,7 @@ constexpr unsigned WM_PRINTCLIENT = 0x0318;
 // The component library's own messages.
 constexpr unsigned CM_BASE = 0xB000;
 constexpr unsigned CM_CANCELMODE = CM_BASE + 4;
+constexpr unsigned CM_DIALOGKEY = CM_BASE + 5;
 constexpr unsigned CM_FOCUSCHANGED = CM_BASE + 7;
 constexpr unsigned CM_PARENTFONTCHANGED = CM_BASE + 8;
 constexpr unsigned CM_PARENTCOLORCHANGED = CM_BASE + 9;
@@ -71,6 +75,7 @@ constexpr unsigned CM_TEXTCHANGED = CM_BASE + 18;
 constexpr unsigned CM_INVALIDATE = CM_BASE + 37;
 constexpr unsigned CM_SYSFONTCHANGED = CM_BASE + 53;
 constexpr unsigned CM_ISTOOLCONTROL = CM_BASE + 66;
+constexpr unsigned CM_DOCKCLIENT = CM_BASE + 70;
 
 // Mouse key flags of a client mouse message's WParam (low word).
 constexpr unsigned MK_LBUTTON = 0x0001;
@@ -95,3 +100,7 @@ constexpr unsigned PRF_CLIENT = 0x04;
 constexpr unsigned PRF_ERASEBKGND = 0x08;
 constexpr unsigned PRF_CHILDREN = 0x10;
 constexpr unsigned PRF_OWNED = 0x20;
+
+// Bit 30 of a key message's LParam: the key was already down (an
+// auto-repeat).
+constexpr intptr_t KF_REPEAT_BIT = 0x40000000;

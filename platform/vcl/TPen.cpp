@@ -17,3 +17,17 @@ QPen TPen::ToQPen() const
     }
     return pen;
 }
+
+std::vector<int> TPen::DashRuns() const
+{
+    switch (style_) {
+    case psDash:
+        return { 18, 6 };
+    case psDot:
+        return { 3, 3 };
+    case psDashDot:
+        return { 9, 6, 3, 6 };
+    default:
+        return {};
+    }
+}

@@ -7,14 +7,28 @@
 enum TStyleElement { seFont, seClient, seBorder };
 using TStyleElements = TSet<TStyleElement>;
 
-enum TStyleFont { sfPanelTextNormal, sfPanelTextDisabled };
+enum TStyleFont {
+    sfPanelTextNormal,
+    sfPanelTextDisabled,
+    sfButtonTextNormal,
+    sfButtonTextHot,
+    sfButtonTextPressed,
+    sfButtonTextDisabled,
+    sfButtonTextFocused,
+    sfWindowTextNormal,
+};
 
 // The visual style in use. The program ships no custom style: the system's
 // own colours answer.
 class TStyleServices {
 public:
     bool IsSystemStyle() const { return true; }
-    TColor GetStyleFontColor(TStyleFont Font) const { return Font == sfPanelTextDisabled ? clGrayText : clBtnText; }
+    TColor GetStyleFontColor(TStyleFont Font) const
+    {
+        if (Font == sfPanelTextDisabled || Font == sfButtonTextDisabled)
+            return clGrayText;
+        return Font == sfWindowTextNormal ? clWindowText : clBtnText;
+    }
 };
 
 TStyleServices& StyleServices();

@@ -115,6 +115,7 @@ void TWinControl::Dispatch(TMessage& Message)
         NotifyControls(CM_PARENTCOLORCHANGED);
         return;
     case CM_FOCUSCHANGED:
+    case CM_DIALOGKEY:
         Broadcast(Message);
         return;
     default:

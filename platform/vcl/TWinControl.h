@@ -73,6 +73,9 @@ public:
     void Dispatch(TMessage& Message) override;
     void DefaultHandler(TMessage& Message) override;
 
+    // A child control was given new bounds.
+    virtual void AlignControl(TControl*) {}
+
 protected:
     virtual void CreateParams(TCreateParams& Params);
     const TCreateParams& WindowParams() const { return FParams; }

@@ -265,6 +265,22 @@ TEST(ControlInput, APressElsewhereCancelsTheFocusedControlsClick)
     EXPECT_EQ(recorder.clicks, 0);
 }
 
+TEST(ControlInput, AFocusedControlDestroyedLeavesNoActiveControlBehind)
+{
+    auto form = ShownForm(200, 100);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    auto focused = std::make_unique<TTestControl>(form.get(), "focused", QRect{ 10, 10, 60, 50 }, Green);
+    focused->setFocusPolicy(Qt::StrongFocus);
+    TTestControl other(form.get(), "other", { 100, 10, 60, 50 }, Blue);
+    focused->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->ActiveControl() == focused.get(); }));
+    focused.reset();
+    EXPECT_EQ(form->ActiveControl(), nullptr);
+    Send(&other, Press, L, At, 1000); // cancels the mode of no control that is gone
+    Send(&other, Release, L, At, 1010);
+}
+
 TEST(ControlInput, ThePointerInsideFlagFollowsMovesRegionAndLeave)
 {
     auto form = ShownForm(200, 100);

@@ -1,0 +1,49 @@
+#pragma once
+#include <QByteArray>
+#include <cstdint>
+#include <memory>
+
+// The oscilloscope's record store: a fixed 10 MiB ring of records of one
+// size. Records are numbered by age for the view, 0 the oldest, whatever
+// slot they sit in. A frozen view keeps its oldest record; records written
+// over since it froze read as absent.
+class TScopeStore {
+public:
+    static constexpr std::uint32_t Capacity = 0xA00000;
+
+    TScopeStore();
+
+    // False, and nothing changed, for a length above the capacity or a
+    // record size of 0 or above it.
+    bool Load(const std::uint8_t* Data, std::uint32_t Length, std::uint32_t RecordSize);
+    bool Start(std::uint32_t RecordSize);
+    // False, and nothing stored, before any load or start.
+    bool Add(const std::uint8_t* Record);
+    void Clear();
+
+    void Freeze();
+    void Release();
+
+    std::uint32_t RecordSize() const { return FRecordSize; }
+    std::uint32_t DataSize() const { return FDataSize; }
+    std::uint32_t RecordCount() const { return FRecordCount; }
+    std::uint32_t WriteIndex() const { return FWriteIndex; }
+    std::uint32_t Slots() const { return FRecordSize ? Capacity / FRecordSize : 0; }
+
+    // Record Index of the view, or null when it is not held.
+    const std::uint8_t* Record(std::int64_t Index) const;
+    // The held bytes oldest record first: what a saved recording holds.
+    QByteArray OrderedBytes() const;
+
+private:
+    std::uint64_t ViewBase() const;
+
+    std::unique_ptr<std::uint8_t[]> FBuffer;
+    std::uint32_t FRecordSize = 0;
+    std::uint32_t FDataSize = 0;
+    std::uint32_t FRecordCount = 0;
+    std::uint32_t FWriteIndex = 0;
+    std::uint64_t FTotal = 0; // records written since the last load or start
+    std::uint64_t FFrozenBase = 0;
+    bool FFrozen = false;
+};

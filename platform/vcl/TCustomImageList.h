@@ -1,0 +1,65 @@
+#pragma once
+#include "platform/vcl/TComponent.h"
+#include "platform/vcl/TNotifyEvent.h"
+
+#include <QImage>
+#include <QList>
+#include <vector>
+
+class TCanvas;
+class TChangeLink;
+
+enum TDrawingStyle { dsFocus, dsSelected, dsNormal, dsTransparent };
+enum TImageType { itImage, itMask };
+
+// Image-list drawing flags.
+constexpr unsigned ILD_NORMAL = 0x0000;
+constexpr unsigned ILD_TRANSPARENT = 0x0001;
+constexpr unsigned ILD_FOCUS = 0x0002;
+constexpr unsigned ILD_SELECTED = 0x0004;
+constexpr unsigned ILD_MASK = 0x0010;
+constexpr unsigned ILD_PRESERVEALPHA = 0x1000;
+
+// Images of one size with per-pixel alpha. Holders register change links to
+// hear of every change.
+class TCustomImageList : public TComponent {
+public:
+    explicit TCustomImageList(TComponent* AOwner);
+    ~TCustomImageList() override;
+
+    int Width() const { return FWidth; }
+    int Height() const { return FHeight; }
+    // A new size drops every image.
+    void SetSize(int AWidth, int AHeight);
+    int Count() const { return static_cast<int>(FImages.size()); }
+    // Adds a copy of the image, scaled to the list's size if it differs.
+    int Add(const QImage& Image);
+    void Clear();
+    QImage Image(int Index) const;
+
+    TDrawingStyle DrawingStyle() const { return FDrawingStyle; }
+    void SetDrawingStyle(TDrawingStyle Value) { FDrawingStyle = Value; }
+    TImageType ImageType() const { return FImageType; }
+    void SetImageType(TImageType Value) { FImageType = Value; }
+
+    void RegisterChanges(TChangeLink* Link);
+    void UnRegisterChanges(TChangeLink* Link);
+
+    // Draws image Index with its top-left corner at (X, Y); greyed when not
+    // enabled. An index out of range draws nothing.
+    void Draw(TCanvas* Canvas, int X, int Y, int Index, bool Enabled = true);
+
+    TNotifyEvent OnChange;
+
+protected:
+    virtual void Change();
+    virtual void DoDraw(int Index, TCanvas* Canvas, int X, int Y, unsigned Style, bool Enabled);
+
+private:
+    QList<QImage> FImages;
+    std::vector<TChangeLink*> FLinks;
+    int FWidth = 16;
+    int FHeight = 16;
+    TDrawingStyle FDrawingStyle = dsNormal;
+    TImageType FImageType = itImage;
+};

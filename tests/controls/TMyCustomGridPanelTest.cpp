@@ -1,0 +1,153 @@
+// Grid panels: column sizes by absolute, percent and auto items, placement
+// of children in their cells, spans, growth and empty grids.
+#include "controls/TMyCustomGridPanel.h"
+#include "ControlFixture.h"
+
+#include <vector>
+
+using namespace Vcl::Morvctrls;
+
+namespace {
+
+// A grid alone on a shown form: Qt tells shown widgets of their sizes.
+struct Grid {
+    std::unique_ptr<TForm> form = ShownForm(300, 200);
+    TMyCustomGridPanel* panel = new TMyCustomGridPanel(nullptr);
+    TMyCustomGridPanel* operator->() const { return panel; }
+    TMyCustomGridPanel* get() const { return panel; }
+};
+
+Grid NewGrid(int Width, int Height)
+{
+    Grid grid;
+    grid->SetParent(grid.form.get());
+    grid->SetBevelOuter(bvNone);
+    grid->SetBounds(0, 0, Width, Height);
+    grid->show();
+    return grid;
+}
+
+TTestControl* NewChild(TWinControl* Parent, int Width, int Height)
+{
+    return new TTestControl(Parent, QString(), { 0, 0, Width, Height }, Red);
+}
+
+struct Column {
+    TSizeStyle style;
+    double value;
+};
+
+TEST(TMyCustomGridPanel, SizesColumns)
+{
+    struct {
+        int width;
+        std::vector<Column> columns;
+        std::vector<int> sizes;
+        std::vector<double> values;
+    } cases[] = {
+        { 200, { { ssPercent, 50 }, { ssPercent, 50 } }, { 100, 100 }, { 50, 50 } },
+        { 100, { { ssPercent, 1 }, { ssPercent, 1 }, { ssPercent, 1 } }, { 33, 33, 34 }, {} },
+        { 100, { { ssPercent, 0 }, { ssPercent, 0 } }, { 50, 50 }, { 50, 50 } },
+        { 200, { { ssAbsolute, 40.9 }, { ssPercent, 30 } }, { 40, 160 }, { 40.9, 100 } },
+        { 200, { { ssAuto, 0 }, { ssPercent, 50 } }, { 0, 200 }, {} },
+        { 101, { { ssPercent, 50 }, { ssPercent, 50 }, { ssAbsolute, 1 } }, { 50, 50, 1 }, {} },
+    };
+    for (const auto& c : cases) {
+        auto grid = NewGrid(c.width, 50);
+        // Laid out once all are there: each layout normalises the percents.
+        grid->ColumnCollection()->BeginUpdate();
+        grid->ColumnCollection()->Clear();
+        for (const Column& column : c.columns)
+            grid->ColumnCollection()->Add(column.style, column.value);
+        grid->ColumnCollection()->EndUpdate();
+        for (size_t i = 0; i < c.sizes.size(); ++i) {
+            EXPECT_EQ(grid->ColumnCollection()->Items(int(i))->Size(), c.sizes[i]) << c.width << " column " << i;
+            if (!c.values.empty())
+                EXPECT_DOUBLE_EQ(grid->ColumnCollection()->Items(int(i))->Value(), c.values[i]) << i;
+        }
+    }
+}
+
+TEST(TMyCustomGridPanel, AutoColumnTakesItsWidestControlInsideTheBevel)
+{
+    auto grid = NewGrid(102, 52);
+    grid->SetBevelOuter(bvRaised);
+    grid->ColumnCollection()->Items(0)->SetSizeStyle(ssAuto);
+    TTestControl* child = NewChild(grid.get(), 30, 10);
+    EXPECT_EQ(grid->ColumnCollection()->Items(0)->Size(), 30);
+    EXPECT_EQ(grid->ColumnCollection()->Items(1)->Size(), 70);
+    EXPECT_EQ(grid->RowCollection()->Items(0)->Size(), 25);
+    EXPECT_EQ(child->geometry(), QRect(1 + 0, 1 + 7, 30, 10));
+}
+
+TEST(TMyCustomGridPanel, PlacesChildrenInTheirCells)
+{
+    struct {
+        TAlign align;
+        TAnchors anchors;
+        QRect expected;
+    } cases[] = {
+        { alNone, {}, { 40, 20, 20, 10 } }, // centred
+        { alNone, { akLeft, akTop }, { 0, 0, 20, 10 } },
+        { alNone, { akRight, akBottom }, { 80, 40, 20, 10 } },
+        { alNone, { akLeft, akRight }, { 40, 20, 20, 10 } }, // both: centred
+        { alClient, {}, { 0, 0, 100, 50 } },
+        { alBottom, {}, { 0, 40, 100, 10 } },
+    };
+    for (const auto& c : cases) {
+        auto grid = NewGrid(200, 100);
+        TTestControl* child = NewChild(grid.get(), 20, 10);
+        child->SetAlign(c.align);
+        child->SetAnchors(c.anchors);
+        grid->Realign();
+        EXPECT_EQ(child->geometry(), c.expected) << int(c.align);
+    }
+    // A control larger than its cell is cut to it.
+    auto grid = NewGrid(200, 100);
+    TTestControl* wide = NewChild(grid.get(), 150, 80);
+    EXPECT_EQ(wide->geometry(), QRect(0, 0, 100, 50));
+}
+
+TEST(TMyCustomGridPanel, FillsFreeCellsSpansAndGrows)
+{
+    auto grid = NewGrid(200, 100);
+    TTestControl* children[5];
+    for (auto*& child : children)
+        child = NewChild(grid.get(), 20, 10);
+    // Row by row; the fifth goes into a new auto row.
+    EXPECT_EQ(grid->ControlCollection()->Items(1)->Column(), 1);
+    EXPECT_EQ(grid->ControlCollection()->Items(2)->Row(), 1);
+    ASSERT_EQ(grid->RowCollection()->Count(), 3);
+    EXPECT_EQ(grid->RowCollection()->Items(2)->SizeStyle(), ssAuto);
+    EXPECT_EQ(grid->RowCollection()->Items(2)->Size(), 10);
+    // The auto row goes again with its control.
+    delete children[4];
+    EXPECT_EQ(grid->RowCollection()->Count(), 2);
+    // A span of two columns centres over both.
+    delete children[1];
+    grid->ControlCollection()->Items(0)->SetColumnSpan(2);
+    EXPECT_EQ(children[0]->geometry(), QRect(90, 20, 20, 10));
+}
+
+TEST(TMyCustomGridPanel, EmptyGridsTakeChildrenWithoutLayingThemOut)
+{
+    for (TExpandStyle expand : { emAddRows, emAddColumns, emFixedSize }) {
+        auto grid = NewGrid(200, 100);
+        grid->SetExpandStyle(expand);
+        grid->RowCollection()->Clear();
+        grid->ColumnCollection()->Clear();
+        EXPECT_EQ(grid->GetCellCount(), 0);
+        TTestControl* child = NewChild(grid.get(), 20, 10);
+        grid->Realign();
+        EXPECT_EQ(grid->ControlCollection()->Count(), 0);
+        EXPECT_EQ(child->geometry(), QRect(0, 0, 20, 10));
+        int column = -1;
+        int row = -1;
+        grid->CellIndexToCell(7, column, row);
+        EXPECT_EQ(column, 0);
+        EXPECT_EQ(row, 0);
+        EXPECT_TRUE(grid->IsColumnEmpty(3));
+    }
+}
+
+} // namespace
