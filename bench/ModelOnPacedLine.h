@@ -1,77 +1,16 @@
 #pragma once
-// The controller model wired to its link as the main window wires it, to the
-// simulated controller over the paced pseudo-terminal (19200 baud, 11 bits a
-// byte), counting the bytes the program writes and those the controller
-// answers with (the echo of the program's own bytes takes no extra line
-// time), and the event-loop waits the benchmarks share.
-#include "bench/Figures.h"
-#include "controller/TModelLinkWiring.h"
-#include "controller/TSterownik.h"
-#include "link/MorvPacketHeader1_t_.h"
-#include "link/TCommPort.h"
-#include "link/TMorvConnection.h"
+// The controller model on the simulated controller over the paced
+// pseudo-terminal of this process (19200 baud, 11 bits a byte).
+#include "bench/ModelOnPort.h"
 #include "tests/support/SimPtyLine.h"
 
-#include <QDeadlineTimer>
-#include <QEventLoop>
-#include <QTimer>
-
-#include <functional>
-
-class ModelOnPacedLine {
-public:
-    ModelOnPacedLine() : Model(TControllerEventHandler(this, &ModelOnPacedLine::OnEvent))
-    {
-        Link.SetPortName(Line.SlavePath());
-        Wiring.Bind();
-        Link.OnTransmit = TMorvTransmitTxEvent(this, &ModelOnPacedLine::Transmitted);
-        Link.OnPacketReceived = TMorvPacketEvent(this, &ModelOnPacedLine::Received);
-    }
-    virtual ~ModelOnPacedLine() = default;
-
-    bool Idle() { return Link.GetTxQue().empty() && !Link.GetTxBusy() && !Link.GetRxBusy(); }
-    double WireSeconds() const { return static_cast<double>(LineBytes) / Figures::LineBytesPerSecond; }
-
+// Holds the line, so that it is made before the model's port names it and
+// ends after the port has let it go.
+struct PacedLineHolder {
     SimPtyLine Line;
-    TMorvConnection Link{ nullptr };
-    TSterownik Model;
-    TModelLinkWiring Wiring{ Link, Model };
-    long LineBytes = 0;
-
-protected:
-    virtual void OnEvent(TControllerEvent, std::intptr_t, std::intptr_t) {}
-
-private:
-    void Transmitted(TObject* Sender, TTxQueItem& Item, TPacketTxReason Reason)
-    {
-        LineBytes += Item.Packet.size();
-        Model.HandleTransmit(Sender, Item, Reason);
-    }
-    void Received(TObject* Sender, const std::uint8_t* Buffer, std::uint32_t Size, std::uint32_t Length,
-        TMorvPacketType Type, TCommErrorMask Errors, const TMorvPacketState& State, const TMorvReplySlots& Reply,
-        bool& CanTransmit)
-    {
-        if (Size >= MorvPacketHeader1_t_::DataOffset && Buffer[4] >> 5 != 0)
-            LineBytes += Size;
-        Model.HandlePacketReceived(Sender, Buffer, Size, Length, Type, Errors, State, Reply, CanTransmit);
-    }
 };
 
-// Runs the event loop for the given time, sleeping while nothing happens.
-inline void Wait(int Milliseconds)
-{
-    QEventLoop loop;
-    QTimer::singleShot(Milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-inline bool WaitFor(const std::function<bool()>& Done, int Milliseconds = 60000)
-{
-    const QDeadlineTimer deadline(Milliseconds);
-    while (!Done()) {
-        if (deadline.hasExpired())
-            return false;
-        Wait(2);
-    }
-    return true;
-}
+class ModelOnPacedLine : public PacedLineHolder, public ModelOnPort {
+public:
+    ModelOnPacedLine() : ModelOnPort(Line.SlavePath()) {}
+};

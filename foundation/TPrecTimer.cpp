@@ -46,8 +46,12 @@ void TPrecTimer::Create()
 void TPrecTimer::SetEnabled(bool Value)
 {
     TPrecTimerLock lock;
-    timer_->Cancel();
-    timer_->Wait(0); // drop an expiry that is already signalled
+    // A timer that is not armed has no expiry to cancel or to drop: a
+    // one-shot timer's expiry was taken before its handler disarmed it.
+    if (enabled_) {
+        timer_->Cancel();
+        timer_->Wait(0); // drop an expiry that is already signalled
+    }
     enabled_ = false;
     rearm_ = false;
     RemoveWaitingEvents();

@@ -585,6 +585,18 @@ bool TCommPort::Purge(TCommPurgeMask Mask)
     return true;
 }
 
+void TCommPort::SetRxEventCount(std::uint32_t Count)
+{
+    // A hint, given in the middle of other work: it leaves the last error as
+    // it found it.
+    const HANDLE handle = GetCommHandle();
+    if (handle == INVALID_HANDLE_VALUE)
+        return;
+    const DWORD error = GetLastError();
+    GetCommInterface()->SetRxEventCount(handle, Count);
+    SetLastError(error);
+}
+
 bool TCommPort::PurgeAll()
 {
     return Purge(PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_RXCLEAR);
@@ -776,6 +788,10 @@ void TCommPort::SymbolOnTimer(TObject*)
 void TCommPort::ResetRxSpeed()
 {
     ClearError(nullptr, nullptr);
+    // The line counts as quiet from here on; bytes that come later are
+    // announced and measured anew, so the speed timer has nothing left to
+    // find.
+    speedTimer_->SetEnabled(false);
     if (rxSpeed_ != 0)
         DoOnRxSpeed(0, static_cast<std::uint64_t>(SystemTime()));
 }

@@ -196,6 +196,10 @@ public:
     virtual bool ClearError(TCommErrorMask* Errors, TCommStatus* Status);
     virtual bool GetModemStatus(TCommModemStatus* ModemStatus);
     virtual bool Purge(TCommPurgeMask Mask);
+    // The reader awaits Count bytes: the device may announce received bytes
+    // once that many wait, or the line pauses, instead of each one as it
+    // comes. 1 (or 0) announces every arrival, as a newly opened device does.
+    void SetRxEventCount(std::uint32_t Count);
     bool PurgeAll();
 
     bool SetState(const TCommState& State);

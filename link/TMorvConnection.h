@@ -193,6 +193,11 @@ public:
     void StopRxTimer();
     bool IsRxTimerEnabled() const;
     void RxWaitForData(std::uint32_t Bytes);
+    // How many received bytes the port may gather before it announces them:
+    // the Missing rest of a packet, else the rest of the shortest header
+    // after Kept bytes of one or while a reply is awaited, else 1.
+    std::uint32_t RxBytesAwaited(std::uint32_t Missing, std::uint32_t Kept) const;
+    void AwaitRxBytes(std::uint32_t Bytes);
     std::uint32_t GetRxSpeed() const;
     bool GetRxBusy() const;
     void ResetRxSpeed();

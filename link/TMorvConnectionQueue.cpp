@@ -226,6 +226,9 @@ bool TMorvConnection::WriteNext(TPacketTxReason Reason)
         FReplyGuard.Sent(!curTxItem_.NoReply() && curTxItem_.TimeOut != TTxQueItem::TimeOutNone, protocol,
             echoed ? TMorvPacketSet::PacketIdentity(owner, protocol) : TMorvReplySlots::EmptySlot);
         SetTxTimeOut(TPrecTimer::PeriodToTime(curTxItem_.TimeOut));
+        // On a half-duplex line the echo of the whole write comes first.
+        if (rxBuffer_.empty())
+            AwaitRxBytes(halfDuplex_ ? length : RxBytesAwaited(0, 0));
     }
     return true;
 }

@@ -1,6 +1,7 @@
 // The receive side of the packet link: the receive buffer, packet delivery,
 // reply matching, lost replies and the receive timer.
 #include "foundation/TPrecTimer.h"
+#include "link/MorvPacketHeader1_t_.h"
 #include "link/TBusyFlag.h"
 #include "link/TCommPort.h"
 #include "link/TMorvConnection.h"
@@ -212,6 +213,8 @@ void TMorvConnection::ProcessPackets(bool Idle, TPacketTxReason Reason, TMorvMsg
             delivered = ReceivePackets(bytes.data(), static_cast<std::uint32_t>(bytes.size()), consumed, wait,
                 packetTypes_, scan, canTransmit, Reason, Mask, true);
         }
+        // The rest of a packet need not be announced byte by byte.
+        AwaitRxBytes(RxBytesAwaited(wait, static_cast<std::uint32_t>(bytes.size()) - consumed));
         if (delivered > 0)
             awaited_ = scan;
         if (consumed) {
@@ -317,6 +320,24 @@ void TMorvConnection::SetRxTimeOut(std::int64_t Time, TPacketTxReason Reason)
 void TMorvConnection::StopRxTimer()
 {
     rxTimer_->SetEnabled(false);
+}
+
+std::uint32_t TMorvConnection::RxBytesAwaited(std::uint32_t Missing, std::uint32_t Kept) const
+{
+    if (Missing != 0)
+        return Missing; // the rest of a packet whose length is known
+    // Nothing begun and nothing asked: the first byte of a packet the line
+    // carries unasked marks it busy at once.
+    if (Kept == 0 && !GetTxBusy())
+        return 1;
+    // No packet is shorter than a protocol-1 header.
+    return Kept < MorvPacketHeader1_t_::DataOffset ? MorvPacketHeader1_t_::DataOffset - Kept : 1;
+}
+
+void TMorvConnection::AwaitRxBytes(std::uint32_t Bytes)
+{
+    if (commPort_)
+        commPort_->SetRxEventCount(Bytes);
 }
 
 bool TMorvConnection::IsRxTimerEnabled() const

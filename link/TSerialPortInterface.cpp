@@ -107,6 +107,12 @@ bool Iface::PurgeComm(HANDLE Handle, DWORD Flags)
     return file && file->Purge(Flags);
 }
 
+bool Iface::SetRxEventCount(HANDLE Handle, DWORD Count)
+{
+    TSerialFile* file = File(Handle);
+    return file && file->SetRxEventCount(Count);
+}
+
 DWORD Iface::WaitForSignals(HANDLE Handle, TSignal* const* Signals, std::size_t Count, DWORD Milliseconds)
 {
     if (Handle == INVALID_HANDLE_VALUE || !Handle)

@@ -22,5 +22,6 @@ public:
     bool SetCommTimeouts(HANDLE Handle, const Win32::COMMTIMEOUTS& TimeOuts) override;
     bool ClearCommError(HANDLE Handle, DWORD* Errors, TCommStatus* Status) override;
     bool PurgeComm(HANDLE Handle, DWORD Flags) override;
+    bool SetRxEventCount(HANDLE Handle, DWORD Count) override;
     DWORD WaitForSignals(HANDLE Handle, TSignal* const* Signals, std::size_t Count, DWORD Milliseconds) override;
 };

@@ -87,6 +87,11 @@ bool Iface::PurgeComm(HANDLE, DWORD)
     return NotFound(false);
 }
 
+bool Iface::SetRxEventCount(HANDLE, DWORD)
+{
+    return true;
+}
+
 DWORD Iface::WaitForSignals(HANDLE, TSignal* const* Signals, std::size_t Count, DWORD Milliseconds)
 {
     return TSignal::WaitAny(Signals, Count, Milliseconds);

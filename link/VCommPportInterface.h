@@ -41,6 +41,11 @@ public:
     virtual bool SetCommTimeouts(HANDLE Handle, const Win32::COMMTIMEOUTS& TimeOuts);
     virtual bool ClearCommError(HANDLE Handle, DWORD* Errors, TCommStatus* Status);
     virtual bool PurgeComm(HANDLE Handle, DWORD Flags);
+    // Not a call of the system serial interface: received bytes need be
+    // announced (EV_RXCHAR) only once Count of them wait, or the line pauses.
+    // A device that announces them as they come may ignore it, as this base
+    // does.
+    virtual bool SetRxEventCount(HANDLE Handle, DWORD Count);
 
     // Waits until one of Signals is set, like the system's wait for several
     // events: the index of the first set one (consumed), TSignal::TimedOut or

@@ -284,7 +284,7 @@ bool TSerialFile::Purge(DWORD Flags)
         if (::tcflush(fd_, which[queues]) != 0 && !NotSupported(errno))
             return Fail(SerialErrno::FromIo(errno));
         if (Flags & PURGE_RXCLEAR)
-            rxSeen_ = 0;
+            rxSeen_ = FRxQueued = 0;
     }
     return true;
 }
@@ -314,9 +314,9 @@ bool TSerialFile::ModemStatus(DWORD* Status)
 bool TSerialFile::ClearError(DWORD* Errors, COMSTAT* Status)
 {
     std::lock_guard lock(mutex_);
-    Serve();
-    if (FailIfLost())
-        return false;
+    Serve(); // looks for a hang-up first
+    if (lost_)
+        return Fail(ERROR_ACCESS_DENIED);
     int inQue = 0, outQue = 0;
     if (::ioctl(fd_, FIONREAD, &inQue) != 0 && !NotSupported(errno)) {
         const DWORD error = SerialErrno::FromIo(errno);
@@ -357,7 +357,7 @@ DWORD TSerialFile::Serve()
         ProgressWrite(now);
     WatchLine(now);
     if (wait_.overlapped && !lost_) {
-        if (const DWORD events = PendingEvents()) {
+        if (const DWORD events = PendingEvents(now)) {
             *wait_.mask = events;
             Complete(wait_, ERROR_SUCCESS);
         }
@@ -382,7 +382,7 @@ void TSerialFile::ProgressRead(Clock::time_point Now)
         if (n > 0) {
             op.done += static_cast<DWORD>(n);
             op.last = Now;
-            rxSeen_ = rxSeen_ > static_cast<DWORD>(n) ? rxSeen_ - static_cast<DWORD>(n) : 0;
+            RxTaken(static_cast<DWORD>(n));
             continue;
         }
         if (n < 0 && errno == EINTR)
@@ -470,7 +470,7 @@ void TSerialFile::WatchLine(Clock::time_point Now)
     }
 }
 
-DWORD TSerialFile::PendingEvents()
+DWORD TSerialFile::PendingEvents(Clock::time_point Now)
 {
     DWORD events = eventsPending_ & mask_;
     int inQue = 0;
@@ -478,18 +478,60 @@ DWORD TSerialFile::PendingEvents()
         const DWORD waiting = static_cast<DWORD>(inQue);
         if (waiting < rxSeen_)
             rxSeen_ = waiting;
-        if (mask_ & EV_RXCHAR && waiting > rxSeen_) {
-            events |= EV_RXCHAR;
-            rxSeen_ = waiting;
+        if (waiting > FRxQueued)
+            FRxArrived = Now;
+        FRxQueued = waiting;
+        if (!(mask_ & EV_RXCHAR) || waiting <= rxSeen_) {
+            FRxHeldSince = Clock::time_point::max(); // nothing held back
+        } else {
+            if (FRxHeldSince == Clock::time_point::max()) {
+                FRxHeldSince = Now;
+                // Whoever serves here, the waiting thread must wake when the
+                // hold ends: it looks again and takes the new time.
+                wake_.Set();
+            }
+            if (waiting >= FRxEventCount || Now >= RxHoldEnd()) {
+                events |= EV_RXCHAR;
+                rxSeen_ = waiting;
+                FRxHeldSince = Clock::time_point::max();
+            }
         }
     }
     eventsPending_ &= ~events;
     return events;
 }
 
+TSerialFile::Clock::time_point TSerialFile::RxHoldEnd() const
+{
+    return std::min<Clock::time_point>(FRxArrived + std::chrono::microseconds(2 * charMicroseconds_),
+        FRxHeldSince + MaxRxHold);
+}
+
+void TSerialFile::RxTaken(DWORD Count)
+{
+    rxSeen_ = rxSeen_ > Count ? rxSeen_ - Count : 0;
+    FRxQueued = FRxQueued > Count ? FRxQueued - Count : 0;
+}
+
+bool TSerialFile::SetRxEventCount(DWORD Count)
+{
+    std::lock_guard lock(mutex_);
+    if (lost_)
+        return Fail(ERROR_ACCESS_DENIED);
+    const DWORD count = std::max<DWORD>(Count, 1);
+    const bool sooner = count < FRxEventCount;
+    FRxEventCount = count;
+    // Bytes held back may be due now: the waiting thread looks again.
+    if (sooner && wait_.overlapped && FRxHeldSince != Clock::time_point::max())
+        wake_.Set();
+    return true;
+}
+
 DWORD TSerialFile::UntilNext(Clock::time_point Now) const
 {
     auto next = txCheck_;
+    if (wait_.overlapped && FRxHeldSince != Clock::time_point::max())
+        next = std::min(next, RxHoldEnd());
     if (read_.overlapped)
         next = std::min(next, ReadDueAt());
     if (write_.overlapped)

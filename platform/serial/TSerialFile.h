@@ -37,9 +37,17 @@ public:
     bool ModemStatus(Win32::DWORD* Status);
     bool Break(bool On);
     bool ClearError(Win32::DWORD* Errors, Win32::COMSTAT* Status);
+    // Received bytes are announced (EV_RXCHAR) once Count of them wait to be
+    // read, or once the line has paused for two character times, or once the
+    // first of them has waited MaxRxHold: a reader that knows how many bytes
+    // it awaits is woken once for them, not once a byte. 1, the default,
+    // announces every arrival.
+    bool SetRxEventCount(Win32::DWORD Count);
     bool Purge(Win32::DWORD Flags);
     bool Cancel();
     Win32::DWORD WaitForSignals(TSignal* const* Signals, std::size_t Count, Win32::DWORD Milliseconds);
+
+    static constexpr std::chrono::milliseconds MaxRxHold{ 40 };
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -60,7 +68,11 @@ private:
     void ProgressRead(Clock::time_point Now);
     void ProgressWrite(Clock::time_point Now);
     void WatchLine(Clock::time_point Now);
-    Win32::DWORD PendingEvents();
+    Win32::DWORD PendingEvents(Clock::time_point Now);
+    // When bytes held back are announced even if fewer than the count.
+    Clock::time_point RxHoldEnd() const;
+    // Bytes left the input queue.
+    void RxTaken(Win32::DWORD Count);
     // When the read in progress ends by its time-outs; max() for never.
     Clock::time_point ReadDueAt() const;
     void Complete(Op& Operation, Win32::DWORD Result);
@@ -82,6 +94,10 @@ private:
     Win32::DWORD eventsPending_ = 0;
     Win32::DWORD errors_ = 0;
     Win32::DWORD rxSeen_ = 0;
+    Win32::DWORD FRxEventCount = 1;
+    Win32::DWORD FRxQueued = 0;                                // the input queue when last looked at
+    Clock::time_point FRxArrived{};                            // when it last grew
+    Clock::time_point FRxHeldSince = Clock::time_point::max(); // the first byte not announced
     unsigned charMicroseconds_ = 1000;
     bool countersWork_ = true;
     int counters_[5] = {};

@@ -1,6 +1,7 @@
 // The serial port on the real road: a pseudo-terminal whose far end the test
-// plays. Settings, bytes both ways, time-outs, the receive speed, a pulled
-// cable, failing opens and closing from inside a handler.
+// plays. Settings, bytes both ways, time-outs, the receive speed, bytes short
+// of an awaited count, a pulled cable, failing opens and closing from inside
+// a handler.
 #include "link/TCommTimeOuts.h"
 #include "link/TSerialPort.h"
 #include "tests/support/PtyPair.h"
@@ -271,6 +272,23 @@ TEST_F(SerialPortPty, ReceiveSpeedStartsAtTheLineRateAndFallsToZeroOnce)
     EXPECT_EQ(events.speeds.front(), 19200u);
     EXPECT_EQ(std::count(events.speeds.begin(), events.speeds.end(), 0u), 1);
     EXPECT_EQ(port.RxSpeed(), 0u);
+}
+
+TEST_F(SerialPortPty, BytesShortOfTheAwaitedCountComeAllTheSame)
+{
+    TSerialPort port(nullptr, 19200, sParityOdd, 8, sStopBits1);
+    port.SetAutoReceive(true);
+    Recorder events(port);
+    ASSERT_TRUE(port.Open(pty.SlavePath()));
+    // Ten are awaited, three come and the line falls quiet.
+    port.SetRxEventCount(10);
+    ASSERT_TRUE(pty.Write("abc"));
+    ASSERT_TRUE(ServeUntil([&] { return events.received.size() == 3; }));
+    // The rest of what is awaited comes on its own.
+    port.SetRxEventCount(7);
+    ASSERT_TRUE(pty.Write("defghij"));
+    ASSERT_TRUE(ServeUntil([&] { return events.received.size() == 10; }));
+    EXPECT_EQ(events.received, QByteArray("abcdefghij"));
 }
 
 TEST_F(SerialPortPty, PulledCableMidTransferReportsOnceAndEnds)

@@ -1,6 +1,7 @@
 // The packet link against the simulated controller, in-process and over a
 // pseudo-terminal opened with the real serial port: pages read intact, the
-// faults of the line, and every request ending exactly once.
+// faults of the line, every request ending exactly once, and the bytes
+// reaching the link in chunks rather than one by one.
 #include "tests/link/packetlink/LinkFixture.h"
 
 #include "link/TMorvPacketSet.h"
@@ -189,6 +190,42 @@ TEST_F(LinkOverPty, ReadsPagesAtTheLinePace)
             ++at;
         }
     EXPECT_EQ(at, 5);
+}
+
+// Counts the reads of a port that brought bytes, and the bytes.
+class ReadCounter : public TObject {
+public:
+    explicit ReadCounter(TCommPort& Port) : FPort(Port)
+    {
+        FPort.ReadListeners.Add(TCommTransferEvent(this, &ReadCounter::Read));
+    }
+    ~ReadCounter() override { FPort.ReadListeners.Remove(TCommTransferEvent(this, &ReadCounter::Read)); }
+
+    int Reads = 0;
+    long Bytes = 0;
+
+private:
+    void Read(TObject*, const std::uint8_t*, std::uint32_t, std::uint32_t Transferred, TCommErrorMask, std::uint32_t)
+    {
+        Reads += Transferred != 0;
+        Bytes += Transferred;
+    }
+
+    TCommPort& FPort;
+};
+
+TEST_F(LinkOverPty, ThePortAnnouncesEchoesAndRepliesInChunksNotByteByByte)
+{
+    ReadCounter counter(*link->GetCommPort());
+    QueueReads(*link, 5, 3);
+    ASSERT_TRUE(WaitFor([&] { return EndingsOf(*recorder).Problems(5).isEmpty(); }, 10000));
+    EXPECT_TRUE(recorder->ReplyLosses.empty()) << recorder->Events.join("\n").toStdString();
+    // The link tells the port how many bytes it awaits: the echo of its
+    // request, the rest of a header, the rest of a packet. A byte at a time
+    // would be one read a byte; a line that pauses now and then splits a
+    // chunk, so the bound leaves room.
+    EXPECT_GT(counter.Bytes, 2000);
+    EXPECT_LT(counter.Reads * 8, counter.Bytes) << counter.Reads << " reads for " << counter.Bytes << " bytes";
 }
 
 TEST_F(LinkOverPty, RetriesLostRepliesAndEndsEachRequestOnce)
