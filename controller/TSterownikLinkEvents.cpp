@@ -12,6 +12,7 @@
 #include "platform/vcl/EOutOfMemory.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <vector>
 
@@ -197,19 +198,30 @@ void TSterownik::HandlePacketReceived(TObject*, const std::uint8_t* Buffer, std:
             colour);
     }
 
-    std::vector<std::uint8_t> packet(Buffer, Buffer + PacketLength);
+    // The plain copy: on the stack for every packet protocol 1 can carry (a
+    // live record arrives ten times a second), on the heap only for a longer
+    // protocol-2 packet.
+    std::array<std::uint8_t, MorvPacketHeader1_t_::PacketLength_MAX> local;
+    std::vector<std::uint8_t> large;
+    std::uint8_t* packet = local.data();
+    if (PacketLength > local.size()) {
+        large.assign(Buffer, Buffer + PacketLength);
+        packet = large.data();
+    } else {
+        std::copy(Buffer, Buffer + PacketLength, packet);
+    }
     if (PacketType == mptProtocol1) {
-        auto* header = reinterpret_cast<MorvPacketHeader1_t_*>(packet.data());
+        auto* header = reinterpret_cast<MorvPacketHeader1_t_*>(packet);
         const bool scrambled = header->Encoded();
         header->RetrieveData();
         if (logged && PacketLength > H1 && scrambled)
-            LogText(DataLine(PacketLength - H1, Dump(packet.data() + H1, PacketLength - H1), false), 0xCC6666);
-        ProcessReply(packet.data(), PacketLength);
+            LogText(DataLine(PacketLength - H1, Dump(packet + H1, PacketLength - H1), false), 0xCC6666);
+        ProcessReply(packet, PacketLength);
     } else if (PacketType == mptProtocol2) {
-        reinterpret_cast<MorvPacketHeader2_t_*>(packet.data())->RetrieveData();
+        reinterpret_cast<MorvPacketHeader2_t_*>(packet)->RetrieveData();
         if (logged && PacketLength > H2)
-            LogText(DataLine(PacketLength - H2, Dump(packet.data() + H2, PacketLength - H2), true), 0x66CC66);
-        ProcessSwitchPanelPacket(packet.data(), PacketLength, CanTransmit);
+            LogText(DataLine(PacketLength - H2, Dump(packet + H2, PacketLength - H2), true), 0x66CC66);
+        ProcessSwitchPanelPacket(packet, PacketLength, CanTransmit);
     }
 }
 

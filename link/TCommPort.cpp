@@ -194,16 +194,12 @@ bool TCommPort::Open(const QString& Name, std::uint32_t BaudRate, TSerialParity 
         return false;
     }
     const QString resolved = ResolvePortName(requested);
-    const bool lineChanged = commState_.BaudRate != BaudRate || commState_.Parity != Parity
-        || commState_.ByteSize != DataBits || commState_.StopBits != StopBits;
+    // The time-outs stay as they are, explicit ones included: only a setting
+    // changed on the open line recomputes them.
     commState_.BaudRate = BaudRate;
     commState_.Parity = Parity;
     commState_.ByteSize = DataBits;
     commState_.StopBits = StopBits;
-    // A line opened at other settings times its characters by them, as a
-    // changed setting on an open line does.
-    if (lineChanged)
-        CalculateTimeOuts(timeOuts_, commState_);
     return StartThread(resolved, [&] { return new TCommThread(this, synchronousOpen_, openTimeOut, resolved); });
 }
 
@@ -298,7 +294,9 @@ bool TCommPort::CloseThread(TCommCloseReason Reason)
     // The caller's buffers must be left alone before they are reported.
     if (hadHandle && (pendingRead_ || pendingWrite_))
         GetCommInterface()->CancelIo(handle);
-    IOSync();
+    // Reported with ERROR_INVALID_HANDLE, as the port no longer has a worker.
+    SyncPending(thread, true);
+    SyncPending(thread, false);
 
     result = 0;
     if (mayWait || Reason != ccReasonReOpen) {
@@ -912,7 +910,7 @@ std::uint32_t TCommPort::Transfer(bool Reading, void* Buffer, std::uint32_t Size
     TTransferResult*& pending = Reading ? pendingRead_ : pendingWrite_;
     if (TTransferResult* previous = pending) {
         pending = nullptr;
-        const TTransferResult done = OverlappedSync(*previous, Reading);
+        const TTransferResult done = OverlappedSync(thread, *previous, Reading);
         if (done.Result == ERROR_ACCESS_DENIED) {
             idle->Set();
             TransferLost(thread, ERROR_ACCESS_DENIED);
@@ -925,29 +923,40 @@ std::uint32_t TCommPort::Transfer(bool Reading, void* Buffer, std::uint32_t Size
     (Reading ? readErrors_ : writeErrors_) = 0;
 
     TTransferResult& transfer = Reading ? thread->ReadTransfer() : thread->WriteTransfer();
-    transfer.Overlapped = OVERLAPPED{};
-    transfer.Overlapped.Internal = STATUS_PENDING;
-    transfer.Overlapped.hEvent = &thread->Signal(Reading ? TCommThread::sigRead : TCommThread::sigWrite);
-    transfer.Buffer = Buffer;
-    transfer.BufferSize = Size;
-    transfer.Result = 0;
-    transfer.Errors = startMask;
-    transfer.Completed = true;
+    {
+        const auto lock = thread->LockTransfers();
+        transfer.Overlapped = OVERLAPPED{};
+        transfer.Overlapped.Internal = STATUS_PENDING;
+        transfer.Overlapped.hEvent = &thread->Signal(Reading ? TCommThread::sigRead : TCommThread::sigWrite);
+        transfer.Buffer = Buffer;
+        transfer.BufferSize = Size;
+        transfer.Result = 0;
+        transfer.Errors = startMask;
+        transfer.Completed = true;
+    }
     TCommErrorMask errors = 0;
     ClearError(&errors, nullptr);
     if (gone())
         return leave(ERROR_INVALID_HANDLE);
-    transfer.Errors |= errors;
+    TTransferResult issuedAs;
+    {
+        const auto lock = thread->LockTransfers();
+        transfer.Errors |= errors;
+        issuedAs = transfer;
+    }
 
     DWORD count = 0;
     const bool issued = Reading ? iface->ReadFile(handle, Buffer, Size, &count, &transfer.Overlapped)
                                 : iface->WriteFile(handle, Buffer, Size, &count, &transfer.Overlapped);
     const DWORD error = issued ? ERROR_SUCCESS : GetLastError();
     if (error == ERROR_IO_PENDING) {
-        transfer.Completed = Synchronous;
+        {
+            const auto lock = thread->LockTransfers();
+            transfer.Completed = Synchronous;
+        }
         if (Synchronous) {
             idle->Set();
-            const TTransferResult done = OverlappedSync(transfer, Reading);
+            const TTransferResult done = OverlappedSync(thread, transfer, Reading);
             // Unless a handler of its report has let the port go.
             if (done.Result != ERROR_SUCCESS && done.Result != ERROR_IO_INCOMPLETE && !gone())
                 TransferLost(thread, done.Result);
@@ -956,56 +965,76 @@ std::uint32_t TCommPort::Transfer(bool Reading, void* Buffer, std::uint32_t Size
             SetLastError(done.Result);
             return done.Transferred();
         }
+        // From here on the worker completes it, or the next request of this
+        // direction.
         pending = &transfer;
+        idle->Set();
+        if (Errors)
+            *Errors = issuedAs.Errors;
+        SetLastError(ERROR_IO_PENDING);
+        return 0;
     }
     idle->Set();
-    if (transfer.Completed) {
-        TTransferResult done = transfer;
-        TCommErrorMask more = 0;
-        ClearError(&more, nullptr);
-        done.Errors |= more;
-        done.Overlapped.InternalHigh = count;
-        done.Result = error;
-        if (!gone())
-            transfer = done;
-        ReportTransfer(done, Reading);
-        if (Errors)
-            *Errors = done.Errors;
-        SetLastError(error);
-        return count;
+    TTransferResult done = issuedAs;
+    TCommErrorMask more = 0;
+    ClearError(&more, nullptr);
+    done.Errors |= more;
+    done.Overlapped.InternalHigh = count;
+    done.Result = error;
+    if (!gone()) {
+        const auto lock = thread->LockTransfers();
+        transfer = done;
     }
+    ReportTransfer(done, Reading);
     if (Errors)
-        *Errors = transfer.Errors;
-    SetLastError(ERROR_IO_PENDING);
-    return 0;
+        *Errors = done.Errors;
+    SetLastError(error);
+    return count;
 }
 
-TCommPort::TTransferResult TCommPort::OverlappedSync(TTransferResult& Transfer, bool Reading)
+TCommPort::TTransferResult TCommPort::OverlappedSync(TCommThread* Owner, TTransferResult& Transfer, bool Reading)
 {
-    Transfer.Completed = true;
-    const HANDLE handle = GetCommHandle();
-    if (handle == INVALID_HANDLE_VALUE) {
-        Transfer.Result = ERROR_INVALID_HANDLE;
-    } else {
-        const auto iface = GetCommInterface();
-        DWORD count = 0;
-        bool done = iface->GetOverlappedResult(handle, &Transfer.Overlapped, &count, false);
-        // Still running: block until the device ends it (done, timed out,
-        // cancelled or lost), unless the device is gone already. It never
-        // spins.
-        if (!done && GetLastError() == ERROR_IO_INCOMPLETE && iface->GetModemStatus(handle))
-            done = iface->GetOverlappedResult(handle, &Transfer.Overlapped, &count, true);
-        if (done) {
-            Transfer.Overlapped.InternalHigh = count;
-            Transfer.Result = ERROR_SUCCESS;
-        } else {
-            Transfer.Result = GetLastError();
-        }
-        TCommErrorMask errors = 0;
-        ClearError(&errors, nullptr);
-        Transfer.Errors |= errors;
+    auto lockTransfers = [Owner] { return Owner ? Owner->LockTransfers() : std::unique_lock<std::mutex>(); };
+    TTransferResult done;
+    bool completedByWorker;
+    {
+        const auto lock = lockTransfers();
+        // The worker completed it and its report is on the way: reported here
+        // instead, in its turn, and the worker's report is dropped.
+        completedByWorker = Transfer.Completed && Owner && Owner->TakeReport(Reading);
+        Transfer.Completed = true;
+        done = Transfer;
     }
-    const TTransferResult done = Transfer;
+    if (!completedByWorker) {
+        const HANDLE handle = GetCommHandle();
+        if (handle == INVALID_HANDLE_VALUE) {
+            done.Result = ERROR_INVALID_HANDLE;
+        } else {
+            const auto iface = GetCommInterface();
+            DWORD count = 0;
+            bool ended = iface->GetOverlappedResult(handle, &Transfer.Overlapped, &count, false);
+            // Still running: block until the device ends it (done, timed out,
+            // cancelled or lost), unless the device is gone already. It never
+            // spins.
+            if (!ended && GetLastError() == ERROR_IO_INCOMPLETE && iface->GetModemStatus(handle))
+                ended = iface->GetOverlappedResult(handle, &Transfer.Overlapped, &count, true);
+            if (ended) {
+                done.Overlapped.InternalHigh = count;
+                done.Result = ERROR_SUCCESS;
+            } else {
+                done.Result = GetLastError();
+            }
+            TCommErrorMask errors = 0;
+            ClearError(&errors, nullptr);
+            done.Errors |= errors;
+        }
+        // A handler of ClearError may have closed the port and freed the
+        // worker that holds the record.
+        if (Owner && thread_ == Owner) {
+            const auto lock = lockTransfers();
+            Transfer = done;
+        }
+    }
     ReportTransfer(done, Reading);
     return done;
 }
@@ -1021,34 +1050,31 @@ void TCommPort::ReportTransfer(TTransferResult Transfer, bool Reading)
 
 void TCommPort::TransferLost(TCommThread* Thread, std::uint32_t Result)
 {
-    // Left as the worker's result, as its own checks of the device do; a
-    // handler of the transfer's report may have let that worker go.
+    // A kind of port whose worker ends with the loss keeps it as the worker's
+    // result; a handler of the transfer's report may have let that worker go.
     if (thread_ == Thread)
-        Thread->SetResult(static_cast<int>(Result));
+        Thread->NoteTransferLoss(Result);
     DoOnModemLost(Result);
 }
 
-void TCommPort::DoOnTransferEvent(TTransferResult& Transfer, bool Reading, const TCommStatus& Status,
+void TCommPort::DoOnTransferEvent(TTransferResult Transfer, bool Reading, const TCommStatus& Status,
     TCommErrorMask TransferErrors)
 {
     TCommErrorMask& gathered = Reading ? readErrors_ : writeErrors_;
-    // Reported now: a signal the worker finds left over must not report it
-    // again.
-    Transfer.Completed = true;
     Transfer.Errors |= gathered;
-    const TTransferResult done = Transfer;
     UpdateStatus(Status, TransferErrors);
-    ReportTransfer(done, Reading);
+    ReportTransfer(Transfer, Reading);
     gathered = 0;
 }
 
-void TCommPort::DoOnReadEvent(TTransferResult& Transfer, const TCommStatus& Status, TCommErrorMask TransferErrors)
+void TCommPort::DoOnReadEvent(const TTransferResult& Transfer, const TCommStatus& Status, TCommErrorMask TransferErrors)
 {
     pendingRead_ = nullptr;
     DoOnTransferEvent(Transfer, true, Status, TransferErrors);
 }
 
-void TCommPort::DoOnWriteEvent(TTransferResult& Transfer, const TCommStatus& Status, TCommErrorMask TransferErrors)
+void TCommPort::DoOnWriteEvent(const TTransferResult& Transfer, const TCommStatus& Status,
+    TCommErrorMask TransferErrors)
 {
     pendingWrite_ = nullptr;
     DoOnTransferEvent(Transfer, false, Status, TransferErrors);
@@ -1056,17 +1082,20 @@ void TCommPort::DoOnWriteEvent(TTransferResult& Transfer, const TCommStatus& Sta
 
 void TCommPort::ReadSync()
 {
-    if (TTransferResult* transfer = pendingRead_) {
-        pendingRead_ = nullptr;
-        OverlappedSync(*transfer, true);
-    }
+    SyncPending(thread_, true);
 }
 
 void TCommPort::WriteSync()
 {
-    if (TTransferResult* transfer = pendingWrite_) {
-        pendingWrite_ = nullptr;
-        OverlappedSync(*transfer, false);
+    SyncPending(thread_, false);
+}
+
+void TCommPort::SyncPending(TCommThread* Owner, bool Reading)
+{
+    TTransferResult*& pending = Reading ? pendingRead_ : pendingWrite_;
+    if (TTransferResult* transfer = pending) {
+        pending = nullptr;
+        OverlappedSync(Owner, *transfer, Reading);
     }
 }
 

@@ -108,6 +108,9 @@ public:
     virtual bool SetCommEvents(TCommEvents Events);
     TCommTimeOuts* CommTimeOuts() const { return commTimeOuts_; }
     void SetCommTimeOuts(TCommTimeOuts* Value);
+    // Whether what the port writes comes back to it ahead of the answer, as
+    // on the half-duplex serial line to a controller.
+    virtual bool EchoesWrites() const { return true; }
 
     // ---- state
     int PortStatus() const { return portStatus_; }
@@ -274,10 +277,11 @@ protected:
     // SynchronousOpen waits for and returns the outcome, else true.
     bool StartThread(const QString& Name, const std::function<TCommThread*()>& Create);
     bool CloseThread(TCommCloseReason Reason);
-    void DoOnTransferEvent(TTransferResult& Transfer, bool Reading, const TCommStatus& Status,
+    // A transfer the worker completed, reported with a copy of its record.
+    void DoOnTransferEvent(TTransferResult Transfer, bool Reading, const TCommStatus& Status,
         TCommErrorMask TransferErrors);
-    void DoOnReadEvent(TTransferResult& Transfer, const TCommStatus& Status, TCommErrorMask TransferErrors);
-    void DoOnWriteEvent(TTransferResult& Transfer, const TCommStatus& Status, TCommErrorMask TransferErrors);
+    void DoOnReadEvent(const TTransferResult& Transfer, const TCommStatus& Status, TCommErrorMask TransferErrors);
+    void DoOnWriteEvent(const TTransferResult& Transfer, const TCommStatus& Status, TCommErrorMask TransferErrors);
     void DoOnModemLostEvent(std::uint32_t Result);
     void SymbolOnTimer(TObject* Sender);
     void CommThreadTerminate(TCommThread* Thread);
@@ -298,7 +302,10 @@ private:
     Win32::HANDLE DeviceHandle() const;
     std::uint32_t Transfer(bool Reading, void* Buffer, std::uint32_t Size, bool Accumulate, TCommErrorMask* Errors,
         bool Synchronous);
-    TTransferResult OverlappedSync(TTransferResult& Transfer, bool Reading);
+    // Completes and reports Transfer, a record of the worker Owner (null
+    // when there is none).
+    TTransferResult OverlappedSync(TCommThread* Owner, TTransferResult& Transfer, bool Reading);
+    void SyncPending(TCommThread* Owner, bool Reading);
     void ReportTransfer(TTransferResult Transfer, bool Reading);
     void TransferLost(TCommThread* Thread, std::uint32_t Result);
     void MeasureRxSpeed(std::uint32_t InQue);

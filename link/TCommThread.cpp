@@ -242,37 +242,46 @@ void TCommPort::TCommThread::EventLoop()
 
 void TCommPort::TCommThread::LineEvent(bool& WaitIssued)
 {
-    const HANDLE handle = Handle();
     if (WaitIssued) {
-        DWORD count = 0;
-        const DWORD result = interface_->GetOverlappedResult(handle, &eventOverlapped_, &count, false) ? ERROR_SUCCESS
-                                                                                                       : GetLastError();
-        // A signal left over: the wait in progress signals again. Arming a
-        // new one here would end it at once, and again, without end.
-        if (result == ERROR_IO_INCOMPLETE)
-            return;
+        DWORD result = ERROR_SUCCESS;
         DWORD errors = 0;
-        interface_->ClearCommError(handle, &errors, &status_);
+        {
+            std::lock_guard lock(handleMutex_);
+            const HANDLE handle = handle_;
+            DWORD count = 0;
+            if (!interface_->GetOverlappedResult(handle, &eventOverlapped_, &count, false))
+                result = GetLastError();
+            // A signal left over: the wait in progress signals again. Arming a
+            // new one here would end it at once, and again, without end.
+            if (result == ERROR_IO_INCOMPLETE)
+                return;
+            interface_->ClearCommError(handle, &errors, &status_);
+        }
         const TCommEventMask mask = static_cast<TCommEventMask>(eventMaskOut_);
         const TCommStatus status = status_;
         HandOver([=](TCommPort* port) { port->DoOnEvent(mask, result, status, errors); });
     }
     WaitIssued = false;
-    if (stopped_) {
-        AbortIo(handle);
-        return;
-    }
-    if (!interface_->SetCommMask(handle, eventMask_)) {
-        // The device is gone: report it once here, not again for the wait.
-        const DWORD error = GetLastError();
+    if (const DWORD error = ArmLineEvent(WaitIssued)) {
+        // The device is gone: reported once here, not again for the wait. No
+        // wait runs now: the idle time-out's check goes on watching it.
         result_ = static_cast<int>(error);
         ModemLost(error);
-        return;
     }
+}
+
+DWORD TCommPort::TCommThread::ArmLineEvent(bool& WaitIssued)
+{
+    // A handler the event was handed to may have re-opened the port, which
+    // closed this worker's device: only the handle held now is used.
+    std::lock_guard lock(handleMutex_);
+    const HANDLE handle = handle_;
     if (stopped_) {
         AbortIo(handle);
-        return;
+        return ERROR_SUCCESS;
     }
+    if (!interface_->SetCommMask(handle, eventMask_))
+        return GetLastError();
     eventOverlapped_ = OVERLAPPED{};
     eventOverlapped_.Internal = STATUS_PENDING;
     eventOverlapped_.hEvent = signals_[sigEvent].get();
@@ -280,55 +289,74 @@ void TCommPort::TCommThread::LineEvent(bool& WaitIssued)
     if (interface_->WaitCommEvent(handle, &eventMaskOut_, &eventOverlapped_)) {
         WaitIssued = true;
         signals_[sigEvent]->Set();
-        return;
+        return ERROR_SUCCESS;
     }
     const DWORD error = GetLastError();
-    if (error == ERROR_IO_PENDING) {
-        WaitIssued = true;
-        result_ = 0;
-        return;
-    }
-    // No wait runs now: the idle time-out's check goes on watching the device.
-    result_ = static_cast<int>(error);
-    ModemLost(error);
+    if (error != ERROR_IO_PENDING)
+        return error;
+    WaitIssued = true;
+    result_ = 0;
+    return ERROR_SUCCESS;
 }
 
 void TCommPort::TCommThread::CompleteTransfer(bool Reading)
 {
     TSignal* idle = signals_[Reading ? sigReadIdle : sigWriteIdle].get();
-    TTransferResult& transfer = Reading ? readTransfer_ : writeTransfer_;
     if (!stopped_ && !Detached()) {
         TSignal::WaitAny(&idle, 1, TSignal::Infinite);
         idle->Set(); // idle is a state: leave it as it was
     }
-    if (stopped_ || transfer.Completed || Detached())
-        return;
-    const HANDLE handle = Handle();
-    if (handle == INVALID_HANDLE_VALUE) {
-        transfer.Result = ERROR_INVALID_HANDLE;
-    } else {
-        DWORD count = 0;
-        if (interface_->GetOverlappedResult(handle, &transfer.Overlapped, &count, false)) {
-            transfer.Overlapped.InternalHigh = count;
-            transfer.Result = ERROR_SUCCESS;
+    TTransferResult done;
+    DWORD errors = 0;
+    {
+        std::lock_guard lock(FTransferMutex);
+        TTransferResult& transfer = Reading ? readTransfer_ : writeTransfer_;
+        if (stopped_ || transfer.Completed || Detached())
+            return;
+        std::lock_guard handleLock(handleMutex_);
+        const HANDLE handle = handle_;
+        if (handle == INVALID_HANDLE_VALUE) {
+            transfer.Result = ERROR_INVALID_HANDLE;
         } else {
-            transfer.Result = GetLastError();
-            // A signal left over from a transfer completed at once: this one
-            // is still running and will signal again.
-            if (transfer.Result == ERROR_IO_INCOMPLETE)
+            DWORD count = 0;
+            if (interface_->GetOverlappedResult(handle, &transfer.Overlapped, &count, false)) {
+                transfer.Overlapped.InternalHigh = count;
+                transfer.Result = ERROR_SUCCESS;
+            } else {
+                transfer.Result = GetLastError();
+                // A signal left over from a transfer completed at once: this
+                // one is still running and will signal again.
+                if (transfer.Result == ERROR_IO_INCOMPLETE)
+                    return;
+            }
+        }
+        interface_->ClearCommError(handle, &errors, &status_);
+        transfer.Errors |= errors;
+        // Taken: the port reports it through the step below, or itself when
+        // it completes the transfer before that step has run.
+        transfer.Completed = true;
+        FReportOwed[Reading] = true;
+        done = transfer;
+    }
+    const TCommStatus status = status_;
+    HandOver([this, done, Reading, status, errors](TCommPort* port) {
+        {
+            std::lock_guard lock(FTransferMutex);
+            if (!TakeReport(Reading))
                 return;
         }
-    }
-    DWORD errors = 0;
-    interface_->ClearCommError(handle, &errors, &status_);
-    transfer.Errors |= errors;
-    const TCommStatus status = status_;
-    HandOver([&transfer, Reading, status, errors](TCommPort* port) {
         if (Reading)
-            port->DoOnReadEvent(transfer, status, errors);
+            port->DoOnReadEvent(done, status, errors);
         else
-            port->DoOnWriteEvent(transfer, status, errors);
+            port->DoOnWriteEvent(done, status, errors);
     });
+}
+
+bool TCommPort::TCommThread::TakeReport(bool Reading)
+{
+    const bool owed = FReportOwed[Reading];
+    FReportOwed[Reading] = false;
+    return owed;
 }
 
 // ---------------------------------------------------------------- hand-over

@@ -43,6 +43,13 @@ public:
     std::shared_ptr<TSignal> SharedSignal(int Index) const { return signals_[Index]; }
     TTransferResult& ReadTransfer() { return readTransfer_; }
     TTransferResult& WriteTransfer() { return writeTransfer_; }
+    // Held by whoever reads or writes a transfer record, on either thread;
+    // never across a hand-over or a blocking wait.
+    std::unique_lock<std::mutex> LockTransfers() { return std::unique_lock(FTransferMutex); }
+    // Whether the worker has taken the completed transfer of that direction
+    // and its report is still on the way to the port; the caller takes the
+    // report over (the worker's then raises nothing). Under LockTransfers.
+    bool TakeReport(bool Reading);
     void SetThreadedEvent(bool Value) { threadedEvent_ = Value; }
 
     // The port lets go of the worker: it raises nothing more.
@@ -56,6 +63,9 @@ public:
     // lets it go on once the opener has taken the outcome (Release).
     void WaitOpenDone();
     void ReleaseOpenDone();
+    // A transfer of the port found the device gone. The worker goes on as it
+    // was; its loss shows through OnModemLost alone.
+    virtual void NoteTransferLoss(std::uint32_t) {}
     // Closes the device here, for a close that may not wait for the worker;
     // true when that succeeded, else false with the reason as last error.
     virtual bool CloseDevice();
@@ -88,6 +98,9 @@ private:
     void ReportOpen();
     void EventLoop();
     void LineEvent(bool& WaitIssued);
+    // Arms the next line-event wait on the device as it is now: 0, or the
+    // error that shows the device gone.
+    Win32::DWORD ArmLineEvent(bool& WaitIssued);
     void CompleteTransfer(bool Reading);
     void HandOver(const std::function<void(TCommPort*)>& Step);
     void ModemLost(std::uint32_t Result);
@@ -126,6 +139,8 @@ private:
 
     std::atomic<std::thread::id> workerId_{};
     std::mutex handleMutex_; // Stop and CloseDevice come from other threads
+    std::mutex FTransferMutex;
+    bool FReportOwed[2] = { false, false }; // by Reading
 
     std::mutex endMutex_;
     bool terminatedRan_ = false;

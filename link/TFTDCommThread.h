@@ -7,7 +7,8 @@
 // device path. Every failed attempt to open counts as ERROR_INVALID_HANDLE and
 // is tried again for the whole time-out; a cable that refuses its settings
 // gives ERROR_ACCESS_DENIED; once open, the worker's name becomes the cable's
-// file name.
+// file name. A transfer that finds the cable gone leaves that as the worker's
+// result, which its closing then reports.
 class TFTDSerialPort::TCommThread : public TCommPort::TCommThread {
 public:
     // Address: the cable's address as SetOpenInfo packs it, or null to take
@@ -20,6 +21,7 @@ public:
     const QByteArray& OpenInfo() const { return openInfo_; }
     // True when the cable was closed; else false with ERROR_INVALID_HANDLE.
     bool CloseDevice() override;
+    void NoteTransferLoss(std::uint32_t Result) override { SetResult(static_cast<int>(Result)); }
 
 protected:
     bool DeviceAddress(QString& Name, Win32::DWORD& Flags) const override;

@@ -373,8 +373,14 @@ void TMorvConnection::OnReadEvent(TObject*, const std::uint8_t* Buffer, std::uin
     const bool idle = GetRxSpeed() == 0;
     ThenAlways([&] { DoOnRead(Buffer, BufferSize, Transferred, Errors, Result); },
         [&] {
-            if (Buffer && Transferred)
+            if (Buffer && Transferred) {
+                FReplyGuard.Arrived(TCommPort::SystemTime());
+                // A new copy of the frame still unfinished: that one was cut
+                // short and is settled first, never glued to the copy.
+                if (TReplyGuard::RepeatsFrame(rxBuffer_.data(), rxBuffer_.size(), Buffer, Transferred, packetTypes_))
+                    ProcessPackets(false, ptrRxTimeOut, 0xFF);
                 rxBuffer_.insert(rxBuffer_.end(), Buffer, Buffer + Transferred);
+            }
             ProcessPackets(idle, ptrRxIncome, 0x0D);
         });
 }

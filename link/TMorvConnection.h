@@ -7,6 +7,7 @@
 #include "link/TMorvPacketTypeSet.h"
 #include "link/TMorvPacketsMsg.h"
 #include "link/TPacketTxReason.h"
+#include "link/TReplyGuard.h"
 #include "link/TTxQueItem.h"
 #include "platform/vcl/TComponent.h"
 
@@ -136,6 +137,8 @@ public:
     std::deque<TTxQueItem>& GetTxQue() { return txQue_; }
     TTxQueItem& GetCurTxItem() { return curTxItem_; }
     const TMorvPacketsMsg& AwaitedReply() const { return awaited_; }
+    // While OnPacketReceived runs: the packet is one the current item awaited.
+    bool IsAwaitedReply() const { return FAwaitedReply; }
     TTxQueItem TxQuePush(const TTxQueItem& Item, bool Unique);
     void QueItemInit(TTxQueItem& Item, bool Unique);
     bool TxQuePushNSend(const TTxQueItem& Item, bool Unique);
@@ -253,6 +256,9 @@ private:
     // One write of the queue's head (merged with its followers when allowed);
     // false when the queue is empty.
     bool WriteNext(TPacketTxReason Reason);
+    // The silence a late reply needs to arrive in: the transfer time of the
+    // longest packet a controller sends, in 100-ns units.
+    std::int64_t LongestReplyTime() const;
 
     // Handlers on the port's listener lists.
     void OnOpeningEvent(TObject* Sender, const QString& PortName, std::uint32_t Result);
@@ -285,6 +291,8 @@ private:
     std::deque<TTxQueItem> txQue_;
     TTxQueItem curTxItem_;
     TMorvPacketsMsg awaited_;
+    TReplyGuard FReplyGuard;
+    bool FAwaitedReply = false;
     std::uint32_t busy_ = 0;
     std::uint32_t scanning_ = 0;
     Vcl::Morvctrls::TPrecTimer* txTimer_ = nullptr;

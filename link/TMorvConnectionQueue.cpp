@@ -28,6 +28,25 @@ std::uint32_t HeaderSize(std::uint8_t Protocol)
     }
 }
 
+// Where in an item's bytes the packet its reply belongs to starts: at its
+// request offset, and past a protocol-1 lead-in when the reply is of protocol
+// 2 (a frame to a bus device travels inside the pass-through a lead-in opens).
+std::uint32_t ReplyOwnerOffset(const TTxQueItem& Item)
+{
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(Item.Packet.constData());
+    const auto size = static_cast<std::uint32_t>(Item.Packet.size());
+    std::uint32_t at = Item.RequestOffset < size ? Item.RequestOffset : 0;
+    while (Item.Reply.Type == mptProtocol2 && at + MorvPacketHeader1_t_::DataOffset <= size) {
+        const auto* header = reinterpret_cast<const MorvPacketHeader1_t_*>(bytes + at);
+        unsigned length = 0;
+        if (header->GetPacketLength() > size - at || header->CheckSumCalc() != MorvPacketHeader1_t_::ValidCheckSum
+            || !header->IsPacketExpected(&length, nullptr, size - at, ProgModeAny) || at + length >= size)
+            break;
+        at += length;
+    }
+    return at;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- queuing
@@ -116,6 +135,7 @@ void TMorvConnection::QueInit()
     StopTxTimer();
     StopRxTimer();
     awaited_.Clear();
+    FReplyGuard.Reset();
 }
 
 // ---------------------------------------------------------------- transmission
@@ -146,6 +166,12 @@ void TMorvConnection::DoCanTransmit(TPacketTxReason Reason)
     StopTxTimer();
     for (;;) {
         ReplyLoss(Reason);
+        // After a lost reply the line must have been quiet long enough for a
+        // late one to have come while nothing awaits it.
+        if (const std::int64_t wait = FReplyGuard.QuietWait(TCommPort::SystemTime())) {
+            SetRxTimeOut(-wait, ptrRxEmpty);
+            return;
+        }
         // Writes follow one another while each leaves the line free.
         bool lineFree;
         do {
@@ -184,14 +210,21 @@ bool TMorvConnection::WriteNext(TPacketTxReason Reason)
     txBuffer_.resize(length);
 
     const std::uint32_t written = length ? Write(txBuffer_.data(), length) : 0;
+    FReplyGuard.Sent(false, TMorvPacketsMsg::NoProtocol, TMorvReplySlots::EmptySlot);
     if (written == length || GetWritePending()) {
         awaited_ = curTxItem_.Reply;
-        // On a half-duplex line the request's own echo comes first.
+        // On a half-duplex line the request's own echo comes first: that of
+        // the packet the reply belongs to.
         const std::uint8_t protocol = curTxItem_.Reply.Type;
         const auto size = static_cast<std::uint32_t>(curTxItem_.Packet.size());
-        if (HeaderSize(protocol) != 0 && size >= HeaderSize(protocol))
-            TMorvPacketSet::PacketSetExpect(awaited_,
-                reinterpret_cast<const std::uint8_t*>(curTxItem_.Packet.constData()), protocol);
+        const std::uint32_t at = ReplyOwnerOffset(curTxItem_);
+        const auto* owner = reinterpret_cast<const std::uint8_t*>(curTxItem_.Packet.constData()) + at;
+        const bool whole = HeaderSize(protocol) != 0 && size - at >= HeaderSize(protocol);
+        if (whole)
+            TMorvPacketSet::PacketSetExpect(awaited_, owner, protocol);
+        const bool echoed = whole && halfDuplex_ && commPort_ && commPort_->EchoesWrites();
+        FReplyGuard.Sent(!curTxItem_.NoReply() && curTxItem_.TimeOut != TTxQueItem::TimeOutNone, protocol,
+            echoed ? TMorvPacketSet::PacketIdentity(owner, protocol) : TMorvReplySlots::EmptySlot);
         SetTxTimeOut(TPrecTimer::PeriodToTime(curTxItem_.TimeOut));
         // On a half-duplex line the echo of the whole write comes first, and
         // an awaited reply's header cannot come sooner after it.
@@ -201,6 +234,13 @@ bool TMorvConnection::WriteNext(TPacketTxReason Reason)
         }
     }
     return true;
+}
+
+std::int64_t TMorvConnection::LongestReplyTime() const
+{
+    std::uint64_t time = 0;
+    CalculateTime(time, MorvPacketHeader1_t_::PacketLength_MAX);
+    return static_cast<std::int64_t>(time);
 }
 
 void TMorvConnection::TransmitOnTimer(TObject*)

@@ -232,7 +232,10 @@ void TMorvConnection::ProcessPackets(bool Idle, TPacketTxReason Reason, TMorvMsg
         StopRxTimer();
     else if (delivered > 0 || !IsRxTimerEnabled())
         RxWaitForData(wait);
-    if ((Idle || !halfDuplex_) && !GetTxBusy() && Reason != ptrPortClosed)
+    // On a half-duplex line nothing is written while a packet is partly
+    // received: it would collide with the rest. The receive timer settles it.
+    const bool partlyReceived = halfDuplex_ && !rxBuffer_.empty() && IsRxTimerEnabled();
+    if ((Idle || !halfDuplex_) && !GetTxBusy() && Reason != ptrPortClosed && !partlyReceived)
         DoCanTransmit(Reason);
 }
 
@@ -243,19 +246,22 @@ void TMorvConnection::DoPacketReceived(const std::uint8_t* Buffer, std::uint32_t
     TMorvPacketsMsg left = curTxItem_.Reply;
     const int awaited = left.Reply.Count();
     bool matched = false;
-    if (awaited != 0 && !curTxItem_.Packet.isEmpty()) {
+    if (awaited != 0 && !curTxItem_.Packet.isEmpty()
+        && FReplyGuard.MayBeReply(PacketType, TMorvPacketSet::PacketIdentity(Buffer, PacketType))) {
         const int remaining = TMorvPacketSet::PacketSetReceived(left, Buffer, PacketType);
         matched = remaining < awaited;
         if (remaining == 0)
             StopTxTimer();
     }
     CanTransmit = CanTransmit && !GetTxBusy();
+    FAwaitedReply = matched;
     ThenAlways(
         [&] {
             DoOnPacketReceived(Buffer, BufferSize, PacketLength, PacketType, CommErrors, Result, ExpectedReply,
                 CanTransmit);
         },
         [&] {
+            FAwaitedReply = false;
             if (!matched)
                 return;
             if (Result.Status & IncompleteOrBad)
@@ -271,6 +277,9 @@ void TMorvConnection::ReplyLoss(TPacketTxReason Reason)
     curTxItem_.Clear();
     if (lost.NoReply())
         return;
+    // A reply waited for may still come late, or the rest of one cut short.
+    if (Reason != ptrPortClosed)
+        FReplyGuard.ReplyLost(TCommPort::SystemTime(), LongestReplyTime());
     ThenAlways([&] { DoOnPacketReplyLoss(lost, Reason); },
         [&] {
             if (Reason != ptrPortClosed && !lost.IsLastTry()) {

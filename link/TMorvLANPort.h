@@ -23,6 +23,8 @@ public:
 
     void SetPortName(const QString& Name) override;
     void SetThreadedEvent(bool Value) override;
+    // The module carries packets, not the line: no echo is promised.
+    bool EchoesWrites() const override { return false; }
 
     using TCommPort::Open;
     bool Open(const QString& Name, std::uint32_t BaudRate, TSerialParity Parity, std::uint8_t DataBits,
@@ -37,6 +39,17 @@ public:
     bool ClearError(TCommErrorMask* Errors, TCommStatus* Status) override;
     bool GetModemStatus(TCommModemStatus* ModemStatus) override;
     bool Purge(TCommPurgeMask Mask) override;
+    // The serial line's settings, queue and status: called on this port they
+    // store, ask and report nothing (the module has none).
+    void SetBaudRate(std::uint32_t) {}
+    void SetDataBits(std::uint8_t) {}
+    void SetParity(TSerialParity) {}
+    void SetStopBits(TSerialStopBits) {}
+    void SetDTRControl(TCommDTRControl) {}
+    void SetRTSControl(TCommRTSControl) {}
+    bool SetFlowControl(TCommFlowControl) { return false; }
+    bool GetStatus(TCommStatus&) { return false; }
+    std::uint32_t GetQueLength(bool) const { return 0; }
 
     bool RequestConfig(const QString& Host, TIdIPVersion IPVersion);
     bool RequestNetworkList(const QString& Host, TIdIPVersion IPVersion);

@@ -164,6 +164,23 @@ TEST_F(ConnectOverLine, TheLineVanishingMidReplyIsReopenedWhenItComesBack)
     EXPECT_TRUE(Model.Identified());
 }
 
+// The model re-opens the port from inside the worker's own hand-over each
+// time a transfer finds the device gone; the worker must not touch the device
+// that re-open has closed.
+TEST_F(ConnectOverLine, TheLineVanishingDuringTrafficAgainAndAgainIsReopenedEachTime)
+{
+    ConnectUntilLiveData();
+    for (int round = 1; round <= 50; ++round) {
+        const int opens = Opens;
+        Sim([](SimController& c) { c.Faults().Next(Fault::Vanish); });
+        ASSERT_TRUE(WaitFor([this] { return Line->HungUp(); })) << "round " << round;
+        Plug();
+        ASSERT_TRUE(WaitFor([&] { return Opens > opens; }, 20000)) << "round " << round;
+    }
+    EXPECT_GE(Log.Count(QStringLiteral("Błąd portu, Error: ")), 50);
+    ASSERT_TRUE(WaitFor([this] { return LiveDataFlow(); }, 20000));
+}
+
 TEST_F(ConnectOverLine, TrafficLogShowsItsLinesThroughTheFilter)
 {
     ConnectUntilLiveData();

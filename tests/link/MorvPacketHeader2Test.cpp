@@ -1,6 +1,7 @@
 #include "link/MorvPacketHeader1_t_.h"
 #include "link/MorvPacketHeader2_t_.h"
 #include "link/MorvPacketMsg2_t_.h"
+#include "link/PacketKey.h"
 #include "tests/support/TestPackets.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,9 @@ TEST(MorvPacketHeader2, ScramblingRoundTripsAndADamagedByteSpreadsToOneMore)
 TEST(MorvPacketHeader2, PreparedPacketCarriesKeyChecksumAndScrambledData)
 {
     const QByteArray plain("\x01\x02\x03\x04\x05\x06\x07", 7);
+    // Seeded: from the entropy source, 3000 draws miss a key about once in
+    // 500 runs.
+    PacketKey::Seed(17);
     std::set<int> keys;
     for (int i = 0; i < 3000; ++i) {
         QByteArray packet = TestPackets::Make2(1, 4, 127, plain);

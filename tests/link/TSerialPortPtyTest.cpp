@@ -7,6 +7,7 @@
 #include "tests/support/PtyPair.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QTemporaryFile>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -40,7 +41,14 @@ public:
         port.OnModemLost = nullptr;
     }
     void Opening(TObject*, const QString&, std::uint32_t r) { Log("opening", r); }
-    void Opened1(TObject*, const QString&, std::uint32_t r) { Log("open", r); }
+    void Opened1(TObject*, const QString&, std::uint32_t r)
+    {
+        Log("open", r);
+        if (reopenOnOpen) {
+            reopenOnOpen = false;
+            port.Open(port.OpenedPortName());
+        }
+    }
     void Opened2(TObject*, const QString&, std::uint32_t r) { Log("opened", r); }
     void Closing(TObject*, const QString&, std::uint32_t r, TCommCloseReason why) { Log("closing", r, why); }
     void Closed(TObject*, const QString&, std::uint32_t r, TCommCloseReason why) { Log("closed", r, why); }
@@ -50,6 +58,10 @@ public:
         readResults.push_back(r);
         if (closeOnRead)
             closeResult = port.Close() ? 0 : GetLastError();
+        if (reopenOnRead) {
+            reopenOnRead = false;
+            port.ReOpen();
+        }
     }
     void Wrote(TObject*, const std::uint8_t*, std::uint32_t, std::uint32_t n, TCommErrorMask, std::uint32_t r)
     {
@@ -77,6 +89,8 @@ public:
     std::uint32_t written = 0;
     bool closeOnRead = false;
     bool closeOnLost = false;
+    bool reopenOnRead = false;
+    bool reopenOnOpen = false;
     std::uint32_t closeResult = 0xFFFF;
 
 private:
@@ -97,6 +111,13 @@ bool ServeUntil(F Done, int Milliseconds = 5000)
     while (!Done() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return Done();
+}
+
+// The threads of this process: a worker that never ends stays among them.
+int RunningThreads()
+{
+    return static_cast<int>(
+        QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
 }
 
 // Lets the workers of closed ports free themselves.
@@ -144,13 +165,18 @@ TEST_F(SerialPortPty, OpensWithTheLineSettingsAndClosesInOrder)
     EXPECT_TRUE(port.OpenedPortName().isEmpty());
 }
 
-TEST_F(SerialPortPty, OpenedAtAnotherSpeedTheLineTimesItsCharactersByIt)
+TEST_F(SerialPortPty, OpenedAtAnotherSpeedTheLineKeepsTheTimeOutsItWasGiven)
 {
     TSerialPort port(nullptr, 19200, sParityOdd, 8, sStopBits1);
     ASSERT_EQ(port.TimeOuts(), (COMMTIMEOUTS{ 6, 1, 5, 1, 5 }));
     ASSERT_TRUE(port.Open(pty.SlavePath(), 9600, sParityNone)) << GetLastError();
-    EXPECT_EQ(port.TimeOuts(), (COMMTIMEOUTS{ 7, 2, 5, 2, 5 }));
+    EXPECT_EQ(port.TimeOuts(), (COMMTIMEOUTS{ 6, 1, 5, 1, 5 }));
     EXPECT_EQ(port.BaudRate(), 9600u);
+    EXPECT_TRUE(port.Close());
+
+    port.CommTimeOuts()->SetTimeOuts(COMMTIMEOUTS{ 20, 2, 30, 2, 30 });
+    ASSERT_TRUE(port.Open(pty.SlavePath(), 19200, sParityNone)) << GetLastError();
+    EXPECT_EQ(port.TimeOuts(), (COMMTIMEOUTS{ 20, 2, 30, 2, 30 }));
     EXPECT_TRUE(port.Close());
 }
 
@@ -308,6 +334,43 @@ TEST_F(SerialPortPty, CloseFromInsideAHandlerDoesNotWaitForTheWorker)
         const bool opened = again.Open(pty.SlavePath());
         return opened;
     }));
+}
+
+// The worker whose hand-over re-opens the port goes on after that handler:
+// it must not touch the device the re-open has closed.
+TEST_F(SerialPortPty, OpenFromInsideAHandlerClosesTheHandleAtOnce)
+{
+    struct Case {
+        const char* name;
+        bool fromOpen;
+    };
+    for (const Case& c : { Case{ "open", true }, Case{ "read", false } }) {
+        SCOPED_TRACE(c.name);
+        // No parity: a pseudo-terminal refuses odd parity once it has been
+        // opened and closed.
+        TSerialPort port(nullptr, 19200, sParityNone, 8, sStopBits1);
+        port.SetAutoReceive(true);
+        port.SetSynchronousOpen(false);
+        Recorder events(port);
+        const int threads = RunningThreads();
+        events.reopenOnOpen = c.fromOpen;
+        events.reopenOnRead = !c.fromOpen;
+        ASSERT_TRUE(port.Open(pty.SlavePath()));
+        ASSERT_TRUE(ServeUntil([&] { return events.Count("opened") == 1; }));
+        if (!c.fromOpen) {
+            ASSERT_TRUE(pty.Write("x"));
+            ASSERT_TRUE(ServeUntil([&] { return events.Count("opened") == 2; }));
+        }
+        // Closed here with the result of closing the device, so the new
+        // worker finds it free at its first try.
+        EXPECT_EQ(events.log.filter(QStringLiteral("clos")), (QStringList{ "closing 0 1", "closed 0 1" }));
+        events.received.clear();
+        ASSERT_TRUE(pty.Write("after"));
+        ASSERT_TRUE(ServeUntil([&] { return events.received == "after"; }));
+        EXPECT_TRUE(port.Close());
+        // Both workers have ended, the one that was re-opened over too.
+        EXPECT_TRUE(ServeUntil([&] { return RunningThreads() <= threads; }));
+    }
 }
 
 TEST_F(SerialPortPty, FailedOpensReportTheSystemCodes)

@@ -55,9 +55,7 @@ void LinkRecorder::Received(TObject*, const std::uint8_t* Buffer, std::uint32_t 
     const TMorvPacketReplyMsg& ExpectedReply, bool& CanTransmit)
 {
     const TTxQueItem& current = link_->GetCurTxItem();
-    const bool matched = !current.Packet.isEmpty()
-        && TMorvPacketSet::PacketSetFind(current.Reply.Reply, TMorvPacketSet::PacketIdentity(Buffer, PacketType)) >= 0
-        && current.Reply.Type == PacketType;
+    const bool matched = link_->IsAwaitedReply();
     Packets.push_back({ QByteArray(reinterpret_cast<const char*>(Buffer), BufferSize), PacketLength, PacketType,
         CommErrors, Result.Status, ExpectedReply, CanTransmit, matched, current.UserData });
     Events << QStringLiteral("packet %1 state %2").arg(BufferSize).arg(Result.Status, 0, 16);

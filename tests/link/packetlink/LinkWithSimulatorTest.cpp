@@ -6,6 +6,7 @@
 
 #include "link/TMorvPacketSet.h"
 #include "link/TSerialPort.h"
+#include "tests/support/SimLinkSoak.h"
 #include "tests/support/SimPtyLine.h"
 
 #include <map>
@@ -122,6 +123,17 @@ TEST_F(LinkWithSimulator, UnderOneFaultInTenEveryRequestEndsExactlyOnce)
     EXPECT_TRUE(problems.isEmpty()) << problems.join("\n").toStdString()
                                     << "\nfaults: " << sim.Faults().Log().join(", ").toStdString();
     EXPECT_GT(sim.Faults().Log().size(), 10);
+}
+
+TEST(LinkSoak, ManyLinksUnderMixedFaultsEndEachRequestOnceWithItsOwnData)
+{
+    SimLinkSoak soak(20, 75, 10, 20261212);
+    ASSERT_EQ(soak.Requests(), 3000);
+    const bool ended = soak.Run(120000);
+    const QStringList problems = soak.Problems();
+    EXPECT_TRUE(ended && problems.isEmpty()) << problems.mid(0, 20).join("\n").toStdString();
+    EXPECT_EQ(soak.WrongDeliveries(), 0);
+    EXPECT_GT(soak.Faults(), 200) << "one reply in ten suffers";
 }
 
 TEST_F(LinkWithSimulator, TheDeviceVanishingMidReplyEndsTheRequestWithoutRetry)

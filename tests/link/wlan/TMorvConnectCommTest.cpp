@@ -351,10 +351,13 @@ TEST_F(WlanService, SilentListedModuleIsDropped)
 {
     service.SetModemTimeout(100);
     module.Announce();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return service.DeviceList().size() == 1; }, Wait));
-    log.Take();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return service.DeviceList().empty(); }, Wait));
-    EXPECT_EQ(Joined(log.Take()), "list|modem disconnected");
+    // Listed, then dropped once silent: seen by its events, as on a busy
+    // machine the drop may come before anyone looks at the list.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.Has("modem disconnected"); }, Wait));
+    const QStringList lines = log.Take();
+    EXPECT_EQ(lines.count("list"), 2) << Joined(lines);
+    EXPECT_EQ(Joined(lines.mid(lines.size() - 2)), "list|modem disconnected");
+    EXPECT_TRUE(service.DeviceList().empty());
 }
 
 struct ClosingSeen : TObject {

@@ -147,6 +147,28 @@ TEST_F(WlanPort, PacketsToTheControllerAndBack)
     EXPECT_TRUE(port.RxBuffer().empty()) << "nothing is read on demand";
     EXPECT_EQ(port.Read(buffer, sizeof buffer), 0u);
     EXPECT_EQ(port.LastInQue(), 0u);
+    EXPECT_EQ(port.GetQueLength(false), 0u) << "the module has no queue";
+    TCommStatus status{};
+    EXPECT_FALSE(port.GetStatus(status));
+}
+
+TEST_F(WlanPort, LineSettingsMeanNothingToTheModule)
+{
+    port.SetBaudRate(9600);
+    port.SetDataBits(7);
+    port.SetParity(sParityEven);
+    port.SetStopBits(sStopBits2);
+    port.SetDTRControl(cDTR_Enable);
+    port.SetRTSControl(cRTS_Enable);
+    EXPECT_FALSE(port.SetFlowControl(2));
+    const TCommState& line = port.CommState();
+    EXPECT_EQ(line.BaudRate, 19200u);
+    EXPECT_EQ(line.ByteSize, 8);
+    EXPECT_EQ(line.Parity, sParityOdd);
+    EXPECT_EQ(line.StopBits, sStopBits1);
+    EXPECT_EQ(line.fDtrControl, 0u);
+    EXPECT_EQ(line.fRtsControl, 0u);
+    EXPECT_EQ(line.fOutxCtsFlow, 0u);
 }
 
 TEST_F(WlanPort, LostModuleClosesThePortWithItsReason)

@@ -1,0 +1,72 @@
+#include "link/TReplyGuard.h"
+
+#include "link/MorvPacketHeader1_t_.h"
+#include "link/MorvPacketHeader2_t_.h"
+
+#include <algorithm>
+
+void TReplyGuard::Sent(bool Awaited, std::uint8_t Protocol, std::uint16_t Echo)
+{
+    FAwaited = Awaited;
+    FEchoProtocol = Protocol;
+    FEcho = Awaited ? Echo : TMorvReplySlots::EmptySlot;
+}
+
+bool TReplyGuard::MayBeReply(std::uint8_t Protocol, std::uint16_t Identity)
+{
+    if (FEcho == TMorvReplySlots::EmptySlot)
+        return true;
+    if (Protocol == FEchoProtocol && Identity == FEcho)
+        FEcho = TMorvReplySlots::EmptySlot;
+    return false;
+}
+
+void TReplyGuard::ReplyLost(std::int64_t Now, std::int64_t Quiet)
+{
+    if (!FAwaited)
+        return;
+    FAwaited = false;
+    FQuiet = Quiet;
+    FQuietFrom = Now;
+}
+
+std::int64_t TReplyGuard::QuietWait(std::int64_t Now)
+{
+    if (FQuiet == 0)
+        return 0;
+    const std::int64_t left = std::max(FQuietFrom, FLastArrival) + FQuiet - Now;
+    if (left > 0)
+        return left;
+    FQuiet = 0;
+    return 0;
+}
+
+bool TReplyGuard::RepeatsFrame(const std::uint8_t* Pending, std::size_t PendingSize, const std::uint8_t* Arrived,
+    std::size_t ArrivedSize, TMorvPacketTypeSet Types)
+{
+    if (PendingSize == 0 || ArrivedSize == 0)
+        return false;
+    const auto* pending1 = reinterpret_cast<const MorvPacketHeader1_t_*>(Pending);
+    const auto* arrived1 = reinterpret_cast<const MorvPacketHeader1_t_*>(Arrived);
+    unsigned length = 0;
+    if (Types.Contains(mptProtocol1) && PendingSize >= MorvPacketHeader1_t_::DataOffset
+        && ArrivedSize >= MorvPacketHeader1_t_::DataOffset && pending1->Identity() == arrived1->Identity()
+        && PendingSize < pending1->GetPacketLength()
+        && arrived1->IsPacketExpected(&length, nullptr, static_cast<unsigned>(ArrivedSize), ProgModeAny)
+        && pending1->IsPacketExpected(&length, nullptr, static_cast<unsigned>(PendingSize), ProgModeAny))
+        return true;
+    const auto* pending2 = reinterpret_cast<const MorvPacketHeader2_t_*>(Pending);
+    const auto* arrived2 = reinterpret_cast<const MorvPacketHeader2_t_*>(Arrived);
+    return Types.Contains(mptProtocol2) && PendingSize >= MorvPacketHeader2_t_::DataOffset
+        && ArrivedSize >= MorvPacketHeader2_t_::DataOffset && pending2->Identity() == arrived2->Identity()
+        && PendingSize < pending2->GetPacketLength()
+        && arrived2->IsPacketExpected(&length, nullptr, static_cast<unsigned>(ArrivedSize), ProgModeAny)
+        && pending2->IsPacketExpected(&length, nullptr, static_cast<unsigned>(PendingSize), ProgModeAny);
+}
+
+void TReplyGuard::Reset()
+{
+    FAwaited = false;
+    FEcho = TMorvReplySlots::EmptySlot;
+    FQuiet = 0;
+}

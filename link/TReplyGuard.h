@@ -1,0 +1,55 @@
+#pragma once
+#include "link/TMorvPacketTypeSet.h"
+#include "link/TMorvReplySlots.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// What keeps another request's data out of a request's reply when the line
+// drops, delays, repeats or cuts packets. Matching by message identity alone
+// is not enough there: a repeated or late reply to an earlier request carries
+// the same identity as the next request's reply. Three rules close that gap:
+// - on a line that gives each request back as an echo, nothing received
+//   before the request's own echo can be its reply;
+// - after a lost reply the next request waits until the line has been quiet
+//   for the longest reply's transfer time, so a late reply arrives while
+//   nothing is awaited;
+// - a frame still unfinished when a new copy of it begins was cut short; it
+//   is settled then, never glued to the copy (whose first half would sum up
+//   the same and pass as a sound frame).
+// Times are TCommPort::SystemTime values (100-ns units).
+class TReplyGuard {
+public:
+    // A write ended. Awaited: it was a whole request whose reply is waited
+    // for. Echo: the identity its echo carries, or TMorvReplySlots::EmptySlot
+    // when no echo is awaited.
+    void Sent(bool Awaited, std::uint8_t Protocol, std::uint16_t Echo);
+    // Whether a received packet may settle the request's reply: false before
+    // the request's echo has come, and for the echo itself.
+    bool MayBeReply(std::uint8_t Protocol, std::uint16_t Identity);
+
+    // The reply of the last write was lost at Now: when one was waited for
+    // (it may still come late), the next request waits for Quiet of silence.
+    void ReplyLost(std::int64_t Now, std::int64_t Quiet);
+    // How long the next request must still wait at Now; 0 when it may go.
+    std::int64_t QuietWait(std::int64_t Now);
+
+    // Bytes arrived at Now: the quiet a lost reply asks for starts again.
+    void Arrived(std::int64_t Now) { FLastArrival = Now; }
+
+    // Whether Arrived begins a new frame with the identity of the unfinished
+    // one at the start of Pending, of a protocol in Types.
+    static bool RepeatsFrame(const std::uint8_t* Pending, std::size_t PendingSize, const std::uint8_t* Arrived,
+        std::size_t ArrivedSize, TMorvPacketTypeSet Types);
+
+    // A new opening of the line: nothing awaited, no wait.
+    void Reset();
+
+private:
+    std::uint8_t FEchoProtocol = 0;
+    std::uint16_t FEcho = TMorvReplySlots::EmptySlot;
+    bool FAwaited = false;
+    std::int64_t FQuiet = 0;
+    std::int64_t FQuietFrom = 0;
+    std::int64_t FLastArrival = 0;
+};
