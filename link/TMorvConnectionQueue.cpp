@@ -229,7 +229,7 @@ bool TMorvConnection::WriteNext(TPacketTxReason Reason)
         // On a half-duplex line the echo of the whole write comes first, and
         // an awaited reply's header cannot come sooner after it.
         if (rxBuffer_.empty()) {
-            const std::uint32_t echo = halfDuplex_ ? length : 0;
+            const std::uint32_t echo = halfDuplex_ && commPort_ && commPort_->EchoesWrites() ? length : 0;
             AwaitRxBytes(GetTxBusy() ? echo + ShortestPacket : echo);
         }
     }
