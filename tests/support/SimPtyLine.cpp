@@ -38,6 +38,12 @@ std::vector<double> SimPtyLine::Gaps()
     return gaps_;
 }
 
+std::vector<double> SimPtyLine::AnswerSpans()
+{
+    std::lock_guard lock(mutex_);
+    return answerSpans_;
+}
+
 bool SimPtyLine::HungUp()
 {
     std::lock_guard lock(mutex_);
@@ -93,6 +99,7 @@ void SimPtyLine::TakeInput(Clock::time_point Now)
     // The request's own bytes take their time on the line; the echo comes
     // back at that pace, and answers follow.
     Clock::time_point start = std::max(Now, lineFree_);
+    bool answered = false;
     for (SimLineChunk& chunk : controller_.TakeChunks()) {
         start += std::chrono::milliseconds(chunk.DelayMs);
         if (chunk.Bytes.isEmpty())
@@ -100,8 +107,11 @@ void SimPtyLine::TakeInput(Clock::time_point Now)
         const qsizetype size = chunk.Bytes.size();
         out_.push_back({ std::move(chunk.Bytes), start + charTime_, 0 });
         start += charTime_ * size;
+        answered = true;
     }
     lineFree_ = start;
+    if (answered)
+        answerSpans_.push_back(std::chrono::duration<double, std::milli>(start - Now).count());
     if (controller_.Faults().Vanished() && out_.empty()) {
         pty_.CloseMaster();
         hungUp_ = true;

@@ -32,6 +32,11 @@ public:
     // Milliseconds from the last byte the line carried to the controller
     // towards the program to the first byte of the program's next write.
     std::vector<double> Gaps();
+    // For each write of the program that the line carries bytes back for (its
+    // echo, the reply), milliseconds from its arrival to the last of them, by
+    // the line's own schedule: what a reply time-out started at the write
+    // must cover, however late this thread got to send the bytes.
+    std::vector<double> AnswerSpans();
     // The master end has been closed (the controller vanished).
     bool HungUp();
 
@@ -58,5 +63,6 @@ private:
     bool sentSinceInput_ = false;
     bool hungUp_ = false;
     std::vector<double> gaps_;
+    std::vector<double> answerSpans_;
     std::thread thread_;
 };

@@ -21,6 +21,11 @@ struct Page {
 };
 const Page Pages[] = { { 1, 0 }, { 3, 1 }, { 1, 5 }, { 5, 0 }, { 3, 3 } };
 
+std::uint32_t ReplyLength(const Page& p)
+{
+    return p.area == 1 ? 262 : p.area == 3 ? 506 : 518;
+}
+
 // How each request ended: the sound replies that matched it and its final
 // loss report, by the request's number (UserData).
 struct Endings {
@@ -49,8 +54,9 @@ Endings EndingsOf(const LinkRecorder& recorder)
     return endings;
 }
 
-// Queues a read of each page in turn, Count in all, numbered from 0.
-void QueueReads(TMorvConnection& link, int Count, std::uint32_t Retries)
+// Queues a read of each page in turn, Count in all, numbered from 0, each
+// waiting Slack milliseconds beyond the reply's computed time-out.
+void QueueReads(TMorvConnection& link, int Count, std::uint32_t Retries, std::uint32_t Slack = 60)
 {
     for (int i = 0; i < Count; ++i) {
         const Page& p = Pages[i % std::size(Pages)];
@@ -58,9 +64,8 @@ void QueueReads(TMorvConnection& link, int Count, std::uint32_t Retries)
         TMorvPacketsMsg reply;
         TMorvPacketSet::PacketsMsgFromHeader1(reply, reinterpret_cast<const uint8_t*>(request.constData()),
             static_cast<unsigned>(request.size()), ProgModeAny);
-        const std::uint32_t replyLength = p.area == 1 ? 262 : p.area == 3 ? 506 : 518;
-        ASSERT_TRUE(
-            link.SendPacketData(request, link.CalculateTxTimeOut(replyLength) + 60, &reply, 0, Retries, i, false));
+        ASSERT_TRUE(link.SendPacketData(request, link.CalculateTxTimeOut(ReplyLength(p)) + Slack, &reply, 0, Retries, i,
+            false));
     }
 }
 
@@ -178,9 +183,16 @@ TEST_F(LinkOverPty, ReadsPagesAtTheLinePace)
     EXPECT_EQ(port->CommState().Parity, sParityOdd) << "8O1 asked for";
     EXPECT_EQ(port->CommState().BaudRate, 19200u);
 
-    QueueReads(*link, 5, 3);
-    ASSERT_TRUE(WaitFor([&] { return EndingsOf(*recorder).Problems(5).isEmpty(); }, 10000));
-    EXPECT_TRUE(recorder->ReplyLosses.empty()) << "the computed time-outs cover the paced replies";
+    // The replies wait long enough for this process's threads to be
+    // scheduled late on a busy machine; that the computed time-outs cover
+    // the paced replies is read from the line's own schedule.
+    QueueReads(*link, 5, 3, 20000);
+    ASSERT_TRUE(WaitFor([&] { return EndingsOf(*recorder).Problems(5).isEmpty(); }, 60000));
+    EXPECT_TRUE(recorder->ReplyLosses.empty());
+    const std::vector<double> spans = line.AnswerSpans();
+    ASSERT_EQ(spans.size(), 5u);
+    for (std::size_t i = 0; i < spans.size(); ++i)
+        EXPECT_LT(spans[i], link->CalculateTxTimeOut(ReplyLength(Pages[i]))) << "read " << i;
     int at = 0;
     for (const auto& p : recorder->GoodPackets())
         if (p.Matched) {
