@@ -296,8 +296,10 @@ bool TSerialFile::ModemStatus(DWORD* Status)
     std::lock_guard lock(mutex_);
     if (FailIfLost())
         return false;
+    // A device found without modem lines (a pseudo-terminal) is not asked
+    // again; a hang-up shows in the look for one above.
     int lines = 0;
-    if (::ioctl(fd_, TIOCMGET, &lines) != 0) {
+    if (modemWorks_ && ::ioctl(fd_, TIOCMGET, &lines) != 0) {
         if (!NotSupported(errno)) {
             const DWORD error = SerialErrno::FromIo(errno);
             Lose();
@@ -317,19 +319,20 @@ bool TSerialFile::ClearError(DWORD* Errors, COMSTAT* Status)
     Serve(); // looks for a hang-up first
     if (lost_)
         return Fail(ERROR_ACCESS_DENIED);
-    int inQue = 0, outQue = 0;
+    int inQue = 0;
     if (::ioctl(fd_, FIONREAD, &inQue) != 0 && !NotSupported(errno)) {
         const DWORD error = SerialErrno::FromIo(errno);
         Lose();
         return Fail(error);
     }
-    if (::ioctl(fd_, TIOCOUTQ, &outQue) != 0)
-        outQue = 0;
+    // Serve has just looked at the output queue, unless nothing was written
+    // since it ran empty.
+    const DWORD outQue = txBusy_ ? FTxQueued : 0;
     if (Errors)
         *Errors = errors_;
     errors_ = 0;
     if (Status)
-        *Status = COMSTAT{ 0, static_cast<DWORD>(inQue), static_cast<DWORD>(outQue) };
+        *Status = COMSTAT{ 0, static_cast<DWORD>(inQue), outQue };
     return true;
 }
 
@@ -460,9 +463,11 @@ void TSerialFile::WatchLine(Clock::time_point Now)
         int outQue = 0;
         if (::ioctl(fd_, TIOCOUTQ, &outQue) != 0 || outQue == 0) {
             txBusy_ = false;
+            FTxQueued = 0;
             txCheck_ = Clock::time_point::max();
             eventsPending_ |= EV_TXEMPTY;
         } else {
+            FTxQueued = static_cast<DWORD>(outQue);
             // The driver says nothing when its queue runs empty: look again
             // when it should have.
             txCheck_ = Now + std::chrono::microseconds(std::uint64_t(outQue) * charMicroseconds_ + 1000);

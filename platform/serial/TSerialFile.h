@@ -104,6 +104,7 @@ private:
     bool modemWorks_ = true;
     int modem_ = 0;
     bool txBusy_ = false;
+    Win32::DWORD FTxQueued = 0; // the output queue when last looked at
     Clock::time_point txCheck_ = Clock::time_point::max();
     Op read_, write_, wait_;
 };
