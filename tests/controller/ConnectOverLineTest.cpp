@@ -187,13 +187,17 @@ TEST_F(ConnectOverLine, TheLineVanishingDuringTrafficAgainAndAgainIsReopenedEach
 {
     ConnectUntilLiveData();
     for (int round = 1; round <= 50; ++round) {
-        const int opens = Opens;
+        const int opened = LinesOpened;
         Sim([](SimController& c) { c.Faults().Next(Fault::Vanish); });
         ASSERT_TRUE(WaitFor([this] { return Line->HungUp(); })) << "round " << round;
         Plug();
-        ASSERT_TRUE(WaitFor([&] { return Opens > opens; }, 20000)) << "round " << round;
+        // This round's loss reported, then the new line opened: an open that
+        // fails while the old device is still let go is tried again, and
+        // counts for no round.
+        ASSERT_TRUE(WaitFor(
+            [&] { return Log.Count(QStringLiteral("Błąd portu, Error: ")) >= round && LinesOpened > opened; }, 20000))
+            << "round " << round;
     }
-    EXPECT_GE(Log.Count(QStringLiteral("Błąd portu, Error: ")), 50);
     ASSERT_TRUE(WaitFor([this] { return LiveDataFlow(); }, 20000));
 }
 

@@ -55,13 +55,15 @@ protected:
         Wiring.Unbind();
     }
 
-    // A new line behind the port's name; the old one, if any, is gone.
+    // A new line behind the port's name; the old one, if any, is gone. The
+    // name never points at a terminal that is no line's any more.
     void Plug()
     {
-        Line = std::make_unique<SimPtyLine>();
-        ASSERT_TRUE(Line->Valid());
+        auto line = std::make_unique<SimPtyLine>();
+        ASSERT_TRUE(line->Valid());
         QFile::remove(PortPath);
-        ASSERT_TRUE(QFile::link(Line->SlavePath(), PortPath));
+        ASSERT_TRUE(QFile::link(line->SlavePath(), PortPath));
+        Line = std::move(line);
     }
     void Sim(const std::function<void(SimController&)>& Use) { Line->WithController(Use); }
 
@@ -75,6 +77,7 @@ protected:
     void Opened(TObject* Sender, const QString& Name, std::uint32_t Result)
     {
         ++Opens;
+        LinesOpened += Result == 0;
         Wiring.HandleOpen(Sender, Name, Result);
     }
 
@@ -84,5 +87,6 @@ protected:
     TMorvConnection Link{ nullptr };
     TModelLinkWiring Wiring{ Link, Model };
     LogRecorder Log;
-    int Opens = 0;
+    int Opens = 0;       // open events, failed ones too
+    int LinesOpened = 0; // opens that succeeded
 };

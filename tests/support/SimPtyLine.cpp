@@ -1,13 +1,17 @@
 #include "tests/support/SimPtyLine.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/eventfd.h>
 #include <time.h>
 #include <unistd.h>
 
 SimPtyLine::SimPtyLine(std::uint32_t BaudRate, int BitsPerByte)
-    : stopFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+    : heldSlave_(pty_.Valid() ? ::open(pty_.SlavePath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_CLOEXEC) : -1)
+    , stopFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
     , charTime_(std::chrono::duration_cast<Clock::duration>(
           std::chrono::nanoseconds(1'000'000'000LL * BitsPerByte / (BaudRate ? BaudRate : 1))))
 {
@@ -24,6 +28,8 @@ SimPtyLine::~SimPtyLine()
     }
     if (stopFd_ >= 0)
         ::close(stopFd_);
+    if (heldSlave_ >= 0)
+        ::close(heldSlave_);
 }
 
 void SimPtyLine::WithController(const std::function<void(SimController&)>& Use)
@@ -52,6 +58,14 @@ bool SimPtyLine::HungUp()
 
 void SimPtyLine::Run()
 {
+    // The line stands for hardware that keeps its pace however busy the
+    // machine is: a byte held back by the scheduler would be a gap inside a
+    // frame, which the program rightly takes for a broken reply. Where the
+    // system allows it, this thread runs before ordinary ones; it sleeps
+    // between bytes, so it takes no more time than before.
+    sched_param priority{};
+    priority.sched_priority = ::sched_get_priority_min(SCHED_FIFO);
+    ::pthread_setschedparam(::pthread_self(), SCHED_FIFO, &priority);
     for (;;) {
         long long timeoutNs = -1;
         {

@@ -24,7 +24,7 @@ public:
     SimPtyLine(const SimPtyLine&) = delete;
     SimPtyLine& operator=(const SimPtyLine&) = delete;
 
-    bool Valid() const { return pty_.Valid() && stopFd_ >= 0; }
+    bool Valid() const { return pty_.Valid() && heldSlave_ >= 0 && stopFd_ >= 0; }
     const QString& SlavePath() const { return pty_.SlavePath(); }
 
     // The controller, under the line's lock (the line's thread serves it).
@@ -53,6 +53,10 @@ private:
     bool Drained() const { return out_.empty(); }
 
     PtyPair pty_;
+    // The line keeps its terminal's number for as long as it lives, even
+    // after the far end has hung up: a name left pointing at that number
+    // must never lead a program to a terminal made later by someone else.
+    int heldSlave_ = -1;
     int stopFd_ = -1;
     Clock::duration charTime_;
     std::mutex mutex_;
