@@ -72,8 +72,8 @@ TKontrolkaNastaw::TKontrolkaNastaw(TComponent* AOwner) : TMyPanel(AOwner)
     FDetailsButton->SetFontInheritance(EditorFontInheritance);
     FDetailsButton->SetVisible(false);
 
-    for (QWidget* child : { static_cast<QWidget*>(FSpinner), static_cast<QWidget*>(FList),
-             static_cast<QWidget*>(FDetailsButton) })
+    for (QWidget* child :
+        { static_cast<QWidget*>(FSpinner), static_cast<QWidget*>(FList), static_cast<QWidget*>(FDetailsButton) })
         child->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, &TKontrolkaNastaw::FocusMoved);
     ApplyFonts();
@@ -81,8 +81,8 @@ TKontrolkaNastaw::TKontrolkaNastaw(TComponent* AOwner) : TMyPanel(AOwner)
 
 TKontrolkaNastaw::~TKontrolkaNastaw()
 {
-    for (QWidget* child : { static_cast<QWidget*>(FSpinner), static_cast<QWidget*>(FList),
-             static_cast<QWidget*>(FDetailsButton) })
+    for (QWidget* child :
+        { static_cast<QWidget*>(FSpinner), static_cast<QWidget*>(FList), static_cast<QWidget*>(FDetailsButton) })
         child->removeEventFilter(this);
 }
 
@@ -235,7 +235,8 @@ void TKontrolkaNastaw::ArrangeChildren()
     const int w = r.width();
     const int h = r.height();
     const int valueLeft = static_cast<int>(std::trunc(w * FCaptionShare + 0.5));
-    FCaptionPanel->SetAlignedBounds(r.left() + CaptionMarginLeft, r.top(), valueLeft - CaptionMarginLeft - CaptionMarginRight, h);
+    FCaptionPanel->SetAlignedBounds(r.left() + CaptionMarginLeft, r.top(),
+        valueLeft - CaptionMarginLeft - CaptionMarginRight, h);
     TControl* shown = FSpinner->isVisibleTo(this) ? static_cast<TControl*>(FSpinner) : FList;
     const int side = shown->Height();
     FDetailsButton->SetAlignedBounds(r.left() + w - side, r.top() + (h - side) / 2, side, side);

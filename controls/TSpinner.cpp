@@ -224,8 +224,8 @@ int TSpinner::CheckPosition(int Base, int Delta) const
             offset += span;
         return static_cast<int>(FMin + offset);
     }
-    int pos = static_cast<int>(std::clamp<std::int64_t>(
-        sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    int pos = static_cast<int>(
+        std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     CheckPosition(pos);
     return pos;
 }

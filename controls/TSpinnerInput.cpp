@@ -94,8 +94,8 @@ int TSpinner::DragDelta(int Y) const
     const long double delta = std::floor((FDragWrap + FDragAnchor.y() - Y) * FDragScale + 0.5L);
     if (std::isnan(delta))
         return 0;
-    return static_cast<int>(std::clamp<long double>(
-        delta, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<long double>(delta, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 void TSpinner::SpinMouseMove(TObject*, TShiftState, int X, int Y)
@@ -196,8 +196,9 @@ bool TSpinner::DoMouseWheel(TShiftState Shift, int Delta, const QPoint& Position
         FWheelAccumulator += Delta;
         EditValidatePos();
         const std::int64_t steps = static_cast<std::int64_t>(FWheelAccumulator) * step / FWheelNotch;
-        SpinClick(code, static_cast<int>(std::clamp<std::int64_t>(
-                            steps, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())),
+        SpinClick(code,
+            static_cast<int>(
+                std::clamp<std::int64_t>(steps, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())),
             true);
         if (!FMouseWheelDelay)
             WheelOnTimer(FWheelTimer);
@@ -280,7 +281,9 @@ bool TSpinner::EditKeyPress(QKeyEvent* Event)
         KeyDown(key, shift);
         return true;
     case VK_ESCAPE:
-        if (!UpdateEditCheck())
+        // Unless it restores edited text or cancels a mouse hold, Esc is
+        // the edit's (and its form's).
+        if (!UpdateEditCheck() && !(FHolding & MouseHold))
             return false;
         KeyDown(key, shift);
         return true;
@@ -318,8 +321,7 @@ bool TSpinner::EditMouse(QMouseEvent* Event)
     case QEvent::MouseMove:
         if (FSelecting)
             return false;
-        if (!(Event->buttons() & Qt::LeftButton)
-            || (at - FSelectAnchor).manhattanLength() < Mouse::DragThreshold)
+        if (!(Event->buttons() & Qt::LeftButton) || (at - FSelectAnchor).manhattanLength() < Mouse::DragThreshold)
             return true;
         FSelecting = true;
         line->setCursorPosition(line->cursorPositionAt(FSelectAnchor));

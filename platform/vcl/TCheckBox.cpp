@@ -2,7 +2,9 @@
 
 #include <QCheckBox>
 
-TCheckBox::TCheckBox(TComponent* AOwner) : TWrapperControl(AOwner, new QCheckBox), FBox(static_cast<QCheckBox*>(Inner()))
+TCheckBox::TCheckBox(TComponent* AOwner)
+    : TWrapperControl(AOwner, new QCheckBox)
+    , FBox(static_cast<QCheckBox*>(Inner()))
 {
     FBox->setObjectName(QStringLiteral("box"));
     resize(97, 17);

@@ -25,8 +25,9 @@ private:
     TComboBox* FOwner;
 };
 
-TComboBox::TComboBox(TComponent* AOwner) : TWrapperControl(AOwner, new TPopupCombo(this)),
-                                           FCombo(static_cast<QComboBox*>(Inner()))
+TComboBox::TComboBox(TComponent* AOwner)
+    : TWrapperControl(AOwner, new TPopupCombo(this))
+    , FCombo(static_cast<QComboBox*>(Inner()))
 {
     FCombo->setObjectName(QStringLiteral("combo"));
     FCombo->setEditable(false);

@@ -59,8 +59,8 @@ void TEdit::SetAlignment(TAlignment Value)
 {
     FAlignment = Value;
     const Qt::Alignment horizontal = Value == taLeftJustify ? Qt::AlignLeft
-        : Value == taRightJustify                         ? Qt::AlignRight
-                                                          : Qt::AlignHCenter;
+        : Value == taRightJustify                           ? Qt::AlignRight
+                                                            : Qt::AlignHCenter;
     FLine->setAlignment(horizontal | Qt::AlignVCenter);
 }
 

@@ -1,9 +1,9 @@
 #include "platform/vcl/TUpDown.h"
 
 #include <QMouseEvent>
-#include <algorithm>
 #include <QPainter>
 #include <QStyleOption>
+#include <algorithm>
 
 namespace {
 TMouseButton ButtonOf(Qt::MouseButton Button)
@@ -52,8 +52,8 @@ void TUpDown::paintEvent(QPaintEvent*)
         QStyleOption arrow;
         arrow.initFrom(this);
         arrow.rect = button.rect.adjusted(2, 1, -2, -1);
-        style()->drawPrimitive(direction == updUp ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown,
-            &arrow, &painter, this);
+        style()->drawPrimitive(direction == updUp ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown, &arrow,
+            &painter, this);
     }
 }
 

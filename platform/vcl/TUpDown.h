@@ -6,8 +6,7 @@
 
 // The arrow asked for, the position it would lead to; a handler that clears
 // AllowChange keeps the position.
-using TUDChangingEventEx =
-    TClosure<void(TObject* Sender, bool& AllowChange, int NewValue, TUpDownDirection Direction)>;
+using TUDChangingEventEx = TClosure<void(TObject* Sender, bool& AllowChange, int NewValue, TUpDownDirection Direction)>;
 using TMouseMoveEvent = TClosure<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 
 // Two arrow buttons, up over down. A left press on one asks OnChangingEx for

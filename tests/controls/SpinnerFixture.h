@@ -66,8 +66,7 @@ protected:
     QLineEdit* Line() const { return spinner->Edit()->LineEdit(); }
     TUpDown* Buttons() const { return spinner->Buttons(); }
 
-    void Key(QEvent::Type Type, Qt::Key Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier,
-        bool AutoRepeat = false)
+    void Key(QEvent::Type Type, Qt::Key Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier, bool AutoRepeat = false)
     {
         QKeyEvent event(Type, Key, Modifiers, QString(), AutoRepeat);
         QApplication::sendEvent(Line(), &event);
