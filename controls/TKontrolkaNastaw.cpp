@@ -25,6 +25,8 @@ TKontrolkaNastaw::TKontrolkaNastaw(TComponent* AOwner) : TMyPanel(AOwner)
     SetParentColor(true);
     SetParentBackground(false);
     SetFontInheritance(EditorFontInheritance);
+    TControlStyle style = ControlStyle();
+    SetControlStyle(style << csClickEvents);
 
     FCaptionPanel = new TMyPanel(this);
     FCaptionPanel->SetName(QStringLiteral("caption"));
@@ -38,6 +40,7 @@ TKontrolkaNastaw::TKontrolkaNastaw(TComponent* AOwner) : TMyPanel(AOwner)
     FCaptionPanel->SetParentFont(true);
     FCaptionPanel->SetParentBackground(false);
     FCaptionPanel->SetWordWrap(true);
+    FCaptionPanel->SetControlStyle(style << csClickEvents);
     FCaptionPanel->OnClick = TNotifyEvent(this, &TKontrolkaNastaw::CaptionClick);
     FCaptionPanel->OnDblClick = TNotifyEvent(this, &TKontrolkaNastaw::CaptionDblClick);
 
@@ -81,6 +84,8 @@ TKontrolkaNastaw::TKontrolkaNastaw(TComponent* AOwner) : TMyPanel(AOwner)
 
 TKontrolkaNastaw::~TKontrolkaNastaw()
 {
+    // The focus moves while the children go; this editor must not hear it.
+    disconnect(qApp, nullptr, this, nullptr);
     for (QWidget* child :
         { static_cast<QWidget*>(FSpinner), static_cast<QWidget*>(FList), static_cast<QWidget*>(FDetailsButton) })
         child->removeEventFilter(this);

@@ -17,8 +17,9 @@ TEST_F(SpinnerTest, AHeldKeyStepsByLinesAndEndsWithOneEndScroll)
     Key(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier, true);
     EXPECT_TRUE(spinner->Scrolling());
     Key(QEvent::KeyRelease, Qt::Key_Up);
-    EXPECT_EQ(recorder.Steps, (std::vector<std::pair<TScrollCode, int>>{
-                                  { scLineUp, 1 }, { scLineUp, 2 }, { scLineUp, 3 }, { scEndScroll, 3 } }));
+    EXPECT_EQ(recorder.Steps,
+        (std::vector<std::pair<TScrollCode, int>>{ { scLineUp, 1 }, { scLineUp, 2 }, { scLineUp, 3 },
+            { scEndScroll, 3 } }));
     EXPECT_EQ(recorder.Changes, 3);
     EXPECT_FALSE(spinner->Scrolling());
     EXPECT_EQ(spinner->ScrollStartPosition(), 3);
@@ -179,8 +180,7 @@ TEST_F(SpinnerTest, AFineWheelStepsOnceAMessage)
     for (quint64 time : { 2000, 2010, 2020 })
         Wheel(40, time);
     EXPECT_EQ(spinner->Position(), 3);
-    EXPECT_EQ(recorder.Codes(),
-        (std::vector{ scLineUp, scEndScroll, scLineUp, scEndScroll, scLineUp, scEndScroll }));
+    EXPECT_EQ(recorder.Codes(), (std::vector{ scLineUp, scEndScroll, scLineUp, scEndScroll, scLineUp, scEndScroll }));
 }
 
 TEST_F(SpinnerTest, TheFirstClickAndADoubleClickSelectTheWholeText)
