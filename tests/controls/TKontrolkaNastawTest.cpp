@@ -1,7 +1,7 @@
 // The setting editor: its layout, the value it takes from its spinner or
 // list through FOnScroll, its warning colour, disabled state and focus.
-#include "ControlFixture.h"
 #include "controls/TKontrolkaNastaw.h"
+#include "ControlFixture.h"
 #include "controls/TMyButton.h"
 #include "controls/TMyComboBox.h"
 #include "controls/TSpinner.h"

@@ -1,7 +1,7 @@
 // The combo box whose open list fits its longest item, and its immediate
 // repaint of a selection the program makes.
-#include "ControlFixture.h"
 #include "controls/TMyComboBox.h"
+#include "ControlFixture.h"
 #include "platform/vcl/TScreen.h"
 
 #include <QAbstractItemView>
