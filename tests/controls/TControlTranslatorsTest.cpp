@@ -1,13 +1,11 @@
 // The language module's rules for setting editors, live-value bars and
 // spinners.
 #include "ControlFixture.h"
+#include "controls/TControlTranslators.h"
 #include "controls/TKontrolkaNastaw.h"
-#include "controls/TKontrolkaNastawTranslator.h"
 #include "controls/TKontrolkaPB.h"
-#include "controls/TKontrolkaPBTranslator.h"
 #include "controls/TMyButton.h"
 #include "controls/TSpinner.h"
-#include "controls/TSpinnerTranslator.h"
 #include "foundation/TModulJezyka.h"
 
 using namespace Vcl::Morvctrls;
@@ -30,11 +28,8 @@ TEST(ControlTranslators, TranslateEditorsBarsAndSpinnersByTheirOwnRules)
 {
     TFixedLanguage module;
     ASSERT_TRUE(module.LoadLanguage(TModulJezyka::LanguageRussian));
-    const TKontrolkaNastawTranslator editors;
-    const TKontrolkaPBTranslator bars;
-    const TSpinnerTranslator spinners;
-    for (const TTagTranslator* translator : std::initializer_list<const TTagTranslator*>{ &editors, &bars, &spinners })
-        module.AddTagTranslator(translator);
+    const TControlTranslators translators;
+    translators.AddTo(module);
 
     TForm form(nullptr);
     auto* setting = new TKontrolkaNastaw(&form);
