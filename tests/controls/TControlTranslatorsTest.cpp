@@ -1,7 +1,7 @@
 // The language module's rules for setting editors, live-value bars and
 // spinners.
-#include "ControlFixture.h"
 #include "controls/TControlTranslators.h"
+#include "ControlFixture.h"
 #include "controls/TKontrolkaNastaw.h"
 #include "controls/TKontrolkaPB.h"
 #include "controls/TMyButton.h"
@@ -18,8 +18,8 @@ public:
     {
         if (Id != LanguageRussian || !List)
             return false;
-        *List = { "[9]", "01200=Temperatura", "01201=Help 1", "01202=Help 2", "00300=Three", "00302=Three help",
-            "[6]", "000700=Six", "000701=Six hint", "[10]", "079=Name hint" };
+        *List = { "[9]", "01200=Temperatura", "01201=Help 1", "01202=Help 2", "00300=Three", "00302=Three help", "[6]",
+            "000700=Six", "000701=Six hint", "[10]", "079=Name hint" };
         return true;
     }
 };

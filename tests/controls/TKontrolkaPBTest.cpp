@@ -1,9 +1,9 @@
 // The live-value and injection-time panels: fonts fitted to the width, the
 // trace-colour bar's column, the value text, the name's state and the
 // injector's check box.
+#include "controls/TKontrolkaPB.h"
 #include "ControlFixture.h"
 #include "controls/TKontrolkaCW.h"
-#include "controls/TKontrolkaPB.h"
 #include "controls/TMyCustomGridPanel.h"
 #include "platform/vcl/TCheckBox.h"
 #include "platform/vcl/TPaintBox.h"
