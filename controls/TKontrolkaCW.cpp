@@ -21,6 +21,7 @@ TKontrolkaCW::TKontrolkaCW(TComponent* AOwner) : TMyPanel(AOwner)
     FLabelPanel->SetBevelOuter(bvNone);
     FLabelPanel->Font()->SetColor(TKontrolkaPB::CrossedOutColor);
     FLabelPanel->Font()->SetStyle(TFontStyles{ fsBold });
+    FLabelPanel->SetStyleElements(TStyleElements{ seClient, seBorder });
 
     FCheckBox = new TCheckBox(this);
     FCheckBox->SetName(QStringLiteral("check"));

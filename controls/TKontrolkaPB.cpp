@@ -21,6 +21,8 @@ TMyPanel* NewTextPanel(TWinControl* Parent, const QString& Name, TAlignment Alig
     panel->Font()->SetSize(9);
     panel->SetParentColor(true);
     panel->SetParentBackground(false);
+    // The name shows its state in its font's colour.
+    panel->SetStyleElements(TStyleElements{ seClient, seBorder });
     return panel;
 }
 }

@@ -6,8 +6,8 @@
 namespace Vcl::Morvctrls {
 
 namespace {
-constexpr std::uint32_t ColumnFormatBits =
-    HDF_CHECKBOX | HDF_CHECKED | HDF_FIXEDWIDTH | HDF_SORTDOWN | HDF_SORTUP | HDF_SPLITBUTTON;
+constexpr std::uint32_t ColumnFormatBits
+    = HDF_CHECKBOX | HDF_CHECKED | HDF_FIXEDWIDTH | HDF_SORTDOWN | HDF_SORTUP | HDF_SPLITBUTTON;
 }
 
 TMyListView::TMyListView(TComponent* AOwner) : TListView(AOwner)

@@ -1,7 +1,7 @@
 // The list view's header: the columns' format bits, the header styles and
 // the double clicks, check-box clicks and split-button clicks it reports.
-#include "ControlFixture.h"
 #include "controls/TMyListView.h"
+#include "ControlFixture.h"
 #include "platform/vcl/HeaderControlFlags.h"
 #include "platform/vcl/TListViewHeader.h"
 
