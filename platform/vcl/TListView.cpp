@@ -6,9 +6,10 @@
 #include <QMouseEvent>
 #include <QTreeWidget>
 
-TListView::TListView(TComponent* AOwner) : TWrapperControl(AOwner, new QTreeWidget),
-                                           FTree(static_cast<QTreeWidget*>(Inner())),
-                                           FColumns(std::make_unique<TListColumns>(this))
+TListView::TListView(TComponent* AOwner)
+    : TWrapperControl(AOwner, new QTreeWidget)
+    , FTree(static_cast<QTreeWidget*>(Inner()))
+    , FColumns(std::make_unique<TListColumns>(this))
 {
     FTree->setObjectName(QStringLiteral("tree"));
     FTree->setRootIsDecorated(false);
