@@ -1,27 +1,30 @@
 #include "controls/TKontrolkaCW.h"
 
 #include "controls/TKontrolkaPB.h"
-#include "controls/TMyCustomGridPanel.h"
 #include "platform/vcl/TCheckBox.h"
 #include "platform/vcl/TCursor.h"
+#include "platform/vcl/TCustomGridPanel.h"
 
 namespace Vcl::Morvctrls {
 
-TKontrolkaCW::TKontrolkaCW(TComponent* AOwner) : TMyPanel(AOwner)
+TKontrolkaCW::TKontrolkaCW(TComponent* AOwner) : TPanel(AOwner)
 {
     SetShowCaption(true);
     SetBevelOuter(bvNone);
     SetBevelKind(bkTile);
     SetBevelEdges(TBevelEdges{ beBottom });
+    Padding()->SetRight(2);
 
-    FLabelPanel = new TMyPanel(this);
+    FLabelPanel = new TPanel(this);
     FLabelPanel->SetName(QStringLiteral("label"));
     FLabelPanel->SetParent(this);
     FLabelPanel->SetAlign(alRight);
+    FLabelPanel->SetBounds(0, 0, 15, Height());
+    FLabelPanel->Margins()->SetMargins(8, 0, 3, 0);
+    FLabelPanel->SetAlignWithMargins(true);
     FLabelPanel->SetBevelOuter(bvNone);
     FLabelPanel->Font()->SetColor(TKontrolkaPB::CrossedOutColor);
     FLabelPanel->Font()->SetStyle(TFontStyles{ fsBold });
-    FLabelPanel->SetStyleElements(TStyleElements{ seClient, seBorder });
 
     FCheckBox = new TCheckBox(this);
     FCheckBox->SetName(QStringLiteral("check"));
@@ -32,9 +35,10 @@ TKontrolkaCW::TKontrolkaCW(TComponent* AOwner) : TMyPanel(AOwner)
     FCheckBox->SetChecked(true);
     FCheckBox->SetShowHint(true);
 
-    FGrid = new TMyCustomGridPanel(this);
+    FGrid = new TCustomGridPanel(this);
     FGrid->SetName(QStringLiteral("grid"));
     FGrid->SetParent(this);
+    FGrid->SetAlign(alClient);
     FGrid->SetBevelOuter(bvNone);
     FGrid->SetShowCaption(false);
     FGrid->RowCollection()->Clear();
@@ -46,14 +50,15 @@ TKontrolkaCW::TKontrolkaCW(TComponent* AOwner) : TMyPanel(AOwner)
     FBar1 = new TKontrolkaPB(this, 0.5, 1.0);
     FBar1->SetName(QStringLiteral("bar1"));
     FBar1->SetAlign(alClient);
-    // The grid keeps the second panel at the right of its cell, its width
-    // leaving the margin on the left.
+    FBar1->SetAlignWithMargins(false);
     FBar2 = new TKontrolkaPB(this, 0.5, 1.0);
     FBar2->SetName(QStringLiteral("bar2"));
+    FBar2->SetAlign(alClient);
+    FBar2->Margins()->SetMargins(5, 0, 0, 0);
+    FBar2->SetAlignWithMargins(true);
     FBar2->NamePanel()->setCursor(CursorShape(crHandPoint));
     FBar1->SetParent(FGrid);
     FBar2->SetParent(FGrid);
-    FBar2->SetAnchors(TAnchors{ akRight });
 }
 
 TKontrolkaCW::~TKontrolkaCW() = default;
@@ -75,19 +80,6 @@ void TKontrolkaCW::SetCheckedSilently(bool Checked)
     FCheckBox->OnClick = nullptr;
     FCheckBox->SetChecked(Checked);
     FCheckBox->OnClick = onClick;
-}
-
-void TKontrolkaCW::resizeEvent(QResizeEvent* Event)
-{
-    TMyPanel::resizeEvent(Event);
-    const QRect r = contentsRect().adjusted(0, 0, -PaddingRight, 0);
-    const int labelLeft = r.right() + 1 - LabelMarginRight - LabelWidth;
-    FLabelPanel->SetAlignedBounds(labelLeft, r.top(), LabelWidth, r.height());
-    FCheckBox->SetAlignedBounds(0, 0, LabelWidth, r.height());
-    FGrid->SetAlignedBounds(r.left(), r.top(), std::max(0, labelLeft - LabelMarginLeft - r.left()), r.height());
-    FGrid->Realign();
-    const TRect cell = FGrid->GetCellRect(1, 0);
-    FBar2->SetBounds(0, 0, std::max(0, cell.Width() - Bar2MarginLeft), cell.Height());
 }
 
 } // namespace Vcl::Morvctrls

@@ -18,6 +18,7 @@ const TFontAttributes EditorFontInheritance{ atFontName, atFontHeight, atFontSiz
 
 TKontrolkaNastaw::TKontrolkaNastaw(TComponent* AOwner) : TMyPanel(AOwner)
 {
+    DisableAlign();
     SetShowCaption(false);
     SetAlignment(taLeftJustify);
     SetBevelOuter(bvNone);
@@ -40,6 +41,7 @@ TKontrolkaNastaw::TKontrolkaNastaw(TComponent* AOwner) : TMyPanel(AOwner)
     FCaptionPanel->SetParentFont(true);
     FCaptionPanel->SetParentBackground(false);
     FCaptionPanel->SetWordWrap(true);
+    FCaptionPanel->Margins()->SetMargins(5, 0, 3, 0);
     FCaptionPanel->SetControlStyle(style << csClickEvents);
     FCaptionPanel->OnClick = TNotifyEvent(this, &TKontrolkaNastaw::CaptionClick);
     FCaptionPanel->OnDblClick = TNotifyEvent(this, &TKontrolkaNastaw::CaptionDblClick);
@@ -80,6 +82,7 @@ TKontrolkaNastaw::TKontrolkaNastaw(TComponent* AOwner) : TMyPanel(AOwner)
         child->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, &TKontrolkaNastaw::FocusMoved);
     ApplyFonts();
+    EnableAlign();
 }
 
 TKontrolkaNastaw::~TKontrolkaNastaw()
@@ -234,35 +237,34 @@ void TKontrolkaNastaw::Dispatch(TMessage& Message)
 
 // --- layout ----------------------------------------------------------------
 
-void TKontrolkaNastaw::ArrangeChildren()
+void TKontrolkaNastaw::CustomAlignPosition(TControl* AControl, int& NewLeft, int& NewTop, int& NewWidth, int& NewHeight,
+    TRect& Rect)
 {
-    const QRect r = contentsRect();
-    const int w = r.width();
-    const int h = r.height();
+    const int w = Rect.Width();
+    const int h = Rect.Height();
     const int valueLeft = static_cast<int>(std::trunc(w * FCaptionShare + 0.5));
-    FCaptionPanel->SetAlignedBounds(r.left() + CaptionMarginLeft, r.top(),
-        valueLeft - CaptionMarginLeft - CaptionMarginRight, h);
-    TControl* shown = FSpinner->isVisibleTo(this) ? static_cast<TControl*>(FSpinner) : FList;
-    const int side = shown->Height();
-    FDetailsButton->SetAlignedBounds(r.left() + w - side, r.top() + (h - side) / 2, side, side);
-    const bool button = FDetailsButton->isVisibleTo(this);
-    for (TControl* editor : { static_cast<TControl*>(FSpinner), static_cast<TControl*>(FList) }) {
-        const int height = editor->Height();
-        editor->SetAlignedBounds(r.left() + valueLeft, r.top() + (h - height) / 2,
-            w - valueLeft - (button ? height : 0), height);
+    if (AControl == FCaptionPanel) {
+        const TMargins* margins = FCaptionPanel->Margins();
+        NewLeft = Rect.Left + margins->Left();
+        NewTop = Rect.Top;
+        NewWidth = valueLeft - margins->Left() - margins->Right();
+        NewHeight = h;
+    } else if (AControl == FDetailsButton) {
+        const int side = (FSpinner->isVisibleTo(this) ? static_cast<TControl*>(FSpinner) : FList)->Height();
+        NewWidth = NewHeight = side;
+        NewTop = Rect.Top + ((h - side) >> 1);
+        NewLeft = Rect.Left + w - side;
+    } else if (AControl == FSpinner || AControl == FList) {
+        NewTop = Rect.Top + ((h - NewHeight) >> 1);
+        NewLeft = Rect.Left + valueLeft;
+        NewWidth = w - valueLeft - (FDetailsButton->isVisibleTo(this) ? NewHeight : 0);
     }
-}
-
-void TKontrolkaNastaw::resizeEvent(QResizeEvent* Event)
-{
-    TMyPanel::resizeEvent(Event);
-    ArrangeChildren();
 }
 
 bool TKontrolkaNastaw::eventFilter(QObject*, QEvent* Event)
 {
     if (Event->type() == QEvent::ShowToParent || Event->type() == QEvent::HideToParent)
-        ArrangeChildren();
+        Realign();
     return false;
 }
 

@@ -21,8 +21,6 @@ public:
 
     // The light red that marks a value needing attention.
     static constexpr TColor WarningColor = 10460660;
-    static constexpr int CaptionMarginLeft = 5;
-    static constexpr int CaptionMarginRight = 3;
 
     int Value() const { return FValue; }
     TMyPanel* CaptionPanel() const { return FCaptionPanel; }
@@ -34,8 +32,6 @@ public:
     void SetVisibleEnabled(bool Visible, bool Enabled);
     void SetWarning(bool On);
     void FocusEditor();
-    // Places caption, value editor and button for the current width.
-    void ArrangeChildren();
 
     TNotifyEvent FOnDetailsClick;
     TNotifyEvent FOnChange;
@@ -51,7 +47,12 @@ protected:
     void Click() override;
     void FontChanged() override;
     void Dispatch(TMessage& Message) override;
-    void resizeEvent(QResizeEvent* Event) override;
+    // The caption takes FCaptionShare of the width less its margins, the
+    // value editor the rest less the square button when that shows; both
+    // editors and the button are centred vertically.
+    void CustomAlignPosition(TControl* AControl, int& NewLeft, int& NewTop, int& NewWidth, int& NewHeight,
+        TRect& Rect) override;
+    // A child shown or hidden changes the layout.
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
@@ -65,10 +66,10 @@ private:
     void ListChange(TObject* Sender);
 
     int FValue = 0;
-    TMyPanel* FCaptionPanel;
-    TMyButton* FDetailsButton;
-    TSpinner* FSpinner;
-    TMyComboBox* FList;
+    TMyPanel* FCaptionPanel = nullptr;
+    TMyButton* FDetailsButton = nullptr;
+    TSpinner* FSpinner = nullptr;
+    TMyComboBox* FList = nullptr;
     bool FApplyingFonts = false;
 };
 

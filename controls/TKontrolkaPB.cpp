@@ -1,7 +1,7 @@
 #include "controls/TKontrolkaPB.h"
 
-#include "controls/TMyCustomGridPanel.h"
 #include "platform/vcl/TCursor.h"
+#include "platform/vcl/TCustomGridPanel.h"
 #include "platform/vcl/TPaintBox.h"
 
 #include <algorithm>
@@ -9,9 +9,9 @@
 namespace Vcl::Morvctrls {
 
 namespace {
-TMyPanel* NewTextPanel(TWinControl* Parent, const QString& Name, TAlignment Alignment)
+TPanel* NewTextPanel(TWinControl* Parent, const QString& Name, TAlignment Alignment)
 {
-    auto* panel = new TMyPanel(Parent);
+    auto* panel = new TPanel(Parent);
     panel->SetName(Name);
     panel->SetParent(Parent);
     panel->SetAlign(alClient);
@@ -21,17 +21,15 @@ TMyPanel* NewTextPanel(TWinControl* Parent, const QString& Name, TAlignment Alig
     panel->Font()->SetSize(9);
     panel->SetParentColor(true);
     panel->SetParentBackground(false);
-    // The name shows its state in its font's colour.
-    panel->SetStyleElements(TStyleElements{ seClient, seBorder });
     return panel;
 }
 }
 
-TKontrolkaPB::TKontrolkaPB(TComponent* AOwner) : TMyPanel(AOwner)
+TKontrolkaPB::TKontrolkaPB(TComponent* AOwner) : TPanel(AOwner)
 {
 }
 
-TKontrolkaPB::TKontrolkaPB(TComponent* AOwner, double NameShare, double ValueShare) : TMyPanel(AOwner)
+TKontrolkaPB::TKontrolkaPB(TComponent* AOwner, double NameShare, double ValueShare) : TPanel(AOwner)
 {
     SetShowCaption(false);
     SetTag(-1);
@@ -42,9 +40,10 @@ TKontrolkaPB::TKontrolkaPB(TComponent* AOwner, double NameShare, double ValueSha
     SetParentColor(true);
     SetParentBackground(false);
 
-    FGrid = new TMyCustomGridPanel(this);
+    FGrid = new TCustomGridPanel(this);
     FGrid->SetName(QStringLiteral("grid"));
     FGrid->SetParent(this);
+    FGrid->SetAlign(alClient);
     FGrid->SetBevelOuter(bvNone);
     FGrid->SetShowCaption(false);
     FGrid->SetParentFont(false);
@@ -57,16 +56,19 @@ TKontrolkaPB::TKontrolkaPB(TComponent* AOwner, double NameShare, double ValueSha
     FGrid->ColumnCollection()->Items(1)->SetValue(NameShare);
     FGrid->ColumnCollection()->Items(2)->SetValue(ValueShare);
 
-    // The grid centres the bar in its column; its size leaves the margins.
     FBar = new TPaintBox(this);
     FBar->SetName(QStringLiteral("bar"));
     FBar->SetParent(FGrid);
     FBar->SetVisible(false);
+    FBar->Margins()->SetMargins(1, 1, 1, 1);
+    FBar->SetAlignWithMargins(true);
     FBar->setCursor(CursorShape(crHandPoint));
-    FBar->SetAnchors({});
+    FBar->SetAlign(alClient);
 
     FNamePanel = NewTextPanel(FGrid, QStringLiteral("name"), taLeftJustify);
+    FNamePanel->Padding()->SetLeft(3);
     FValuePanel = NewTextPanel(FGrid, QStringLiteral("value"), taRightJustify);
+    FValuePanel->Padding()->SetRight(2);
     FValuePanel->Font()->SetStyle(TFontStyles{ fsBold });
 }
 
@@ -107,18 +109,10 @@ void TKontrolkaPB::SetBarVisible(bool Reserve, bool Show)
     const int side = std::max(13, std::min({ FNamePanel->Font()->Height(), this->Width() / 5, Height() }));
     FBar->SetVisible(Reserve && Show);
     FGrid->ColumnCollection()->Items(0)->SetValue(Reserve ? side : 0);
+    // Centred vertically in its column.
     const int d = Height() - side;
-    const int top = d > 1 ? d >> 1 : 1;
-    const int bottom = d - (d >> 1) > 0 ? d - (d >> 1) : 1;
-    FBarMargins = { 1, top, 1, bottom };
-    PlaceBar();
-}
-
-void TKontrolkaPB::PlaceBar()
-{
-    const int column = static_cast<int>(FGrid->ColumnCollection()->Items(0)->Value());
-    FBar->SetBounds(0, 0, std::max(0, column - FBarMargins.left() - FBarMargins.right()),
-        std::max(0, FGrid->Height() - FBarMargins.top() - FBarMargins.bottom()));
+    FBar->Margins()->SetTop(d > 1 ? d >> 1 : 1);
+    FBar->Margins()->SetBottom(d - (d >> 1) > 0 ? d - (d >> 1) : 1);
 }
 
 void TKontrolkaPB::SetValueText(const QString& Text)
@@ -126,16 +120,6 @@ void TKontrolkaPB::SetValueText(const QString& Text)
     const QString caption = Text + u' ';
     if (FValuePanel->Caption() != caption)
         FValuePanel->SetCaption(caption);
-}
-
-void TKontrolkaPB::resizeEvent(QResizeEvent* Event)
-{
-    TMyPanel::resizeEvent(Event);
-    if (!FGrid)
-        return;
-    FGrid->SetAlignedBounds(contentsRect().x(), contentsRect().y(), contentsRect().width(), contentsRect().height());
-    PlaceBar();
-    FGrid->Realign();
 }
 
 } // namespace Vcl::Morvctrls

@@ -1,18 +1,15 @@
 #pragma once
-#include "controls/TMyPanel.h"
+#include "platform/vcl/TCustomPanel.h"
 
-#include <QMargins>
-
+class TCustomGridPanel;
 class TPaintBox;
 
 namespace Vcl::Morvctrls {
 
-class TMyCustomGridPanel;
-
 // One live value of the side panel: an optional bar in the colour of the
 // value's chart trace (the owner paints it), the value's name, and the value
 // in bold on the right.
-class TKontrolkaPB : public TMyPanel {
+class TKontrolkaPB : public TPanel {
     Q_OBJECT
 public:
     // A panel without children, as a form stream would make it.
@@ -21,12 +18,10 @@ public:
     TKontrolkaPB(TComponent* AOwner, double NameShare, double ValueShare);
     ~TKontrolkaPB() override;
 
-    TMyCustomGridPanel* Grid() const { return FGrid; }
-    TMyPanel* NamePanel() const { return FNamePanel; }
-    TMyPanel* ValuePanel() const { return FValuePanel; }
+    TCustomGridPanel* Grid() const { return FGrid; }
+    TPanel* NamePanel() const { return FNamePanel; }
+    TPanel* ValuePanel() const { return FValuePanel; }
     TPaintBox* Bar() const { return FBar; }
-    // The bar's distance to the edges of its column.
-    QMargins BarMargins() const { return FBarMargins; }
 
     void SetNameHint(const QString& Text);
     // Struck out in red, or marked in brown-orange, or plain black.
@@ -43,17 +38,11 @@ public:
     static constexpr TColor MarkedColor = 1136042;
     static constexpr TColor PlainColor = 0x000000;
 
-protected:
-    void resizeEvent(QResizeEvent* Event) override;
-
 private:
-    void PlaceBar();
-
-    TMyCustomGridPanel* FGrid = nullptr;
-    TMyPanel* FNamePanel = nullptr;
-    TMyPanel* FValuePanel = nullptr;
+    TCustomGridPanel* FGrid = nullptr;
+    TPanel* FNamePanel = nullptr;
+    TPanel* FValuePanel = nullptr;
     TPaintBox* FBar = nullptr;
-    QMargins FBarMargins{ 1, 1, 1, 1 };
 };
 
 } // namespace Vcl::Morvctrls

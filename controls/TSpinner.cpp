@@ -143,13 +143,13 @@ void TSpinner::SetStyle(TSpinnerStyle Value)
 {
     FStyle = Value;
     FButtons->setVisible(Value != ssEdit);
-    AlignControls();
+    Realign();
 }
 
 void TSpinner::SetAlignButton(TUDAlignButton Value)
 {
     FAlignButton = Value;
-    AlignControls();
+    Realign();
 }
 
 void TSpinner::SetAlignment(TAlignment Value)
@@ -162,7 +162,7 @@ void TSpinner::SetAutoSize(bool Value)
 {
     FEdit->SetAutoSize(Value);
     TWinControl::SetAutoSize(Value);
-    AlignControls();
+    Realign();
 }
 
 void TSpinner::SetText(const QString& Value)
@@ -374,26 +374,25 @@ void TSpinner::WheelOnTimer(TObject*)
 
 // --- layout and focus ------------------------------------------------------
 
-void TSpinner::AlignControls()
+void TSpinner::AlignControls(TControl* AControl, TRect& Rect)
 {
-    const QRect r = contentsRect();
-    const int h = AutoSize() ? FEdit->AutoHeight() : r.height();
+    const int h = AutoSize() ? FEdit->AutoHeight() : Rect.Height();
     const int buttons = FStyle == ssEdit ? 0 : GetSpinWidth(h);
-    const int editWidth = buttons < r.width() ? r.width() - buttons : 0;
+    const int editWidth = buttons < Rect.Width() ? Rect.Width() - buttons : 0;
     if (FAlignButton == udRight) {
-        FEdit->SetAlignedBounds(r.left(), r.top(), editWidth, h);
-        FButtons->SetAlignedBounds(r.left() + editWidth, r.top(), buttons, h);
+        FEdit->SetAlignedBounds(Rect.Left, Rect.Top, editWidth, h);
+        FButtons->SetAlignedBounds(Rect.Left + editWidth, Rect.Top, buttons, h);
     } else {
-        FButtons->SetAlignedBounds(r.left(), r.top(), buttons, h);
-        FEdit->SetAlignedBounds(r.left() + buttons, r.top(), editWidth, h);
+        FButtons->SetAlignedBounds(Rect.Left, Rect.Top, buttons, h);
+        FEdit->SetAlignedBounds(Rect.Left + buttons, Rect.Top, editWidth, h);
     }
+    TWinControl::AlignControls(AControl, Rect);
 }
 
 void TSpinner::resizeEvent(QResizeEvent* Event)
 {
     if (AutoSize() && height() != FEdit->AutoHeight())
         resize(width(), FEdit->AutoHeight());
-    AlignControls();
     TWinControl::resizeEvent(Event);
 }
 

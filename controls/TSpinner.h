@@ -129,6 +129,9 @@ protected:
     bool event(QEvent* Event) override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
+    // The edit and the buttons side by side, as high as the edit wants to
+    // be when it sizes itself.
+    void AlignControls(TControl* AControl, TRect& Rect) override;
 
 private:
     void ChangePosition(int Value);
@@ -141,7 +144,6 @@ private:
     void SetHolding(std::uint8_t Value);
     void StopDrag();
     void WheelOnTimer(TObject* Sender);
-    void AlignControls();
     // Delta of a drag whose pointer is at Y on the buttons.
     int DragDelta(int Y) const;
 

@@ -145,11 +145,13 @@ TEST(Gallery, RendersSpinnersSettingEditorsTheListViewAndIndicatorPanels)
     // The side panel: live values with and without bars, injection times.
     Heading(form.get(), QStringLiteral("Live values"), { 390, 196, 380, 22 });
     TTraceColours colours;
-    const char* names[][2] = { { "Engine speed", "850 rpm" }, { "Reducer temperature", "62 °C" },
-        { "Gas pressure", "1.02 bar" } };
+    const char* names[][2]
+        = { { "Engine speed", "850 rpm" }, { "Reducer temperature", "62 °C" }, { "Gas pressure", "1.02 bar" } };
     int top = 222;
+    TKontrolkaPB* speed = nullptr;
     for (int i = 0; i < 3; ++i) {
         auto* value = new TKontrolkaPB(form.get(), 60, 40);
+        speed = speed ? speed : value;
         value->SetParent(form.get());
         value->SetBounds(390, top, 380, value->FitFontsToWidth(24, 380));
         value->NamePanel()->SetCaption(QString::fromLatin1(names[i][0]));
@@ -159,7 +161,7 @@ TEST(Gallery, RendersSpinnersSettingEditorsTheListViewAndIndicatorPanels)
         value->SetBarVisible(i < 2, i < 2);
         top += value->Height() + 4;
     }
-    TMyPanel* offName = nullptr;
+    TPanel* offName = nullptr;
     for (int i = 0; i < 2; ++i) {
         auto* cylinder = new TKontrolkaCW(form.get());
         cylinder->SetParent(form.get());
@@ -192,6 +194,9 @@ TEST(Gallery, RendersSpinnersSettingEditorsTheListViewAndIndicatorPanels)
     EXPECT_FALSE(locked->Spinner()->Buttons()->isVisible());
     EXPECT_EQ(plain->Edit()->width(), plain->width());
     EXPECT_EQ(volts->Text(), QStringLiteral("7.35 V"));
+    // Live values lie on the panel's face, wherever the name does not write.
+    const QPoint nameAt = speed->NamePanel()->mapTo(form.get(), QPoint(1, 1));
+    EXPECT_EQ(PixelAt(shot, nameAt.x(), nameAt.y()), ColorToRGB(clBtnFace));
     // The name of an injector that is off is written in red.
     const QRect name(offName->mapTo(form.get(), QPoint(0, 0)), offName->size());
     int red = 0;

@@ -68,7 +68,7 @@ TEST_F(KontrolkaNastawTest, SharesTheWidthBetweenCaptionValueAndButton)
     editor->Spinner()->SetAutoSize(false);
     editor->Spinner()->SetBounds(0, 0, 100, 21);
     editor->DetailsButton()->SetVisible(true);
-    editor->ArrangeChildren();
+    editor->Realign();
     EXPECT_EQ(editor->CaptionPanel()->geometry(), QRect(5, 0, 192, 25));
     EXPECT_EQ(editor->Spinner()->geometry(), QRect(200, 2, 179, 21));
     EXPECT_EQ(editor->DetailsButton()->geometry(), QRect(379, 2, 21, 21));

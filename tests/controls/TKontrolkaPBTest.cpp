@@ -4,8 +4,8 @@
 #include "controls/TKontrolkaPB.h"
 #include "ControlFixture.h"
 #include "controls/TKontrolkaCW.h"
-#include "controls/TMyCustomGridPanel.h"
 #include "platform/vcl/TCheckBox.h"
+#include "platform/vcl/TCustomGridPanel.h"
 #include "platform/vcl/TPaintBox.h"
 
 using namespace Vcl::Morvctrls;
@@ -49,7 +49,8 @@ TEST_F(KontrolkaPBTest, TheBarIsCentredInAColumnAsWideAsTheNameFont)
     panel->SetBarVisible(true, true);
     EXPECT_EQ(BarColumn(), 15);
     EXPECT_TRUE(panel->Bar()->isVisible());
-    EXPECT_EQ(panel->BarMargins(), QMargins(1, 4, 1, 5));
+    const TMargins* margins = panel->Bar()->Margins();
+    EXPECT_EQ(QMargins(margins->Left(), margins->Top(), margins->Right(), margins->Bottom()), QMargins(1, 4, 1, 5));
     EXPECT_EQ(panel->Bar()->geometry(), QRect(1, 4, 13, 15));
     EXPECT_EQ(panel->NamePanel()->x(), 15);
 
