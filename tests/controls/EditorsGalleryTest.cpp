@@ -7,7 +7,7 @@
 #include "controls/TKontrolkaPB.h"
 #include "controls/TMyButton.h"
 #include "controls/TMyComboBox.h"
-#include "controls/TMyCustomGridPanel.h"
+#include "controls/TMyGridPanel.h"
 #include "controls/TMyListView.h"
 #include "controls/TMyPanel.h"
 #include "controls/TSpinner.h"
@@ -46,7 +46,7 @@ TSpinner* PlaceSpinner(TWinControl* Parent, int Top, const QString& Format, int 
     return spinner;
 }
 
-TKontrolkaNastaw* PlaceEditor(TMyCustomGridPanel* Grid, const QString& Caption)
+TKontrolkaNastaw* PlaceEditor(TMyGridPanel* Grid, const QString& Caption)
 {
     auto* editor = new TKontrolkaNastaw(Grid);
     editor->SetParent(Grid);
@@ -92,7 +92,7 @@ TEST(Gallery, RendersSpinnersSettingEditorsTheListViewAndIndicatorPanels)
 
     // Setting editors in a grid panel.
     Heading(form.get(), QStringLiteral("Setting editors"), { 190, 8, 580, 22 });
-    auto* grid = new TMyCustomGridPanel(nullptr);
+    auto* grid = new TMyGridPanel(nullptr);
     grid->SetParent(form.get());
     grid->SetBounds(190, 34, 580, 150);
     grid->SetBevelOuter(bvLowered);
