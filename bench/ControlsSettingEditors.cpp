@@ -5,9 +5,9 @@
 // six grid layouts, built and rendered the same way.
 #include "bench/Figures.h"
 #include "controls/TKontrolkaNastaw.h"
+#include "controls/TMyButton.h"
 #include "controls/TMyComboBox.h"
 #include "controls/TMyGridPanel.h"
-#include "controls/TMyButton.h"
 #include "controls/TSpinner.h"
 #include "platform/vcl/TForm.h"
 

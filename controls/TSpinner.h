@@ -77,6 +77,7 @@ public:
     // The text as a caller sets it: a number text moves the position there,
     // anything else leaves the position as it is.
     void SetText(const QString& Value);
+    void SetCaption(const QString& Value) override { SetText(Value); }
     QString Text() const;
 
     // The gesture under way, for handlers that apply relative changes.

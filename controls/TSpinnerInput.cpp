@@ -218,6 +218,11 @@ bool TSpinner::event(QEvent* Event)
         Event->accept();
         return true;
     }
+    if (Event->type() == QEvent::ToolTip && FHolding != 0) {
+        // No hint covers the value while it is being changed.
+        Event->accept();
+        return true;
+    }
     return TWinControl::event(Event);
 }
 

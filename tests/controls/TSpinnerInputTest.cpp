@@ -4,7 +4,9 @@
 #include "platform/vcl/TScreen.h"
 #include "platform/vcl/TTimer.h"
 
+#include <QHelpEvent>
 #include <QScreen>
+#include <QToolTip>
 
 using namespace Vcl::Morvctrls;
 
@@ -32,6 +34,11 @@ TEST_F(SpinnerTest, EscDuringAMouseHoldReturnsToTheStart)
     const QPoint up(5, 2);
     Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, up);
     EXPECT_EQ(spinner->Position(), 51);
+    spinner->SetShowHint(true);
+    spinner->SetHint(QStringLiteral("hint"));
+    QHelpEvent tip(QEvent::ToolTip, up, Buttons()->mapToGlobal(up));
+    QApplication::sendEvent(Buttons(), &tip);
+    EXPECT_FALSE(QToolTip::isVisible()); // no hint while the buttons are held
     Key(QEvent::KeyPress, Qt::Key_Escape);
     EXPECT_EQ(spinner->Position(), 50);
     EXPECT_EQ(recorder.Steps.back(), std::pair(scEndScroll, 50));

@@ -141,8 +141,10 @@ TEST_F(SpinnerTest, BadTextKeepsTheValueShowsItAgainAndBeepsOnce)
         EXPECT_EQ(recorder.Changes, 0) << text;
     }
     // Text set by a caller that holds no number changes nothing either.
-    spinner->SetText(QStringLiteral("abc"));
+    spinner->SetCaption(QStringLiteral("abc"));
     EXPECT_EQ(spinner->Position(), 42);
+    spinner->SetCaption(QStringLiteral("17"));
+    EXPECT_EQ(spinner->Position(), 17);
 }
 
 TEST_F(SpinnerTest, IgnoresUnusableScalesAndStepsAndKeepsMinBelowMax)
