@@ -151,8 +151,8 @@ void TMyGridPanel::Dispatch(TMessage& Message)
             = TMyCustomControl::PaintControl(this, dc, TPaintClientEvent(this, &TMyGridPanel::PaintClient)) ? 0 : 1;
         return;
     case WM_ERASEBKGND:
-        Message.Result = TMyCustomControl::EraseControlBkgnd(
-            this, Message, TPaintBackgroundEvent(this, &TMyGridPanel::PaintBackground));
+        Message.Result = TMyCustomControl::EraseControlBkgnd(this, Message,
+            TPaintBackgroundEvent(this, &TMyGridPanel::PaintBackground));
         return;
     case WM_NCPAINT:
         if (dc) {
@@ -165,12 +165,12 @@ void TMyGridPanel::Dispatch(TMessage& Message)
         TCustomGridPanel::Dispatch(Message);
         return;
     case WM_PRINT:
-        Message.Result = TControlPrinting::PrintControlTo(
-            this, dc, 0, 0, static_cast<unsigned>(Message.LParam), nullptr, true, nullptr);
+        Message.Result = TControlPrinting::PrintControlTo(this, dc, 0, 0, static_cast<unsigned>(Message.LParam),
+            nullptr, true, nullptr);
         return;
     case WM_PRINTCLIENT:
-        TControlPrinting::PrintClientTo(
-            this, dc, static_cast<unsigned>(Message.LParam), TPaintClientEvent(this, &TMyGridPanel::PaintClient));
+        TControlPrinting::PrintClientTo(this, dc, static_cast<unsigned>(Message.LParam),
+            TPaintClientEvent(this, &TMyGridPanel::PaintClient));
         Message.Result = 1;
         return;
     case CM_PARENTFONTCHANGED:

@@ -230,8 +230,8 @@ void TGridLayout::ArrangeControlInCell(TControl* Control, const TRect& Cell) con
         TWinControl::AlignControlIn(Control, Control->Align(), cell);
         return;
     }
-    const TRect room = Control->Margins()->ControlBounds(
-        { 0, 0, Control->ExplicitWidth(), Control->ExplicitHeight() }, Control->AlignWithMargins());
+    const TRect room = Control->Margins()->ControlBounds({ 0, 0, Control->ExplicitWidth(), Control->ExplicitHeight() },
+        Control->AlignWithMargins());
     const TAnchors anchors = Control->Anchors();
     const auto place = [](bool Near, bool Far, int From, int To, int Size) {
         int at = 0;
