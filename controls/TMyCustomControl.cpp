@@ -107,7 +107,8 @@ int TMyCustomControl::GetTransparencyLevel() const
 
 // Level 3 shows the parent's picture with the siblings below: exactly what Qt
 // composes under a widget that does not paint its whole area, so Qt does it.
-// Any other level paints its whole background itself.
+// At level 2 Qt composes it too, and the control keeps it unless a sibling
+// below shows there. Levels 0 and 1 paint their whole background.
 void TMyCustomControl::UpdateComposition()
 {
     UpdateComposition(this, GetTransparencyLevel());
@@ -115,7 +116,7 @@ void TMyCustomControl::UpdateComposition()
 
 void TMyCustomControl::UpdateComposition(QWidget* Control, int Level)
 {
-    Control->setAttribute(Qt::WA_OpaquePaintEvent, Level != 3);
+    Control->setAttribute(Qt::WA_OpaquePaintEvent, Level < 2);
 }
 
 bool TMyCustomControl::event(QEvent* Event)

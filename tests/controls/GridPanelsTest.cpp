@@ -163,4 +163,20 @@ TYPED_TEST(GridPanels, EmptyGridsTakeChildrenWithoutLayingThemOut)
     }
 }
 
+// Anchors inside the grid are measured against the control's cell; a
+// control the grid does not hold measures them against the client area.
+TYPED_TEST(GridPanels, AnchorsMeasureAgainstTheCellOrTheClientArea)
+{
+    auto grid = this->NewGrid(200, 100);
+    grid->SetExpandStyle(emFixedSize);
+    TTestControl* children[5];
+    for (auto*& child : children)
+        child = NewChild(grid.get(), 20, 10);
+    ASSERT_EQ(grid->ControlCollection()->IndexOf(children[4]), -1);
+    for (TTestControl* child : children)
+        child->SetAnchors({ akRight, akBottom });
+    EXPECT_EQ(children[0]->OriginalParentSize(), (TPoint{ 100, 50 }));
+    EXPECT_EQ(children[4]->OriginalParentSize(), (TPoint{ 200, 100 }));
+}
+
 } // namespace
