@@ -621,8 +621,9 @@ void TMorvConnectComm::ModemOnTimer(TObject*)
     }
     if (deviceDropped)
         DoOnModemDisconnected();
-    if (!devices_.empty())
-        modemTimer_->SetEnabled(true);
+    // A module found but not yet configured is watched too: its configuration
+    // reply moves it to the devices without arming the timer again.
+    UpdateModemTimer();
 }
 
 bool TMorvConnectComm::RequestConfig(const QString& AHost, TIdIPVersion AIPVersion)
