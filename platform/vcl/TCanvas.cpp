@@ -163,6 +163,51 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2)
     painter.drawRect(ToQRect(left, top, right - 1, bottom - 1));
 }
 
+void TCanvas::Polygon(const TPoint* Points, int Count)
+{
+    QPainter& painter = Painter();
+    if (Count < 2)
+        return;
+    QPolygon polygon;
+    for (int i = 0; i < Count; ++i)
+        polygon << QPoint(Points[i].X, Points[i].Y);
+    painter.save();
+    painter.setPen(pen_->Style() == psClear ? QPen(Qt::NoPen) : pen_->ToQPen());
+    painter.setBrush(brush_->ToQBrush());
+    painter.drawPolygon(polygon, Qt::OddEvenFill);
+    painter.restore();
+}
+
+void TCanvas::Polyline(const TPoint* Points, int Count)
+{
+    if (Count < 1)
+        return;
+    MoveTo(Points[0].X, Points[0].Y);
+    for (int i = 1; i < Count; ++i)
+        LineTo(Points[i].X, Points[i].Y);
+}
+
+void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2)
+{
+    RoundRect(X1, Y1, X2, Y2, std::abs(X2 - X1), std::abs(Y2 - Y1));
+}
+
+void TCanvas::RoundRect(int X1, int Y1, int X2, int Y2, int CornerWidth, int CornerHeight)
+{
+    QPainter& painter = Painter();
+    const int left = std::min(X1, X2), right = std::max(X1, X2);
+    const int top = std::min(Y1, Y2), bottom = std::max(Y1, Y2);
+    if (right - left < 1 || bottom - top < 1)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(pen_->Style() == psClear ? QPen(Qt::NoPen) : pen_->ToQPen());
+    painter.setBrush(brush_->ToQBrush());
+    const QRectF box(left + 0.5, top + 0.5, right - left - 1, bottom - top - 1);
+    painter.drawRoundedRect(box, CornerWidth / 2.0, CornerHeight / 2.0);
+    painter.restore();
+}
+
 void TCanvas::DrawFocusRect(const TRect& Rect)
 {
     QPainter& painter = Painter();

@@ -58,6 +58,13 @@ public:
     void FillRect(const TRect& Rect);
     void Rectangle(int X1, int Y1, int X2, int Y2);
     void Rectangle(const TRect& Rect) { Rectangle(Rect.Left, Rect.Top, Rect.Right, Rect.Bottom); }
+    // Shapes with the pen's outline filled with the brush. A polygon is closed
+    // back to its first point and filled by the alternate (odd-even) rule; a
+    // polyline moves to the first point and draws LineTo to each further one.
+    void Polygon(const TPoint* Points, int Count);
+    void Polyline(const TPoint* Points, int Count);
+    void Ellipse(int X1, int Y1, int X2, int Y2);
+    void RoundRect(int X1, int Y1, int X2, int Y2, int CornerWidth, int CornerHeight);
     // Inverts every other pixel along the inside of the rectangle; drawing
     // it twice restores what was there.
     void DrawFocusRect(const TRect& Rect);
