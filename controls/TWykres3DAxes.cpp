@@ -485,7 +485,7 @@ void TWykres3D::PaintScale(TCanvas* Canvas, suwak& Scale, int Value)
     }
     Canvas->Font()->SetSize(8);
     Canvas->Font()->SetColor(0x000080);
-    CentredText(Canvas, x, topTick - (topLabelled ? 17 : 11) - Canvas->TextHeight(Scale.Caption) / 2, Scale.Caption);
+    CentredText(Canvas, x, topTick - (topLabelled ? 17 : 11), Scale.Caption);
 
     Canvas->Brush()->SetStyle(bsSolid);
     Canvas->Brush()->SetColor(Grey);

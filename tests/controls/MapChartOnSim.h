@@ -4,8 +4,8 @@
 // simulator's memory, live records from its engine, and the chart's
 // request for a correction table is answered with the model's read.
 #include "MapChartFixture.h"
-#include "tests/controller/ModelOnSimPort.h"
 #include "platform/vcl/TTimer.h"
+#include "tests/controller/ModelOnSimPort.h"
 #include "tests/support/SimEngine.h"
 
 class MapChartOnSim : public ModelOnSimPort {

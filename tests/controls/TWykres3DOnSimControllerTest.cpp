@@ -56,7 +56,8 @@ TEST_F(TMapChartOnSim, TheLiveCursorAndThePressureTablesFollowTheEngine)
     Engine.State.Speed = 4000;
     Engine.State.PetrolTime = 6.0;
     ASSERT_TRUE(QTest::qWaitFor([this] { return Probe.LiveRpm() == 400; }, 20000));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Probe.LiveInjection() == std::lround(Engine.PetrolTimeOf(0) * 10); }, 20000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return Probe.LiveInjection() == std::lround(Engine.PetrolTimeOf(0) * 10); }, 20000));
     EXPECT_EQ(Probe.LiveColumn(), 12);
     const int later = static_cast<int>(std::lround(Engine.PetrolTimeOf(0) / SimEngine::PetrolUnit)) / 25;
     EXPECT_EQ(Model.PressureTableA[later], 110);

@@ -142,7 +142,8 @@ TEST_F(TMapChartPaint, TheStatusBoxSaysWhatTheImageAndTheStatisticsAdvise)
     Probe.LiveTemperature() = 35;
     QImage image = Render();
     EXPECT_EQ(hint->Text(),
-        Format(QStringLiteral("%s 50°C\r\n\r\n%s %i°C\r\n"), { Chart->FTexts[38], Chart->FTexts[39], std::int64_t(35) }));
+        Format(QStringLiteral("%s 50°C\r\n\r\n%s %i°C\r\n"),
+            { Chart->FTexts[38], Chart->FTexts[39], std::int64_t(35) }));
     EXPECT_TRUE(hint->isVisibleTo(Chart.get()));
     EXPECT_EQ(PixelOf(image, hint->x() + hint->width() - 1, hint->y() + 2), 0xB7FFFF);
 

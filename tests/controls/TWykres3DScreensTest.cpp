@@ -28,6 +28,8 @@ TEST_F(TMapChartScreens, RendersEveryViewInBothAlgorithms)
             if (view == 3)
                 while (Probe.AnimationTimer()->Enabled())
                     Probe.AnimationTick();
+            // The first paint places the status box; the second shows it there.
+            Chart->grab();
             const QImage image = Chart->grab().toImage();
             const QString name = QStringLiteral("/mapchart-view%1-%2.png")
                                      .arg(view)
