@@ -12,18 +12,6 @@
 
 namespace {
 
-constexpr TColor Navy = 0x800000;
-
-// The colour with Delta added to each channel, each kept within 0..255.
-TColor ShadeColor(TColor Color, int Delta)
-{
-    const TColor rgb = ColorToRGB(Color);
-    TColor shaded = 0;
-    for (int shift = 0; shift <= 16; shift += 8)
-        shaded |= std::clamp(((rgb >> shift) & 0xFF) + Delta, 0, 255) << shift;
-    return shaded;
-}
-
 struct TOptionRow {
     int Kind;
     bool Checked;
@@ -137,6 +125,15 @@ TWykres3D::TWykres3D(TComponent* AOwner) : TCustomControl(AOwner), FCanvas(std::
     FStripColor1 = 0x800080;
     FStripColor2 = 0xFF00FF;
     SetCursorColor(160);
+}
+
+TColor TWykres3D::ShadeColor(TColor Color, int Delta)
+{
+    const TColor rgb = ColorToRGB(Color);
+    TColor shaded = 0;
+    for (int shift = 0; shift <= 16; shift += 8)
+        shaded |= std::clamp(((rgb >> shift) & 0xFF) + Delta, 0, 255) << shift;
+    return shaded;
 }
 
 TWykres3D::~TWykres3D()

@@ -150,6 +150,9 @@ private:
     void AnimationTimerTick(TObject* Sender);
     void FlushQueuedCommands();
 
+    // The colour with Delta added to each channel, each kept within 0..255.
+    static TColor ShadeColor(TColor Color, int Delta);
+
     // Settings image and model state.
     std::uint8_t Img(int Address) const;
     bool Advanced() const { return Img(63) != 0; }

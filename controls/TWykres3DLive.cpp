@@ -8,8 +8,9 @@
 
 namespace {
 
-// Item A's bytes that name the live table cell and the injection time.
-constexpr unsigned ColumnByte = 7, RowByte = 8, InjectionByte = 9;
+// Item A's engine speed (tens of rpm), load, the live table cell and the
+// injection time.
+constexpr unsigned SpeedWord = 4, LoadByte = 6, ColumnByte = 7, RowByte = 8, InjectionByte = 9;
 // Item B's words and bytes the chart reads.
 constexpr unsigned ManifoldWord = 0, GasPressureWord = 2, Trace1Word = 4, Trace2Word = 6, ReducerTemperatureByte = 10,
                    GasTemperatureByte = 12;
@@ -82,7 +83,7 @@ void TWykres3D::UpdateLiveCursor()
     if (Img(31) & 2)
         load = analog.Word(ManifoldWord) * (Img(0) == 1 ? 1 : 2);
     else
-        load = ByteOrNone(status, 6, 0) * 2;
+        load = ByteOrNone(status, LoadByte, 0) * 2;
     int input;
     if (FOptions[coReducerTempCurve].Checked)
         input = (ByteOrNone(analog, ReducerTemperatureByte, 0) * 512 - 50111) / 130;
@@ -92,7 +93,7 @@ void TWykres3D::UpdateLiveCursor()
         input = analog.Word(GasPressureWord) * ((Img(31) & 4) ? 1 : 2);
     FLiveInjection = std::clamp(injection, 0, 200);
     FLiveLoad = std::clamp(load, 0, 200);
-    FLiveRpm = std::clamp<int>(status.Word(4), 30, 630);
+    FLiveRpm = std::clamp<int>(status.Word(SpeedWord), 30, 630);
     FLiveCorrectionInput = std::clamp(input, 0, 512);
     FLiveAxis = Advanced() ? FLiveLoad : FLiveInjection;
 }

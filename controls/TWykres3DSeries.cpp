@@ -20,14 +20,6 @@ int At(int Row, int Column)
     return Row * 32 + Column;
 }
 
-TColor Lightened(TColor Color, int Delta)
-{
-    TColor shaded = 0;
-    for (int shift = 0; shift <= 16; shift += 8)
-        shaded |= std::clamp(((Color >> shift) & 0xFF) + Delta, 0, 255) << shift;
-    return shaded;
-}
-
 } // namespace
 
 void TWykres3D::PaintBars(TCanvas* Canvas, int Form)
@@ -155,7 +147,7 @@ void TWykres3D::PaintMapSurface(TCanvas* Canvas, int Dimension, int Layer)
                     if (!full)
                         continue;
                     Canvas->Pen()->SetColor(colour);
-                    Canvas->Brush()->SetColor(Lightened(ColorToRGB(colour), 256 - map[At(r, c)]));
+                    Canvas->Brush()->SetColor(ShadeColor(colour, 256 - map[At(r, c)]));
                 } else {
                     Canvas->Pen()->SetColor(FDifferenceLight);
                     Canvas->Brush()->SetColor(FDifferenceLighter);
