@@ -52,8 +52,7 @@ TEST_F(TMapChartModel, TheCaptionsComeFromTheLanguage)
     EXPECT_EQ(Probe.MixtureScale().Caption, Chart->FTexts[8]);
     EXPECT_EQ(Probe.IdleScale().Caption, Chart->FTexts[52]);
     for (int key = 1; key <= 59; ++key)
-        if (key != 14 && key != 22)
-            EXPECT_FALSE(Chart->FTexts[key - 1].isEmpty()) << key;
+        EXPECT_FALSE(Chart->FTexts[key - 1].isEmpty()) << key;
 }
 
 TEST_F(TMapChartModel, TheCorrectionViewOffersOnlyTheCurvesTheControllerHas)
