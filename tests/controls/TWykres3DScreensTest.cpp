@@ -23,19 +23,29 @@ TEST_F(TMapChartScreens, RendersEveryViewInBothAlgorithms)
         ReadMaps();
         Chart->RefreshMapData();
         ASSERT_TRUE(QTest::qWaitFor([this] { return Probe.LiveRpm() == 220; }, 20000));
+        const QString suffix = algorithm ? QStringLiteral("advanced") : QStringLiteral("standard");
+        const auto save = [&](const QString& View) {
+            // The first paint places the status box; the second shows it there.
+            Chart->grab();
+            const QImage image = Chart->grab().toImage();
+            ASSERT_TRUE(image.save(folder + QStringLiteral("/mapchart-view%1-%2.png").arg(View, suffix)));
+        };
         for (int view = 0; view <= 7; ++view) {
             Chart->SetViewMode(view);
             if (view == 3)
                 while (Probe.AnimationTimer()->Enabled())
                     Probe.AnimationTick();
-            // The first paint places the status box; the second shows it there.
-            Chart->grab();
-            const QImage image = Chart->grab().toImage();
-            const QString name = QStringLiteral("/mapchart-view%1-%2.png")
-                                     .arg(view)
-                                     .arg(algorithm ? QStringLiteral("advanced") : QStringLiteral("standard"));
-            ASSERT_TRUE(image.save(folder + name));
+            save(QString::number(view));
         }
+        // The correction view with the gas-temperature curve in place of the
+        // table.
+        Probe.Option(TWykres3D::coRpmCorrection).Checked = false;
+        Probe.Option(TWykres3D::coGasTempCurve).Checked = true;
+        Chart->SetViewMode(5);
+        ASSERT_TRUE(Settle());
+        save(QStringLiteral("5curve"));
+        Probe.Option(TWykres3D::coRpmCorrection).Checked = true;
+        Probe.Option(TWykres3D::coGasTempCurve).Checked = false;
     }
 }
 
