@@ -189,10 +189,20 @@ void TCanvas::Polyline(const TPoint* Points, int Count)
 
 void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2)
 {
-    RoundRect(X1, Y1, X2, Y2, std::abs(X2 - X1), std::abs(Y2 - Y1));
+    DrawFigure(X1, Y1, X2, Y2, [](QPainter& Painter, const QRect& Area) { Painter.drawEllipse(Area); });
 }
 
-void TCanvas::RoundRect(int X1, int Y1, int X2, int Y2, int CornerWidth, int CornerHeight)
+void TCanvas::RoundRect(int X1, int Y1, int X2, int Y2, int X3, int Y3)
+{
+    DrawFigure(X1, Y1, X2, Y2, [X3, Y3](QPainter& Painter, const QRect& Area) {
+        // The corner ellipse is no larger than the figure.
+        const qreal rx = std::min(std::abs(X3), Area.width() + 1) / 2.0;
+        const qreal ry = std::min(std::abs(Y3), Area.height() + 1) / 2.0;
+        Painter.drawRoundedRect(Area, rx, ry);
+    });
+}
+
+void TCanvas::DrawFigure(int X1, int Y1, int X2, int Y2, const std::function<void(QPainter&, const QRect&)>& Shape)
 {
     QPainter& painter = Painter();
     const int left = std::min(X1, X2), right = std::max(X1, X2);
@@ -200,11 +210,12 @@ void TCanvas::RoundRect(int X1, int Y1, int X2, int Y2, int CornerWidth, int Cor
     if (right - left < 1 || bottom - top < 1)
         return;
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(pen_->Style() == psClear ? QPen(Qt::NoPen) : pen_->ToQPen());
+    painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setBrush(brush_->ToQBrush());
-    const QRectF box(left + 0.5, top + 0.5, right - left - 1, bottom - top - 1);
-    painter.drawRoundedRect(box, CornerWidth / 2.0, CornerHeight / 2.0);
+    painter.setPen(pen_->Style() == psClear ? QPen(Qt::NoPen) : pen_->ToQPen());
+    // Qt's outline of a w x h rectangle covers w + 1 pixels each way, its
+    // fill alone w pixels.
+    Shape(painter, QRect(left, top, right - left - 1, bottom - top - 1));
     painter.restore();
 }
 

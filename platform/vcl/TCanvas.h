@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -58,13 +59,19 @@ public:
     void FillRect(const TRect& Rect);
     void Rectangle(int X1, int Y1, int X2, int Y2);
     void Rectangle(const TRect& Rect) { Rectangle(Rect.Left, Rect.Top, Rect.Right, Rect.Bottom); }
-    // Shapes with the pen's outline filled with the brush. A polygon is closed
-    // back to its first point and filled by the alternate (odd-even) rule; a
-    // polyline moves to the first point and draws LineTo to each further one.
+    // A polygon closed back to its first point, outlined with the pen and
+    // filled with the brush by the alternate (odd-even) rule; a polyline
+    // moves to the first point and draws LineTo to each further one.
     void Polygon(const TPoint* Points, int Count);
     void Polyline(const TPoint* Points, int Count);
+    // An ellipse, or a rectangle whose corners are quarters of an ellipse
+    // X3 wide and Y3 high, filled with the brush and outlined with the pen
+    // like Rectangle: the right and bottom edges lie outside the figure, and
+    // without a pen the filled area is one pixel smaller both ways. Drawn
+    // without smoothing, pixel for pixel.
     void Ellipse(int X1, int Y1, int X2, int Y2);
-    void RoundRect(int X1, int Y1, int X2, int Y2, int CornerWidth, int CornerHeight);
+    void Ellipse(const TRect& Rect) { Ellipse(Rect.Left, Rect.Top, Rect.Right, Rect.Bottom); }
+    void RoundRect(int X1, int Y1, int X2, int Y2, int X3, int Y3);
     // Inverts every other pixel along the inside of the rectangle; drawing
     // it twice restores what was there.
     void DrawFocusRect(const TRect& Rect);
@@ -106,6 +113,9 @@ public:
 
 private:
     QPainter& Painter() const;
+    // Fills and outlines the figure Shape draws in the rectangle it is
+    // given, the way Ellipse and RoundRect do.
+    void DrawFigure(int X1, int Y1, int X2, int Y2, const std::function<void(QPainter&, const QRect&)>& Shape);
     void DrawText(QPainter& Painter, int X, int Y, const QString& Text) const;
 
     std::unique_ptr<TPen> pen_;
