@@ -701,6 +701,11 @@ public:
     std::array<std::uint8_t, 256> VehicleBlock{};
     std::array<std::uint8_t, 1024> Limits{};
     std::array<std::uint8_t, LiveRecordSize> LiveRecord{};
+    // How many bytes of LiveRecord the last live-data reply brought.
+    std::uint32_t LiveRecordLength = 0;
+    // Service options the administration window sets; bit 3 offers the map
+    // chart's idle scale.
+    std::uint8_t ServiceOptions = 0;
     std::array<std::uint8_t, 512> HistoryArea{};
     std::array<std::uint8_t, 128> ErrorData{};
     std::array<std::uint8_t, 256> FreezeFrameArea{};

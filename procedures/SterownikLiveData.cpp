@@ -95,6 +95,7 @@ void TSterownik::ProcessLiveData(const std::uint8_t* Packet, std::uint32_t Lengt
     const unsigned length = std::min<std::uint32_t>(Packet ? Length : 0, LiveRecordSize);
     if (length)
         std::memcpy(LiveRecord.data(), Packet, length);
+    LiveRecordLength = length;
     // A shorter reply leaves no bytes of the previous one behind; the bytes
     // from 117 on are the model's own and are filled afterwards.
     if (length < LiveRecordKeptFrom)

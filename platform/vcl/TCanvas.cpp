@@ -163,6 +163,30 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2)
     painter.drawRect(ToQRect(left, top, right - 1, bottom - 1));
 }
 
+void TCanvas::Polygon(const TPoint* Points, int Count)
+{
+    QPainter& painter = Painter();
+    if (Count < 2)
+        return;
+    QPolygon polygon;
+    for (int i = 0; i < Count; ++i)
+        polygon << QPoint(Points[i].X, Points[i].Y);
+    painter.save();
+    painter.setPen(pen_->Style() == psClear ? QPen(Qt::NoPen) : pen_->ToQPen());
+    painter.setBrush(brush_->ToQBrush());
+    painter.drawPolygon(polygon, Qt::OddEvenFill);
+    painter.restore();
+}
+
+void TCanvas::Polyline(const TPoint* Points, int Count)
+{
+    if (Count < 1)
+        return;
+    MoveTo(Points[0].X, Points[0].Y);
+    for (int i = 1; i < Count; ++i)
+        LineTo(Points[i].X, Points[i].Y);
+}
+
 void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2)
 {
     DrawFigure(X1, Y1, X2, Y2, [](QPainter& Painter, const QRect& Area) { Painter.drawEllipse(Area); });

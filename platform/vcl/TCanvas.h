@@ -59,6 +59,11 @@ public:
     void FillRect(const TRect& Rect);
     void Rectangle(int X1, int Y1, int X2, int Y2);
     void Rectangle(const TRect& Rect) { Rectangle(Rect.Left, Rect.Top, Rect.Right, Rect.Bottom); }
+    // A polygon closed back to its first point, outlined with the pen and
+    // filled with the brush by the alternate (odd-even) rule; a polyline
+    // moves to the first point and draws LineTo to each further one.
+    void Polygon(const TPoint* Points, int Count);
+    void Polyline(const TPoint* Points, int Count);
     // An ellipse, or a rectangle whose corners are quarters of an ellipse
     // X3 wide and Y3 high, filled with the brush and outlined with the pen
     // like Rectangle: the right and bottom edges lie outside the figure, and

@@ -50,13 +50,19 @@ QByteArray SimEngine::LiveReply(std::uint8_t Session, std::uint8_t Message)
         flags |= 0x0400;
 
     QByteArray data(1, static_cast<char>(Session));
-    // Item A: flag word, event group and flags, speed, load.
+    // Item A: flag word, event group and flags, speed, load, table cell and
+    // injection time.
     QByteArray status;
     PutWord(status, flags);
     status += FCalibrationMode ? '\xA0' : '\0';
     status += '\0';
     PutWord(status, State.Speed / 10);
     status += static_cast<char>(std::lround(State.Load));
+    // The cell of the RPM-correction table (300 rpm a column, 4 % a row) and
+    // the petrol time in tenths of a millisecond.
+    status += static_cast<char>(std::clamp(std::lround(State.Speed / 300) - 1, 0L, 19L));
+    status += static_cast<char>(std::clamp(std::lround(State.Load / 4), 0L, 24L));
+    status += static_cast<char>(std::clamp(std::lround(PetrolTimeOf(0) * 10), 0L, 255L));
     data += static_cast<char>(status.size()) + status;
     // Item B: pressures, two lambdas, gas level, switch button, temperatures.
     QByteArray analog;

@@ -1,0 +1,17 @@
+#pragma once
+#include <cstdint>
+
+// The correction curves of the settings image: 8 nodes of (x, y) bytes from
+// the curve's base address; a node whose y is 0 is empty.
+namespace CorrectionCurve {
+
+// Settings address of curve 0 (gas pressure), 1 (reducer temperature) or
+// 2 (gas temperature); 0 for any other number.
+int Base(int Curve);
+
+// The curve at Base of the 256-byte settings image expanded into the
+// 256-entry table: straight lines between the present nodes, the end nodes'
+// values carried out to both ends of the table.
+void Expand(const std::uint8_t* Settings, int Base, std::uint8_t* Table);
+
+} // namespace CorrectionCurve
