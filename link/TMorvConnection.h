@@ -250,8 +250,8 @@ private:
     // so that binding and unbinding name the same ones.
     template <class TApply>
     void ForEachListener(TCommPort& Port, TApply Apply);
-    // One write of the queue's head (merged with its followers when allowed);
-    // false when the queue is empty.
+    // One write of the queue's head (merged with its followers when allowed),
+    // which must not be empty; false when the port took the write in part.
     bool WriteNext(TPacketTxReason Reason);
     // The silence a late reply needs to arrive in: the transfer time of the
     // longest packet a controller sends, in 100-ns units.

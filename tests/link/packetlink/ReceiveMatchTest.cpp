@@ -2,7 +2,9 @@
 // waits for missing bytes, lost bytes and lost replies.
 #include "tests/link/packetlink/LinkFixture.h"
 
+#include "link/MorvPacketHeader1_t_.h"
 #include "link/MorvPacketMsg1_t_.h"
+#include "link/TMorvPacketSet.h"
 
 using namespace LinkFixture;
 using S = TMorvPacketState;
@@ -117,6 +119,32 @@ TEST_F(ReceiveMatch, ProtocolTwoIsIgnoredWhenOnlyProtocolOneIsScanned)
     ASSERT_TRUE(WaitFor([&] { return !recorder->Packets.empty(); }));
     ASSERT_EQ(recorder->Packets.size(), 1u);
     EXPECT_EQ(recorder->Packets[0].Type, mptProtocol2);
+}
+
+// A packet whose identity reads FF FF, the marker of an empty reply slot.
+QByteArray Stray()
+{
+    QByteArray packet(static_cast<qsizetype>(MorvPacketHeader1_t_::DataOffset), '\0');
+    packet += QByteArray(1, '\0');
+    auto* header = reinterpret_cast<MorvPacketHeader1_t_*>(packet.data());
+    header->Initialize(7, 1, 1, 7, 255, 1, 14);
+    header->PrepareSend(false);
+    return packet;
+}
+
+TEST_F(ReceiveMatch, AStrayPacketNamedLikeAnEmptySlotSettlesNothing)
+{
+    ASSERT_EQ(TMorvPacketSet::PacketIdentity(reinterpret_cast<const uint8_t*>(Stray().constData()), mptProtocol1),
+        TMorvReplySlots::EmptySlot);
+    ASSERT_TRUE(link->SendPacketData(Identify(), 2000, nullptr, 0, 0, 0, false));
+    port->Feed(Identify());
+    port->Feed(Stray());
+    EXPECT_TRUE(link->GetTxBusy()) << "the answer is still awaited";
+    port->Feed(IdentifyReply());
+    ASSERT_FALSE(recorder->Packets.empty());
+    EXPECT_TRUE(recorder->Packets.back().Matched);
+    EXPECT_TRUE(link->GetCurTxItem().NoReply()) << "settled by its answer";
+    EXPECT_TRUE(recorder->ReplyLosses.empty());
 }
 
 TEST_F(ReceiveMatch, AnUnsolicitedPacketChangesNothingInTheQueue)
