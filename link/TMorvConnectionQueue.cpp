@@ -136,6 +136,10 @@ void TMorvConnection::QueInit()
     StopRxTimer();
     awaited_.Clear();
     FReplyGuard.Reset();
+    // A new session hears nothing of the old one.
+    rxBuffer_.clear();
+    packetErrors_.clear();
+    ++FSession;
 }
 
 // ---------------------------------------------------------------- transmission

@@ -23,6 +23,7 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -74,10 +75,11 @@ public:
     void Opened2(TObject*, const QString&, std::uint32_t r) { Log("opened", r); }
     void Closing(TObject*, const QString&, std::uint32_t r, TCommCloseReason why) { Log("closing", r, why); }
     void Closed(TObject*, const QString&, std::uint32_t r, TCommCloseReason why) { Log("closed", r, why); }
-    void Read(TObject*, const std::uint8_t* b, std::uint32_t, std::uint32_t n, TCommErrorMask, std::uint32_t r)
+    void Read(TObject*, const std::uint8_t* b, std::uint32_t, std::uint32_t n, TCommErrorMask e, std::uint32_t r)
     {
         received.append(reinterpret_cast<const char*>(b), n);
         readResults.push_back(r);
+        readErrors.push_back(e);
         if (closeOnRead)
             closeResult = port.Close() ? 0 : GetLastError();
         if (reopenOnRead) {
@@ -108,6 +110,7 @@ public:
     QStringList log;
     QByteArray received;
     std::vector<std::uint32_t> readResults, writeResults, speeds;
+    std::vector<TCommErrorMask> readErrors;
     std::uint32_t written = 0;
     bool closeOnRead = false;
     bool closeOnLost = false;
@@ -266,6 +269,41 @@ TEST_F(SerialPortPty, ReadsEndAtTheLineTimeOuts)
     QByteArray rest;
     EXPECT_EQ(port.ReadExisting(rest, false), 6u);
     EXPECT_EQ(rest, QByteArray("456789"));
+}
+
+// A pseudo-terminal knows no parity: the next poll of the line reports the
+// errors a real line would.
+class LineWithErrors : public TSerialPort {
+public:
+    using TSerialPort::TSerialPort;
+    bool ClearError(TCommErrorMask* Errors, TCommStatus* Status) override
+    {
+        if (!TSerialPort::ClearError(Errors, Status))
+            return false;
+        if (Errors)
+            *Errors |= std::exchange(nextErrors, 0);
+        return true;
+    }
+    TCommErrorMask nextErrors = 0;
+};
+
+TEST_F(SerialPortPty, BytesAreReadWithTheLineErrorsFoundWithThem)
+{
+    LineWithErrors port(nullptr, 19200, sParityNone, 8, sStopBits1);
+    Recorder events(port);
+    ASSERT_TRUE(port.Open(pty.SlavePath()));
+    ASSERT_TRUE(pty.Write("abc"));
+    ASSERT_TRUE(ServeUntil([&] {
+        TCommStatus status{};
+        return port.GetStatus(status) && status.cbInQue == 3;
+    }));
+    port.nextErrors = Bit(cErrRxParity);
+    QByteArray bytes;
+    TCommErrorMask errors = 0;
+    EXPECT_EQ(port.ReadExisting(bytes, false, &errors), 3u);
+    EXPECT_EQ(bytes, "abc");
+    EXPECT_EQ(errors, Bit(cErrRxParity));
+    EXPECT_EQ(events.readErrors, std::vector<TCommErrorMask>{ Bit(cErrRxParity) });
 }
 
 TEST_F(SerialPortPty, WriteEndsAtItsTimeOutWhenTheFarEndDoesNotRead)
