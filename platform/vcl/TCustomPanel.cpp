@@ -73,6 +73,8 @@ void TCustomPanel::AdjustClientRect(TRect& Rect) const
 void TCustomPanel::Paint()
 {
     if (!ParentBackground()) {
+        // The face's caption leaves the brush clear.
+        Canvas()->Brush()->SetStyle(bsSolid);
         Canvas()->Brush()->SetColor(Color());
         Canvas()->FillRect(ClientRect());
     }
