@@ -3,13 +3,34 @@
 #include "foundation/MySystem.h"
 #include "foundation/TCustomCriticalSection.h"
 #include "foundation/TPrecTimerLock.h"
-#include "foundation/TPrecTimerThread.h"
 #include "foundation/TPrecTimerWorker.h"
 #include "platform/timer/TWaitableTimer.h"
 #include "platform/vcl/Exception.h"
-#include "platform/vcl/TSyncQueue.h"
+#include "platform/vcl/TApplication.h"
+
+#include <QSocketNotifier>
+#include <cerrno>
 
 namespace Vcl::Morvctrls {
+
+namespace {
+
+Exception SystemError(std::uint32_t Code)
+{
+    constexpr std::uint32_t fromSystem = 0x1000, noLineBreaks = 0xFF;
+    return Exception(MySystem::FormatMessageEx(fromSystem | noLineBreaks, nullptr, Code, 0).trimmed());
+}
+
+void Show(const std::exception_ptr& Error)
+{
+    try {
+        std::rethrow_exception(Error);
+    } catch (...) {
+        Application->HandleException(nullptr);
+    }
+}
+
+} // namespace
 
 MySystem::TCustomCriticalSection& TPrecTimer::ThreadSection()
 {
@@ -18,91 +39,77 @@ MySystem::TCustomCriticalSection& TPrecTimer::ThreadSection()
     return section;
 }
 
-TPrecTimer::TPrecTimer(TComponent* AOwner) : TComponent(AOwner)
+TPrecTimer::TPrecTimer(TComponent* AOwner) : TPrecTimer(AOwner, false)
 {
-    Create();
 }
 
-TPrecTimer::TPrecTimer(TComponent* AOwner, bool customWait) : TComponent(AOwner), customWait_(customWait)
+TPrecTimer::TPrecTimer(TComponent* AOwner, bool CustomWait)
+    : TComponent(AOwner)
+    , FCustomWait(CustomWait)
+    , FTimer(std::make_shared<TWaitableTimer>())
 {
-    Create();
 }
 
 TPrecTimer::~TPrecTimer()
 {
-    // Disarm first: waiting for the worker serves hand-overs, and an expiry
-    // still queued must not reach a handler of a timer being destroyed.
+    // Disarmed before its waiter goes (the reverse of the usual order, on
+    // purpose): no expiry reaches a timer being destroyed.
     SetEnabled(false);
-    DeleteThread();
-}
-
-void TPrecTimer::Create()
-{
-    timer_ = std::make_shared<TWaitableTimer>();
     TPrecTimerLock lock;
-    SetWaitingThread();
+    FWorker.reset();
+    FNotifier.reset();
 }
 
 void TPrecTimer::SetEnabled(bool Value)
 {
     TPrecTimerLock lock;
-    // A timer that is not armed has no expiry to cancel or to drop: a
-    // one-shot timer's expiry was taken before its handler disarmed it.
-    if (enabled_) {
-        timer_->Cancel();
-        timer_->Wait(0); // drop an expiry that is already signalled
-    }
-    enabled_ = false;
-    rearm_ = false;
-    RemoveWaitingEvents();
+    FTimer->Cancel();
+    FTimer->TakeSignal(); // drop an expiry that is already signalled
+    FEnabled = false;
+    FRearm = false;
     if (!Value)
         return;
 
-    const std::int32_t period = period_;
-    const std::int64_t dueTime = periodic_ ? PeriodToTime(static_cast<std::uint32_t>(period)) : precTime_.load();
-    SetWaitingThread();
-    if (worker_)
-        worker_->RenewTimerProc();
-    // A due time already past expires inside Set, and the worker may hand the
-    // expiry on before Set returns: it must find the timer enabled by then.
-    enabled_ = true;
-    const bool armed = timer_->Set(dueTime, period);
+    ArrangeWaiting();
+    const std::int32_t period = FPeriod;
+    const std::int64_t dueTime = FPeriodic ? PeriodToTime(static_cast<std::uint32_t>(period)) : FPrecTime.load();
+    // The waiters take an expiry under the lock held here, so one that is
+    // due at once is taken only after the flags below are set.
+    const bool armed = FTimer->Set(dueTime, period);
     const std::uint32_t error = TWaitableTimer::LastError();
-    enabled_ = armed;
-    rearm_ = armed && period != 0;
-    if (!armed) {
-        constexpr std::uint32_t fromSystem = 0x1000, noLineBreaks = 0xFF;
-        throw Exception(MySystem::FormatMessageEx(fromSystem | noLineBreaks, nullptr, error, 0).trimmed());
-    }
+    FEnabled = armed;
+    FRearm = armed && period != 0;
+    if (!armed)
+        throw SystemError(error);
 }
 
 void TPrecTimer::SetTime(std::int64_t Value)
 {
     TPrecTimerLock lock;
-    precTime_ = Value;
+    FPrecTime = Value;
 }
 
 void TPrecTimer::SetOnTimer(TNotifyEvent Value)
 {
     TPrecTimerLock lock;
-    onTimer_ = Value;
+    FOnTimer = Value;
 }
 
 void TPrecTimer::SetCustomWait(bool Value)
 {
     TPrecTimerLock lock;
-    customWait_ = Value;
-    SetWaitingThread();
+    FCustomWait = Value;
+    ArrangeWaiting();
 }
 
 bool TPrecTimer::WaitFor(std::uint32_t Milliseconds)
 {
-    return timer_->Wait(Milliseconds);
+    return FTimer->Wait(Milliseconds);
 }
 
 bool TPrecTimer::WaitFor()
 {
-    return timer_->Wait(TWaitableTimer::Infinite);
+    return FTimer->Wait(TWaitableTimer::Infinite);
 }
 
 std::int64_t TPrecTimer::PeriodToTime(std::uint32_t Milliseconds)
@@ -113,66 +120,60 @@ std::int64_t TPrecTimer::PeriodToTime(std::uint32_t Milliseconds)
 void TPrecTimer::DoOnTimer()
 {
     TPrecTimerLock lock;
-    enabled_ = rearm_;
+    FEnabled = FRearm;
     // The handler may destroy this timer: nothing touches it afterwards.
-    const TNotifyEvent handler = onTimer_;
+    const TNotifyEvent handler = FOnTimer;
     if (handler)
         handler(this);
 }
 
-// Under ThreadSection.
-void TPrecTimer::SetWaitingThread()
+void TPrecTimer::ArrangeWaiting()
 {
-    if (worker_ && (customWait_ || worker_->StopRequested() || worker_->Ended()))
-        DeleteThread();
-    if (!customWait_ && !worker_) {
-        auto worker = std::make_shared<TWorker>(this, timer_);
-        new TMyThread(worker); // frees itself when it ends
-        worker_ = std::move(worker);
+    const bool threaded = !FCustomWait && FThreadedEvent;
+    const bool mainThread = !FCustomWait && !threaded;
+    if (FWorker && (!threaded || FWorker->Ended()))
+        FWorker.reset();
+    if (threaded && !FWorker)
+        FWorker = std::make_unique<TWorker>(this, FTimer);
+    if (mainThread && !FNotifier) {
+        FNotifier = std::make_unique<QSocketNotifier>(FTimer->Handle(), QSocketNotifier::Read);
+        QObject::connect(FNotifier.get(), &QSocketNotifier::activated, [this] { Expired(); });
     }
+    if (FNotifier)
+        FNotifier->setEnabled(mainThread);
 }
 
-void TPrecTimer::DeleteThread()
+void TPrecTimer::Expired()
 {
-    std::shared_ptr<TWorker> worker;
+    std::exception_ptr error;
     {
         TPrecTimerLock lock;
-        worker = worker_;
-        if (!worker)
-            return;
-        if (!TSyncQueue::InMainThread()) {
-            // Its own worker, or another thread: waiting here for the worker's
-            // end to reach the main thread could wait for ever (the main
-            // thread may be waiting for this lock). Let it go instead; it ends
-            // on its own and never calls back.
-            worker->Detach();
-            worker_.reset();
-            worker->RequestStop();
-            return;
+        if (FTimer->TakeSignal()) {
+            if (!FEnabled)
+                return;
+            try {
+                DoOnTimer(); // may destroy this timer
+            } catch (...) {
+                error = std::current_exception();
+            }
+        } else if (errno != EAGAIN) {
+            error = EndAfterFailedWait();
         }
     }
-    worker->RequestStop();
-    // The worker's end reaches this thread as a hand-over, so keep serving
-    // them until MyThreadTerminated has forgotten it.
-    TSyncQueue::Instance().ServeUntil([&worker] { return worker->Detached(); });
+    // Shown once the lock is free, so that other timers go on meanwhile.
+    if (error)
+        Show(error);
 }
 
-// Under ThreadSection.
-void TPrecTimer::RemoveWaitingEvents()
+std::exception_ptr TPrecTimer::EndAfterFailedWait()
 {
-    if (worker_) {
-        worker_->RemoveQueued();
-        worker_->ClearTimerProc();
-    }
-}
-
-// Main thread, under ThreadSection, once the worker's Execute has returned.
-void TPrecTimer::MyThreadTerminated(TWorker* Sender)
-{
-    if (worker_.get() == Sender) {
-        Sender->Detach();
-        worker_.reset();
-    }
+    const std::uint32_t code = TWaitableTimer::LastError();
+    FTimer->Cancel();
+    FEnabled = false;
+    FRearm = false;
+    if (FNotifier)
+        FNotifier->setEnabled(false);
+    return std::make_exception_ptr(SystemError(code));
 }
 
 } // namespace Vcl::Morvctrls

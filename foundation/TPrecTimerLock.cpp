@@ -23,8 +23,10 @@ struct TGate {
 
 TGate& Gate()
 {
-    static TGate gate;
-    return gate;
+    // Never destroyed: a worker let go by a handler that destroyed its timer
+    // may still leave the section while the program ends.
+    static TGate* gate = new TGate;
+    return *gate;
 }
 
 } // namespace

@@ -23,6 +23,15 @@ bool HasFtdiVendorId(const TDeviceNode& device)
     return device.Attribute(QStringLiteral("idVendor")).compare(FtdiVendorId, Qt::CaseInsensitive) == 0;
 }
 
+// The chips the FTDI port's back-end finds and opens: FT232/245 BM and R,
+// FT2232, FT4232, FT232H and the X series.
+bool IsOpenableFtdiProduct(const TDeviceNode& device)
+{
+    static const QStringList products{ QStringLiteral("6001"), QStringLiteral("6010"), QStringLiteral("6011"),
+        QStringLiteral("6014"), QStringLiteral("6015") };
+    return products.contains(device.Attribute(QStringLiteral("idProduct")).toLower());
+}
+
 // Nodes that make up the port itself rather than a parent device: the
 // USB-serial port and USB interface under a USB adapter, the serial core's
 // port and controller, the parallel port under a printer port.
@@ -187,7 +196,7 @@ bool BuildPortInfo(const TDeviceChain& Chain, bool SkipParallel, TCommPortInfo& 
 
 bool BuildFtdiInfo(const TDeviceNode& UsbDevice, TCommPortInfo& Info)
 {
-    if (!IsUsbDevice(UsbDevice) || !HasFtdiVendorId(UsbDevice))
+    if (!IsUsbDevice(UsbDevice) || !HasFtdiVendorId(UsbDevice) || !IsOpenableFtdiProduct(UsbDevice))
         return false;
     // The FTDI port opens a chip by its serial number.
     const QString serial = UsbDevice.Attribute(QStringLiteral("serial"));

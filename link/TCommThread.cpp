@@ -155,7 +155,7 @@ void TCommPort::TCommThread::OpenDevice()
         const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count();
         if (!retry || elapsed > static_cast<long long>(openTimeOut_))
             return;
-        if (SleepUnlessStopped(5))
+        if (SleepUnlessStopped(OpenRetryPause()))
             return;
     }
 }

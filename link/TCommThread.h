@@ -84,6 +84,8 @@ protected:
     virtual bool RetryOpen(Win32::DWORD& Error) const;
     // Sets up the open device; a failure becomes the result.
     virtual void ApplySettings();
+    // The pause between two attempts to open (ms).
+    virtual std::uint32_t OpenRetryPause() const { return 5; }
 
     // The event mask, the time-outs and the line settings, in this order: 0,
     // or the error of the first that failed.

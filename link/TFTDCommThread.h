@@ -27,6 +27,8 @@ protected:
     bool DeviceAddress(QString& Name, Win32::DWORD& Flags) const override;
     bool RetryOpen(Win32::DWORD& Error) const override;
     void ApplySettings() override;
+    // Each attempt lists the USB buses and reads every chip's texts.
+    std::uint32_t OpenRetryPause() const override { return 100; }
 
 private:
     TFTDOpenMethod method_;

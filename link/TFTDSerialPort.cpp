@@ -4,6 +4,7 @@
 #include "link/TFTDSerialPportInterface.h"
 #include "platform/d2xx/FtdiApi.h"
 
+#include <QFileInfo>
 #include <cstring>
 
 using namespace Win32;
@@ -121,8 +122,12 @@ QByteArray TFTDSerialPort::FileNameToSerialNumber(const QString& Name)
 QByteArray TFTDSerialPort::CommPortNameToSerialNumber(const QString& PortName, QString& FileName, bool WithNameSpace,
     std::vector<TFTDevInfo>* List)
 {
-    const int number = GetCommPortID(PortName);
-    if (number <= 0)
+    // A path (a tty, or a link to one) names the chip the kernel's driver
+    // made that tty for.
+    const bool byTty = PortName.startsWith(u'/');
+    const QString tty = QFileInfo(PortName).canonicalFilePath();
+    const int number = byTty ? 0 : GetCommPortID(PortName);
+    if (byTty ? tty.isEmpty() : number <= 0)
         return {};
     std::vector<TFTDevInfo> local;
     if (!List) {
@@ -141,8 +146,11 @@ QByteArray TFTDSerialPort::CommPortNameToSerialNumber(const QString& PortName, Q
                 handle = nullptr;
         }
         std::int32_t comPort = -1;
+        QString ttyPath;
         const bool matches = handle && handle != INVALID_HANDLE_VALUE
-            && api->GetComPortNumber(handle, &comPort) == D2xx::FT_OK && comPort == number;
+            && (byTty ? api->GetTtyPath(handle, &ttyPath) == D2xx::FT_OK && !ttyPath.isEmpty()
+                        && QFileInfo(ttyPath).canonicalFilePath() == tty
+                      : api->GetComPortNumber(handle, &comPort) == D2xx::FT_OK && comPort == number);
         if (opened)
             api->Close(handle);
         if (!matches)
@@ -225,6 +233,11 @@ void TFTDSerialPort::StoreSettings(std::uint32_t BaudRate, TSerialParity Parity,
     TSerialStopBits StopBits)
 {
     TCommState state = CommState();
+    // Storing the line recomputes the time-outs: at unchanged settings the
+    // port keeps the record it was given.
+    if (state.BaudRate == BaudRate && state.Parity == Parity && state.ByteSize == DataBits
+        && state.StopBits == StopBits)
+        return;
     state.BaudRate = BaudRate;
     state.Parity = Parity;
     state.ByteSize = DataBits;

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/d2xx/D2xxTypes.h"
 
+#include <QString>
 #include <memory>
 
 // The calls of the FTDI cable driver that the program uses, shaped like the
@@ -38,6 +39,8 @@ public:
     virtual FT_STATUS Close(FT_HANDLE Handle) = 0;
     // The COM number the system gave the device, -1 when none.
     virtual FT_STATUS GetComPortNumber(FT_HANDLE Handle, std::int32_t* Number) = 0;
+    // The tty the kernel's serial driver made for the device, empty when none.
+    virtual FT_STATUS GetTtyPath(FT_HANDLE Handle, QString* Path) = 0;
     // Serial is 16 bytes, Description 64; either may be null.
     virtual FT_STATUS GetDeviceInfo(FT_HANDLE Handle, DWORD* Type, DWORD* Id, char* Serial, char* Description) = 0;
     // Major, minor and build as binary-coded decimal in the three low bytes.

@@ -2,6 +2,7 @@
 
 #include "platform/d2xx/LibFtdiWire.h"
 
+#include <QDir>
 #include <cstring>
 #include <ftdi.h>
 #include <libusb.h>
@@ -98,10 +99,17 @@ std::unique_ptr<TFtdiWire> LibFtdiApi::OpenWire(const TNode& Node)
     if (!context)
         return nullptr;
     context->module_detach_mode = AUTO_DETACH_REATACH_SIO_MODULE;
+    const bool bySerial = Node.SerialNumber[0] != 0;
     bool opened = false;
     ForEachChip(context, [&](libusb_device* device) {
-        if (LocationOf(device) != Node.LocId)
+        if (bySerial) {
+            char serial[sizeof Node.SerialNumber] = {};
+            if (ftdi_usb_get_strings(context, device, nullptr, 0, nullptr, 0, serial, sizeof serial) != 0
+                || std::strncmp(serial, Node.SerialNumber, sizeof serial) != 0)
+                return false;
+        } else if (LocationOf(device) != Node.LocId) {
             return false;
+        }
         opened = ftdi_usb_open_dev(context, device) == 0;
         return true;
     });
@@ -113,6 +121,21 @@ std::unique_ptr<TFtdiWire> LibFtdiApi::OpenWire(const TNode& Node)
         return nullptr;
     }
     return std::make_unique<LibFtdiWire>(context);
+}
+
+QString LibFtdiApi::TtyPath(const TNode& Node)
+{
+    // The chip's first interface in sysfs, "bus-port.port...:1.0", holds its tty.
+    QString name = QString::number((Node.LocId >> 16) & 0xFF) + u'-';
+    for (int shift = 12; shift >= 0; shift -= 4) {
+        const DWORD port = (Node.LocId >> shift) & 0x0F;
+        if (port == 0)
+            break;
+        name += (shift == 12 ? QString() : QStringLiteral(".")) + QString::number(port);
+    }
+    const QStringList ttys = QDir(QStringLiteral("/sys/bus/usb/devices/%1:1.0").arg(name))
+                                 .entryList({ QStringLiteral("ttyUSB*") }, QDir::Dirs | QDir::NoDotAndDotDot);
+    return ttys.isEmpty() ? QString() : QStringLiteral("/dev/") + ttys.first();
 }
 
 DWORD LibFtdiApi::DriverVersion() const

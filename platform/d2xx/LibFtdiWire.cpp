@@ -1,5 +1,6 @@
 #include "platform/d2xx/LibFtdiWire.h"
 
+#include "platform/d2xx/FtdiPackets.h"
 #include "platform/d2xx/TFtdiDevice.h"
 
 #include <ftdi.h>
@@ -10,28 +11,8 @@ using namespace Win32;
 
 namespace {
 
-// Bits of the second status byte that heads every packet from the chip.
-constexpr std::uint8_t StatusOverrun = 0x02;
-constexpr std::uint8_t StatusParity = 0x04;
-constexpr std::uint8_t StatusFraming = 0x08;
-constexpr std::uint8_t StatusBreak = 0x10;
-
 // How long one bulk read may block when the chip sends nothing at all.
 constexpr unsigned ReadTimeOutMs = 100;
-
-DWORD LineErrorsOf(std::uint8_t Status)
-{
-    DWORD errors = 0;
-    if (Status & StatusOverrun)
-        errors |= CE_OVERRUN;
-    if (Status & StatusParity)
-        errors |= CE_RXPARITY;
-    if (Status & StatusFraming)
-        errors |= CE_FRAME;
-    if (Status & StatusBreak)
-        errors |= CE_BREAK;
-    return errors;
-}
 
 } // namespace
 
@@ -46,6 +27,10 @@ LibFtdiWire::~LibFtdiWire()
 
 void LibFtdiWire::Start(TFtdiDevice& Device)
 {
+    // Afterwards the status heading every packet keeps the modem lines fresh.
+    unsigned short status = 0;
+    if (ftdi_poll_modem_status(context_, &status) == 0)
+        modemStatus_ = status & 0xFF;
     reader_ = std::thread([this, &Device] { ReadLoop(&Device); });
 }
 
@@ -53,7 +38,6 @@ void LibFtdiWire::ReadLoop(TFtdiDevice* Device)
 {
     const int packet = context_->max_packet_size > 2 ? context_->max_packet_size : 64;
     std::vector<unsigned char> buffer(static_cast<std::size_t>(packet) * 8);
-    std::vector<std::uint8_t> data;
     while (!stop_) {
         int length = 0;
         const int rc = libusb_bulk_transfer(context_->usb_dev, static_cast<unsigned char>(context_->out_ep),
@@ -63,17 +47,12 @@ void LibFtdiWire::ReadLoop(TFtdiDevice* Device)
                 Device->Lost();
             return;
         }
-        data.clear();
-        DWORD errors = 0;
-        for (int at = 0; at < length; at += packet) {
-            const int end = std::min(at + packet, length);
-            if (end - at < 2)
-                break;
-            errors |= LineErrorsOf(buffer[static_cast<std::size_t>(at) + 1]);
-            data.insert(data.end(), buffer.begin() + at + 2, buffer.begin() + end);
-        }
-        Device->Received(data.data(), data.size());
-        Device->LineErrors(errors);
+        const TFtdiPackets packets
+            = SplitFtdiPackets(buffer.data(), static_cast<std::size_t>(length), static_cast<std::size_t>(packet));
+        if (packets.HasModemStatus)
+            modemStatus_ = packets.ModemStatus;
+        Device->Received(packets.Data.data(), packets.Data.size());
+        Device->LineErrors(packets.LineErrors);
         Device->Service();
     }
 }
@@ -109,12 +88,7 @@ bool LibFtdiWire::SetLine(const DCB& State, bool Break)
 
 bool LibFtdiWire::ModemStatus(std::uint32_t& Status)
 {
-    std::lock_guard lock(mutex_);
-    unsigned short status = 0;
-    if (ftdi_poll_modem_status(context_, &status) != 0)
-        return false;
-    // The chip's modem bits sit where the system's MS_* bits do.
-    Status = status & (MS_CTS_ON | MS_DSR_ON | MS_RING_ON | MS_RLSD_ON);
+    Status = modemStatus_ & (MS_CTS_ON | MS_DSR_ON | MS_RING_ON | MS_RLSD_ON);
     return true;
 }
 

@@ -11,7 +11,8 @@ struct ftdi_context;
 // while it is open and attached again when it closes. A reader thread of its
 // own blocks in USB bulk reads and hands the input, line errors and the
 // cable's loss to the device; it wakes when the chip reports (at least once
-// per latency period), so the stop request is seen without spinning.
+// per latency period), so the stop request is seen without spinning. The
+// modem lines come from the status that heads each packet it receives.
 class LibFtdiWire : public TFtdiWire {
 public:
     // The chip's latency timer (ms): low, so that the line and not the USB
@@ -36,5 +37,7 @@ private:
     std::mutex mutex_; // control requests and writes
     std::thread reader_;
     std::atomic<bool> stop_{ false };
+    // As the chip last reported them, in the system's MS_* bits.
+    std::atomic<std::uint32_t> modemStatus_{ 0 };
     bool closed_ = false;
 };

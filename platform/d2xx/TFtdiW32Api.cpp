@@ -1,6 +1,7 @@
 #include "platform/d2xx/TFtdiW32Api.h"
 
 #include "platform/d2xx/TFtdiDevice.h"
+#include "platform/serial/TDeviceLock.h"
 
 #include <algorithm>
 #include <cstring>
@@ -56,6 +57,11 @@ void TFtdiW32Api::CloseAll()
 std::int32_t TFtdiW32Api::ComPortNumber(const TNode&)
 {
     return -1;
+}
+
+QString TFtdiW32Api::TtyPath(const TNode&)
+{
+    return {};
 }
 
 FT_HANDLE TFtdiW32Api::Add(const TEntry& Entry)
@@ -165,6 +171,17 @@ FT_STATUS TFtdiW32Api::GetComPortNumber(FT_HANDLE Handle, std::int32_t* Number)
     return FT_OK;
 }
 
+FT_STATUS TFtdiW32Api::GetTtyPath(FT_HANDLE Handle, QString* Path)
+{
+    TEntry entry;
+    if (!Path)
+        return FT_INVALID_PARAMETER;
+    if (!Find(Handle, entry))
+        return FT_INVALID_HANDLE;
+    *Path = TtyPath(entry.Node);
+    return FT_OK;
+}
+
 FT_STATUS TFtdiW32Api::GetDeviceInfo(FT_HANDLE Handle, DWORD* Type, DWORD* Id, char* Serial, char* Description)
 {
     TEntry entry;
@@ -205,13 +222,15 @@ FT_HANDLE TFtdiW32Api::W32_CreateFile(const void* Name, DWORD, DWORD, DWORD, DWO
             TFtdiDevice::SetLastError(Win32::ERROR_ACCESS_DENIED);
             return Win32::INVALID_HANDLE_VALUE;
         }
-        auto wire = OpenWire(node);
+        // Never take the chip from under a program that uses its tty.
+        auto ttyLock = std::make_shared<TDeviceLock>(TtyPath(node));
+        auto wire = ttyLock->Taken() ? OpenWire(node) : nullptr;
         if (!wire) {
             TFtdiDevice::SetLastError(Win32::ERROR_ACCESS_DENIED);
             return Win32::INVALID_HANDLE_VALUE;
         }
         TFtdiDevice::SetLastError(Win32::ERROR_SUCCESS);
-        return Add(TEntry{ node, std::make_shared<TFtdiDevice>(std::move(wire)) });
+        return Add(TEntry{ node, std::make_shared<TFtdiDevice>(std::move(wire)), std::move(ttyLock) });
     }
     TFtdiDevice::SetLastError(Win32::ERROR_FILE_NOT_FOUND);
     return Win32::INVALID_HANDLE_VALUE;

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <vector>
 
+class TDeviceLock;
 class TFtdiDevice;
 
 // The driver calls over a back-end that can list the attached cables and
@@ -26,6 +27,7 @@ public:
     FT_STATUS Open(int Index, FT_HANDLE* Handle) override;
     FT_STATUS Close(FT_HANDLE Handle) override;
     FT_STATUS GetComPortNumber(FT_HANDLE Handle, std::int32_t* Number) override;
+    FT_STATUS GetTtyPath(FT_HANDLE Handle, QString* Path) override;
     FT_STATUS GetDeviceInfo(FT_HANDLE Handle, DWORD* Type, DWORD* Id, char* Serial, char* Description) override;
     FT_STATUS GetDriverVersion(FT_HANDLE Handle, DWORD* Version) override;
 
@@ -56,12 +58,16 @@ protected:
     // Opens the cable; null when it cannot be opened now.
     virtual std::unique_ptr<TFtdiWire> OpenWire(const TNode& Node) = 0;
     virtual std::int32_t ComPortNumber(const TNode& Node);
+    // The cable's tty while the kernel's driver holds it, else empty. Another
+    // program that holds the tty keeps the cable from being opened.
+    virtual QString TtyPath(const TNode& Node);
     virtual DWORD DriverVersion() const = 0;
 
 private:
     struct TEntry {
         TNode Node{};
-        std::shared_ptr<TFtdiDevice> Device; // null for a plain handle
+        std::shared_ptr<TFtdiDevice> Device;  // null for a plain handle
+        std::shared_ptr<TDeviceLock> TtyLock; // held while the cable is open
     };
 
     void CloseAll();

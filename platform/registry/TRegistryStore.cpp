@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QtDebug>
 
@@ -55,20 +56,6 @@ bool RenameNoReplace(const QByteArray& from, const QByteArray& to)
     if (::link(from.constData(), to.constData()) != 0)
         return false;
     ::unlink(from.constData());
-    return true;
-}
-
-bool WriteFully(int fd, const QByteArray& bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
     return true;
 }
 
@@ -179,22 +166,14 @@ QString TRegistryStore::SetAside()
 
 int32_t TRegistryStore::WriteFile(const QByteArray& bytes)
 {
-    QByteArray temp = Native(path_ + QStringLiteral(".tmp-XXXXXX"));
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC); // mode 0600: the options may hold an account's password
-    if (fd < 0)
-        return errno == EACCES || errno == EPERM || errno == EROFS ? ERROR_ACCESS_DENIED : ERROR_WRITE_FAULT;
-    const bool written = WriteFully(fd, bytes) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(temp.constData(), Native(path_).constData()) != 0) {
-        ::unlink(temp.constData());
+    // Written aside, synced and renamed over the file by commit.
+    QSaveFile file(path_);
+    if (!file.open(QIODevice::WriteOnly))
+        return ERROR_ACCESS_DENIED;
+    // Only the owner may read it: the options may hold an account's password.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (file.write(bytes) != bytes.size() || !file.commit())
         return ERROR_WRITE_FAULT;
-    }
-    // Make the rename itself durable.
-    const int dir = ::open(Native(QFileInfo(path_).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
     return ERROR_SUCCESS;
 }
 

@@ -16,7 +16,7 @@
 // event loop runs, at Flush(), and when the store goes away. A flush locks the
 // file, takes in what other writers (another copy of the program) stored
 // meanwhile, applies this store's changes on top and replaces the file
-// atomically (temporary file, fsync, rename), so concurrent writers lose
+// atomically (QSaveFile), so concurrent writers lose
 // neither the file nor each other's values.
 //
 // A damaged or unreadable file gives the defaults (no values) and one warning:

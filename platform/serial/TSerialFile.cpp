@@ -40,7 +40,9 @@ TSerialFile* TSerialFile::Open(const QString& Path)
         SetLastError(SerialErrno::FromOpen(errno));
         return nullptr;
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    // The lock keeps out the programs that take it; the exclusive mode also
+    // those that open the device without asking.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || (::ioctl(fd, TIOCEXCL) != 0 && !NotSupported(errno))) {
         const int error = errno;
         ::close(fd);
         SetLastError(SerialErrno::FromOpen(error));
@@ -75,6 +77,8 @@ TSerialFile::~TSerialFile()
         EndAll(ERROR_OPERATION_ABORTED);
     }
     ::close(epoll_);
+    // A pseudo-terminal keeps the mode while its other side is open.
+    ::ioctl(fd_, TIOCNXCL);
     ::close(fd_);
 }
 

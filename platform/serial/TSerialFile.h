@@ -19,7 +19,8 @@
 class TSerialFile {
 public:
     // Opens the device for this program alone (a second open fails with
-    // ERROR_ACCESS_DENIED, also across programs).
+    // ERROR_ACCESS_DENIED, also across programs, and a plain open by a
+    // program that takes no lock fails too).
     static TSerialFile* Open(const QString& Path);
     ~TSerialFile();
     TSerialFile(const TSerialFile&) = delete;

@@ -1,14 +1,11 @@
 #pragma once
 #include <cstdint>
 
-class TManualEvent;
-
 // An auto-reset waitable timer over a timerfd: it becomes signalled at its
-// due time (and every period after that, if it has one); a successful Wait
-// consumes the signal. After a failure LastError tells why.
+// due time (and every period after that, if it has one); taking the signal
+// resets it. After a failure LastError tells why.
 class TWaitableTimer {
 public:
-    enum class TWaitResult { Signalled, Stopped, TimedOut, Failed };
     static constexpr std::uint32_t Infinite = 0xFFFFFFFF;
 
     TWaitableTimer();
@@ -16,7 +13,8 @@ public:
     TWaitableTimer(const TWaitableTimer&) = delete;
     TWaitableTimer& operator=(const TWaitableTimer&) = delete;
 
-    bool Valid() const { return fd_ >= 0; }
+    // Readable while signalled.
+    int Handle() const { return FFd; }
     // The calling thread's last failure as a system error code: 6 invalid
     // handle, 8 out of memory, 87 invalid parameter, 1627 anything else.
     static std::uint32_t LastError();
@@ -29,19 +27,13 @@ public:
     bool Set(std::int64_t DueTime, std::int32_t Period);
     bool Cancel();
 
-    // Waits until signalled (true) or until Milliseconds have passed;
-    // Infinite waits without limit.
+    // Waits until signalled and takes the signal (true), or until
+    // Milliseconds have passed; Infinite waits without limit.
     bool Wait(std::uint32_t Milliseconds);
-    // Waits without limit until the timer is signalled or Stop is set; when
-    // both are, the stop request wins. The signal is left for TakeSignal, so
-    // that a waiter can consume it only once it may act on it: a signal that
-    // Cancel or Wait(0) drained meanwhile is then never acted on.
-    TWaitResult WaitUnless(const TManualEvent& Stop);
-    // Consumes the signal without waiting; false when there is none.
+    // Takes the signal without waiting; false when there is none (errno
+    // EAGAIN) or the timer failed.
     bool TakeSignal();
 
 private:
-    TWaitResult Poll(int StopFd, std::uint32_t Milliseconds, bool Consume);
-
-    int fd_ = -1;
+    int FFd = -1;
 };

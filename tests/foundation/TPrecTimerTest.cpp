@@ -299,20 +299,55 @@ TEST(TPrecTimer, ArmingRefusedBySystemRaisesAndLeavesTheTimerDisabled)
     std::thread([] { TPrecTimerLock lock; }).join();
 }
 
-TEST(TPrecTimer, AHandlerExceptionEndsTheWorkerAndIsShownThenANewWorkerServes)
+TEST(TPrecTimer, AHandlerExceptionIsShownOnceAndTheTimerServesOn)
 {
-    ScriptedDialogs dialogs;
-    TPrecTimer timer(nullptr);
-    timer.SetThreadedEvent(true);
-    timer.SetTime(-10000);
-    Listener l;
-    l.action = [&] {
-        if (l.count == 1)
-            throw Exception("handler failed");
+    for (bool threaded : { false, true }) {
+        SCOPED_TRACE(threaded ? "worker" : "main thread");
+        ScriptedDialogs dialogs;
+        TPrecTimer timer(nullptr);
+        timer.SetThreadedEvent(threaded);
+        timer.SetTime(-10000);
+        Listener l;
+        l.action = [&] {
+            if (l.count == 1)
+                throw Exception("handler failed");
+        };
+        l.Arm(timer);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.Messages().empty(); }, Patience));
+        EXPECT_EQ(dialogs.Messages().front().text, "handler failed.");
+        timer.SetEnabled(true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return l.count == 2; }, Patience));
+        EXPECT_EQ(dialogs.Messages().size(), 1u);
+    }
+}
+
+TEST(TPrecTimer, AHandlerExceptionWhileAnotherTimerChangesEndsNothing)
+{
+    const std::function<void(std::unique_ptr<TPrecTimer>&)> changes[] = {
+        [](std::unique_ptr<TPrecTimer>& other) { other.reset(); },
+        [](std::unique_ptr<TPrecTimer>& other) { other->SetEnabled(true); },
+        [](std::unique_ptr<TPrecTimer>& other) { other->SetCustomWait(true); },
     };
-    l.Arm(timer);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.Messages().empty(); }, Patience));
-    EXPECT_EQ(dialogs.Messages().front().text, "handler failed.");
-    timer.SetEnabled(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return l.count == 2; }, Patience));
+    for (const auto& change : changes) {
+        ScriptedDialogs dialogs;
+        TPrecTimer failing(nullptr);
+        failing.SetPeriodic(true);
+        failing.SetPeriod(1);
+        Listener f;
+        f.action = [] { throw Exception("handler failed"); };
+        auto other = std::make_unique<TPrecTimer>(nullptr);
+        other->SetThreadedEvent(true);
+        other->SetPeriodic(true);
+        other->SetPeriod(1);
+        Listener o;
+        o.Arm(*other);
+        f.Arm(failing);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20)); // expiries wait for the event loop
+        change(other);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.Messages().empty(); }, Patience));
+        failing.SetEnabled(false);
+        Settle(50);
+        EXPECT_EQ(dialogs.Messages().size(), static_cast<std::size_t>(f.count.load()));
+        EXPECT_EQ(dialogs.Messages().front().text, "handler failed.");
+    }
 }

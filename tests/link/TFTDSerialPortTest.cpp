@@ -1,7 +1,11 @@
 #include "link/TFTDSerialPort.h"
+#include "link/TSerialPort.h"
 #include "platform/d2xx/FtdiApi.h"
 #include "tests/support/FakeFtdiApi.h"
+#include "tests/support/PtyPair.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -205,6 +209,24 @@ TEST_F(FtdiPort, MissingCableFailsTheOpenWithInvalidHandle)
     ASSERT_TRUE(QTest::qWaitFor([&] { return events.closed == 1; }, 2000));
     EXPECT_EQ(events.log, (QStringList{ "open 6", "closing 6 2", "closed 6 2" }));
     EXPECT_EQ(port->PortStatus(), TCommPort::psClosed);
+    // Each attempt lists the buses: the 3-s time-out is not spent relisting
+    // them every few milliseconds.
+    EXPECT_LE(api->Listings(), 45);
+}
+
+TEST_F(FtdiPort, OpenAtUnchangedLineSettingsKeepsTheTimeOutRecord)
+{
+    const COMMTIMEOUTS record{ 50, 2, 40, 3, 30 };
+    for (bool sameLine : { true, false }) {
+        SCOPED_TRACE(sameLine ? "same line settings" : "another baud rate");
+        ASSERT_TRUE(OpenCable());
+        ASSERT_TRUE(port->Close());
+        port->SetTimeOuts(record);
+        const std::uint32_t baud = sameLine ? 19200 : 9600;
+        ASSERT_TRUE(port->Open(QStringLiteral("FT4KX2AB"), baud, sParityOdd, 8, sStopBits1));
+        EXPECT_EQ(port->TimeOuts() == record, sameLine);
+        ASSERT_TRUE(port->Close());
+    }
 }
 
 TEST_F(FtdiPort, CableThatRefusesTheSettingsIsClosedAgain)
@@ -290,6 +312,45 @@ TEST_F(FtdiPort, CloseFromTheOpenHandlerOfASynchronousOpenLetsTheWorkerGo)
     EXPECT_FALSE(cable->Open());
     EXPECT_TRUE(OpenCable()); // and the cable is free for the next open
     EXPECT_TRUE(port->IsValid());
+}
+
+TEST_F(FtdiPort, TtyPathResolvesToItsChip)
+{
+    QTemporaryDir dev;
+    const QString mine = dev.filePath("ttyUSB4"), others = dev.filePath("ttyUSB3"), link = dev.filePath("by-id");
+    for (const QString& tty : { mine, others }) {
+        QFile file(tty);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::link(mine, link));
+    cable->TtyPath = mine;
+    api->AddCable("OTHER1", 0x04036001, 0x2222)->TtyPath = others;
+
+    QString fileName;
+    EXPECT_EQ(TFTDSerialPort::CommPortNameToSerialNumber(link, fileName, false, nullptr), QByteArray("FT4KX2AB"));
+    EXPECT_EQ(fileName, QStringLiteral("USB#VID_0403&PID_6015#FT4KX2AB"));
+    EXPECT_TRUE(
+        TFTDSerialPort::CommPortNameToSerialNumber(dev.filePath("ttyUSB9"), fileName, false, nullptr).isEmpty());
+    ASSERT_TRUE(port->Open(mine, 19200, sParityOdd, 8, sStopBits1));
+    EXPECT_TRUE(cable->Open());
+}
+
+TEST_F(FtdiPort, CableWhoseTtyAnotherProgramHoldsIsNotTaken)
+{
+    PtyPair pty;
+    ASSERT_TRUE(pty.Valid());
+    cable->TtyPath = pty.SlavePath();
+    auto serial = std::make_unique<TSerialPort>(nullptr, 19200, sParityOdd, 8, sStopBits1);
+    ASSERT_TRUE(serial->Open(pty.SlavePath())) << GetLastError();
+
+    EXPECT_FALSE(OpenCable());
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(events.log.value(0), QStringLiteral("open 6"));
+    EXPECT_EQ(cable->Opens(), 0);
+
+    serial.reset();
+    ASSERT_TRUE(OpenCable());
+    EXPECT_TRUE(cable->Open());
 }
 
 TEST_F(FtdiPort, ComPortNameResolvesToTheFreeCableWithThatNumber)

@@ -9,14 +9,20 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
 #include <cstdio>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <termios.h>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -530,6 +536,32 @@ TEST_F(SerialPortPty, AnOpenHandlerThatThrowsLeavesNoDeadPort)
         Application->OnException = previous;
         Settle();
     }
+}
+
+// Whether a program of an ordinary user that takes no lock can open the
+// device now (the superuser passes every exclusive mode).
+bool PlainOpenSucceeds(const QString& Path)
+{
+    const QByteArray path = QFile::encodeName(Path);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::syscall(SYS_setuid, 65534);
+        const int fd = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        ::_exit(fd >= 0 ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(SerialPortPty, AnOpenPortKeepsOutProgramsThatTakeNoLock)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(pty.SlavePath()).constData(), 0666), 0);
+    ASSERT_TRUE(PlainOpenSucceeds(pty.SlavePath()));
+    TSerialPort port(nullptr);
+    ASSERT_TRUE(port.Open(pty.SlavePath())) << GetLastError();
+    EXPECT_FALSE(PlainOpenSucceeds(pty.SlavePath()));
+    EXPECT_TRUE(port.Close());
+    EXPECT_TRUE(PlainOpenSucceeds(pty.SlavePath()));
 }
 
 TEST_F(SerialPortPty, FailedOpensReportTheSystemCodes)

@@ -148,9 +148,16 @@ std::shared_ptr<FakeFtdiCable> FakeFtdiApi::Find(const TNode& Node) const
     return nullptr;
 }
 
+int FakeFtdiApi::Listings() const
+{
+    std::lock_guard lock(mutex_);
+    return listings_;
+}
+
 bool FakeFtdiApi::ListDevices(std::vector<TNode>& List)
 {
     std::lock_guard lock(mutex_);
+    ++listings_;
     List.clear();
     for (const auto& cable : cables_)
         if (cable->Plugged())
@@ -168,4 +175,10 @@ std::int32_t FakeFtdiApi::ComPortNumber(const TNode& Node)
 {
     const auto cable = Find(Node);
     return cable ? cable->ComPort : -1;
+}
+
+QString FakeFtdiApi::TtyPath(const TNode& Node)
+{
+    const auto cable = Find(Node);
+    return cable ? cable->TtyPath : QString();
 }

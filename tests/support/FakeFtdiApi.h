@@ -14,6 +14,8 @@ class FakeFtdiCable {
 public:
     D2xx::FT_DEVICE_LIST_INFO_NODE Node{};
     std::int32_t ComPort = -1;
+    // The file that stands for its tty, or empty.
+    QString TtyPath;
 
     void Plug();
     // The cable is gone: an open device loses it at once.
@@ -46,11 +48,14 @@ public:
     // A cable with the serial number, device id and location given.
     std::shared_ptr<FakeFtdiCable> AddCable(const char* Serial, std::uint32_t Id = 0x04036015,
         std::uint32_t LocId = 0x2131, const char* Description = "");
+    // How often the attached cables were listed.
+    int Listings() const;
 
 protected:
     bool ListDevices(std::vector<TNode>& List) override;
     std::unique_ptr<TFtdiWire> OpenWire(const TNode& Node) override;
     std::int32_t ComPortNumber(const TNode& Node) override;
+    QString TtyPath(const TNode& Node) override;
     DWORD DriverVersion() const override { return 0x00020814; }
 
 private:
@@ -58,4 +63,5 @@ private:
 
     mutable std::mutex mutex_;
     std::vector<std::shared_ptr<FakeFtdiCable>> cables_;
+    int listings_ = 0;
 };

@@ -41,7 +41,13 @@ TDeviceNode UsbDevice(const char* sysName, const char* vendor, const char* produ
 
 const TDeviceNode RootHub = UsbDevice("usb1", "1d6b", "xHCI Host Controller", "Linux 6.1.0 xhci-hcd");
 const TDeviceNode HostController = Node("pci", "0000:00:14.0", "xhci_hcd");
-const TDeviceNode FtdiChip = UsbDevice("1-1", "0403", "FT232R USB UART", "FTDI", "A50285BI");
+TDeviceNode WithProductId(TDeviceNode Device, const char* ProductId)
+{
+    Device.Attributes.insert("idProduct", ProductId);
+    return Device;
+}
+
+const TDeviceNode FtdiChip = WithProductId(UsbDevice("1-1", "0403", "FT232R USB UART", "FTDI", "A50285BI"), "6001");
 
 // A USB-serial adapter (Prolific) behind the xHCI root hub.
 const TDeviceChain Pl2303Adapter{ Tty("ttyUSB0"), Node("usb-serial", "ttyUSB0", "pl2303"),
@@ -240,10 +246,13 @@ TEST(PortInfoBuilder, FtdiListNamesChipsBySerialNumber)
     TDeviceNode noSerial = UsbDevice("1-6", "0403", "FT232R USB UART", "FTDI");
     TDeviceNode ftdiInterface = FtdiCable[2];
     ftdiInterface.Attributes.insert("idVendor", "0403");
-    const TDeviceNode secondChip = UsbDevice("1-5", "0403", "", "", "FT4KX2AB");
+    const TDeviceNode secondChip = WithProductId(UsbDevice("1-5", "0403", "", "", "FT4KX2AB"), "6015");
+    // Another maker's product on the same vendor id: the back-end cannot open it.
+    const TDeviceNode foreignProduct = WithProductId(UsbDevice("1-7", "0403", "Programmer", "Other", "X1"), "faf0");
     std::list<TCommPortInfo> list{ TCommPortInfo(QStringLiteral("stale")) };
 
-    PortInfoBuilder::BuildFtdiList({ RootHub, FtdiChip, noSerial, ftdiInterface, Pl2303Adapter[3], secondChip }, list);
+    PortInfoBuilder::BuildFtdiList(
+        { RootHub, FtdiChip, noSerial, ftdiInterface, Pl2303Adapter[3], foreignProduct, secondChip }, list);
 
     ASSERT_EQ(list.size(), 2u);
     const TCommPortInfo& cable = list.front();

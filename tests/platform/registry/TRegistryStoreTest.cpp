@@ -207,7 +207,8 @@ TEST_F(RegistryStore, ConcurrentWritersLoseNeitherTheFileNorAValue)
         for (int i = 0; i < values; ++i)
             EXPECT_EQ(Dword(store, QStringLiteral("W%1_%2").arg(w).arg(i)), static_cast<uint32_t>(w * 1000 + i));
     EXPECT_TRUE(store.TakeWarning().isEmpty());
-    EXPECT_EQ(QDir(folder).entryList({ "*.tmp-*", "*.damaged*" }), QStringList());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files),
+        QStringList({ QStringLiteral("PELM-VUSK.reg"), QStringLiteral("PELM-VUSK.reg.lock") }));
 }
 
 TEST_F(RegistryStore, ChangesReachTheFileOnceTheEventLoopRuns)
