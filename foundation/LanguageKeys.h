@@ -56,5 +56,10 @@ struct TTagKeys {
 // Tag < 0, n = -Tag: digits n / 10^8, section (n mod 10^8) / 10^5 and key
 // n mod 10^5; hints only in sections 6, 8 and 9. Tag 0 gives empty keys.
 TTagKeys DecodeTag(int32_t Tag);
+// The negative Tag that names key Key of section Section.
+constexpr int32_t PackTag(int Section, int Key)
+{
+    return -(Section * 100000 + Key);
+}
 
 } // namespace LanguageKeys

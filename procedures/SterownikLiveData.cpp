@@ -126,6 +126,9 @@ void TSterownik::ProcessLiveData(const std::uint8_t* Packet, std::uint32_t Lengt
     LastFlagWord = FlagWord = word;
     EventGroup = record.EventGroup();
     EventFlags = record.EventFlags();
+    PreviousSwitchPanelAlarmCode = SwitchPanelAlarmCode;
+    SwitchPanelAlarmCode
+        = EventGroup == 13 || EventGroup == 21 || EventGroup == 30 || EventGroup == 253 ? EventFlags : 0;
     if (length >= 12)
         StatusLevel = StatusLevelOf(EventGroup, EventFlags, oldLevel);
     LiveRecord[0] = static_cast<std::uint8_t>((LiveRecord[0] & 0x7F) | (StatusLevel != 0 ? 0x80 : 0));

@@ -7,28 +7,39 @@
 
 #include <array>
 
-TAlignEngine::TAlignEngine(TWinControl* Container) : QObject(Container), FContainer(Container)
+TAlignEngine::TAlignEngine(TWinControl* Container, QMargins Inset)
+    : QObject(Container)
+    , FContainer(Container)
+    , FInset(Inset)
 {
     Container->installEventFilter(this);
+}
+
+void TAlignEngine::Align() const
+{
+    // While the container is being destroyed it is no control any more, and
+    // its children leaving it need no places.
+    if (auto* container = dynamic_cast<TWinControl*>(static_cast<QObject*>(FContainer)))
+        AlignChildren(container, FInset);
 }
 
 bool TAlignEngine::eventFilter(QObject* Watched, QEvent* Event)
 {
     const QEvent::Type type = Event->type();
-    if (Watched == FContainer) {
+    if (Watched == static_cast<QObject*>(FContainer)) {
         if (type == QEvent::ChildAdded)
             static_cast<QChildEvent*>(Event)->child()->installEventFilter(this);
-        if (type == QEvent::Resize || type == QEvent::ChildAdded || type == QEvent::ChildRemoved)
-            AlignChildren(FContainer);
+        if (type == QEvent::Resize || type == QEvent::ChildAdded)
+            Align();
     } else if (type == QEvent::ShowToParent || type == QEvent::HideToParent) {
-        AlignChildren(FContainer);
+        Align();
     }
     return false;
 }
 
-void TAlignEngine::AlignChildren(TWinControl* Parent)
+void TAlignEngine::AlignChildren(TWinControl* Parent, QMargins Inset)
 {
-    QRect area = Parent->contentsRect();
+    QRect area = Parent->contentsRect().marginsRemoved(Inset);
     static constexpr std::array order{ alTop, alBottom, alLeft, alRight, alClient };
     for (const TAlign align : order) {
         for (int i = 0; i < Parent->ControlCount(); ++i) {

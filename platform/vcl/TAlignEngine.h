@@ -1,6 +1,8 @@
 #pragma once
+#include <QMargins>
 #include <QObject>
 
+class QWidget;
 class TWinControl;
 
 // Lays out the aligned child controls of a container as the component
@@ -11,13 +13,16 @@ class TWinControl;
 class TAlignEngine : public QObject {
     Q_OBJECT
 public:
-    explicit TAlignEngine(TWinControl* Container);
+    // Inset keeps a border inside the client area free, as a frame needs.
+    explicit TAlignEngine(TWinControl* Container, QMargins Inset = {});
 
-    static void AlignChildren(TWinControl* Parent);
+    void Align() const;
+    static void AlignChildren(TWinControl* Parent, QMargins Inset = {});
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
-    TWinControl* FContainer;
+    QWidget* FContainer;
+    QMargins FInset;
 };

@@ -40,7 +40,7 @@ public:
             throw;
         }
         FormCreated(Reference);
-        Reference->DoCreate();
+        static_cast<TForm*>(Reference)->DoCreate();
     }
 
     TForm* MainForm() const { return mainForm_; }

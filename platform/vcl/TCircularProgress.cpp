@@ -42,8 +42,8 @@ void TCircularProgress::Paint()
         const bool on = step < (Enabled() ? SegmentCount / 3 : FPosition);
         const double angle = 2 * std::numbers::pi * i / SegmentCount - std::numbers::pi / 2;
         const QPointF direction(std::cos(angle), std::sin(angle));
-        painter->setPen(QPen(on ? QColor(0x1E, 0x90, 0x3C) : QColor(0xC8, 0xC8, 0xC8), radius / 4, Qt::SolidLine,
-            Qt::RoundCap));
+        painter->setPen(
+            QPen(on ? QColor(0x1E, 0x90, 0x3C) : QColor(0xC8, 0xC8, 0xC8), radius / 4, Qt::SolidLine, Qt::RoundCap));
         painter->drawLine(centre + direction * radius * 0.55, centre + direction * radius * 0.9);
     }
 }

@@ -5,7 +5,10 @@
 #include <QMenuBar>
 
 TMenuBarHost::TMenuBarHost(QWidget* Form, QMenu* Entries)
-    : QObject(Form), FForm(Form), FEntries(Entries), FMenuBar(new QMenuBar(Form))
+    : QObject(Form)
+    , FForm(Form)
+    , FEntries(Entries)
+    , FMenuBar(new QMenuBar(Form))
 {
     Form->installEventFilter(this);
     Entries->installEventFilter(this);

@@ -55,7 +55,8 @@ void TPageControl::RemovePage(TTabSheet* Page)
 void TPageControl::UpdateTabs()
 {
     if (FActivePage && !FActivePage->TabVisible()) {
-        const auto next = std::find_if(FPages.begin(), FPages.end(), [](TTabSheet* Page) { return Page->TabVisible(); });
+        const auto next
+            = std::find_if(FPages.begin(), FPages.end(), [](TTabSheet* Page) { return Page->TabVisible(); });
         FActivePage = next == FPages.end() ? nullptr : *next;
     }
     FUpdatingTabs = true;
@@ -104,7 +105,8 @@ void TPageControl::PlacePages()
     for (TTabSheet* page : FPages) {
         if (page->Parent() != this)
             continue;
-        page->SetAlignedBounds(area.left() + 2, area.top() + tabHeight + 2, area.width() - 4, area.height() - tabHeight - 4);
+        page->SetAlignedBounds(area.left() + 2, area.top() + tabHeight + 2, area.width() - 4,
+            area.height() - tabHeight - 4);
         page->SetVisible(page == FActivePage);
     }
 }
