@@ -270,6 +270,7 @@ private:
     void Warn(int MessageKey, const QString& Suffix = QString());
     void OpenPageOnConnected();
     void ActivatePage(TTabSheet* Page);
+    // A text of section 10 or 11.
     QString Text(int Section, int Key) const;
     QString WaitReasonText(int Item, std::int32_t& Tag) const;
     void SetPanel(TPanel* Panel, TColor Colour, const QString& Text);

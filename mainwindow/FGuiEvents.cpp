@@ -71,7 +71,7 @@ void TFrmGui::OnControllerEvent(TControllerEvent Code, std::intptr_t Data, std::
         break;
     case ceFirmwareBlockSent:
         pbarAktualizacja->SetPosition(static_cast<int>(FController->UploadPosition()));
-        SetMemoByTag(*FLanguageModule, memoInfoBoot, PackTag(10, FirmwareReplacing));
+        SetMemoByTag(*FLanguageModule, memoInfoBoot, PackTag(10, FirmwareReplacing, 3));
         break;
     case ceFirmwareUploadEnded:
         OnUploadEnded(Data, memoInfoBoot, pbarAktualizacja);
@@ -98,7 +98,7 @@ void TFrmGui::OnControllerEvent(TControllerEvent Code, std::intptr_t Data, std::
         break;
     case ceObdFirmwareBlockSent:
         pbarAktualizacjaObd->SetPosition(static_cast<int>(FController->UploadPosition()));
-        FLanguageModule->SetControlTextByTag(memModulOBDInfo, PackTag(10, FirmwareReplacing));
+        FLanguageModule->SetControlTextByTag(memModulOBDInfo, PackTag(10, FirmwareReplacing, 3));
         break;
     case ceObdFirmwareUploadEnded:
         tmrObslugaOBD->SetEnabled(true);
@@ -152,9 +152,9 @@ void TFrmGui::OnUploadEnded(std::intptr_t State, TMemo* Memo, TProgressBar* Bar)
     // finished one is reported as a success.
     if (State != usFinished)
         return;
-    SetMemoByTag(*FLanguageModule, Memo, PackTag(11, ReplacedSuccessfully));
+    SetMemoByTag(*FLanguageModule, Memo, PackTag(11, ReplacedSuccessfully, 3));
     if (Memo == memoInfoBoot)
-        ShowInfoMessage(PackTag(11, ReplacedSuccessfully));
+        ShowInfoMessage(PackTag(11, ReplacedSuccessfully, 3));
 }
 
 void TFrmGui::OnArchiveBlockConfirmed()
@@ -164,7 +164,7 @@ void TFrmGui::OnArchiveBlockConfirmed()
     const int queued = FController->GetUploadBlockCount();
     if (queued == 0 || FController->GetUploadedBlockCount() != queued)
         return;
-    ShowInfoMessage(PackTag(11, 27));
+    ShowInfoMessage(PackTag(11, 27, 3));
     FController->FinishArchiveUpload();
 }
 
@@ -248,12 +248,12 @@ void TFrmGui::OnLiveFrame()
 QString TFrmGui::WaitReasonText(int Item, std::int32_t& Tag) const
 {
     if (Item >= 0) {
-        Tag = PackTag(15, Item);
+        Tag = PackTag(15, Item, 1);
         return FLanguageModule->GetSwitchWaitText(Item);
     }
     const int code = -Item;
     if (code < 253 || code > 508) {
-        Tag = PackTag(20, code);
+        Tag = PackTag(20, code, 1);
         return FLanguageModule->GetLogEventText(code);
     }
     Tag = 0;

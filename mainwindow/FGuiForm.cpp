@@ -129,16 +129,19 @@ void TFrmGui::BuildMenus()
     MainMenu = new TMainMenu(this);
     MainMenu->SetName(QStringLiteral("MainMenu"));
     TMenuItem* root = MainMenu->Items();
-    menuProgram = Item(this, root, "menuProgram", QStringLiteral("Программа"), 1);
-    menuUstawieniaProgramu = Item(this, menuProgram, "menuUstawieniaProgramu", QStringLiteral("Настройки программы"), 2);
+    menuProgram = Item(this, root, "menuProgram", QStringLiteral("Файл"), 1);
+    menuUstawieniaProgramu
+        = Item(this, menuProgram, "menuUstawieniaProgramu", QStringLiteral("Настройки программы"), 2);
     Skasujustawienia1 = Item(this, menuProgram, "Skasujustawienia1", QStringLiteral("Удалить все настройки"), 3);
     Skasujustawienia1->OnClick = TNotifyEvent(this, &TFrmGui::Skasujustawienia1Click);
-    menuSprawdzAktualizacje = Item(this, menuProgram, "menuSprawdzAktualizacje", QStringLiteral("Проверить обновления"), 4);
+    menuSprawdzAktualizacje
+        = Item(this, menuProgram, "menuSprawdzAktualizacje", QStringLiteral("Проверить обновления"), 4);
     Item(this, menuProgram, "N1", QStringLiteral("-"));
     menuZakoncz = Item(this, menuProgram, "menuZakoncz", QStringLiteral("Выход"), 5);
 
     menuPolaczenie = Item(this, root, "menuPolaczenie", QStringLiteral("Соединение"), 6);
-    menuPolaczRozlacz = Item(this, menuPolaczenie, "menuPolaczRozlacz", QStringLiteral("Соединить"), LanguageKeys::PackTag(10, 20));
+    menuPolaczRozlacz = Item(this, menuPolaczenie, "menuPolaczRozlacz", QStringLiteral("Соединить"),
+        LanguageKeys::PackTag(10, 20, 3));
     N5 = Item(this, menuPolaczenie, "N5", QStringLiteral("-"));
     BlueTooth1 = Item(this, menuPolaczenie, "BlueTooth1", QStringLiteral("Bluetooth"), 7);
     menuMasterSlave = Item(this, menuPolaczenie, "menuMasterSlave", QStringLiteral("Master / Slave"), 8);
@@ -152,7 +155,8 @@ void TFrmGui::BuildMenus()
     menuTestBeepera = Item(this, menuSterownik, "menuTestBeepera", QStringLiteral("Тест зуммера"), 14);
     menuChooseOBDScanner = Item(this, menuSterownik, "menuChooseOBDScanner", QStringLiteral("Выбор OBD сканера"), 15);
     menuChooseOBDScanner->SetVisible(false);
-    for (TMenuItem* item : { menuTestCentralki, menuSzybkiGaz, menuSzybkaBenzyna, menuTestSzczelnosci, menuTestBeepera })
+    for (TMenuItem* item :
+        { menuTestCentralki, menuSzybkiGaz, menuSzybkaBenzyna, menuTestSzczelnosci, menuTestBeepera })
         item->SetEnabled(false);
 
     menuObd = Item(this, root, "menuObd", QStringLiteral("OBD"), 16);
@@ -256,10 +260,11 @@ void TFrmGui::BuildInformationPage()
     pnlStanProgramu->SetBevelOuter(bvLowered);
     pnlStanProgramu->SetColor(0xFFFFFF);
     pnlStanProgramu->SetCaption(QString());
-    edtInfoCzasPracyBenzyna = Row<TEdit>(this, pnlInfo, "edtInfoCzasPracyBenzyna", QStringLiteral("Время работы на бензине"), 5);
+    edtInfoCzasPracyBenzyna
+        = Row<TEdit>(this, pnlInfo, "edtInfoCzasPracyBenzyna", QStringLiteral("Время работы на бензине"), 5);
     edtInfoCzasPracyGaz = Row<TEdit>(this, pnlInfo, "edtInfoCzasPracyGaz", QStringLiteral("Время работы на газе"), 6);
-    for (TEdit* edit : { edtInfoNazwaSterownika, edtInfWersjaFirmware, edtInfoNumerSeryjny, edtInfoBWersjaOprogramowania,
-             edtInfoCzasPracyBenzyna, edtInfoCzasPracyGaz })
+    for (TEdit* edit : { edtInfoNazwaSterownika, edtInfWersjaFirmware, edtInfoNumerSeryjny,
+             edtInfoBWersjaOprogramowania, edtInfoCzasPracyBenzyna, edtInfoCzasPracyGaz })
         edit->SetReadOnly(true);
     pnlInfoUstawieniePrzegladu
         = Row<TPanel>(this, pnlInfo, "pnlInfoUstawieniePrzegladu", QStringLiteral("Следующий сервис"), 7, 300);
@@ -268,8 +273,8 @@ void TFrmGui::BuildInformationPage()
     cbxInfoCzasDoPrzegladu = Make<TComboBox>(this, pnlInfoUstawieniePrzegladu, "cbxInfoCzasDoPrzegladu");
     cbxInfoCzasDoPrzegladu->SetBounds(0, 0, 150, 21);
     for (const int distance : { 0, 10000, 15000, 20000, 30000, 40000 })
-        cbxInfoCzasDoPrzegladu->AddItem(
-            distance == 0 ? QStringLiteral("-") : QStringLiteral("%1 км").arg(distance), distance);
+        cbxInfoCzasDoPrzegladu->AddItem(distance == 0 ? QStringLiteral("-") : QStringLiteral("%1 км").arg(distance),
+            distance);
     cbxInfoCzasDoPrzegladu->OnChange = TNotifyEvent(this, &TFrmGui::cbxInfoCzasDoPrzegladuChange);
     edtInfoKMH = Make<TEdit>(this, pnlInfoUstawieniePrzegladu, "edtInfoKMH");
     edtInfoKMH->SetBounds(158, 0, 60, 21);
@@ -317,7 +322,8 @@ void TFrmGui::BuildObdPage()
     pnlModulObdNumerSeryjny = Row<TPanel>(this, page, "pnlModulObdNumerSeryjny", QStringLiteral("Серийный номер"), 0);
     pnlModulObdWersjaOprogramowania
         = Row<TPanel>(this, page, "pnlModulObdWersjaOprogramowania", QStringLiteral("Версия firmware"), 1);
-    pnlModulObdStanProgramu = Row<TPanel>(this, page, "pnlModulObdStanProgramu", QStringLiteral("Состояние программы"), 2);
+    pnlModulObdStanProgramu
+        = Row<TPanel>(this, page, "pnlModulObdStanProgramu", QStringLiteral("Состояние программы"), 2);
     for (TPanel* panel : { pnlModulObdNumerSeryjny, pnlModulObdWersjaOprogramowania, pnlModulObdStanProgramu }) {
         panel->SetParentBackground(false);
         panel->SetBevelOuter(bvLowered);

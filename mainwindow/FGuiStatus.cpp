@@ -56,7 +56,7 @@ void SetFontColour(TControl* Control, TColor Colour)
 
 QString TFrmGui::Text(int Section, int Key) const
 {
-    return FLanguageModule->GetTagText(PackTag(Section, Key));
+    return FLanguageModule->GetTagText(PackTag(Section, Key, 3));
 }
 
 void TFrmGui::SetPanel(TPanel* Panel, TColor Colour, const QString& Caption)
@@ -125,9 +125,8 @@ void TFrmGui::HandleLinkResult()
 void TFrmGui::OpenPageOnConnected()
 {
     TTabSheet* page = tbsTrybZaawansowany;
-    const auto pending = [this](TTabSheet* Page) {
-        return (FPendingStartPages >> PageControlMain->IndexOfPage(Page) & 1) != 0;
-    };
+    const auto pending
+        = [this](TTabSheet* Page) { return (FPendingStartPages >> PageControlMain->IndexOfPage(Page) & 1) != 0; };
     if (FSuspendedPageIndex >= 0 && FSuspendedPageIndex < PageControlMain->PageCount())
         page = PageControlMain->Pages(FSuspendedPageIndex);
     else if (pending(tbsOBD))
@@ -168,7 +167,7 @@ void TFrmGui::SetConnectingMode(bool On)
     if (On) {
         FWaitReasonLine.clear();
         SetFirmwareMode(false);
-        ShowInfoMessage(PackTag(10, 34));
+        ShowInfoMessage(PackTag(10, 34, 3));
     } else {
         ClearInfoMessage();
     }
@@ -189,10 +188,9 @@ void TFrmGui::ApplyTabVisibility(bool)
     pnlModulObdWersjaOprogramowania->SetCaption(model.ObdModuleVersion);
     tbsKasowanieBledowObd->SetTabVisible(model.DtcListCapacity() > 0);
     tbsModulOBD->SetTabVisible(model.ObdType() == 2);
-    tbsMapaOBD->SetTabVisible(
-        model.ArchiveMode() || model.HasObdMaps() || (model.ObdType() == 2 && model.IsModel42()));
-    for (TTabSheet* page : { tbsWizard, tbsInformacjeAuta, tbsTrybZaawansowany, tbsKalibracja, tbsMapa, tbsBledy,
-             tbsSterownikInformacje })
+    tbsMapaOBD->SetTabVisible(model.ArchiveMode() || model.HasObdMaps() || (model.ObdType() == 2 && model.IsModel42()));
+    for (TTabSheet* page :
+        { tbsWizard, tbsInformacjeAuta, tbsTrybZaawansowany, tbsKalibracja, tbsMapa, tbsBledy, tbsSterownikInformacje })
         page->SetTabVisible(ordinary);
     tbsOBD->SetTabVisible(notInBootLoader && (model.ObdType() == 1 || model.ObdType() == 2));
     tbsFirmware->SetTabVisible(controllerPages);
@@ -382,8 +380,8 @@ void TFrmGui::RefreshMessageHistoryGrid()
         grid.SetCells(0, row, QString::number(index + 1));
         grid.SetCells(1, row, QLocale().toString(record.Time, QLocale::ShortFormat));
         grid.SetCells(2, row, record.Text);
-        grid.SetCells(3, row, std::isnan(record.ScopeTime) ? QStringLiteral("-")
-                                                           : QString::asprintf("%.1f s", record.ScopeTime));
+        grid.SetCells(3, row,
+            std::isnan(record.ScopeTime) ? QStringLiteral("-") : QString::asprintf("%.1f s", record.ScopeTime));
     }
 }
 
@@ -394,6 +392,6 @@ void TFrmGui::btnHistoriaKomunikatowClick(TObject*)
 
 void TFrmGui::menuPolaczRozlaczCaption(bool Connected)
 {
-    menuPolaczRozlacz->SetTag(PackTag(10, Connected ? 21 : 20));
+    menuPolaczRozlacz->SetTag(PackTag(10, Connected ? 21 : 20, 3));
     menuPolaczRozlacz->SetCaption(FLanguageModule->GetTagText(static_cast<std::int32_t>(menuPolaczRozlacz->Tag())));
 }

@@ -20,8 +20,8 @@ TProgramOptions TProgramOptions::Load(TOpcjeProgramuRejestr& Store)
     options.SeveralInstances = Store.ReadBoolDef(QStringLiteral("33"), defaults.SeveralInstances);
     options.AskBeforeClosing = Store.ReadBoolDef(QStringLiteral("4"), defaults.AskBeforeClosing);
     // The flag was once kept under "2": a false "3" asks the old name too.
-    options.KeepWindowPosition = Store.ReadBoolDef(QStringLiteral("3"), true)
-        || Store.ReadBoolDef(QStringLiteral("2"), true);
+    options.KeepWindowPosition
+        = Store.ReadBoolDef(QStringLiteral("3"), true) || Store.ReadBoolDef(QStringLiteral("2"), true);
     options.RememberGauges = Store.ReadBoolDef(QStringLiteral("1006"), defaults.RememberGauges);
     options.CheckForUpdates = Store.ReadBoolDef(QStringLiteral("1007"), defaults.CheckForUpdates);
     options.BluetoothAutoPairing = Store.ReadBoolDef(QStringLiteral("1005"), defaults.BluetoothAutoPairing);

@@ -9,7 +9,9 @@
 #include <QTableWidget>
 
 TFrmPGKomunikaty::TFrmPGKomunikaty(TComponent* AOwner)
-    : TForm(AOwner), GroupBox1(new TGroupBox(this)), sgridHistoriaKomunikatow(new TAdvStringGrid(this))
+    : TForm(AOwner)
+    , GroupBox1(new TGroupBox(this))
+    , sgridHistoriaKomunikatow(new TAdvStringGrid(this))
 {
     SetName(QStringLiteral("FrmPGKomunikaty"));
     SetTag(15);
