@@ -257,6 +257,7 @@ private:
     void BuildObdPage();
     void DarkenTitleBars();
     void BindLink();
+    void OpenProgramKey();
 
     // Parts of the event dispatch.
     void OnIdentification(TControllerEvent Code);

@@ -171,7 +171,7 @@ void TFrmGui::OnArchiveBlockConfirmed()
 void TFrmGui::OnLinkClosed(std::intptr_t Data)
 {
     const auto* info = reinterpret_cast<const TLinkClosedInfo*>(Data);
-    if (info && info->Reason == ccReasonReOpen)
+    if (!info || info->Reason == ccReasonReOpen)
         return;
     menuPolaczRozlaczCaption(MorvConnection1->IsValid());
 }

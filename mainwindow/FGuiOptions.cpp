@@ -10,15 +10,21 @@
 
 #include <QScreen>
 
+void TFrmGui::OpenProgramKey()
+{
+    // From the root, whatever key is open now.
+    FOptions->OpenKey(QStringLiteral("\\") + OptionsKey, true);
+}
+
 void TFrmGui::LoadCurrentProgramOptions()
 {
-    FOptions->OpenKey(OptionsKey, true);
+    OpenProgramKey();
     FProgramOptions = TProgramOptions::Load(*FOptions);
 }
 
 void TFrmGui::SaveCurrentProgramOptions()
 {
-    FOptions->OpenKey(OptionsKey, true);
+    OpenProgramKey();
     FProgramOptions.Save(*FOptions);
 }
 
@@ -34,13 +40,13 @@ void TFrmGui::ApplyProgramOptions(const TProgramOptions& Options)
 
 void TFrmGui::ReadLanguageOption()
 {
-    FOptions->OpenKey(OptionsKey, true);
+    OpenProgramKey();
     FSystemSettings.Language = FOptions->ReadIntegerDef(QStringLiteral("0"), 3);
 }
 
 void TFrmGui::LoadWindowState()
 {
-    FOptions->OpenKey(OptionsKey, true);
+    OpenProgramKey();
     if (FSystemSettings.Folder.isEmpty())
         FSystemSettings.Folder = SystemServices::GetDocumentsFolder() + QStringLiteral("/PELM-VUSK");
     FWindowState = TWindowState::Load(*FOptions, FSystemSettings.Folder);
@@ -59,7 +65,7 @@ void TFrmGui::LoadWindowState()
 
 void TFrmGui::SaveWindowState()
 {
-    FOptions->OpenKey(OptionsKey, true);
+    OpenProgramKey();
     if (FProgramOptions.KeepWindowPosition) {
         const bool maximised = isMaximized();
         const QRect bounds = frameGeometry();
@@ -96,7 +102,7 @@ void TFrmGui::Skasujustawienia1Click(TObject*)
         return;
     FOptions->CloseKey();
     FOptions->DeleteKey(QStringLiteral("\\") + OptionsKey);
-    FOptions->OpenKey(OptionsKey, true);
+    OpenProgramKey();
     ApplyProgramOptions(TProgramOptions::Load(*FOptions));
     LoadWindowState();
 }

@@ -2,10 +2,10 @@
 // The main window on its own registry file, with a fixed clock and texts of
 // the default language; the link stays closed unless a test opens it.
 #include "controller/TSterownik.h"
+#include "foundation/TOpcjeProgramuRejestr.h"
 #include "mainwindow/FGui.h"
 #include "platform/registry/TRegKey.h"
 #include "platform/registry/TRegistryStore.h"
-#include "foundation/TOpcjeProgramuRejestr.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -119,7 +119,8 @@ TEST_F(StatusPanels, TheMessageLineKeepsItsTagSoItFollowsTheLanguage)
 {
     Gui->ShowInfoMessage(LanguageKeys::PackTag(11, 8, 3));
     EXPECT_EQ(Gui->edtpnlDolnyInfo->Tag(), LanguageKeys::PackTag(11, 8, 3));
-    EXPECT_EQ(Gui->edtpnlDolnyInfo->Text(), QStringLiteral("Процесс замены программного обеспечения закончился успешно"));
+    EXPECT_EQ(Gui->edtpnlDolnyInfo->Text(),
+        QStringLiteral("Процесс замены программного обеспечения закончился успешно"));
     Gui->ShowInfoMessage(LanguageKeys::PackTag(11, 999, 3));
     EXPECT_EQ(Gui->edtpnlDolnyInfo->Text(), TModulJezyka::MissingTextMark("11", "999"));
 }
