@@ -299,6 +299,7 @@ private:
     int FWarningCount = 0;
     double FGaugeScaleLimit = 10.0;
     double FProgressColumnPercent = 0;
+    bool FCaptionShowsFile = false;
 };
 
 extern TFrmGui* FrmGui;

@@ -331,7 +331,12 @@ void TFrmGui::ApplyFileModeToControls()
     menuSzybkaBenzyna->SetEnabled(live && model.SupportsForcedFuelSwitch());
     menuTestSzczelnosci->SetEnabled(live && model.SupportsTightnessTest());
     edtInfoKMH->SetReadOnly(!live);
-    SetCaption(live ? ProductCaption(0) : QStringLiteral("%1 [%2]").arg(ProductCaption(0), model.LastArchiveName));
+    // A live controller's caption names it: only a file's name goes away.
+    if (!live)
+        SetCaption(QStringLiteral("%1 [%2]").arg(ProductCaption(0), model.LastArchiveName));
+    else if (FCaptionShowsFile)
+        SetCaption(ProductCaption(0));
+    FCaptionShowsFile = !live;
 }
 
 void TFrmGui::RequestFuelSwitch()

@@ -38,7 +38,11 @@ QStringList Snapshot(TFrmGui& Gui)
                         .arg(control->isVisibleTo(&Gui))
                         .arg(control->Enabled());
         if (auto* item = dynamic_cast<TMenuItem*>(component))
-            line += QStringLiteral(" %1 %2 %3 %4").arg(item->Caption()).arg(item->Visible()).arg(item->Enabled()).arg(item->Checked());
+            line += QStringLiteral(" %1 %2 %3 %4")
+                        .arg(item->Caption())
+                        .arg(item->Visible())
+                        .arg(item->Enabled())
+                        .arg(item->Checked());
         if (auto* bar = dynamic_cast<TProgressBar*>(component))
             line += QStringLiteral(" %1 %2").arg(bar->Position()).arg(bar->Style());
         if (auto* sheet = dynamic_cast<TTabSheet*>(component))

@@ -51,8 +51,7 @@ TEST_F(Options, StoredValuesOfTheWrongTypeOrOutOfRangeGiveDefaults)
         std::function<bool(const TProgramOptions&, const TWindowState&)> holds;
     };
     const Case cases[] = {
-        { "\"3\" off and \"2\" missing keeps the position",
-            [](TOpcjeProgramuRejestr& R) { R.WriteBool("3", false); },
+        { "\"3\" off and \"2\" missing keeps the position", [](TOpcjeProgramuRejestr& R) { R.WriteBool("3", false); },
             [](const TProgramOptions& O, const TWindowState&) { return O.KeepWindowPosition; } },
         { "both off", [](TOpcjeProgramuRejestr& R) { R.WriteBool("3", false), R.WriteBool("2", false); },
             [](const TProgramOptions& O, const TWindowState&) { return !O.KeepWindowPosition; } },
@@ -124,7 +123,8 @@ TEST_F(Options, DeletingAllSettingsAsksAndReloadsTheDefaults)
     Gui->Skasujustawienia1Click(nullptr);
     ASSERT_EQ(dialogs.Messages().size(), 2u);
     EXPECT_EQ(dialogs.Messages()[1].text,
-        QStringLiteral("Хотите ли удалить все настройки программы ?? Это приведёт к необходимости перезапуска программы."));
+        QStringLiteral(
+            "Хотите ли удалить все настройки программы ?? Это приведёт к необходимости перезапуска программы."));
     EXPECT_TRUE(Gui->ProgramOptions().AskBeforeClosing);
     TOpcjeProgramuRejestr check;
     check.SetRootKey(Root());
