@@ -369,6 +369,9 @@ void TFrmGui::RefreshMessageHistoryGrid()
     TWindowUpdateLock lock(FHistoryWindow);
     const int count = static_cast<int>(FMessageHistory.size());
     grid.SetRowCount(std::max(count, 1) + 1);
+    static constexpr int headers[] = { 9, 13, 7, 8 };
+    for (int column = 0; column < 4; ++column)
+        grid.SetCells(column, 0, Text(10, headers[column]));
     for (int row = 1; row < grid.RowCount(); ++row) {
         const int index = count - row;
         if (index < 0) {
@@ -378,7 +381,7 @@ void TFrmGui::RefreshMessageHistoryGrid()
         }
         const TZdarzeniaPG& record = FMessageHistory[static_cast<std::size_t>(index)];
         grid.SetCells(0, row, QString::number(index + 1));
-        grid.SetCells(1, row, QLocale().toString(record.Time, QLocale::ShortFormat));
+        grid.SetCells(1, row, record.Time.toString(QStringLiteral("dd.MM.yy HH:mm:ss")));
         grid.SetCells(2, row, record.Text);
         grid.SetCells(3, row,
             std::isnan(record.ScopeTime) ? QStringLiteral("-") : QString::asprintf("%.1f s", record.ScopeTime));

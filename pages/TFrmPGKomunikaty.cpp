@@ -19,6 +19,8 @@ TFrmPGKomunikaty::TFrmPGKomunikaty(TComponent* AOwner)
     SetKeyPreview(true);
     SetPosition(poOwnerFormCenter);
     resize(916, 522);
+    Font()->SetName(QStringLiteral("Tahoma"));
+    Font()->SetHeight(-11);
     new TAlignEngine(this);
     GroupBox1->SetName(QStringLiteral("GroupBox1"));
     GroupBox1->SetTag(153);

@@ -11,6 +11,7 @@ TAdvStringGrid::TAdvStringGrid(TComponent* AOwner) : TEmbeddedWidget(AOwner, new
     table->verticalHeader()->hide();
     table->horizontalHeader()->setHighlightSections(false);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setWordWrap(false);
     table->setColumnCount(5);
     resize(320, 120);
     Reshape();

@@ -27,6 +27,7 @@ void TGroupBox::Paint()
 {
     TCanvas& canvas = *Canvas();
     const QRect all = rect();
+    canvas.Brush()->SetStyle(bsSolid);
     canvas.Brush()->SetColor(Color());
     canvas.FillRect({ 0, 0, all.width(), all.height() });
     canvas.Font()->Assign(*Font());

@@ -17,6 +17,7 @@ void TImage::PictureChanged()
 void TImage::Paint()
 {
     TCanvas& canvas = *Canvas();
+    canvas.Brush()->SetStyle(bsSolid);
     canvas.Brush()->SetColor(Color());
     canvas.FillRect(ClientRect());
     const TGraphic* graphic = FPicture.Graphic();

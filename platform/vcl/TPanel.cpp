@@ -48,6 +48,7 @@ void TPanel::Paint()
 {
     TCanvas& canvas = *Canvas();
     TRect rect = ClientRect();
+    canvas.Brush()->SetStyle(bsSolid);
     canvas.Brush()->SetColor(Color());
     canvas.FillRect(rect);
     if (BevelOuter() != bvNone)

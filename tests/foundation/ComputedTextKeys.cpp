@@ -39,7 +39,7 @@ std::vector<LanguageKeys::TTextKey> All()
     // Hint of a live-value bar's name panel.
     keys.push_back(Of(TTextKind::ExtraText, 79));
     // The main window's status panels, message line and connect menu item.
-    for (int text : { 20, 21, 34, 39, 40, 41, 67, 86, 105 })
+    for (int text : { 7, 8, 9, 13, 20, 21, 34, 39, 40, 41, 67, 86, 105 })
         keys.push_back(Of(TTextKind::ExtraText, text));
     // The main window's warnings and messages of the controller's events.
     for (int text : { 8, 27, 34, 38, 46, 73, 82, 83 })
