@@ -49,7 +49,7 @@ void TFrmGui::OnControllerEvent(TControllerEvent Code, std::intptr_t Data, std::
         ClearInfoMessage();
         break;
     case ceIdentified:
-    case ceArchiveMapsLoaded:
+    case ceArchiveIdentityLoaded:
         OnIdentification(Code);
         break;
     case ceLiveData:
@@ -126,7 +126,7 @@ void TFrmGui::OnControllerEvent(TControllerEvent Code, std::intptr_t Data, std::
     case ceSwitchTestImpossible:
         Warn(83);
         break;
-    case cePage247Cleared:
+    case ceSettingsWrittenOnce:
         tmrKomunikatRIRUDAZ->SetEnabled(true);
         break;
     default:

@@ -166,7 +166,7 @@ void TSterownik::ProcessLiveData(const std::uint8_t* Packet, std::uint32_t Lengt
         StatusByte = EventFlags;
         ActiveBlock[TIdentyfikacjaSterownika::InjectorMask] = static_cast<std::uint8_t>(EventFlags);
         if (EventFlags != oldFlags || oldGroup != 255)
-            NotifyOwner(ceInjectorMaskReported, 0, 0);
+            NotifyOwner(ceLiveStatusChanged, 0, 0);
         break;
     default:
         break;
