@@ -29,6 +29,7 @@ class TObslugaZasobow;
 class TOpcjeProgramuRejestr;
 class TPageControl;
 class TPanel;
+class TPngImage;
 class TProgressBar;
 class TSerialPort;
 class TSterownik;
@@ -169,6 +170,10 @@ public:
     TModulJezyka* LanguageModule() const { return FLanguageModule.get(); }
     TOpcjeProgramuRejestr& Options() const { return *FOptions; }
     TFrmPGKomunikaty* MessageHistoryWindow() const { return FHistoryWindow; }
+    // The RGB switch panel's picture layers: the small set (base, button,
+    // four LEDs) and the large set with its five highlight masks.
+    const std::vector<std::unique_ptr<TPngImage>>& SwitchPanelImages() const { return FSwitchPanelImages; }
+    const std::vector<std::unique_ptr<TPngImage>>& SwitchPanelLedImages() const { return FSwitchPanelLedImages; }
 
     // ---- controller events
     void OnControllerEvent(TControllerEvent Code, std::intptr_t Data, std::intptr_t Size);
@@ -257,6 +262,7 @@ private:
     void BuildObdPage();
     void DarkenTitleBars();
     void BindLink();
+    static std::vector<std::unique_ptr<TPngImage>> LoadPictures(int FirstId, int Count);
     void OpenProgramKey();
 
     // Parts of the event dispatch.
@@ -282,6 +288,8 @@ private:
     std::unique_ptr<TSterownik> FController;
     std::unique_ptr<TModelLinkWiring> FWiring;
     TFrmPGKomunikaty* FHistoryWindow = nullptr;
+    std::vector<std::unique_ptr<TPngImage>> FSwitchPanelImages;
+    std::vector<std::unique_ptr<TPngImage>> FSwitchPanelLedImages;
 
     TProgramOptions FProgramOptions;
     TProgramOptions FOptionsBackup;

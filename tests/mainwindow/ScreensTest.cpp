@@ -1,15 +1,17 @@
-// Renders the main window for people to look at: build/screens/main-*.png.
+// Renders the main window for people to look at: build/screens/main-*.png;
+// the connected window talks to the simulated controller's own process.
 #include "link/TMorvConnection.h"
+#include "link/TSerialPort.h"
 #include "pages/TFrmPGKomunikaty.h"
 #include "platform/vcl/TPageControl.h"
 #include "platform/vcl/TPanel.h"
 #include "platform/vcl/TTabSheet.h"
 #include "tests/mainwindow/GuiFixture.h"
-#include "tests/support/SimCommPort.h"
-#include "tests/support/SimController.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QTest>
 
 namespace {
@@ -52,12 +54,18 @@ TEST_F(Screens, TheWindowInEachMode)
     Shot(*Gui, "firmware");
     Model().SetLinkResult(1, true);
 
-    SimController sim;
-    auto* port = new SimCommPort(Gui->MorvConnection1, &sim);
-    Gui->MorvConnection1->SetCommPort(port);
+    // The simulated controller in a process of its own, its engine idling.
+    QProcess tool;
+    tool.start(QStringLiteral(PELM_SIM_PTY_TOOL), QStringList());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tool.canReadLine() || tool.state() == QProcess::NotRunning; }, 20000));
+    const QString line = QString::fromLocal8Bit(tool.readLine()).trimmed();
+    const QString path = Folder.filePath(QStringLiteral("ttySIM"));
+    ASSERT_TRUE(QFile::link(line, path)) << line.toStdString();
+    Gui->MorvConnection1->SetPortName(path);
+    Gui->SerialPort1->SetSynchronousOpen(false);
     ASSERT_TRUE(Gui->MorvConnection1->Open());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Model().LinkResult() == 3 && Model().ConnectStage() >= 10; }, 20000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->pnlTrybPracy->Caption().isEmpty(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Model().LinkResult() == 3 && Model().ConnectStage() >= 10; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Gui->pnlStanStacyjki->Tag() == 2; }, 30000)) << "the ignition is on";
     Gui->PageControlMain->SetActivePage(Gui->tbsSterownikInformacje);
     QImage connected = Shot(*Gui, "connected");
     EXPECT_EQ(QColor(Middle(connected, *Gui, *Gui->pnlStanPolaczenia)), QColor(0xAA, 0xEE, 0xAA));
@@ -67,6 +75,9 @@ TEST_F(Screens, TheWindowInEachMode)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&history));
     Shot(history, "history");
     Gui->MorvConnection1->Close();
+    QFile::remove(path);
+    tool.terminate();
+    EXPECT_TRUE(tool.waitForFinished(20000));
 }
 
 } // namespace
