@@ -15,7 +15,7 @@
 #include "pages/TWndPasswordLock.h"
 #include "platform/vcl/TApplication.h"
 
-int PelmVuskMain(int argc, char** argv)
+int PelmVuskMain(int& argc, char** argv)
 {
     try {
         Application->Initialize(argc, argv);

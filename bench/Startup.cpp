@@ -20,7 +20,8 @@ std::vector<double> bareSamples;
 void ProgramStartup(benchmark::State& state)
 {
     static char name[] = "pelm-vusk";
-    char* argv[] = { name, nullptr };
+    static char* argv[] = { name, nullptr };
+    static int argc = 1;
     for (auto _ : state) {
         QElapsedTimer clock;
         double shownAfter = 0;
@@ -29,7 +30,7 @@ void ProgramStartup(benchmark::State& state)
             shownAfter = static_cast<double>(clock.nsecsElapsed()) / 1e6;
             FrmGui->Close();
         });
-        PelmVuskMain(1, argv);
+        PelmVuskMain(argc, argv);
         state.SetIterationTime(shownAfter / 1e3);
         programSamples.push_back(shownAfter);
         Application->Finalize();

@@ -1,5 +1,7 @@
 #include "foundation/LanguageFile.h"
 
+#include "foundation/CodePage1251.h"
+
 #include <QStringDecoder>
 
 namespace LanguageFile {
@@ -15,7 +17,9 @@ QString DecodeText(const QByteArray& Data)
         return QStringDecoder(QStringDecoder::Utf16BE).decode(bytes.sliced(2));
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(bytes.sliced(3));
-    return QString::fromLocal8Bit(bytes);
+    // Without a mark the text is in the 8-bit code page of the program's
+    // languages, whatever the machine's own.
+    return CodePage1251::Decode(bytes);
 }
 
 } // namespace

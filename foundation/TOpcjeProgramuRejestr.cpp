@@ -93,6 +93,7 @@ bool TOpcjeProgramuRejestr::QueryTypedValue(const QString& name, void* buffer, u
     const TRegKey key = CurrentHKey();
     uint32_t count = 0;
     uint32_t valueType = REG_NONE;
+    bool read = false;
     int32_t rc;
     if (mask == 0)
         rc = ERROR_INVALID_PARAMETER;
@@ -102,6 +103,7 @@ bool TOpcjeProgramuRejestr::QueryTypedValue(const QString& name, void* buffer, u
         count = bytes ? bufferSize : 0;
         rc = key.Root->QueryValue(key.Path, name, bytes, &count, &valueType);
         if (rc == ERROR_SUCCESS || rc == ERROR_MORE_DATA) {
+            read = true;
             if (rc == ERROR_SUCCESS && bytes && IsStringType(valueType))
                 rc = TerminateString(bytes, bufferSize, valueType, count);
             if (rc == ERROR_SUCCESS && bytes && valueType == REG_EXPAND_SZ && count > 1 && !(flags & RRF_NOEXPAND))
@@ -111,7 +113,9 @@ bool TOpcjeProgramuRejestr::QueryTypedValue(const QString& name, void* buffer, u
         }
     }
     SetLastError(rc);
-    if (rc != ERROR_SUCCESS && rc != ERROR_MORE_DATA) {
+    // A value that was found keeps its type and size, also when its type is
+    // refused: the caller learns what is stored.
+    if (!read) {
         count = 0;
         valueType = REG_NONE;
     }

@@ -230,10 +230,14 @@ bool TCommPort::StartThread(const QString& Name, const std::function<TCommThread
 
     thread->WaitOpenDone();
     const std::uint32_t result = static_cast<std::uint32_t>(thread->Result());
-    OnOpenEvent(thread);
-    // A handler may have closed the port, which has freed the worker.
-    if (thread_ == thread)
-        thread->ReleaseOpenDone();
+    // Released also when a handler throws: a parked worker would leave the
+    // port looking open while nothing reads. A handler may have closed the
+    // port, which has freed the worker.
+    ThenAlways([&] { OnOpenEvent(thread); },
+        [&] {
+            if (thread_ == thread)
+                thread->ReleaseOpenDone();
+        });
     SetLastError(result);
     return result == 0;
 }
@@ -376,6 +380,7 @@ QString TCommPort::ResolvePortName(const QString& Name) const
 void TCommPort::DoOnOpening(const QString& Name, std::uint32_t Result)
 {
     rxSpeed_ = 0;
+    ++FOpening;
     portStatus_ = eventStatus_ = psOpening;
     openedPortName_ = Name;
     if (OnOpening)
@@ -391,14 +396,17 @@ void TCommPort::DoOnOpen(const QString& Name, std::uint32_t Result)
     }
     eventStatus_ = psOpen;
     const QString name = Name;
+    const std::uint64_t opening = FOpening;
     ThenAlways(
         [&] {
             if (OnOpen)
                 OnOpen(this, name, Result);
             OpenListeners.Raise(this, name, Result);
         },
-        [this, Result] {
-            if (Result != 0) {
+        [this, Result, opening] {
+            // A handler that opened the port again started an opening of its
+            // own, which this failed one must leave as it is.
+            if (Result != 0 && FOpening == opening) {
                 portStatus_ = eventStatus_ = psClosed;
                 openedPortName_.clear();
             }
@@ -1157,7 +1165,8 @@ std::uint32_t TCommPort::ReadExisting(void* Buffer, TBufferGetLength GetLength, 
                 SetLastError(ERROR_NOT_ENOUGH_MEMORY);
                 break;
             }
-            TCommErrorMask readErrors = 0;
+            // The read reports the errors that the poll found with the bytes.
+            TCommErrorMask readErrors = errors;
             const std::uint32_t read = ReadInternal(data + total, waiting, true, &readErrors, true);
             out |= readErrors;
             total += read;

@@ -336,4 +336,7 @@ private:
     TCommEvents commEvents_ = AllCommEvents;
     TCommStatus commStatus_{};
     Win32::COMMTIMEOUTS timeOuts_{};
+    // Counts the openings, so that the end of one can tell whether a handler
+    // has started the next.
+    std::uint64_t FOpening = 0;
 };

@@ -93,8 +93,11 @@ void TCommPort::TCommThread::Body()
         if (!stopped_) {
             ApplySettings();
             ReportOpen();
-            if (result_ == 0 && !stopped_) {
-                EventLoop();
+            // Stopped by a close, the worker is detached and raises nothing;
+            // stopped by an open handler's exception, it owes the closing.
+            if (result_ == 0) {
+                if (!stopped_)
+                    EventLoop();
                 const DWORD result = static_cast<DWORD>(result_.load());
                 HandOver([this, result](TCommPort* port) { port->DoOnClosing(Name(), result, ccReasonError); });
             }

@@ -457,9 +457,12 @@ void TMorvConnectComm::DoOnTCPRead(const QString& AHost, TIdIPVersion AIPVersion
             ResetTimer();
         if (reply.size() == WordSize) {
             if (current) {
-                if (IsWord(reply, CMD_chk) || IsWord(reply, REP_con))
-                    DoConnected(AHost);
-                else if (IsWord(reply, REP_rej))
+                // A confirmation that crosses a close keeps the close going:
+                // the connection is not reported open while it is ending.
+                if (IsWord(reply, CMD_chk) || IsWord(reply, REP_con)) {
+                    if (status_ != hsDisconnecting)
+                        DoConnected(AHost);
+                } else if (IsWord(reply, REP_rej))
                     DoDisconnected(ccReasonError, ERROR_OPEN_FAILED, false);
                 else if (IsWord(reply, CMD_dsc))
                     DoDisconnected(closeReason_, 0, true);
@@ -496,8 +499,12 @@ void TMorvConnectComm::OnUDPRead(TObject*, const QByteArray& Data, const TIdSock
     }
 }
 
-void TMorvConnectComm::OnUDPException(TObject*, const QString&)
+void TMorvConnectComm::OnUDPException(TObject*, const TIdSocketHandle& Binding, const QString&)
 {
+    // A stranger's datagram too long for the listener is dropped: anyone on
+    // the network could otherwise cut the running connection.
+    if (!Binding.PeerIP.isEmpty() && !IsModule(Binding.PeerIP, Binding.IPVersion))
+        return;
     DoDisconnected(ccReasonError, ERROR_FUNCTION_FAILED, true);
 }
 

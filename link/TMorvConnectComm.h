@@ -52,7 +52,10 @@ public:
 
     static constexpr std::int32_t DefaultTimeOut = 7000;
     static constexpr std::int32_t ValidationInterval = 3000;
+    static constexpr TIdPort DefaultTCPPort = 90;
     static constexpr TIdPort DefaultUDPPort = 13873;
+    // The address a module has until it joins another network.
+    static constexpr const char* DefaultIP = "192.168.4.1";
     static constexpr TIdIPVersion DefaultIPVersion = Id_IPv4;
     static constexpr int UDPBufferSize = 128;
 
@@ -167,7 +170,7 @@ protected:
     void ResetValidation();
     void StopValidation();
     void OnUDPRead(TObject* Sender, const QByteArray& Data, const TIdSocketHandle& Binding);
-    void OnUDPException(TObject* Sender, const QString& Message);
+    void OnUDPException(TObject* Sender, const TIdSocketHandle& Binding, const QString& Message);
     void ConnectionOnTimer(TObject* Sender);
     void ValidateOnTimer(TObject* Sender);
     void ReplyOnTimer(TObject* Sender);

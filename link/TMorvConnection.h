@@ -250,12 +250,15 @@ private:
     // so that binding and unbinding name the same ones.
     template <class TApply>
     void ForEachListener(TCommPort& Port, TApply Apply);
-    // One write of the queue's head (merged with its followers when allowed);
-    // false when the queue is empty.
+    // One write of the queue's head (merged with its followers when allowed),
+    // which must not be empty; false when the port took the write in part.
     bool WriteNext(TPacketTxReason Reason);
     // The silence a late reply needs to arrive in: the transfer time of the
     // longest packet a controller sends, in 100-ns units.
     std::int64_t LongestReplyTime() const;
+    // A close came inside a scan: drops what the scan has consumed and ends
+    // it, so that the close settles the rest.
+    void EndScan();
 
     // Handlers on the port's listener lists.
     void OnOpeningEvent(TObject* Sender, const QString& PortName, std::uint32_t Result);
@@ -292,6 +295,11 @@ private:
     bool FAwaitedReply = false;
     std::uint32_t busy_ = 0;
     std::uint32_t scanning_ = 0;
+    // Bytes of the receive buffer that the running scan has consumed.
+    std::uint32_t FScanConsumed = 0;
+    // Changes when a scan is taken over by a close and when the queue starts
+    // anew: a scan that a handler has outlived delivers nothing more.
+    std::uint32_t FSession = 0;
     Vcl::Morvctrls::TPrecTimer* txTimer_ = nullptr;
     Vcl::Morvctrls::TPrecTimer* rxTimer_ = nullptr;
 };

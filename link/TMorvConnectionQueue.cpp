@@ -136,6 +136,10 @@ void TMorvConnection::QueInit()
     StopRxTimer();
     awaited_.Clear();
     FReplyGuard.Reset();
+    // A new session hears nothing of the old one.
+    rxBuffer_.clear();
+    packetErrors_.clear();
+    ++FSession;
 }
 
 // ---------------------------------------------------------------- transmission
@@ -174,13 +178,16 @@ void TMorvConnection::DoCanTransmit(TPacketTxReason Reason)
         }
         // Writes follow one another while each leaves the line free.
         bool lineFree;
+        bool written;
         do {
-            if (!WriteNext(Reason))
+            if (txQue_.empty())
                 return;
+            written = WriteNext(Reason);
             lineFree = !GetTxBusy() && !GetTxBufferBusy();
-        } while (lineFree && curTxItem_.IsLastTry());
-        // A request with retries left: when nothing waits for its reply (no
-        // time-out, or the write failed), it counts as lost at once.
+        } while (lineFree && written && curTxItem_.IsLastTry());
+        // When nothing waits for the reply (no time-out, or the write failed),
+        // the request counts as lost at once: sent again while it has retries
+        // left, else reported, so that no request is dropped unheard of.
         if (!lineFree)
             return;
     }
@@ -188,8 +195,6 @@ void TMorvConnection::DoCanTransmit(TPacketTxReason Reason)
 
 bool TMorvConnection::WriteNext(TPacketTxReason Reason)
 {
-    if (txQue_.empty())
-        return false;
     std::uint32_t length = 0;
     do {
         curTxItem_ = txQue_.front();
@@ -211,7 +216,8 @@ bool TMorvConnection::WriteNext(TPacketTxReason Reason)
 
     const std::uint32_t written = length ? Write(txBuffer_.data(), length) : 0;
     FReplyGuard.Sent(false, TMorvPacketsMsg::NoProtocol, TMorvReplySlots::EmptySlot);
-    if (written == length || GetWritePending()) {
+    const bool sent = written == length || GetWritePending();
+    if (sent) {
         awaited_ = curTxItem_.Reply;
         // On a half-duplex line the request's own echo comes first: that of
         // the packet the reply belongs to.
@@ -230,7 +236,7 @@ bool TMorvConnection::WriteNext(TPacketTxReason Reason)
         if (rxBuffer_.empty())
             AwaitRxBytes(halfDuplex_ ? length : RxBytesAwaited(0, 0));
     }
-    return true;
+    return sent;
 }
 
 std::int64_t TMorvConnection::LongestReplyTime() const

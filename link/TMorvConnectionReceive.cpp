@@ -80,10 +80,21 @@ std::uint32_t TMorvConnection::RetrievePacket(const std::uint8_t* Buffer, std::u
     return count;
 }
 
+void TMorvConnection::EndScan()
+{
+    const std::size_t consumed = std::min<std::size_t>(FScanConsumed, rxBuffer_.size());
+    rxBuffer_.erase(rxBuffer_.begin(), rxBuffer_.begin() + static_cast<std::ptrdiff_t>(consumed));
+    RemovePacketErrors(static_cast<std::uint32_t>(consumed));
+    FScanConsumed = 0;
+    ++FSession;
+}
+
 std::int32_t TMorvConnection::ReceivePackets(const std::uint8_t* Buffer, std::uint32_t Size, std::uint32_t& Pos,
     std::uint32_t& Wait, TMorvPacketTypeSet Types, TMorvPacketsMsg& Msg, bool& CanTransmit, TPacketTxReason Reason,
     TMorvMsgStatusMask Mask, bool Top)
 {
+    // Delivery stops once a handler has ended the scan (closed the port).
+    const std::uint32_t session = FSession;
     Wait = 0;
     std::int32_t count = 0;
     std::uint32_t delivered = Pos;
@@ -140,20 +151,26 @@ std::int32_t TMorvConnection::ReceivePackets(const std::uint8_t* Buffer, std::ui
                 const TMorvMsgStatusMask m = call == 0 && Mask <= 0x0D ? 0xFD : 0xFF;
                 count
                     += ReceivePackets(Buffer, start, delivered, scratch, Types, gapMsg, CanTransmit, Reason, m, false);
+                if (FSession != session)
+                    return count;
             }
         }
 
         delivered = end;
         CanTransmit = Msg.Reply.IsEmpty();
+        FScanConsumed = end;
         DoPacketReceived(Buffer + start, take, length, static_cast<TMorvPacketType>(Msg.Type),
             GetPacketErrors(start, length), state, Msg.Reply, CanTransmit, Reason);
         ++count;
+        if (FSession != session)
+            return count;
     }
 
     if (Mask == 0xFF) {
         Pos = Size;
         if (Size > delivered) {
             const std::uint32_t lost = Size - delivered;
+            FScanConsumed = Size;
             DoOnPacketLoss(Buffer + delivered, lost, lost, GetPacketErrors(delivered, lost), PacketLossResult);
         }
     } else {
@@ -198,9 +215,15 @@ void TMorvConnection::ProcessPackets(bool Idle, TPacketTxReason Reason, TMorvMsg
     TBusyFlag busy(busy_, BusyReceiving);
     std::uint32_t wait = 0;
     std::int32_t delivered = 0;
-    // A handler that makes the port report again (a read, a close) reaches
-    // here inside a scan: the outer scan owns the buffer then.
-    if (!rxBuffer_.empty() && !scanning_) {
+    // A handler that makes the port report again (a read) reaches here inside
+    // a scan: the outer scan owns the buffer then. A close takes the buffer
+    // over, so that what is left of it is settled before the port reports
+    // itself closed; the outer scan then stops.
+    const bool closing = Reason == ptrPortClosed;
+    if (scanning_ && closing)
+        EndScan();
+    const std::uint32_t session = FSession;
+    if (!rxBuffer_.empty() && (!scanning_ || closing)) {
         TMorvPacketsMsg scan = awaited_;
         if (scan.Type == TMorvPacketsMsg::NoProtocol)
             scan.Type = DefaultPacketType;
@@ -210,9 +233,12 @@ void TMorvConnection::ProcessPackets(bool Idle, TPacketTxReason Reason, TMorvMsg
         const std::vector<std::uint8_t> bytes = rxBuffer_;
         {
             TBusyFlag scanning(scanning_, 1);
+            FScanConsumed = 0;
             delivered = ReceivePackets(bytes.data(), static_cast<std::uint32_t>(bytes.size()), consumed, wait,
                 packetTypes_, scan, canTransmit, Reason, Mask, true);
         }
+        if (FSession != session)
+            return; // a handler closed the port: the close has settled the rest
         // The rest of a packet need not be announced byte by byte.
         AwaitRxBytes(RxBytesAwaited(wait, static_cast<std::uint32_t>(bytes.size()) - consumed));
         if (delivered > 0)
@@ -256,6 +282,7 @@ void TMorvConnection::DoPacketReceived(const std::uint8_t* Buffer, std::uint32_t
     }
     CanTransmit = CanTransmit && !GetTxBusy();
     FAwaitedReply = matched;
+    const std::uint32_t session = FSession;
     ThenAlways(
         [&] {
             DoOnPacketReceived(Buffer, BufferSize, PacketLength, PacketType, CommErrors, Result, ExpectedReply,
@@ -263,7 +290,8 @@ void TMorvConnection::DoPacketReceived(const std::uint8_t* Buffer, std::uint32_t
         },
         [&] {
             FAwaitedReply = false;
-            if (!matched)
+            // A handler that closed the port has settled the request already.
+            if (!matched || FSession != session)
                 return;
             if (Result.Status & IncompleteOrBad)
                 ReplyLoss(Reason); // the awaited packet came cut off or damaged

@@ -20,6 +20,7 @@ TMorvLANPort::TMorvLANPort(TComponent* AOwner, const TMorvConnectEndpoints& Endp
     service_->OnModemConnected = TNotifyEvent(this, &TMorvLANPort::ServiceModemConnected);
     service_->OnModemSuspend = TNotifyEvent(this, &TMorvLANPort::ServiceSuspend);
     service_->OnModemResume = TNotifyEvent(this, &TMorvLANPort::ServiceResume);
+    SetPortName(QString::fromLatin1(TMorvConnectComm::DefaultIP));
 }
 
 TMorvLANPort::~TMorvLANPort()
@@ -58,7 +59,11 @@ bool TMorvLANPort::OpenModule(const QString& Name)
 {
     const QString name = Name; // the name may be our own field
     SetPortName(name);
-    return service_ && service_->Connect(name, Id_IPv4);
+    FOpenFailed = false;
+    const bool opening = service_ && service_->Connect(name, Id_IPv4);
+    // Some connect errors are reported inside the call: the opening has then
+    // failed before it returned.
+    return opening && !FOpenFailed;
 }
 
 bool TMorvLANPort::Close()
@@ -160,6 +165,8 @@ void TMorvLANPort::ServiceConnecting(TObject*, const QString& Name, std::uint32_
 
 void TMorvLANPort::ServiceConnect(TObject*, const QString& Name, std::uint32_t Result)
 {
+    if (Result != 0)
+        FOpenFailed = true;
     DoOnOpen(Name, Result);
 }
 

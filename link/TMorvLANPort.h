@@ -8,7 +8,8 @@
 // datagram of the module arrives as a receive event and a read of its bytes.
 // There is no worker and no device: the outcome of an open, and the loss of
 // the module, arrive through the open and close events. The line settings
-// are kept but mean nothing to the module.
+// are kept but mean nothing to the module. The port is named after the
+// module's default address until it is given another.
 class TMorvLANPort : public TCommPort {
 public:
     static constexpr std::uint32_t DefaultBaudRate = 19200;
@@ -87,4 +88,6 @@ private:
     void ServiceResume(TObject* Sender);
 
     TMorvConnectComm* service_ = nullptr;
+    // An opening failed since the last open began.
+    bool FOpenFailed = false;
 };

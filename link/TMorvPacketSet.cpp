@@ -107,6 +107,9 @@ bool PacketSetAddPacket(TMorvReplySlots& slots, const uint8_t* packet, uint8_t p
 
 int PacketSetRemove(TMorvReplySlots& slots, uint16_t identity)
 {
+    // The empty-slot marker names no reply: it must not find a free slot.
+    if (identity == TMorvReplySlots::EmptySlot)
+        return slots.Count();
     int found = PacketSetFind(slots, identity);
     if (found >= 0) {
         // Replies awaited before this one will not come any more.
@@ -121,8 +124,9 @@ int PacketSetRemove(TMorvReplySlots& slots, uint16_t identity)
 
 int PacketSetRemovePacket(TMorvReplySlots& slots, const uint8_t* packet, uint8_t protocol)
 {
-    uint16_t identity = PacketIdentity(packet, protocol);
-    return identity == TMorvReplySlots::EmptySlot ? 0 : PacketSetRemove(slots, identity);
+    if (!packet || (protocol != mptProtocol1 && protocol != mptProtocol2))
+        return 0;
+    return PacketSetRemove(slots, PacketIdentity(packet, protocol));
 }
 
 bool PacketSetExpect(TMorvPacketsMsg& set, const uint8_t* packet, uint8_t protocol)

@@ -1,6 +1,7 @@
 #include "link/TSerialPort.h"
 
 #include "link/TSerialPortInterface.h"
+#include "link/ThenAlways.h"
 
 TSerialPort::TSerialPort(TComponent* AOwner) : TCommPort(AOwner)
 {
@@ -79,9 +80,13 @@ void TSerialPort::DoOnOpening(const QString& Name, std::uint32_t Result)
 
 void TSerialPort::DoOnOpen(const QString& Name, std::uint32_t Result)
 {
-    TCommPort::DoOnOpen(Name, Result);
-    if (Result != 0)
-        openedSerPortName_.clear();
+    // The short name follows the full one, which a handler that opened the
+    // port again keeps.
+    ThenAlways([&] { TCommPort::DoOnOpen(Name, Result); },
+        [this] {
+            if (OpenedPortName().isEmpty())
+                openedSerPortName_.clear();
+        });
 }
 
 void TSerialPort::DoOnClosed(const QString& Name, std::uint32_t Result, TCommCloseReason Reason)

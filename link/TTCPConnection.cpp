@@ -149,18 +149,19 @@ void TTCPConnection::Disconnect()
     if (state_ < tsDisconnecting)
         MarkDisconnecting();
     connectTimer_->stop();
-    if (socket_ && socket_->state() != QAbstractSocket::UnconnectedState) {
+    const bool open = socket_ && socket_->state() != QAbstractSocket::UnconnectedState;
+    if (open) {
         Status(hsDisconnecting, QStringLiteral("Disconnecting."));
-        {
-            const QSignalBlocker quiet(socket_.get());
-            socket_->abort();
-        }
-        Status(hsDisconnected, QStringLiteral("Not connected."));
+        const QSignalBlocker quiet(socket_.get());
+        socket_->abort();
     }
     const std::uint8_t was = state_;
     state_ = tsIdle;
+    // The connection hears of its end before the disconnected status.
     if (was != tsIdle)
         DoOnTCPDisconnected();
+    if (open)
+        Status(hsDisconnected, QStringLiteral("Not connected."));
 }
 
 void TTCPConnection::MarkDisconnecting()

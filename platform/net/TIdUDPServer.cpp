@@ -69,20 +69,18 @@ void TIdUDPServer::ReadPending()
     while (socket_.get() == socket && socket->hasPendingDatagrams()) {
         const qint64 size = socket->pendingDatagramSize();
         if (size > bufferSize_) {
-            socket->readDatagram(nullptr, 0);
-            RaiseException(QStringLiteral("A datagram of %1 bytes exceeds the receive buffer of %2 bytes")
-                               .arg(size)
-                               .arg(bufferSize_));
+            // Taken whole only to name its sender, then dropped.
+            const QNetworkDatagram datagram = socket->receiveDatagram(size);
+            RaiseException(BindingOf(datagram),
+                QStringLiteral("A datagram of %1 bytes exceeds the receive buffer of %2 bytes")
+                    .arg(size)
+                    .arg(bufferSize_));
         } else {
             const QNetworkDatagram datagram = socket->receiveDatagram(bufferSize_);
             if (!datagram.isValid()) {
-                RaiseException(socket->errorString());
+                RaiseException(TIdSocketHandle{}, socket->errorString());
             } else if (OnUDPRead) {
-                TIdSocketHandle binding;
-                binding.PeerIP = IdStack::Text(datagram.senderAddress());
-                binding.PeerPort = static_cast<TIdPort>(datagram.senderPort());
-                binding.Port = socket->localPort();
-                binding.IPVersion = IdStack::VersionOf(datagram.senderAddress());
+                const TIdSocketHandle binding = BindingOf(datagram);
                 try {
                     OnUDPRead(this, datagram.data(), binding);
                 } catch (...) {
@@ -96,12 +94,24 @@ void TIdUDPServer::ReadPending()
     --dispatching_;
 }
 
-void TIdUDPServer::RaiseException(const QString& Message)
+TIdSocketHandle TIdUDPServer::BindingOf(const QNetworkDatagram& Datagram) const
+{
+    TIdSocketHandle binding;
+    if (!Datagram.isValid())
+        return binding;
+    binding.PeerIP = IdStack::Text(Datagram.senderAddress());
+    binding.PeerPort = static_cast<TIdPort>(Datagram.senderPort());
+    binding.Port = BoundPort();
+    binding.IPVersion = IdStack::VersionOf(Datagram.senderAddress());
+    return binding;
+}
+
+void TIdUDPServer::RaiseException(const TIdSocketHandle& Binding, const QString& Message)
 {
     if (!OnUDPException)
         return;
     try {
-        OnUDPException(this, Message);
+        OnUDPException(this, Binding, Message);
     } catch (...) {
     }
 }

@@ -9,12 +9,15 @@
 #include <QHostAddress>
 #include <memory>
 
+class QNetworkDatagram;
 class QUdpSocket;
 
 class TIdUDPServer : public TObject {
 public:
     using TUDPReadEvent = TClosure<void(TObject* Sender, const QByteArray& Data, const TIdSocketHandle& Binding)>;
-    using TUDPExceptionEvent = TClosure<void(TObject* Sender, const QString& Message)>;
+    // Binding names the sender when one datagram was at fault (one too long);
+    // its PeerIP is empty for a fault of the socket.
+    using TUDPExceptionEvent = TClosure<void(TObject* Sender, const TIdSocketHandle& Binding, const QString& Message)>;
 
     TIdUDPServer();
     ~TIdUDPServer() override;
@@ -41,7 +44,8 @@ public:
 
 private:
     void ReadPending();
-    void RaiseException(const QString& Message);
+    void RaiseException(const TIdSocketHandle& Binding, const QString& Message);
+    TIdSocketHandle BindingOf(const QNetworkDatagram& Datagram) const;
     void ReleaseSocket();
 
     struct SocketDeleter {

@@ -23,8 +23,9 @@ QStringList formsInCreationOrder()
 int runProgram()
 {
     static char name[] = "pelm-vusk";
-    char* argv[] = { name, nullptr };
-    return PelmVuskMain(1, argv);
+    static char* argv[] = { name, nullptr };
+    static int argc = 1;
+    return PelmVuskMain(argc, argv);
 }
 
 } // namespace

@@ -99,6 +99,22 @@ TEST_F(ConnectOverLine, BootLoaderIsIdentifiedButNoMemoryIsRead)
     EXPECT_NE(Model.PollPhase(), TSterownik::ppPolling);
 }
 
+// Each failed open is tried again, for as long as it takes.
+TEST_F(ConnectOverLine, AnAdapterUnpluggedAtConnectIsWaitedFor)
+{
+    // No terminal behind the name: every open fails at once.
+    ASSERT_TRUE(QFile::remove(PortPath));
+    QFile plain(PortPath);
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    Model.Connect();
+    ASSERT_TRUE(WaitFor([this] { return Opens >= 6; }));
+    EXPECT_GE(Log.Count(QStringLiteral("Nie można otworzyć portu")), 5);
+    Plug();
+    ASSERT_TRUE(WaitFor([this] { return LiveDataFlow(); }, 20000));
+    EXPECT_EQ(Link.GetCommPort()->OpenedPortName(), PortPath);
+}
+
 TEST_F(ConnectOverLine, DisconnectClosesAndForgetsTheController)
 {
     ConnectUntilLiveData();

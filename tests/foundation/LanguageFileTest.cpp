@@ -1,4 +1,5 @@
 #include "foundation/LanguageFile.h"
+#include "foundation/CodePage1251.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,8 @@ TEST(LanguageFileDecodeLines, HonoursTheByteOrderMark)
     EXPECT_EQ(LanguageFile::DecodeLines(le), expected);
     EXPECT_EQ(LanguageFile::DecodeLines(be), expected);
     EXPECT_EQ(LanguageFile::DecodeLines("\xEF\xBB\xBF" + text.toUtf8()), expected);
+    // Without a mark: the code page of the languages, Windows-1251.
+    EXPECT_EQ(LanguageFile::DecodeLines(CodePage1251::Encode(text)), expected);
 }
 
 TEST(LanguageFileDecodeLines, OddAndEmptyInputGiveNoCrash)

@@ -92,6 +92,7 @@ TEST(SprintFloat, ChoosesAmongThreeSections)
         { "0.0;(0.0);zero", 0.01, "zero" }, { "0.0;(0.0);zero", 3, "3.0" }, { "0.0;(0.0)", -2, "(2.0)" },
         { "0.0;(0.0)", -0.01, "0.0" }, { "0;0;0;x", 0, "0;x" }, // a further ; is literal
         { "'a;b'0;x0", -1, "x1" },                              // a quoted ; separates nothing
+        { "0.0;-0.0", -2, "2.0" }, // a - before any placeholder is dropped, and the second section shows no sign
     });
 }
 

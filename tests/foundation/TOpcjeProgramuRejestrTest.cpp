@@ -132,19 +132,20 @@ TEST_F(OptionsStore, QueryTypedValueTerminatesExpandsAndChecksTypes)
     EXPECT_EQ(count, 8u);
     EXPECT_EQ(type, REG_SZ);
 
-    const std::vector<std::tuple<const char*, uint32_t, int32_t>> failures = {
-        { "abc", 0, ERROR_INVALID_PARAMETER },                  // no type accepted
-        { "abc", R::RRF_RT_REG_DWORD, ERROR_UNSUPPORTED_TYPE }, // refused, whatever its size
-        { "multi", R::RRF_RT_REG_SZ, ERROR_UNSUPPORTED_TYPE },
-        { "missing", R::RRF_RT_ANY, ERROR_FILE_NOT_FOUND },
+    // A refused type is reported with the stored type and size.
+    const std::vector<std::tuple<const char*, uint32_t, int32_t, uint32_t, uint32_t>> failures = {
+        { "abc", 0, ERROR_INVALID_PARAMETER, 0, REG_NONE },                // no type accepted
+        { "abc", R::RRF_RT_REG_DWORD, ERROR_UNSUPPORTED_TYPE, 8, REG_SZ }, // refused, whatever its size
+        { "multi", R::RRF_RT_REG_SZ, ERROR_UNSUPPORTED_TYPE, 10, REG_MULTI_SZ },
+        { "missing", R::RRF_RT_ANY, ERROR_FILE_NOT_FOUND, 0, REG_NONE },
     };
-    for (const auto& [name, mask, error] : failures) {
+    for (const auto& [name, mask, error, size, stored] : failures) {
         std::memset(text, 0x55, sizeof text);
         count = type = 77;
         EXPECT_FALSE(options.QueryTypedValue(name, text, &count, mask | R::RRF_ZEROONFAILURE, &type, 8)) << name;
         EXPECT_EQ(options.LastError(), error) << name;
-        EXPECT_EQ(count, 0u) << name;
-        EXPECT_EQ(type, 0u) << name;
+        EXPECT_EQ(count, size) << name;
+        EXPECT_EQ(type, stored) << name;
         EXPECT_EQ(text[0], 0) << name; // zeroed on failure
         EXPECT_EQ(text[3], 0) << name;
         EXPECT_EQ(text[4], 0x5555) << name; // but only within the buffer size

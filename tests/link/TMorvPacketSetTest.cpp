@@ -62,6 +62,9 @@ TEST(TMorvPacketSet, AddFindRemove)
         { Slots(X, Y), Z, 2, Slots(X, Y) },
         { Slots(X, None), X, 0, Slots(None, None) },
         { Slots(None, None), X, 0, Slots(None, None) },
+        // The empty-slot marker is no reply: nothing is removed.
+        { Slots(X, None), None, 1, Slots(X, None) },
+        { Slots(X, Y), None, 2, Slots(X, Y) },
     };
     // clang-format on
     for (const RemoveCase& c : removes) {
@@ -114,6 +117,19 @@ TEST(TMorvPacketSet, DescriptorsFollowTheirProtocol)
     EXPECT_FALSE(PacketSetAddPacket(empty.Reply, nullptr, mptProtocol1));
     EXPECT_FALSE(PacketSetAddPacket(empty.Reply, bytes(panel), 7));
     EXPECT_EQ(PacketSetRemovePacket(empty.Reply, nullptr, mptProtocol2), 0);
+
+    // A packet whose identity bytes read as the empty-slot marker settles
+    // nothing that is awaited.
+    const QByteArray stray(10, '\xFF');
+    for (const TMorvPacketType protocol : { mptProtocol1, mptProtocol2 }) {
+        TMorvPacketsMsg awaiting;
+        awaiting.Type = protocol;
+        awaiting.Reply = Slots(X, None);
+        EXPECT_EQ(PacketSetReceived(awaiting, bytes(stray), protocol), 1);
+        awaiting.Reply = Slots(X, Y);
+        EXPECT_EQ(PacketSetReceived(awaiting, bytes(stray), protocol), 2);
+        EXPECT_TRUE(awaiting.Reply == Slots(X, Y));
+    }
 
     PacketsMsgFromHeader2(msg, bytes(panel), static_cast<unsigned>(panel.size()), ProgModeAny);
     EXPECT_EQ(msg.Type, mptProtocol2);

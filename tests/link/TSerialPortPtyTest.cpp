@@ -4,14 +4,20 @@
 // a handler.
 #include "link/TCommTimeOuts.h"
 #include "link/TSerialPort.h"
+#include "platform/vcl/TApplication.h"
 #include "tests/support/PtyPair.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
+#include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <termios.h>
+#include <utility>
 
 namespace {
 
@@ -44,18 +50,30 @@ public:
     void Opened1(TObject*, const QString&, std::uint32_t r)
     {
         Log("open", r);
+        statusInOpen.push_back(port.PortStatus());
         if (reopenOnOpen) {
             reopenOnOpen = false;
             port.Open(port.OpenedPortName());
+        }
+        // As the program does after a failed open: try the same name again.
+        if (reopenOnFailure && r != 0 && r != ERROR_OPERATION_ABORTED) {
+            if (beforeRetry)
+                beforeRetry();
+            port.ReOpen();
+        }
+        if (throwOnOpen) {
+            throwOnOpen = false;
+            throw std::runtime_error("handler failed");
         }
     }
     void Opened2(TObject*, const QString&, std::uint32_t r) { Log("opened", r); }
     void Closing(TObject*, const QString&, std::uint32_t r, TCommCloseReason why) { Log("closing", r, why); }
     void Closed(TObject*, const QString&, std::uint32_t r, TCommCloseReason why) { Log("closed", r, why); }
-    void Read(TObject*, const std::uint8_t* b, std::uint32_t, std::uint32_t n, TCommErrorMask, std::uint32_t r)
+    void Read(TObject*, const std::uint8_t* b, std::uint32_t, std::uint32_t n, TCommErrorMask e, std::uint32_t r)
     {
         received.append(reinterpret_cast<const char*>(b), n);
         readResults.push_back(r);
+        readErrors.push_back(e);
         if (closeOnRead)
             closeResult = port.Close() ? 0 : GetLastError();
         if (reopenOnRead) {
@@ -86,11 +104,16 @@ public:
     QStringList log;
     QByteArray received;
     std::vector<std::uint32_t> readResults, writeResults, speeds;
+    std::vector<TCommErrorMask> readErrors;
     std::uint32_t written = 0;
     bool closeOnRead = false;
     bool closeOnLost = false;
     bool reopenOnRead = false;
     bool reopenOnOpen = false;
+    bool reopenOnFailure = false;
+    bool throwOnOpen = false;
+    std::function<void()> beforeRetry;
+    std::vector<int> statusInOpen;
     std::uint32_t closeResult = 0xFFFF;
 
 private:
@@ -242,6 +265,41 @@ TEST_F(SerialPortPty, ReadsEndAtTheLineTimeOuts)
     EXPECT_EQ(rest, QByteArray("456789"));
 }
 
+// A pseudo-terminal knows no parity: the next poll of the line reports the
+// errors a real line would.
+class LineWithErrors : public TSerialPort {
+public:
+    using TSerialPort::TSerialPort;
+    bool ClearError(TCommErrorMask* Errors, TCommStatus* Status) override
+    {
+        if (!TSerialPort::ClearError(Errors, Status))
+            return false;
+        if (Errors)
+            *Errors |= std::exchange(nextErrors, 0);
+        return true;
+    }
+    TCommErrorMask nextErrors = 0;
+};
+
+TEST_F(SerialPortPty, BytesAreReadWithTheLineErrorsFoundWithThem)
+{
+    LineWithErrors port(nullptr, 19200, sParityNone, 8, sStopBits1);
+    Recorder events(port);
+    ASSERT_TRUE(port.Open(pty.SlavePath()));
+    ASSERT_TRUE(pty.Write("abc"));
+    ASSERT_TRUE(ServeUntil([&] {
+        TCommStatus status{};
+        return port.GetStatus(status) && status.cbInQue == 3;
+    }));
+    port.nextErrors = Bit(cErrRxParity);
+    QByteArray bytes;
+    TCommErrorMask errors = 0;
+    EXPECT_EQ(port.ReadExisting(bytes, false, &errors), 3u);
+    EXPECT_EQ(bytes, "abc");
+    EXPECT_EQ(errors, Bit(cErrRxParity));
+    EXPECT_EQ(events.readErrors, std::vector<TCommErrorMask>{ Bit(cErrRxParity) });
+}
+
 TEST_F(SerialPortPty, WriteEndsAtItsTimeOutWhenTheFarEndDoesNotRead)
 {
     TSerialPort port(nullptr, 19200, sParityOdd, 8, sStopBits1);
@@ -370,6 +428,107 @@ TEST_F(SerialPortPty, OpenFromInsideAHandlerClosesTheHandleAtOnce)
         EXPECT_TRUE(port.Close());
         // Both workers have ended, the one that was re-opened over too.
         EXPECT_TRUE(ServeUntil([&] { return RunningThreads() <= threads; }));
+    }
+}
+
+// A device that is not there yet: the handler of each failed open tries the
+// same name again, as the program does, until the device comes.
+TEST_F(SerialPortPty, AFailedOpenRetriedFromItsHandlerKeepsTheNewOpening)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("adapter"));
+    // A plain file at the path: refused at once as no terminal.
+    QFile plain(path);
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+
+    TSerialPort port(nullptr, 19200, sParityNone, 8, sStopBits1);
+    port.SetSynchronousOpen(false);
+    port.SetAutoReceive(true);
+    Recorder events(port);
+    events.reopenOnFailure = true;
+    int failures = 0;
+    events.beforeRetry = [&] {
+        // Plugged in after a few tries: the path becomes the terminal.
+        if (++failures == 6) {
+            const QString link = dir.filePath(QStringLiteral("link"));
+            ASSERT_TRUE(QFile::link(pty.SlavePath(), link));
+            ASSERT_EQ(::rename(QFile::encodeName(link).constData(), QFile::encodeName(path).constData()), 0);
+        }
+    };
+    ASSERT_TRUE(port.Open(path));
+    ASSERT_TRUE(ServeUntil([&] { return events.Count("opened") == 1; }, 15000)) << events.log.join(" | ").toStdString();
+    EXPECT_GE(failures, 5);
+    // Each handler saw its own opening, not one a failed one had closed.
+    EXPECT_EQ(std::count(events.statusInOpen.begin(), events.statusInOpen.end(), TCommPort::psOpening),
+        static_cast<long>(events.statusInOpen.size()) - 1);
+    EXPECT_EQ(port.PortStatus(), TCommPort::psOpen);
+    EXPECT_EQ(port.OpenedPortName(), path);
+    EXPECT_EQ(port.OpenedSerPortName(), path);
+    ASSERT_TRUE(pty.Write("hello"));
+    EXPECT_TRUE(ServeUntil([&] { return events.received == "hello"; }));
+    EXPECT_TRUE(port.Close());
+}
+
+TEST_F(SerialPortPty, ClosingWhileAFailedOpenIsRetriedRaisesTheOwedEvents)
+{
+    QTemporaryFile plain;
+    ASSERT_TRUE(plain.open());
+    TSerialPort port(nullptr, 19200, sParityNone, 8, sStopBits1);
+    port.SetSynchronousOpen(false);
+    Recorder events(port);
+    events.reopenOnFailure = true;
+    ASSERT_TRUE(port.Open(plain.fileName()));
+    ASSERT_TRUE(ServeUntil([&] { return events.Count("open 222") >= 5; }, 15000));
+    // Between two tries the port is opening again, under the same name.
+    EXPECT_EQ(port.PortStatus(), TCommPort::psOpening);
+    EXPECT_EQ(port.OpenedPortName(), plain.fileName());
+    events.log.clear();
+    EXPECT_TRUE(port.Close());
+    EXPECT_EQ(events.log, (QStringList{ "open 995", "closing 995 0", "closed 0 0" }));
+    EXPECT_EQ(port.PortStatus(), TCommPort::psClosed);
+    EXPECT_TRUE(port.OpenedPortName().isEmpty());
+}
+
+// An exception from an OnOpen handler is shown once, and the port it leaves
+// is either working or closed, never open and deaf.
+TEST_F(SerialPortPty, AnOpenHandlerThatThrowsLeavesNoDeadPort)
+{
+    struct ExceptionCounter {
+        int count = 0;
+        void Handle(TObject*, Exception*) { ++count; }
+    };
+    for (const bool synchronous : { true, false }) {
+        SCOPED_TRACE(synchronous ? "synchronous" : "asynchronous");
+        ExceptionCounter shown;
+        const TExceptionEvent previous = Application->OnException;
+        Application->OnException = TExceptionEvent(&shown, &ExceptionCounter::Handle);
+        TSerialPort port(nullptr, 19200, sParityNone, 8, sStopBits1);
+        port.SetSynchronousOpen(synchronous);
+        port.SetAutoReceive(true);
+        Recorder events(port);
+        events.throwOnOpen = true;
+        try {
+            port.Open(pty.SlavePath());
+        } catch (...) {
+            // As the message loop shows what reaches it.
+            Application->HandleException(&port);
+        }
+        if (synchronous) {
+            ASSERT_TRUE(pty.Write("after"));
+            EXPECT_TRUE(ServeUntil([&] { return events.received == "after"; }));
+            EXPECT_EQ(port.PortStatus(), TCommPort::psOpen);
+            EXPECT_TRUE(port.Close());
+        } else {
+            ASSERT_TRUE(ServeUntil([&] { return events.Count("closed") == 1; }))
+                << events.log.join(" | ").toStdString();
+            EXPECT_EQ(events.log.mid(events.log.size() - 2), (QStringList{ "closing 0 2", "closed 0 2" }));
+            EXPECT_EQ(port.PortStatus(), TCommPort::psClosed);
+        }
+        EXPECT_EQ(shown.count, 1);
+        Application->OnException = previous;
+        Settle();
     }
 }
 

@@ -2,7 +2,11 @@
 // waits for missing bytes, lost bytes and lost replies.
 #include "tests/link/packetlink/LinkFixture.h"
 
+#include "link/MorvPacketHeader1_t_.h"
 #include "link/MorvPacketMsg1_t_.h"
+#include "link/TMorvPacketSet.h"
+
+#include <QRegularExpression>
 
 using namespace LinkFixture;
 using S = TMorvPacketState;
@@ -119,6 +123,32 @@ TEST_F(ReceiveMatch, ProtocolTwoIsIgnoredWhenOnlyProtocolOneIsScanned)
     EXPECT_EQ(recorder->Packets[0].Type, mptProtocol2);
 }
 
+// A packet whose identity reads FF FF, the marker of an empty reply slot.
+QByteArray Stray()
+{
+    QByteArray packet(static_cast<qsizetype>(MorvPacketHeader1_t_::DataOffset), '\0');
+    packet += QByteArray(1, '\0');
+    auto* header = reinterpret_cast<MorvPacketHeader1_t_*>(packet.data());
+    header->Initialize(7, 1, 1, 7, 255, 1, 14);
+    header->PrepareSend(false);
+    return packet;
+}
+
+TEST_F(ReceiveMatch, AStrayPacketNamedLikeAnEmptySlotSettlesNothing)
+{
+    ASSERT_EQ(TMorvPacketSet::PacketIdentity(reinterpret_cast<const uint8_t*>(Stray().constData()), mptProtocol1),
+        TMorvReplySlots::EmptySlot);
+    ASSERT_TRUE(link->SendPacketData(Identify(), 2000, nullptr, 0, 0, 0, false));
+    port->Feed(Identify());
+    port->Feed(Stray());
+    EXPECT_TRUE(link->GetTxBusy()) << "the answer is still awaited";
+    port->Feed(IdentifyReply());
+    ASSERT_FALSE(recorder->Packets.empty());
+    EXPECT_TRUE(recorder->Packets.back().Matched);
+    EXPECT_TRUE(link->GetCurTxItem().NoReply()) << "settled by its answer";
+    EXPECT_TRUE(recorder->ReplyLosses.empty());
+}
+
 TEST_F(ReceiveMatch, AnUnsolicitedPacketChangesNothingInTheQueue)
 {
     ASSERT_TRUE(link->SendPacketData(Identify(), 2000, nullptr, 0, 3, 0, false));
@@ -162,6 +192,72 @@ TEST_F(ReceiveMatch, ClosingSettlesTheBufferAndReportsTheAwaitedReplyWithoutRetr
     EXPECT_TRUE(link->GetTxQue().empty());
     EXPECT_EQ(port->Writes().size(), 1u);
     EXPECT_FALSE(link->GetTxBusy());
+}
+
+// Closes the link (or opens it again) from its packet handler, on the first
+// packet, after the recorder has seen it.
+class CloseOnFirstPacket : public TObject {
+public:
+    CloseOnFirstPacket(TMorvConnection& Link, bool Reopen) : link(Link), recorded(Link.OnPacketReceived), reopen(Reopen)
+    {
+        Link.OnPacketReceived = TMorvPacketEvent(this, &CloseOnFirstPacket::Received);
+    }
+    ~CloseOnFirstPacket() override { link.OnPacketReceived = recorded; }
+
+private:
+    void Received(TObject* Sender, const std::uint8_t* Buffer, std::uint32_t BufferSize, std::uint32_t PacketLength,
+        TMorvPacketType PacketType, TCommErrorMask CommErrors, const TMorvPacketState& Result,
+        const TMorvPacketReplyMsg& ExpectedReply, bool& CanTransmit)
+    {
+        recorded(Sender, Buffer, BufferSize, PacketLength, PacketType, CommErrors, Result, ExpectedReply, CanTransmit);
+        if (++calls != 1)
+            return;
+        if (reopen)
+            link.Open();
+        else
+            link.Close();
+    }
+
+    TMorvConnection& link;
+    TMorvPacketEvent recorded;
+    bool reopen;
+    int calls = 0;
+};
+
+TEST_F(ReceiveMatch, AHandlerThatClosesGetsTheRestOfTheReadBeforeTheCloseAndNothingAfter)
+{
+    for (const bool reopen : { false, true }) {
+        SCOPED_TRACE(reopen ? "re-opens" : "closes");
+        if (!link->IsValid()) {
+            ASSERT_TRUE(link->Open());
+            ASSERT_TRUE(WaitFor([this] { return !link->IsRxTimerEnabled(); }));
+        }
+        recorder->Events.clear();
+        recorder->Packets.clear();
+        ASSERT_TRUE(link->SendPacketData(Identify(), 2000, nullptr, 0, 3, 0, false));
+        // A parity error reported for bytes past this read.
+        port->ReportErrors(Bit(cErrRxParity), 200);
+        {
+            CloseOnFirstPacket closer(*link, reopen);
+            port->Feed(Identify() + IdentifyReply() + Notice());
+        }
+        const QStringList order = recorder->Events.filter(QRegularExpression(QStringLiteral("^(packet|closed)")));
+        ASSERT_EQ(order.size(), 4) << recorder->Events.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(order.back(), QStringLiteral("closed %1 queue 0").arg(reopen));
+        ASSERT_EQ(recorder->Packets.size(), 3u);
+        EXPECT_EQ(recorder->Packets[1].Bytes, IdentifyReply());
+        EXPECT_TRUE(recorder->Packets[1].Matched);
+        EXPECT_EQ(recorder->Packets[2].Bytes, Notice());
+        EXPECT_TRUE(recorder->ReplyLosses.empty()) << "answered before the close";
+        EXPECT_TRUE(link->RxBuffer().empty());
+        if (reopen) {
+            // The new session starts clean: no bytes, no line errors of the old one.
+            ASSERT_TRUE(link->IsValid());
+            port->Feed(IdentifyReply());
+            ASSERT_EQ(recorder->Packets.size(), 4u);
+            EXPECT_EQ(recorder->Packets.back().Errors, 0u);
+        }
+    }
 }
 
 TEST(PacketErrors, AreKeptByPositionAndPassedWithTheBytesTheyConcern)

@@ -100,9 +100,36 @@ TEST_F(TransmitQueue, AShortWriteCountsAsALostReply)
     port->SetWriteLimit(3);
     ASSERT_TRUE(link->SendPacketData(Identify(), 100, nullptr, 0, 3, 0, false));
     EXPECT_EQ(port->Writes().size(), 4u);
-    EXPECT_EQ(recorder->ReplyLosses.size(), 3u);
+    // Each send but the last is sent again; the last is reported all the same.
+    EXPECT_EQ(recorder->ReplyLosses.size(), 4u);
     EXPECT_FALSE(link->GetTxBusy()) << "no reply is awaited after a short write";
     EXPECT_TRUE(link->AwaitedReply().Reply.IsEmpty());
+}
+
+// A request on its last try (identification, session) whose write is cut
+// short is reported lost, never passed over in silence nor sent again.
+TEST_F(TransmitQueue, ALastTryCutShortIsReportedOnce)
+{
+    const TMorvPacketTypeSet both = TMorvPacketTypeSet::Both();
+    for (const bool followed : { false, true }) {
+        SCOPED_TRACE(followed ? "next request queued" : "queue empty");
+        link->QueInit();
+        recorder->ReplyLosses.clear();
+        port->SetWriteLimit(3);
+        const std::size_t before = port->Writes().size();
+        link->GetTxQue().push_back(TTxQueItem(Identify(), 100, nullptr, both, mptProtocol1, 0, 0, 5));
+        if (followed)
+            link->GetTxQue().push_back(TTxQueItem(Notice(), 0, nullptr, both, mptProtocol1, 0, 0, 6));
+        ASSERT_TRUE(link->ProcessQueue(ptrSending));
+        ASSERT_TRUE(WaitFor([&] { return Idle() && link->GetTxQue().empty(); }));
+        ASSERT_EQ(recorder->ReplyLosses.size(), 1u);
+        EXPECT_EQ(recorder->ReplyLosses[0].Item.UserData, 5u);
+        const std::vector<QByteArray> writes(port->Writes().begin() + before, port->Writes().end());
+        std::vector<QByteArray> expected{ Identify().left(3) };
+        if (followed)
+            expected.push_back(Notice().left(3));
+        EXPECT_EQ(writes, expected);
+    }
 }
 
 TEST_F(TransmitQueue, ALostReplyIsRetriedAtTheFrontOrReportedAndPassedOver)

@@ -6,6 +6,7 @@
 #include "tests/support/SimWlanModule.h"
 
 #include <QTest>
+#include <QUdpSocket>
 #include <gtest/gtest.h>
 
 namespace {
@@ -305,6 +306,17 @@ TEST_F(WlanService, DatagramsOfTheCurrentModuleOnly)
 TEST_F(WlanService, OversizedDatagramEndsTheConnection)
 {
     Open();
+    // A stranger's is dropped; the module's next datagram comes as data.
+    QUdpSocket stranger;
+    ASSERT_TRUE(stranger.bind(QHostAddress(QStringLiteral("127.0.0.2")), 0));
+    ASSERT_EQ(stranger.writeDatagram(QByteArray(200, 'x'), QHostAddress::LocalHost, service.ListenerPort()), 200);
+    module.SendDatagram("ping");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.data == "ping"; }, Wait));
+    EXPECT_TRUE(service.IsConnected());
+    EXPECT_EQ(service.DeviceList().size(), 1u) << "the module stays listed";
+    log.Take();
+    log.data.clear();
+
     module.SendDatagram(QByteArray(129, 'x'));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Closed(); }, Wait));
     EXPECT_TRUE(log.data.isEmpty()) << "nothing of it is passed on";

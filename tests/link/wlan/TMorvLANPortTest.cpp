@@ -184,6 +184,45 @@ TEST_F(WlanPort, LostModuleClosesThePortWithItsReason)
     EXPECT_EQ(port.Write("x", 1), 0u);
 }
 
+TEST(WlanPortName, IsTheModulesDefaultAddressUntilSet)
+{
+    TMorvLANPort port(nullptr);
+    EXPECT_EQ(port.PortName(), "192.168.4.1");
+    EXPECT_EQ(port.Service()->Host(), "192.168.4.1");
+}
+
+// A confirmation that crosses the close never reports the port open.
+TEST_F(WlanPort, CloseBeforeTheConfirmationReportsNoOpen)
+{
+    struct Case {
+        const char* name;
+        bool opened; // closed after a keep-alive of an open port, else while opening
+        const char* events;
+    };
+    for (const Case& c : { Case{ "opening", false, "opening 127.0.0.1 0|closing  0 0|closed  0 0" },
+             Case{ "keep-alive", true, "closing 127.0.0.1 0 0|closed 127.0.0.1 0 0" } }) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(port.Open("127.0.0.1"));
+        if (c.opened) {
+            WaitOpen();
+            log.Take();
+            ASSERT_TRUE(port.Validate());
+        }
+        ASSERT_TRUE(port.Close());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return port.PortStatus() == TCommPort::psClosed; }, Wait));
+        EXPECT_EQ(log.Take(), c.events);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return port.Service()->CommandQueue().empty(); }, Wait));
+    }
+}
+
+TEST_F(WlanPort, AnOpenThatFailsAtOnceReturnsFalse)
+{
+    // An IPv6 address for a module reached over IPv4: refused inside the call.
+    EXPECT_FALSE(port.Open("::1"));
+    EXPECT_EQ(port.PortStatus(), TCommPort::psClosed);
+    EXPECT_EQ(log.Take(), "opening ::1 0|open  110|closing  110 2|closed  110 2");
+}
+
 TEST_F(WlanPort, RefusedOpenReportsThroughTheEvents)
 {
     module.SetRefusing(true);

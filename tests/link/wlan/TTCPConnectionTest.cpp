@@ -19,14 +19,18 @@ public:
         c.OnTCPDisconnected = TNotifyEvent(this, &TcpLog::Disconnected);
         c.OnTCPRead = TNetworkTransferEvent(this, &TcpLog::Read);
         c.OnTCPWrite = TByteStringEvent(this, &TcpLog::Write);
+        c.OnTCPStatus = TIdStatusEvent(this, &TcpLog::Status);
     }
     ~TcpLog() override
     {
         tcp.OnTCPConnect = tcp.OnTCPDisconnecting = tcp.OnTCPDisconnected = nullptr;
         tcp.OnTCPRead = nullptr;
         tcp.OnTCPWrite = nullptr;
+        tcp.OnTCPStatus = nullptr;
     }
     QStringList lines;
+    // The end of a connection, statuses among its events.
+    QStringList closing;
     QByteArray read;
 
 private:
@@ -35,8 +39,21 @@ private:
     {
         lines << QStringLiteral("connect %1").arg(static_cast<TTCPConnection*>(s)->IsConnected());
     }
-    void Disconnecting(TObject*) { lines << "disconnecting"; }
-    void Disconnected(TObject*) { lines << "disconnected"; }
+    void Disconnecting(TObject*)
+    {
+        lines << "disconnecting";
+        closing << "disconnecting";
+    }
+    void Disconnected(TObject*)
+    {
+        lines << "disconnected";
+        closing << "disconnected";
+    }
+    void Status(TObject*, TIdStatus status, const QString&)
+    {
+        if (status == hsDisconnecting || status == hsDisconnected)
+            closing << QStringLiteral("status %1").arg(status);
+    }
     void Read(TObject*, const QString& host, TIdIPVersion, TIdPort, const QByteArray& data)
     {
         if (lines.isEmpty() || lines.last() != "read " + host)
@@ -88,6 +105,8 @@ TEST(TCPConnection, ConnectWriteReadAndClose)
     tcp.TCPDisconnect();
     EXPECT_EQ(log.lines, QStringList({ "connect 1", "write PING", "read 127.0.0.1", "disconnecting", "disconnected" }))
         << log.lines.join('|').toStdString();
+    // The connection hears of its end before the disconnected status.
+    EXPECT_EQ(log.closing, QStringList({ "disconnecting", "status 3", "disconnected", "status 4" }));
     EXPECT_TRUE(tcp.CurrentAddress().isEmpty());
     EXPECT_TRUE(tcp.CurrentHost().isEmpty());
     EXPECT_EQ(tcp.CurrentPort(), 0);
