@@ -213,15 +213,16 @@ void TFrmGui::ShowChildWindow(TForm* Form, bool Show, TPosition Position, bool T
         Form->Show();
         return;
     }
-    if (screen) {
-        const QRect area = screen->availableGeometry();
-        QRect placed = Form->geometry();
-        int left = placed.left() + std::min(0, area.right() - placed.right());
-        int top = placed.top() + std::min(0, area.bottom() - placed.bottom());
-        left = std::max(left, area.left());
-        top = std::max(top, area.top());
-        if (left != placed.left() || top != placed.top())
-            Form->move(left + Form->x() - placed.left(), top + Form->y() - placed.top());
-    }
+    // Shown first: the window's frame is known only then.
     Form->Show();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect placed = Form->frameGeometry();
+    int left = placed.left() + std::min(0, area.right() - placed.right());
+    int top = placed.top() + std::min(0, area.bottom() - placed.bottom());
+    left = std::max(left, area.left());
+    top = std::max(top, area.top());
+    if (left != placed.left() || top != placed.top())
+        Form->move(left, top);
 }

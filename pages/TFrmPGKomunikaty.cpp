@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <QTableWidget>
 
+#include <algorithm>
+
 TFrmPGKomunikaty::TFrmPGKomunikaty(TComponent* AOwner)
     : TForm(AOwner)
     , GroupBox1(new TGroupBox(this))
@@ -54,7 +56,7 @@ void TFrmPGKomunikaty::LayoutColumns(int Dpi)
     grid.SetColWidths(0, scaled(NumberWidth));
     grid.SetColWidths(1, scaled(TimeWidth));
     grid.SetColWidths(3, scaled(ScopeTimeWidth));
-    grid.SetColWidths(2, grid.Width() - grid.ColWidths(0) - grid.ColWidths(1) - grid.ColWidths(3) - 25);
+    grid.SetColWidths(2, std::max(0, grid.Width() - grid.ColWidths(0) - grid.ColWidths(1) - grid.ColWidths(3) - 25));
 }
 
 void TFrmPGKomunikaty::DoShow()

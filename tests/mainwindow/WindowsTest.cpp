@@ -96,6 +96,8 @@ TEST_F(Windows, TheSwitchPanelLayersLieWhereThePanelHasItsParts)
 TEST_F(Windows, HistoryColumnsFollowTheScreensResolution)
 {
     TFrmPGKomunikaty& history = *Gui->MessageHistoryWindow();
+    Gui->btnHistoriaKomunikatowClick(nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&history));
     history.LayoutColumns(144);
     const TAdvStringGrid& grid = *history.sgridHistoriaKomunikatow;
     EXPECT_EQ(grid.ColWidths(0), 60);
@@ -121,7 +123,8 @@ TEST_F(Windows, AChildWindowOpensInsideTheWorkArea)
     history.move(area.right() - 100, area.bottom() - 50);
     Gui->ShowChildWindow(&history, true, poDesigned, false);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&history));
-    EXPECT_TRUE(area.contains(history.geometry())) << "inside the work area";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return area.contains(history.frameGeometry()); }, 5000))
+        << "inside the work area";
     EXPECT_EQ(history.size(), QSize(300, 200));
     Gui->ShowChildWindow(&history, false, poDesigned, false);
     EXPECT_FALSE(history.isVisible());
