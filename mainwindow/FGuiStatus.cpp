@@ -113,9 +113,10 @@ void TFrmGui::HandleLinkResult()
         OpenPageOnConnected();
         break;
     case 4:
-        SetFirmwareMode(true);
-        // A boot loader ends the connecting as well: its session needs the menus.
+        // A boot loader ends the connecting as well: its session needs the
+        // menus that firmware mode leaves on.
         SetConnectingMode(false);
+        SetFirmwareMode(true);
         break;
     default:
         break;
