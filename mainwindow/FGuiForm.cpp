@@ -203,7 +203,7 @@ void TFrmGui::BuildSidePanel()
     pnlBoczny->SetBevelOuter(bvNone);
     pnlPokazUkryjPanelBoczny = Panel(this, pnlBoczny, "pnlPokazUkryjPanelBoczny", alRight, 12, QStringLiteral("<"));
     pnlTytulStan = TitleBar(this, pnlBoczny, "pnlTytulStan", QStringLiteral("Состояние"));
-    pnlStanPolaczenia = Panel(this, pnlBoczny, "pnlStanPolaczenia", alTop, 30, QStringLiteral("Нет соединения"));
+    pnlStanPolaczenia = Panel(this, pnlBoczny, "pnlStanPolaczenia", alTop, 30, QStringLiteral("Нет подключения"));
     pnlStanPolaczenia->SetParentBackground(false);
     pnlStanPolaczenia->SetColor(0x0000FF);
     pnlStanStacyjki = Panel(this, pnlBoczny, "pnlStanStacyjki", alTop, 30, QString());

@@ -10,13 +10,20 @@
 
 #include <algorithm>
 
+namespace {
+
+// The window's title among the window titles.
+constexpr int TitleTag = 15;
+
+} // namespace
+
 TFrmPGKomunikaty::TFrmPGKomunikaty(TComponent* AOwner)
     : TForm(AOwner)
     , GroupBox1(new TGroupBox(this))
     , sgridHistoriaKomunikatow(new TAdvStringGrid(this))
 {
     SetName(QStringLiteral("FrmPGKomunikaty"));
-    SetTag(15);
+    SetTag(TitleTag);
     SetCaption(QStringLiteral("История сообщений"));
     SetKeyPreview(true);
     SetPosition(poOwnerFormCenter);

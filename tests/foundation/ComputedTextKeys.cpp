@@ -48,6 +48,8 @@ std::vector<LanguageKeys::TTextKey> All()
     AddRange(keys, TTextKind::SwitchWait, 1, 19);
     for (int reason : { 54, 59 })
         keys.push_back(Of(TTextKind::SwitchWait, reason));
+    // The message history's title.
+    keys.push_back(Of(TTextKind::WindowTitle, 15));
     // The main window's menu items and pages by their Tags.
     AddRange(keys, TTextKind::MenuText, 1, 23);
     AddRange(keys, TTextKind::TagCaption, 30, 47);
