@@ -146,11 +146,34 @@ void TControlPrinting::PrintClientTo(QWidget* C, QPainter* DC, unsigned Flags, c
     Paint(DC, (Flags & PRF_ERASEBKGND) != 0, nullptr);
 }
 
+// While Qt paints a see-through control, the parent's picture lies in the
+// painter already: Qt painted the parent, and the siblings below, there
+// first. Printing the parent again would print its own see-through parent,
+// and so on up the chain, at a cost growing with the square of the depth.
+bool TControlPrinting::ParentPaintedBeneath(const QWidget* C, const QPainter* DC, bool WithSiblings)
+{
+    if (DC->device() != C || C->testAttribute(Qt::WA_OpaquePaintEvent) || C->isWindow())
+        return false;
+    if (WithSiblings)
+        return true;
+    const QWidget* parent = C->parentWidget();
+    for (const QObject* child : parent->children()) {
+        if (child == C)
+            return true;
+        const auto* sibling = qobject_cast<const QWidget*>(child);
+        if (sibling && sibling->isVisible() && !sibling->isWindow() && sibling->geometry().intersects(C->geometry()))
+            return false;
+    }
+    return true;
+}
+
 bool TControlPrinting::DrawControlParentBackground(QWidget* C, QPainter* DC, bool WithSiblings)
 {
     QWidget* parent = TControlRegions::GetControlParentWindow(C);
     if (!parent)
         return false;
+    if (ParentPaintedBeneath(C, DC, WithSiblings))
+        return true;
     const TPoint p = TControlRegions::TranslateWindowPoint(C, parent, { 0, 0 });
     return PrintControlTo(parent, DC, p.X, p.Y,
         PRF_CHECKVISIBLE | PRF_CLIENT | PRF_ERASEBKGND | (WithSiblings ? PRF_CHILDREN : 0), C, false, nullptr);

@@ -40,6 +40,9 @@ public:
     static bool PaintTo(QWidget* C, TCanvas* Canvas, int X, int Y);
 
 private:
+    // Whether a live paint of C has the parent's picture (with the siblings
+    // below when WithSiblings, without any overlapping one else) beneath it.
+    static bool ParentPaintedBeneath(const QWidget* C, const QPainter* DC, bool WithSiblings);
     static bool PrintOwn(QWidget* Control, QPainter* DC, unsigned Flags);
     static void PrintClient(QWidget* Control, QPainter* DC, unsigned Flags);
     static void PrintChildren(QWidget* Control, QPainter* DC, unsigned Flags, const QWidget* StopAt, bool SaveContexts);

@@ -1,6 +1,7 @@
 #include "controls/TControlRegions.h"
 
 #include "controls/TMyCustomControl.h"
+#include "controls/TMyGridPanel.h"
 #include "platform/vcl/Regions.h"
 
 #include <QApplication>
@@ -50,6 +51,8 @@ int TControlRegions::GetTransparencyLevel(const QWidget* C)
 {
     if (auto* control = qobject_cast<const TMyCustomControl*>(C))
         return control->GetTransparencyLevel();
+    if (auto* panel = qobject_cast<const TMyGridPanel*>(C))
+        return panel->GetTransparencyLevel();
     const bool opaque = !C || C->isWindow() || C->autoFillBackground() || C->testAttribute(Qt::WA_OpaquePaintEvent);
     return opaque ? 0 : 3;
 }

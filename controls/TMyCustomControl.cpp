@@ -107,10 +107,16 @@ int TMyCustomControl::GetTransparencyLevel() const
 
 // Level 3 shows the parent's picture with the siblings below: exactly what Qt
 // composes under a widget that does not paint its whole area, so Qt does it.
-// Any other level paints its whole background itself.
+// At level 2 Qt composes it too, and the control keeps it unless a sibling
+// below shows there. Levels 0 and 1 paint their whole background.
 void TMyCustomControl::UpdateComposition()
 {
-    setAttribute(Qt::WA_OpaquePaintEvent, GetTransparencyLevel() != 3);
+    UpdateComposition(this, GetTransparencyLevel());
+}
+
+void TMyCustomControl::UpdateComposition(QWidget* Control, int Level)
+{
+    Control->setAttribute(Qt::WA_OpaquePaintEvent, Level < 2);
 }
 
 bool TMyCustomControl::event(QEvent* Event)
@@ -254,7 +260,7 @@ void TMyCustomControl::Dispatch(TMessage& Message)
         Message.Result = FLocked ? 0 : 1;
         return;
     case CM_INVALIDATE:
-        CMInvalidate(Message);
+        CMInvalidate(this, Message, FFullRepaint);
         return;
     case CM_SYSFONTCHANGED:
         if (DesktopFont()) {
@@ -279,58 +285,70 @@ void TMyCustomControl::Dispatch(TMessage& Message)
     TCustomControl::Dispatch(Message);
 }
 
-void TMyCustomControl::CMInvalidate(TMessage& Message)
+void TMyCustomControl::CMInvalidate(TWinControl* Control, const TMessage& Message, bool FullRepaint)
 {
-    if (!HandleAllocated())
+    if (!Control->HandleAllocated())
         return;
-    if (auto* parent = qobject_cast<TControl*>(GetControlParentWindow(this)))
+    if (auto* parent = qobject_cast<TControl*>(GetControlParentWindow(Control)))
         parent->Perform(CM_INVALIDATE, 1, 0);
-    else if (QWidget* window = GetControlParentWindow(this))
+    else if (QWidget* window = GetControlParentWindow(Control))
         window->update();
     if (Message.WParam == 0)
-        InvalidateControl(this, nullptr, FFullRepaint);
+        InvalidateControl(Control, nullptr, FullRepaint);
 }
 
 void TMyCustomControl::CMParentFontChanged(TMessage& Message)
 {
-    const TFont* source = Message.WParam ? reinterpret_cast<const TFont*>(Message.LParam)
-        : Parent()                       ? Parent()->Font()
-                                         : nullptr;
-    if (!source)
-        return;
-    if (ParentFont()) {
-        Font()->Assign(*source);
-        SetParentFont(true);
+    switch (InheritParentFont(this, Message, FFontInheritance)) {
+    case fiWhole:
         FontChanged();
         ParentFontChanged();
-        return;
+        break;
+    case fiSelected:
+        ParentFontChanged();
+        break;
+    case fiNone:
+        break;
     }
-    if (FFontInheritance.Empty())
-        return;
-    {
-        // The font reports one change for all the attributes it takes.
-        MySystem::TOnChangeNotifyHack<TFont> once(Font(), true);
-        TFont* font = Font();
-        if (FFontInheritance.Contains(atFontName))
-            font->SetName(source->Name());
-        if (FFontInheritance.Contains(atFontStyle))
-            font->SetStyle(source->Style());
-        if (FFontInheritance.Contains(atFontHeight))
-            font->SetHeight(source->Height());
-        else if (FFontInheritance.Contains(atFontSize))
-            font->SetSize(source->Size());
-        if (FFontInheritance.Contains(atFontColor))
-            font->SetColor(source->Color());
-        if (FFontInheritance.Contains(atFontOrientation))
-            font->SetOrientation(source->Orientation());
-        if (FFontInheritance.Contains(atFontQuality))
-            font->SetQuality(source->Quality());
-        if (FFontInheritance.Contains(atFontCharset))
-            font->SetCharset(source->Charset());
-        if (FFontInheritance.Contains(atFontPitch))
-            font->SetPitch(source->Pitch());
+}
+
+TMyCustomControl::TFontInheritanceResult TMyCustomControl::InheritParentFont(TControl* Control, const TMessage& Message,
+    TFontAttributes Inheritance)
+{
+    const TFont* source = Message.WParam ? reinterpret_cast<const TFont*>(Message.LParam)
+        : Control->Parent()              ? Control->Parent()->Font()
+                                         : nullptr;
+    if (!source)
+        return fiNone;
+    if (Control->ParentFont()) {
+        Control->Font()->Assign(*source);
+        Control->SetParentFont(true);
+        return fiWhole;
     }
-    ParentFontChanged();
+    if (Inheritance.Empty())
+        return fiNone;
+    // The font reports one change for all the attributes it takes.
+    MySystem::TOnChangeNotifyHack<TFont> once(Control->Font(), true);
+    TFont* font = Control->Font();
+    if (Inheritance.Contains(atFontName))
+        font->SetName(source->Name());
+    if (Inheritance.Contains(atFontStyle))
+        font->SetStyle(source->Style());
+    if (Inheritance.Contains(atFontHeight))
+        font->SetHeight(source->Height());
+    else if (Inheritance.Contains(atFontSize))
+        font->SetSize(source->Size());
+    if (Inheritance.Contains(atFontColor))
+        font->SetColor(source->Color());
+    if (Inheritance.Contains(atFontOrientation))
+        font->SetOrientation(source->Orientation());
+    if (Inheritance.Contains(atFontQuality))
+        font->SetQuality(source->Quality());
+    if (Inheritance.Contains(atFontCharset))
+        font->SetCharset(source->Charset());
+    if (Inheritance.Contains(atFontPitch))
+        font->SetPitch(source->Pitch());
+    return fiSelected;
 }
 
 // --- painting ---------------------------------------------------------------
@@ -368,8 +386,7 @@ bool TMyCustomControl::PaintControl(TWinControl* Control, QPainter* DC, const TP
     painter.translate(client.topLeft());
     painter.setClipRegion(clientUpdate);
     const TRect rcPaint = Regions::ToRect(clientUpdate.boundingRect());
-    const auto* self = qobject_cast<const TMyCustomControl*>(Control);
-    const bool composedByQt = self && self->GetTransparencyLevel() == 3;
+    const bool composedByQt = TControlRegions::GetTransparencyLevel(Control) == 3;
     Paint(&painter, !composedByQt, &rcPaint);
     return true;
 }
@@ -407,12 +424,16 @@ void TMyCustomControl::PaintWindow(QPainter* DC)
 
 void TMyCustomControl::PaintBackground(QPainter* DC, const TRect* Rect)
 {
-    const int level = GetTransparencyLevel();
-    if (level > 1 && DrawControlParentBackground(this, DC, level > 2))
-        return;
-    if (level > 0 && EraseParentBackground(this, DC))
-        return;
-    FillBackground(this, DC, Rect);
+    PaintLevelBackground(this, GetTransparencyLevel(), DC, Rect);
+}
+
+bool TMyCustomControl::PaintLevelBackground(TWinControl* Control, int Level, QPainter* DC, const TRect* Rect)
+{
+    if (Level > 1 && DrawControlParentBackground(Control, DC, Level > 2))
+        return true;
+    if (Level > 0 && EraseParentBackground(Control, DC))
+        return true;
+    return FillBackground(Control, DC, Rect);
 }
 
 bool TMyCustomControl::EraseControlBkgnd(TWinControl*, TMessage& Message, const TPaintBackgroundEvent& Erase)

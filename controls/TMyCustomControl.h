@@ -97,6 +97,21 @@ public:
     bool PaintTo(QPainter* DC, int X, int Y) { return TControlPrinting::PaintTo(this, DC, X, Y); }
 
     static bool PaintControl(TWinControl* Control, QPainter* DC, const TPaintClientEvent& Paint);
+    // Tells Qt whether a control at a transparency level paints all of its
+    // pixels or leaves what lies beneath for Qt to compose.
+    static void UpdateComposition(QWidget* Control, int Level);
+    // The background of a control at a transparency level: the parent's
+    // picture (level 2, with the siblings below at 3), the parent's
+    // background (1), or the control's own brush; whether it painted.
+    static bool PaintLevelBackground(TWinControl* Control, int Level, QPainter* DC, const TRect* Rect);
+    // Tells the parent that a child was invalidated, and with WParam 0
+    // invalidates the control where it shows.
+    static void CMInvalidate(TWinControl* Control, const TMessage& Message, bool FullRepaint);
+    enum TFontInheritanceResult { fiNone, fiWhole, fiSelected };
+    // The parent's font (or the message's) for a control: taken whole with
+    // ParentFont, else the attributes of Inheritance.
+    static TFontInheritanceResult InheritParentFont(TControl* Control, const TMessage& Message,
+        TFontAttributes Inheritance);
     static bool EraseControlBkgnd(TWinControl* Control, TMessage& Message, const TPaintBackgroundEvent& Erase);
 
     void WndProc(TMessage& Message) override;
@@ -156,7 +171,6 @@ private:
     void WMPaint(TMessage& Message);
     void WMNCPaint(TMessage& Message);
     void CMParentFontChanged(TMessage& Message);
-    void CMInvalidate(TMessage& Message);
     void MouseButtonMessage(TMessage& Message, unsigned long Key, bool Down);
     void CancelClick();
     void SendCancelMode();

@@ -1,22 +1,8 @@
 #include "controls/TMyCustomPanel.h"
 
-#include "platform/vcl/Frame3D.h"
+#include "platform/vcl/TCustomPanel.h"
 
 namespace Vcl::Morvctrls {
-
-namespace {
-
-TColor BevelTopColor(TBevelCut Cut)
-{
-    return Cut == bvLowered ? clBtnShadow : clBtnHighlight;
-}
-
-TColor BevelBottomColor(TBevelCut Cut)
-{
-    return Cut == bvLowered ? clBtnHighlight : clBtnShadow;
-}
-
-} // namespace
 
 TMyCustomPanel::TMyCustomPanel(TComponent* AOwner) : TMyCustomControl(AOwner)
 {
@@ -80,14 +66,17 @@ void TMyCustomPanel::CMDockClient(TMessage& Message)
     TMyCustomControl::Dispatch(Message);
 }
 
+void TMyCustomPanel::AdjustClientRect(TRect& Rect) const
+{
+    TMyCustomControl::AdjustClientRect(Rect);
+    const int inset = GetClientBorderSize();
+    Rect = { Rect.Left + inset, Rect.Top + inset, Rect.Right - inset, Rect.Bottom - inset };
+}
+
 void TMyCustomPanel::Paint()
 {
     TRect r = ClientRect();
-    TCanvas& canvas = *Canvas();
-    if (BevelOuter() != bvNone)
-        Frame3D(canvas, r, BevelTopColor(BevelOuter()), BevelBottomColor(BevelOuter()), BevelWidth());
-    if (BevelInner() != bvNone)
-        Frame3D(canvas, r, BevelTopColor(BevelInner()), BevelBottomColor(BevelInner()), BevelWidth());
+    TCustomPanel::DrawBevels(*Canvas(), r, BevelOuter(), BevelInner(), BevelWidth());
     // The caption is laid out in and clipped to the area inside the bevels.
     const TRect inside = r;
     DrawText(inside, r);

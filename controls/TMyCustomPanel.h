@@ -15,6 +15,8 @@ public:
     void Dispatch(TMessage& Message) override;
 
 protected:
+    // Inside the border width and the bevels.
+    void AdjustClientRect(TRect& Rect) const override;
     void Paint() override;
 
 private:

@@ -163,6 +163,38 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2)
     painter.drawRect(ToQRect(left, top, right - 1, bottom - 1));
 }
 
+void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2)
+{
+    DrawFigure(X1, Y1, X2, Y2, [](QPainter& Painter, const QRect& Area) { Painter.drawEllipse(Area); });
+}
+
+void TCanvas::RoundRect(int X1, int Y1, int X2, int Y2, int X3, int Y3)
+{
+    DrawFigure(X1, Y1, X2, Y2, [X3, Y3](QPainter& Painter, const QRect& Area) {
+        // The corner ellipse is no larger than the figure.
+        const qreal rx = std::min(std::abs(X3), Area.width() + 1) / 2.0;
+        const qreal ry = std::min(std::abs(Y3), Area.height() + 1) / 2.0;
+        Painter.drawRoundedRect(Area, rx, ry);
+    });
+}
+
+void TCanvas::DrawFigure(int X1, int Y1, int X2, int Y2, const std::function<void(QPainter&, const QRect&)>& Shape)
+{
+    QPainter& painter = Painter();
+    const int left = std::min(X1, X2), right = std::max(X1, X2);
+    const int top = std::min(Y1, Y2), bottom = std::max(Y1, Y2);
+    if (right - left < 1 || bottom - top < 1)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBrush(brush_->ToQBrush());
+    painter.setPen(pen_->Style() == psClear ? QPen(Qt::NoPen) : pen_->ToQPen());
+    // Qt's outline of a w x h rectangle covers w + 1 pixels each way, its
+    // fill alone w pixels.
+    Shape(painter, QRect(left, top, right - left - 1, bottom - top - 1));
+    painter.restore();
+}
+
 void TCanvas::DrawFocusRect(const TRect& Rect)
 {
     QPainter& painter = Painter();

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -58,6 +59,14 @@ public:
     void FillRect(const TRect& Rect);
     void Rectangle(int X1, int Y1, int X2, int Y2);
     void Rectangle(const TRect& Rect) { Rectangle(Rect.Left, Rect.Top, Rect.Right, Rect.Bottom); }
+    // An ellipse, or a rectangle whose corners are quarters of an ellipse
+    // X3 wide and Y3 high, filled with the brush and outlined with the pen
+    // like Rectangle: the right and bottom edges lie outside the figure, and
+    // without a pen the filled area is one pixel smaller both ways. Drawn
+    // without smoothing, pixel for pixel.
+    void Ellipse(int X1, int Y1, int X2, int Y2);
+    void Ellipse(const TRect& Rect) { Ellipse(Rect.Left, Rect.Top, Rect.Right, Rect.Bottom); }
+    void RoundRect(int X1, int Y1, int X2, int Y2, int X3, int Y3);
     // Inverts every other pixel along the inside of the rectangle; drawing
     // it twice restores what was there.
     void DrawFocusRect(const TRect& Rect);
@@ -99,6 +108,9 @@ public:
 
 private:
     QPainter& Painter() const;
+    // Fills and outlines the figure Shape draws in the rectangle it is
+    // given, the way Ellipse and RoundRect do.
+    void DrawFigure(int X1, int Y1, int X2, int Y2, const std::function<void(QPainter&, const QRect&)>& Shape);
     void DrawText(QPainter& Painter, int X, int Y, const QString& Text) const;
 
     std::unique_ptr<TPen> pen_;

@@ -63,8 +63,10 @@ TControl::TControl(TComponent* AOwner)
     : QWidget(nullptr)
     , TComponent(AOwner)
     , WindowProc(this, &TControl::WndProc)
+    , FMargins(std::make_unique<TMargins>(3))
     , FFont(std::make_unique<TFont>())
 {
+    FMargins->OnChange = TNotifyEvent(this, &TControl::MarginsChanged);
     FFont->OnChange = TNotifyEvent(this, &TControl::FontChanged);
 }
 
@@ -82,6 +84,7 @@ void TControl::SetParent(TWinControl* AParent)
     setParent(AParent);
     if (!AParent)
         return;
+    UpdateAnchorRules();
     QWidget::setVisible(FVisible);
     // A control put into a parent takes what it inherits from there.
     Perform(CM_PARENTCOLORCHANGED, 0, 0);
@@ -257,6 +260,7 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     FExplicitWidth = AWidth;
     FExplicitHeight = AHeight;
     setGeometry(ALeft, ATop, AWidth, AHeight);
+    UpdateAnchorRules();
     if (FParent)
         FParent->AlignControl(this);
 }
@@ -267,6 +271,45 @@ void TControl::SetAlign(TAlign Value)
         return;
     FAlign = Value;
     if (FParent)
+        FParent->AlignControl(this);
+}
+
+void TControl::SetAnchors(TAnchors Value)
+{
+    FAnchors = Value;
+    UpdateAnchorRules();
+}
+
+void TControl::UpdateAnchorRules()
+{
+    FOriginalParentSize = {};
+    if (!FParent || FAnchors == TAnchors{ akLeft, akTop })
+        return;
+    const auto rule = [](bool Near, bool Far, int Position, int Size) {
+        if (Far)
+            return Near ? Size : Position;
+        return Position + Size / 2;
+    };
+    FAnchorRules = { rule(FAnchors.Contains(akLeft), FAnchors.Contains(akRight), Left(), Width()),
+        rule(FAnchors.Contains(akTop), FAnchors.Contains(akBottom), Top(), Height()) };
+    const TRect client = FParent->ClientRect();
+    TPoint size{ client.Width(), client.Height() };
+    FParent->UpdateControlOriginalParentSize(this, size);
+    FOriginalParentSize = size;
+}
+
+void TControl::SetAlignWithMargins(bool Value)
+{
+    if (Value == FAlignWithMargins)
+        return;
+    FAlignWithMargins = Value;
+    if (FParent)
+        FParent->AlignControl(this);
+}
+
+void TControl::MarginsChanged(TObject*)
+{
+    if (FAlignWithMargins && FParent)
         FParent->AlignControl(this);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/vcl/TComponent.h"
 #include "platform/vcl/TControlStyle.h"
 #include "platform/vcl/TFont.h"
+#include "platform/vcl/TMargins.h"
 #include "platform/vcl/TMessage.h"
 #include "platform/vcl/TMouseEvent.h"
 #include "platform/vcl/TNotifyEvent.h"
@@ -57,7 +58,20 @@ public:
     // A new alignment asks the parent to lay its children out again.
     void SetAlign(TAlign Value);
     TAnchors Anchors() const { return FAnchors; }
-    void SetAnchors(TAnchors Value) { FAnchors = Value; }
+    void SetAnchors(TAnchors Value);
+    // Records where the control stands against its parent's client size,
+    // the measure its anchors keep it to when the parent is resized: for
+    // each direction its width (both edges anchored), its near edge (the far
+    // one), or its centre (neither).
+    void UpdateAnchorRules();
+    TPoint AnchorRules() const { return FAnchorRules; }
+    // The parent's client size when the rules were taken; 0 when the
+    // control keeps its place.
+    TPoint OriginalParentSize() const { return FOriginalParentSize; }
+    // The space kept free around the control when it aligns with margins.
+    TMargins* Margins() const { return FMargins.get(); }
+    bool AlignWithMargins() const { return FAlignWithMargins; }
+    void SetAlignWithMargins(bool Value);
     bool AutoSize() const { return FAutoSize; }
     void SetAutoSize(bool Value) { FAutoSize = Value; }
     // Whether the control may take the size it asks for; it may change it.
@@ -159,12 +173,17 @@ private:
     bool DispatchQtEvent(QEvent* Event, TMessage& Message);
     TMouseTranslation TranslateMouse(QEvent* Event, TMessage& Message);
     void FontChanged(TObject* Sender);
+    void MarginsChanged(TObject* Sender);
 
     TWinControl* FParent = nullptr;
     TAlign FAlign = alNone;
     int FExplicitWidth = -1;
     int FExplicitHeight = -1;
     TAnchors FAnchors{ akLeft, akTop };
+    TPoint FAnchorRules;
+    TPoint FOriginalParentSize;
+    std::unique_ptr<TMargins> FMargins;
+    bool FAlignWithMargins = false;
     bool FAutoSize = false;
     bool FVisible = true;
     bool FEnabled = true;

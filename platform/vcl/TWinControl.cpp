@@ -4,9 +4,18 @@
 #include "platform/vcl/TCanvas.h"
 
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <utility>
 
-TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner)
+TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner), FPadding(std::make_unique<TPadding>(0))
 {
+    FPadding->OnChange = TNotifyEvent(this, &TWinControl::PaddingChanged);
+}
+
+void TWinControl::PaddingChanged(TObject*)
+{
+    Realign();
 }
 
 TWinControl::~TWinControl() = default;
@@ -58,6 +67,167 @@ void TWinControl::SetBorderWidth(int Value)
 {
     FBorderWidth = Value;
     Invalidate();
+}
+
+void TWinControl::AlignControl(TControl* AControl)
+{
+    if (AlignDisabled()) {
+        FAlignPending = true;
+        return;
+    }
+    TRect rect = ClientRect();
+    AlignControls(AControl, rect);
+}
+
+void TWinControl::EnableAlign()
+{
+    if (--FAlignLevel > 0 || !std::exchange(FAlignPending, false))
+        return;
+    Realign();
+}
+
+// The platform's order: the edges top, bottom, left and right, each taking
+// its room from what is left, then the client control, the custom ones, and
+// last the anchored controls that have no alignment.
+void TWinControl::AlignControls(TControl* AControl, TRect& Rect)
+{
+    AdjustClientRect(Rect);
+    Rect = { Rect.Left + FPadding->Left(), Rect.Top + FPadding->Top(), Rect.Right - FPadding->Right(),
+        Rect.Bottom - FPadding->Bottom() };
+    for (TAlign align : { alTop, alBottom, alLeft, alRight, alClient, alCustom })
+        AlignGroup(AControl, align, Rect);
+    for (TControl* control : ChildControls())
+        if (control->Align() == alNone)
+            AnchorControl(control);
+}
+
+void TWinControl::AlignGroup(TControl* AControl, TAlign Align, TRect& Rect)
+{
+    // The control that asked goes first among equals; the others keep
+    // their order on the edge they align to.
+    QList<TControl*> group;
+    if (AControl && AControl->Align() == Align && AControl->Visible() && AControl->parentWidget() == this)
+        group.append(AControl);
+    for (TControl* control : ChildControls()) {
+        if (control == AControl || control->Align() != Align || !control->Visible())
+            continue;
+        qsizetype at = 0;
+        while (at < group.size() && !InsertBefore(control, group[at], Align))
+            ++at;
+        group.insert(at, control);
+    }
+    for (TControl* control : group) {
+        if (Align != alCustom) {
+            AlignControlIn(control, Align, Rect);
+            continue;
+        }
+        const TRect room = control->Margins()->ControlBounds(control->BoundsRect(), control->AlignWithMargins());
+        int left = room.Left;
+        int top = room.Top;
+        int width = room.Width();
+        int height = room.Height();
+        CustomAlignPosition(control, left, top, width, height, Rect);
+        const TRect inside
+            = control->Margins()->ControlInside({ left, top, left + width, top + height }, control->AlignWithMargins());
+        control->SetAlignedBounds(inside.Left, inside.Top, std::max(0, inside.Width()), std::max(0, inside.Height()));
+    }
+}
+
+bool TWinControl::InsertBefore(TControl* C1, TControl* C2, TAlign Align)
+{
+    switch (Align) {
+    case alTop:
+        return C1->Top() < C2->Top();
+    case alBottom:
+        return C1->Top() + C1->Height() >= C2->Top() + C2->Height();
+    case alLeft:
+        return C1->Left() < C2->Left();
+    case alRight:
+        return C1->Left() + C1->Width() >= C2->Left() + C2->Width();
+    case alCustom:
+        return CustomAlignInsertBefore(C1, C2);
+    default:
+        return false;
+    }
+}
+
+void TWinControl::AlignControlIn(TControl* Control, TAlign Align, TRect& Rect)
+{
+    const bool useMargins = Control->AlignWithMargins();
+    const TRect room
+        = Control->Margins()->ControlBounds({ 0, 0, Control->ExplicitWidth(), Control->ExplicitHeight() }, useMargins);
+    int width = Rect.Width();
+    if (width < 0 || Align == alLeft || Align == alRight)
+        width = room.Width();
+    int height = Rect.Height();
+    if (height < 0 || Align == alTop || Align == alBottom)
+        height = room.Height();
+    int left = Rect.Left;
+    int top = Rect.Top;
+    switch (Align) {
+    case alTop:
+        Rect.Top += height;
+        break;
+    case alBottom:
+        Rect.Bottom -= height;
+        top = Rect.Bottom;
+        break;
+    case alLeft:
+        Rect.Left += width;
+        break;
+    case alRight:
+        Rect.Right -= width;
+        left = Rect.Right;
+        break;
+    default:
+        break;
+    }
+    const TRect inside = Control->Margins()->ControlInside({ left, top, left + width, top + height }, useMargins);
+    Control->SetAlignedBounds(inside.Left, inside.Top, std::max(0, inside.Width()), std::max(0, inside.Height()));
+}
+
+void TWinControl::CustomAlignPosition(TControl*, int&, int&, int&, int&, TRect&)
+{
+}
+
+void TWinControl::UpdateControlOriginalParentSize(TControl*, TPoint&)
+{
+}
+
+void TWinControl::AnchorControl(TControl* Control) const
+{
+    const TPoint original = Control->OriginalParentSize();
+    const TPoint rules = Control->AnchorRules();
+    const TAnchors anchors = Control->Anchors();
+    const TRect client = ClientRect();
+    // One direction: the new position and size for the parent's new size.
+    const auto follow = [](bool Near, bool Far, int Rule, int Original, int Parent, int& Position, int& Size) {
+        if (Original <= 0)
+            return;
+        if (Far) {
+            if (Near)
+                Size = Parent - (Original - Rule);
+            else
+                Position = Parent - (Original - Rule);
+        } else if (!Near) {
+            Position = static_cast<int>(std::llround(static_cast<double>(Rule) * Parent / Original)) - Size / 2;
+        }
+    };
+    int left = Control->Left();
+    int top = Control->Top();
+    int width = Control->ExplicitWidth();
+    int height = Control->ExplicitHeight();
+    follow(anchors.Contains(akLeft), anchors.Contains(akRight), rules.X, original.X, client.Width(), left, width);
+    follow(anchors.Contains(akTop), anchors.Contains(akBottom), rules.Y, original.Y, client.Height(), top, height);
+    if (original.X <= 0 && original.Y <= 0)
+        return;
+    Control->SetAlignedBounds(left, top, std::max(0, width), std::max(0, height));
+}
+
+void TWinControl::resizeEvent(QResizeEvent* Event)
+{
+    TControl::resizeEvent(Event);
+    Realign();
 }
 
 QList<TControl*> TWinControl::ChildControls() const

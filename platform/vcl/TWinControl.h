@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/vcl/TBrush.h"
 #include "platform/vcl/TControl.h"
+#include "platform/vcl/TMargins.h"
 #include "platform/vcl/TSet.h"
 
 #include <memory>
@@ -73,14 +74,44 @@ public:
     void Dispatch(TMessage& Message) override;
     void DefaultHandler(TMessage& Message) override;
 
-    // A child control was given new bounds.
-    virtual void AlignControl(TControl*) {}
+    // The space kept free inside the client area along its edges.
+    TPadding* Padding() const { return FPadding.get(); }
+    // Lays the child controls out again.
+    void Realign() { AlignControl(nullptr); }
+    // A child control (or, when null, none in particular) changed what its
+    // layout depends on: lays the children out again unless DisableAlign
+    // holds the layout back.
+    virtual void AlignControl(TControl* AControl);
+    void DisableAlign() { ++FAlignLevel; }
+    // The layout held back since DisableAlign runs now.
+    void EnableAlign();
+    bool AlignDisabled() const { return FAlignLevel > 0; }
+    // Places one control by its alignment at the edge of Rect (the whole of
+    // it for alClient) and takes the room it occupies out of Rect.
+    static void AlignControlIn(TControl* Control, TAlign Align, TRect& Rect);
+    // The client size that the control's anchors are measured against.
+    virtual void UpdateControlOriginalParentSize(TControl* AControl, TPoint& OriginalSize);
 
 protected:
     virtual void CreateParams(TCreateParams& Params);
+    // The area the children are laid out in, narrowed from the client area.
+    virtual void AdjustClientRect(TRect&) const {}
+    // Lays the children out in Rect, the client area; AControl is the child
+    // that asked, or null.
+    virtual void AlignControls(TControl* AControl, TRect& Rect);
+    // Where an alCustom control goes; Rect is what is left of the area.
+    virtual void CustomAlignPosition(TControl* AControl, int& NewLeft, int& NewTop, int& NewWidth, int& NewHeight,
+        TRect& Rect);
+    // Whether C1 comes before C2 among the alCustom controls.
+    virtual bool CustomAlignInsertBefore(TControl*, TControl*) { return false; }
+    void resizeEvent(QResizeEvent* Event) override;
     const TCreateParams& WindowParams() const { return FParams; }
 
 private:
+    void PaddingChanged(TObject* Sender);
+    void AlignGroup(TControl* AControl, TAlign Align, TRect& Rect);
+    bool InsertBefore(TControl* C1, TControl* C2, TAlign Align);
+    void AnchorControl(TControl* Control) const;
     void PaintFrame(QPainter& Painter) const;
     QList<TControl*> ChildControls() const;
 
@@ -94,4 +125,7 @@ private:
     TBevelKind FBevelKind = bkNone;
     TBevelEdges FBevelEdges{ beLeft, beTop, beRight, beBottom };
     int FBorderWidth = 0;
+    std::unique_ptr<TPadding> FPadding;
+    int FAlignLevel = 0;
+    bool FAlignPending = false;
 };

@@ -3,7 +3,7 @@
 #include "ControlFixture.h"
 #include "controls/TDulmarButtonControl1.h"
 #include "controls/TMyButton.h"
-#include "controls/TMyCustomGridPanel.h"
+#include "controls/TMyGridPanel.h"
 #include "controls/TMyImageList.h"
 #include "controls/TMyPanel.h"
 
@@ -88,7 +88,7 @@ TEST(Gallery, RendersPanelsGridPanelsAndButtons)
     gridHeading->SetAlignment(taLeftJustify);
     gridHeading->SetCharCase(ecUpperCase);
     gridHeading->Font()->SetStyle({ fsBold });
-    auto* grid = Place<TMyCustomGridPanel>(form.get(), QString(), { 220, 34, 400, 114 });
+    auto* grid = Place<TMyGridPanel>(form.get(), QString(), { 220, 34, 400, 114 });
     grid->SetBevelOuter(bvLowered);
     grid->ColumnCollection()->BeginUpdate();
     grid->ColumnCollection()->Clear();

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <vector>
 
 using namespace Vcl::Morvctrls;
 
@@ -88,6 +89,39 @@ INSTANTIATE_TEST_SUITE_P(ControlBase, TransparencyLevels,
         LevelCase{ "ParentBrush", true, false, 1, Yellow, Yellow, Yellow, Yellow },
         LevelCase{ "ParentPicture", false, true, 2, Red, Red, Yellow, Red },
         LevelCase{ "ParentPictureWithSiblingsBelow", true, true, 3, Blue, Red, Yellow, Red }));
+
+// A chain of see-through controls, each 2 pixels inside the one before,
+// over a striped one: on the screen each paints once, however deep it lies,
+// and the innermost shows the stripes on the screen and in print alike.
+TEST(ControlBase, NestedSeeThroughControlsPaintOnceEach)
+{
+    auto form = ShownForm(220, 100);
+    auto* striped = new TTestControl(form.get(), "striped", { 0, 0, 220, 100 }, Yellow);
+    striped->Stripes = true;
+    std::vector<TTestControl*> chain;
+    TWinControl* parent = striped;
+    for (int i = 0; i < 12; ++i) {
+        auto* control = new TTestControl(parent, QString(), { 2, 2, parent->Width() - 4, parent->Height() - 4 }, Green);
+        control->SetParentBackground(true);
+        chain.push_back(control);
+        parent = control;
+    }
+    for (TTestControl* control : chain)
+        control->Paints = 0;
+    const QImage screen = form->grab().toImage();
+    for (TTestControl* control : chain)
+        EXPECT_EQ(control->Paints, 1);
+    // Screen x 100..104 is a red stripe, x 105..109 a yellow gap.
+    EXPECT_EQ(PixelAt(screen, 102, 50), Red);
+    EXPECT_EQ(PixelAt(screen, 107, 50), Yellow);
+    TTestControl* innermost = chain.back();
+    QImage printed(innermost->Width(), innermost->Height(), QImage::Format_RGB32);
+    printed.fill(Qt::black);
+    QPainter painter(&printed);
+    EXPECT_TRUE(innermost->PaintTo(&painter, 0, 0));
+    EXPECT_EQ(PixelAt(printed, 102 - 24, 50 - 24), Red);
+    EXPECT_EQ(PixelAt(printed, 107 - 24, 50 - 24), Yellow);
+}
 
 TEST(ControlBase, AWindowOfItsOwnIsOpaqueWhateverItsFlagsSay)
 {

@@ -74,9 +74,10 @@ TEST(TMyPanel, AutoSizedPanelTakesTheDockedClientsSize)
         QRect before;
         QRect after;
     } cases[] = {
-        { alBottom, { 0, 150, 300, 0 }, { 0, 120, 300, 30 } }, { alTop, { 0, 0, 300, 0 }, { 0, 0, 300, 30 } },
-        { alLeft, { 0, 0, 0, 200 }, { 0, 0, 40, 200 } }, { alRight, { 280, 0, 0, 200 }, { 240, 0, 40, 200 } },
-        { alBottom, { 0, 100, 300, 50 }, { 0, 100, 300, 50 } }, // not empty: stays
+        // The form aligns each at its edge of the 300 x 200 client area.
+        { alBottom, { 0, 150, 300, 0 }, { 0, 170, 300, 30 } }, { alTop, { 0, 0, 300, 0 }, { 0, 0, 300, 30 } },
+        { alLeft, { 0, 0, 0, 200 }, { 0, 0, 40, 200 } }, { alRight, { 280, 0, 0, 200 }, { 260, 0, 40, 200 } },
+        { alBottom, { 0, 100, 300, 50 }, { 0, 150, 300, 50 } }, // not empty: keeps its height
     };
     const TRect dock{ 0, 0, 40, 30 };
     for (const auto& c : cases) {

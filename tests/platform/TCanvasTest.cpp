@@ -262,3 +262,78 @@ TEST(CanvasLock, NestsInOneThreadAndKeepsOtherThreadsOut)
 }
 
 } // namespace
+
+namespace {
+
+// Ellipses and rounded rectangles on a white 60 x 40 image, black pen and
+// red brush, from (10, 10) to (40, 30): the right and bottom edges outside.
+QImage Figure(const std::function<void(TCanvas&)>& Drawing, TPenStyle PenStyle)
+{
+    QImage image(60, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    TCanvas canvas;
+    canvas.SetHandle(&painter);
+    canvas.Pen()->SetColor(Black);
+    canvas.Pen()->SetStyle(PenStyle);
+    canvas.Brush()->SetColor(Red);
+    Drawing(canvas);
+    return image;
+}
+
+char Kind(const QImage& Image, int X, int Y)
+{
+    const QRgb pixel = Image.pixel(X, Y) & 0xFFFFFF;
+    return pixel == 0xFFFFFF ? '.' : pixel == 0 ? '#' : pixel == 0xFF0000 ? 'r' : '?';
+}
+
+TEST(TCanvasFigures, KeepInsideTheRightAndBottomEdgesWithoutSmoothing)
+{
+    struct {
+        const char* name;
+        std::function<void(TCanvas&)> drawing;
+        bool corners; // the corners of the bounds are painted
+    } cases[] = {
+        { "Ellipse", [](TCanvas& C) { C.Ellipse(10, 10, 40, 30); }, false },
+        { "Ellipse reversed", [](TCanvas& C) { C.Ellipse(40, 30, 10, 10); }, false },
+        { "RoundRect", [](TCanvas& C) { C.RoundRect(10, 10, 40, 30, 8, 8); }, false },
+        { "RoundRect without corners", [](TCanvas& C) { C.RoundRect(10, 10, 40, 30, 0, 0); }, true },
+    };
+    for (const auto& c : cases) {
+        const QImage image = Figure(c.drawing, psSolid);
+        // The outline's extreme pixels lie on the first and last pixel
+        // inside the bounds, in the middle of each side.
+        EXPECT_EQ(Kind(image, 10, 20), '#') << c.name;
+        EXPECT_EQ(Kind(image, 39, 20), '#') << c.name;
+        EXPECT_EQ(Kind(image, 25, 10), '#') << c.name;
+        EXPECT_EQ(Kind(image, 25, 29), '#') << c.name;
+        for (const auto& [x, y] : { std::pair{ 9, 20 }, { 40, 20 }, { 25, 9 }, { 25, 30 } })
+            EXPECT_EQ(Kind(image, x, y), '.') << c.name << " " << x << "," << y;
+        EXPECT_EQ(Kind(image, 25, 20), 'r') << c.name;
+        EXPECT_EQ(Kind(image, 10, 10), c.corners ? '#' : '.') << c.name;
+        EXPECT_EQ(Kind(image, 39, 29), c.corners ? '#' : '.') << c.name;
+        // Pixel for pixel: no colour but the pen's, the brush's and white.
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ASSERT_NE(Kind(image, x, y), '?') << c.name << " " << x << "," << y;
+    }
+}
+
+TEST(TCanvasFigures, WithoutAPenTheFillIsOnePixelSmallerAndEmptyBoundsDrawNothing)
+{
+    const QImage filled = Figure([](TCanvas& C) { C.Ellipse(10, 10, 40, 30); }, psClear);
+    EXPECT_EQ(Kind(filled, 10, 20), 'r');
+    EXPECT_EQ(Kind(filled, 38, 20), 'r');
+    EXPECT_EQ(Kind(filled, 39, 20), '.');
+    EXPECT_EQ(Kind(filled, 25, 29), '.');
+    for (const auto& drawing : std::initializer_list<std::function<void(TCanvas&)>>{
+             [](TCanvas& C) { C.Ellipse(10, 10, 10, 30); }, [](TCanvas& C) { C.RoundRect(10, 10, 40, 10, 4, 4); } }) {
+        const QImage image = Figure(drawing, psSolid);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ASSERT_EQ(Kind(image, x, y), '.') << x << "," << y;
+    }
+}
+
+} // namespace

@@ -1,7 +1,8 @@
 // Grid panels: column sizes by absolute, percent and auto items, placement
 // of children in their cells, spans, growth and empty grids.
-#include "controls/TMyCustomGridPanel.h"
 #include "ControlFixture.h"
+#include "controls/TMyCustomGridPanel.h"
+#include "controls/TMyGridPanel.h"
 
 #include <vector>
 
@@ -10,16 +11,28 @@ using namespace Vcl::Morvctrls;
 namespace {
 
 // A grid alone on a shown form: Qt tells shown widgets of their sizes.
+template <class Panel>
 struct Grid {
     std::unique_ptr<TForm> form = ShownForm(300, 200);
-    TMyCustomGridPanel* panel = new TMyCustomGridPanel(nullptr);
-    TMyCustomGridPanel* operator->() const { return panel; }
-    TMyCustomGridPanel* get() const { return panel; }
+    Panel* panel = new Panel(nullptr);
+    Panel* operator->() const { return panel; }
+    Panel* get() const { return panel; }
 };
 
-Grid NewGrid(int Width, int Height)
+// Both grid panels lay out alike: the library's own and the platform's one
+// painted the library's way.
+template <class Panel>
+class GridPanels : public testing::Test {
+protected:
+    static Grid<Panel> NewGrid(int Width, int Height);
+};
+using GridPanelTypes = testing::Types<TMyCustomGridPanel, TMyGridPanel>;
+TYPED_TEST_SUITE(GridPanels, GridPanelTypes);
+
+template <class Panel>
+Grid<Panel> GridPanels<Panel>::NewGrid(int Width, int Height)
 {
-    Grid grid;
+    Grid<Panel> grid;
     grid->SetParent(grid.form.get());
     grid->SetBevelOuter(bvNone);
     grid->SetBounds(0, 0, Width, Height);
@@ -37,7 +50,7 @@ struct Column {
     double value;
 };
 
-TEST(TMyCustomGridPanel, SizesColumns)
+TYPED_TEST(GridPanels, SizesColumns)
 {
     struct {
         int width;
@@ -53,7 +66,7 @@ TEST(TMyCustomGridPanel, SizesColumns)
         { 101, { { ssPercent, 50 }, { ssPercent, 50 }, { ssAbsolute, 1 } }, { 50, 50, 1 }, {} },
     };
     for (const auto& c : cases) {
-        auto grid = NewGrid(c.width, 50);
+        auto grid = this->NewGrid(c.width, 50);
         // Laid out once all are there: each layout normalises the percents.
         grid->ColumnCollection()->BeginUpdate();
         grid->ColumnCollection()->Clear();
@@ -68,9 +81,9 @@ TEST(TMyCustomGridPanel, SizesColumns)
     }
 }
 
-TEST(TMyCustomGridPanel, AutoColumnTakesItsWidestControlInsideTheBevel)
+TYPED_TEST(GridPanels, AutoColumnTakesItsWidestControlInsideTheBevel)
 {
-    auto grid = NewGrid(102, 52);
+    auto grid = this->NewGrid(102, 52);
     grid->SetBevelOuter(bvRaised);
     grid->ColumnCollection()->Items(0)->SetSizeStyle(ssAuto);
     TTestControl* child = NewChild(grid.get(), 30, 10);
@@ -80,7 +93,7 @@ TEST(TMyCustomGridPanel, AutoColumnTakesItsWidestControlInsideTheBevel)
     EXPECT_EQ(child->geometry(), QRect(1 + 0, 1 + 7, 30, 10));
 }
 
-TEST(TMyCustomGridPanel, PlacesChildrenInTheirCells)
+TYPED_TEST(GridPanels, PlacesChildrenInTheirCells)
 {
     struct {
         TAlign align;
@@ -95,7 +108,7 @@ TEST(TMyCustomGridPanel, PlacesChildrenInTheirCells)
         { alBottom, {}, { 0, 40, 100, 10 } },
     };
     for (const auto& c : cases) {
-        auto grid = NewGrid(200, 100);
+        auto grid = this->NewGrid(200, 100);
         TTestControl* child = NewChild(grid.get(), 20, 10);
         child->SetAlign(c.align);
         child->SetAnchors(c.anchors);
@@ -103,14 +116,14 @@ TEST(TMyCustomGridPanel, PlacesChildrenInTheirCells)
         EXPECT_EQ(child->geometry(), c.expected) << int(c.align);
     }
     // A control larger than its cell is cut to it.
-    auto grid = NewGrid(200, 100);
+    auto grid = this->NewGrid(200, 100);
     TTestControl* wide = NewChild(grid.get(), 150, 80);
     EXPECT_EQ(wide->geometry(), QRect(0, 0, 100, 50));
 }
 
-TEST(TMyCustomGridPanel, FillsFreeCellsSpansAndGrows)
+TYPED_TEST(GridPanels, FillsFreeCellsSpansAndGrows)
 {
-    auto grid = NewGrid(200, 100);
+    auto grid = this->NewGrid(200, 100);
     TTestControl* children[5];
     for (auto*& child : children)
         child = NewChild(grid.get(), 20, 10);
@@ -129,10 +142,10 @@ TEST(TMyCustomGridPanel, FillsFreeCellsSpansAndGrows)
     EXPECT_EQ(children[0]->geometry(), QRect(90, 20, 20, 10));
 }
 
-TEST(TMyCustomGridPanel, EmptyGridsTakeChildrenWithoutLayingThemOut)
+TYPED_TEST(GridPanels, EmptyGridsTakeChildrenWithoutLayingThemOut)
 {
     for (TExpandStyle expand : { emAddRows, emAddColumns, emFixedSize }) {
-        auto grid = NewGrid(200, 100);
+        auto grid = this->NewGrid(200, 100);
         grid->SetExpandStyle(expand);
         grid->RowCollection()->Clear();
         grid->ColumnCollection()->Clear();
@@ -148,6 +161,22 @@ TEST(TMyCustomGridPanel, EmptyGridsTakeChildrenWithoutLayingThemOut)
         EXPECT_EQ(row, 0);
         EXPECT_TRUE(grid->IsColumnEmpty(3));
     }
+}
+
+// Anchors inside the grid are measured against the control's cell; a
+// control the grid does not hold measures them against the client area.
+TYPED_TEST(GridPanels, AnchorsMeasureAgainstTheCellOrTheClientArea)
+{
+    auto grid = this->NewGrid(200, 100);
+    grid->SetExpandStyle(emFixedSize);
+    TTestControl* children[5];
+    for (auto*& child : children)
+        child = NewChild(grid.get(), 20, 10);
+    ASSERT_EQ(grid->ControlCollection()->IndexOf(children[4]), -1);
+    for (TTestControl* child : children)
+        child->SetAnchors({ akRight, akBottom });
+    EXPECT_EQ(children[0]->OriginalParentSize(), (TPoint{ 100, 50 }));
+    EXPECT_EQ(children[4]->OriginalParentSize(), (TPoint{ 200, 100 }));
 }
 
 } // namespace
