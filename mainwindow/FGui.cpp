@@ -15,9 +15,9 @@
 #include "platform/vcl/EInvalidGraphic.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TCircularProgress.h"
+#include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TMenuItem.h"
 #include "platform/vcl/TPageControl.h"
-#include "platform/vcl/TPanel.h"
 #include "platform/vcl/TPngImage.h"
 #include "platform/vcl/TProgressBar.h"
 #include "platform/vcl/TTabSheet.h"
@@ -143,6 +143,12 @@ void TFrmGui::BindLink()
     FWiring = std::make_unique<TModelLinkWiring>(*MorvConnection1, *FController);
     FWiring->Bind();
     MorvConnection1->OnOpen = TCommOpenEvent(this, &TFrmGui::OnLinkOpen);
+}
+
+void TFrmGui::AdjustClientRect(TRect& Rect) const
+{
+    const QRect client = contentsRect();
+    Rect = { client.left(), client.top(), client.right() + 1, client.bottom() + 1 };
 }
 
 void TFrmGui::DoCreate()

@@ -28,7 +28,8 @@ class TMorvConnection;
 class TObslugaZasobow;
 class TOpcjeProgramuRejestr;
 class TPageControl;
-class TPanel;
+class TCustomPanel;
+using TPanel = TCustomPanel;
 class TPngImage;
 class TProgressBar;
 class TSerialPort;
@@ -248,6 +249,8 @@ public:
 
 protected:
     void DoCreate() override;
+    // The pages and panels keep below the menu bar.
+    void AdjustClientRect(TRect& Rect) const override;
     void DoShow() override;
 
 private:

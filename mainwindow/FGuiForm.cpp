@@ -2,16 +2,15 @@
 // names, captions, Tags, colours and places.
 #include "foundation/LanguageKeys.h"
 #include "mainwindow/FGui.h"
-#include "platform/vcl/TAlignEngine.h"
 #include "platform/vcl/TCircularProgress.h"
 #include "platform/vcl/TComboBox.h"
+#include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TEdit.h"
 #include "platform/vcl/TLabel.h"
 #include "platform/vcl/TMainMenu.h"
 #include "platform/vcl/TMemo.h"
 #include "platform/vcl/TMenuItem.h"
 #include "platform/vcl/TPageControl.h"
-#include "platform/vcl/TPanel.h"
 #include "platform/vcl/TProgressBar.h"
 #include "platform/vcl/TTabSheet.h"
 #include "platform/vcl/TTimer.h"
@@ -35,12 +34,15 @@ T* Make(TComponent* Owner, TWinControl* Parent, const char* Name)
 
 TPanel* Panel(TComponent* Owner, TWinControl* Parent, const char* Name, TAlign Align, int Size, const QString& Caption)
 {
+    // Controls on one edge line up in the order of their places, as the form
+    // designer leaves them: each new one after those before.
+    const int place = Parent ? Parent->ControlCount() * 100 : 0;
     auto* panel = Make<TPanel>(Owner, Parent, Name);
     panel->SetCaption(Caption);
     if (Align == alLeft || Align == alRight)
-        panel->SetBounds(0, 0, Size, 40);
+        panel->SetBounds(place, 0, Size, 40);
     else
-        panel->SetBounds(0, 0, 40, Size);
+        panel->SetBounds(0, place, 40, Size);
     panel->SetAlign(Align);
     return panel;
 }
@@ -108,7 +110,6 @@ void TFrmGui::BuildForm()
     SetKeyPreview(true);
     Font()->SetName(QStringLiteral("Tahoma"));
     Font()->SetHeight(-11);
-    new TAlignEngine(this);
     BuildMenus();
     BuildStatusBar();
     BuildSidePanel();

@@ -1,7 +1,6 @@
 #include "pages/TFrmPGKomunikaty.h"
 
 #include "platform/vcl/TAdvStringGrid.h"
-#include "platform/vcl/TAlignEngine.h"
 #include "platform/vcl/TGroupBox.h"
 #include "platform/vcl/VirtualKeys.h"
 
@@ -30,7 +29,6 @@ TFrmPGKomunikaty::TFrmPGKomunikaty(TComponent* AOwner)
     resize(916, 522);
     Font()->SetName(QStringLiteral("Tahoma"));
     Font()->SetHeight(-11);
-    new TAlignEngine(this);
     GroupBox1->SetName(QStringLiteral("GroupBox1"));
     GroupBox1->SetTag(153);
     GroupBox1->SetCaption(QStringLiteral("История сообщений"));

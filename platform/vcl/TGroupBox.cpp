@@ -1,12 +1,8 @@
 #include "platform/vcl/TGroupBox.h"
 
-#include "platform/vcl/TAlignEngine.h"
-
 #include <QFontMetrics>
 
-TGroupBox::TGroupBox(TComponent* AOwner)
-    : TCustomControl(AOwner)
-    , FAligner(new TAlignEngine(this, QMargins(6, QFontMetrics(Font()->ToQFont()).height() + 2, 6, 6)))
+TGroupBox::TGroupBox(TComponent* AOwner) : TCustomControl(AOwner)
 {
     SetParentColor(true);
     resize(185, 105);
@@ -18,9 +14,9 @@ void TGroupBox::SetCaption(const QString& Value)
     Invalidate();
 }
 
-void TGroupBox::AlignControl(TControl*)
+void TGroupBox::AdjustClientRect(TRect& Rect) const
 {
-    FAligner->Align();
+    Rect = { Rect.Left + 6, Rect.Top + QFontMetrics(Font()->ToQFont()).height() + 2, Rect.Right - 6, Rect.Bottom - 6 };
 }
 
 void TGroupBox::Paint()

@@ -1,8 +1,6 @@
 #pragma once
 #include "platform/vcl/TCustomControl.h"
 
-class TAlignEngine;
-
 // A frame with its caption in the top edge around aligned children.
 class TGroupBox : public TCustomControl {
     Q_OBJECT
@@ -10,11 +8,9 @@ public:
     explicit TGroupBox(TComponent* AOwner);
 
     void SetCaption(const QString& Value) override;
-    void AlignControl(TControl* Control) override;
 
 protected:
     void Paint() override;
-
-private:
-    TAlignEngine* FAligner;
+    // The children keep clear of the frame and its caption.
+    void AdjustClientRect(TRect& Rect) const override;
 };

@@ -34,9 +34,6 @@ void TLabel::Paint()
     static constexpr unsigned horizontal[] = { DT_LEFT, DT_RIGHT, DT_CENTER };
     TCanvas& canvas = *Canvas();
     TRect rect = ClientRect();
-    canvas.Brush()->SetStyle(bsSolid);
-    canvas.Brush()->SetColor(Color());
-    canvas.FillRect(rect);
     canvas.Font()->Assign(*Font());
     canvas.Brush()->SetStyle(bsClear);
     QString text = Caption();

@@ -2,7 +2,7 @@
 #include "platform/vcl/TCustomControl.h"
 #include "platform/vcl/TTextLayoutTypes.h"
 
-// A line of text on its parent's background.
+// A line of text on its parent's background, which shows through.
 class TLabel : public TCustomControl {
     Q_OBJECT
 public:

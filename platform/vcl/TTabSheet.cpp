@@ -1,11 +1,9 @@
 #include "platform/vcl/TTabSheet.h"
 
-#include "platform/vcl/TAlignEngine.h"
 #include "platform/vcl/TPageControl.h"
 
 TTabSheet::TTabSheet(TComponent* AOwner) : TWinControl(AOwner)
 {
-    new TAlignEngine(this);
 }
 
 void TTabSheet::SetPageControl(TPageControl* Value)
@@ -38,9 +36,4 @@ void TTabSheet::SetCaption(const QString& Value)
     TWinControl::SetCaption(Value);
     if (FPageControl)
         FPageControl->UpdateTabs();
-}
-
-void TTabSheet::AlignControl(TControl*)
-{
-    TAlignEngine::AlignChildren(this);
 }

@@ -20,7 +20,6 @@ public:
     int PageIndex() const;
 
     void SetCaption(const QString& Value) override;
-    void AlignControl(TControl* Control) override;
 
 private:
     TPageControl* FPageControl = nullptr;

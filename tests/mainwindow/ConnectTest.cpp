@@ -2,10 +2,10 @@
 // once over a paced pseudo-terminal with the window's own serial port.
 #include "link/TMorvConnection.h"
 #include "link/TSerialPort.h"
+#include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TEdit.h"
 #include "platform/vcl/TMenuItem.h"
 #include "platform/vcl/TPageControl.h"
-#include "platform/vcl/TPanel.h"
 #include "platform/vcl/TProgressBar.h"
 #include "tests/mainwindow/GuiFixture.h"
 #include "tests/support/SimCommPort.h"

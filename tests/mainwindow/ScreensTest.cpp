@@ -3,8 +3,8 @@
 #include "link/TMorvConnection.h"
 #include "link/TSerialPort.h"
 #include "pages/TFrmPGKomunikaty.h"
+#include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TPageControl.h"
-#include "platform/vcl/TPanel.h"
 #include "platform/vcl/TTabSheet.h"
 #include "tests/mainwindow/GuiFixture.h"
 

@@ -2,7 +2,7 @@
 #include "pages/TFrmPGKomunikaty.h"
 #include "pages/TSplashForm.h"
 #include "platform/vcl/TAdvStringGrid.h"
-#include "platform/vcl/TPanel.h"
+#include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TPngImage.h"
 #include "platform/vcl/TTabSheet.h"
 #include "tests/mainwindow/GuiFixture.h"
