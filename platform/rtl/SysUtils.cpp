@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "platform/rtl/TFloatPicture.h"
 
@@ -158,4 +159,35 @@ QString SysUtils::FormatFloat(const QString& format, long double value, const TF
 QString SysUtils::FormatFloat(const QString& format, long double value)
 {
     return FormatFloat(format, value, FormatSettings);
+}
+
+bool SysUtils::TryStrToFloat(const QString& text, long double& value, const TFormatSettings& settings)
+{
+    // The C form of the number: a point for the separator, nothing else
+    // than the characters a number may hold.
+    const QString trimmed = text.trimmed();
+    std::string plain;
+    plain.reserve(static_cast<size_t>(trimmed.size()));
+    for (QChar c : trimmed) {
+        if (c == settings.DecimalSeparator)
+            plain += '.';
+        else if ((c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'e' || c == u'E')
+            plain += static_cast<char>(c.unicode());
+        else
+            return false;
+    }
+    // from_chars takes no plus sign of the mantissa.
+    const char* first = plain.data();
+    const char* last = first + plain.size();
+    const bool negative = first != last && *first == '-';
+    if (first != last && (*first == '+' || *first == '-'))
+        ++first;
+    if (first == last || *first == '+' || *first == '-')
+        return false;
+    long double parsed = 0;
+    const auto [end, error] = std::from_chars(first, last, parsed, std::chars_format::general);
+    if (error != std::errc() || end != last || !std::isfinite(parsed))
+        return false;
+    value = negative ? -parsed : parsed;
+    return true;
 }

@@ -27,4 +27,10 @@ QString FormatFloat(const QString& format, long double value);
 // "NAN", "INF", "-INF".
 QString FloatToStr(long double value, const TFormatSettings& settings);
 QString FloatToStr(long double value);
+
+// Reads a number written with the settings' decimal separator: blanks
+// around it, an optional sign, digits with at most one separator, an
+// optional exponent. False, leaving value alone, for anything else and for
+// a number beyond the extended range.
+bool TryStrToFloat(const QString& text, long double& value, const TFormatSettings& settings);
 }

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-TAdvStringGrid::TAdvStringGrid(TComponent* AOwner) : TEmbeddedWidget(AOwner, new QTableWidget)
+TAdvStringGrid::TAdvStringGrid(TComponent* AOwner) : TWrapperControl(AOwner, new QTableWidget)
 {
     QTableWidget* table = Table();
     table->verticalHeader()->hide();

@@ -1,11 +1,11 @@
 #pragma once
-#include "platform/vcl/TEmbeddedWidget.h"
+#include "platform/vcl/TWrapperControl.h"
 
 class QTableWidget;
 
 // A text grid over a table widget: rows and columns of cells, the first
 // FixedRows rows a header that does not scroll away.
-class TAdvStringGrid : public TEmbeddedWidget {
+class TAdvStringGrid : public TWrapperControl {
     Q_OBJECT
 public:
     explicit TAdvStringGrid(TComponent* AOwner);

@@ -1,48 +1,120 @@
 #include "platform/vcl/TComboBox.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 
-TComboBox::TComboBox(TComponent* AOwner) : TEmbeddedWidget(AOwner, new QComboBox)
+// Lets the control size the list each time it opens.
+class TComboBox::TPopupCombo : public QComboBox {
+public:
+    explicit TPopupCombo(TComboBox* Owner) : FOwner(Owner) {}
+
+    void showPopup() override
+    {
+        FOwner->AdjustDropDown();
+        view()->setMinimumWidth(FOwner->FDroppedWidth);
+        FOwner->FDroppedDown = true;
+        QComboBox::showPopup();
+    }
+    void hidePopup() override
+    {
+        QComboBox::hidePopup();
+        FOwner->FDroppedDown = false;
+    }
+
+private:
+    TComboBox* FOwner;
+};
+
+TComboBox::TComboBox(TComponent* AOwner)
+    : TWrapperControl(AOwner, new TPopupCombo(this))
+    , FCombo(static_cast<QComboBox*>(Inner()))
 {
-    resize(145, 21);
-    connect(Box(), &QComboBox::currentIndexChanged, this, [this] {
-        if (!FSetting && OnChange)
+    FCombo->setObjectName(QStringLiteral("combo"));
+    FCombo->setEditable(false);
+    FCombo->setMaxVisibleItems(8);
+    resize(145, FCombo->sizeHint().height());
+    connect(FCombo, &QComboBox::activated, this, [this] {
+        if (OnChange)
             OnChange(this);
     });
 }
 
-QComboBox* TComboBox::Box() const
-{
-    return static_cast<QComboBox*>(Inner());
-}
-
-void TComboBox::AddItem(const QString& Text, std::intptr_t Object)
-{
-    FSetting = true;
-    const int selected = Box()->currentIndex();
-    Box()->addItem(Text, QVariant::fromValue<qlonglong>(Object));
-    Box()->setCurrentIndex(selected);
-    FSetting = false;
-}
+TComboBox::~TComboBox() = default;
 
 int TComboBox::ItemCount() const
 {
-    return Box()->count();
+    return FCombo->count();
 }
 
-std::intptr_t TComboBox::ItemObject(int Index) const
+QString TComboBox::ItemText(int Index) const
 {
-    return static_cast<std::intptr_t>(Box()->itemData(Index).toLongLong());
+    return FCombo->itemText(Index);
+}
+
+intptr_t TComboBox::ItemObject(int Index) const
+{
+    return FCombo->itemData(Index).value<qlonglong>();
+}
+
+void TComboBox::AddItem(const QString& Text, intptr_t Object)
+{
+    FCombo->addItem(Text, QVariant::fromValue<qlonglong>(Object));
+    // A drop-down list starts with no item selected.
+    if (FCombo->count() == 1)
+        FCombo->setCurrentIndex(-1);
+}
+
+void TComboBox::ClearItems()
+{
+    FCombo->clear();
+}
+
+int TComboBox::IndexOfObject(intptr_t Object) const
+{
+    return FCombo->findData(QVariant::fromValue<qlonglong>(Object));
 }
 
 int TComboBox::ItemIndex() const
 {
-    return Box()->currentIndex();
+    return FCombo->currentIndex();
 }
 
 void TComboBox::SetItemIndex(int Value)
 {
-    FSetting = true;
-    Box()->setCurrentIndex(Value);
-    FSetting = false;
+    SelectItem(Value < 0 || Value >= FCombo->count() ? -1 : Value);
+}
+
+void TComboBox::SelectItem(int Value)
+{
+    FCombo->setCurrentIndex(Value);
+}
+
+int TComboBox::DropDownCount() const
+{
+    return FCombo->maxVisibleItems();
+}
+
+void TComboBox::SetDropDownCount(int Value)
+{
+    FCombo->setMaxVisibleItems(Value);
+}
+
+void TComboBox::SetDroppedWidth(int Value)
+{
+    FDroppedWidth = Value;
+    FCombo->view()->setMinimumWidth(Value);
+}
+
+void TComboBox::DropDown()
+{
+    FCombo->showPopup();
+}
+
+void TComboBox::CloseUp()
+{
+    FCombo->hidePopup();
+}
+
+void TComboBox::AdjustDropDown()
+{
 }

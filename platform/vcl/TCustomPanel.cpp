@@ -73,7 +73,7 @@ void TCustomPanel::AdjustClientRect(TRect& Rect) const
 void TCustomPanel::Paint()
 {
     if (!ParentBackground()) {
-        // The caption of the last paint left the brush clear.
+        // The face's caption leaves the brush clear.
         Canvas()->Brush()->SetStyle(bsSolid);
         Canvas()->Brush()->SetColor(Color());
         Canvas()->FillRect(ClientRect());

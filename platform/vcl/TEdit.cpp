@@ -2,43 +2,80 @@
 
 #include <QLineEdit>
 
-TEdit::TEdit(TComponent* AOwner) : TEmbeddedWidget(AOwner, new QLineEdit)
+TEdit::TEdit(TComponent* AOwner) : TWrapperControl(AOwner, new QLineEdit), FLine(static_cast<QLineEdit*>(Inner()))
 {
-    resize(121, 21);
+    FLine->setObjectName(QStringLiteral("line"));
+    resize(121, AutoHeight());
 }
 
-QLineEdit* TEdit::LineEdit() const
-{
-    return static_cast<QLineEdit*>(Inner());
-}
+TEdit::~TEdit() = default;
 
 QString TEdit::Text() const
 {
-    return LineEdit()->text();
+    return FLine->text();
 }
 
 void TEdit::SetText(const QString& Value)
 {
     TWinControl::SetCaption(Value);
-    QLineEdit* edit = LineEdit();
-    if (edit->text() == Value)
-        return;
-    const int caret = edit->cursorPosition();
-    const int selectionStart = edit->selectionStart();
-    const int selectionLength = edit->selectionLength();
-    edit->setText(Value);
-    if (selectionStart >= 0)
-        edit->setSelection(selectionStart, selectionLength);
-    else
-        edit->setCursorPosition(caret);
+    FLine->setText(Value);
 }
 
 bool TEdit::ReadOnly() const
 {
-    return LineEdit()->isReadOnly();
+    return FLine->isReadOnly();
 }
 
 void TEdit::SetReadOnly(bool Value)
 {
-    LineEdit()->setReadOnly(Value);
+    FLine->setReadOnly(Value);
+}
+
+bool TEdit::Modified() const
+{
+    return FLine->isModified();
+}
+
+void TEdit::SetModified(bool Value)
+{
+    FLine->setModified(Value);
+}
+
+int TEdit::SelStart() const
+{
+    return FLine->hasSelectedText() ? FLine->selectionStart() : FLine->cursorPosition();
+}
+
+int TEdit::SelLength() const
+{
+    return FLine->hasSelectedText() ? FLine->selectionLength() : 0;
+}
+
+void TEdit::SetSel(int Start, int End)
+{
+    FLine->setSelection(Start, End - Start);
+}
+
+void TEdit::SelectAll()
+{
+    FLine->selectAll();
+}
+
+int TEdit::CharFromPos(const QPoint& Point) const
+{
+    return FLine->cursorPositionAt(FLine->mapFrom(this, Point));
+}
+
+void TEdit::SetAlignment(TAlignment Value)
+{
+    FAlignment = Value;
+    const Qt::Alignment horizontal = Value == taLeftJustify ? Qt::AlignLeft
+        : Value == taRightJustify                           ? Qt::AlignRight
+                                                            : Qt::AlignHCenter;
+    FLine->setAlignment(horizontal | Qt::AlignVCenter);
+}
+
+int TEdit::AutoHeight() const
+{
+    return FLine->sizeHint().height();
 }

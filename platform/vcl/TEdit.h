@@ -1,20 +1,41 @@
 #pragma once
-#include "platform/vcl/TEmbeddedWidget.h"
+#include "platform/vcl/TTextLayoutTypes.h"
+#include "platform/vcl/TWrapperControl.h"
 
 class QLineEdit;
 
-// A one-line text field. Its caption is its text, so that translation by
-// Tag fills it.
-class TEdit : public TEmbeddedWidget {
+// A single-line edit. Its line edit is the window a hook filters: an event
+// filter installed on LineEdit() sees every event before the edit does.
+class TEdit : public TWrapperControl {
     Q_OBJECT
 public:
     explicit TEdit(TComponent* AOwner);
+    ~TEdit() override;
+
+    QLineEdit* LineEdit() const { return FLine; }
 
     QString Text() const;
-    // Keeps the caret and the selection where they were.
     void SetText(const QString& Value);
     void SetCaption(const QString& Value) override { SetText(Value); }
     bool ReadOnly() const;
     void SetReadOnly(bool Value);
-    QLineEdit* LineEdit() const;
+    // Set when the user changed the text since it was last set or cleared.
+    bool Modified() const;
+    void SetModified(bool Value);
+
+    int SelStart() const;
+    int SelLength() const;
+    void SetSel(int Start, int End);
+    void SelectAll();
+    // The index of the character nearest to a point in client coordinates.
+    int CharFromPos(const QPoint& Point) const;
+
+    TAlignment Alignment() const { return FAlignment; }
+    void SetAlignment(TAlignment Value);
+    // The height the edit takes when it sizes itself to its font.
+    int AutoHeight() const;
+
+private:
+    QLineEdit* FLine;
+    TAlignment FAlignment = taLeftJustify;
 };

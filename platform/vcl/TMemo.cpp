@@ -5,7 +5,7 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 
-TMemo::TMemo(TComponent* AOwner) : TEmbeddedWidget(AOwner, new QPlainTextEdit)
+TMemo::TMemo(TComponent* AOwner) : TWrapperControl(AOwner, new QPlainTextEdit)
 {
     resize(185, 89);
 }
@@ -34,7 +34,7 @@ void TMemo::SetReadOnly(bool Value)
 
 void TMemo::Dispatch(TMessage& Message)
 {
-    TEmbeddedWidget::Dispatch(Message);
+    TWrapperControl::Dispatch(Message);
     if (Message.Msg == CM_FONTCHANGED) {
         QPalette palette = Editor()->palette();
         palette.setColor(QPalette::Text, GraphicsColor::ToQColor(Font()->Color()));

@@ -1,10 +1,10 @@
 #pragma once
-#include "platform/vcl/TEmbeddedWidget.h"
+#include "platform/vcl/TWrapperControl.h"
 
 class QPlainTextEdit;
 
 // A text area of several lines; its caption is its text.
-class TMemo : public TEmbeddedWidget {
+class TMemo : public TWrapperControl {
     Q_OBJECT
 public:
     explicit TMemo(TComponent* AOwner);

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-TProgressBar::TProgressBar(TComponent* AOwner) : TEmbeddedWidget(AOwner, new QProgressBar)
+TProgressBar::TProgressBar(TComponent* AOwner) : TWrapperControl(AOwner, new QProgressBar)
 {
     Bar()->setTextVisible(false);
     resize(150, 17);

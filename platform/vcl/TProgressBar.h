@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/vcl/TEmbeddedWidget.h"
+#include "platform/vcl/TWrapperControl.h"
 
 class QProgressBar;
 
@@ -7,7 +7,7 @@ enum TProgressBarStyle { pbstNormal, pbstMarquee };
 
 // A progress bar: a position between a minimum and a maximum, or in the
 // marquee style a busy indicator that ignores the position.
-class TProgressBar : public TEmbeddedWidget {
+class TProgressBar : public TWrapperControl {
     Q_OBJECT
 public:
     explicit TProgressBar(TComponent* AOwner);

@@ -1,20 +1,27 @@
 #pragma once
+#include "platform/vcl/TCursor.h"
 #include "platform/vcl/TFont.h"
 
 #include <memory>
 
-// The screen as the program sees it: 96 pixels an inch, and the font the
-// desktop uses for icon titles.
+// The screen as the program sees it: its pixels an inch (96 unless a test
+// sets another), the font the desktop uses for icon titles, and the pointer
+// shape that overrides every control's own while it is not crDefault.
 class TScreen {
 public:
     TScreen();
     ~TScreen();
 
-    int PixelsPerInch() const { return 96; }
+    int PixelsPerInch() const { return FPixelsPerInch; }
+    void SetPixelsPerInch(int Value) { FPixelsPerInch = Value; }
+    TCursor Cursor() const { return FCursor; }
+    void SetCursor(TCursor Value);
     TFont* IconFont() const { return FIconFont.get(); }
 
 private:
     std::unique_ptr<TFont> FIconFont;
+    int FPixelsPerInch = 96;
+    TCursor FCursor = crDefault;
 };
 
 TScreen& Screen();

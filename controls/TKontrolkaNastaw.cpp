@@ -1,0 +1,271 @@
+#include "controls/TKontrolkaNastaw.h"
+
+#include "controls/TMyButton.h"
+#include "controls/TMyComboBox.h"
+#include "controls/TSpinner.h"
+#include "platform/vcl/TCursor.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <cmath>
+
+namespace Vcl::Morvctrls {
+
+namespace {
+const TFontAttributes EditorFontInheritance{ atFontName, atFontHeight, atFontSize, atFontQuality, atFontCharset,
+    atFontPitch };
+}
+
+TKontrolkaNastaw::TKontrolkaNastaw(TComponent* AOwner) : TMyPanel(AOwner)
+{
+    DisableAlign();
+    SetShowCaption(false);
+    SetAlignment(taLeftJustify);
+    SetBevelOuter(bvNone);
+    SetBevelKind(bkNone);
+    SetParentColor(true);
+    SetParentBackground(false);
+    SetFontInheritance(EditorFontInheritance);
+    TControlStyle style = ControlStyle();
+    SetControlStyle(style << csClickEvents);
+
+    FCaptionPanel = new TMyPanel(this);
+    FCaptionPanel->SetName(QStringLiteral("caption"));
+    FCaptionPanel->SetParent(this);
+    FCaptionPanel->SetShowCaption(true);
+    FCaptionPanel->SetAlign(alCustom);
+    FCaptionPanel->SetAlignment(taLeftJustify);
+    FCaptionPanel->SetBevelOuter(bvNone);
+    FCaptionPanel->SetBevelKind(bkNone);
+    FCaptionPanel->SetParentColor(true);
+    FCaptionPanel->SetParentFont(true);
+    FCaptionPanel->SetParentBackground(false);
+    FCaptionPanel->SetWordWrap(true);
+    FCaptionPanel->Margins()->SetMargins(5, 0, 3, 0);
+    FCaptionPanel->SetControlStyle(style << csClickEvents);
+    FCaptionPanel->OnClick = TNotifyEvent(this, &TKontrolkaNastaw::CaptionClick);
+    FCaptionPanel->OnDblClick = TNotifyEvent(this, &TKontrolkaNastaw::CaptionDblClick);
+
+    FSpinner = new TSpinner(this);
+    FSpinner->SetName(QStringLiteral("spinner"));
+    FSpinner->SetParent(this);
+    FSpinner->SetAutoSize(true);
+    FSpinner->SetAlignment(taLeftJustify);
+    FSpinner->SetVisible(false);
+    FSpinner->SetAlign(alCustom);
+    FSpinner->OnChange = TNotifyEvent(this, &TKontrolkaNastaw::SpinnerChange);
+    FSpinner->OnScroll = TScrollEvent(this, &TKontrolkaNastaw::SpinnerScroll);
+
+    FList = new TMyComboBox(this);
+    FList->SetName(QStringLiteral("list"));
+    FList->SetParent(this);
+    FList->SetAlign(alCustom);
+    FList->SetStyle(csDropDownList);
+    FList->SetDropDownCount(50);
+    FList->OnChange = TNotifyEvent(this, &TKontrolkaNastaw::ListChange);
+
+    FDetailsButton = new TMyButton(this);
+    FDetailsButton->SetName(QStringLiteral("details"));
+    FDetailsButton->SetParent(this);
+    FDetailsButton->SetTag(-1);
+    FDetailsButton->SetAlign(alCustom);
+    FDetailsButton->SetCaption(QStringLiteral("..."));
+    FDetailsButton->SetShowHint(false);
+    FDetailsButton->SetParentFont(false);
+    FDetailsButton->OnClick = TNotifyEvent(this, &TKontrolkaNastaw::DetailsClick);
+    FDetailsButton->setCursor(CursorShape(crHandPoint));
+    FDetailsButton->SetFontInheritance(EditorFontInheritance);
+    FDetailsButton->SetVisible(false);
+
+    for (QWidget* child :
+        { static_cast<QWidget*>(FSpinner), static_cast<QWidget*>(FList), static_cast<QWidget*>(FDetailsButton) })
+        child->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, &TKontrolkaNastaw::FocusMoved);
+    ApplyFonts();
+    EnableAlign();
+}
+
+TKontrolkaNastaw::~TKontrolkaNastaw()
+{
+    // The focus moves while the children go; this editor must not hear it.
+    disconnect(qApp, nullptr, this, nullptr);
+    for (QWidget* child :
+        { static_cast<QWidget*>(FSpinner), static_cast<QWidget*>(FList), static_cast<QWidget*>(FDetailsButton) })
+        child->removeEventFilter(this);
+}
+
+void TKontrolkaNastaw::SetPosition(int Value)
+{
+    FSpinner->SetPosition(Value);
+    FList->SetItemIndex(FList->IndexOfObject(Value));
+    FValue = Value;
+}
+
+void TKontrolkaNastaw::SetVisibleEnabled(bool Visible, bool Enabled)
+{
+    if (this->Visible() != Visible)
+        SetVisible(Visible);
+    FSpinner->SetStyle(Enabled ? ssAll : ssEdit);
+    if (FSpinner->Enabled() != Enabled)
+        FSpinner->SetEnabled(Enabled);
+    if (FList->Enabled() != Enabled)
+        FList->SetEnabled(Enabled);
+}
+
+void TKontrolkaNastaw::SetWarning(bool On)
+{
+    if (On)
+        SetColor(WarningColor);
+    else
+        SetParentColor(true);
+}
+
+void TKontrolkaNastaw::FocusEditor()
+{
+    if (!isEnabled() || !isVisible())
+        return;
+    // The first child in tab order that takes the focus: the value editor.
+    for (TWinControl* editor : { static_cast<TWinControl*>(FSpinner), static_cast<TWinControl*>(FList) })
+        if (editor->isVisibleTo(this) && editor->isEnabled()) {
+            editor->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    setFocus(Qt::OtherFocusReason);
+}
+
+void TKontrolkaNastaw::DoChange()
+{
+    if (FOnChange)
+        FOnChange(this);
+}
+
+void TKontrolkaNastaw::DoScroll(TScrollCode Code, int& Value)
+{
+    if (FOnScroll)
+        FOnScroll(this, Code, Value);
+}
+
+void TKontrolkaNastaw::Click()
+{
+    const QWidget* focused = QApplication::focusWidget();
+    if (!(focused && (focused == this || isAncestorOf(focused))))
+        FocusEditor();
+    TMyPanel::Click();
+}
+
+void TKontrolkaNastaw::CaptionClick(TObject*)
+{
+    Click();
+}
+
+void TKontrolkaNastaw::CaptionDblClick(TObject*)
+{
+    DblClick();
+}
+
+void TKontrolkaNastaw::DetailsClick(TObject*)
+{
+    if (FOnDetailsClick)
+        FOnDetailsClick(this);
+}
+
+void TKontrolkaNastaw::SpinnerChange(TObject*)
+{
+    DoChange();
+}
+
+void TKontrolkaNastaw::SpinnerScroll(TObject*, TScrollCode Code, int& Position)
+{
+    DoScroll(Code, Position);
+    if (Code == scEndScroll)
+        FValue = Position;
+}
+
+void TKontrolkaNastaw::ListChange(TObject*)
+{
+    int value = -1;
+    const int index = FList->ItemIndex();
+    if (index >= 0 && index < FList->ItemCount()) {
+        value = static_cast<int>(FList->ItemObject(index));
+        const int taken = value;
+        DoScroll(scEndScroll, value);
+        if (value != taken)
+            FList->SetItemIndex(FList->IndexOfObject(value));
+    }
+    FValue = value;
+    DoChange();
+}
+
+// --- fonts and focus -------------------------------------------------------
+
+void TKontrolkaNastaw::ApplyFonts()
+{
+    FApplyingFonts = true;
+    for (TControl* editor : { static_cast<TControl*>(FSpinner), static_cast<TControl*>(FList) }) {
+        TFont font;
+        font.Assign(*Font());
+        font.SetColor(editor->Font()->Color());
+        font.SetStyle(TFontStyles{ fsBold });
+        editor->SetFont(font);
+    }
+    FApplyingFonts = false;
+}
+
+void TKontrolkaNastaw::FontChanged()
+{
+    TMyPanel::FontChanged();
+    if (!FApplyingFonts)
+        ApplyFonts();
+}
+
+void TKontrolkaNastaw::FocusMoved(QWidget* Old, QWidget* Now)
+{
+    const bool was = Old && (Old == this || isAncestorOf(Old));
+    const bool is = Now && (Now == this || isAncestorOf(Now));
+    if (was == is)
+        return;
+    // The caption, which takes the editor's font, shows the focus underlined.
+    Font()->SetStyle(is ? TFontStyles{ fsUnderline } : TFontStyles{});
+}
+
+void TKontrolkaNastaw::Dispatch(TMessage& Message)
+{
+    TMyPanel::Dispatch(Message);
+    if (Message.Msg == CM_TEXTCHANGED)
+        FCaptionPanel->SetCaption(Caption());
+}
+
+// --- layout ----------------------------------------------------------------
+
+void TKontrolkaNastaw::CustomAlignPosition(TControl* AControl, int& NewLeft, int& NewTop, int& NewWidth, int& NewHeight,
+    TRect& Rect)
+{
+    const int w = Rect.Width();
+    const int h = Rect.Height();
+    const int valueLeft = static_cast<int>(std::trunc(w * FCaptionShare + 0.5));
+    if (AControl == FCaptionPanel) {
+        const TMargins* margins = FCaptionPanel->Margins();
+        NewLeft = Rect.Left + margins->Left();
+        NewTop = Rect.Top;
+        NewWidth = valueLeft - margins->Left() - margins->Right();
+        NewHeight = h;
+    } else if (AControl == FDetailsButton) {
+        const int side = (FSpinner->isVisibleTo(this) ? static_cast<TControl*>(FSpinner) : FList)->Height();
+        NewWidth = NewHeight = side;
+        NewTop = Rect.Top + ((h - side) >> 1);
+        NewLeft = Rect.Left + w - side;
+    } else if (AControl == FSpinner || AControl == FList) {
+        NewTop = Rect.Top + ((h - NewHeight) >> 1);
+        NewLeft = Rect.Left + valueLeft;
+        NewWidth = w - valueLeft - (FDetailsButton->isVisibleTo(this) ? NewHeight : 0);
+    }
+}
+
+bool TKontrolkaNastaw::eventFilter(QObject*, QEvent* Event)
+{
+    if (Event->type() == QEvent::ShowToParent || Event->type() == QEvent::HideToParent)
+        Realign();
+    return false;
+}
+
+} // namespace Vcl::Morvctrls

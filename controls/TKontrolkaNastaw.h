@@ -1,0 +1,76 @@
+#pragma once
+#include "controls/TMyPanel.h"
+#include "platform/vcl/TScrollCode.h"
+
+namespace Vcl::Morvctrls {
+
+class TMyButton;
+class TMyComboBox;
+class TSpinner;
+
+// The editor of one controller setting: its caption on the left, a spinner
+// (numbers) or a list (choices) on the right and a "..." button that asks
+// the owner for the setting's help. The owner shows one of spinner and list
+// and the button when the setting has help. Every value the user takes goes
+// through FOnScroll (whose handler may replace it) to FValue, then FOnChange.
+class TKontrolkaNastaw : public TMyPanel {
+    Q_OBJECT
+public:
+    explicit TKontrolkaNastaw(TComponent* AOwner);
+    ~TKontrolkaNastaw() override;
+
+    // The light red that marks a value needing attention.
+    static constexpr TColor WarningColor = 10460660;
+
+    int Value() const { return FValue; }
+    TMyPanel* CaptionPanel() const { return FCaptionPanel; }
+    TMyButton* DetailsButton() const { return FDetailsButton; }
+    TSpinner* Spinner() const { return FSpinner; }
+    TMyComboBox* List() const { return FList; }
+
+    void SetPosition(int Value);
+    void SetVisibleEnabled(bool Visible, bool Enabled);
+    void SetWarning(bool On);
+    void FocusEditor();
+
+    TNotifyEvent FOnDetailsClick;
+    TNotifyEvent FOnChange;
+    TScrollEvent FOnScroll;
+    double FCaptionShare = 0.5;
+    int FSettingIndex = 0;
+    int FBitIndex = -1;
+    QString FUnitText;
+
+protected:
+    void DoChange();
+    void DoScroll(TScrollCode Code, int& Value);
+    void Click() override;
+    void FontChanged() override;
+    void Dispatch(TMessage& Message) override;
+    // The caption takes FCaptionShare of the width less its margins, the
+    // value editor the rest less the square button when that shows; both
+    // editors and the button are centred vertically.
+    void CustomAlignPosition(TControl* AControl, int& NewLeft, int& NewTop, int& NewWidth, int& NewHeight,
+        TRect& Rect) override;
+    // A child shown or hidden changes the layout.
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    void ApplyFonts();
+    void FocusMoved(QWidget* Old, QWidget* Now);
+    void CaptionClick(TObject* Sender);
+    void CaptionDblClick(TObject* Sender);
+    void DetailsClick(TObject* Sender);
+    void SpinnerChange(TObject* Sender);
+    void SpinnerScroll(TObject* Sender, TScrollCode Code, int& Position);
+    void ListChange(TObject* Sender);
+
+    int FValue = 0;
+    TMyPanel* FCaptionPanel = nullptr;
+    TMyButton* FDetailsButton = nullptr;
+    TSpinner* FSpinner = nullptr;
+    TMyComboBox* FList = nullptr;
+    bool FApplyingFonts = false;
+};
+
+} // namespace Vcl::Morvctrls

@@ -1,0 +1,125 @@
+#include "controls/TKontrolkaPB.h"
+
+#include "platform/vcl/TCursor.h"
+#include "platform/vcl/TCustomGridPanel.h"
+#include "platform/vcl/TPaintBox.h"
+
+#include <algorithm>
+
+namespace Vcl::Morvctrls {
+
+namespace {
+TPanel* NewTextPanel(TWinControl* Parent, const QString& Name, TAlignment Alignment)
+{
+    auto* panel = new TPanel(Parent);
+    panel->SetName(Name);
+    panel->SetParent(Parent);
+    panel->SetAlign(alClient);
+    panel->SetBevelOuter(bvNone);
+    panel->SetAlignment(Alignment);
+    panel->SetParentFont(false);
+    panel->Font()->SetSize(9);
+    panel->SetParentColor(true);
+    panel->SetParentBackground(false);
+    return panel;
+}
+}
+
+TKontrolkaPB::TKontrolkaPB(TComponent* AOwner) : TPanel(AOwner)
+{
+}
+
+TKontrolkaPB::TKontrolkaPB(TComponent* AOwner, double NameShare, double ValueShare) : TPanel(AOwner)
+{
+    SetShowCaption(false);
+    SetTag(-1);
+    SetBevelOuter(bvNone);
+    SetBevelKind(bkTile);
+    SetBevelEdges(TBevelEdges{ beBottom });
+    SetParentFont(false);
+    SetParentColor(true);
+    SetParentBackground(false);
+
+    FGrid = new TCustomGridPanel(this);
+    FGrid->SetName(QStringLiteral("grid"));
+    FGrid->SetParent(this);
+    FGrid->SetAlign(alClient);
+    FGrid->SetBevelOuter(bvNone);
+    FGrid->SetShowCaption(false);
+    FGrid->SetParentFont(false);
+    FGrid->SetParentColor(true);
+    FGrid->SetParentBackground(false);
+    FGrid->RowCollection()->Delete(0);
+    FGrid->ColumnCollection()->Add();
+    FGrid->ColumnCollection()->Items(0)->SetSizeStyle(ssAbsolute);
+    FGrid->ColumnCollection()->Items(0)->SetValue(0);
+    FGrid->ColumnCollection()->Items(1)->SetValue(NameShare);
+    FGrid->ColumnCollection()->Items(2)->SetValue(ValueShare);
+
+    FBar = new TPaintBox(this);
+    FBar->SetName(QStringLiteral("bar"));
+    FBar->SetParent(FGrid);
+    FBar->SetVisible(false);
+    FBar->Margins()->SetMargins(1, 1, 1, 1);
+    FBar->SetAlignWithMargins(true);
+    FBar->setCursor(CursorShape(crHandPoint));
+    FBar->SetAlign(alClient);
+
+    FNamePanel = NewTextPanel(FGrid, QStringLiteral("name"), taLeftJustify);
+    FNamePanel->Padding()->SetLeft(3);
+    FValuePanel = NewTextPanel(FGrid, QStringLiteral("value"), taRightJustify);
+    FValuePanel->Padding()->SetRight(2);
+    FValuePanel->Font()->SetStyle(TFontStyles{ fsBold });
+}
+
+TKontrolkaPB::~TKontrolkaPB() = default;
+
+void TKontrolkaPB::SetNameHint(const QString& Text)
+{
+    FNamePanel->SetHint(Text);
+    FNamePanel->SetShowHint(!Text.isEmpty());
+}
+
+void TKontrolkaPB::SetNameState(bool CrossedOut, bool Marked)
+{
+    TFont* font = FNamePanel->Font();
+    if (CrossedOut) {
+        font->SetColor(CrossedOutColor);
+        font->SetStyle(TFontStyles{ fsBold, fsStrikeOut });
+    } else if (Marked) {
+        font->SetColor(MarkedColor);
+        font->SetStyle(TFontStyles{ fsBold });
+    } else {
+        font->SetColor(PlainColor);
+        font->SetStyle(TFontStyles{});
+    }
+}
+
+int TKontrolkaPB::FitFontsToWidth(int Limit, int Width)
+{
+    const int divisor = FGrid->ColumnCollection()->Items(0)->Value() == 0 ? 13 : 14;
+    const int height = std::max(13, std::min(Width / divisor, Limit)) - 3;
+    FNamePanel->Font()->SetHeight(height);
+    FValuePanel->Font()->SetHeight(height);
+    return std::max(13, std::min(Width / 11, Limit));
+}
+
+void TKontrolkaPB::SetBarVisible(bool Reserve, bool Show)
+{
+    const int side = std::max(13, std::min({ FNamePanel->Font()->Height(), this->Width() / 5, Height() }));
+    FBar->SetVisible(Reserve && Show);
+    FGrid->ColumnCollection()->Items(0)->SetValue(Reserve ? side : 0);
+    // Centred vertically in its column.
+    const int d = Height() - side;
+    FBar->Margins()->SetTop(d > 1 ? d >> 1 : 1);
+    FBar->Margins()->SetBottom(d - (d >> 1) > 0 ? d - (d >> 1) : 1);
+}
+
+void TKontrolkaPB::SetValueText(const QString& Text)
+{
+    const QString caption = Text + u' ';
+    if (FValuePanel->Caption() != caption)
+        FValuePanel->SetCaption(caption);
+}
+
+} // namespace Vcl::Morvctrls

@@ -1,0 +1,48 @@
+#pragma once
+#include "platform/vcl/TCustomPanel.h"
+
+class TCustomGridPanel;
+class TPaintBox;
+
+namespace Vcl::Morvctrls {
+
+// One live value of the side panel: an optional bar in the colour of the
+// value's chart trace (the owner paints it), the value's name, and the value
+// in bold on the right.
+class TKontrolkaPB : public TPanel {
+    Q_OBJECT
+public:
+    // A panel without children, as a form stream would make it.
+    explicit TKontrolkaPB(TComponent* AOwner);
+    // Name and value columns share the width in the ratio of the two sizes.
+    TKontrolkaPB(TComponent* AOwner, double NameShare, double ValueShare);
+    ~TKontrolkaPB() override;
+
+    TCustomGridPanel* Grid() const { return FGrid; }
+    TPanel* NamePanel() const { return FNamePanel; }
+    TPanel* ValuePanel() const { return FValuePanel; }
+    TPaintBox* Bar() const { return FBar; }
+
+    void SetNameHint(const QString& Text);
+    // Struck out in red, or marked in brown-orange, or plain black.
+    void SetNameState(bool CrossedOut, bool Marked);
+    // Sizes both fonts to the width; the height the panel should take.
+    int FitFontsToWidth(int Limit, int Width);
+    int FitFonts(int Limit) { return FitFontsToWidth(Limit, this->Width()); }
+    // Reserve keeps the bar's column, Show shows the bar in it.
+    void SetBarVisible(bool Reserve, bool Show);
+    void ShowBar(bool On) { SetBarVisible(On, On); }
+    void SetValueText(const QString& Text);
+
+    static constexpr TColor CrossedOutColor = 0x0000FF;
+    static constexpr TColor MarkedColor = 1136042;
+    static constexpr TColor PlainColor = 0x000000;
+
+private:
+    TCustomGridPanel* FGrid = nullptr;
+    TPanel* FNamePanel = nullptr;
+    TPanel* FValuePanel = nullptr;
+    TPaintBox* FBar = nullptr;
+};
+
+} // namespace Vcl::Morvctrls

@@ -1,0 +1,23 @@
+#pragma once
+#include "platform/vcl/TComboBox.h"
+
+namespace Vcl::Morvctrls {
+
+// A combo box whose open list is always wide enough for its longest item,
+// and which shows a selection made by the program at once.
+class TMyComboBox : public TComboBox {
+    Q_OBJECT
+public:
+    explicit TMyComboBox(TComponent* AOwner);
+    ~TMyComboBox() override;
+
+    // Room beside the widest item: for the scroll bar when the list scrolls.
+    static constexpr int ScrollingPad = 24;
+    static constexpr int PlainPad = 8;
+
+protected:
+    void AdjustDropDown() override;
+    void SelectItem(int Value) override;
+};
+
+} // namespace Vcl::Morvctrls

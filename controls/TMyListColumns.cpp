@@ -1,0 +1,7 @@
+#include "controls/TMyListColumns.h"
+
+namespace Vcl::Morvctrls {
+
+TMyListColumns::~TMyListColumns() = default;
+
+} // namespace Vcl::Morvctrls

@@ -1,0 +1,20 @@
+#include "platform/vcl/TPaintBox.h"
+
+#include <QPainter>
+
+TPaintBox::TPaintBox(TComponent* AOwner) : TControl(AOwner)
+{
+    resize(105, 105);
+}
+
+TPaintBox::~TPaintBox() = default;
+
+void TPaintBox::paintEvent(QPaintEvent*)
+{
+    if (!OnPaint)
+        return;
+    QPainter painter(this);
+    FCanvas.SetHandle(&painter);
+    OnPaint(this);
+    FCanvas.SetHandle(nullptr);
+}

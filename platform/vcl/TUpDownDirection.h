@@ -1,0 +1,5 @@
+#pragma once
+#include <cstdint>
+
+// Which of two arrows: none, up or down.
+enum TUpDownDirection : std::uint8_t { updNone, updUp, updDown };

@@ -1,0 +1,188 @@
+// The setting editor: its layout, the value it takes from its spinner or
+// list through FOnScroll, its warning colour, disabled state and focus.
+#include "controls/TKontrolkaNastaw.h"
+#include "ControlFixture.h"
+#include "controls/TMyButton.h"
+#include "controls/TMyComboBox.h"
+#include "controls/TSpinner.h"
+#include "platform/vcl/TEdit.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <vector>
+
+using namespace Vcl::Morvctrls;
+
+namespace {
+
+struct TEditorRecorder {
+    std::vector<std::pair<TScrollCode, int>> Scrolls;
+    std::vector<int> ValuesAtChange;
+    int Replace = -1; // a value the scroll handler puts in place of 3
+    void Scroll(TObject*, TScrollCode Code, int& Value)
+    {
+        Scrolls.emplace_back(Code, Value);
+        if (Value == 3 && Replace >= 0)
+            Value = Replace;
+    }
+    void Change(TObject* Sender) { ValuesAtChange.push_back(static_cast<TKontrolkaNastaw*>(Sender)->Value()); }
+};
+
+class KontrolkaNastawTest : public ::testing::Test {
+protected:
+    std::unique_ptr<TForm> form = ShownForm(500, 200);
+    TKontrolkaNastaw* editor = nullptr;
+    TEditorRecorder recorder;
+
+    void SetUp() override
+    {
+        editor = new TKontrolkaNastaw(form.get());
+        editor->SetParent(form.get());
+        editor->SetBounds(10, 10, 400, 25);
+        editor->FOnScroll = TScrollEvent(&recorder, &TEditorRecorder::Scroll);
+        editor->FOnChange = TNotifyEvent(&recorder, &TEditorRecorder::Change);
+    }
+    void UseList()
+    {
+        for (int value : { 1, 3, 5 })
+            editor->List()->AddItem(QStringLiteral("item %1").arg(value), value);
+        editor->List()->SetVisible(true);
+    }
+    void UseSpinner()
+    {
+        editor->List()->SetVisible(false);
+        editor->Spinner()->SetVisible(true);
+    }
+    // The user picks the item at Index (-1: the list loses its selection).
+    void Pick(int Index)
+    {
+        editor->List()->ComboBox()->setCurrentIndex(Index);
+        emit editor->List()->ComboBox()->activated(Index);
+    }
+};
+
+TEST_F(KontrolkaNastawTest, SharesTheWidthBetweenCaptionValueAndButton)
+{
+    UseSpinner();
+    editor->Spinner()->SetAutoSize(false);
+    editor->Spinner()->SetBounds(0, 0, 100, 21);
+    editor->DetailsButton()->SetVisible(true);
+    editor->Realign();
+    EXPECT_EQ(editor->CaptionPanel()->geometry(), QRect(5, 0, 192, 25));
+    EXPECT_EQ(editor->Spinner()->geometry(), QRect(200, 2, 179, 21));
+    EXPECT_EQ(editor->DetailsButton()->geometry(), QRect(379, 2, 21, 21));
+
+    editor->DetailsButton()->SetVisible(false);
+    editor->FCaptionShare = 0.25;
+    editor->SetBounds(10, 10, 302, 25);
+    EXPECT_EQ(editor->Spinner()->geometry(), QRect(76, 2, 226, 21)); // trunc(75.5 + 0.5)
+    EXPECT_EQ(editor->CaptionPanel()->geometry(), QRect(5, 0, 68, 25));
+}
+
+TEST_F(KontrolkaNastawTest, AListChoiceGoesThroughTheScrollHandlerToTheValue)
+{
+    UseList();
+    Pick(1);
+    EXPECT_EQ(recorder.Scrolls, (std::vector<std::pair<TScrollCode, int>>{ { scEndScroll, 3 } }));
+    EXPECT_EQ(recorder.ValuesAtChange, std::vector{ 3 });
+
+    recorder.Replace = 5;
+    Pick(1);
+    EXPECT_EQ(editor->Value(), 5);
+    EXPECT_EQ(editor->List()->ItemIndex(), 2);
+    EXPECT_EQ(recorder.ValuesAtChange.back(), 5);
+
+    recorder.Scrolls.clear();
+    Pick(-1);
+    EXPECT_TRUE(recorder.Scrolls.empty());
+    EXPECT_EQ(recorder.ValuesAtChange.back(), -1);
+}
+
+TEST_F(KontrolkaNastawTest, AValueNoItemCarriesLeavesTheListUnselected)
+{
+    UseList();
+    editor->SetPosition(5);
+    EXPECT_EQ(editor->List()->ItemIndex(), 2);
+    editor->SetPosition(4);
+    EXPECT_EQ(editor->List()->ItemIndex(), -1);
+    EXPECT_EQ(editor->Value(), 4);
+    EXPECT_EQ(editor->Spinner()->Position(), 4);
+    EXPECT_TRUE(recorder.Scrolls.empty()); // the owner's value is no user's choice
+}
+
+TEST_F(KontrolkaNastawTest, ASpinnerStepReachesTheValueAtItsEndScroll)
+{
+    UseSpinner();
+    editor->SetPosition(10);
+    recorder.ValuesAtChange.clear();
+    QLineEdit* line = editor->Spinner()->Edit()->LineEdit();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(line, &press);
+    EXPECT_EQ(recorder.Scrolls.back(), std::pair(scLineUp, 11));
+    EXPECT_EQ(editor->Value(), 10);
+    EXPECT_EQ(recorder.ValuesAtChange, std::vector{ 10 }); // the change comes before the end-scroll
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(line, &release);
+    EXPECT_EQ(recorder.Scrolls.back(), std::pair(scEndScroll, 11));
+    EXPECT_EQ(editor->Value(), 11);
+}
+
+TEST_F(KontrolkaNastawTest, DisablingHidesTheButtonsAndGreysTheEditorsOnly)
+{
+    UseSpinner();
+    editor->SetVisibleEnabled(true, false);
+    EXPECT_EQ(editor->Spinner()->Style(), ssEdit);
+    EXPECT_FALSE(editor->Spinner()->isEnabled());
+    EXPECT_FALSE(editor->List()->isEnabled());
+    EXPECT_TRUE(editor->CaptionPanel()->isEnabled());
+    editor->SetVisibleEnabled(true, true);
+    EXPECT_EQ(editor->Spinner()->Style(), ssAll);
+    EXPECT_TRUE(editor->Spinner()->isEnabled());
+    editor->SetVisibleEnabled(false, true);
+    EXPECT_FALSE(editor->isVisible());
+}
+
+TEST_F(KontrolkaNastawTest, TheWarningColourGoesBackToTheParents)
+{
+    form->SetColor(0x00E0E0);
+    editor->SetColor(0x123456);
+    editor->SetWarning(true);
+    EXPECT_EQ(editor->Color(), TKontrolkaNastaw::WarningColor);
+    editor->SetWarning(false);
+    EXPECT_TRUE(editor->ParentColor());
+    EXPECT_EQ(editor->Color(), static_cast<TColor>(0x00E0E0));
+}
+
+TEST_F(KontrolkaNastawTest, TheCaptionIsUnderlinedWhileTheEditorHasTheFocus)
+{
+    UseSpinner();
+    editor->SetCaption(QStringLiteral("Switch-over temperature"));
+    EXPECT_EQ(editor->CaptionPanel()->Caption(), QStringLiteral("Switch-over temperature"));
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QTest::mouseClick(editor->CaptionPanel(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->Spinner()->Focused(); }, 5000));
+    EXPECT_EQ(editor->CaptionPanel()->Font()->Style(), TFontStyles{ fsUnderline });
+    EXPECT_EQ(editor->Spinner()->Font()->Style(), TFontStyles{ fsBold });
+    form->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->Spinner()->Focused(); }, 5000));
+    EXPECT_EQ(editor->CaptionPanel()->Font()->Style(), TFontStyles{});
+    EXPECT_EQ(editor->List()->Font()->Style(), TFontStyles{ fsBold });
+}
+
+TEST_F(KontrolkaNastawTest, TheDetailsButtonAsksTheOwner)
+{
+    int asked = 0;
+    struct TCounter {
+        int* count;
+        void Asked(TObject*) { ++*count; }
+    } counter{ &asked };
+    editor->FOnDetailsClick = TNotifyEvent(&counter, &TCounter::Asked);
+    editor->DetailsButton()->SetVisible(true);
+    QTest::mouseClick(editor->DetailsButton(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(editor->DetailsButton()->Caption(), QStringLiteral("..."));
+}
+
+} // namespace

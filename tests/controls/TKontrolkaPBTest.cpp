@@ -1,0 +1,139 @@
+// The live-value and injection-time panels: fonts fitted to the width, the
+// trace-colour bar's column, the value text, the name's state and the
+// injector's check box.
+#include "controls/TKontrolkaPB.h"
+#include "ControlFixture.h"
+#include "controls/TKontrolkaCW.h"
+#include "platform/vcl/TCheckBox.h"
+#include "platform/vcl/TCustomGridPanel.h"
+#include "platform/vcl/TPaintBox.h"
+
+using namespace Vcl::Morvctrls;
+
+namespace {
+
+class KontrolkaPBTest : public ::testing::Test {
+protected:
+    std::unique_ptr<TForm> form = ShownForm(400, 200);
+    TKontrolkaPB* panel = nullptr;
+
+    void SetUp() override
+    {
+        panel = new TKontrolkaPB(form.get(), 50, 50);
+        panel->SetParent(form.get());
+        panel->SetBounds(0, 0, 200, 24);
+    }
+    int BarColumn() const { return static_cast<int>(panel->Grid()->ColumnCollection()->Items(0)->Value()); }
+};
+
+TEST_F(KontrolkaPBTest, FitsBothFontsToTheWidth)
+{
+    struct Case {
+        bool bar;
+        int width;
+        int fontHeight;
+        int panelHeight;
+    } cases[] = { { false, 260, 17, 23 }, { true, 260, 15, 23 }, { false, 168, 10, 15 }, { true, 100, 10, 13 },
+        { false, 0, 10, 13 }, { false, 10000, 27, 30 } };
+    for (const Case& c : cases) {
+        panel->SetBarVisible(c.bar, c.bar);
+        EXPECT_EQ(panel->FitFontsToWidth(30, c.width), c.panelHeight) << c.width;
+        EXPECT_EQ(panel->NamePanel()->Font()->Height(), c.fontHeight) << c.width;
+        EXPECT_EQ(panel->ValuePanel()->Font()->Height(), c.fontHeight) << c.width;
+    }
+}
+
+TEST_F(KontrolkaPBTest, TheBarIsCentredInAColumnAsWideAsTheNameFont)
+{
+    panel->NamePanel()->Font()->SetHeight(15);
+    panel->SetBarVisible(true, true);
+    EXPECT_EQ(BarColumn(), 15);
+    EXPECT_TRUE(panel->Bar()->isVisible());
+    const TMargins* margins = panel->Bar()->Margins();
+    EXPECT_EQ(QMargins(margins->Left(), margins->Top(), margins->Right(), margins->Bottom()), QMargins(1, 4, 1, 5));
+    EXPECT_EQ(panel->Bar()->geometry(), QRect(1, 4, 13, 15));
+    EXPECT_EQ(panel->NamePanel()->x(), 15);
+
+    panel->SetBarVisible(true, false); // the column stays, the bar hides
+    EXPECT_EQ(BarColumn(), 15);
+    EXPECT_FALSE(panel->Bar()->isVisible());
+    panel->SetBarVisible(false, true);
+    EXPECT_EQ(BarColumn(), 0);
+    EXPECT_FALSE(panel->Bar()->isVisible());
+    EXPECT_EQ(panel->NamePanel()->x(), 0);
+}
+
+TEST_F(KontrolkaPBTest, WritesAChangedValueTextOnly)
+{
+    int textChanges = 0;
+    struct TCounter {
+        int* count;
+        TWndMethod previous;
+        void Proc(TMessage& Message)
+        {
+            *count += Message.Msg == CM_TEXTCHANGED;
+            previous(Message);
+        }
+    } counter{ &textChanges, panel->ValuePanel()->WindowProc };
+    panel->ValuePanel()->WindowProc = TWndMethod(&counter, &TCounter::Proc);
+    panel->SetValueText(QStringLiteral("12.5"));
+    panel->SetValueText(QStringLiteral("12.5"));
+    EXPECT_EQ(panel->ValuePanel()->Caption(), QStringLiteral("12.5 "));
+    EXPECT_EQ(textChanges, 1);
+    panel->ValuePanel()->WindowProc = counter.previous;
+}
+
+TEST_F(KontrolkaPBTest, TheNameShowsItsStateAndHint)
+{
+    struct Case {
+        bool crossedOut, marked;
+        TColor color;
+        TFontStyles style;
+    } cases[] = { { true, true, 0x0000FF, TFontStyles{ fsBold, fsStrikeOut } },
+        { false, true, TKontrolkaPB::MarkedColor, TFontStyles{ fsBold } }, { false, false, 0, TFontStyles{} } };
+    for (const Case& c : cases) {
+        panel->SetNameState(c.crossedOut, c.marked);
+        EXPECT_EQ(panel->NamePanel()->Font()->Color(), c.color);
+        EXPECT_EQ(panel->NamePanel()->Font()->Style(), c.style);
+    }
+    panel->SetNameHint(QStringLiteral("Engine speed"));
+    EXPECT_TRUE(panel->NamePanel()->ShowHint());
+    panel->SetNameHint(QString());
+    EXPECT_FALSE(panel->NamePanel()->ShowHint());
+}
+
+TEST(KontrolkaCW, TheCheckBoxIsSetSilentlyAndHidesForAnInjectorThatIsOff)
+{
+    auto form = ShownForm(400, 200);
+    auto* cylinder = new TKontrolkaCW(form.get());
+    cylinder->SetParent(form.get());
+    cylinder->SetBounds(0, 0, 300, 24);
+    int clicks = 0;
+    struct TCounter {
+        int* count;
+        void Clicked(TObject*) { ++*count; }
+    } counter{ &clicks };
+    cylinder->CheckBox()->OnClick = TNotifyEvent(&counter, &TCounter::Clicked);
+    EXPECT_TRUE(cylinder->CheckBox()->Checked());
+    cylinder->SetCheckedSilently(false);
+    EXPECT_FALSE(cylinder->CheckBox()->Checked());
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(cylinder->CheckBox()->OnClick);
+    cylinder->CheckBox()->SetChecked(true);
+    EXPECT_EQ(clicks, 1);
+
+    cylinder->SetCylinderState(true, false);
+    EXPECT_FALSE(cylinder->CheckBox()->isVisible());
+    EXPECT_EQ(cylinder->Bar2()->NamePanel()->Font()->Style(), (TFontStyles{ fsBold, fsStrikeOut }));
+    cylinder->SetCylinderState(false, false);
+    EXPECT_TRUE(cylinder->CheckBox()->isVisible());
+
+    // The box's column at the right, the two value panels sharing the rest.
+    EXPECT_EQ(cylinder->LabelPanel()->geometry(), QRect(280, 0, 15, 24));
+    EXPECT_EQ(cylinder->Grid()->geometry(), QRect(0, 0, 272, 24));
+    const TRect second = cylinder->Grid()->GetCellRect(1, 0);
+    EXPECT_EQ(cylinder->Bar2()->geometry(), QRect(second.Left + 5, 0, second.Width() - 5, 24));
+    EXPECT_EQ(cylinder->Bar1()->geometry(), QRect(0, 0, second.Left, 24));
+}
+
+} // namespace

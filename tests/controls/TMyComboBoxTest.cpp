@@ -1,0 +1,73 @@
+// The combo box whose open list fits its longest item, and its immediate
+// repaint of a selection the program makes.
+#include "controls/TMyComboBox.h"
+#include "ControlFixture.h"
+#include "platform/vcl/TScreen.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFontMetrics>
+
+using namespace Vcl::Morvctrls;
+
+namespace {
+
+class TPaintCounter : public QObject {
+public:
+    int Paints = 0;
+    bool eventFilter(QObject*, QEvent* Event) override
+    {
+        Paints += Event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+TEST(TMyComboBox, TheOpenListIsAsWideAsTheLongestItemAndItsScrollBar)
+{
+    auto form = ShownForm(300, 200);
+    struct Case {
+        int items;
+        int ppi;
+        int pad;
+    } cases[] = { { 10, 96, 24 }, { 8, 96, 8 }, { 10, 144, 36 }, { 8, 144, 12 } };
+    for (const Case& c : cases) {
+        auto* combo = new TMyComboBox(form.get());
+        combo->SetParent(form.get());
+        combo->SetBounds(10, 10, 60, 24);
+        combo->show();
+        for (int i = 0; i < c.items; ++i)
+            combo->AddItem(i == 3 ? QStringLiteral("A much longer item text than the others") : QStringLiteral("x"), i);
+        Screen().SetPixelsPerInch(c.ppi);
+        combo->DropDown();
+        Screen().SetPixelsPerInch(96);
+        const int widest = QFontMetrics(combo->Font()->ToQFont()).horizontalAdvance(combo->ItemText(3));
+        EXPECT_EQ(combo->DroppedWidth(), widest + c.pad) << c.items << " at " << c.ppi;
+        EXPECT_GE(combo->ComboBox()->view()->width(), widest + c.pad);
+        combo->CloseUp();
+        delete combo;
+    }
+}
+
+TEST(TMyComboBox, ASelectionByTheProgramIsPaintedAtOnce)
+{
+    auto form = ShownForm(300, 200);
+    auto* combo = new TMyComboBox(form.get());
+    combo->SetParent(form.get());
+    combo->SetBounds(10, 10, 120, 24);
+    combo->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(combo->ComboBox()));
+    combo->AddItem(QStringLiteral("off"), 0);
+    combo->AddItem(QStringLiteral("on"), 1);
+    EXPECT_EQ(combo->ItemIndex(), -1);
+    QCoreApplication::processEvents();
+    TPaintCounter counter;
+    combo->ComboBox()->installEventFilter(&counter);
+    combo->SetItemIndex(1);
+    EXPECT_EQ(counter.Paints, 1); // before the event loop runs again
+    EXPECT_EQ(combo->ItemIndex(), 1);
+    combo->SetItemIndex(7);
+    EXPECT_EQ(combo->ItemIndex(), -1);
+    combo->ComboBox()->removeEventFilter(&counter);
+}
+
+} // namespace
