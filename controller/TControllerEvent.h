@@ -27,12 +27,12 @@ enum TControllerEvent : int {
     ceObdStoredCodes = 18,
     ceObdPendingCodes = 19,
     ceObdMessage10 = 20,
-    ceCalibrationStepEnded = 21,
+    ceCalibrationFailed = 21,
     ceCalibrationLastStep = 22,
-    ceCalibrationPrompt = 23,
-    ceInjectorMaskReported = 24,
-    ceTestResult = 26,
-    ceObdModuleSettings = 28,
+    ceCalibrationProgress = 23,
+    ceLiveStatusChanged = 24,
+    ceCalibrationQuestion = 26,
+    ceDtcReactionListChanged = 28,
     ceMapsChanged = 29,
     ceFreezeFrames = 30,
     ceArchiveSettings1 = 31,
@@ -44,7 +44,7 @@ enum TControllerEvent : int {
     ceRecordingLoaded = 35,
     ceOperatingLogLoaded = 36,
     ceArchiveUnreadable = 38,
-    ceArchiveMapsLoaded = 39,
+    ceArchiveIdentityLoaded = 39,
     // Argument 1: 1000, 1001 or 253 + value.
     ceStatusInformation = 40,
     ceArchiveWritten = 41,
@@ -73,7 +73,7 @@ enum TControllerEvent : int {
     cePanelFirmwareBlock = 71,
     cePanelState = 73,
     cePanelData = 74,
-    cePage247Cleared = 75,
+    ceSettingsWrittenOnce = 75,
 };
 
 // How an upload stands, in argument 1 of its events.

@@ -183,6 +183,10 @@ public:
         std::int32_t UnitIndex, std::int32_t Maximum, std::int32_t Minimum, std::uint8_t Flags);
     void FixupSettingsImage();
     std::uint8_t StoredSettingByte(int Address) const;
+    // The byte that holds a setting: the OBD module's block for its
+    // addresses in OBD mode 2, else the settings image; null outside it.
+    std::uint8_t* SettingPtr(int Address);
+    const std::uint8_t* SettingPtr(int Address) const;
     std::uint32_t GetSettingValue(int Address) const;
     void WriteSettingRouted(int Address, std::uint8_t Value);
     void WriteSettingByte(int Address, std::uint8_t Value);
@@ -745,6 +749,17 @@ public:
     std::int32_t StatusLevel = 0;
     std::int32_t StatusByte = 0;
     TZdarzeniaList CurrentEvents;
+    // What the switch panel is to sound for, from the last logged event of
+    // this live frame and of the one before: the event's reason for events
+    // 13, 21, 30 and 253, else 0.
+    std::int32_t SwitchPanelAlarmCode = 0;
+    std::int32_t PreviousSwitchPanelAlarmCode = 0;
+    // The owner's copy of the digital-switch-panel option; on until the
+    // options are read.
+    std::uint8_t DigitalSwitchPanel = 1;
+    // A packet of the switch panel arrived since the link opened, the
+    // connection started or a reply was last lost.
+    std::uint8_t SwitchPanelAnswered = 0;
     std::uint8_t SwitchButtonState = 0, SwitchDisplayLevel = 0;
     std::int32_t SwitchLamp = 0;
     std::array<double, 5> CalibrationReadout{};

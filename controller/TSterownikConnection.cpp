@@ -85,6 +85,7 @@ void TSterownik::Disconnect()
 void TSterownik::StartConnectProcedure(bool ResetCounters, bool ClearQueue)
 {
     const bool valid = IsLinkValid();
+    SwitchPanelAnswered = 0;
     // The queue is emptied before a running calibration stops, so that its
     // restore goes out ahead of the new session.
     if (valid && ClearQueue) {

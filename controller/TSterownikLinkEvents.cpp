@@ -287,6 +287,7 @@ void TSterownik::HandleTransmit(TObject*, TTxQueItem& QueItem, TPacketTxReason R
 
 void TSterownik::HandleReplyLoss(TObject*, TTxQueItem& QueItem, TPacketTxReason Reason)
 {
+    SwitchPanelAnswered = 0;
     const auto size = static_cast<std::uint32_t>(QueItem.Packet.size());
     if (HasLogHandler())
         LogText(QStringLiteral("%1\tReply Loss \t%2 (%3 Bytes): %4")
@@ -348,6 +349,7 @@ void TSterownik::HandleOpening(TObject*, const QString&, std::uint32_t Result)
 
 void TSterownik::HandleClosed(TObject*, const QString&, std::uint32_t Result, TCommCloseReason Reason)
 {
+    SwitchPanelAnswered = 0;
     FinishFirmwareUpload();
     BreakOffArchiveUpload();
     Obd.Reset();

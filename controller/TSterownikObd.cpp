@@ -332,7 +332,7 @@ void TSterownik::ProcessObdReply(const std::uint8_t* Packet, std::uint32_t Lengt
         LoadModuleDtcList();
         FObdSessionState = 4;
         UpdateSettingsAvailability();
-        NotifyOwner(ceObdModuleSettings, 0, 0);
+        NotifyOwner(ceDtcReactionListChanged, 0, 0);
         break;
     case 241:
         ProcessObdModuleIdentity(Packet, Length);

@@ -439,7 +439,7 @@ void TSterownik::ProcessLiveReply(const std::uint8_t* Packet, std::uint32_t Leng
         if (FIgnition == 0) {
             Settings[247] = 0;
             WriteSettingsBytes(247, 1);
-            NotifyOwner(cePage247Cleared, 0, 0);
+            NotifyOwner(ceSettingsWrittenOnce, 0, 0);
         }
     }
 

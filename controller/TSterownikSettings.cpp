@@ -4,6 +4,7 @@
 #include "controller/TSterownik.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -100,11 +101,22 @@ void TSterownik::FixupSettingsImage()
 
 std::uint8_t TSterownik::StoredSettingByte(int Address) const
 {
+    const std::uint8_t* stored = SettingPtr(Address);
+    return stored ? *stored : 0;
+}
+
+const std::uint8_t* TSterownik::SettingPtr(int Address) const
+{
     if (Address < 0 || Address >= static_cast<int>(SettingsSize))
-        return 0;
+        return nullptr;
     if (Obd.Mode == 2 && InObdModuleBlock(Address))
-        return ObdModuleSettings[Address];
-    return Settings[Address];
+        return &ObdModuleSettings[Address];
+    return &Settings[Address];
+}
+
+std::uint8_t* TSterownik::SettingPtr(int Address)
+{
+    return const_cast<std::uint8_t*>(std::as_const(*this).SettingPtr(Address));
 }
 
 std::uint32_t TSterownik::GetSettingValue(int Address) const

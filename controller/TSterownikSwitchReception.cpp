@@ -56,6 +56,7 @@ void TSterownik::ProcessSwitchPanelPacket(const std::uint8_t* Packet, std::uint3
     if (header->First != Panel || header->Second != PC)
         return;
     FSwitchPacketTime = Now();
+    SwitchPanelAnswered = 1;
     if (FSwitchOnline)
         FSwitchLostReplies = 0;
 

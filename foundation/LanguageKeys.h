@@ -56,5 +56,11 @@ struct TTagKeys {
 // Tag < 0, n = -Tag: digits n / 10^8, section (n mod 10^8) / 10^5 and key
 // n mod 10^5; hints only in sections 6, 8 and 9. Tag 0 gives empty keys.
 TTagKeys DecodeTag(int32_t Tag);
+// The negative Tag that names key Key of section Section, the key written
+// with at least Digits digits (sections 10 and 11 use three).
+constexpr int32_t PackTag(int Section, int Key, int Digits)
+{
+    return -(Digits * 100000000 + Section * 100000 + Key);
+}
 
 } // namespace LanguageKeys

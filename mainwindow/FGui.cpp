@@ -1,10 +1,234 @@
 #include "mainwindow/FGui.h"
 
+#include "controller/TModelLinkWiring.h"
+#include "controller/TSterownik.h"
+#include "foundation/LanguageKeys.h"
+#include "foundation/SystemServices.h"
+#include "foundation/TModulJezyka.h"
+#include "foundation/TObslugaZasobow.h"
+#include "foundation/TOpcjeProgramuRejestr.h"
+#include "link/TMorvConnection.h"
+#include "link/TSerialPort.h"
+#include "pages/TFrmPGKomunikaty.h"
+#include "pages/TSplashForm.h"
+#include "platform/rcdata/RcData.h"
+#include "platform/vcl/EInvalidGraphic.h"
+#include "platform/vcl/TApplication.h"
+#include "platform/vcl/TCircularProgress.h"
+#include "platform/vcl/TCustomPanel.h"
+#include "platform/vcl/TMenuItem.h"
+#include "platform/vcl/TPageControl.h"
+#include "platform/vcl/TPngImage.h"
+#include "platform/vcl/TProgressBar.h"
+#include "platform/vcl/TTabSheet.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <cstdlib>
+#include <ctime>
+
+#include <cmath>
+
 TFrmGui* FrmGui = nullptr;
 
-TFrmGui::TFrmGui(TComponent* AOwner) : TForm(AOwner)
+const QString TFrmGui::OptionsKey = QStringLiteral("Software\\PELM\\PELM-VUSK");
+
+namespace {
+
+// The splash picture in the embedded data.
+constexpr int SplashPictureId = 9991;
+// The section title bars as designed, and the darker blue they get.
+constexpr TColor DesignedTitleBarColour = 14781982;
+constexpr TColor TitleBarColour = 11224593;
+
+} // namespace
+
+TFrmGui::TFrmGui(TComponent* AOwner) : TForm(AOwner), Clock([] { return QDateTime::currentDateTime(); })
 {
     SetName(QStringLiteral("FrmGui"));
-    SetCaption(QStringLiteral("PELM-VUSK"));
-    resize(1024, 700);
+    BuildForm();
+
+    FResources = std::make_unique<TObslugaZasobow>();
+    FLanguageModule = std::make_unique<TModulJezyka>();
+    FOptions = std::make_unique<TOpcjeProgramuRejestr>();
+
+    if (!SplashForm)
+        SplashForm = new TSplashForm(this);
+    if (SplashForm && SplashForm->LoadPicture(SplashPictureId)) {
+        SplashForm->ReleaseOnTimer = true;
+        SplashForm->Show();
+    }
+    FSwitchPanelImages = LoadPictures(5016, 6);
+    FSwitchPanelLedImages = LoadPictures(5022, 11);
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+
+    menuAdministracja->SetVisible(false);
+    FSystemSettings.Language = 3;
+    SetDoubleBuffered(true);
+    SetPosition(poScreenCenter);
+    for (TPanel* panel : { pnlTrybPracy, pnlStanStacyjki }) {
+        panel->Font()->SetSize(9);
+        panel->Font()->SetStyle(TFontStyles{ fsBold });
+    }
+    pnlTrybPracy->SetShowHint(true);
+    DarkenTitleBars();
+
+    FController = std::make_unique<TSterownik>(TControllerEventHandler(this, &TFrmGui::OnControllerEvent));
+    FController->DigitalSwitchPanel = FProgramOptions.DigitalSwitchPanel;
+    BindLink();
+
+    N5->SetVisible(true);
+    BlueTooth1->SetVisible(true);
+    FFirmwareMode = false;
+    FConnectingMode = false;
+    ShowProgressBar(false);
+    menuFullScreenView->SetVisible(true);
+    menuFullScreenView->SetEnabled(true);
+    SetColor(14210496);
+    menuJezyk->SetVisible(true);
+    pgctrlMapyZakladki->SetActivePage(tbsMapaTabela);
+    pgctrlObd->SetActivePage(tbsObdUstawienia);
+    Application->SetHintHidePause(10000);
+    menuSprawdzAktualizacje->SetVisible(false);
+    tbsCentralkaCyfrowa->SetTabVisible(false);
+    tbsWyborParametrow->SetTabVisible(false);
+    MenuNozzleCalc->SetVisible(false);
+    MenuTools->SetVisible(false);
+
+    FHistoryWindow = new TFrmPGKomunikaty(this);
+}
+
+std::vector<std::unique_ptr<TPngImage>> TFrmGui::LoadPictures(int FirstId, int Count)
+{
+    std::vector<std::unique_ptr<TPngImage>> pictures;
+    for (int id = FirstId; id < FirstId + Count; ++id) {
+        const std::optional<QByteArray> data = RcData::Load(id);
+        if (!data)
+            throw EInvalidGraphic(QStringLiteral("The picture %1 is missing").arg(id));
+        pictures.push_back(std::make_unique<TPngImage>());
+        pictures.back()->LoadFromStream(*data);
+    }
+    return pictures;
+}
+
+TFrmGui::~TFrmGui()
+{
+    // The link closes with the window: the model must not hear of it then.
+    FWiring.reset();
+    MorvConnection1->Close();
+    if (FrmGui == this)
+        FrmGui = nullptr;
+}
+
+void TFrmGui::DarkenTitleBars()
+{
+    for (int i = 0; i < ComponentCount(); ++i) {
+        auto* panel = dynamic_cast<TPanel*>(Components(i));
+        if (!panel || panel->ParentBackground() || panel->ParentColor() || panel->ParentFont() || !panel->ShowCaption()
+            || panel->Alignment() != taCenter || panel->BevelOuter() != bvNone
+            || panel->Color() != DesignedTitleBarColour || panel->Font()->Color() != 0xFFFFFF
+            || !panel->Font()->Style().Contains(fsBold))
+            continue;
+        panel->SetColor(TitleBarColour);
+    }
+}
+
+void TFrmGui::BindLink()
+{
+    MorvConnection1 = new TMorvConnection(this);
+    MorvConnection1->SetName(QStringLiteral("MorvConnection1"));
+    SerialPort1 = new TSerialPort(this);
+    SerialPort1->SetName(QStringLiteral("SerialPort1"));
+    MorvConnection1->SetCommPort(SerialPort1);
+    FWiring = std::make_unique<TModelLinkWiring>(*MorvConnection1, *FController);
+    FWiring->Bind();
+    MorvConnection1->OnOpen = TCommOpenEvent(this, &TFrmGui::OnLinkOpen);
+}
+
+void TFrmGui::AdjustClientRect(TRect& Rect) const
+{
+    const QRect client = contentsRect();
+    Rect = { client.left(), client.top(), client.right() + 1, client.bottom() + 1 };
+}
+
+void TFrmGui::DoCreate()
+{
+    ReadLanguageOption();
+    LoadCurrentProgramOptions();
+    FLanguageModule->LoadLanguage(FSystemSettings.Language);
+    TForm::DoCreate();
+}
+
+void TFrmGui::DoShow()
+{
+    TForm::DoShow();
+    LoadWindowState();
+}
+
+void TFrmGui::OnLinkOpen(TObject*, const QString& PortName, std::uint32_t Result)
+{
+    FConnectionParams.ConnectAtStart = Result == 0 ? 1 : 0;
+    FController->StartAfterPortOpen(MorvConnection1, PortName, Result);
+}
+
+QString TFrmGui::ProductCaption(int Kind) const
+{
+    if (Kind == 1)
+        return {};
+    return QStringLiteral("PELM VUSK ver. %1").arg(QCoreApplication::applicationVersion());
+}
+
+void TFrmGui::ShowProgressBar(bool Visible)
+{
+    ProgressBar1->SetVisible(Visible);
+    pbLaczenie->SetVisible(Visible);
+    PageControlMain->SetVisible(!Visible);
+    if (!Visible)
+        ProgressBar1->SetStyle(pbstMarquee);
+    FProgressColumnPercent = Visible ? 100.0 / 3 : 0;
+    pnlPostep->SetBounds(0, 0, static_cast<int>(pnlStatusBar->Width() * FProgressColumnPercent / 100), 26);
+}
+
+void TFrmGui::SetProgressPosition(double Fraction)
+{
+    pbLaczenie->SetEnabled(false);
+    pbLaczenie->SetPosition(static_cast<int>(std::lround(TCircularProgress::SegmentCount * Fraction)));
+    ProgressBar1->SetStyle(pbstNormal);
+    ProgressBar1->SetPosition(
+        static_cast<int>(std::lround(Fraction * (ProgressBar1->Max() - ProgressBar1->Min()) + ProgressBar1->Min())));
+}
+
+void TFrmGui::ShowChildWindow(TForm* Form, bool Show, TPosition Position, bool Translate)
+{
+    if (!Show) {
+        Form->Close();
+        return;
+    }
+    if (!Form->isVisible())
+        Form->SetPosition(Position);
+    if (Translate)
+        FLanguageModule->TranslateForm(Form);
+    QScreen* screen = QGuiApplication::screenAt(Form->frameGeometry().center());
+    if (!screen)
+        screen = Form->screen();
+    if (!screen)
+        screen = this->screen();
+    // A minimised window comes back as it was before: maximised or normal.
+    if (Form->isMinimized()) {
+        Form->setWindowState(Form->windowState() & ~Qt::WindowMinimized);
+        Form->Show();
+        return;
+    }
+    // Shown first: the window's frame is known only then.
+    Form->Show();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect placed = Form->frameGeometry();
+    int left = placed.left() + std::min(0, area.right() - placed.right());
+    int top = placed.top() + std::min(0, area.bottom() - placed.bottom());
+    left = std::max(left, area.left());
+    top = std::max(top, area.top());
+    if (left != placed.left() || top != placed.top())
+        Form->move(left, top);
 }

@@ -253,12 +253,12 @@ void TSterownik::RestoreArchiveView(const TArchiveContent& Content)
     }
     if (v > 2)
         CopyInto(Bank2Correction, s[secRpmCorrection2]);
-    NotifyOwner(ceArchiveMapsLoaded, 0, 0);
+    NotifyOwner(ceArchiveIdentityLoaded, 0, 0);
 
     const bool info = v > 4 && Content.ObdModuleInfo;
     if (info) {
         CopyInto(ObdModuleSettings, Content.ObdModuleInfo->mid(ObdIdentitySize));
-        NotifyOwner(ceObdModuleSettings, 0, 0);
+        NotifyOwner(ceDtcReactionListChanged, 0, 0);
     }
     UpdateSettingsAvailability();
     NotifyOwner(ceArchiveSettings1, 0, 0);

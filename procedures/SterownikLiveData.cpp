@@ -127,6 +127,9 @@ void TSterownik::ProcessLiveData(const std::uint8_t* Packet, std::uint32_t Lengt
     LastFlagWord = FlagWord = word;
     EventGroup = record.EventGroup();
     EventFlags = record.EventFlags();
+    PreviousSwitchPanelAlarmCode = SwitchPanelAlarmCode;
+    SwitchPanelAlarmCode
+        = EventGroup == 13 || EventGroup == 21 || EventGroup == 30 || EventGroup == 253 ? EventFlags : 0;
     if (length >= 12)
         StatusLevel = StatusLevelOf(EventGroup, EventFlags, oldLevel);
     LiveRecord[0] = static_cast<std::uint8_t>((LiveRecord[0] & 0x7F) | (StatusLevel != 0 ? 0x80 : 0));
@@ -164,7 +167,7 @@ void TSterownik::ProcessLiveData(const std::uint8_t* Packet, std::uint32_t Lengt
         StatusByte = EventFlags;
         ActiveBlock[TIdentyfikacjaSterownika::InjectorMask] = static_cast<std::uint8_t>(EventFlags);
         if (EventFlags != oldFlags || oldGroup != 255)
-            NotifyOwner(ceInjectorMaskReported, 0, 0);
+            NotifyOwner(ceLiveStatusChanged, 0, 0);
         break;
     default:
         break;

@@ -149,7 +149,7 @@ void TKalibracja::End(int Code)
 {
     EndCode = Code;
     FModel.PlayCalibrationStepSound();
-    FModel.NotifyOwner(ceCalibrationStepEnded, 0, 0);
+    FModel.NotifyOwner(ceCalibrationFailed, 0, 0);
     Stop();
 }
 
@@ -175,7 +175,7 @@ void TKalibracja::Cycle(int Status)
         UpdateTableMultiplier(now);
     if (!CheckFuel() || !CheckConditions(now))
         return;
-    FModel.NotifyOwner(ceTestResult, 0, 0);
+    FModel.NotifyOwner(ceCalibrationQuestion, 0, 0);
     if (!Pause())
         return;
     TakeSample(now);
@@ -267,7 +267,7 @@ bool TKalibracja::CheckConditions(const TReadings& Now)
     }
     if (ConditionCode == ccMet)
         return true;
-    FModel.NotifyOwner(ceTestResult, 0, 0);
+    FModel.NotifyOwner(ceCalibrationQuestion, 0, 0);
     return false;
 }
 
@@ -285,7 +285,7 @@ bool TKalibracja::Pause()
     if (PauseShowsProgress) {
         StageGroup = 2;
         ++ProgressPosition;
-        FModel.NotifyOwner(ceCalibrationPrompt, 0, 0);
+        FModel.NotifyOwner(ceCalibrationProgress, 0, 0);
     }
     return false;
 }
@@ -383,5 +383,5 @@ void TKalibracja::ReportProgress()
         return;
     }
     OverallProgress = CalibrationStep * 10;
-    FModel.NotifyOwner(ceCalibrationPrompt, 0, 0);
+    FModel.NotifyOwner(ceCalibrationProgress, 0, 0);
 }

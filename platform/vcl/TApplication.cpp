@@ -36,7 +36,7 @@ void TApplication::Run()
 {
     if (terminated_)
         return;
-    if (mainForm_)
+    if (mainForm_ && FShowMainForm)
         mainForm_->Show();
     if (!terminated_)
         QCoreApplication::exec();

@@ -40,10 +40,18 @@ public:
             throw;
         }
         FormCreated(Reference);
+        static_cast<TForm*>(Reference)->DoCreate();
     }
 
     TForm* MainForm() const { return mainForm_; }
     void ForgetMainForm() { mainForm_ = nullptr; }
+
+    // Whether Run shows the main form.
+    bool ShowMainForm() const { return FShowMainForm; }
+    void SetShowMainForm(bool Value) { FShowMainForm = Value; }
+    // How long a hint stays up, in milliseconds.
+    int HintHidePause() const { return FHintHidePause; }
+    void SetHintHidePause(int Value) { FHintHidePause = Value; }
 
     QString Title() const { return title_; }
     void SetTitle(const QString& Value) { title_ = Value; }
@@ -73,6 +81,8 @@ private:
     bool terminated_ = false;
     QString title_;
     std::unique_ptr<QApplication> ownApp_;
+    bool FShowMainForm = true;
+    int FHintHidePause = 2500;
 };
 
 extern TApplication* Application;

@@ -17,7 +17,18 @@ QString TEdit::Text() const
 
 void TEdit::SetText(const QString& Value)
 {
+    TWinControl::SetCaption(Value);
     FLine->setText(Value);
+}
+
+bool TEdit::ReadOnly() const
+{
+    return FLine->isReadOnly();
+}
+
+void TEdit::SetReadOnly(bool Value)
+{
+    FLine->setReadOnly(Value);
 }
 
 bool TEdit::Modified() const

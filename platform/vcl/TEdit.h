@@ -16,6 +16,9 @@ public:
 
     QString Text() const;
     void SetText(const QString& Value);
+    void SetCaption(const QString& Value) override { SetText(Value); }
+    bool ReadOnly() const;
+    void SetReadOnly(bool Value);
     // Set when the user changed the text since it was last set or cleared.
     bool Modified() const;
     void SetModified(bool Value);

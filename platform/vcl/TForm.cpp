@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QScreen>
 
 TForm::TForm(TComponent* AOwner) : TWinControl(AOwner)
 {
@@ -78,8 +79,7 @@ void TForm::closeEvent(QCloseEvent* event)
     if (!CloseQuery())
         return;
     TCloseAction action = caHide;
-    if (OnClose)
-        OnClose(this, action);
+    DoClose(action);
     if (Application && Application->MainForm() == this) {
         if (action == caNone)
             return;
@@ -106,8 +106,111 @@ void TForm::closeEvent(QCloseEvent* event)
 void TForm::showEvent(QShowEvent* event)
 {
     TWinControl::showEvent(event);
-    if (OnShow && !event->spontaneous())
+    if (event->spontaneous())
+        return;
+    PlaceAtFirstShow();
+    DoShow();
+}
+
+void TForm::PlaceAtFirstShow()
+{
+    if (FShownOnce)
+        return;
+    FShownOnce = true;
+    QWidget* centre = nullptr;
+    if (FPosition == poMainFormCenter && Application && Application->MainForm() != this)
+        centre = Application->MainForm();
+    if (FPosition == poOwnerFormCenter)
+        centre = dynamic_cast<QWidget*>(Owner());
+    QRect area;
+    if (centre && centre->isVisible())
+        area = centre->frameGeometry();
+    else if (FPosition != poDesigned && screen())
+        area = screen()->availableGeometry();
+    if (area.isValid())
+        move(area.center() - rect().center());
+}
+
+void TForm::DoCreate()
+{
+    if (OnCreate)
+        OnCreate(this);
+}
+
+void TForm::DoShow()
+{
+    if (OnShow)
         OnShow(this);
+}
+
+void TForm::DoClose(TCloseAction& Action)
+{
+    if (OnClose)
+        OnClose(this, Action);
+}
+
+void TForm::KeyDown(std::uint16_t& Key, TShiftState Shift)
+{
+    if (OnKeyDown)
+        OnKeyDown(this, Key, Shift);
+}
+
+void TForm::KeyUp(std::uint16_t& Key, TShiftState Shift)
+{
+    if (OnKeyUp)
+        OnKeyUp(this, Key, Shift);
+}
+
+void TForm::Resize()
+{
+    if (OnResize)
+        OnResize(this);
+}
+
+void TForm::Deactivate()
+{
+    if (OnDeactivate)
+        OnDeactivate(this);
+}
+
+void TForm::resizeEvent(QResizeEvent* event)
+{
+    TWinControl::resizeEvent(event);
+    Resize();
+}
+
+void TForm::changeEvent(QEvent* event)
+{
+    TWinControl::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        Deactivate();
+}
+
+void TForm::SetFormStyle(TFormStyle Value)
+{
+    FFormStyle = Value;
+    setWindowFlag(Qt::WindowStaysOnTopHint, Value == fsStayOnTop);
+}
+
+void TForm::SetConstraints(const TSizeConstraints& Value)
+{
+    FConstraints = Value;
+    setMinimumSize(Value.MinWidth, Value.MinHeight);
+    setMaximumSize(Value.MaxWidth > 0 ? Value.MaxWidth : QWIDGETSIZE_MAX,
+        Value.MaxHeight > 0 ? Value.MaxHeight : QWIDGETSIZE_MAX);
+}
+
+bool TForm::OfferKey(QKeyEvent* Key)
+{
+    std::uint16_t code = VirtualKeys::FromQtKey(Key->key());
+    if (code == 0)
+        return false;
+    const TShiftState shift = TShiftState::FromQt(Key->modifiers());
+    if (Key->type() == QEvent::KeyPress)
+        KeyDown(code, shift);
+    else
+        KeyUp(code, shift);
+    return code == 0;
 }
 
 void TForm::hideEvent(QHideEvent* event)
@@ -119,6 +222,10 @@ void TForm::hideEvent(QHideEvent* event)
 
 bool TForm::eventFilter(QObject* Watched, QEvent* Event)
 {
+    const bool keyEvent = Event->type() == QEvent::KeyPress || Event->type() == QEvent::KeyRelease;
+    if (keyEvent && Watched->isWidgetType() && static_cast<QWidget*>(Watched)->window() == this
+        && (FKeyPreview || Watched == this) && OfferKey(static_cast<QKeyEvent*>(Event)))
+        return true;
     if (Event->type() != QEvent::KeyPress || !Watched->isWidgetType()
         || static_cast<QWidget*>(Watched)->window() != this)
         return TWinControl::eventFilter(Watched, Event);

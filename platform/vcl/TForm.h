@@ -1,10 +1,24 @@
 #pragma once
+#include "platform/vcl/TKeyEvent.h"
 #include "platform/vcl/TNotifyEvent.h"
 #include "platform/vcl/TWinControl.h"
 
 #include <QPointer>
 
+class QKeyEvent;
+
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
+// Where a form opens the first time it is shown.
+enum TPosition { poDesigned, poScreenCenter, poMainFormCenter, poOwnerFormCenter };
+enum TFormStyle { fsNormal, fsStayOnTop };
+
+// The smallest and largest size a form may take; 0 leaves a side free.
+struct TSizeConstraints {
+    int MinWidth = 0;
+    int MinHeight = 0;
+    int MaxWidth = 0;
+    int MaxHeight = 0;
+};
 
 using TCloseEvent = TClosure<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = TClosure<void(TObject* Sender, bool& CanClose)>;
@@ -34,13 +48,42 @@ public:
     int ModalResult() const { return FModalResult; }
     void SetModalResult(int Value) { FModalResult = Value; }
 
+    TPosition Position() const { return FPosition; }
+    void SetPosition(TPosition Value) { FPosition = Value; }
+    TFormStyle FormStyle() const { return FFormStyle; }
+    void SetFormStyle(TFormStyle Value);
+    const TSizeConstraints& Constraints() const { return FConstraints; }
+    void SetConstraints(const TSizeConstraints& Value);
+    // On: the form sees the keys of its controls first (KeyDown, KeyUp).
+    bool KeyPreview() const { return FKeyPreview; }
+    void SetKeyPreview(bool Value) { FKeyPreview = Value; }
+
+    // The creation step: the application runs it once the constructor of a
+    // form it creates has returned.
+    virtual void DoCreate();
+
+    TNotifyEvent OnCreate;
     TNotifyEvent OnShow;
     TNotifyEvent OnHide;
     TNotifyEvent OnDestroy;
     TCloseEvent OnClose;
     TCloseQueryEvent OnCloseQuery;
+    TNotifyEvent OnResize;
+    TNotifyEvent OnDeactivate;
+    TKeyEvent OnKeyDown;
+    TKeyEvent OnKeyUp;
 
 protected:
+    virtual void DoShow();
+    virtual void DoClose(TCloseAction& Action);
+    // A key went down or up in the form, or in one of its controls while
+    // KeyPreview is on; setting Key to 0 keeps the control from it.
+    virtual void KeyDown(std::uint16_t& Key, TShiftState Shift);
+    virtual void KeyUp(std::uint16_t& Key, TShiftState Shift);
+    virtual void Resize();
+    virtual void Deactivate();
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -51,6 +94,15 @@ protected:
 private:
     void FocusChanged(QWidget* Old, QWidget* Now);
 
+    // The key event for KeyDown or KeyUp; true when the handler took it.
+    bool OfferKey(QKeyEvent* Key);
+    void PlaceAtFirstShow();
+
     QPointer<TWinControl> FActiveControl;
+    TPosition FPosition = poDesigned;
+    TFormStyle FFormStyle = fsNormal;
+    TSizeConstraints FConstraints;
+    bool FKeyPreview = false;
+    bool FShownOnce = false;
     int FModalResult = 0;
 };

@@ -162,12 +162,12 @@ TEST_F(ObdReplies, ModuleSettingsBlockLoadsTheModuleListOnlyFromTheModule)
     block[218] = 0x00;
     block[219] = 0x03;
     Obd(5, 139, block);
-    EXPECT_FALSE(Recorder.Has(ceObdModuleSettings)) << "the controller has no module block";
+    EXPECT_FALSE(Recorder.Has(ceDtcReactionListChanged)) << "the controller has no module block";
     Obd(6, 139, block);
     EXPECT_EQ(Model.ObdModuleSettings[219], 0x03);
     EXPECT_EQ(Model.ModuleDtcList[0], -1);
     EXPECT_EQ(Model.ModuleDtcList[1], 0x0300);
-    EXPECT_TRUE(Recorder.Has(ceObdModuleSettings));
+    EXPECT_TRUE(Recorder.Has(ceDtcReactionListChanged));
 }
 
 TEST_F(ObdReplies, RepliesOfAnyLengthAndContentStayWithinTheirBytes)

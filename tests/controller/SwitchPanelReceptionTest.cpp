@@ -162,3 +162,20 @@ TEST_F(SwitchPanelReception, PacketsAndLossesOfThePanel)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SwitchPanelReception, TheAnsweredFlagFollowsThePanelsPackets)
+{
+    EXPECT_EQ(Model.DigitalSwitchPanel, 1) << "on until the options are read";
+    EXPECT_EQ(Model.SwitchPanelAnswered, 0);
+    MeetSwitchPanel();
+    EXPECT_EQ(Model.SwitchPanelAnswered, 1);
+    Model.StartConnectProcedure(false, false);
+    EXPECT_EQ(Model.SwitchPanelAnswered, 0) << "a new connection asks again";
+    MeetSwitchPanel();
+    Link.Close();
+    EXPECT_EQ(Model.SwitchPanelAnswered, 0) << "a closed link forgets it";
+}
+
+} // namespace

@@ -84,14 +84,14 @@ TEST_F(CalibrationRun, IdleCalibrationMatchesTheGasMultiplier)
     const TKalibracja& run = Model.Calibration;
     EXPECT_TRUE(run.CalibrationSucceeded);
     EXPECT_EQ(run.CalibrationStep, 16);
-    EXPECT_EQ(Count(ceCalibrationStepEnded), 0);
+    EXPECT_EQ(Count(ceCalibrationFailed), 0);
     std::vector<int> calibrationEvents;
     for (const auto& e : Recorder.Events)
-        if (e.Code == ceTestResult || e.Code == ceCalibrationPrompt || e.Code == ceCalibrationLastStep)
+        if (e.Code == ceCalibrationQuestion || e.Code == ceCalibrationProgress || e.Code == ceCalibrationLastStep)
             calibrationEvents.push_back(e.Code);
-    EXPECT_EQ(calibrationEvents.front(), ceTestResult) << "the first cycle reports the conditions";
+    EXPECT_EQ(calibrationEvents.front(), ceCalibrationQuestion) << "the first cycle reports the conditions";
     EXPECT_EQ(calibrationEvents.back(), ceCalibrationLastStep);
-    EXPECT_GT(Count(ceCalibrationPrompt), 300);
+    EXPECT_GT(Count(ceCalibrationProgress), 300);
     EXPECT_DOUBLE_EQ(run.Results.ReferenceTime, 3.0) << "the extremes of the spread cylinders left out";
     EXPECT_EQ(Engine.Setting(52) | Engine.Setting(53) << 8, 6000);
     EXPECT_NEAR(Engine.Multiplier(), 1.10, 0.015);
@@ -126,7 +126,7 @@ TEST_F(CalibrationRun, StopRestoresTheHeldSetting)
     EXPECT_FALSE(Engine.CalibrationMode());
     EXPECT_TRUE(Logged(QStringLiteral("NIEPOWODZENIEM")));
     Model.StopCalibration();
-    EXPECT_EQ(Count(ceCalibrationStepEnded), 0) << "a stop is no end";
+    EXPECT_EQ(Count(ceCalibrationFailed), 0) << "a stop is no end";
 }
 
 // Cylinders that read alike are all extremes of the samples: the reference
@@ -172,7 +172,7 @@ TEST_F(CalibrationRun, AsksUntilConfirmedAndWaitsForFuel)
         Cycle();
     EXPECT_EQ(Model.Calibration.ConditionCode, TKalibracja::ccSpeedHigh);
     EXPECT_EQ(Model.Calibration.CalibrationStep, 0);
-    EXPECT_EQ(Count(ceTestResult), 5);
+    EXPECT_EQ(Count(ceCalibrationQuestion), 5);
 
     Model.ConfirmCalibrationPrompt(TKalibracja::pkSpeed);
     Cycle();
@@ -226,7 +226,7 @@ TEST_F(CalibrationRun, BadConditionsEndTheRun)
             Cycle();
         EXPECT_FALSE(Model.Calibration.Calibrating) << c.Name;
         EXPECT_EQ(Model.Calibration.EndCode, c.EndCode) << c.Name;
-        EXPECT_EQ(Count(ceCalibrationStepEnded), 1) << c.Name;
+        EXPECT_EQ(Count(ceCalibrationFailed), 1) << c.Name;
         EXPECT_EQ(Engine.InjectorMask(), 255) << c.Name;
     }
 }

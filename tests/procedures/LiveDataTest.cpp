@@ -110,9 +110,9 @@ TEST_F(LiveData, StatusLevelAndEventsAreEdgeTriggered)
     Feed(Record({ Status(0, 255, 0x0D) }));
     EXPECT_EQ(Model.StatusByte, 0x0D);
     EXPECT_EQ(Model.ActiveBlock[TIdentyfikacjaSterownika::InjectorMask], 0x0D);
-    EXPECT_EQ(Count(ceInjectorMaskReported, 0), 1) << "a steady report raises it once";
+    EXPECT_EQ(Count(ceLiveStatusChanged, 0), 1) << "a steady report raises it once";
     Feed(Record({ Status(0, 255, 0x0F) }));
-    EXPECT_EQ(Count(ceInjectorMaskReported, 0), 2);
+    EXPECT_EQ(Count(ceLiveStatusChanged, 0), 2);
 }
 
 TEST_F(LiveData, MapFragmentsLandInTheirPageWithinBounds)
@@ -222,6 +222,28 @@ TEST(LiveRecordView, ItemsStartAfterEachOtherAndAreCutAtTheEnd)
     EXPECT_EQ(cut.Item(TDaneBiezace::iC).Count, 2u);
     EXPECT_FALSE(cut.Item(TDaneBiezace::iC).HasWord(2));
     EXPECT_EQ(cut.Item(TDaneBiezace::iC).Byte(3), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LiveData, TheSwitchPanelAlarmCodeKeepsTheFrameBefore)
+{
+    struct Step {
+        int group;
+        int flags;
+        int alarm;
+    };
+    const Step steps[] = { { 13, 5, 5 }, { 1, 3, 0 }, { 21, 2, 2 }, { 30, 7, 7 }, { 253, 4, 4 }, { 20, 1, 0 } };
+    int previous = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.group);
+        Feed(Record({ Status(0, step.group, step.flags) }));
+        EXPECT_EQ(Model.SwitchPanelAlarmCode, step.alarm);
+        EXPECT_EQ(Model.PreviousSwitchPanelAlarmCode, previous);
+        previous = step.alarm;
+    }
 }
 
 } // namespace

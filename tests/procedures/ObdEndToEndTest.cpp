@@ -185,7 +185,7 @@ TEST_P(ObdModuleEndToEnd, TheModulesAutoEraseListIsLoadedEditedAndWrittenBack)
     // The first status frame opens a session; the module's identity brings
     // its settings block.
     Port->Feed(Module.StatusFrame());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Saw(ceObdModuleSettings); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Saw(ceDtcReactionListChanged); }, 5000));
     ASSERT_EQ(Model.SpecialDtcCodeCount(), 2);
     Model.NormalizeDtcLists(Model.SpecialDtcCodeCount() + 1);
 

@@ -102,7 +102,7 @@ TEST(SterownikArchive, RecordingFileRestoresTheModelWithItsEventsInOrder)
 
     Model b;
     b.model.LoadArchive(1, name, false);
-    const std::vector<int> expected = { ceHistoryRead, ceErrorListsRead, ceOperatingLogLoaded, ceArchiveMapsLoaded,
+    const std::vector<int> expected = { ceHistoryRead, ceErrorListsRead, ceOperatingLogLoaded, ceArchiveIdentityLoaded,
         ceArchiveSettings1, ceArchiveSettings2, ceVehicleInfoRead, ceHistoryRead, ceRecordingLoaded, ceArchiveLoaded };
     std::vector<int> got;
     for (int code : b.events.Codes)
@@ -302,7 +302,7 @@ TEST(SterownikArchive, WithoutAControllerAnUploadShowsTheFile)
         (b.model.*open)();
         EXPECT_TRUE(b.model.ArchiveMode());
         EXPECT_EQ(b.events.Codes.back(), ceArchiveLoaded);
-        EXPECT_EQ(std::count(b.events.Codes.begin(), b.events.Codes.end(), ceArchiveMapsLoaded), 1);
+        EXPECT_EQ(std::count(b.events.Codes.begin(), b.events.Codes.end(), ceArchiveIdentityLoaded), 1);
         EXPECT_EQ(std::count(b.events.Codes.begin(), b.events.Codes.end(), ceArchiveUploadStarted), 0);
         EXPECT_FALSE(b.model.ArchiveApply());
         EXPECT_EQ(b.model.GetUploadBlockCount(), 0);

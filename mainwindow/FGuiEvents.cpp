@@ -1,0 +1,347 @@
+// What the main window does with each event of the controller model.
+#include "controller/TLinkClosedInfo.h"
+#include "controller/TSterownik.h"
+#include "foundation/LanguageKeys.h"
+#include "foundation/TModulJezyka.h"
+#include "link/TMorvConnection.h"
+#include "mainwindow/FGui.h"
+#include "platform/vcl/MessageBoxFlags.h"
+#include "platform/vcl/TComboBox.h"
+#include "platform/vcl/TCustomPanel.h"
+#include "platform/vcl/TDialogs.h"
+#include "platform/vcl/TEdit.h"
+#include "platform/vcl/TMemo.h"
+#include "platform/vcl/TMenuItem.h"
+#include "platform/vcl/TPageControl.h"
+#include "platform/vcl/TProgressBar.h"
+#include "platform/vcl/TTabSheet.h"
+#include "platform/vcl/TTimer.h"
+#include "procedures/TRekordZmiana.h"
+
+#include <QApplication>
+
+using LanguageKeys::PackTag;
+
+namespace {
+
+constexpr int FirmwareReplacing = 67;
+constexpr int ReplacedSuccessfully = 8;
+// Live frames in a row without a wait reason after which the message line clears.
+constexpr int QuietFramesToClear = 50;
+// Kinds of change-history records the wizard check reads.
+constexpr int DefaultSettingsRecord = 3;
+constexpr int FirmwareChangeRecord = 4;
+constexpr int CalibrationRecord = 6;
+
+void SetMemoByTag(TModulJezyka& Language, TMemo* Memo, std::int32_t Tag)
+{
+    Memo->Font()->SetColor(0);
+    Language.SetControlTextByTag(Memo, Tag);
+}
+
+} // namespace
+
+void TFrmGui::OnControllerEvent(TControllerEvent Code, std::intptr_t Data, std::intptr_t)
+{
+    switch (Code) {
+    case ceArchiveLoaded:
+        ApplyFileModeToControls();
+        ClearInfoMessage();
+        break;
+    case ceIdentified:
+    case ceArchiveIdentityLoaded:
+        OnIdentification(Code);
+        break;
+    case ceLiveData:
+        if (Data)
+            OnLiveFrame();
+        break;
+    case ceLinkClosed:
+        OnLinkClosed(Data);
+        break;
+    case ceLinkResult:
+        HandleLinkResult();
+        break;
+    case ceHistoryRead:
+        if (FController->ConnectStage() < 10)
+            CheckWizardAfterHistory();
+        break;
+    case ceErrorListsRead:
+        CountErrors();
+        break;
+    case ceFirmwareBlockSent:
+        pbarAktualizacja->SetPosition(static_cast<int>(FController->UploadPosition()));
+        SetMemoByTag(*FLanguageModule, memoInfoBoot, PackTag(10, FirmwareReplacing, 3));
+        break;
+    case ceFirmwareUploadEnded:
+        OnUploadEnded(Data, memoInfoBoot, pbarAktualizacja);
+        break;
+    case ceSettingsAfterRestart:
+        tmrNastawyDomyslne->SetEnabled(true);
+        break;
+    case ceArchiveBlockConfirmed:
+        OnArchiveBlockConfirmed();
+        break;
+    case ceArchiveUnreadable:
+        Warn(34);
+        break;
+    case ceArchiveInvalid:
+        Warn(46);
+        break;
+    case cePortOpening:
+        menuPolaczRozlaczCaption(true);
+        break;
+    case ceObdModuleIdentified:
+    case ceArchiveObdIdentity:
+        FLanguageModule->SetControlTextByTag(memModulOBDInfo, 0);
+        ApplyTabVisibility(true);
+        break;
+    case ceObdFirmwareBlockSent:
+        pbarAktualizacjaObd->SetPosition(static_cast<int>(FController->UploadPosition()));
+        FLanguageModule->SetControlTextByTag(memModulOBDInfo, PackTag(10, FirmwareReplacing, 3));
+        break;
+    case ceObdFirmwareUploadEnded:
+        tmrObslugaOBD->SetEnabled(true);
+        OnUploadEnded(Data, memModulOBDInfo, pbarAktualizacjaObd);
+        break;
+    case ceObdModuleOnly:
+        pgctrlObd->SetActivePage(tbsObdUstawienia);
+        SetConnectingMode(false);
+        break;
+    case ceActiveBlockSet:
+        OnDeviceMenus();
+        break;
+    case ceMasterOrSlave:
+        menuMasterSlave->SetVisible(true);
+        break;
+    case ceSingleController:
+        menuMasterSlave->SetVisible(false);
+        break;
+    case ceArchiveNewerLayout:
+        Warn(73);
+        break;
+    case ceSwitchTestNeedsFirmware:
+        Warn(82, QStringLiteral("%1 54"));
+        break;
+    case ceSwitchTestImpossible:
+        Warn(83);
+        break;
+    case ceSettingsWrittenOnce:
+        tmrKomunikatRIRUDAZ->SetEnabled(true);
+        break;
+    default:
+        // Among them 44 and 64: no sender of the model raises either, and
+        // the window has nothing to show for them.
+        break;
+    }
+}
+
+void TFrmGui::Warn(int MessageKey, const QString& Suffix)
+{
+    QString text = Text(11, MessageKey);
+    if (!Suffix.isEmpty())
+        text = Suffix.arg(text);
+    Dialogs().MessageBox(QApplication::activeWindow() ? QApplication::activeWindow() : this, text,
+        QStringLiteral("PELM VUSK"), MB_OK | MB_ICONWARNING);
+}
+
+void TFrmGui::OnUploadEnded(std::intptr_t State, TMemo* Memo, TProgressBar* Bar)
+{
+    Bar->SetPosition(Bar->Min());
+    // The same event ends an upload that a pulled cable broke off: only a
+    // finished one is reported as a success.
+    if (State != usFinished)
+        return;
+    SetMemoByTag(*FLanguageModule, Memo, PackTag(11, ReplacedSuccessfully, 3));
+    if (Memo == memoInfoBoot)
+        ShowInfoMessage(PackTag(11, ReplacedSuccessfully, 3));
+}
+
+void TFrmGui::OnArchiveBlockConfirmed()
+{
+    // The counts are the model's own at this moment: writes confirmed after
+    // the upload started count too.
+    const int queued = FController->GetUploadBlockCount();
+    if (queued == 0 || FController->GetUploadedBlockCount() != queued)
+        return;
+    ShowInfoMessage(PackTag(11, 27, 3));
+    FController->FinishArchiveUpload();
+}
+
+void TFrmGui::OnLinkClosed(std::intptr_t Data)
+{
+    const auto* info = reinterpret_cast<const TLinkClosedInfo*>(Data);
+    if (!info || info->Reason == ccReasonReOpen)
+        return;
+    menuPolaczRozlaczCaption(MorvConnection1->IsValid());
+}
+
+void TFrmGui::CountErrors()
+{
+    FErrorCount = 0;
+    FWarningCount = 0;
+    for (const auto* list : { &FController->ControllerErrors, &FController->CountedControllerErrors })
+        for (const TBladSterownika& error : *list) {
+            const int kind = error.IsWarning();
+            if (kind == 0)
+                ++FErrorCount;
+            else if (kind == 1)
+                ++FWarningCount;
+        }
+    if (PageControlMain->ActivePage() != tbsBledy)
+        PageControlMain->update();
+}
+
+void TFrmGui::OnIdentification(TControllerEvent Code)
+{
+    ShowOperatingTimes();
+    if (FController->ConnectStage() >= 10)
+        return;
+    const TIdentyfikacjaSterownika& block = FController->ActiveBlock;
+    const QString model = TSterownik::ModelName(block);
+    ApplyTabVisibility(false);
+    FLanguageModule->SetControlTextByTag(memoInfoBoot, 0);
+    pbarAktualizacja->SetPosition(pbarAktualizacja->Min());
+    ClearInfoMessage();
+    edtInfoBSterownik->SetText(model);
+    edtInfoBNumerSeryjny->SetText(FController->IdentityText());
+    if (Code == ceIdentified)
+        ClearMessageScopeTimes();
+    if (block.IsBootLoader()) {
+        edtInfoBWersjaOprogramowania->SetText(QStringLiteral(" - "));
+        SetCaption(QStringLiteral("%1  -  %2").arg(ProductCaption(0), model));
+        return;
+    }
+    pgctrlMapyZakladki->SetActivePage(tbsMapaTabela);
+    const std::uint8_t* stamp = block.Data() + TIdentyfikacjaSterownika::BuildStamp;
+    edtInfoNazwaSterownika->SetText(model);
+    edtInfWersjaFirmware->SetText(QString::asprintf("%s  (20%02u-%02u-%02u)",
+        qUtf8Printable(FController->VersionText()), unsigned(stamp[0]), unsigned(stamp[1]), unsigned(stamp[2])));
+    edtInfoNumerSeryjny->SetText(FController->IdentityText());
+    edtInfoNumerSeryjny->SetHint(edtInfoNumerSeryjny->Text());
+    edtInfWersjaFirmware->SetHint(edtInfWersjaFirmware->Text());
+    const std::uint8_t bits = block[TIdentyfikacjaSterownika::MasterBits];
+    QString suffix;
+    if (bits & 1)
+        suffix += QStringLiteral(" MASTER");
+    if (bits & 2)
+        suffix += QStringLiteral(" SLAVE");
+    SetCaption(QStringLiteral("%1  -  %2   %3").arg(ProductCaption(0), model, FController->VersionText()) + suffix);
+    memoInfoBoot->Font()->SetColor(0);
+}
+
+void TFrmGui::OnLiveFrame()
+{
+    TSterownik& model = *FController;
+    if (FFirmwareMode || FConnectingMode || model.ActiveBlock.IsBootLoader())
+        return;
+    ShowWorkState(model.FuelState, model.StatusLevel != 0);
+    ShowIgnitionState(model.GetIgnitionState() != 0, false);
+    if (ShowSwitchWaitReasons() == 0) {
+        if (++FQuietFrames >= QuietFramesToClear)
+            ClearInfoMessage();
+    } else {
+        FQuietFrames = 0;
+    }
+}
+
+QString TFrmGui::WaitReasonText(int Item, std::int32_t& Tag) const
+{
+    if (Item >= 0) {
+        Tag = PackTag(15, Item, 1);
+        return FLanguageModule->GetSwitchWaitText(Item);
+    }
+    const int code = -Item;
+    if (code < 253 || code > 508) {
+        Tag = PackTag(20, code, 1);
+        return FLanguageModule->GetLogEventText(code);
+    }
+    Tag = 0;
+    const int reason = code - 253;
+    QString reasonText;
+    if (reason == 0 || !FLanguageModule->TryGetText(QStringLiteral("20"), QString::number(code), reasonText))
+        reasonText = QStringLiteral("(%1)").arg(reason);
+    return FLanguageModule->GetLogEventText(253) + QStringLiteral(": ") + reasonText;
+}
+
+int TFrmGui::ShowSwitchWaitReasons()
+{
+    const TZdarzeniaList& reasons = FController->CurrentEvents;
+    QStringList texts;
+    std::int32_t tag = 0;
+    for (const TZdarzenia item : reasons)
+        texts << WaitReasonText(item, tag);
+    const QString line = texts.join(QStringLiteral(" / "));
+    if (line != FWaitReasonLine) {
+        FWaitReasonLine = line;
+        if (reasons.size() == 1 && tag != 0)
+            ShowInfoMessage(tag);
+        else if (!line.isEmpty())
+            ShowInfoText(line);
+    }
+    return static_cast<int>(reasons.size());
+}
+
+void TFrmGui::CheckWizardAfterHistory()
+{
+    const QDateTime now = Clock();
+    const TDateTime today = TRekordZmiana::DateOf(now.date()) + now.time().msecsSinceStartOfDay() / 86400000.0;
+    const TDateTime firstDay = TRekordZmiana::DateOf(QDate(2022, 3, 24));
+    const std::list<TRekordZmiana>& history = FController->HistoryList;
+    bool wizard = true;
+    if (!history.empty() && history.back().Date >= firstDay) {
+        for (auto record = history.rbegin(); record != history.rend(); ++record) {
+            if (record->Kind == DefaultSettingsRecord)
+                break;
+            if (record->Kind == CalibrationRecord)
+                wizard = false;
+            if ((record->Kind == FirmwareChangeRecord || record->Kind == CalibrationRecord)
+                && today - record->Date <= 1.0)
+                break;
+        }
+    }
+    if (wizard)
+        FPendingStartPages |= 1u << PageControlMain->IndexOfPage(tbsWizard);
+}
+
+void TFrmGui::OnDeviceMenus()
+{
+    TSterownik& model = *FController;
+    const bool live = !model.ArchiveMode();
+    menuPolaczRozlaczCaption(live);
+    if (!live)
+        return;
+    menuTestCentralki->SetEnabled(model.SupportsDigitalPanel() || model.SupportsSwitchTestCommand());
+    menuSzybkiGaz->SetEnabled(model.SupportsForcedFuelSwitch());
+    menuSzybkaBenzyna->SetEnabled(model.SupportsForcedFuelSwitch());
+    menuTestSzczelnosci->SetEnabled(model.SupportsTightnessTest());
+    menuTestBeepera->SetEnabled(true);
+}
+
+void TFrmGui::ApplyFileModeToControls()
+{
+    TSterownik& model = *FController;
+    const bool live = !model.ArchiveMode();
+    for (TEdit* edit : { edtImieNazwisko, edtEmail, edtTelefon, edtInfoKMH })
+        edit->SetEnabled(live);
+    cbxInfoCzasDoPrzegladu->SetEnabled(live);
+    menuTestBeepera->SetEnabled(live);
+    menuTestCentralki->SetEnabled(live && (model.SupportsDigitalPanel() || model.SupportsSwitchTestCommand()));
+    menuSzybkiGaz->SetEnabled(live && model.SupportsForcedFuelSwitch());
+    menuSzybkaBenzyna->SetEnabled(live && model.SupportsForcedFuelSwitch());
+    menuTestSzczelnosci->SetEnabled(live && model.SupportsTightnessTest());
+    edtInfoKMH->SetReadOnly(!live);
+    // A live controller's caption names it: only a file's name goes away.
+    if (!live)
+        SetCaption(QStringLiteral("%1 [%2]").arg(ProductCaption(0), model.LastArchiveName));
+    else if (FCaptionShowsFile)
+        SetCaption(ProductCaption(0));
+    FCaptionShowsFile = !live;
+}
+
+void TFrmGui::RequestFuelSwitch()
+{
+    if (FFirmwareMode || FConnectingMode || FController->LinkResult() != 3 || FController->Calibration.Calibrating)
+        return;
+    FController->RequestFuelSwitchWhenIdle();
+}

@@ -1,0 +1,337 @@
+// The main window's components as the form designer would stream them:
+// names, captions, Tags, colours and places.
+#include "foundation/LanguageKeys.h"
+#include "mainwindow/FGui.h"
+#include "platform/vcl/TCircularProgress.h"
+#include "platform/vcl/TComboBox.h"
+#include "platform/vcl/TCustomPanel.h"
+#include "platform/vcl/TEdit.h"
+#include "platform/vcl/TLabel.h"
+#include "platform/vcl/TMainMenu.h"
+#include "platform/vcl/TMemo.h"
+#include "platform/vcl/TMenuItem.h"
+#include "platform/vcl/TPageControl.h"
+#include "platform/vcl/TProgressBar.h"
+#include "platform/vcl/TTabSheet.h"
+#include "platform/vcl/TTimer.h"
+
+#include <QKeySequence>
+
+namespace {
+
+// The blue of the section title bars as designed; the construction darkens them.
+constexpr TColor TitleBarColour = 14781982;
+
+template <class T>
+T* Make(TComponent* Owner, TWinControl* Parent, const char* Name)
+{
+    auto* control = new T(Owner);
+    control->SetName(QString::fromLatin1(Name));
+    if (Parent)
+        control->SetParent(Parent);
+    return control;
+}
+
+TPanel* Panel(TComponent* Owner, TWinControl* Parent, const char* Name, TAlign Align, int Size, const QString& Caption)
+{
+    // Controls on one edge line up in the order of their places, as the form
+    // designer leaves them: each new one after those before.
+    const int place = Parent ? Parent->ControlCount() * 100 : 0;
+    auto* panel = Make<TPanel>(Owner, Parent, Name);
+    panel->SetCaption(Caption);
+    if (Align == alLeft || Align == alRight)
+        panel->SetBounds(place, 0, Size, 40);
+    else
+        panel->SetBounds(0, place, 40, Size);
+    panel->SetAlign(Align);
+    return panel;
+}
+
+TPanel* TitleBar(TComponent* Owner, TWinControl* Parent, const char* Name, const QString& Caption)
+{
+    TPanel* bar = Panel(Owner, Parent, Name, alTop, 22, Caption);
+    bar->SetBevelOuter(bvNone);
+    bar->SetParentBackground(false);
+    bar->SetColor(TitleBarColour);
+    bar->Font()->SetColor(0xFFFFFF);
+    bar->Font()->SetStyle(TFontStyles{ fsBold });
+    return bar;
+}
+
+TMenuItem* Item(TComponent* Owner, TMenuItem* Parent, const char* Name, const QString& Caption, std::int32_t Tag = 0)
+{
+    auto* item = new TMenuItem(Owner);
+    item->SetName(QString::fromLatin1(Name));
+    item->SetCaption(Caption);
+    item->SetTag(Tag);
+    Parent->Add(item);
+    return item;
+}
+
+TTabSheet* Page(TComponent* Owner, TPageControl* Control, const char* Name, const QString& Caption, int Tag)
+{
+    auto* page = new TTabSheet(Owner);
+    page->SetName(QString::fromLatin1(Name));
+    page->SetCaption(Caption);
+    page->SetTag(Tag);
+    page->SetPageControl(Control);
+    return page;
+}
+
+TTimer* Timer(TComponent* Owner, const char* Name, unsigned Interval)
+{
+    auto* timer = new TTimer(Owner);
+    timer->SetName(QString::fromLatin1(Name));
+    timer->SetEnabled(false);
+    timer->SetInterval(Interval);
+    return timer;
+}
+
+// A row of a form page: a caption at the left, the control beside it.
+template <class T>
+T* Row(TComponent* Owner, TWinControl* Parent, const char* Name, const QString& Caption, int Row, int Width = 300)
+{
+    constexpr int top = 12, pitch = 28, labelWidth = 190;
+    auto* label = Make<TLabel>(Owner, Parent, "");
+    label->SetCaption(Caption);
+    label->SetBounds(12, top + Row * pitch, labelWidth, 21);
+    T* control = Make<T>(Owner, Parent, Name);
+    control->SetBounds(12 + labelWidth + 8, top + Row * pitch, Width, 21);
+    return control;
+}
+
+} // namespace
+
+void TFrmGui::BuildForm()
+{
+    SetCaption(QStringLiteral("PELM VUSK"));
+    resize(864, 572);
+    SetConstraints({ 810, 600, 0, 0 });
+    SetKeyPreview(true);
+    Font()->SetName(QStringLiteral("Tahoma"));
+    Font()->SetHeight(-11);
+    BuildMenus();
+    BuildStatusBar();
+    BuildSidePanel();
+    pnlGlowny = Panel(this, this, "pnlGlowny", alClient, 0, QString());
+    pnlGlowny->SetBevelOuter(bvNone);
+    BuildPages();
+
+    tmrKalibracjaKomunikatyPrzyciski = Timer(this, "tmrKalibracjaKomunikatyPrzyciski", 200);
+    tmrNastawyDomyslne = Timer(this, "tmrNastawyDomyslne", 1);
+    tmrObslugaOBD = Timer(this, "tmrObslugaOBD", 200);
+    tmrBrakRamekZamrozonych = Timer(this, "tmrBrakRamekZamrozonych", 1);
+    tmrKomunikatRIRUDAZ = Timer(this, "tmrKomunikatRIRUDAZ", 300);
+    tmrSprawdzAktualizacjeOnline = Timer(this, "tmrSprawdzAktualizacjeOnline", 10000);
+}
+
+void TFrmGui::BuildMenus()
+{
+    MainMenu = new TMainMenu(this);
+    MainMenu->SetName(QStringLiteral("MainMenu"));
+    TMenuItem* root = MainMenu->Items();
+    menuProgram = Item(this, root, "menuProgram", QStringLiteral("Файл"), 1);
+    menuUstawieniaProgramu
+        = Item(this, menuProgram, "menuUstawieniaProgramu", QStringLiteral("Настройки программы"), 22);
+    Skasujustawienia1 = Item(this, menuProgram, "Skasujustawienia1", QStringLiteral("Удалить все настройки"), 3);
+    Skasujustawienia1->OnClick = TNotifyEvent(this, &TFrmGui::Skasujustawienia1Click);
+    menuSprawdzAktualizacje
+        = Item(this, menuProgram, "menuSprawdzAktualizacje", QStringLiteral("Проверить обновления"), 4);
+    Item(this, menuProgram, "N1", QStringLiteral("-"));
+    menuZakoncz = Item(this, menuProgram, "menuZakoncz", QStringLiteral("Выход"), 5);
+
+    menuPolaczenie = Item(this, root, "menuPolaczenie", QStringLiteral("Соединение"), 6);
+    menuPolaczRozlacz = Item(this, menuPolaczenie, "menuPolaczRozlacz", QStringLiteral("Соединить"),
+        LanguageKeys::PackTag(10, 20, 3));
+    N5 = Item(this, menuPolaczenie, "N5", QStringLiteral("-"));
+    BlueTooth1 = Item(this, menuPolaczenie, "BlueTooth1", QStringLiteral("Bluetooth"), 7);
+    menuMasterSlave = Item(this, menuPolaczenie, "menuMasterSlave", QStringLiteral("Master / Slave"), 8);
+    menuMasterSlave->SetVisible(false);
+
+    menuSterownik = Item(this, root, "menuSterownik", QStringLiteral("Контроллер"), 9);
+    menuTestCentralki = Item(this, menuSterownik, "menuTestCentralki", QStringLiteral("Тест переключателя"), 10);
+    menuSzybkiGaz = Item(this, menuSterownik, "menuSzybkiGaz", QStringLiteral("Переключить на газ"), 24);
+    menuSzybkaBenzyna = Item(this, menuSterownik, "menuSzybkaBenzyna", QStringLiteral("Переключить на бензин"), 25);
+    menuTestSzczelnosci = Item(this, menuSterownik, "menuTestSzczelnosci", QStringLiteral("Тест герметичности"), 13);
+    menuTestBeepera = Item(this, menuSterownik, "menuTestBeepera", QStringLiteral("Тест зуммера"), 14);
+    menuChooseOBDScanner = Item(this, menuSterownik, "menuChooseOBDScanner", QStringLiteral("Выбор OBD сканера"), 26);
+    menuChooseOBDScanner->SetVisible(false);
+    for (TMenuItem* item :
+        { menuTestCentralki, menuSzybkiGaz, menuSzybkaBenzyna, menuTestSzczelnosci, menuTestBeepera })
+        item->SetEnabled(false);
+
+    menuObd = Item(this, root, "menuObd", QStringLiteral("OBD"), 16);
+    MenuTools = Item(this, root, "MenuTools", QStringLiteral("Инструменты"), 17);
+    MenuNozzleCalc = Item(this, MenuTools, "MenuNozzleCalc", QStringLiteral("Калькулятор форсунок"), 18);
+    menuWidok = Item(this, root, "menuWidok", QStringLiteral("Вид"), 19);
+    menuFullScreenView = Item(this, menuWidok, "menuFullScreenView", QStringLiteral("Полный экран"), 20);
+    menuFullScreenView->SetShortCut(Qt::Key_F11);
+    menuFullScreenView->SetAutoCheck(true);
+    menuFullScreenView->SetVisible(false);
+    menuFullScreenView->SetEnabled(false);
+    menuHistoriaKomunikatow = Item(this, menuWidok, "menuHistoriaKomunikatow", QStringLiteral("История сообщений"), 21);
+    menuHistoriaKomunikatow->OnClick = TNotifyEvent(this, &TFrmGui::btnHistoriaKomunikatowClick);
+    menuJezyk = Item(this, root, "menuJezyk", QStringLiteral("Язык"), 2);
+    menuJezyk->SetVisible(false);
+    menuAdministracja = Item(this, root, "menuAdministracja", QStringLiteral("Администрирование"), 23);
+    MainMenu->AttachTo(this);
+}
+
+void TFrmGui::BuildStatusBar()
+{
+    pnlStatusBar = Panel(this, this, "pnlStatusBar", alBottom, 26, QString());
+    pnlStatusBar->SetBevelOuter(bvNone);
+    btnHistoriaKomunikatow = Panel(this, pnlStatusBar, "btnHistoriaKomunikatow", alLeft, 30, QStringLiteral("..."));
+    btnHistoriaKomunikatow->SetHint(QStringLiteral("История сообщений"));
+    btnHistoriaKomunikatow->SetShowHint(true);
+    btnHistoriaKomunikatow->OnClick = TNotifyEvent(this, &TFrmGui::btnHistoriaKomunikatowClick);
+    pnlPostep = Panel(this, pnlStatusBar, "pnlPostep", alRight, 0, QString());
+    pnlPostep->SetBevelOuter(bvNone);
+    pbLaczenie = Make<TCircularProgress>(this, pnlPostep, "pbLaczenie");
+    pbLaczenie->SetBounds(0, 0, 26, 26);
+    pbLaczenie->SetAlign(alLeft);
+    ProgressBar1 = Make<TProgressBar>(this, pnlPostep, "ProgressBar1");
+    ProgressBar1->SetAlign(alClient);
+    ProgressBar1->SetStyle(pbstMarquee);
+    edtpnlDolnyInfo = Make<TEdit>(this, pnlStatusBar, "edtpnlDolnyInfo");
+    edtpnlDolnyInfo->SetReadOnly(true);
+    edtpnlDolnyInfo->SetAlign(alClient);
+}
+
+void TFrmGui::BuildSidePanel()
+{
+    pnlBoczny = Panel(this, this, "pnlBoczny", alLeft, 210, QString());
+    pnlBoczny->SetBevelOuter(bvNone);
+    pnlPokazUkryjPanelBoczny = Panel(this, pnlBoczny, "pnlPokazUkryjPanelBoczny", alRight, 12, QStringLiteral("<"));
+    pnlTytulStan = TitleBar(this, pnlBoczny, "pnlTytulStan", QStringLiteral("Состояние"));
+    pnlStanPolaczenia = Panel(this, pnlBoczny, "pnlStanPolaczenia", alTop, 30, QStringLiteral("Нет подключения"));
+    pnlStanPolaczenia->SetParentBackground(false);
+    pnlStanPolaczenia->SetColor(0x0000FF);
+    pnlStanStacyjki = Panel(this, pnlBoczny, "pnlStanStacyjki", alTop, 30, QString());
+    pnlStanStacyjki->SetParentBackground(false);
+    pnlTrybPracy = Panel(this, pnlBoczny, "pnlTrybPracy", alTop, 30, QString());
+    pnlTrybPracy->SetParentBackground(false);
+    pnlCzasWtrysku = Panel(this, pnlBoczny, "pnlCzasWtrysku", alClient, 0, QString());
+    pnlCzasWtrysku->SetBevelOuter(bvNone);
+    TitleBar(this, pnlCzasWtrysku, "pnlTytulCzasWtrysku", QStringLiteral("Время впрыска"));
+}
+
+void TFrmGui::BuildPages()
+{
+    PageControlMain = Make<TPageControl>(this, pnlGlowny, "PageControlMain");
+    PageControlMain->SetAlign(alClient);
+    TPageControl* pages = PageControlMain;
+    tbsWizard = Page(this, pages, "tbsWizard", QStringLiteral("Мастер настройки"), 30);
+    tbsInformacjeAuta = Page(this, pages, "tbsInformacjeAuta", QStringLiteral("Данные автомобиля"), 31);
+    tbsTrybZaawansowany = Page(this, pages, "tbsTrybZaawansowany", QStringLiteral("Настройки"), 32);
+    tbsKalibracja = Page(this, pages, "tbsKalibracja", QStringLiteral("Калибровка"), 33);
+    tbsMapa = Page(this, pages, "tbsMapa", QStringLiteral("Карта"), 34);
+    tbsOscyloskop = Page(this, pages, "tbsOscyloskop", QStringLiteral("Осциллограф"), 35);
+    tbsBledy = Page(this, pages, "tbsBledy", QStringLiteral("Ошибки"), 36);
+    tbsOBD = Page(this, pages, "tbsOBD", QStringLiteral("OBD"), 37);
+    tbsSterownikInformacje = Page(this, pages, "tbsSterownikInformacje", QStringLiteral("Контроллер"), 38);
+    tbsFirmware = Page(this, pages, "tbsFirmware", QStringLiteral("Firmware"), 39);
+    tbsCentralkaCyfrowa = Page(this, pages, "tbsCentralkaCyfrowa", QStringLiteral("Переключатель"), 40);
+    tbsWyborParametrow = Page(this, pages, "tbsWyborParametrow", QStringLiteral("Выбор параметров"), 41);
+
+    pgctrlMapyZakladki = Make<TPageControl>(this, tbsMapa, "pgctrlMapyZakladki");
+    pgctrlMapyZakladki->SetAlign(alClient);
+    tbsMapaTabela = Page(this, pgctrlMapyZakladki, "tbsMapaTabela", QStringLiteral("Таблица"), 42);
+    tbsMapaKorekty = Page(this, pgctrlMapyZakladki, "tbsMapaKorekty", QStringLiteral("Коррекции"), 43);
+    tbsMapaOBD = Page(this, pgctrlMapyZakladki, "tbsMapaOBD", QStringLiteral("Карта OBD"), 44);
+    BuildInformationPage();
+    BuildFirmwarePage();
+    BuildVehiclePage();
+    BuildObdPage();
+}
+
+void TFrmGui::BuildInformationPage()
+{
+    TWinControl* page = tbsSterownikInformacje;
+    TitleBar(this, page, "pnlTytulInfo", QStringLiteral("Информация о контроллере"));
+    pnlInfo = Panel(this, page, "pnlInfo", alClient, 0, QString());
+    pnlInfo->SetBevelOuter(bvNone);
+    edtInfoNazwaSterownika = Row<TEdit>(this, pnlInfo, "edtInfoNazwaSterownika", QStringLiteral("Контроллер"), 0);
+    edtInfWersjaFirmware = Row<TEdit>(this, pnlInfo, "edtInfWersjaFirmware", QStringLiteral("Версия firmware"), 1);
+    edtInfoNumerSeryjny = Row<TEdit>(this, pnlInfo, "edtInfoNumerSeryjny", QStringLiteral("Серийный номер"), 2);
+    edtInfoBWersjaOprogramowania
+        = Row<TEdit>(this, pnlInfo, "edtInfoBWersjaOprogramowania", QStringLiteral("Программное обеспечение"), 3);
+    pnlStanProgramu = Row<TPanel>(this, pnlInfo, "pnlStanProgramu", QStringLiteral("Состояние программы"), 4);
+    pnlStanProgramu->SetParentBackground(false);
+    pnlStanProgramu->SetBevelOuter(bvLowered);
+    pnlStanProgramu->SetColor(0xFFFFFF);
+    pnlStanProgramu->SetCaption(QString());
+    edtInfoCzasPracyBenzyna
+        = Row<TEdit>(this, pnlInfo, "edtInfoCzasPracyBenzyna", QStringLiteral("Время работы на бензине"), 5);
+    edtInfoCzasPracyGaz = Row<TEdit>(this, pnlInfo, "edtInfoCzasPracyGaz", QStringLiteral("Время работы на газе"), 6);
+    for (TEdit* edit : { edtInfoNazwaSterownika, edtInfWersjaFirmware, edtInfoNumerSeryjny,
+             edtInfoBWersjaOprogramowania, edtInfoCzasPracyBenzyna, edtInfoCzasPracyGaz })
+        edit->SetReadOnly(true);
+    pnlInfoUstawieniePrzegladu
+        = Row<TPanel>(this, pnlInfo, "pnlInfoUstawieniePrzegladu", QStringLiteral("Следующий сервис"), 7, 300);
+    pnlInfoUstawieniePrzegladu->SetBevelOuter(bvNone);
+    pnlInfoUstawieniePrzegladu->SetCaption(QString());
+    cbxInfoCzasDoPrzegladu = Make<TComboBox>(this, pnlInfoUstawieniePrzegladu, "cbxInfoCzasDoPrzegladu");
+    cbxInfoCzasDoPrzegladu->SetBounds(0, 0, 150, 21);
+    for (const int distance : { 0, 10000, 15000, 20000, 30000, 40000 })
+        cbxInfoCzasDoPrzegladu->AddItem(distance == 0 ? QStringLiteral("-") : QStringLiteral("%1 км").arg(distance),
+            distance);
+    cbxInfoCzasDoPrzegladu->OnChange = TNotifyEvent(this, &TFrmGui::cbxInfoCzasDoPrzegladuChange);
+    edtInfoKMH = Make<TEdit>(this, pnlInfoUstawieniePrzegladu, "edtInfoKMH");
+    edtInfoKMH->SetBounds(158, 0, 60, 21);
+    edtInfoKMH->SetText(QStringLiteral("50"));
+    Button10 = Make<TPanel>(this, pnlInfoUstawieniePrzegladu, "Button10");
+    Button10->SetBounds(226, 0, 74, 21);
+    Button10->SetCaption(QStringLiteral("Блокировка"));
+}
+
+void TFrmGui::BuildFirmwarePage()
+{
+    TWinControl* page = tbsFirmware;
+    TitleBar(this, page, "pnlTytulFirmware", QStringLiteral("Замена firmware"));
+    auto* body = Panel(this, page, "pnlFirmware", alClient, 0, QString());
+    body->SetBevelOuter(bvNone);
+    edtInfoBSterownik = Row<TEdit>(this, body, "edtInfoBSterownik", QStringLiteral("Контроллер"), 0);
+    edtInfoBNumerSeryjny = Row<TEdit>(this, body, "edtInfoBNumerSeryjny", QStringLiteral("Серийный номер"), 1);
+    edtInfoBSterownik->SetReadOnly(true);
+    edtInfoBNumerSeryjny->SetReadOnly(true);
+    pbarAktualizacja = Row<TProgressBar>(this, body, "pbarAktualizacja", QStringLiteral("Ход замены"), 2);
+    memoInfoBoot = Make<TMemo>(this, body, "memoInfoBoot");
+    memoInfoBoot->SetReadOnly(true);
+    memoInfoBoot->SetBounds(12, 100, 500, 80);
+}
+
+void TFrmGui::BuildVehiclePage()
+{
+    TWinControl* page = tbsInformacjeAuta;
+    TitleBar(this, page, "pnlTytulKlient", QStringLiteral("Клиент"));
+    auto* body = Panel(this, page, "pnlKlient", alClient, 0, QString());
+    body->SetBevelOuter(bvNone);
+    edtImieNazwisko = Row<TEdit>(this, body, "edtImieNazwisko", QStringLiteral("Имя и фамилия"), 0);
+    edtEmail = Row<TEdit>(this, body, "edtEmail", QStringLiteral("E-mail"), 1);
+    edtTelefon = Row<TEdit>(this, body, "edtTelefon", QStringLiteral("Телефон"), 2);
+}
+
+void TFrmGui::BuildObdPage()
+{
+    pgctrlObd = Make<TPageControl>(this, tbsOBD, "pgctrlObd");
+    pgctrlObd->SetAlign(alClient);
+    tbsObdUstawienia = Page(this, pgctrlObd, "tbsObdUstawienia", QStringLiteral("Настройки OBD"), 45);
+    tbsModulOBD = Page(this, pgctrlObd, "tbsModulOBD", QStringLiteral("Модуль OBD"), 46);
+    tbsKasowanieBledowObd = Page(this, pgctrlObd, "tbsKasowanieBledowObd", QStringLiteral("Удаление ошибок"), 47);
+    TWinControl* page = tbsModulOBD;
+    pnlModulObdNumerSeryjny = Row<TPanel>(this, page, "pnlModulObdNumerSeryjny", QStringLiteral("Серийный номер"), 0);
+    pnlModulObdWersjaOprogramowania
+        = Row<TPanel>(this, page, "pnlModulObdWersjaOprogramowania", QStringLiteral("Версия firmware"), 1);
+    pnlModulObdStanProgramu
+        = Row<TPanel>(this, page, "pnlModulObdStanProgramu", QStringLiteral("Состояние программы"), 2);
+    for (TPanel* panel : { pnlModulObdNumerSeryjny, pnlModulObdWersjaOprogramowania, pnlModulObdStanProgramu }) {
+        panel->SetParentBackground(false);
+        panel->SetBevelOuter(bvLowered);
+        panel->SetCaption(QString());
+    }
+    pbarAktualizacjaObd = Row<TProgressBar>(this, page, "pbarAktualizacjaObd", QStringLiteral("Ход замены"), 3);
+    memModulOBDInfo = Make<TMemo>(this, page, "memModulOBDInfo");
+    memModulOBDInfo->SetReadOnly(true);
+    memModulOBDInfo->SetBounds(12, 128, 500, 80);
+}

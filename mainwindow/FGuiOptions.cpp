@@ -1,0 +1,108 @@
+// The program options and the window state in the registry.
+#include "controller/TSterownik.h"
+#include "foundation/LanguageKeys.h"
+#include "foundation/SystemServices.h"
+#include "foundation/TOpcjeProgramuRejestr.h"
+#include "mainwindow/FGui.h"
+#include "platform/vcl/MessageBoxFlags.h"
+#include "platform/vcl/TDialogs.h"
+#include "platform/vcl/TEdit.h"
+
+#include <QScreen>
+
+void TFrmGui::OpenProgramKey()
+{
+    // From the root, whatever key is open now.
+    FOptions->OpenKey(QStringLiteral("\\") + OptionsKey, true);
+}
+
+void TFrmGui::LoadCurrentProgramOptions()
+{
+    OpenProgramKey();
+    FProgramOptions = TProgramOptions::Load(*FOptions);
+}
+
+void TFrmGui::SaveCurrentProgramOptions()
+{
+    OpenProgramKey();
+    FProgramOptions.Save(*FOptions);
+}
+
+void TFrmGui::ApplyProgramOptions(const TProgramOptions& Options)
+{
+    FOptionsBackup = FProgramOptions;
+    FProgramOptions = Options;
+    FController->DigitalSwitchPanel = Options.DigitalSwitchPanel;
+    // A second copy started meanwhile asks the registry, not this window.
+    if (FOptions->ReadBoolDef(QStringLiteral("33"), FOptionsBackup.SeveralInstances) != Options.SeveralInstances)
+        FOptions->WriteBool(QStringLiteral("33"), Options.SeveralInstances);
+}
+
+void TFrmGui::ReadLanguageOption()
+{
+    OpenProgramKey();
+    FSystemSettings.Language = FOptions->ReadIntegerDef(QStringLiteral("0"), 3);
+}
+
+void TFrmGui::LoadWindowState()
+{
+    OpenProgramKey();
+    if (FSystemSettings.Folder.isEmpty())
+        FSystemSettings.Folder = SystemServices::GetDocumentsFolder() + QStringLiteral("/PELM-VUSK");
+    FWindowState = TWindowState::Load(*FOptions, FSystemSettings.Folder);
+    FConnectionParams.LastGood = { FWindowState.PortName, FWindowState.ConnectionKind };
+    FConnectionParams.Chosen = FConnectionParams.LastGood;
+    FConnectionParams.ConnectAtStart = FWindowState.ConnectAtStart ? 1 : 0;
+    FController->SettingsFolder = FWindowState.SettingsFolder;
+    FController->RecordingFolder = FWindowState.RecordingFolder;
+    FController->UnitSystem = FWindowState.UnitSystem;
+    FSystemSettings.Language = FWindowState.Language;
+    edtImieNazwisko->SetText(FWindowState.CustomerName);
+    edtEmail->SetText(FWindowState.CustomerEmail);
+    edtTelefon->SetText(FWindowState.CustomerTelephone);
+    edtInfoKMH->SetText(QString::number(FWindowState.AverageSpeed));
+}
+
+void TFrmGui::SaveWindowState()
+{
+    OpenProgramKey();
+    if (FProgramOptions.KeepWindowPosition) {
+        const bool maximised = isMaximized();
+        const QRect bounds = frameGeometry();
+        FOptions->WriteInteger(QStringLiteral("7"), bounds.left());
+        FOptions->WriteInteger(QStringLiteral("8"), bounds.top());
+        FOptions->WriteInteger(QStringLiteral("9"), maximised && screen() ? screen()->size().width() : width());
+        FOptions->WriteInteger(QStringLiteral("10"), maximised && screen() ? screen()->size().height() : height());
+    }
+    TWindowState state = FWindowState;
+    state.ConnectionKind = FConnectionParams.LastGood.PortKind;
+    state.PortName = FConnectionParams.LastGood.PortName;
+    state.ConnectAtStart = FConnectionParams.ConnectAtStart != 0;
+    state.SettingsFolder = FController->SettingsFolder;
+    state.RecordingFolder = FController->RecordingFolder;
+    state.UnitSystem = FController->UnitSystem;
+    state.Language = FSystemSettings.Language;
+    state.CustomerName = edtImieNazwisko->Text();
+    state.CustomerEmail = edtEmail->Text();
+    state.CustomerTelephone = edtTelefon->Text();
+    state.AverageSpeed = edtInfoKMH->Text().toInt();
+    state.Save(*FOptions);
+    FWindowState = state;
+}
+
+void TFrmGui::SaveAllOptions()
+{
+    SaveWindowState();
+    SaveCurrentProgramOptions();
+}
+
+void TFrmGui::Skasujustawienia1Click(TObject*)
+{
+    if (Dialogs().MessageBox(this, Text(11, 38), QStringLiteral("PELM VUSK"), MB_OKCANCEL | MB_ICONWARNING) != IDOK)
+        return;
+    FOptions->CloseKey();
+    FOptions->DeleteKey(QStringLiteral("\\") + OptionsKey);
+    OpenProgramKey();
+    ApplyProgramOptions(TProgramOptions::Load(*FOptions));
+    LoadWindowState();
+}

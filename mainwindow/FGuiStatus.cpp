@@ -1,0 +1,401 @@
+// The side panel's status panels, the window's modes, the visible pages and
+// the message line with its history.
+#include "controller/TSterownik.h"
+#include "foundation/LanguageKeys.h"
+#include "foundation/TModulJezyka.h"
+#include "link/TMorvConnection.h"
+#include "mainwindow/FGui.h"
+#include "pages/TFrmPGKomunikaty.h"
+#include "platform/vcl/TAdvStringGrid.h"
+#include "platform/vcl/TComboBox.h"
+#include "platform/vcl/TCustomPanel.h"
+#include "platform/vcl/TEdit.h"
+#include "platform/vcl/TMemo.h"
+#include "platform/vcl/TMenuItem.h"
+#include "platform/vcl/TPageControl.h"
+#include "platform/vcl/TProgressBar.h"
+#include "platform/vcl/TTabSheet.h"
+#include "platform/vcl/TWindowUpdateLock.h"
+
+#include <cmath>
+#include <limits>
+
+using LanguageKeys::PackTag;
+
+namespace {
+
+constexpr TColor Red = 0x0000FF;
+constexpr TColor Green = 0x00FF00;
+constexpr TColor Silver = 0xC0C0C0;
+constexpr TColor Fuchsia = 0xFF00FF;
+constexpr TColor White = 0xFFFFFF;
+constexpr TColor Black = 0x000000;
+constexpr TColor Purple = 0x800080;
+constexpr TColor Amber = 0x79F2;
+constexpr TColor Aqua = 0xFFFF00;
+constexpr TColor Peach = 0x83D1FC;
+
+// Petrol and gas time of an information block's counter.
+int CounterSeconds(const std::uint8_t* Counter)
+{
+    return (Counter[0] << 8 | Counter[1]) * 3600 + Counter[2] * 60 + Counter[3];
+}
+
+QString CounterText(const std::uint8_t* Counter, int Share)
+{
+    return QString::asprintf("%4hu:%02hhu:%02hhu %6u%%", static_cast<unsigned short>(Counter[0] << 8 | Counter[1]),
+        Counter[2], Counter[3], static_cast<unsigned>(Share));
+}
+
+void SetFontColour(TControl* Control, TColor Colour)
+{
+    Control->Font()->SetColor(Colour);
+}
+
+} // namespace
+
+QString TFrmGui::Text(int Section, int Key) const
+{
+    return FLanguageModule->GetTagText(PackTag(Section, Key, 3));
+}
+
+void TFrmGui::SetPanel(TPanel* Panel, TColor Colour, const QString& Caption)
+{
+    Panel->SetColor(Colour);
+    Panel->SetCaption(Caption);
+}
+
+void TFrmGui::ShowConnectionState()
+{
+    const int state = FController->LinkResult();
+    QString text = FLanguageModule->GetConnectionStateText(state);
+    if (state == 2) {
+        const int stage = FController->ConnectStage();
+        SetProgressPosition(stage * 0.1);
+        text += QString::asprintf(" (%u\\%u)", static_cast<unsigned>(stage), 10u);
+    }
+    pnlStanPolaczenia->SetCaption(text);
+    static constexpr TColor colours[] = { Red, Silver, 0xAAEEAA, Fuchsia, 0xFDDCBD, 0xF3D8D9 };
+    if (state >= 1 && state <= 6)
+        pnlStanPolaczenia->SetColor(colours[state - 1]);
+}
+
+void TFrmGui::HandleLinkResult()
+{
+    ShowConnectionState();
+    const int state = FController->LinkResult();
+    switch (state) {
+    case 1:
+        FConnectionParams.ConnectAtStart = 0;
+        pbarAktualizacja->SetPosition(pbarAktualizacja->Min());
+        SetConnectingMode(false);
+        // The line is gone: the next reports of the engine are news again.
+        pnlTrybPracy->SetTag(0);
+        pnlStanStacyjki->SetTag(0);
+        menuPolaczRozlaczCaption(MorvConnection1->IsValid());
+        FPendingStartPages = 0;
+        break;
+    case 6:
+        FPendingStartPages = 0;
+        break;
+    case 2:
+        if (FController->ConnectStage() == 1)
+            SetConnectingMode(true);
+        if (FController->ConnectStage() == 3)
+            FConnectionParams.LastGood = FConnectionParams.Chosen;
+        break;
+    case 3:
+        ApplyTabVisibility(false);
+        SetFirmwareMode(false);
+        ShowIgnitionState(FController->GetIgnitionState() != 0, true);
+        SetConnectingMode(false);
+        ApplyFileModeToControls();
+        OpenPageOnConnected();
+        break;
+    case 4:
+        // A boot loader ends the connecting as well: its session needs the
+        // menus that firmware mode leaves on.
+        SetConnectingMode(false);
+        SetFirmwareMode(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void TFrmGui::OpenPageOnConnected()
+{
+    TTabSheet* page = tbsTrybZaawansowany;
+    const auto pending
+        = [this](TTabSheet* Page) { return (FPendingStartPages >> PageControlMain->IndexOfPage(Page) & 1) != 0; };
+    if (FSuspendedPageIndex >= 0 && FSuspendedPageIndex < PageControlMain->PageCount())
+        page = PageControlMain->Pages(FSuspendedPageIndex);
+    else if (pending(tbsOBD))
+        page = tbsOBD;
+    else if (pending(tbsFirmware))
+        page = tbsFirmware;
+    else if (pending(tbsWizard))
+        page = tbsWizard;
+    ActivatePage(page);
+    FSuspendedPageIndex = -1;
+    FPendingStartPages = 0;
+}
+
+void TFrmGui::ActivatePage(TTabSheet* Page)
+{
+    if (!Page->TabVisible())
+        return;
+    PageControlMain->SetActivePage(Page);
+}
+
+void TFrmGui::SetFirmwareMode(bool On)
+{
+    if (On == FFirmwareMode)
+        return;
+    FFirmwareMode = On;
+    pnlInfo->SetVisible(!On);
+    menuMasterSlave->SetEnabled(!On);
+    menuSterownik->SetEnabled(!On);
+    if (On)
+        ActivatePage(tbsFirmware);
+}
+
+void TFrmGui::SetConnectingMode(bool On)
+{
+    if (On == FConnectingMode)
+        return;
+    FConnectingMode = On;
+    if (On) {
+        FWaitReasonLine.clear();
+        SetFirmwareMode(false);
+        ShowInfoMessage(PackTag(10, 34, 3));
+    } else {
+        ClearInfoMessage();
+    }
+    ShowProgressBar(On);
+    menuObd->SetEnabled(!On);
+    menuSterownik->SetEnabled(!On);
+}
+
+void TFrmGui::ApplyTabVisibility(bool)
+{
+    TWindowUpdateLock lock(pnlBoczny);
+    TSterownik& model = *FController;
+    const bool controllerFound = model.Identified();
+    const bool controllerPages = !(!controllerFound && model.DeviceKind(TSterownik::dkWithObd) && model.ObdType() == 2);
+    const bool notInBootLoader = !(controllerFound && model.ActiveBlock.IsBootLoader());
+    const bool ordinary = controllerPages && notInBootLoader;
+    pnlModulObdNumerSeryjny->SetCaption(model.ObdModuleName);
+    pnlModulObdWersjaOprogramowania->SetCaption(model.ObdModuleVersion);
+    tbsKasowanieBledowObd->SetTabVisible(model.DtcListCapacity() > 0);
+    tbsModulOBD->SetTabVisible(model.ObdType() == 2);
+    tbsMapaOBD->SetTabVisible(model.ArchiveMode() || model.HasObdMaps() || (model.ObdType() == 2 && model.IsModel42()));
+    for (TTabSheet* page :
+        { tbsWizard, tbsInformacjeAuta, tbsTrybZaawansowany, tbsKalibracja, tbsMapa, tbsBledy, tbsSterownikInformacje })
+        page->SetTabVisible(ordinary);
+    tbsOBD->SetTabVisible(notInBootLoader && (model.ObdType() == 1 || model.ObdType() == 2));
+    tbsFirmware->SetTabVisible(controllerPages);
+    tbsCentralkaCyfrowa->SetTabVisible(ordinary && model.HasDigitalPanel());
+    menuSterownik->SetVisible(controllerPages);
+    pnlTrybPracy->SetVisible(controllerPages);
+    pnlStanStacyjki->SetVisible(controllerPages);
+    ShowObdModuleProgramState();
+    pnlCzasWtrysku->SetVisible(controllerPages);
+    if (!controllerPages)
+        ActivatePage(tbsOBD);
+}
+
+void TFrmGui::ShowIgnitionState(bool On, bool)
+{
+    if (pnlStanStacyjki->Tag() == (On ? 2 : 1))
+        return;
+    pnlStanStacyjki->SetTag(On ? 2 : 1);
+    pnlStanStacyjki->SetCaption(FLanguageModule->GetIgnitionStateText(On ? 2 : 1));
+    SetFontColour(pnlStanStacyjki, Black);
+    pnlStanStacyjki->SetColor(On ? Green : Silver);
+}
+
+int TFrmGui::WorkStateTextId(int State, bool SecondaryInjection)
+{
+    if (SecondaryInjection) {
+        if (State >= 0 && State <= 2)
+            return 8;
+        return State == 3 ? 6 : 1;
+    }
+    static constexpr int keys[] = { 1, 3, 4, 2 };
+    return State >= 0 && State <= 3 ? keys[State] : 1;
+}
+
+void TFrmGui::ShowWorkState(int State, bool SecondaryInjection)
+{
+    const int key = WorkStateTextId(State, SecondaryInjection);
+    if (key == pnlTrybPracy->Tag())
+        return;
+    pnlTrybPracy->SetTag(key);
+    pnlTrybPracy->SetCaption(FLanguageModule->GetWorkStateText(key));
+    SetFontColour(pnlTrybPracy, Black);
+    switch (State) {
+    case 1:
+        if (!SecondaryInjection)
+            SetFontColour(pnlTrybPracy, White);
+        pnlTrybPracy->SetColor(SecondaryInjection ? Amber : Purple);
+        break;
+    case 2:
+        pnlTrybPracy->SetColor(SecondaryInjection ? Amber : Fuchsia);
+        break;
+    case 3:
+        pnlTrybPracy->SetColor(SecondaryInjection ? Peach : Aqua);
+        break;
+    default:
+        pnlTrybPracy->SetColor(Amber);
+        break;
+    }
+}
+
+void TFrmGui::ShowProgramState()
+{
+    const int state = FController->BootLoaderOptionByte();
+    if (state == 0)
+        SetPanel(pnlStanProgramu, Green, Text(10, 39));
+    else if (state == 255)
+        SetPanel(pnlStanProgramu, White, QString());
+    else
+        SetPanel(pnlStanProgramu, Red, Text(10, state & 2 ? 41 : state & 1 ? 40 : 86));
+}
+
+void TFrmGui::ShowObdModuleProgramState()
+{
+    const int state = FController->ObdModuleBootByte() == 255 ? -1 : FController->ObdModuleBootByte();
+    switch (state) {
+    case -1:
+        SetPanel(pnlModulObdStanProgramu, White, QString());
+        break;
+    case 0:
+        SetPanel(pnlModulObdStanProgramu, Green, Text(10, 39));
+        break;
+    case 1:
+        SetPanel(pnlModulObdStanProgramu, Red, Text(10, 41));
+        break;
+    case 2:
+        SetPanel(pnlModulObdStanProgramu, Red, Text(10, 105));
+        break;
+    case 3:
+        SetPanel(pnlModulObdStanProgramu, Red, Text(10, 40));
+        break;
+    default:
+        pnlModulObdStanProgramu->SetCaption(QString::number(state));
+        break;
+    }
+}
+
+void TFrmGui::ShowOperatingTimes()
+{
+    ShowProgramState();
+    const TIdentyfikacjaSterownika& block = FController->ActiveBlock;
+    if (block.IsBootLoader())
+        return;
+    const bool lockable = FController->SupportsPasswordLock();
+    Button10->SetVisible(lockable);
+    Button10->SetEnabled(lockable);
+    const std::uint8_t* petrol = block.Data() + TIdentyfikacjaSterownika::FirstCounter;
+    const std::uint8_t* gas = block.Data() + TIdentyfikacjaSterownika::SecondCounter;
+    const long long petrolSeconds = CounterSeconds(petrol);
+    const long long gasSeconds = CounterSeconds(gas);
+    const long long total = petrolSeconds + gasSeconds;
+    const int gasShare = total == 0 ? 0 : static_cast<int>((gasSeconds * 100 + total / 2) / total);
+    edtInfoCzasPracyBenzyna->SetText(CounterText(petrol, 100 - gasShare));
+    edtInfoCzasPracyGaz->SetText(CounterText(gas, gasShare));
+}
+
+void TFrmGui::cbxInfoCzasDoPrzegladuChange(TObject*)
+{
+    SetServiceInterval(edtInfoKMH->Text().toInt());
+}
+
+void TFrmGui::SetServiceInterval(int Speed)
+{
+    const int item = cbxInfoCzasDoPrzegladu->ItemIndex();
+    if (item < 0)
+        return;
+    const long long distance = cbxInfoCzasDoPrzegladu->ItemObject(item);
+    if (distance > 0 && Speed > 0) {
+        const long long seconds = FController->OperatingSeconds();
+        const long long hours = (seconds + (distance * 3600 - 1) / Speed) / 3600 + 1;
+        FController->WriteServiceReminder(1, static_cast<std::uint32_t>(hours));
+    } else {
+        FController->WriteServiceReminder(0, 0);
+    }
+}
+
+void TFrmGui::ShowInfoMessage(std::int32_t Tag)
+{
+    const QString text = FLanguageModule->GetTagText(Tag);
+    FLanguageModule->SetControlText(edtpnlDolnyInfo, Tag, text);
+    AddMessageHistory(text);
+}
+
+void TFrmGui::SetInfoLine(std::int32_t Tag, const QString& Text)
+{
+    FLanguageModule->SetControlText(edtpnlDolnyInfo, Tag, Text);
+    AddMessageHistory(Text);
+}
+
+void TFrmGui::ShowInfoText(const QString& Text)
+{
+    SetInfoLine(0, Text);
+}
+
+void TFrmGui::ClearInfoMessage()
+{
+    FLanguageModule->SetControlText(edtpnlDolnyInfo, 0, QString());
+}
+
+void TFrmGui::AddMessageHistory(const QString& Text)
+{
+    const double duration = ScopeDuration ? ScopeDuration() : 0.0;
+    FMessageHistory.push_back({ Clock(), duration * 0.001, Text });
+    RefreshMessageHistoryGrid();
+}
+
+void TFrmGui::ClearMessageScopeTimes()
+{
+    for (TZdarzeniaPG& record : FMessageHistory)
+        record.ScopeTime = std::numeric_limits<double>::quiet_NaN();
+    RefreshMessageHistoryGrid();
+}
+
+void TFrmGui::RefreshMessageHistoryGrid()
+{
+    TAdvStringGrid& grid = *FHistoryWindow->sgridHistoriaKomunikatow;
+    TWindowUpdateLock lock(FHistoryWindow);
+    const int count = static_cast<int>(FMessageHistory.size());
+    grid.SetRowCount(std::max(count, 1) + 1);
+    static constexpr int headers[] = { 9, 13, 7, 8 };
+    for (int column = 0; column < 4; ++column)
+        grid.SetCells(column, 0, Text(10, headers[column]));
+    for (int row = 1; row < grid.RowCount(); ++row) {
+        const int index = count - row;
+        if (index < 0) {
+            for (int column = 0; column < 4; ++column)
+                grid.SetCells(column, row, QString());
+            continue;
+        }
+        const TZdarzeniaPG& record = FMessageHistory[static_cast<std::size_t>(index)];
+        grid.SetCells(0, row, QString::number(index + 1));
+        grid.SetCells(1, row, record.Time.toString(QStringLiteral("dd.MM.yy HH:mm:ss")));
+        grid.SetCells(2, row, record.Text);
+        grid.SetCells(3, row,
+            std::isnan(record.ScopeTime) ? QStringLiteral("-") : QString::asprintf("%.1f s", record.ScopeTime));
+    }
+}
+
+void TFrmGui::btnHistoriaKomunikatowClick(TObject*)
+{
+    ShowChildWindow(FHistoryWindow, true, poOwnerFormCenter, true);
+}
+
+void TFrmGui::menuPolaczRozlaczCaption(bool Connected)
+{
+    menuPolaczRozlacz->SetTag(PackTag(10, Connected ? 21 : 20, 3));
+    menuPolaczRozlacz->SetCaption(FLanguageModule->GetTagText(static_cast<std::int32_t>(menuPolaczRozlacz->Tag())));
+}

@@ -1,0 +1,78 @@
+#include "pages/TFrmPGKomunikaty.h"
+
+#include "platform/vcl/TAdvStringGrid.h"
+#include "platform/vcl/TGroupBox.h"
+#include "platform/vcl/VirtualKeys.h"
+
+#include <QScreen>
+#include <QTableWidget>
+
+#include <algorithm>
+
+namespace {
+
+// The window's title among the window titles.
+constexpr int TitleTag = 15;
+
+} // namespace
+
+TFrmPGKomunikaty::TFrmPGKomunikaty(TComponent* AOwner)
+    : TForm(AOwner)
+    , GroupBox1(new TGroupBox(this))
+    , sgridHistoriaKomunikatow(new TAdvStringGrid(this))
+{
+    SetName(QStringLiteral("FrmPGKomunikaty"));
+    SetTag(TitleTag);
+    SetCaption(QStringLiteral("История сообщений"));
+    SetKeyPreview(true);
+    SetPosition(poOwnerFormCenter);
+    resize(916, 522);
+    Font()->SetName(QStringLiteral("Tahoma"));
+    Font()->SetHeight(-11);
+    GroupBox1->SetName(QStringLiteral("GroupBox1"));
+    GroupBox1->SetTag(153);
+    GroupBox1->SetCaption(QStringLiteral("История сообщений"));
+    GroupBox1->SetParent(this);
+    GroupBox1->SetAlign(alClient);
+    sgridHistoriaKomunikatow->SetName(QStringLiteral("sgridHistoriaKomunikatow"));
+    sgridHistoriaKomunikatow->SetParent(GroupBox1);
+    sgridHistoriaKomunikatow->SetAlign(alClient);
+    sgridHistoriaKomunikatow->SetColCount(4);
+    sgridHistoriaKomunikatow->SetFixedRows(1);
+    sgridHistoriaKomunikatow->SetRowCount(2);
+    sgridHistoriaKomunikatow->Table()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
+
+int TFrmPGKomunikaty::ScreenDpi() const
+{
+    return screen() ? qRound(screen()->logicalDotsPerInch()) : 96;
+}
+
+void TFrmPGKomunikaty::Resize()
+{
+    TForm::Resize();
+    LayoutColumns(ScreenDpi());
+}
+
+void TFrmPGKomunikaty::LayoutColumns(int Dpi)
+{
+    const auto scaled = [Dpi](int Pixels) { return (Pixels * Dpi + 48) / 96; };
+    TAdvStringGrid& grid = *sgridHistoriaKomunikatow;
+    grid.SetColWidths(0, scaled(NumberWidth));
+    grid.SetColWidths(1, scaled(TimeWidth));
+    grid.SetColWidths(3, scaled(ScopeTimeWidth));
+    grid.SetColWidths(2, std::max(0, grid.Width() - grid.ColWidths(0) - grid.ColWidths(1) - grid.ColWidths(3) - 25));
+}
+
+void TFrmPGKomunikaty::DoShow()
+{
+    TForm::DoShow();
+    LayoutColumns(ScreenDpi());
+}
+
+void TFrmPGKomunikaty::KeyDown(std::uint16_t& Key, TShiftState Shift)
+{
+    if (Key == VK_ESCAPE)
+        Close();
+    TForm::KeyDown(Key, Shift);
+}

@@ -1,0 +1,21 @@
+#pragma once
+#include "platform/vcl/TCustomControl.h"
+#include "platform/vcl/TPicture.h"
+
+// A picture on its parent's background, drawn at its own size from the top
+// left corner; with AutoSize the control takes the picture's size.
+class TImage : public TCustomControl {
+    Q_OBJECT
+public:
+    explicit TImage(TComponent* AOwner);
+
+    TPicture& Picture() { return FPicture; }
+    // Call after changing the picture: resizes and repaints.
+    void PictureChanged();
+
+protected:
+    void Paint() override;
+
+private:
+    TPicture FPicture;
+};

@@ -1,0 +1,43 @@
+#include "platform/vcl/TMemo.h"
+
+#include "platform/vcl/GraphicsColor.h"
+
+#include <QPalette>
+#include <QPlainTextEdit>
+
+TMemo::TMemo(TComponent* AOwner) : TWrapperControl(AOwner, new QPlainTextEdit)
+{
+    resize(185, 89);
+}
+
+QPlainTextEdit* TMemo::Editor() const
+{
+    return static_cast<QPlainTextEdit*>(Inner());
+}
+
+QString TMemo::Text() const
+{
+    return Editor()->toPlainText();
+}
+
+void TMemo::SetText(const QString& Value)
+{
+    TWinControl::SetCaption(Value);
+    if (Editor()->toPlainText() != Value)
+        Editor()->setPlainText(Value);
+}
+
+void TMemo::SetReadOnly(bool Value)
+{
+    Editor()->setReadOnly(Value);
+}
+
+void TMemo::Dispatch(TMessage& Message)
+{
+    TWrapperControl::Dispatch(Message);
+    if (Message.Msg == CM_FONTCHANGED) {
+        QPalette palette = Editor()->palette();
+        palette.setColor(QPalette::Text, GraphicsColor::ToQColor(Font()->Color()));
+        Editor()->setPalette(palette);
+    }
+}

@@ -1,0 +1,21 @@
+#pragma once
+#include "platform/vcl/TWrapperControl.h"
+
+class QPlainTextEdit;
+
+// A text area of several lines; its caption is its text.
+class TMemo : public TWrapperControl {
+    Q_OBJECT
+public:
+    explicit TMemo(TComponent* AOwner);
+
+    QString Text() const;
+    void SetText(const QString& Value);
+    void SetCaption(const QString& Value) override { SetText(Value); }
+    void SetReadOnly(bool Value);
+    // The text colour follows the font's colour.
+    void Dispatch(TMessage& Message) override;
+
+private:
+    QPlainTextEdit* Editor() const;
+};

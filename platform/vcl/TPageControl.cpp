@@ -1,0 +1,112 @@
+#include "platform/vcl/TPageControl.h"
+
+#include "platform/vcl/TTabSheet.h"
+
+#include <QTabBar>
+
+#include <algorithm>
+
+TPageControl::TPageControl(TComponent* AOwner) : TWinControl(AOwner), FTabBar(new QTabBar(this))
+{
+    FTabBar->setDrawBase(true);
+    FTabBar->setExpanding(false);
+    connect(FTabBar, &QTabBar::tabBarClicked, this, &TPageControl::TabClicked);
+    resize(289, 193);
+}
+
+int TPageControl::IndexOfPage(const TTabSheet* Page) const
+{
+    const auto found = std::find(FPages.begin(), FPages.end(), Page);
+    return found == FPages.end() ? -1 : static_cast<int>(found - FPages.begin());
+}
+
+int TPageControl::ActivePageIndex() const
+{
+    return IndexOfPage(FActivePage);
+}
+
+void TPageControl::SetActivePage(TTabSheet* Page)
+{
+    if (Page && (Page->PageControl() != this || !Page->TabVisible()))
+        return;
+    if (Page == FActivePage)
+        return;
+    FActivePage = Page;
+    UpdateTabs();
+}
+
+void TPageControl::InsertPage(TTabSheet* Page)
+{
+    FPages.push_back(Page);
+    Page->SetParent(this);
+    if (!FActivePage && Page->TabVisible())
+        FActivePage = Page;
+    UpdateTabs();
+}
+
+void TPageControl::RemovePage(TTabSheet* Page)
+{
+    FPages.erase(std::remove(FPages.begin(), FPages.end(), Page), FPages.end());
+    if (FActivePage == Page)
+        FActivePage = nullptr;
+    UpdateTabs();
+}
+
+void TPageControl::UpdateTabs()
+{
+    if (FActivePage && !FActivePage->TabVisible()) {
+        const auto next
+            = std::find_if(FPages.begin(), FPages.end(), [](TTabSheet* Page) { return Page->TabVisible(); });
+        FActivePage = next == FPages.end() ? nullptr : *next;
+    }
+    FUpdatingTabs = true;
+    while (FTabBar->count() > 0)
+        FTabBar->removeTab(0);
+    for (TTabSheet* page : FPages) {
+        if (!page->TabVisible())
+            continue;
+        const int tab = FTabBar->addTab(page->Caption());
+        if (page == FActivePage)
+            FTabBar->setCurrentIndex(tab);
+    }
+    FUpdatingTabs = false;
+    PlacePages();
+}
+
+void TPageControl::TabClicked(int Tab)
+{
+    if (FUpdatingTabs || Tab < 0)
+        return;
+    int visible = -1;
+    for (TTabSheet* page : FPages) {
+        if (page->TabVisible() && ++visible == Tab) {
+            if (page == FActivePage)
+                return;
+            FActivePage = page;
+            UpdateTabs();
+            if (OnChange)
+                OnChange(this);
+            return;
+        }
+    }
+}
+
+void TPageControl::resizeEvent(QResizeEvent* Event)
+{
+    TWinControl::resizeEvent(Event);
+    PlacePages();
+}
+
+void TPageControl::PlacePages()
+{
+    const QRect area = contentsRect();
+    const int tabHeight = FTabBar->sizeHint().height();
+    FTabBar->setGeometry(area.left(), area.top(), area.width(), tabHeight);
+    for (TTabSheet* page : FPages) {
+        if (page->Parent() != this)
+            continue;
+        page->SetAlignedBounds(area.left() + 2, area.top() + tabHeight + 2, area.width() - 4,
+            area.height() - tabHeight - 4);
+        page->SetVisible(page == FActivePage);
+    }
+}

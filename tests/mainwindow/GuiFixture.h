@@ -1,0 +1,43 @@
+#pragma once
+// The main window on its own registry file, with a fixed clock and texts of
+// the default language; the link stays closed unless a test opens it.
+#include "controller/TSterownik.h"
+#include "foundation/TOpcjeProgramuRejestr.h"
+#include "mainwindow/FGui.h"
+#include "platform/registry/TRegKey.h"
+#include "platform/registry/TRegistryStore.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class GuiFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Folder.isValid());
+        Gui = std::make_unique<TFrmGui>(nullptr);
+        Gui->Options().SetRootKey(Root());
+        Gui->Clock = [this] { return Now; };
+        static_cast<TForm*>(Gui.get())->DoCreate();
+    }
+    void TearDown() override { Gui.reset(); }
+
+    TRegKey Root() { return TRegKey{ &Store, QString() }; }
+    // A store of its own on the same registry file, at the program's key.
+    std::unique_ptr<TOpcjeProgramuRejestr> OpenKey()
+    {
+        auto store = std::make_unique<TOpcjeProgramuRejestr>();
+        store->SetRootKey(Root());
+        store->OpenKey(TFrmGui::OptionsKey, true);
+        return store;
+    }
+    TSterownik& Model() { return *Gui->Controller(); }
+    void Raise(TControllerEvent Code, std::intptr_t Data = 0) { Gui->OnControllerEvent(Code, Data, 0); }
+
+    QTemporaryDir Folder;
+    TRegistryStore Store{ Folder.filePath(QStringLiteral("PELM-VUSK.reg")) };
+    QDateTime Now{ QDate(2024, 5, 10), QTime(12, 0) };
+    std::unique_ptr<TFrmGui> Gui;
+};

@@ -1,0 +1,137 @@
+// What the construction leaves, the splash, and how secondary windows open.
+#include "pages/TFrmPGKomunikaty.h"
+#include "pages/TSplashForm.h"
+#include "platform/vcl/TAdvStringGrid.h"
+#include "platform/vcl/TCustomPanel.h"
+#include "platform/vcl/TPngImage.h"
+#include "platform/vcl/TTabSheet.h"
+#include "tests/mainwindow/GuiFixture.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+
+#include <tuple>
+
+namespace {
+
+using Windows = GuiFixture;
+
+TEST_F(Windows, TheConstructionLeavesTheStartLayout)
+{
+    EXPECT_TRUE(Gui->pnlBoczny->Visible());
+    EXPECT_FALSE(Gui->tbsCentralkaCyfrowa->TabVisible());
+    EXPECT_FALSE(Gui->tbsWyborParametrow->TabVisible());
+    EXPECT_EQ(Gui->pnlTytulStan->Color(), 11224593) << "title bars are darkened";
+    EXPECT_EQ(Gui->Constraints().MinWidth, 810);
+    EXPECT_EQ(Gui->Constraints().MinHeight, 600);
+    EXPECT_TRUE(Gui->KeyPreview());
+}
+
+TEST_F(Windows, TheModelDrivesADigitalPanelBeforeTheOptionsAreRead)
+{
+    TFrmGui fresh(nullptr);
+    EXPECT_EQ(fresh.Controller()->DigitalSwitchPanel, 1);
+}
+
+TEST_F(Windows, TheSplashShowsItsPictureAndGoesWithTheWindow)
+{
+    ASSERT_NE(SplashForm, nullptr);
+    EXPECT_TRUE(SplashForm->isVisible());
+    EXPECT_EQ(SplashForm->size(), QSize(320, 240));
+    TSplashForm* splash = SplashForm;
+    {
+        TFrmGui second(nullptr);
+        EXPECT_EQ(SplashForm, splash) << "a second window reuses the splash";
+    }
+    Gui.reset();
+    EXPECT_EQ(SplashForm, nullptr);
+}
+
+TEST_F(Windows, ASplashPictureThatDoesNotLoadLeavesItEmpty)
+{
+    TSplashForm splash(nullptr);
+    EXPECT_FALSE(splash.LoadPicture(5016)) << "a PNG is no JPEG";
+    EXPECT_FALSE(splash.LoadPicture(1)) << "no such picture";
+    EXPECT_FALSE(splash.HasPicture());
+}
+
+// Where the white of a mask lies, as fractions of the picture's side.
+QPointF Centroid(const QImage& Mask)
+{
+    double x = 0, y = 0, weight = 0;
+    for (int row = 0; row < Mask.height(); ++row)
+        for (int column = 0; column < Mask.width(); ++column) {
+            const int v = qRed(Mask.pixel(column, row));
+            x += v * column, y += v * row, weight += v;
+        }
+    return weight == 0 ? QPointF(-1, -1) : QPointF(x / weight / Mask.width(), y / weight / Mask.height());
+}
+
+TEST_F(Windows, TheSwitchPanelLayersLieWhereThePanelHasItsParts)
+{
+    ASSERT_EQ(Gui->SwitchPanelImages().size(), 6u);
+    ASSERT_EQ(Gui->SwitchPanelLedImages().size(), 11u);
+    for (const auto& [layers, side, count] :
+        { std::tuple{ &Gui->SwitchPanelImages(), 96, 6 }, std::tuple{ &Gui->SwitchPanelLedImages(), 256, 11 } }) {
+        SCOPED_TRACE(side);
+        for (const auto& layer : *layers)
+            EXPECT_EQ(layer->Image().size(), QSize(side, side));
+        const QPointF button = Centroid((*layers)[1]->Image());
+        EXPECT_NEAR(button.x(), 0.5, 0.01);
+        EXPECT_NEAR(button.y(), 0.5, 0.01);
+        double left = 0;
+        for (int led = 2; led <= 5; ++led) {
+            const QPointF place = Centroid((*layers)[led]->Image());
+            EXPECT_GT(place.y(), 0.55) << "on the lower arc";
+            EXPECT_GT(place.x(), left) << "left to right";
+            left = place.x();
+            if (count == 11)
+                EXPECT_NEAR((Centroid((*layers)[led + 5]->Image()) - place).manhattanLength(), 0, 0.02)
+                    << "the highlight rings the LED";
+        }
+    }
+}
+
+TEST_F(Windows, HistoryColumnsFollowTheScreensResolution)
+{
+    TFrmPGKomunikaty& history = *Gui->MessageHistoryWindow();
+    Gui->btnHistoriaKomunikatowClick(nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&history));
+    history.LayoutColumns(144);
+    const TAdvStringGrid& grid = *history.sgridHistoriaKomunikatow;
+    EXPECT_EQ(grid.ColWidths(0), 60);
+    EXPECT_EQ(grid.ColWidths(1), 180);
+    EXPECT_EQ(grid.ColWidths(3), 150);
+    EXPECT_EQ(grid.ColWidths(2), grid.Width() - 60 - 180 - 150 - 25);
+}
+
+TEST_F(Windows, EscapeClosesTheHistoryWindow)
+{
+    TFrmPGKomunikaty& history = *Gui->MessageHistoryWindow();
+    Gui->btnHistoriaKomunikatowClick(nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&history));
+    QTest::keyClick(&history, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !history.isVisible(); }, 5000));
+}
+
+TEST_F(Windows, AChildWindowOpensInsideTheWorkArea)
+{
+    TFrmPGKomunikaty& history = *Gui->MessageHistoryWindow();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    history.resize(300, 200);
+    history.move(area.right() - 100, area.bottom() - 50);
+    Gui->ShowChildWindow(&history, true, poDesigned, false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&history));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return area.contains(history.frameGeometry()); }, 5000))
+        << "inside the work area";
+    EXPECT_EQ(history.size(), QSize(300, 200));
+    Gui->ShowChildWindow(&history, false, poDesigned, false);
+    EXPECT_FALSE(history.isVisible());
+
+    history.setWindowState(Qt::WindowMaximized | Qt::WindowMinimized);
+    Gui->ShowChildWindow(&history, true, poDesigned, false);
+    EXPECT_EQ(history.windowState(), Qt::WindowMaximized) << "a minimised window comes back maximised";
+}
+
+} // namespace
