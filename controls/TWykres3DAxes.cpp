@@ -21,18 +21,24 @@ QString Number(double Value)
     return SysUtils::FloatToStr(Value);
 }
 
+// The plot's grey frame on its light face; grid lines are drawn over it.
+void PaintPlotFrame(TCanvas* Canvas, int X0, int Y0, int W, int H)
+{
+    Canvas->Pen()->SetColor(Grey);
+    Canvas->Pen()->SetStyle(psSolid);
+    Canvas->Pen()->SetWidth(1);
+    Canvas->Brush()->SetColor(PlotColor);
+    Canvas->Brush()->SetStyle(bsSolid);
+    Canvas->Rectangle(X0, Y0 - H - 1, X0 + W + 2, Y0 + 1);
+}
+
 } // namespace
 
 void TWykres3D::Paint2DAxes(TCanvas* Canvas)
 {
     const int x0 = FPlotLeft, y0 = FPlotBottom, w = FPlotWidth, h = FPlotHeight, limit = Limit();
     const bool extended = FExtendedRange || (Img(31) & 1);
-    Canvas->Pen()->SetColor(Grey);
-    Canvas->Pen()->SetStyle(psSolid);
-    Canvas->Pen()->SetWidth(1);
-    Canvas->Brush()->SetColor(PlotColor);
-    Canvas->Brush()->SetStyle(bsSolid);
-    Canvas->Rectangle(x0, y0 - h - 1, x0 + w + 2, y0 + 1);
+    PaintPlotFrame(Canvas, x0, y0, w, h);
 
     Canvas->Pen()->SetColor(Silver);
     Canvas->Pen()->SetStyle(psDot);
@@ -344,12 +350,7 @@ void TWykres3D::Paint3DFrame(TCanvas* Canvas)
 void TWykres3D::PaintCorrectionAxes(TCanvas* Canvas)
 {
     const int x0 = FPlotLeft, y0 = FPlotBottom, w = FPlotWidth, h = FPlotHeight;
-    Canvas->Pen()->SetColor(Grey);
-    Canvas->Pen()->SetStyle(psSolid);
-    Canvas->Pen()->SetWidth(1);
-    Canvas->Brush()->SetColor(PlotColor);
-    Canvas->Brush()->SetStyle(bsSolid);
-    Canvas->Rectangle(x0, y0 - h - 1, x0 + w + 2, y0 + 1);
+    PaintPlotFrame(Canvas, x0, y0, w, h);
     Canvas->Pen()->SetColor(Silver);
     Canvas->Pen()->SetStyle(psDot);
     for (int k = 1; k <= 9; ++k) {
