@@ -115,18 +115,13 @@ void TForm1::RebuildDialText()
 
 // --- showing and hiding ------------------------------------------------------
 
-void TForm1::showEvent(QShowEvent* Event)
-{
-    TForm::showEvent(Event);
-    DoShow();
-}
-
 void TForm1::DoShow()
 {
     if (FRestBounds.width() > 0 && FRestBounds.height() > 0)
         setGeometry(FRestBounds);
     if (IsMostlyOffScreen())
         FitIntoMonitor();
+    TForm::DoShow();
 }
 
 void TForm1::hideEvent(QHideEvent* Event)
@@ -201,12 +196,6 @@ bool TForm1::CanResize(int& NewWidth, int& NewHeight)
     return true;
 }
 
-void TForm1::resizeEvent(QResizeEvent* Event)
-{
-    TForm::resizeEvent(Event);
-    Resize();
-}
-
 void TForm1::Resize()
 {
     const int h = height(), ppi = Screen().PixelsPerInch();
@@ -214,6 +203,7 @@ void TForm1::Resize()
     FGauge->ValueFont()->SetSize((std::max(h / 20, 8) * 96 + ppi / 2) / ppi);
     FGauge->DivisionWidth = std::max(h / 60, 1);
     UpdateMask();
+    TForm::Resize();
 }
 
 void TForm1::UpdateMask()

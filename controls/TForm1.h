@@ -36,16 +36,14 @@ public:
     void FitIntoMonitor();
 
 protected:
-    virtual void DoShow();
+    void DoShow() override;
     virtual void DoHide();
     void DblClick() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-    virtual void Resize();
+    void Resize() override;
     virtual bool CanResize(int& NewWidth, int& NewHeight);
 
-    void showEvent(QShowEvent* Event) override;
     void hideEvent(QHideEvent* Event) override;
-    void resizeEvent(QResizeEvent* Event) override;
     void mousePressEvent(QMouseEvent* Event) override;
     void mouseMoveEvent(QMouseEvent* Event) override;
     void mouseReleaseEvent(QMouseEvent* Event) override;

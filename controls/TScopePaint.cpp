@@ -318,7 +318,7 @@ void TScope::DrawTimeSpan(TCanvas* Canvas, const TTimeCursorRec& Span)
     Canvas->Pen()->SetStyle(psSolid);
     Canvas->Font()->SetColor(Black);
     Canvas->Brush()->SetStyle(bsClear);
-    const auto tick = [Canvas, y, left, right](int x) {
+    const auto tick = [=](int x) {
         if (x < left || x > right)
             return;
         Canvas->MoveTo(x, y - 1);

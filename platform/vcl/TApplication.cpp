@@ -30,6 +30,8 @@ void TApplication::FormCreated(TForm* Form)
 {
     if (!mainForm_)
         mainForm_ = Form;
+    // Runs once the whole object is built, so its overrides are in place.
+    Form->DoCreate();
 }
 
 void TApplication::Run()

@@ -40,7 +40,6 @@ public:
             throw;
         }
         FormCreated(Reference);
-        static_cast<TForm*>(Reference)->DoCreate();
     }
 
     TForm* MainForm() const { return mainForm_; }

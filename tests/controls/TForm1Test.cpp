@@ -93,8 +93,9 @@ TEST(TForm1, DraggedMostlyOffTheMonitorCloses)
         const int target = area.right() + 1 - left;
         Drag(*form, { target - form->x(), 0 });
         EXPECT_EQ(form->isVisible(), !closes) << left;
-        if (!closes)
+        if (!closes) {
             EXPECT_EQ(form->RestBounds(), QRect(target, area.top() + 50, 300, 300));
+        }
         EXPECT_EQ(form->windowOpacity(), 1.0);
     }
 }
