@@ -8,7 +8,7 @@
 
 namespace {
 
-struct TSpec {
+struct TPlaceholder {
     bool Left = false;
     bool Plus = false;
     bool Blank = false;
@@ -35,25 +35,25 @@ QString FixedDigits(double Value, int Decimals)
     return text;
 }
 
-QString Pad(const TSpec& Spec, const QString& Sign, const QString& Body, bool Numeric)
+QString Pad(const TPlaceholder& Placeholder, const QString& Sign, const QString& Body, bool Numeric)
 {
-    const int fill = Spec.Width - static_cast<int>(Sign.size() + Body.size());
+    const int fill = Placeholder.Width - static_cast<int>(Sign.size() + Body.size());
     if (fill <= 0)
         return Sign + Body;
-    if (Spec.Left)
+    if (Placeholder.Left)
         return Sign + Body + QString(fill, QLatin1Char(' '));
-    if (Spec.Zero && Numeric)
+    if (Placeholder.Zero && Numeric)
         return Sign + QString(fill, QLatin1Char('0')) + Body;
     return QString(fill, QLatin1Char(' ')) + Sign + Body;
 }
 
-QString SignOf(const TSpec& Spec, bool Negative)
+QString SignOf(const TPlaceholder& Placeholder, bool Negative)
 {
     if (Negative)
         return QStringLiteral("-");
-    if (Spec.Plus)
+    if (Placeholder.Plus)
         return QStringLiteral("+");
-    if (Spec.Blank)
+    if (Placeholder.Blank)
         return QStringLiteral(" ");
     return {};
 }
@@ -63,7 +63,7 @@ QString SignOf(const TSpec& Spec, bool Negative)
     throw EConvertError(QStringLiteral("Format \"%1\" does not fit its arguments").arg(Pattern));
 }
 
-QString Convert(const QString& Pattern, const TSpec& Spec, QChar Type, const TFormatArg& Arg)
+QString Convert(const QString& Pattern, const TPlaceholder& Placeholder, QChar Type, const TFormatArg& Arg)
 {
     switch (Type.unicode()) {
     case 'd':
@@ -79,9 +79,9 @@ QString Convert(const QString& Pattern, const TSpec& Spec, QChar Type, const TFo
         } else {
             Fail(Pattern);
         }
-        if (Spec.Precision > body.size())
-            body = body.rightJustified(Spec.Precision, QLatin1Char('0'));
-        return Pad(Spec, SignOf(Spec, negative), body, Spec.Precision < 0);
+        if (Placeholder.Precision > body.size())
+            body = body.rightJustified(Placeholder.Precision, QLatin1Char('0'));
+        return Pad(Placeholder, SignOf(Placeholder, negative), body, Placeholder.Precision < 0);
     }
     case 'f': {
         double value = 0;
@@ -93,21 +93,21 @@ QString Convert(const QString& Pattern, const TSpec& Spec, QChar Type, const TFo
             value = static_cast<double>(*u);
         else
             Fail(Pattern);
-        const QString body = FixedDigits(value, Spec.Precision < 0 ? 6 : Spec.Precision);
+        const QString body = FixedDigits(value, Placeholder.Precision < 0 ? 6 : Placeholder.Precision);
         const bool zero = body.count(QLatin1Char('0')) + body.count(QLatin1Char('.')) == body.size();
-        return Pad(Spec, SignOf(Spec, std::signbit(value) && !zero), body, std::isfinite(value));
+        return Pad(Placeholder, SignOf(Placeholder, std::signbit(value) && !zero), body, std::isfinite(value));
     }
     case 's': {
         const auto* s = std::get_if<QString>(&Arg);
         if (!s)
             Fail(Pattern);
-        return Pad(Spec, {}, Spec.Precision >= 0 ? s->left(Spec.Precision) : *s, false);
+        return Pad(Placeholder, {}, Placeholder.Precision >= 0 ? s->left(Placeholder.Precision) : *s, false);
     }
     case 'c': {
         const auto* c = std::get_if<QChar>(&Arg);
         if (!c)
             Fail(Pattern);
-        return Pad(Spec, {}, QString(*c), false);
+        return Pad(Placeholder, {}, QString(*c), false);
     }
     default:
         Fail(Pattern);
@@ -132,30 +132,30 @@ QString Format(const QString& Pattern, std::initializer_list<TFormatArg> Args)
             ++i;
             continue;
         }
-        TSpec spec;
+        TPlaceholder placeholder;
         for (++i; i < n; ++i) {
             const QChar f = Pattern[i];
             if (f == QLatin1Char('-'))
-                spec.Left = true;
+                placeholder.Left = true;
             else if (f == QLatin1Char('+'))
-                spec.Plus = true;
+                placeholder.Plus = true;
             else if (f == QLatin1Char(' '))
-                spec.Blank = true;
+                placeholder.Blank = true;
             else if (f == QLatin1Char('0'))
-                spec.Zero = true;
+                placeholder.Zero = true;
             else
                 break;
         }
         for (; i < n && Pattern[i].isDigit(); ++i)
-            spec.Width = spec.Width * 10 + Pattern[i].digitValue();
+            placeholder.Width = placeholder.Width * 10 + Pattern[i].digitValue();
         if (i < n && Pattern[i] == QLatin1Char('.')) {
-            spec.Precision = 0;
+            placeholder.Precision = 0;
             for (++i; i < n && Pattern[i].isDigit(); ++i)
-                spec.Precision = spec.Precision * 10 + Pattern[i].digitValue();
+                placeholder.Precision = placeholder.Precision * 10 + Pattern[i].digitValue();
         }
         if (i >= n || arg == Args.end())
             Fail(Pattern);
-        out += Convert(Pattern, spec, Pattern[i], *arg++);
+        out += Convert(Pattern, placeholder, Pattern[i], *arg++);
     }
     return out;
 }
