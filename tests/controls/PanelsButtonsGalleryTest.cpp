@@ -51,7 +51,7 @@ struct CheckOnClick {
 
 TEST(Gallery, RendersPanelsGridPanelsAndButtons)
 {
-    auto form = ShownForm(640, 360);
+    auto form = ShownForm(680, 360);
     form->SetColor(clBtnFace);
 
     // Panels: a heading and bevels.
@@ -125,7 +125,7 @@ TEST(Gallery, RendersPanelsGridPanelsAndButtons)
     TDulmarButtonControl1* pills[3];
     for (int i = 0; i < 3; ++i) {
         pills[i] = Place<TDulmarButtonControl1>(form.get(), QString::fromLatin1(categories[i]),
-            { 220 + i * 136, 210, 130, 30 });
+            { 220 + i * 148, 210, 142, 30 });
         pills[i]->SetGroupID(1);
         pills[i]->OnClick = TNotifyEvent(&check, &CheckOnClick::Click);
         TButtonColorScheme* scheme = pills[i]->ColorScheme();
