@@ -8,8 +8,8 @@
 #include "controls/TWykres3D.h"
 #include "platform/vcl/VirtualKeys.h"
 
-#include <QImage>
 #include <QHeaderView>
+#include <QImage>
 #include <QTableWidget>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -98,8 +98,7 @@ void ChartGridEdit(benchmark::State& state)
     }
     if (owner.Writes == 0 || model.Bank1Correction[0] < 100)
         state.SkipWithError("the grid edited nothing");
-    Figures::AddRatio(
-        "mapchart.grid.edit_to_pixels", Figures::Percentile(samples, 50), "ms", plainMedian, "ms");
+    Figures::AddRatio("mapchart.grid.edit_to_pixels", Figures::Percentile(samples, 50), "ms", plainMedian, "ms");
 }
 
 BENCHMARK(PlainTable)->Unit(benchmark::kMillisecond);

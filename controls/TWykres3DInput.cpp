@@ -28,8 +28,7 @@ TShiftState MouseShift(uintptr_t Keys)
 
 bool StrictlyInBand(const suwak& Scale, int X, int Y)
 {
-    return Scale.Visible && X > Scale.X - 34 && X < Scale.X + 34 && Y > Scale.Bottom - Scale.Height
-        && Y < Scale.Bottom;
+    return Scale.Visible && X > Scale.X - 34 && X < Scale.X + 34 && Y > Scale.Bottom - Scale.Height && Y < Scale.Bottom;
 }
 
 } // namespace
@@ -187,8 +186,8 @@ void TWykres3D::TurnViewBox(int X, int Y)
 void TWykres3D::PickCorrectionNode(bool Insert, int X, int Y)
 {
     const bool pressure = FOptions[coGasPressureCurve].Checked;
-    const int x = std::clamp(pressure ? (X - FPlotLeft) * 256 / FPlotWidth : (X - FPlotLeft) * 130 / FPlotWidth + 98,
-        0, 255);
+    const int x
+        = std::clamp(pressure ? (X - FPlotLeft) * 256 / FPlotWidth : (X - FPlotLeft) * 130 / FPlotWidth + 98, 0, 255);
     const int y = (FPlotBottom - Y) * 128 / FPlotHeight + 64;
     if (!CorrectionCurveEditable())
         return;
@@ -247,8 +246,8 @@ void TWykres3D::ClickOptions(int X, int Y, bool RpmWasOn)
     bool hit = false;
     for (int i = 0; i < coOptionCount; ++i) {
         przycisk& option = FOptions[i];
-        if (!option.Visible || !(X > option.Bounds[0] && X < option.Bounds[2] && Y > option.Bounds[1]
-                && Y < option.Bounds[3]))
+        if (!option.Visible
+            || !(X > option.Bounds[0] && X < option.Bounds[2] && Y > option.Bounds[1] && Y < option.Bounds[3]))
             continue;
         hit = true;
         option.Checked = !option.Checked;

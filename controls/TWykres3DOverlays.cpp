@@ -185,7 +185,8 @@ void TWykres3D::PaintTableObd(TCanvas* Canvas, bool Cv)
         return (shown & 1) ? FPetrolColor : FGasColor;
     };
     const auto text = [](int Value, bool Block) {
-        return SysUtils::FormatFloat(QStringLiteral("0.0"), Value * 0.78125) + (Block ? QStringLiteral("%") : QString());
+        return SysUtils::FormatFloat(QStringLiteral("0.0"), Value * 0.78125)
+            + (Block ? QStringLiteral("%") : QString());
     };
     const auto put = [&](int Value, bool Block, int X, int Y, bool RightAligned) {
         const QString t = text(Value, Block);
@@ -210,8 +211,8 @@ void TWykres3D::PaintTableObd(TCanvas* Canvas, bool Cv)
                     } else {
                         const QString t = text(*main, false);
                         Canvas->Font()->SetColor(colour(*main));
-                        Canvas->TextOut(
-                            (r + 1) * cw + x0 + (cw - Canvas->TextWidth(t)) / 2, y0 + (ch - a) / 2 - (c + 1) * ch, t);
+                        Canvas->TextOut((r + 1) * cw + x0 + (cw - Canvas->TextWidth(t)) / 2,
+                            y0 + (ch - a) / 2 - (c + 1) * ch, t);
                     }
                 }
                 if (second)

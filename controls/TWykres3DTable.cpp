@@ -284,8 +284,7 @@ void TWykres3D::PaintTableGrid(TCanvas* Canvas)
         : (Img(31) & 2)                 ? (Img(0) == 1 ? TwoBarAxis : BarAxis)
                                         : PercentAxis;
     const QString unit = QString::fromLatin1(axis.Unit);
-    const QString rowVariants[2] = { QString::fromLatin1(axis.Sample),
-        QString::fromLatin1(axis.Sample) + " " + unit };
+    const QString rowVariants[2] = { QString::fromLatin1(axis.Sample), QString::fromLatin1(axis.Sample) + " " + unit };
     const TSize rowBox{ box.cx, std::min(box.cy, b + ((b + b / 8) >> ((b / 4) % 32))) };
     const int variant = FitText(Canvas, rowBox, rowVariants, 2, 8, extent);
     for (int n = 25; n >= 1; --n) {
@@ -427,8 +426,7 @@ bool TWykres3D::DrawChartTable(TCanvas* Canvas)
         ChartHeaderCell(Canvas, cell(i, 25), QString::number(i * 300), extent);
     const TAxisText& axis = (Img(31) & 2) ? (Img(0) == 1 ? TwoBarAxis : BarAxis) : PercentAxis;
     const QString unit = QString::fromLatin1(axis.Unit);
-    const QString rowVariants[2] = { QString::fromLatin1(axis.Sample),
-        QString::fromLatin1(axis.Sample) + " " + unit };
+    const QString rowVariants[2] = { QString::fromLatin1(axis.Sample), QString::fromLatin1(axis.Sample) + " " + unit };
     const TSize rowBox{ box.cx, std::min(box.cy, b + ((b + b / 8) >> ((b / 4) % 32))) };
     const int variant = FitText(Canvas, rowBox, rowVariants, 2, 8, extent);
     for (int i = 0; i <= 24; ++i) {

@@ -60,6 +60,7 @@ struct TWykres3DProbe {
     int HighDiffCount() { return Chart.FHighDiffCount; }
     int HighDiffSum() { return Chart.FHighDiffSum; }
     int AdjustVerdict() { return Chart.FAdjustVerdict; }
+    void SetAdjustVerdict(int Value) { Chart.FAdjustVerdict = Value; }
     auto& LiveRing1() { return Chart.FLiveRing1; }
     auto& LiveRing2() { return Chart.FLiveRing2; }
     int& LiveRingPos() { return Chart.FLiveRingPos; }

@@ -177,8 +177,8 @@ TEST_F(TMapChartEdit, TheScaleKeysSetTheFlatMixtureAndTheIdleCorrection)
     // IMG[24] from the old flat value 100: r = 0.5, (0.5 × 3000 × 0.125 + 0.5 × 40).
     EXPECT_EQ(Model.Settings[24], 207);
     EXPECT_EQ(Bytes(185, 2), (std::vector<int>{ 128, 128 }));
-    EXPECT_EQ(Commands, (std::vector<std::array<int, 3>>{ { 14, 101, 0 }, { 0, 24, 1 }, { 0, 64, 31 },
-                            { 0, 185, 2 } }));
+    EXPECT_EQ(Commands,
+        (std::vector<std::array<int, 3>>{ { 14, 101, 0 }, { 0, 24, 1 }, { 0, 64, 31 }, { 0, 185, 2 } }));
 
     Probe.Key(VK_LEFT);
     ASSERT_TRUE(Probe.IdleScale().Hot);
@@ -249,8 +249,7 @@ TEST_F(TMapChartEdit, TheCurveBuildersSetTheirNodes)
     SetBytes(52, { 5000 & 0xFF, 5000 >> 8 });
     SetMultiplier({ { 0, 100 }, { 30, 50 }, { 60, 50 } });
     Chart->BuildDefaultMultiplierCurve();
-    const TNodes expected = { { 0, 100 }, { 25, 100 }, { 40, 98 }, { 60, 90 }, { 80, 80 }, { 100, 76 },
-        { 120, 75 } };
+    const TNodes expected = { { 0, 100 }, { 25, 100 }, { 40, 98 }, { 60, 90 }, { 80, 80 }, { 100, 76 }, { 120, 75 } };
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(Multiplier()[i], expected[i]) << i;
     EXPECT_EQ(Multiplier()[15], std::make_pair(200, 75));
@@ -266,7 +265,7 @@ TEST_F(TMapChartEdit, TheCurveBuildersSetTheirNodes)
 
 struct TExpandCase {
     const char* Name;
-    std::vector<int> Nodes; // 16 bytes
+    std::vector<int> Nodes;                   // 16 bytes
     std::vector<std::pair<int, int>> Entries; // index, value
 };
 

@@ -215,6 +215,10 @@ TEST_F(TMapChartMouse, EachOptionRaisesItsCommand)
         M.Settings[63] = 1;
         M.Settings[119] = 0x20;
     };
+    const auto adjusted = [](TMapChartMouse&, TWykres3DProbe& P, TSterownik& M) {
+        M.Settings[63] = 1;
+        P.SetAdjustVerdict(1);
+    };
     const std::vector<TOptionCase> cases = {
         { "calibration", 0, none, TWykres3D::coCalibrate, { 11, 0, 0 } },
         { "advanced algorithm", 0, none, TWykres3D::coAdvanced, { 8, 1, 0 } },
@@ -230,6 +234,7 @@ TEST_F(TMapChartMouse, EachOptionRaisesItsCommand)
         { "bank 1 to bank 2", 5, banks, TWykres3D::coCopyB1ToB2, { 21, 0, 0 } },
         { "bank 2 to bank 1", 5, banks, TWykres3D::coCopyB2ToB1, { 22, 0, 0 } },
         { "adaptation", 0, advanced, TWykres3D::coAdaptation, { 16, 1, 0 } },
+        { "adjustment", 1, adjusted, TWykres3D::coAdjust, { 15, 0, 0 } },
         { "adaptation of OBD maps", 6, advanced, TWykres3D::coAdaptation, { 16, 2, 0 } },
     };
     for (const auto& c : cases) {

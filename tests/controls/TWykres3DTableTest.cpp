@@ -112,9 +112,7 @@ TEST_F(TMapChartTable, AltArrowsChangeEveryCellAndKeepTheCursor)
 
 TEST_F(TMapChartTable, TheSecondBankIsShownAndWrittenOnlyWhenTheControllerHasIt)
 {
-    const auto cornerClick = [this] {
-        Probe.Grid()->OnMouseDown(Probe.Grid(), mbLeft, TShiftState() << ssLeft, 1, 1);
-    };
+    const auto cornerClick = [this] { Probe.Grid()->OnMouseDown(Probe.Grid(), mbLeft, TShiftState() << ssLeft, 1, 1); };
     cornerClick();
     EXPECT_FALSE(Probe.SecondBank()) << "one bank only";
     Model.Settings[118] = 0x40;
@@ -156,6 +154,23 @@ TEST_F(TMapChartTable, GridCellsShowTheirCorrectionInColour)
     EXPECT_GT(cell(20, 25, 0x8000), area / 2) << "the selection";
     EXPECT_EQ(PixelOf(image, 0, 0), 0) << "a single black border";
     EXPECT_EQ(PixelOf(image, 1, 1), PixelOf(image, 2, 2)) << "no second border inside";
+}
+
+TEST_F(TMapChartTable, TableDetailsToggleOnlyWhereATableShowsMaps)
+{
+    const std::pair<int, bool> views[] = { { 4, true }, { 6, true }, { 0, false }, { 2, false } };
+    for (const auto& [view, toggles] : views) {
+        Chart->SetViewMode(view);
+        Probe.TableDetails() = false;
+        Chart->ToggleTableDetails();
+        EXPECT_EQ(Probe.TableDetails(), toggles) << view;
+    }
+    Chart->SetViewMode(4);
+    Probe.Option(TWykres3D::coShowPetrol).Checked = false;
+    Probe.Option(TWykres3D::coShowGas).Checked = false;
+    Probe.TableDetails() = false;
+    Chart->ToggleTableDetails();
+    EXPECT_FALSE(Probe.TableDetails()) << "no map shown";
 }
 
 TEST_F(TMapChartTable, FitTextPrefersTheNarrowerVariantThatStillFits)
