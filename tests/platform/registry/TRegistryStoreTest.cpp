@@ -50,6 +50,16 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
     }
 
+    TRegistryValue Query(TRegistryStore& store, const QString& key, const QString& name)
+    {
+        TRegistryValue value;
+        uint32_t size = 0;
+        EXPECT_EQ(store.QueryValue(key, name, nullptr, &size, &value.Type), ERROR_SUCCESS) << name.toStdString();
+        value.Data.resize(size);
+        EXPECT_EQ(store.QueryValue(key, name, value.Data.data(), &size, nullptr), ERROR_SUCCESS);
+        return value;
+    }
+
     QByteArray GoodFile()
     {
         {
@@ -78,6 +88,41 @@ TEST_F(RegistryStore, MissingFolderGivesDefaultsSilentlyAndIsCreatedOnSave)
     // Nothing but the file and its lock file is left behind.
     EXPECT_EQ(QDir(folder).entryList(QDir::Files),
         QStringList({ QStringLiteral("PELM-VUSK.reg"), QStringLiteral("PELM-VUSK.reg.lock") }));
+}
+
+TEST_F(RegistryStore, AFileOfEarlierBuildsReadsAndIsWrittenBackByteForByte)
+{
+    const QByteArray earlier = ReadFile(QStringLiteral(":/registry/PELM-VUSK.reg"));
+    WriteFile(earlier);
+    TRegistryStore store(path);
+    auto text = [](const QString& value) { return TRegistryValue::FromString(value); };
+    // clang-format off
+    const std::vector<std::tuple<QString, QString, TRegistryValue>> values = {
+        {Key, "0", {REG_DWORD, QByteArray("\3\0\0\0", 4)}},
+        {Key, "12", text(QStringLiteral("/home/jan/Dokumenty/PELM \"VUSK\" \\ dane"))},
+        {Key, "30", text(QStringLiteral("Zażółć gęślą jaźń"))},
+        {Key, "28", {REG_BINARY, QByteArray("\x66\x66\x66\x66\x66\x66\x2d\x40", 8)}},
+        {Key, "w00101", {REG_QWORD, QByteArray("\1\2\3\4\5\6\7\x80", 8)}},
+        {Key, "expand", {REG_EXPAND_SZ, QByteArray("%\0H\0O\0M\0E\0%\0/\0x\0\0\0", 18)}},
+        {Key, "sz odd", {REG_SZ, QByteArray("a\0b", 3)}},
+        {Key, "short dword", {REG_DWORD, QByteArray("\1\2", 2)}},
+        {Key, "odd type", {0x12345678, QByteArray(1, '\0')}},
+        {Key, "empty binary", {REG_BINARY, QByteArray()}},
+        {Key, "quote \" and \\ in name", {REG_DWORD, QByteArray(4, '\0')}},
+        {Key, "", text(QStringLiteral("default value"))},
+        {Key + "\\GaugeData", "G000", {REG_BINARY, QByteArray(24, '\x11')}},
+        {QString(), "at the root", {REG_DWORD, QByteArray(4, '\1')}},
+    };
+    // clang-format on
+    for (const auto& [key, name, value] : values)
+        EXPECT_EQ(Query(store, key, name), value) << name.toStdString();
+    EXPECT_TRUE(store.KeyExists("Empty key]"));
+    EXPECT_TRUE(store.TakeWarning().isEmpty());
+
+    SetDword(store, "written", 1);
+    ASSERT_EQ(store.DeleteValue(Key, "written"), ERROR_SUCCESS);
+    ASSERT_EQ(store.Flush(), ERROR_SUCCESS);
+    EXPECT_EQ(ReadFile(path), earlier);
 }
 
 TEST_F(RegistryStore, ValueQueryFollowsTheRegistryRules)
