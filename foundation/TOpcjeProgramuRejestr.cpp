@@ -100,10 +100,16 @@ bool TOpcjeProgramuRejestr::QueryTypedValue(const QString& name, void* buffer, u
     else if (!key)
         rc = ERROR_INVALID_HANDLE;
     else {
-        count = bytes ? bufferSize : 0;
-        rc = key.Root->QueryValue(key.Path, name, bytes, &count, &valueType);
-        if (rc == ERROR_SUCCESS || rc == ERROR_MORE_DATA) {
+        const TRegistryValue* value = key.Root->Hive().Value(key.Path, name);
+        rc = ERROR_FILE_NOT_FOUND;
+        if (value) {
             read = true;
+            valueType = value->Type;
+            count = static_cast<uint32_t>(value->Data.size());
+            // A buffer too small gets nothing, only the size it needs.
+            rc = bytes && count > bufferSize ? ERROR_MORE_DATA : ERROR_SUCCESS;
+            if (rc == ERROR_SUCCESS && bytes && count)
+                std::memcpy(bytes, value->Data.constData(), count);
             if (rc == ERROR_SUCCESS && bytes && IsStringType(valueType))
                 rc = TerminateString(bytes, bufferSize, valueType, count);
             if (rc == ERROR_SUCCESS && bytes && valueType == REG_EXPAND_SZ && count > 1 && !(flags & RRF_NOEXPAND))

@@ -4,27 +4,19 @@
 
 namespace EnvironmentStrings {
 
-QString Expand(const QString& text)
+QString Expand(const QString& Text)
 {
     QString result;
-    qsizetype pos = 0;
-    while (pos < text.size()) {
-        const qsizetype open = text.indexOf(u'%', pos);
-        const qsizetype close = open < 0 ? -1 : text.indexOf(u'%', open + 1);
-        if (close < 0)
-            break;
-        const QString name = text.mid(open + 1, close - open - 1);
-        result += text.mid(pos, open - pos);
-        if (!name.isEmpty() && qEnvironmentVariableIsSet(name.toLocal8Bit().constData())) {
-            result += qEnvironmentVariable(name.toLocal8Bit().constData());
-            pos = close + 1;
-        } else {
-            // Not a variable: keep the first % and look again from the second.
-            result += u'%' + name;
-            pos = close;
-        }
+    qsizetype pos = 0, open, close;
+    while ((open = Text.indexOf(u'%', pos)) >= 0 && (close = Text.indexOf(u'%', open + 1)) >= 0) {
+        const QByteArray name = Text.mid(open + 1, close - open - 1).toLocal8Bit();
+        const bool set = !name.isEmpty() && qEnvironmentVariableIsSet(name.constData());
+        // Not a variable: keep the first % and look again from the second.
+        result += Text.mid(pos, open - pos)
+            + (set ? qEnvironmentVariable(name.constData()) : Text.mid(open, close - open));
+        pos = set ? close + 1 : close;
     }
-    return result + text.mid(pos);
+    return result + Text.mid(pos);
 }
 
 } // namespace EnvironmentStrings

@@ -43,6 +43,8 @@ private:
     // The absolute path of a key argument; false when the path is malformed.
     bool Resolve(const QString& key, QString& path) const;
     bool Write(const QString& name, uint32_t type, const void* data, uint32_t size);
+    // Keeps the code as the last error; true when it tells success.
+    bool Result(int32_t code);
 
     TRegKey root_;
     bool open_ = false;

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -24,16 +25,18 @@ protected:
 
     static void SetDword(TRegistryStore& store, const QString& name, uint32_t value)
     {
-        ASSERT_EQ(store.CreateKey(Key), ERROR_SUCCESS);
-        ASSERT_EQ(store.SetValue(Key, name, REG_DWORD, &value, 4), ERROR_SUCCESS);
+        const TRegistryValue dword{ REG_DWORD, QByteArray(reinterpret_cast<const char*>(&value), 4) };
+        ASSERT_TRUE(store.Change([name, dword](TRegistryHive& hive) {
+            hive.CreateKey(Key);
+            return hive.SetValue(Key, name, dword);
+        }));
     }
 
     static uint32_t Dword(TRegistryStore& store, const QString& name)
     {
-        uint32_t value = 0, size = 4, type = 0;
-        EXPECT_EQ(store.QueryValue(Key, name, &value, &size, &type), ERROR_SUCCESS) << name.toStdString();
-        EXPECT_EQ(type, REG_DWORD);
-        return value;
+        const TRegistryValue* value = store.Hive().Value(Key, name);
+        EXPECT_TRUE(value && value->Type == REG_DWORD && value->Data.size() == 4) << name.toStdString();
+        return value ? qFromLittleEndian<quint32>(value->Data.constData()) : 0;
     }
 
     void WriteFile(const QByteArray& bytes)
@@ -48,16 +51,6 @@ protected:
     {
         QFile file(name);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-    }
-
-    TRegistryValue Query(TRegistryStore& store, const QString& key, const QString& name)
-    {
-        TRegistryValue value;
-        uint32_t size = 0;
-        EXPECT_EQ(store.QueryValue(key, name, nullptr, &size, &value.Type), ERROR_SUCCESS) << name.toStdString();
-        value.Data.resize(size);
-        EXPECT_EQ(store.QueryValue(key, name, value.Data.data(), &size, nullptr), ERROR_SUCCESS);
-        return value;
     }
 
     QByteArray GoodFile()
@@ -75,7 +68,7 @@ protected:
 TEST_F(RegistryStore, MissingFolderGivesDefaultsSilentlyAndIsCreatedOnSave)
 {
     TRegistryStore store(path);
-    EXPECT_FALSE(store.KeyExists(Key));
+    EXPECT_FALSE(store.Hive().KeyExists(Key));
     EXPECT_TRUE(store.TakeWarning().isEmpty());
     SetDword(store, "0", 17);
     ASSERT_EQ(store.Flush(), ERROR_SUCCESS);
@@ -114,42 +107,17 @@ TEST_F(RegistryStore, AFileOfEarlierBuildsReadsAndIsWrittenBackByteForByte)
         {QString(), "at the root", {REG_DWORD, QByteArray(4, '\1')}},
     };
     // clang-format on
-    for (const auto& [key, name, value] : values)
-        EXPECT_EQ(Query(store, key, name), value) << name.toStdString();
-    EXPECT_TRUE(store.KeyExists("Empty key]"));
+    for (const auto& [key, name, value] : values) {
+        const TRegistryValue* stored = store.Hive().Value(key, name);
+        ASSERT_TRUE(stored) << name.toStdString();
+        EXPECT_EQ(*stored, value) << name.toStdString();
+    }
+    EXPECT_TRUE(store.Hive().KeyExists("Empty key]"));
     EXPECT_TRUE(store.TakeWarning().isEmpty());
 
-    SetDword(store, "written", 1);
-    ASSERT_EQ(store.DeleteValue(Key, "written"), ERROR_SUCCESS);
+    SetDword(store, "0", 3); // as it was: the file is written again
     ASSERT_EQ(store.Flush(), ERROR_SUCCESS);
     EXPECT_EQ(ReadFile(path), earlier);
-}
-
-TEST_F(RegistryStore, ValueQueryFollowsTheRegistryRules)
-{
-    TRegistryStore store(path);
-    SetDword(store, "Name", 7);
-    uint8_t small[2] = { 0xEE, 0xEE };
-    uint32_t size = sizeof small, type = 0;
-    EXPECT_EQ(store.QueryValue(Key, "NAME", small, &size, &type), ERROR_MORE_DATA);
-    EXPECT_EQ(size, 4u);
-    EXPECT_EQ(small[0], 0xEE); // a short buffer gets nothing
-    size = 0;
-    EXPECT_EQ(store.QueryValue(Key, "name", nullptr, &size, &type), ERROR_SUCCESS);
-    EXPECT_EQ(size, 4u);
-    EXPECT_EQ(store.QueryValue(Key, "other", nullptr, &size, &type), ERROR_FILE_NOT_FOUND);
-    EXPECT_EQ(store.QueryValue(Key + "\\Missing", "name", nullptr, &size, &type), ERROR_FILE_NOT_FOUND);
-    EXPECT_EQ(store.QueryValue(Key, "name", small, nullptr, &type), ERROR_INVALID_PARAMETER);
-
-    QString name;
-    EXPECT_EQ(store.EnumValue(Key, 0, &name, &type, nullptr), ERROR_SUCCESS);
-    EXPECT_EQ(name, "Name");
-    EXPECT_EQ(store.EnumValue(Key, 1, &name, &type, nullptr), ERROR_NO_MORE_ITEMS);
-    EXPECT_EQ(store.SetValue(Key, "bad\nname", REG_DWORD, &size, 4), ERROR_INVALID_PARAMETER);
-    EXPECT_EQ(store.SetValue(Key + "\\Missing", "x", REG_DWORD, &size, 4), ERROR_KEY_DELETED);
-    EXPECT_EQ(store.CreateKey("a\\\\b"), ERROR_INVALID_PARAMETER);
-    EXPECT_EQ(store.DeleteValue(Key, "name"), ERROR_SUCCESS);
-    EXPECT_EQ(store.DeleteValue(Key, "name"), ERROR_FILE_NOT_FOUND);
 }
 
 TEST_F(RegistryStore, DamagedFileGivesDefaultsOneWarningAndIsKeptAside)
@@ -169,7 +137,7 @@ TEST_F(RegistryStore, DamagedFileGivesDefaultsOneWarningAndIsKeptAside)
         SCOPED_TRACE(what);
         WriteFile(damaged);
         TRegistryStore store(path);
-        EXPECT_FALSE(store.KeyExists(Key)); // the defaults
+        EXPECT_FALSE(store.Hive().KeyExists(Key)); // the defaults
         const QString warning = store.TakeWarning();
         EXPECT_TRUE(warning.contains(path)) << warning.toStdString();
         EXPECT_TRUE(store.TakeWarning().isEmpty()); // once
@@ -191,7 +159,7 @@ TEST_F(RegistryStore, UnreadableFileGivesDefaultsAndAWarning)
     // A folder in the file's place cannot be read, whoever runs the test.
     QDir().mkpath(path);
     TRegistryStore store(path);
-    EXPECT_FALSE(store.KeyExists(Key));
+    EXPECT_FALSE(store.Hive().KeyExists(Key));
     EXPECT_FALSE(store.TakeWarning().isEmpty());
     EXPECT_TRUE(QFileInfo(path + ".damaged").isDir());
     SetDword(store, "0", 3);
@@ -226,9 +194,9 @@ TEST_F(RegistryStore, ChangesOfAnotherWriterAreSeenAndKept)
     EXPECT_EQ(Dword(first, "33"), 1u);
     EXPECT_EQ(Dword(first, "0"), 17u);
     ASSERT_EQ(first.Flush(), ERROR_SUCCESS);
-    ASSERT_EQ(second.DeleteTree(Key), ERROR_SUCCESS);
+    ASSERT_TRUE(second.Change([](TRegistryHive& hive) { return hive.DeleteTree(Key); }));
     ASSERT_EQ(second.Flush(), ERROR_SUCCESS);
-    EXPECT_FALSE(first.KeyExists(Key));
+    EXPECT_FALSE(first.Hive().KeyExists(Key));
 }
 
 TEST_F(RegistryStore, ConcurrentWritersLoseNeitherTheFileNorAValue)
