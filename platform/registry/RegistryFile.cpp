@@ -16,6 +16,11 @@ const QString EndMark = QStringLiteral(";END");
 const QString RootName = QStringLiteral("HKEY_CURRENT_USER");
 // A quoted text, with \\ and \" as its only escapes.
 const QString Quoted = QStringLiteral(R"re("((?:[^"\\]++|\\[\\"])*+)")re");
+// The data of a value: a quoted text, a dword, or bytes with their type
+// (none for REG_BINARY).
+const QString Data = Quoted
+    + QStringLiteral(
+        R"re(|dword:([0-9a-fA-F]{8})|hex(?:\(([0-9a-fA-F]{1,8})\))?:((?:[0-9a-fA-F]{2}(?:,[0-9a-fA-F]{2})*+)?))re");
 
 QRegularExpression Whole(const QString& Pattern)
 {
@@ -123,10 +128,8 @@ bool Parse(const QByteArray& Bytes, TRegistryHive& Hive, QString& Error)
 
     static const QRegularExpression keyLine
         = Whole(QStringLiteral(R"(\[)") + RootName + QStringLiteral(R"((?:\\(.*))?\])"));
-    static const QRegularExpression valueLine = Whole(QStringLiteral("(?:@|") + Quoted + QStringLiteral(")=(?:")
-        + Quoted
-        + QStringLiteral(
-            R"re(|dword:([0-9a-fA-F]{8})|hex(?:\(([0-9a-fA-F]{1,8})\))?:((?:[0-9a-fA-F]{2}(?:,[0-9a-fA-F]{2})*+)?)))re"));
+    static const QRegularExpression valueLine
+        = Whole(QStringLiteral("(?:@|") + Quoted + QStringLiteral(")=(?:") + Data + u')');
     TRegistryHive result;
     std::set<QString> sections;
     QString current;

@@ -5,7 +5,7 @@
 #include <QRegularExpression>
 #include <QtEndian>
 
-#include <cstring>
+#include <bit>
 
 using namespace Registry;
 
@@ -86,14 +86,13 @@ bool TRegistry::DeleteKey(const QString& key)
     return Result(deleted ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND);
 }
 
-bool TRegistry::Write(const QString& name, uint32_t type, const void* data, uint32_t size)
+bool TRegistry::Write(const QString& name, const TRegistryValue& value)
 {
     const TRegKey key = CurrentKey();
     if (!key)
         return Result(ERROR_INVALID_HANDLE);
-    if (!TRegistryHive::IsValidValueName(name) || (size > 0 && !data))
+    if (!TRegistryHive::IsValidValueName(name))
         return Result(ERROR_INVALID_PARAMETER);
-    const TRegistryValue value{ type, QByteArray(static_cast<const char*>(data), size) };
     const bool written
         = key.Root->Change([key, name, value](TRegistryHive& hive) { return hive.SetValue(key.Path, name, value); });
     return Result(written ? ERROR_SUCCESS : ERROR_KEY_DELETED);
@@ -102,7 +101,7 @@ bool TRegistry::Write(const QString& name, uint32_t type, const void* data, uint
 bool TRegistry::WriteInteger(const QString& name, int32_t value)
 {
     const quint32 le = qToLittleEndian(static_cast<quint32>(value));
-    return Write(name, REG_DWORD, &le, sizeof le);
+    return Write(name, { REG_DWORD, QByteArray(reinterpret_cast<const char*>(&le), sizeof le) });
 }
 
 bool TRegistry::WriteBool(const QString& name, bool value)
@@ -112,19 +111,18 @@ bool TRegistry::WriteBool(const QString& name, bool value)
 
 bool TRegistry::WriteFloat(const QString& name, double value)
 {
-    quint64 bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    const quint64 le = qToLittleEndian(bits);
-    return Write(name, REG_BINARY, &le, sizeof le);
+    const quint64 le = qToLittleEndian(std::bit_cast<quint64>(value));
+    return Write(name, { REG_BINARY, QByteArray(reinterpret_cast<const char*>(&le), sizeof le) });
 }
 
 bool TRegistry::WriteString(const QString& name, const QString& value)
 {
-    const TRegistryValue text = TRegistryValue::FromString(value);
-    return Write(name, text.Type, text.Data.constData(), static_cast<uint32_t>(text.Data.size()));
+    return Write(name, TRegistryValue::FromString(value));
 }
 
 bool TRegistry::WriteBinaryData(const QString& name, const void* data, uint32_t size)
 {
-    return Write(name, REG_BINARY, data, size);
+    if (size > 0 && !data)
+        return Result(ERROR_INVALID_PARAMETER);
+    return Write(name, { REG_BINARY, QByteArray(static_cast<const char*>(data), size) });
 }

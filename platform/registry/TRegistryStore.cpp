@@ -181,7 +181,8 @@ int32_t TRegistryStore::Save()
     const QByteArray bytes = RegistryFile::Format(FHive);
     const bool opened = file.open(QIODevice::WriteOnly);
     // Only the owner may read it: the options may hold an account's password.
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (opened)
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (!opened || file.write(bytes) != bytes.size() || !file.commit()) {
         Warn(QStringLiteral("The options cannot be saved to %1.").arg(QDir::toNativeSeparators(FPath)));
         return ERROR_WRITE_FAULT;
