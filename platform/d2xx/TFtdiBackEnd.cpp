@@ -146,8 +146,9 @@ std::uint32_t TFtdiBackEnd::Read(void* Buffer, std::uint32_t Size, std::uint32_t
     const bool atOnce
         = t.ReadIntervalTimeout == MAXDWORD && t.ReadTotalTimeoutMultiplier == 0 && t.ReadTotalTimeoutConstant == 0;
     const bool anyByteEnds = t.ReadIntervalTimeout == MAXDWORD && t.ReadTotalTimeoutMultiplier == MAXDWORD;
-    const std::uint64_t total = anyByteEnds ? t.ReadTotalTimeoutConstant
-                                            : std::uint64_t(t.ReadTotalTimeoutMultiplier) * Size + t.ReadTotalTimeoutConstant;
+    const std::uint64_t total = anyByteEnds
+        ? t.ReadTotalTimeoutConstant
+        : std::uint64_t(t.ReadTotalTimeoutMultiplier) * Size + t.ReadTotalTimeoutConstant;
     auto deadline = Clock::time_point::max();
     if (total != 0 && !(anyByteEnds && t.ReadTotalTimeoutConstant == MAXDWORD))
         deadline = TimeOutEnd(Clock::now(), total);

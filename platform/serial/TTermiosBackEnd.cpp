@@ -172,9 +172,8 @@ std::uint32_t TTermiosBackEnd::SetLine(const DCB& State)
         return ERROR_INVALID_PARAMETER;
     if (::tcsetattr(FFd, TCSANOW, &settings) != 0)
         return SerialErrno::FromIo(errno);
-    auto line = [this](int Bit, bool On) {
-        return ::ioctl(FFd, On ? TIOCMBIS : TIOCMBIC, &Bit) == 0 || NotSupported(errno);
-    };
+    auto line
+        = [this](int Bit, bool On) { return ::ioctl(FFd, On ? TIOCMBIS : TIOCMBIC, &Bit) == 0 || NotSupported(errno); };
     if (State.fDtrControl != DTR_CONTROL_HANDSHAKE && !line(TIOCM_DTR, State.fDtrControl == DTR_CONTROL_ENABLE))
         return SerialErrno::FromIo(errno);
     if (State.fRtsControl != RTS_CONTROL_HANDSHAKE && !line(TIOCM_RTS, State.fRtsControl == RTS_CONTROL_ENABLE))

@@ -70,7 +70,7 @@ private:
     std::uint32_t FErrors = 0;
     std::uint32_t FRxSeen = 0;
     std::uint32_t FRxEventCount = 1;
-    std::uint32_t FRxQueued = 0;                                // the input queue when last looked at
+    std::uint32_t FRxQueued = 0;                               // the input queue when last looked at
     Clock::time_point FRxArrived{};                            // when it last grew
     Clock::time_point FRxHeldSince = Clock::time_point::max(); // the first byte not announced
     unsigned FCharMicroseconds = 1000;
