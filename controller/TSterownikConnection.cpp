@@ -60,8 +60,8 @@ void TSterownik::ReadDriverVersion(TFTDSerialPort& Port)
 {
     const std::shared_ptr<FtdiApi> api = FtdiApi::Instance();
     D2xx::DWORD version = 0;
-    if (Win32::HANDLE handle = Port.GetCommHandle();
-        api && handle && api->GetDriverVersion(static_cast<D2xx::FT_HANDLE>(handle), &version) == D2xx::FT_OK)
+    if (D2xx::FT_HANDLE handle = Port.GetCommHandle();
+        api && handle && api->GetDriverVersion(handle, &version) == D2xx::FT_OK)
         FDriverVersion = version;
 }
 

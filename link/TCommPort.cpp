@@ -5,7 +5,7 @@
 #include "link/TCommThread.h"
 #include "link/TCommTimeOuts.h"
 #include "link/ThenAlways.h"
-#include "link/VCommPportInterface.h"
+#include "platform/serial/TPortBackEnd.h"
 #include "platform/vcl/TApplication.h"
 
 #include <chrono>
@@ -104,17 +104,9 @@ TCommPort::~TCommPort()
     ModemLostListeners.Clear();
 }
 
-std::shared_ptr<TCommPort::VCommPportInterface> TCommPort::CreateCommInterface() const
+std::shared_ptr<TPortBackEnd> TCommPort::CreateBackEnd() const
 {
-    return std::make_shared<VCommPportInterface>();
-}
-
-const std::shared_ptr<TCommPort::VCommPportInterface>& TCommPort::GetCommInterface() const
-{
-    // Made on first use: a constructor cannot reach the subclass's override.
-    if (!commInterface_)
-        commInterface_ = CreateCommInterface();
-    return commInterface_;
+    return nullptr;
 }
 
 // ---------------------------------------------------------------- properties
@@ -134,10 +126,10 @@ void TCommPort::SetThreadedEvent(bool Value)
 bool TCommPort::SetCommEvents(TCommEvents Events)
 {
     commEvents_ = Events;
-    const HANDLE handle = DeviceHandle();
-    if (handle == INVALID_HANDLE_VALUE)
+    if (!Device())
         return false;
-    return GetCommInterface()->SetCommMask(handle, Events);
+    thread_->SetEventMask(Events);
+    return true;
 }
 
 void TCommPort::SetCommTimeOuts(TCommTimeOuts* Value)
@@ -200,7 +192,8 @@ bool TCommPort::Open(const QString& Name, std::uint32_t BaudRate, TSerialParity 
     commState_.Parity = Parity;
     commState_.ByteSize = DataBits;
     commState_.StopBits = StopBits;
-    return StartThread(resolved, [&] { return new TCommThread(this, synchronousOpen_, openTimeOut, resolved); });
+    return StartThread(resolved,
+        [&] { return new TCommThread(this, CreateBackEnd(), synchronousOpen_, openTimeOut, resolved); });
 }
 
 std::uint32_t TCommPort::CloseForOpen(std::uint32_t OpenTimeOut)
@@ -279,8 +272,8 @@ bool TCommPort::CloseThread(TCommCloseReason Reason)
         SetLastError(ERROR_INVALID_HANDLE);
         return false;
     }
-    const HANDLE handle = thread->Handle();
-    const bool hadHandle = handle != INVALID_HANDLE_VALUE;
+    const std::shared_ptr<TPortBackEnd> device = thread->Device();
+    const bool hadHandle = device != nullptr;
     const bool mayWait = thread->MayWait();
     const bool wait = mayWait && synchronousClose_;
     std::uint32_t result = static_cast<std::uint32_t>(thread->Result());
@@ -297,7 +290,7 @@ bool TCommPort::CloseThread(TCommCloseReason Reason)
     }
     // The caller's buffers must be left alone before they are reported.
     if (hadHandle && (pendingRead_ || pendingWrite_))
-        GetCommInterface()->CancelIo(handle);
+        device->Abort();
     // Reported with ERROR_INVALID_HANDLE, as the port no longer has a worker.
     SyncPending(thread, true);
     SyncPending(thread, false);
@@ -315,7 +308,7 @@ bool TCommPort::CloseThread(TCommCloseReason Reason)
         }
     } else {
         if (synchronousClose_)
-            result = thread->CloseDevice() ? 0 : GetLastError();
+            result = thread->CloseDevice();
         else if (hadHandle)
             result = ERROR_NOT_READY;
         thread->Stop();
@@ -349,7 +342,7 @@ void TCommPort::CommThreadTerminate(TCommThread* Thread)
 
 bool TCommPort::IsValid() const
 {
-    return GetCommHandle() != INVALID_HANDLE_VALUE;
+    return thread_ && thread_->Device();
 }
 
 bool TCommPort::Validate()
@@ -357,17 +350,19 @@ bool TCommPort::Validate()
     return GetModemStatus(nullptr);
 }
 
-HANDLE TCommPort::GetCommHandle() const
+std::shared_ptr<TPortBackEnd> TCommPort::Device() const
 {
-    return thread_ ? thread_->Handle() : INVALID_HANDLE_VALUE;
+    std::shared_ptr<TPortBackEnd> device = thread_ ? thread_->Device() : nullptr;
+    if (!device)
+        SetLastError(ERROR_INVALID_HANDLE);
+    return device;
 }
 
-HANDLE TCommPort::DeviceHandle() const
+bool TCommPort::Succeeded(std::uint32_t Result)
 {
-    const HANDLE handle = GetCommHandle();
-    if (handle == INVALID_HANDLE_VALUE)
-        SetLastError(ERROR_INVALID_HANDLE);
-    return handle;
+    if (Result != ERROR_SUCCESS)
+        SetLastError(Result);
+    return Result == ERROR_SUCCESS;
 }
 
 QString TCommPort::ResolvePortName(const QString& Name) const
@@ -521,13 +516,14 @@ void TCommPort::DoOnRxSpeed(std::uint32_t Speed, std::uint64_t SysTime)
 
 bool TCommPort::ClearError(TCommErrorMask* Errors, TCommStatus* Status)
 {
-    const HANDLE handle = DeviceHandle();
-    if (handle == INVALID_HANDLE_VALUE)
+    const std::shared_ptr<TPortBackEnd> device = Device();
+    if (!device)
         return false;
-    DWORD errors = 0;
-    TCommStatus status{};
-    if (!GetCommInterface()->ClearCommError(handle, &errors, &status))
+    TPortBackEnd::TLineStatus line;
+    if (!Succeeded(device->TakeStatus(line)))
         return false;
+    const TCommErrorMask errors = line.Errors;
+    const TCommStatus status{ 0, line.InQueue, line.OutQueue };
     readErrors_ |= errors;
     writeErrors_ |= errors;
     UpdateStatus(status, errors);
@@ -575,18 +571,21 @@ void TCommPort::SetCommErrors(TCommErrorMask Errors)
 
 bool TCommPort::GetModemStatus(TCommModemStatus* ModemStatus)
 {
-    const HANDLE handle = DeviceHandle();
-    if (handle == INVALID_HANDLE_VALUE)
+    const std::shared_ptr<TPortBackEnd> device = Device();
+    if (!device)
         return false;
-    return GetCommInterface()->GetModemStatus(handle, ModemStatus);
+    std::uint32_t lines = 0;
+    if (!Succeeded(device->ModemLines(lines)))
+        return false;
+    if (ModemStatus)
+        *ModemStatus = lines;
+    return true;
 }
 
 bool TCommPort::Purge(TCommPurgeMask Mask)
 {
-    const HANDLE handle = DeviceHandle();
-    if (handle == INVALID_HANDLE_VALUE)
-        return false;
-    if (!GetCommInterface()->PurgeComm(handle, Mask))
+    const std::shared_ptr<TPortBackEnd> device = Device();
+    if (!device || !Succeeded(device->Purge(Mask & PURGE_RXCLEAR, Mask & PURGE_TXCLEAR)))
         return false;
     if (Mask & PURGE_RXCLEAR)
         lastInQue_ = 0;
@@ -597,12 +596,8 @@ void TCommPort::SetRxEventCount(std::uint32_t Count)
 {
     // A hint, given in the middle of other work: it leaves the last error as
     // it found it.
-    const HANDLE handle = GetCommHandle();
-    if (handle == INVALID_HANDLE_VALUE)
-        return;
-    const DWORD error = GetLastError();
-    GetCommInterface()->SetRxEventCount(handle, Count);
-    SetLastError(error);
+    if (const std::shared_ptr<TPortBackEnd> device = thread_ ? thread_->Device() : nullptr)
+        device->SetRxEventCount(Count);
 }
 
 bool TCommPort::PurgeAll()
@@ -612,10 +607,8 @@ bool TCommPort::PurgeAll()
 
 bool TCommPort::SetBreak(bool On)
 {
-    const HANDLE handle = DeviceHandle();
-    if (handle == INVALID_HANDLE_VALUE)
-        return false;
-    return GetCommInterface()->SetBreak(handle, On);
+    const std::shared_ptr<TPortBackEnd> device = Device();
+    return device && Succeeded(device->SetBreak(On));
 }
 
 // ---------------------------------------------------------------- settings
@@ -628,18 +621,14 @@ bool TCommPort::UpdateState()
         timeOuts_ = timeOuts;
         UpdateTimeOuts();
     }
-    const HANDLE handle = DeviceHandle();
-    if (handle == INVALID_HANDLE_VALUE)
-        return false;
-    return GetCommInterface()->SetCommState(handle, commState_);
+    const std::shared_ptr<TPortBackEnd> device = Device();
+    return device && Succeeded(device->SetLine(commState_));
 }
 
 bool TCommPort::UpdateTimeOuts()
 {
-    const HANDLE handle = DeviceHandle();
-    if (handle == INVALID_HANDLE_VALUE)
-        return false;
-    return GetCommInterface()->SetCommTimeouts(handle, timeOuts_);
+    const std::shared_ptr<TPortBackEnd> device = Device();
+    return device && Succeeded(device->SetTimeOuts(timeOuts_));
 }
 
 void TCommPort::TimeOutsChange(TObject*)
@@ -890,158 +879,89 @@ std::uint32_t TCommPort::Transfer(bool Reading, void* Buffer, std::uint32_t Size
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    const HANDLE handle = thread->Handle();
-    if (handle == INVALID_HANDLE_VALUE) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return 0;
-    }
-    const auto iface = GetCommInterface();
     // Held here: a handler called below may close the port and free the worker.
-    const std::shared_ptr<TSignal> idle
-        = thread->SharedSignal(Reading ? TCommThread::sigReadIdle : TCommThread::sigWriteIdle);
-    idle->Reset();
-    auto leave = [&](std::uint32_t error) {
-        idle->Set();
-        SetLastError(error);
-        return 0u;
-    };
+    const std::shared_ptr<TPortBackEnd> device = Device();
+    if (!device)
+        return 0;
     // Each event raised below may close or re-open the port from a handler.
-    auto gone = [&] { return thread_ != thread; };
+    auto gone = [&] {
+        if (thread_ == thread)
+            return false;
+        SetLastError(ERROR_INVALID_HANDLE);
+        return true;
+    };
 
-    if (!iface->GetModemStatus(handle)) {
-        const DWORD error = GetLastError();
-        idle->Set();
+    std::uint32_t lines = 0;
+    if (const std::uint32_t error = device->ModemLines(lines)) {
         TransferLost(thread, error);
         SetLastError(error);
         return 0;
     }
     TTransferResult*& pending = Reading ? pendingRead_ : pendingWrite_;
-    if (TTransferResult* previous = pending) {
+    if (pending) {
         pending = nullptr;
-        const TTransferResult done = OverlappedSync(thread, *previous, Reading);
+        const TTransferResult done = SettlePending(thread, Reading);
         if (done.Result == ERROR_ACCESS_DENIED) {
-            idle->Set();
             TransferLost(thread, ERROR_ACCESS_DENIED);
             SetLastError(ERROR_ACCESS_DENIED);
             return 0;
         }
         if (gone())
-            return leave(ERROR_INVALID_HANDLE);
+            return 0;
     }
     (Reading ? readErrors_ : writeErrors_) = 0;
 
-    TTransferResult& transfer = Reading ? thread->ReadTransfer() : thread->WriteTransfer();
-    {
-        const auto lock = thread->LockTransfers();
-        transfer.Overlapped = OVERLAPPED{};
-        transfer.Overlapped.Internal = STATUS_PENDING;
-        transfer.Overlapped.hEvent = &thread->Signal(Reading ? TCommThread::sigRead : TCommThread::sigWrite);
-        transfer.Buffer = Buffer;
-        transfer.BufferSize = Size;
-        transfer.Result = 0;
-        transfer.Errors = startMask;
-        transfer.Completed = true;
-    }
     TCommErrorMask errors = 0;
     ClearError(&errors, nullptr);
     if (gone())
-        return leave(ERROR_INVALID_HANDLE);
-    TTransferResult issuedAs;
-    {
-        const auto lock = thread->LockTransfers();
-        transfer.Errors |= errors;
-        issuedAs = transfer;
-    }
+        return 0;
+    errors |= startMask;
 
-    DWORD count = 0;
-    const bool issued = Reading ? iface->ReadFile(handle, Buffer, Size, &count, &transfer.Overlapped)
-                                : iface->WriteFile(handle, Buffer, Size, &count, &transfer.Overlapped);
-    const DWORD error = issued ? ERROR_SUCCESS : GetLastError();
-    if (error == ERROR_IO_PENDING) {
-        {
-            const auto lock = thread->LockTransfers();
-            transfer.Completed = Synchronous;
-        }
-        if (Synchronous) {
-            idle->Set();
-            const TTransferResult done = OverlappedSync(thread, transfer, Reading);
-            // Unless a handler of its report has let the port go.
-            if (done.Result != ERROR_SUCCESS && done.Result != ERROR_IO_INCOMPLETE && !gone())
-                TransferLost(thread, done.Result);
-            if (Errors)
-                *Errors = done.Errors;
-            SetLastError(done.Result);
-            return done.Transferred();
-        }
-        // From here on the worker completes it, or the next request of this
-        // direction.
+    if (!Synchronous) {
+        // From here on the worker runs it, or the next request of this
+        // direction settles it.
+        TTransferResult& transfer = thread->Transfer(Reading);
+        transfer = TTransferResult{ Buffer, Size, 0, 0, errors };
         pending = &transfer;
-        idle->Set();
+        thread->Request(Reading);
         if (Errors)
-            *Errors = issuedAs.Errors;
+            *Errors = errors;
         SetLastError(ERROR_IO_PENDING);
         return 0;
     }
-    idle->Set();
-    TTransferResult done = issuedAs;
+    const TTransferResult done = RunTransfer(*device, Reading, Buffer, Size, errors);
+    ReportTransfer(done, Reading);
+    // Unless a handler of its report has let the port go.
+    if (done.Result != ERROR_SUCCESS && done.Result != ERROR_OPERATION_ABORTED && !gone())
+        TransferLost(thread, done.Result);
+    if (Errors)
+        *Errors = done.Errors;
+    SetLastError(done.Result);
+    return done.Transferred;
+}
+
+TCommPort::TTransferResult TCommPort::RunTransfer(TPortBackEnd& Device, bool Reading, void* Buffer, std::uint32_t Size,
+    TCommErrorMask Errors)
+{
+    TTransferResult done{ Buffer, Size, 0, 0, Errors };
+    done.Result = Reading ? Device.Read(Buffer, Size, done.Transferred) : Device.Write(Buffer, Size, done.Transferred);
     TCommErrorMask more = 0;
     ClearError(&more, nullptr);
     done.Errors |= more;
-    done.Overlapped.InternalHigh = count;
-    done.Result = error;
-    if (!gone()) {
-        const auto lock = thread->LockTransfers();
-        transfer = done;
-    }
-    ReportTransfer(done, Reading);
-    if (Errors)
-        *Errors = done.Errors;
-    SetLastError(error);
-    return count;
+    return done;
 }
 
-TCommPort::TTransferResult TCommPort::OverlappedSync(TCommThread* Owner, TTransferResult& Transfer, bool Reading)
+TCommPort::TTransferResult TCommPort::SettlePending(TCommThread* Owner, bool Reading)
 {
-    auto lockTransfers = [Owner] { return Owner ? Owner->LockTransfers() : std::unique_lock<std::mutex>(); };
     TTransferResult done;
-    bool completedByWorker;
-    {
-        const auto lock = lockTransfers();
-        // The worker completed it and its report is on the way: reported here
-        // instead, in its turn, and the worker's report is dropped.
-        completedByWorker = Transfer.Completed && Owner && Owner->TakeReport(Reading);
-        Transfer.Completed = true;
-        done = Transfer;
-    }
-    if (!completedByWorker) {
-        const HANDLE handle = GetCommHandle();
-        if (handle == INVALID_HANDLE_VALUE) {
+    if (Owner->Settle(Reading, done)) {
+        // The worker had not started it: run here, unless the port has let
+        // the worker go.
+        const std::shared_ptr<TPortBackEnd> device = thread_ == Owner ? Owner->Device() : nullptr;
+        if (device)
+            done = RunTransfer(*device, Reading, done.Buffer, done.BufferSize, done.Errors);
+        else
             done.Result = ERROR_INVALID_HANDLE;
-        } else {
-            const auto iface = GetCommInterface();
-            DWORD count = 0;
-            bool ended = iface->GetOverlappedResult(handle, &Transfer.Overlapped, &count, false);
-            // Still running: block until the device ends it (done, timed out,
-            // cancelled or lost), unless the device is gone already. It never
-            // spins.
-            if (!ended && GetLastError() == ERROR_IO_INCOMPLETE && iface->GetModemStatus(handle))
-                ended = iface->GetOverlappedResult(handle, &Transfer.Overlapped, &count, true);
-            if (ended) {
-                done.Overlapped.InternalHigh = count;
-                done.Result = ERROR_SUCCESS;
-            } else {
-                done.Result = GetLastError();
-            }
-            TCommErrorMask errors = 0;
-            ClearError(&errors, nullptr);
-            done.Errors |= errors;
-        }
-        // A handler of ClearError may have closed the port and freed the
-        // worker that holds the record.
-        if (Owner && thread_ == Owner) {
-            const auto lock = lockTransfers();
-            Transfer = done;
-        }
     }
     ReportTransfer(done, Reading);
     return done;
@@ -1051,9 +971,9 @@ void TCommPort::ReportTransfer(TTransferResult Transfer, bool Reading)
 {
     const auto* buffer = static_cast<const std::uint8_t*>(Transfer.Buffer);
     if (Reading)
-        DoOnRead(buffer, Transfer.BufferSize, Transfer.Transferred(), Transfer.Errors, Transfer.Result);
+        DoOnRead(buffer, Transfer.BufferSize, Transfer.Transferred, Transfer.Errors, Transfer.Result);
     else
-        DoOnWrite(buffer, Transfer.BufferSize, Transfer.Transferred(), Transfer.Errors, Transfer.Result);
+        DoOnWrite(buffer, Transfer.BufferSize, Transfer.Transferred, Transfer.Errors, Transfer.Result);
 }
 
 void TCommPort::TransferLost(TCommThread* Thread, std::uint32_t Result)
@@ -1101,9 +1021,9 @@ void TCommPort::WriteSync()
 void TCommPort::SyncPending(TCommThread* Owner, bool Reading)
 {
     TTransferResult*& pending = Reading ? pendingRead_ : pendingWrite_;
-    if (TTransferResult* transfer = pending) {
+    if (pending) {
         pending = nullptr;
-        OverlappedSync(Owner, *transfer, Reading);
+        SettlePending(Owner, Reading);
     }
 }
 

@@ -13,18 +13,20 @@
 #include <vector>
 
 class TCommTimeOuts;
+class TPortBackEnd;
 namespace Vcl::Morvctrls {
 class TPrecTimer;
 }
 
 // The base of every port: the line settings of a serial line, a worker
-// thread that owns the device while the port is open, reads and writes as
-// overlapped transfers, and everything that happens on the line reported as
-// events. Each event goes first to the component's own handler (OnOpen ...),
+// thread that owns the device while the port is open, reads and writes that
+// end by the line's time-outs (run by the caller, or handed to the worker
+// without SynchronousIO), and everything that happens on the line reported
+// as events. Each event goes first to the component's own handler (OnOpen ...),
 // then to every closure of its listener list (OpenListeners ...).
 //
-// The device is reached through VCommPportInterface, which each kind of port
-// supplies (CreateCommInterface); a port that talks to something other than a
+// The device is reached through a TPortBackEnd, which each kind of port
+// supplies (CreateBackEnd); a port that talks to something other than a
 // serial device overrides the operations instead.
 //
 // Failures are false or 0 results with the reason as the thread's last error
@@ -32,22 +34,16 @@ class TPrecTimer;
 // to the main thread: call it there, also from inside its event handlers.
 class TCommPort : public TComponent, public TLineSettings {
 public:
-    class VCommPportInterface;
     class TCommThread;
 
-    // One overlapped transfer. The worker owns one for reads and one for
-    // writes.
+    // One transfer as it is reported. The worker keeps one for reads and one
+    // for writes handed to it.
     struct TTransferResult {
-        Win32::OVERLAPPED Overlapped{}; // InternalHigh is Transferred
         void* Buffer = nullptr;
         std::uint32_t BufferSize = 0;
+        std::uint32_t Transferred = 0;
         std::uint32_t Result = 0;
         TCommErrorMask Errors = 0;
-        // Set while the requesting call reports the transfer itself; clear
-        // when the worker must complete and report it.
-        bool Completed = true;
-
-        std::uint32_t Transferred() const { return Overlapped.InternalHigh; }
     };
 
     // Growable buffers for ReadExisting: the current length, and a resize
@@ -210,8 +206,6 @@ public:
     bool SelectedStatus(TCommStatusMask Mask) const { return (commStatus_.Flags & Mask) != 0; }
     bool SelectedErrors(TCommErrorMask Mask) const { return (commErrors_ & Mask) != 0; }
     std::uint32_t GetQueLength(bool Output) const { return Output ? commStatus_.cbOutQue : commStatus_.cbInQue; }
-    virtual Win32::HANDLE GetCommHandle() const;
-    const std::shared_ptr<VCommPportInterface>& GetCommInterface() const;
 
     // ---- line timing
     // Half bits per character: 2 × (start + data + parity + 1 stop) + the
@@ -245,7 +239,9 @@ public:
     static void CurrentTime(std::uint64_t& Time) { Time = CurrentTime(); }
 
 protected:
-    virtual std::shared_ptr<VCommPportInterface> CreateCommInterface() const;
+    // The device of one opening; none for a port that overrides the
+    // operations.
+    virtual std::shared_ptr<TPortBackEnd> CreateBackEnd() const;
     virtual QString ResolvePortName(const QString& Name) const;
 
     virtual std::uint32_t ReadInternal(void* Buffer, std::uint32_t Size, bool Accumulate, TCommErrorMask* Errors,
@@ -297,21 +293,24 @@ private:
     friend class TCommThread;
 
     void Create();
-    // The device of the operations: GetCommHandle, with ERROR_INVALID_HANDLE
-    // as the last error while there is none.
-    Win32::HANDLE DeviceHandle() const;
+    // The device of the operations, with ERROR_INVALID_HANDLE as the last
+    // error while there is none.
+    std::shared_ptr<TPortBackEnd> Device() const;
+    // A failed device call: false, with Result as the last error.
+    static bool Succeeded(std::uint32_t Result);
     std::uint32_t Transfer(bool Reading, void* Buffer, std::uint32_t Size, bool Accumulate, TCommErrorMask* Errors,
         bool Synchronous);
-    // Completes and reports Transfer, a record of the worker Owner (null
-    // when there is none).
-    TTransferResult OverlappedSync(TCommThread* Owner, TTransferResult& Transfer, bool Reading);
+    // Runs a transfer here on Device: the record as reported.
+    TTransferResult RunTransfer(TPortBackEnd& Device, bool Reading, void* Buffer, std::uint32_t Size,
+        TCommErrorMask Errors);
+    // Ends and reports the transfer handed to the worker Owner.
+    TTransferResult SettlePending(TCommThread* Owner, bool Reading);
     void SyncPending(TCommThread* Owner, bool Reading);
     void ReportTransfer(TTransferResult Transfer, bool Reading);
     void TransferLost(TCommThread* Thread, std::uint32_t Result);
     void MeasureRxSpeed(std::uint32_t InQue);
     void SetCommErrors(TCommErrorMask Errors);
 
-    mutable std::shared_ptr<VCommPportInterface> commInterface_;
     TCommThread* thread_ = nullptr;
     TCommErrorMask readErrors_ = 0;
     TCommErrorMask writeErrors_ = 0;

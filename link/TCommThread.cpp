@@ -1,21 +1,18 @@
 #include "link/TCommThread.h"
 
-#include "link/VCommPportInterface.h"
 #include "platform/vcl/TApplication.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <chrono>
-#include <poll.h>
 
 using namespace Win32;
 
-TCommPort::TCommThread::TCommThread(TCommPort* Port, bool SynchronousOpen, std::uint32_t OpenTimeOut,
-    const QString& Name)
+TCommPort::TCommThread::TCommThread(TCommPort* Port, std::shared_ptr<TPortBackEnd> Device, bool SynchronousOpen,
+    std::uint32_t OpenTimeOut, const QString& Name)
     : TThread(true)
     , port_(Port)
-    , interface_(Port->GetCommInterface())
-    , handle_(INVALID_HANDLE_VALUE)
+    , FDevice(std::move(Device))
     , name_(Name)
     , openTimeOut_(OpenTimeOut)
     , threadedEvent_(Port->ThreadedEvent())
@@ -24,16 +21,6 @@ TCommPort::TCommThread::TCommThread(TCommPort* Port, bool SynchronousOpen, std::
     , eventMask_(Port->CommEvents())
     , synchronousOpen_(SynchronousOpen)
 {
-    signals_[sigEvent] = std::make_shared<TSignal>(true);
-    signals_[sigRead] = std::make_shared<TSignal>(false);
-    signals_[sigWrite] = std::make_shared<TSignal>(false);
-    signals_[sigReadIdle] = std::make_shared<TSignal>(true);
-    signals_[sigWriteIdle] = std::make_shared<TSignal>(true);
-    for (const auto& signal : signals_)
-        if (!signal->Valid())
-            throw std::bad_alloc();
-    if (!stopEvent_.Valid())
-        throw std::bad_alloc();
     OnTerminate = TNotifyEvent(this, &TCommThread::Terminated);
 }
 
@@ -58,6 +45,13 @@ void TCommPort::TCommThread::SetName(const QString& Name)
 bool TCommPort::TCommThread::MayWait() const
 {
     return !inSync_ && workerId_.load() != std::this_thread::get_id();
+}
+
+void TCommPort::TCommThread::SetEventMask(TCommEvents Mask)
+{
+    eventMask_ = Mask;
+    if (FDevice)
+        FDevice->Wake(); // the wait in progress takes the new mask
 }
 
 // ---------------------------------------------------------------- worker body
@@ -85,7 +79,7 @@ void TCommPort::TCommThread::Body()
     OpenDevice();
     if (stopped_)
         result_ = static_cast<int>(ERROR_OPERATION_ABORTED);
-    if (Handle() == INVALID_HANDLE_VALUE) {
+    if (!FOpen) {
         if (result_ == 0)
             result_ = static_cast<int>(ERROR_INVALID_HANDLE);
         ReportOpen();
@@ -104,20 +98,18 @@ void TCommPort::TCommThread::Body()
         } else {
             ReportOpen();
         }
-        result_ = CloseDevice() ? 0 : static_cast<int>(GetLastError());
+        result_ = static_cast<int>(CloseDevice());
     }
     const DWORD result = static_cast<DWORD>(result_.load());
     HandOver([this, result](TCommPort* port) { port->DoOnClosed(Name(), result, ccReasonError); });
 }
 
-bool TCommPort::TCommThread::DeviceAddress(QString& Name, DWORD& Flags) const
+std::uint32_t TCommPort::TCommThread::OpenAttempt()
 {
-    Name = this->Name();
-    Flags = FILE_FLAG_OVERLAPPED;
-    return true;
+    return FDevice ? FDevice->Open(Name()) : ERROR_INVALID_HANDLE;
 }
 
-bool TCommPort::TCommThread::RetryOpen(DWORD& Error) const
+bool TCommPort::TCommThread::RetryOpen(std::uint32_t& Error) const
 {
     switch (Error) {
     case ERROR_FILE_NOT_FOUND:
@@ -125,7 +117,7 @@ bool TCommPort::TCommThread::RetryOpen(DWORD& Error) const
     case ERROR_INVALID_HANDLE:
     case ERROR_SEM_TIMEOUT:
     case ERROR_DEVICE_NOT_CONNECTED:
-        return true;
+        return FDevice != nullptr;
     default:
         return false;
     }
@@ -135,21 +127,13 @@ void TCommPort::TCommThread::OpenDevice()
 {
     using Clock = std::chrono::steady_clock;
     const auto started = Clock::now();
-    QString name;
-    DWORD flags = 0;
-    if (!DeviceAddress(name, flags))
-        return;
     while (!stopped_) {
-        const HANDLE handle = interface_->CreateFile(name, GENERIC_READ | GENERIC_WRITE, flags);
-        if (handle != INVALID_HANDLE_VALUE) {
-            std::lock_guard lock(handleMutex_);
-            handle_ = handle;
+        std::uint32_t error = OpenAttempt();
+        if (error == ERROR_SUCCESS) {
+            FOpen = true;
             result_ = 0;
-            if (stopped_) // Stop came while the device was being opened
-                AbortIo(handle);
             return;
         }
-        DWORD error = GetLastError();
         const bool retry = RetryOpen(error);
         result_ = static_cast<int>(error);
         const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count();
@@ -162,24 +146,14 @@ void TCommPort::TCommThread::OpenDevice()
 
 void TCommPort::TCommThread::ApplySettings()
 {
-    const HANDLE handle = Handle();
-    SetLastError(ERROR_SUCCESS);
-    const DWORD type = interface_->GetFileType(handle);
-    DWORD result = GetLastError();
-    if (result == 0 && type != FILE_TYPE_CHAR && type != FILE_TYPE_UNKNOWN)
-        result = ERROR_BAD_FILE_TYPE;
-    if (result == 0)
-        result = ApplyLine();
-    result_ = static_cast<int>(result);
+    result_ = static_cast<int>(ApplyLine());
 }
 
-DWORD TCommPort::TCommThread::ApplyLine()
+std::uint32_t TCommPort::TCommThread::ApplyLine()
 {
-    const HANDLE handle = Handle();
-    if (!interface_->SetCommMask(handle, eventMask_) || !interface_->SetCommTimeouts(handle, timeOuts_)
-        || !interface_->SetCommState(handle, state_))
-        return GetLastError();
-    return ERROR_SUCCESS;
+    if (const std::uint32_t error = FDevice->SetTimeOuts(timeOuts_))
+        return error;
+    return FDevice->SetLine(state_);
 }
 
 void TCommPort::TCommThread::ReportOpen()
@@ -211,137 +185,112 @@ void TCommPort::TCommThread::ReleaseOpenDone()
 
 void TCommPort::TCommThread::EventLoop()
 {
-    bool waitIssued = false;
-    TSignal* const waits[] = { signals_[sigEvent].get(), signals_[sigRead].get(), signals_[sigWrite].get() };
     while (!stopped_) {
-        const DWORD signalled = interface_->WaitForSignals(Handle(), waits, 3, openTimeOut_);
+        std::uint32_t events = 0;
+        const std::uint32_t result = FDevice->WaitEvent(eventMask_, openTimeOut_, events);
         if (stopped_)
             return;
-        switch (signalled) {
-        case sigEvent:
-            LineEvent(waitIssued);
+        // Transfers handed over go first, so that they move while a step
+        // handed to the main thread below waits for it. Writes before reads:
+        // a read handed over at the same time may wait for their answer.
+        while (ServeRequest(false) || ServeRequest(true)) {}
+        switch (result) {
+        case ERROR_SUCCESS:
+            result_ = 0;
+            if (events)
+                LineEvent(events);
             break;
-        case sigRead:
-            CompleteTransfer(true);
-            break;
-        case sigWrite:
-            CompleteTransfer(false);
-            break;
-        case TSignal::TimedOut:
-            if (!interface_->GetModemStatus(Handle())) {
-                const DWORD error = GetLastError();
+        case WAIT_TIMEOUT: {
+            std::uint32_t lines = 0;
+            if (const std::uint32_t error = FDevice->ModemLines(lines)) {
                 result_ = static_cast<int>(error);
                 ModemLost(error);
             }
             break;
-        default: {
-            std::lock_guard lock(handleMutex_);
-            AbortIo(Handle());
+        }
+        case ERROR_OPERATION_ABORTED:
+            return;
+        default:
+            WatchLoss(result);
             return;
         }
+    }
+}
+
+void TCommPort::TCommThread::LineEvent(std::uint32_t Events)
+{
+    TPortBackEnd::TLineStatus line;
+    const std::uint32_t result = FDevice->TakeStatus(line);
+    const TCommEventMask mask = static_cast<TCommEventMask>(Events);
+    const TCommStatus status{ 0, line.InQueue, line.OutQueue };
+    const TCommErrorMask errors = line.Errors;
+    HandOver([=](TCommPort* port) { port->DoOnEvent(mask, result, status, errors); });
+}
+
+void TCommPort::TCommThread::WatchLoss(std::uint32_t Result)
+{
+    // Reported once here; then the idle time-out's check goes on watching
+    // it, and transfers handed over meet the loss at once.
+    result_ = static_cast<int>(Result);
+    ModemLost(Result);
+    while (!stopped_) {
+        if (ServeRequest(false) || ServeRequest(true))
+            continue;
+        if (SleepUnlessStopped(openTimeOut_))
+            continue;
+        std::uint32_t lines = 0;
+        if (const std::uint32_t error = FDevice->ModemLines(lines)) {
+            result_ = static_cast<int>(error);
+            ModemLost(error);
         }
     }
 }
 
-void TCommPort::TCommThread::LineEvent(bool& WaitIssued)
-{
-    if (WaitIssued) {
-        DWORD result = ERROR_SUCCESS;
-        DWORD errors = 0;
-        {
-            std::lock_guard lock(handleMutex_);
-            const HANDLE handle = handle_;
-            DWORD count = 0;
-            if (!interface_->GetOverlappedResult(handle, &eventOverlapped_, &count, false))
-                result = GetLastError();
-            // A signal left over: the wait in progress signals again. Arming a
-            // new one here would end it at once, and again, without end.
-            if (result == ERROR_IO_INCOMPLETE)
-                return;
-            interface_->ClearCommError(handle, &errors, &status_);
-        }
-        const TCommEventMask mask = static_cast<TCommEventMask>(eventMaskOut_);
-        const TCommStatus status = status_;
-        HandOver([=](TCommPort* port) { port->DoOnEvent(mask, result, status, errors); });
-    }
-    WaitIssued = false;
-    if (const DWORD error = ArmLineEvent(WaitIssued)) {
-        // The device is gone: reported once here, not again for the wait. No
-        // wait runs now: the idle time-out's check goes on watching it.
-        result_ = static_cast<int>(error);
-        ModemLost(error);
-    }
-}
+// ---------------------------------------------------------------- transfers
 
-DWORD TCommPort::TCommThread::ArmLineEvent(bool& WaitIssued)
+void TCommPort::TCommThread::Request(bool Reading)
 {
-    // A handler the event was handed to may have re-opened the port, which
-    // closed this worker's device: only the handle held now is used.
-    std::lock_guard lock(handleMutex_);
-    const HANDLE handle = handle_;
-    if (stopped_) {
-        AbortIo(handle);
-        return ERROR_SUCCESS;
-    }
-    if (!interface_->SetCommMask(handle, eventMask_))
-        return GetLastError();
-    eventOverlapped_ = OVERLAPPED{};
-    eventOverlapped_.Internal = STATUS_PENDING;
-    eventOverlapped_.hEvent = signals_[sigEvent].get();
-    eventMaskOut_ = 0;
-    if (interface_->WaitCommEvent(handle, &eventMaskOut_, &eventOverlapped_)) {
-        WaitIssued = true;
-        signals_[sigEvent]->Set();
-        return ERROR_SUCCESS;
-    }
-    const DWORD error = GetLastError();
-    if (error != ERROR_IO_PENDING)
-        return error;
-    WaitIssued = true;
-    result_ = 0;
-    return ERROR_SUCCESS;
-}
-
-void TCommPort::TCommThread::CompleteTransfer(bool Reading)
-{
-    TSignal* idle = signals_[Reading ? sigReadIdle : sigWriteIdle].get();
-    if (!stopped_ && !Detached()) {
-        TSignal::WaitAny(&idle, 1, TSignal::Infinite);
-        idle->Set(); // idle is a state: leave it as it was
-    }
-    TTransferResult done;
-    DWORD errors = 0;
     {
         std::lock_guard lock(FTransferMutex);
-        TTransferResult& transfer = Reading ? readTransfer_ : writeTransfer_;
-        if (stopped_ || transfer.Completed || Detached())
-            return;
-        std::lock_guard handleLock(handleMutex_);
-        const HANDLE handle = handle_;
-        if (handle == INVALID_HANDLE_VALUE) {
-            transfer.Result = ERROR_INVALID_HANDLE;
-        } else {
-            DWORD count = 0;
-            if (interface_->GetOverlappedResult(handle, &transfer.Overlapped, &count, false)) {
-                transfer.Overlapped.InternalHigh = count;
-                transfer.Result = ERROR_SUCCESS;
-            } else {
-                transfer.Result = GetLastError();
-                // A signal left over from a transfer completed at once: this
-                // one is still running and will signal again.
-                if (transfer.Result == ERROR_IO_INCOMPLETE)
-                    return;
-            }
-        }
-        interface_->ClearCommError(handle, &errors, &status_);
-        transfer.Errors |= errors;
+        FRequestState[Reading] = rsQueued;
+        FReportOwed[Reading] = false;
+    }
+    FWakeUp.notify_all();
+    if (FDevice)
+        FDevice->Wake();
+}
+
+bool TCommPort::TCommThread::ServeRequest(bool Reading)
+{
+    TTransferResult request;
+    {
+        std::lock_guard lock(FTransferMutex);
+        if (FRequestState[Reading] != rsQueued)
+            return false;
+        FRequestState[Reading] = rsRunning;
+        request = FTransfers[Reading];
+    }
+    std::uint32_t count = 0;
+    const std::uint32_t result = Reading ? FDevice->Read(request.Buffer, request.BufferSize, count)
+                                         : FDevice->Write(request.Buffer, request.BufferSize, count);
+    TPortBackEnd::TLineStatus line;
+    FDevice->TakeStatus(line);
+    TTransferResult done;
+    {
+        std::lock_guard lock(FTransferMutex);
+        TTransferResult& transfer = FTransfers[Reading];
+        transfer.Transferred = count;
+        transfer.Result = result;
+        transfer.Errors |= line.Errors;
+        FRequestState[Reading] = rsDone;
         // Taken: the port reports it through the step below, or itself when
-        // it completes the transfer before that step has run.
-        transfer.Completed = true;
+        // it settles the transfer before that step has run.
         FReportOwed[Reading] = true;
         done = transfer;
     }
-    const TCommStatus status = status_;
+    FTransferDone.notify_all();
+    const TCommStatus status{ 0, line.InQueue, line.OutQueue };
+    const TCommErrorMask errors = line.Errors;
     HandOver([this, done, Reading, status, errors](TCommPort* port) {
         {
             std::lock_guard lock(FTransferMutex);
@@ -353,6 +302,20 @@ void TCommPort::TCommThread::CompleteTransfer(bool Reading)
         else
             port->DoOnWriteEvent(done, status, errors);
     });
+    return true;
+}
+
+bool TCommPort::TCommThread::Settle(bool Reading, TTransferResult& Done)
+{
+    std::unique_lock lock(FTransferMutex);
+    const bool takenBack = FRequestState[Reading] == rsQueued;
+    if (!takenBack) {
+        FTransferDone.wait(lock, [&] { return FRequestState[Reading] != rsRunning; });
+        TakeReport(Reading);
+    }
+    FRequestState[Reading] = rsIdle;
+    Done = FTransfers[Reading];
+    return takenBack;
 }
 
 bool TCommPort::TCommThread::TakeReport(bool Reading)
@@ -408,52 +371,31 @@ void TCommPort::TCommThread::Stop()
         openDone_ = true;
     }
     openChanged_.notify_all();
-    stopEvent_.Set();
     {
-        std::lock_guard lock(handleMutex_);
-        const HANDLE handle = handle_;
-        if (handle != INVALID_HANDLE_VALUE) {
-            AbortIo(handle);
-            ResetLine(handle);
+        std::lock_guard lock(FTransferMutex); // a sleep that has just looked at stopped_ sees the wake-up
+    }
+    FWakeUp.notify_all();
+    if (FDevice) {
+        FDevice->Abort();
+        if (FOpen) {
+            FDevice->SetBreak(false);
+            FDevice->Purge(FPurgeOnStop, FPurgeOnStop);
         }
     }
-    for (const auto& signal : signals_)
-        signal->Set();
 }
 
-void TCommPort::TCommThread::AbortIo(HANDLE Handle)
+std::uint32_t TCommPort::TCommThread::CloseDevice()
 {
-    if (Handle == INVALID_HANDLE_VALUE)
-        return;
-    interface_->PurgeComm(Handle, PURGE_TXABORT | PURGE_RXABORT);
-    interface_->CancelIo(Handle);
-}
-
-void TCommPort::TCommThread::ResetLine(HANDLE Handle)
-{
-    const COMMTIMEOUTS immediate{ MAXDWORD, 0, 0, 0, 1 };
-    interface_->SetCommTimeouts(Handle, immediate);
-    interface_->SetBreak(Handle, false);
-    interface_->SetCommMask(Handle, 0);
-    interface_->PurgeComm(Handle, StopPurge);
-}
-
-bool TCommPort::TCommThread::CloseDevice()
-{
-    std::lock_guard lock(handleMutex_);
-    const HANDLE handle = handle_.exchange(INVALID_HANDLE_VALUE);
-    if (handle == INVALID_HANDLE_VALUE) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return false;
-    }
-    AbortIo(handle);
-    return interface_->CloseHandle(handle);
+    if (!FOpen.exchange(false))
+        return ERROR_INVALID_HANDLE;
+    return FDevice->Close();
 }
 
 bool TCommPort::TCommThread::SleepUnlessStopped(std::uint32_t Milliseconds)
 {
-    pollfd fd{ stopEvent_.Handle(), POLLIN, 0 };
-    return ::poll(&fd, 1, static_cast<int>(Milliseconds)) > 0 || stopped_;
+    std::unique_lock lock(FTransferMutex);
+    return FWakeUp.wait_for(lock, std::chrono::milliseconds(Milliseconds),
+        [this] { return stopped_ || FRequestState[false] == rsQueued || FRequestState[true] == rsQueued; });
 }
 
 // ---------------------------------------------------------------- end

@@ -1,7 +1,6 @@
 #pragma once
 #include "link/TCommPort.h"
-#include "platform/serial/TSignal.h"
-#include "platform/timer/TManualEvent.h"
+#include "platform/serial/TPortBackEnd.h"
 #include "platform/vcl/TThread.h"
 
 #include <atomic>
@@ -11,26 +10,23 @@
 #include <thread>
 
 // The worker of one opening of a port: opens the device (trying again while
-// it is busy or not there yet), applies the line settings, then waits for a
-// line event, the end of an asynchronous read and the end of an asynchronous
-// write, and checks at every idle time-out that the device still answers.
-// Every result is handed to the port's event steps on the main thread (or run
-// here with ThreadedEvent). It frees itself when it ends, unless a closing
-// port waits for it.
+// it is busy or not there yet), applies the line settings, then waits for
+// line events, runs the transfers handed to it, and checks at every idle
+// time-out that the device still answers. Every result is handed to the
+// port's event steps on the main thread (or run here with ThreadedEvent). It
+// frees itself when it ends, unless a closing port waits for it.
 //
 // A kind of port whose device is addressed or set up differently derives from
-// it and replaces only those steps (DeviceAddress, RetryOpen, ApplySettings,
+// it and replaces only those steps (OpenAttempt, RetryOpen, ApplySettings,
 // CloseDevice).
 class TCommPort::TCommThread : public TThread {
 public:
-    // Signals: 0 line event, 1 read done, 2 write done, 3 read idle, 4 write
-    // idle.
-    enum { sigEvent, sigRead, sigWrite, sigReadIdle, sigWriteIdle, sigCount };
-
-    TCommThread(TCommPort* Port, bool SynchronousOpen, std::uint32_t OpenTimeOut, const QString& Name);
+    TCommThread(TCommPort* Port, std::shared_ptr<TPortBackEnd> Device, bool SynchronousOpen, std::uint32_t OpenTimeOut,
+        const QString& Name);
     ~TCommThread() override;
 
-    Win32::HANDLE Handle() const { return handle_.load(); }
+    // The open device; null before the open and once it is closed.
+    std::shared_ptr<TPortBackEnd> Device() const { return FOpen ? FDevice : nullptr; }
     // The name the worker opens; a kind of port may replace it with the
     // device's own once it is open.
     QString Name() const;
@@ -39,18 +35,18 @@ public:
     int Result() const { return result_.load(); }
     void SetResult(int Value) { result_ = Value; }
     bool Detached() const { return port_.load() == nullptr; }
-    TSignal& Signal(int Index) { return *signals_[Index]; }
-    std::shared_ptr<TSignal> SharedSignal(int Index) const { return signals_[Index]; }
-    TTransferResult& ReadTransfer() { return readTransfer_; }
-    TTransferResult& WriteTransfer() { return writeTransfer_; }
-    // Held by whoever reads or writes a transfer record, on either thread;
-    // never across a hand-over or a blocking wait.
-    std::unique_lock<std::mutex> LockTransfers() { return std::unique_lock(FTransferMutex); }
-    // Whether the worker has taken the completed transfer of that direction
-    // and its report is still on the way to the port; the caller takes the
-    // report over (the worker's then raises nothing). Under LockTransfers.
-    bool TakeReport(bool Reading);
     void SetThreadedEvent(bool Value) { threadedEvent_ = Value; }
+    void SetEventMask(TCommEvents Mask);
+
+    // ---- transfers handed to the worker
+    // The record of that direction; the port fills it before Request.
+    TTransferResult& Transfer(bool Reading) { return FTransfers[Reading]; }
+    // The worker runs the filled record and reports it.
+    void Request(bool Reading);
+    // Ends the handed-over transfer of that direction for the port: taken
+    // back (true) when the worker has not started it, else awaited and its
+    // report taken over from the worker (false). Done holds the record.
+    bool Settle(bool Reading, TTransferResult& Done);
 
     // The port lets go of the worker: it raises nothing more.
     void Detach() { port_ = nullptr; }
@@ -66,9 +62,9 @@ public:
     // A transfer of the port found the device gone. The worker goes on as it
     // was; its loss shows through OnModemLost alone.
     virtual void NoteTransferLoss(std::uint32_t) {}
-    // Closes the device here, for a close that may not wait for the worker;
-    // true when that succeeded, else false with the reason as last error.
-    virtual bool CloseDevice();
+    // Closes the device here, for a close that may not wait for the worker:
+    // 0, or the reason it failed.
+    virtual std::uint32_t CloseDevice();
     // The port no longer waits for the worker: it frees itself once it has
     // ended (at once when it already has). Main thread.
     void FreeWhenDone();
@@ -76,44 +72,45 @@ public:
 protected:
     void Execute() override;
 
-    // What one open attempt passes to CreateFile; false when there is no
-    // device to open at all.
-    virtual bool DeviceAddress(QString& Name, Win32::DWORD& Flags) const;
+    // One attempt to open the device: 0 or the reason it failed.
+    virtual std::uint32_t OpenAttempt();
     // Whether an attempt that failed with Error is tried again while the open
     // time-out lasts; Error, possibly replaced, becomes the result.
-    virtual bool RetryOpen(Win32::DWORD& Error) const;
+    virtual bool RetryOpen(std::uint32_t& Error) const;
     // Sets up the open device; a failure becomes the result.
     virtual void ApplySettings();
     // The pause between two attempts to open (ms).
     virtual std::uint32_t OpenRetryPause() const { return 5; }
 
-    // The event mask, the time-outs and the line settings, in this order: 0,
-    // or the error of the first that failed.
-    Win32::DWORD ApplyLine();
+    // The time-outs and the line settings, in this order: 0, or the error of
+    // the first that failed.
+    std::uint32_t ApplyLine();
     void SetName(const QString& Name);
-    // Purged when the worker is stopped, after the transfers are aborted.
-    Win32::DWORD StopPurge = Win32::PURGE_TXABORT | Win32::PURGE_RXABORT;
+    // Both queues are emptied when the worker is stopped.
+    bool FPurgeOnStop = false;
 
 private:
+    enum TRequestState { rsIdle, rsQueued, rsRunning, rsDone };
+
     void Body();
     void OpenDevice();
     void ReportOpen();
     void EventLoop();
-    void LineEvent(bool& WaitIssued);
-    // Arms the next line-event wait on the device as it is now: 0, or the
-    // error that shows the device gone.
-    Win32::DWORD ArmLineEvent(bool& WaitIssued);
-    void CompleteTransfer(bool Reading);
+    void LineEvent(std::uint32_t Events);
+    // The device is gone: reported, then watched at every idle time-out.
+    void WatchLoss(std::uint32_t Result);
+    bool ServeRequest(bool Reading);
+    bool TakeReport(bool Reading);
     void HandOver(const std::function<void(TCommPort*)>& Step);
     void ModemLost(std::uint32_t Result);
-    void AbortIo(Win32::HANDLE Handle);
-    void ResetLine(Win32::HANDLE Handle);
+    // Sleeps until Milliseconds have passed (false), the worker is stopped
+    // or a transfer is handed to it (true).
     bool SleepUnlessStopped(std::uint32_t Milliseconds);
     void Terminated(TObject* Sender);
 
     std::atomic<TCommPort*> port_;
-    std::shared_ptr<VCommPportInterface> interface_;
-    std::atomic<Win32::HANDLE> handle_;
+    const std::shared_ptr<TPortBackEnd> FDevice;
+    std::atomic<bool> FOpen{ false };
     mutable std::mutex nameMutex_;
     QString name_;
     std::uint32_t openTimeOut_;
@@ -123,14 +120,7 @@ private:
     std::atomic<bool> stopped_{ false };
     TCommState state_;
     Win32::COMMTIMEOUTS timeOuts_;
-    TCommEvents eventMask_;
-    TCommStatus status_{};
-    Win32::OVERLAPPED eventOverlapped_{};
-    Win32::DWORD eventMaskOut_ = 0;
-    TTransferResult readTransfer_;
-    TTransferResult writeTransfer_;
-    std::shared_ptr<TSignal> signals_[sigCount];
-    TManualEvent stopEvent_;
+    std::atomic<TCommEvents> eventMask_;
 
     // Open-done handshake (only with SynchronousOpen).
     bool synchronousOpen_;
@@ -140,9 +130,12 @@ private:
     bool openReleased_ = false;
 
     std::atomic<std::thread::id> workerId_{};
-    std::mutex handleMutex_; // Stop and CloseDevice come from other threads
     std::mutex FTransferMutex;
-    bool FReportOwed[2] = { false, false }; // by Reading
+    std::condition_variable FTransferDone;
+    std::condition_variable FWakeUp; // a stop or a transfer handed over
+    TTransferResult FTransfers[2];
+    TRequestState FRequestState[2] = { rsIdle, rsIdle }; // by Reading
+    bool FReportOwed[2] = { false, false };              // by Reading
 
     std::mutex endMutex_;
     bool terminatedRan_ = false;

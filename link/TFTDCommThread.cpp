@@ -1,10 +1,19 @@
 #include "link/TFTDCommThread.h"
 
+#include "platform/d2xx/TFtdiBackEnd.h"
+
 using namespace Win32;
 
 TFTDSerialPort::TCommThread::TCommThread(TFTDSerialPort* Port, const void* Address, TFTDOpenMethod Method,
     const QString& Name, std::uint32_t TimeOut, bool SynchronousOpen)
-    : TCommPort::TCommThread(Port, SynchronousOpen, TimeOut, Name)
+    : TCommThread(Port, Address, Method, Name, TimeOut, SynchronousOpen, std::make_shared<TFtdiBackEnd>())
+{
+}
+
+TFTDSerialPort::TCommThread::TCommThread(TFTDSerialPort* Port, const void* Address, TFTDOpenMethod Method,
+    const QString& Name, std::uint32_t TimeOut, bool SynchronousOpen, std::shared_ptr<TFtdiBackEnd> Cable)
+    : TCommPort::TCommThread(Port, Cable, SynchronousOpen, TimeOut, Name)
+    , FCable(std::move(Cable))
     , method_(Method)
 {
     if (Address || Method == omByLocID) {
@@ -16,7 +25,7 @@ TFTDSerialPort::TCommThread::TCommThread(TFTDSerialPort* Port, const void* Addre
             openInfo_ = Name.toLatin1();
     }
     // A stopped worker leaves nothing behind in the cable's buffers.
-    StopPurge = PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_RXCLEAR;
+    FPurgeOnStop = true;
 }
 
 TFTDSerialPort::TCommThread::~TCommThread()
@@ -26,33 +35,33 @@ TFTDSerialPort::TCommThread::~TCommThread()
     WaitFor();
 }
 
-bool TFTDSerialPort::TCommThread::DeviceAddress(QString& Name, DWORD& Flags) const
+std::uint32_t TFTDSerialPort::TCommThread::OpenAttempt()
 {
-    if (!TFTDSerialPort::GetOpenInfo(openInfo_, method_))
-        return false;
-    // The interface takes the address as 8-bit text; a location id as its
-    // four bytes.
-    Name = QString::fromLatin1(method_ == omByLocID ? openInfo_ : QByteArray(openInfo_.constData()));
-    Flags = (1u << method_) | FILE_FLAG_OVERLAPPED;
-    return true;
+    const void* address = TFTDSerialPort::GetOpenInfo(openInfo_, method_);
+    if (!address)
+        return ERROR_INVALID_HANDLE;
+    return FCable->OpenBy(address, 1u << method_);
 }
 
-bool TFTDSerialPort::TCommThread::RetryOpen(DWORD& Error) const
+bool TFTDSerialPort::TCommThread::RetryOpen(std::uint32_t& Error) const
 {
     Error = ERROR_INVALID_HANDLE;
     return true;
+}
+
+D2xx::FT_HANDLE TFTDSerialPort::TCommThread::CableHandle() const
+{
+    return Device() ? FCable->Handle() : nullptr;
 }
 
 void TFTDSerialPort::TCommThread::ApplySettings()
 {
     if (ApplyLine() != ERROR_SUCCESS)
         SetResult(static_cast<int>(ERROR_ACCESS_DENIED));
-    SetName(TFTDSerialPort::CreateFileName(Handle()));
+    SetName(TFTDSerialPort::CreateFileName(CableHandle()));
 }
 
-bool TFTDSerialPort::TCommThread::CloseDevice()
+std::uint32_t TFTDSerialPort::TCommThread::CloseDevice()
 {
-    const bool closed = TCommPort::TCommThread::CloseDevice();
-    SetLastError(closed ? ERROR_SUCCESS : ERROR_INVALID_HANDLE);
-    return closed;
+    return TCommPort::TCommThread::CloseDevice() == ERROR_SUCCESS ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
 }

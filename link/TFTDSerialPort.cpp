@@ -1,7 +1,6 @@
 #include "link/TFTDSerialPort.h"
 
 #include "link/TFTDCommThread.h"
-#include "link/TFTDSerialPportInterface.h"
 #include "platform/d2xx/FtdiApi.h"
 
 #include <QFileInfo>
@@ -49,9 +48,10 @@ TFTDSerialPort::~TFTDSerialPort()
     CloseThread(ccReasonClose);
 }
 
-std::shared_ptr<TCommPort::VCommPportInterface> TFTDSerialPort::CreateCommInterface() const
+D2xx::FT_HANDLE TFTDSerialPort::GetCommHandle() const
 {
-    return std::make_shared<SerialPportInterface>();
+    const TCommThread* thread = Worker();
+    return thread ? thread->CableHandle() : nullptr;
 }
 
 // ---------------------------------------------------------------- names
@@ -82,9 +82,9 @@ QString TFTDSerialPort::CreatePortName(std::uint32_t DeviceId, const QByteArray&
         .arg(QString::fromLatin1(Serial));
 }
 
-QString TFTDSerialPort::CreatePortName(HANDLE Handle)
+QString TFTDSerialPort::CreatePortName(D2xx::FT_HANDLE Handle)
 {
-    if (Handle == INVALID_HANDLE_VALUE)
+    if (!Handle)
         return {};
     DWORD type = 0;
     DWORD id = 0;
@@ -100,7 +100,7 @@ QString TFTDSerialPort::CreateFileName(std::uint32_t DeviceId, const QByteArray&
     return InNameSpace(CreatePortName(DeviceId, Serial));
 }
 
-QString TFTDSerialPort::CreateFileName(HANDLE Handle)
+QString TFTDSerialPort::CreateFileName(D2xx::FT_HANDLE Handle)
 {
     return InNameSpace(CreatePortName(Handle));
 }
@@ -138,16 +138,16 @@ QByteArray TFTDSerialPort::CommPortNameToSerialNumber(const QString& PortName, Q
     const auto api = FtdiApi::Instance();
     for (std::size_t index = 0; index < List->size(); ++index) {
         const TFTDevInfo& entry = (*List)[index];
-        HANDLE handle = entry.ftHandle;
+        D2xx::FT_HANDLE handle = entry.ftHandle;
         bool opened = false;
-        if ((!handle || handle == INVALID_HANDLE_VALUE) && !(entry.Flags & D2xx::FT_FLAGS_OPENED)) {
+        if (!handle && !(entry.Flags & D2xx::FT_FLAGS_OPENED)) {
             opened = api->Open(static_cast<int>(index), &handle) == D2xx::FT_OK;
             if (!opened)
                 handle = nullptr;
         }
         std::int32_t comPort = -1;
         QString ttyPath;
-        const bool matches = handle && handle != INVALID_HANDLE_VALUE
+        const bool matches = handle
             && (byTty ? api->GetTtyPath(handle, &ttyPath) == D2xx::FT_OK && !ttyPath.isEmpty()
                         && QFileInfo(ttyPath).canonicalFilePath() == tty
                       : api->GetComPortNumber(handle, &comPort) == D2xx::FT_OK && comPort == number);
@@ -312,7 +312,7 @@ bool TFTDSerialPort::ReOpen()
 
 void TFTDSerialPort::OnOpenEvent(TCommPort::TCommThread* Thread)
 {
-    if (Thread->Result() == 0 && Thread->Handle() != INVALID_HANDLE_VALUE) {
+    if (Thread->Result() == 0 && Thread->Device()) {
         PurgeAll();
         ClearError(nullptr, nullptr);
     }

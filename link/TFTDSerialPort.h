@@ -18,11 +18,10 @@ using TFTDevInfo = D2xx::FT_DEVICE_LIST_INFO_NODE;
 // "USB#VID_vvvv&PID_pppp#serial" (its file name has DeviceNameSpace in
 // front) and found by its serial number, description or USB location; its
 // worker is the port's, with the cable's own way of opening. Everything else
-// (transfers, events, closing) is TCommPort's, over the cable's device calls.
+// (transfers, events, closing) is TCommPort's, over the cable's back-end.
 class TFTDSerialPort : public TCommPort {
 public:
     class TCommThread;
-    class SerialPportInterface;
 
     // How long the worker keeps trying to open the cable, and the period of
     // its idle check (ms).
@@ -41,9 +40,9 @@ public:
     // The number of attached cables, with the list filled; 0 on any failure.
     static std::uint32_t GetPortList(std::vector<TFTDevInfo>& List);
     static QString CreatePortName(std::uint32_t DeviceId, const QByteArray& Serial);
-    static QString CreatePortName(Win32::HANDLE Handle);
+    static QString CreatePortName(D2xx::FT_HANDLE Handle);
     static QString CreateFileName(std::uint32_t DeviceId, const QByteArray& Serial);
-    static QString CreateFileName(Win32::HANDLE Handle);
+    static QString CreateFileName(D2xx::FT_HANDLE Handle);
     static QByteArray FileNameToSerialNumber(const QString& Name);
     // The serial number of the free cable whose system COM number is the one
     // PortName names; FileName receives its port (or file) name then.
@@ -65,6 +64,8 @@ public:
     const QByteArray& OpenInfo() const { return openInfo_; }
 
     // ---- the device
+    // The driver's handle of the open cable, for its queries; null when none.
+    D2xx::FT_HANDLE GetCommHandle() const;
     QString GetCurrentFileName() const;
     QByteArray GetSerialNumber(const QString& Name) const;
 
@@ -81,7 +82,6 @@ public:
     bool ReOpen() override;
 
 protected:
-    std::shared_ptr<VCommPportInterface> CreateCommInterface() const override;
     // Empties the cable's buffers and reads its line status before the
     // outcome is reported.
     void OnOpenEvent(TCommPort::TCommThread* Thread) override;

@@ -1,7 +1,7 @@
 #include "link/TSerialPort.h"
 
-#include "link/TSerialPortInterface.h"
 #include "link/ThenAlways.h"
+#include "platform/serial/TTermiosBackEnd.h"
 
 TSerialPort::TSerialPort(TComponent* AOwner) : TCommPort(AOwner)
 {
@@ -62,9 +62,9 @@ void TSerialPort::SetPortName(const QString& Name)
         UpdatePortName(Name);
 }
 
-std::shared_ptr<TCommPort::VCommPportInterface> TSerialPort::CreateCommInterface() const
+std::shared_ptr<TPortBackEnd> TSerialPort::CreateBackEnd() const
 {
-    return std::make_shared<SerialPportInterface>();
+    return std::make_shared<TTermiosBackEnd>();
 }
 
 QString TSerialPort::ResolvePortName(const QString& Name) const

@@ -3,14 +3,12 @@
 
 // The port for any serial device the system names by a path: built-in
 // ports, USB-serial adapters, bound Bluetooth serial ports, pseudo-terminals.
-// It adds to TCommPort the device calls and a pair of names: the short name
+// It adds to TCommPort the termios back-end and a pair of names: the short name
 // users know ("ttyUSB0", "pts/3": the path below /dev/) and the device path
 // that is opened ("/dev/ttyUSB0"). A path outside /dev/ is its own short
 // name.
 class TSerialPort : public TCommPort {
 public:
-    class SerialPportInterface;
-
     explicit TSerialPort(TComponent* AOwner);
     TSerialPort(TComponent* AOwner, std::uint32_t BaudRate, TSerialParity Parity, std::uint8_t DataBits,
         TSerialStopBits StopBits);
@@ -33,7 +31,7 @@ public:
     static QString PortNameToFileName(const QString& PortName);
 
 protected:
-    std::shared_ptr<VCommPportInterface> CreateCommInterface() const override;
+    std::shared_ptr<TPortBackEnd> CreateBackEnd() const override;
     QString ResolvePortName(const QString& Name) const override;
     void DoOnOpening(const QString& Name, std::uint32_t Result) override;
     void DoOnOpen(const QString& Name, std::uint32_t Result) override;

@@ -22,14 +22,11 @@ constexpr FT_STATUS FT_INSUFFICIENT_RESOURCES = 5;
 constexpr FT_STATUS FT_INVALID_PARAMETER = 6;
 constexpr FT_STATUS FT_OTHER_ERROR = 18;
 
-// Address kinds of FT_W32_CreateFile; with FT_OPEN_BY_LOCATION the name
+// Address kinds of a cable to open; with FT_OPEN_BY_LOCATION the name
 // pointer carries the location id as its value.
 constexpr DWORD FT_OPEN_BY_SERIAL_NUMBER = 1;
 constexpr DWORD FT_OPEN_BY_DESCRIPTION = 2;
 constexpr DWORD FT_OPEN_BY_LOCATION = 4;
-
-constexpr DWORD OPEN_EXISTING = 3;
-constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
 
 // Flags of a device-list node: the device is open in some process.
 constexpr DWORD FT_FLAGS_OPENED = 1;

@@ -1,23 +1,29 @@
 #pragma once
 #include "platform/d2xx/D2xxTypes.h"
+#include "platform/d2xx/TFtdiWire.h"
 
 #include <QString>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <vector>
 
-// The calls of the FTDI cable driver that the program uses, shaped like the
-// vendor's library: the device list, a plain open by list index for queries,
-// and Win32-style calls for an open device whose transfers and line-event
-// waits are overlapped (Win32::OVERLAPPED, its signal set when they end).
-// Win32-style calls return false (or INVALID_HANDLE_VALUE) on failure and
-// leave the code for W32_GetLastError; the others return an FT_STATUS.
+class TDeviceLock;
+
+// The FTDI cables on the USB buses, over a back-end that can list them and
+// open one as a TFtdiWire: the device list, plain handles by list index for
+// queries, and the open of a cable for transfers (OpenCable). Handles are
+// numbers in a table of ours, so a stale or foreign handle fails with
+// FT_INVALID_HANDLE instead of touching freed memory.
 //
-// Instance() is the cable driver in use: the libftdi1 back-end unless a test
-// installs another with SetInstance.
+// Instance() is the back-end in use: the libftdi1 one unless a test installs
+// another with SetInstance.
 class FtdiApi {
 public:
     using DWORD = D2xx::DWORD;
     using FT_HANDLE = D2xx::FT_HANDLE;
     using FT_STATUS = D2xx::FT_STATUS;
+    using TNode = D2xx::FT_DEVICE_LIST_INFO_NODE;
 
     FtdiApi() = default;
     FtdiApi(const FtdiApi&) = delete;
@@ -29,44 +35,55 @@ public:
     static void SetInstance(std::shared_ptr<FtdiApi> Api);
 
     // ---- device list
-    virtual FT_STATUS CreateDeviceInfoList(DWORD* Count) = 0;
+    FT_STATUS CreateDeviceInfoList(DWORD* Count);
     // Fills at most *Count nodes of the list made by the last
     // CreateDeviceInfoList; *Count receives the number written.
-    virtual FT_STATUS GetDeviceInfoList(D2xx::FT_DEVICE_LIST_INFO_NODE* List, DWORD* Count) = 0;
+    FT_STATUS GetDeviceInfoList(TNode* List, DWORD* Count);
 
     // ---- plain handles (queries) and facts of any open handle
-    virtual FT_STATUS Open(int Index, FT_HANDLE* Handle) = 0;
-    virtual FT_STATUS Close(FT_HANDLE Handle) = 0;
+    FT_STATUS Open(int Index, FT_HANDLE* Handle);
+    FT_STATUS Close(FT_HANDLE Handle);
     // The COM number the system gave the device, -1 when none.
-    virtual FT_STATUS GetComPortNumber(FT_HANDLE Handle, std::int32_t* Number) = 0;
+    FT_STATUS GetComPortNumber(FT_HANDLE Handle, std::int32_t* Number);
     // The tty the kernel's serial driver made for the device, empty when none.
-    virtual FT_STATUS GetTtyPath(FT_HANDLE Handle, QString* Path) = 0;
+    FT_STATUS GetTtyPath(FT_HANDLE Handle, QString* Path);
     // Serial is 16 bytes, Description 64; either may be null.
-    virtual FT_STATUS GetDeviceInfo(FT_HANDLE Handle, DWORD* Type, DWORD* Id, char* Serial, char* Description) = 0;
+    FT_STATUS GetDeviceInfo(FT_HANDLE Handle, DWORD* Type, DWORD* Id, char* Serial, char* Description);
     // Major, minor and build as binary-coded decimal in the three low bytes.
-    virtual FT_STATUS GetDriverVersion(FT_HANDLE Handle, DWORD* Version) = 0;
+    FT_STATUS GetDriverVersion(FT_HANDLE Handle, DWORD* Version);
 
-    // ---- Win32-style calls
-    virtual FT_HANDLE W32_CreateFile(const void* Name, DWORD Access, DWORD Share, DWORD Creation, DWORD Flags) = 0;
-    virtual bool W32_CloseHandle(FT_HANDLE Handle) = 0;
-    virtual bool W32_SetCommMask(FT_HANDLE Handle, DWORD Mask) = 0;
-    virtual bool W32_SetCommTimeouts(FT_HANDLE Handle, const Win32::COMMTIMEOUTS& TimeOuts) = 0;
-    virtual bool W32_SetCommState(FT_HANDLE Handle, const Win32::DCB& State) = 0;
-    virtual bool W32_WaitCommEvent(FT_HANDLE Handle, DWORD* Mask, Win32::OVERLAPPED* Overlapped) = 0;
-    virtual bool W32_GetOverlappedResult(FT_HANDLE Handle, Win32::OVERLAPPED* Overlapped, DWORD* Transferred, bool Wait)
-        = 0;
-    virtual bool W32_ReadFile(FT_HANDLE Handle, void* Buffer, DWORD Size, DWORD* Transferred,
-        Win32::OVERLAPPED* Overlapped)
-        = 0;
-    virtual bool W32_WriteFile(FT_HANDLE Handle, const void* Buffer, DWORD Size, DWORD* Transferred,
-        Win32::OVERLAPPED* Overlapped)
-        = 0;
-    // The code of the calling thread's last failed Win32-style call.
-    virtual DWORD W32_GetLastError(FT_HANDLE Handle) = 0;
-    virtual bool W32_ClearCommError(FT_HANDLE Handle, DWORD* Errors, Win32::COMSTAT* Status) = 0;
-    virtual bool W32_GetCommModemStatus(FT_HANDLE Handle, DWORD* ModemStatus) = 0;
-    virtual bool W32_PurgeComm(FT_HANDLE Handle, DWORD Flags) = 0;
-    virtual bool W32_SetCommBreak(FT_HANDLE Handle) = 0;
-    virtual bool W32_ClearCommBreak(FT_HANDLE Handle) = 0;
-    virtual bool W32_CancelIo(FT_HANDLE Handle) = 0;
+    // ---- a cable for transfers
+    // Opens the cable Name addresses (How: one of D2xx::FT_OPEN_BY_*; for a
+    // location the pointer's value): its wire, and in Handle the handle of
+    // its queries, which Close lets go with the cable. Null with the reason
+    // in Error: not found, already open, or its tty held by another program.
+    std::unique_ptr<TFtdiWire> OpenCable(const void* Name, DWORD How, FT_HANDLE* Handle, std::uint32_t* Error);
+
+protected:
+    // The attached cables (Flags and ftHandle are filled in here); false
+    // when the bus cannot be read.
+    virtual bool ListDevices(std::vector<TNode>& List) = 0;
+    // Opens the cable; null when it cannot be opened now.
+    virtual std::unique_ptr<TFtdiWire> OpenWire(const TNode& Node) = 0;
+    virtual std::int32_t ComPortNumber(const TNode& Node);
+    // The cable's tty while the kernel's driver holds it, else empty. Another
+    // program that holds the tty keeps the cable from being opened.
+    virtual QString TtyPath(const TNode& Node);
+    virtual DWORD DriverVersion() const = 0;
+
+private:
+    struct TEntry {
+        TNode Node{};
+        bool Cable = false;                   // open for transfers
+        std::shared_ptr<TDeviceLock> TtyLock; // held while the cable is open
+    };
+
+    FT_HANDLE Add(const TEntry& Entry);
+    bool Find(FT_HANDLE Handle, TEntry& Entry);
+    void MarkOpen(std::vector<TNode>& List);
+
+    std::mutex mutex_;
+    std::map<std::uintptr_t, TEntry> handles_;
+    std::uintptr_t nextHandle_ = 0x1000;
+    std::vector<TNode> list_;
 };

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/d2xx/TFtdiW32Api.h"
+#include "platform/d2xx/FtdiApi.h"
 
 // The cable driver over libftdi1: lists the FTDI chips on the USB buses and
 // opens them as LibFtdiWire. Location ids are the bus number in bits 16-23
@@ -7,7 +7,7 @@
 // these cables no COM number; their tty is the one ftdi_sio made while it
 // drives the chip. A cable with a serial number is opened by it, so that
 // two chips whose locations coincide are told apart.
-class LibFtdiApi : public TFtdiW32Api {
+class LibFtdiApi : public FtdiApi {
 public:
     ~LibFtdiApi() override;
 

@@ -1,7 +1,7 @@
 #include "platform/d2xx/LibFtdiWire.h"
 
 #include "platform/d2xx/FtdiPackets.h"
-#include "platform/d2xx/TFtdiDevice.h"
+#include "platform/d2xx/TFtdiBackEnd.h"
 
 #include <ftdi.h>
 #include <libusb.h>
@@ -25,7 +25,7 @@ LibFtdiWire::~LibFtdiWire()
     Close();
 }
 
-void LibFtdiWire::Start(TFtdiDevice& Device)
+void LibFtdiWire::Start(TFtdiBackEnd& Device)
 {
     // Afterwards the status heading every packet keeps the modem lines fresh.
     unsigned short status = 0;
@@ -34,7 +34,7 @@ void LibFtdiWire::Start(TFtdiDevice& Device)
     reader_ = std::thread([this, &Device] { ReadLoop(&Device); });
 }
 
-void LibFtdiWire::ReadLoop(TFtdiDevice* Device)
+void LibFtdiWire::ReadLoop(TFtdiBackEnd* Device)
 {
     const int packet = context_->max_packet_size > 2 ? context_->max_packet_size : 64;
     std::vector<unsigned char> buffer(static_cast<std::size_t>(packet) * 8);
@@ -53,7 +53,6 @@ void LibFtdiWire::ReadLoop(TFtdiDevice* Device)
             modemStatus_ = packets.ModemStatus;
         Device->Received(packets.Data.data(), packets.Data.size());
         Device->LineErrors(packets.LineErrors);
-        Device->Service();
     }
 }
 

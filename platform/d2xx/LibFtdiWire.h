@@ -23,7 +23,7 @@ public:
     explicit LibFtdiWire(ftdi_context* Context);
     ~LibFtdiWire() override;
 
-    void Start(TFtdiDevice& Device) override;
+    void Start(TFtdiBackEnd& Device) override;
     bool Send(const std::uint8_t* Data, std::uint32_t Size, std::uint32_t& Sent) override;
     bool SetLine(const Win32::DCB& State, bool Break) override;
     bool ModemStatus(std::uint32_t& Status) override;
@@ -31,7 +31,7 @@ public:
     void Close() override;
 
 private:
-    void ReadLoop(TFtdiDevice* Device);
+    void ReadLoop(TFtdiBackEnd* Device);
 
     ftdi_context* context_;
     std::mutex mutex_; // control requests and writes

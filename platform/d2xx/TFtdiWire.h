@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-class TFtdiDevice;
+class TFtdiBackEnd;
 
-// The raw link to one opened cable under TFtdiDevice: what a back-end must
+// The raw link to one opened cable under TFtdiBackEnd: what a driver must
 // do to the chip. Calls come from any thread; the back-end serialises them
 // as its chip needs. A back-end delivers what the chip sends through the
 // device's Received, LineErrors and Lost, from a thread of its own.
@@ -14,7 +14,7 @@ public:
     virtual ~TFtdiWire() = default;
 
     // Starts delivering input to Device; called once, after the open.
-    virtual void Start(TFtdiDevice& Device) = 0;
+    virtual void Start(TFtdiBackEnd& Device) = 0;
     // Sends the bytes; false when the cable is gone.
     virtual bool Send(const std::uint8_t* Data, std::uint32_t Size, std::uint32_t& Sent) = 0;
     virtual bool SetLine(const Win32::DCB& State, bool Break) = 0;

@@ -1,20 +1,16 @@
 #pragma once
-// The shapes of the system serial-port interface that the port components are
-// written against: handles, the line-settings, time-out and line-status
-// records, overlapped transfers and the result codes. Values are those of the
-// original interface, so that stored settings and reported codes keep their
-// numbers.
+// The records and codes of the port components that stored settings and the
+// port's events carry: the line-settings, time-out and line-status records,
+// line events, errors and modem lines, and the result codes. Values are
+// those of the original system's serial interface, so that stored settings
+// and reported codes keep their numbers.
 
 #include <chrono>
 #include <cstdint>
 
-class TSignal;
-
 namespace Win32 {
 
 using DWORD = std::uint32_t;
-using HANDLE = void*;
-inline HANDLE const INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1));
 
 // Line settings (28 bytes).
 struct DCB {
@@ -69,31 +65,9 @@ struct COMSTAT {
     DWORD cbOutQue;
 };
 
-// One overlapped transfer. Internal holds STATUS_PENDING until the transfer
-// ends, then its result code; InternalHigh the bytes moved. hEvent is set
-// when the transfer ends.
-struct OVERLAPPED {
-    DWORD Internal;
-    DWORD InternalHigh;
-    DWORD Offset;
-    DWORD OffsetHigh;
-    TSignal* hEvent;
-};
-
 constexpr DWORD MAXDWORD = 0xFFFFFFFF;
 constexpr DWORD INFINITE = 0xFFFFFFFF;
-constexpr DWORD STATUS_PENDING = 0x103;
 constexpr DWORD WAIT_TIMEOUT = 258;
-constexpr DWORD WAIT_FAILED = 0xFFFFFFFF;
-
-constexpr DWORD GENERIC_READ = 0x80000000;
-constexpr DWORD GENERIC_WRITE = 0x40000000;
-constexpr DWORD FILE_FLAG_OVERLAPPED = 0x40000000;
-
-constexpr DWORD FILE_TYPE_UNKNOWN = 0;
-constexpr DWORD FILE_TYPE_DISK = 1;
-constexpr DWORD FILE_TYPE_CHAR = 2;
-constexpr DWORD FILE_TYPE_PIPE = 3;
 
 constexpr DWORD ERROR_SUCCESS = 0;
 constexpr DWORD ERROR_FILE_NOT_FOUND = 2;
@@ -103,10 +77,8 @@ constexpr DWORD ERROR_NOT_ENOUGH_MEMORY = 8;
 constexpr DWORD ERROR_NOT_READY = 21;
 constexpr DWORD ERROR_INVALID_PARAMETER = 87;
 constexpr DWORD ERROR_SEM_TIMEOUT = 121;
-constexpr DWORD ERROR_PROC_NOT_FOUND = 127;
 constexpr DWORD ERROR_BAD_FILE_TYPE = 222;
 constexpr DWORD ERROR_OPERATION_ABORTED = 995;
-constexpr DWORD ERROR_IO_INCOMPLETE = 996;
 constexpr DWORD ERROR_IO_PENDING = 997;
 constexpr DWORD ERROR_PROCESS_ABORTED = 1067;
 constexpr DWORD ERROR_DEVICE_NOT_CONNECTED = 1167;

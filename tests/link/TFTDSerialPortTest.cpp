@@ -43,7 +43,7 @@ TEST(FtdiNames, PortAndFileNames)
     EXPECT_TRUE(TFTDSerialPort::CreateFileName(0x04036015, "").isEmpty());
     EXPECT_EQ(TFTDSerialPort::FileNameToSerialNumber(TFTDSerialPort::CreateFileName(0x04036015, "FT4KX2AB")),
         QByteArray("FT4KX2AB"));
-    EXPECT_TRUE(TFTDSerialPort::CreatePortName(INVALID_HANDLE_VALUE).isEmpty());
+    EXPECT_TRUE(TFTDSerialPort::CreatePortName(D2xx::FT_HANDLE{}).isEmpty());
 }
 
 TEST(FtdiNames, OpenInfoKeepsTheAddress)

@@ -1,6 +1,6 @@
 #include "tests/support/FakeFtdiApi.h"
 
-#include "platform/d2xx/TFtdiDevice.h"
+#include "platform/d2xx/TFtdiBackEnd.h"
 
 #include <cstring>
 
@@ -16,7 +16,7 @@ public:
     explicit FakeFtdiWire(std::shared_ptr<FakeFtdiCable> Cable) : cable_(std::move(Cable)) {}
     ~FakeFtdiWire() override { Close(); }
 
-    void Start(TFtdiDevice& Device) override
+    void Start(TFtdiBackEnd& Device) override
     {
         std::lock_guard lock(cable_->mutex_);
         cable_->device_ = &Device;

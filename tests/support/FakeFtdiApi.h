@@ -1,12 +1,12 @@
 #pragma once
-#include "platform/d2xx/TFtdiW32Api.h"
+#include "platform/d2xx/FtdiApi.h"
 
 #include <QByteArray>
 #include <memory>
 #include <mutex>
 #include <vector>
 
-class TFtdiDevice;
+class TFtdiBackEnd;
 
 // An FTDI cable in memory: plugged in or pulled, what the program sent on it,
 // the line settings it was given; the test plays the far end with Receive.
@@ -39,11 +39,11 @@ private:
     bool refuseLine_ = false;
     QByteArray sent_;
     Win32::DCB line_{};
-    TFtdiDevice* device_ = nullptr;
+    TFtdiBackEnd* device_ = nullptr;
     int opens_ = 0;
 };
 
-class FakeFtdiApi : public TFtdiW32Api {
+class FakeFtdiApi : public FtdiApi {
 public:
     // A cable with the serial number, device id and location given.
     std::shared_ptr<FakeFtdiCable> AddCable(const char* Serial, std::uint32_t Id = 0x04036015,
