@@ -79,8 +79,8 @@ void TFrmGui::CreateSettingEditors()
         if (!parent)
             continue;
         const int tagBase = place.Bit >= 0 ? place.TextId - place.Bit : -1;
-        TKontrolkaNastaw* editor
-            = CreateSettingControl(place.Index, place.IsList, place.Details, place.ReadOnly, parent, place.Bit, tagBase);
+        TKontrolkaNastaw* editor = CreateSettingControl(place.Index, place.IsList, place.Details, place.ReadOnly,
+            parent, place.Bit, tagBase);
         if (place.CaptionShare > 0)
             editor->FCaptionShare = place.CaptionShare;
         switch (place.Special) {

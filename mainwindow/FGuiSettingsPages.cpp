@@ -54,6 +54,9 @@ TMyGridPanel* Grid(TComponent* Owner, TWinControl* Parent, const char* Name, int
     grid->SetName(QString::fromLatin1(Name));
     grid->SetParent(Parent);
     grid->SetBevelOuter(bvNone);
+    // Not the two columns and rows a new grid starts with.
+    grid->ColumnCollection()->Clear();
+    grid->RowCollection()->Clear();
     grid->ColumnCollection()->Add(ssPercent, 100);
     for (int r = 0; r < Rows; ++r)
         grid->RowCollection()->Add(ssAbsolute, RowHeight);

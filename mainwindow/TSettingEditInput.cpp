@@ -15,9 +15,8 @@ using Vcl::Morvctrls::TKontrolkaNastaw;
 
 namespace {
 
-constexpr int EngineType = 0, InjectorType = 9, GasLevelSensor = 15, SwitchRpm = 36,
-              MinimumRpm = 44, Algorithm = 63, SwitchOptions = 113, QuickStart = 177, QuickStartTemperature = 178,
-              EcuByHand = 199;
+constexpr int EngineType = 0, InjectorType = 9, GasLevelSensor = 15, SwitchRpm = 36, MinimumRpm = 44, Algorithm = 63,
+              SwitchOptions = 113, QuickStart = 177, QuickStartTemperature = 178, EcuByHand = 199;
 constexpr int EngineWindowClosed = 49, RpmRaised = 44, RpmLowered = 45, QuickSwitchOff = 68, AlgorithmQuestion = 14;
 constexpr std::uint8_t AlgorithmCommand = 14;
 constexpr std::uint32_t AlgorithmTimeOut = 250, AlgorithmRetries = 11;

@@ -68,8 +68,8 @@ int TSettingEditors::TagIndex(const TKontrolkaNastaw& Editor)
     return (-Editor.Tag() - TagBias) / 100;
 }
 
-TKontrolkaNastaw* TSettingEditors::Create(int Index, bool IsList, bool ShowDetails, bool ReadOnly,
-    TWinControl* Parent, int Bit, int TagBase)
+TKontrolkaNastaw* TSettingEditors::Create(int Index, bool IsList, bool ShowDetails, bool ReadOnly, TWinControl* Parent,
+    int Bit, int TagBase)
 {
     auto* editor = new TKontrolkaNastaw(FOwner);
     const TNastawa& setting = FModel.Nastawy.at(static_cast<std::size_t>(Index));
@@ -149,8 +149,8 @@ void TSettingEditors::ApplyTexts(TKontrolkaNastaw& Editor, int TagIndex) const
 {
     // Caption, the setting's description and the details button's hint.
     const auto text = [this, TagIndex](int Offset) {
-        return FLanguage.GetTextOrMark(
-            QStringLiteral("9"), LanguageKeys::Padded(static_cast<std::uint64_t>(TagIndex) * 100 + Offset, 5));
+        return FLanguage.GetTextOrMark(QStringLiteral("9"),
+            LanguageKeys::Padded(static_cast<std::uint64_t>(TagIndex) * 100 + Offset, 5));
     };
     Editor.SetCaption(text(0));
     Editor.SetHint(text(2));
@@ -247,8 +247,8 @@ void TSettingEditors::RefreshEditorState(TKontrolkaNastaw& Editor) const
         visible = (Editor.FSettingIndex == Adaptation && algorithm)
             || (Editor.FSettingIndex == AdaptationLeaning && !algorithm);
     }
-    const bool enabled = texts.Enabled && !FModel.ArchiveMode() && !(setting.Flags & 4)
-        && !ObdSettingUnsent(Editor.FSettingIndex);
+    const bool enabled
+        = texts.Enabled && !FModel.ArchiveMode() && !(setting.Flags & 4) && !ObdSettingUnsent(Editor.FSettingIndex);
     Editor.SetVisibleEnabled(visible, enabled);
 }
 

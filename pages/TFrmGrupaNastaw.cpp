@@ -25,8 +25,8 @@ TFrmGrupaNastaw::TFrmGrupaNastaw(TComponent* AOwner, const char* Name, int Title
     SetCaption(Title);
     SetKeyPreview(true);
     SetPosition(poOwnerFormCenter);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint
-        | Qt::WindowCloseButtonHint);
+    setWindowFlags(
+        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(ClientWidth, ClientHeight);
     Font()->SetName(QStringLiteral("Tahoma"));
     Font()->SetHeight(-11);
@@ -79,6 +79,9 @@ TMyGridPanel* TFrmGrupaNastaw::EditorGrid(TWinControl* Parent, const char* Name,
     grid->SetName(QString::fromLatin1(Name));
     grid->SetParent(Parent);
     grid->SetBevelOuter(bvNone);
+    // Not the two columns and rows a new grid starts with.
+    grid->ColumnCollection()->Clear();
+    grid->RowCollection()->Clear();
     grid->ColumnCollection()->Add(ssPercent, 100);
     for (int r = 0; r < Rows; ++r)
         grid->RowCollection()->Add(ssAbsolute, RowHeight);

@@ -1,6 +1,5 @@
 #include "pages/TFrmOpoznieniePrzelaczenia.h"
 
-
 TFrmOpoznieniePrzelaczenia::TFrmOpoznieniePrzelaczenia(TComponent* AOwner)
     : TFrmGrupaNastaw(AOwner, "FrmOpoznieniePrzelaczenia", 9, QStringLiteral("Задержка переключения - настройки"), 3)
 {
