@@ -27,7 +27,7 @@ TPanel* Column(TComponent* Owner, TWinControl* Parent, const char* Name, TAlign 
     panel->SetName(QString::fromLatin1(Name));
     panel->SetParent(Parent);
     panel->SetBevelOuter(bvNone);
-    panel->SetBounds(Align == alLeft ? 0 : 1000, 0, 327, 400);
+    panel->SetBounds(Align == alLeft ? 0 : 1000, 0, 360, 400);
     panel->SetAlign(Align);
     panel->Margins()->SetMargins(4, 4, 4, 4);
     panel->SetAlignWithMargins(true);

@@ -6,15 +6,15 @@
 #include "controls/TMyGridPanel.h"
 #include "controls/TSpinner.h"
 #include "foundation/TModulJezyka.h"
+#include "link/TMorvConnection.h"
 #include "mainwindow/TSettingEditInput.h"
 #include "mainwindow/TSettingEditorPlacements.h"
 #include "mainwindow/TSettingEditors.h"
 #include "mainwindow/TSettingListFill.h"
 #include "pages/TFrmOpoznieniePrzelaczenia.h"
-#include "platform/vcl/TTabSheet.h"
-#include "link/TMorvConnection.h"
 #include "platform/vcl/MessageBoxFlags.h"
 #include "platform/vcl/TEdit.h"
+#include "platform/vcl/TTabSheet.h"
 #include "tests/mainwindow/GuiFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -123,7 +123,8 @@ TEST_F(SettingEditors, ListsTakeTheirTextsFromTheLanguageFile)
     EXPECT_EQ(items[0].Text, Gui->LanguageModule()->GetExtraText(78));
     EXPECT_EQ(items[1].Text, Gui->LanguageModule()->GetExtraText(77));
     // A hidden item starts the count again at the next step: every value once.
-    fill.Fill(20, 0, -1, false, nullptr, [](int& N) { N = N == 0 ? -1 : N; }, 0, items, 8);
+    fill.Fill(
+        20, 0, -1, false, nullptr, [](int& N) { N = N == 0 ? -1 : N; }, 0, items, 8);
     EXPECT_EQ(values(), (std::vector<int>{ 1, 2, 3, 4, 5, 6, 7, 8 }));
     // A value missing from the language file gives no item.
     fill.Fill(8, 0, -1, false, nullptr, nullptr, 0, items, 5);
@@ -282,8 +283,7 @@ TEST_F(SettingEditors, WarningTintsMarkWhatNeedsAttention)
             Set(address, value);
         Read();
         TKontrolkaNastaw* editor = Editor(c.address, c.panel);
-        EXPECT_EQ(!editor->ParentColor() && editor->Color() == TKontrolkaNastaw::WarningColor, c.warning)
-            << c.address;
+        EXPECT_EQ(!editor->ParentColor() && editor->Color() == TKontrolkaNastaw::WarningColor, c.warning) << c.address;
     }
 }
 
