@@ -47,9 +47,8 @@ protected:
     int Stored(int Address)
     {
         int value = -1;
-        Line.WithController([&](SimController& Sim) {
-            value = static_cast<unsigned char>(Sim.Memory().Page(8, 0).at(Address));
-        });
+        Line.WithController(
+            [&](SimController& Sim) { value = static_cast<unsigned char>(Sim.Memory().Page(8, 0).at(Address)); });
         return value;
     }
     TKontrolkaNastaw* Editor(int Index, TWinControl* Parent)
