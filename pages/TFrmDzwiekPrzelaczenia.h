@@ -7,6 +7,6 @@ class TFrmDzwiekPrzelaczenia : public TFrmGrupaNastaw {
 public:
     explicit TFrmDzwiekPrzelaczenia(TComponent* AOwner);
 
-    Vcl::Morvctrls::TMyButton* btnTestBuzzera;
-    Vcl::Morvctrls::TMyButton* Button1;
+    TButton* btnTestBuzzera;
+    TButton* Button1;
 };

@@ -1,12 +1,10 @@
 #include "pages/TFrmGrupaNastaw.h"
 
-#include "controls/TMyButton.h"
 #include "controls/TMyGridPanel.h"
+#include "platform/vcl/TButton.h"
 #include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TMemo.h"
-#include "platform/vcl/VirtualKeys.h"
 
-using Vcl::Morvctrls::TMyButton;
 using Vcl::Morvctrls::TMyGridPanel;
 
 namespace {
@@ -37,12 +35,13 @@ TFrmGrupaNastaw::TFrmGrupaNastaw(TComponent* AOwner, const char* Name, int Title
     pnlPrzyciski->SetBevelOuter(bvNone);
     pnlPrzyciski->SetBounds(0, ClientHeight - ButtonRowHeight, ClientWidth, ButtonRowHeight);
     pnlPrzyciski->SetAlign(alBottom);
-    btnZamknijOkno = new TMyButton(this);
+    btnZamknijOkno = new TButton(this);
     btnZamknijOkno->SetName(QStringLiteral("btnZamknijOkno"));
     btnZamknijOkno->SetParent(pnlPrzyciski);
     btnZamknijOkno->SetTag(19);
     btnZamknijOkno->SetCaption(QStringLiteral("Закрыть"));
     btnZamknijOkno->SetBounds(ClientWidth - 130, 8, 118, 28);
+    btnZamknijOkno->SetCancel(true);
     btnZamknijOkno->OnClick = TNotifyEvent(this, &TFrmGrupaNastaw::btnZamknijOknoClick);
 
     Panel3 = Header(this, "Panel3", 17, QStringLiteral("Настройки"));
@@ -118,15 +117,4 @@ void TFrmGrupaNastaw::DoShow()
 {
     focusNextChild();
     TForm::DoShow();
-}
-
-void TFrmGrupaNastaw::KeyDown(std::uint16_t& Key, TShiftState Shift)
-{
-    // The close button is the window's cancel button.
-    if (Key == VK_ESCAPE) {
-        Key = 0;
-        btnZamknijOknoClick(btnZamknijOkno);
-        return;
-    }
-    TForm::KeyDown(Key, Shift);
 }

@@ -1,17 +1,18 @@
 #pragma once
 #include "platform/vcl/TForm.h"
 
+class TButton;
 class TCustomPanel;
 using TPanel = TCustomPanel;
 class TMemo;
 namespace Vcl::Morvctrls {
-class TMyButton;
 class TMyGridPanel;
 } // namespace Vcl::Morvctrls
 
 // A settings-group window: a header, a grid into which the main window
-// places the setting editors of one topic, and a close button. Escape and
-// the close button hide it; the editors stay bound while it is hidden.
+// places the setting editors of one topic, and a close button, which is the
+// window's cancel button. Escape and the close button hide it; the editors
+// stay bound while it is hidden.
 class TFrmGrupaNastaw : public TForm {
     Q_OBJECT
 public:
@@ -23,7 +24,7 @@ public:
 
     TPanel* Panel3;
     Vcl::Morvctrls::TMyGridPanel* grdpnl;
-    Vcl::Morvctrls::TMyButton* btnZamknijOkno;
+    TButton* btnZamknijOkno;
     TPanel* pnlPrzyciski;
 
     void btnZamknijOknoClick(TObject* Sender);
@@ -39,5 +40,4 @@ protected:
     TPanel* Band(TWinControl* Parent, const char* Name, int Height);
 
     void DoShow() override;
-    void KeyDown(std::uint16_t& Key, TShiftState Shift) override;
 };
