@@ -376,6 +376,11 @@ public:
 
     // ---- injector types offered for setting 9 by the firmware's catalogue
     std::vector<TTextEnumListItem> InjectorTypes;
+    // The group of a setting-9 value, which its high byte carries: a value
+    // whose high byte is 255 names only a code, and the first list entry of
+    // that code gives the group (its position under the code; 255 when no
+    // entry has the code). Code receives the low byte.
+    int ResolveInjectorTypeCode(std::uint32_t Value, std::uint8_t* Code = nullptr) const;
 
     // ---- small services: units, device kinds, bank copies, silence
     static double CelsiusToFahrenheit(double X);

@@ -20,3 +20,17 @@ void TSterownik::BuildInjectorLists()
         Limits[InjectorTypeEntry + LimitMaximum], Limits[InjectorTypeEntry + LimitMinimum]);
     InjectorCatalogue::PromoteFeatured(InjectorTypes);
 }
+
+int TSterownik::ResolveInjectorTypeCode(std::uint32_t Value, std::uint8_t* Code) const
+{
+    const int low = static_cast<int>(Value & 0xFF);
+    const int high = static_cast<int>((Value >> 8) & 0xFF);
+    if (Code)
+        *Code = static_cast<std::uint8_t>(low);
+    if (high != 255)
+        return high;
+    for (const TTextEnumListItem& item : InjectorTypes)
+        if (item.Code == low)
+            return item.SubIndex;
+    return 255;
+}

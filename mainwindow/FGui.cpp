@@ -9,6 +9,8 @@
 #include "foundation/TOpcjeProgramuRejestr.h"
 #include "link/TMorvConnection.h"
 #include "link/TSerialPort.h"
+#include "mainwindow/TSettingEditInput.h"
+#include "mainwindow/TSettingEditors.h"
 #include "pages/TFrmPGKomunikaty.h"
 #include "pages/TSplashForm.h"
 #include "platform/rcdata/RcData.h"
@@ -96,6 +98,7 @@ TFrmGui::TFrmGui(TComponent* AOwner) : TForm(AOwner), Clock([] { return QDateTim
     MenuTools->SetVisible(false);
 
     FHistoryWindow = new TFrmPGKomunikaty(this);
+    BuildSettingEditing();
 }
 
 std::vector<std::unique_ptr<TPngImage>> TFrmGui::LoadPictures(int FirstId, int Count)
@@ -156,6 +159,9 @@ void TFrmGui::DoCreate()
     ReadLanguageOption();
     LoadCurrentProgramOptions();
     FLanguageModule->LoadLanguage(FSystemSettings.Language);
+    CreateSettingsGroupWindows();
+    CreateSettingEditors();
+    FController->UpdateSettingsAvailability();
     TForm::DoCreate();
 }
 

@@ -5,6 +5,7 @@
 #include "mainwindow/TWindowState.h"
 #include "platform/vcl/TColor.h"
 #include "platform/vcl/TForm.h"
+#include "platform/vcl/TScrollCode.h"
 
 #include <QDateTime>
 #include <QString>
@@ -14,6 +15,22 @@
 #include <vector>
 
 class TAdvStringGrid;
+class TFrmAdaptacja;
+class TFrmDotryskiBenzynowe;
+class TFrmDzwiekPrzelaczenia;
+class TFrmFiltrObrotow;
+class TFrmOpcjePrzyspieszenia;
+class TFrmOpoznieniePrzelaczenia;
+class TFrmPodrzewanieWtryskiwaczy;
+class TFrmSzybkiStart;
+class TFrmTypSilnika;
+class TFrmTypWtrysku;
+class TSettingEditInput;
+class TSettingEditors;
+namespace Vcl::Morvctrls {
+class TKontrolkaNastaw;
+class TMyGridPanel;
+} // namespace Vcl::Morvctrls
 class TCircularProgress;
 class TComboBox;
 class TEdit;
@@ -247,6 +264,45 @@ public:
     void OnLinkOpen(TObject* Sender, const QString& PortName, std::uint32_t Result);
     void menuPolaczRozlaczCaption(bool Connected);
 
+    // ---- setting editors, the settings pages and the settings-group windows
+    TPageControl* pgctrlUstawienia;
+    Vcl::Morvctrls::TMyGridPanel* grdpnlUstawieniaAuta;
+    Vcl::Morvctrls::TMyGridPanel* pnlEmulatorStacyjka;
+    Vcl::Morvctrls::TMyGridPanel* grdpnlKonfiguracjaInstalacji;
+    TPanel* pnlAdaptacjaZubozenie;
+    Vcl::Morvctrls::TMyGridPanel* grdpnlPrzelaczenieGaz;
+    Vcl::Morvctrls::TMyGridPanel* grdpnlPrzelaczenieBenzyna;
+    Vcl::Morvctrls::TMyGridPanel* grdpnlUstawieniaOBD;
+    Vcl::Morvctrls::TMyGridPanel* grdpnlUstawieniaOBDR;
+    Vcl::Morvctrls::TMyGridPanel* GridPanel2;
+    Vcl::Morvctrls::TMyGridPanel* grdpnlTemCisKalib;
+    TFrmTypSilnika* FrmTypSilnika = nullptr;
+    TFrmTypWtrysku* FrmTypWtrysku = nullptr;
+    TFrmFiltrObrotow* FrmFiltrObrotow = nullptr;
+    TFrmAdaptacja* FrmAdaptacja = nullptr;
+    TFrmDzwiekPrzelaczenia* FrmDzwiekPrzelaczenia = nullptr;
+    TFrmOpoznieniePrzelaczenia* FrmOpoznieniePrzelaczenia = nullptr;
+    TFrmSzybkiStart* FrmSzybkiStart = nullptr;
+    TFrmPodrzewanieWtryskiwaczy* FrmPodrzewanieWtryskiwaczy = nullptr;
+    TFrmOpcjePrzyspieszenia* FrmOpcjePrzyspieszenia = nullptr;
+    TFrmDotryskiBenzynowe* FrmDotryskiBenzynowe = nullptr;
+    TSettingEditors& SettingEditors() const { return *FSettingEditors; }
+    TSettingEditInput& SettingEditInput() const { return *FSettingEditInput; }
+    Vcl::Morvctrls::TKontrolkaNastaw* CreateSettingControl(int Index, bool IsList, bool ShowDetails, bool ReadOnly,
+        TWinControl* Parent, int Bit, int TagBase);
+    void CreateSettingsGroupWindows();
+    void CreateSettingEditors();
+    void RefreshSettingControls();
+    void WriteSettingValue(int Address, int Value);
+    void SetSettingClamped(int Address, int Value);
+    void RefreshDependentSettings(int Address, Vcl::Morvctrls::TKontrolkaNastaw* Skip, bool UpdateNozzle);
+    void UpdateSettingWarnings();
+    void ApplyControlModeLimits(int Mode);
+    void ApplyGasLevelSensorType(int SensorType);
+    void OnSettingDetails(TObject* Sender);
+    // The editors' part of a settings read or an archive's settings.
+    void OnSettingsReadForEditors(TControllerEvent Code);
+
 protected:
     void DoCreate() override;
     // The pages and panels keep below the menu bar.
@@ -263,6 +319,9 @@ private:
     void BuildFirmwarePage();
     void BuildVehiclePage();
     void BuildObdPage();
+    void BuildSettingsPages();
+    void BuildSettingEditing();
+    void SettingEditorScroll(TObject* Sender, TScrollCode Code, int& Value);
     void DarkenTitleBars();
     void BindLink();
     static std::vector<std::unique_ptr<TPngImage>> LoadPictures(int FirstId, int Count);
@@ -311,6 +370,8 @@ private:
     double FGaugeScaleLimit = 10.0;
     double FProgressColumnPercent = 0;
     bool FCaptionShowsFile = false;
+    std::unique_ptr<TSettingEditors> FSettingEditors;
+    std::unique_ptr<TSettingEditInput> FSettingEditInput;
 };
 
 extern TFrmGui* FrmGui;

@@ -5,6 +5,7 @@
 #include "foundation/TModulJezyka.h"
 #include "link/TMorvConnection.h"
 #include "mainwindow/FGui.h"
+#include "mainwindow/TSettingEditors.h"
 #include "platform/vcl/MessageBoxFlags.h"
 #include "platform/vcl/TComboBox.h"
 #include "platform/vcl/TCustomPanel.h"
@@ -48,6 +49,10 @@ void TFrmGui::OnControllerEvent(TControllerEvent Code, std::intptr_t Data, std::
         ApplyFileModeToControls();
         ClearInfoMessage();
         break;
+    case ceSettingsRead:
+    case ceArchiveSettings1:
+        OnSettingsReadForEditors(Code);
+        break;
     case ceIdentified:
     case ceArchiveIdentityLoaded:
         OnIdentification(Code);
@@ -90,6 +95,9 @@ void TFrmGui::OnControllerEvent(TControllerEvent Code, std::intptr_t Data, std::
         break;
     case cePortOpening:
         menuPolaczRozlaczCaption(true);
+        break;
+    case ceSettingsAvailability:
+        RefreshSettingControls();
         break;
     case ceObdModuleIdentified:
     case ceArchiveObdIdentity:
@@ -205,6 +213,7 @@ void TFrmGui::OnIdentification(TControllerEvent Code)
     ClearInfoMessage();
     edtInfoBSterownik->SetText(model);
     edtInfoBNumerSeryjny->SetText(FController->IdentityText());
+    SettingEditors().ResetPositions();
     if (Code == ceIdentified)
         ClearMessageScopeTimes();
     if (block.IsBootLoader()) {

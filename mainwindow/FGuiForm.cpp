@@ -243,6 +243,7 @@ void TFrmGui::BuildPages()
     BuildFirmwarePage();
     BuildVehiclePage();
     BuildObdPage();
+    BuildSettingsPages();
 }
 
 void TFrmGui::BuildInformationPage()

@@ -1,7 +1,19 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 class QWidget;
+class TForm;
+
+// What a file dialog asks for. The filter is written as the program's forms
+// write it: pairs of description and patterns, all separated by '|'
+// ("Settings (*.Set)|*.Set|All files|*.*").
+struct TFileDialogRequest {
+    QString Title;
+    QString Filter;
+    QString InitialDir;
+    QString FileName;
+};
 
 // The questions the program asks its user. The windows ask through this one
 // interface, so that tests answer from a script instead of a modal loop.
@@ -10,6 +22,19 @@ public:
     virtual ~TDialogs() = default;
     // Flags and result as in MessageBoxFlags.h.
     virtual int MessageBox(QWidget* Parent, const QString& Text, const QString& Caption, unsigned Flags) = 0;
+    // Runs one of the program's own forms modally; returns its modal result
+    // (TModalResult.h).
+    virtual int ShowModal(TForm* Form) = 0;
+    // The file chosen to open or to save to; empty when cancelled. The save
+    // dialog neither asks before overwriting nor adds an extension: the
+    // caller decides.
+    virtual QString OpenFileName(QWidget* Parent, const TFileDialogRequest& Request) = 0;
+    virtual QString SaveFileName(QWidget* Parent, const TFileDialogRequest& Request) = 0;
+
+    // A '|'-separated filter as Qt's name filters ("Settings (*.Set)" for
+    // the pair "Settings (*.Set)|*.Set"); a description that does not show
+    // its patterns gets them added; a dangling description is dropped.
+    static QStringList NameFilters(const QString& Filter);
 };
 
 // The dialogs in use: the real ones unless a test installed its own.

@@ -1,7 +1,13 @@
 #include "platform/vcl/TQtDialogs.h"
 
 #include "platform/vcl/MessageBoxFlags.h"
+#include "platform/vcl/TForm.h"
+#include "platform/vcl/TModalResult.h"
 
+#include <QDir>
+#include <QEvent>
+#include <QEventLoop>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <vector>
@@ -47,6 +53,21 @@ QMessageBox::Icon iconFor(unsigned icon)
     }
 }
 
+// Ends the modal run when its form hides.
+class TFormHiddenWatch : public QObject {
+public:
+    explicit TFormHiddenWatch(QEventLoop* Loop) : FLoop(Loop) {}
+    bool eventFilter(QObject*, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::Hide)
+            FLoop->quit();
+        return false;
+    }
+
+private:
+    QEventLoop* FLoop;
+};
+
 } // namespace
 
 int TQtDialogs::MessageBox(QWidget* Parent, const QString& Text, const QString& Caption, unsigned Flags)
@@ -65,4 +86,52 @@ int TQtDialogs::MessageBox(QWidget* Parent, const QString& Text, const QString& 
     // Closed without a button: the window's close box counts as the only
     // button where there is one, otherwise as Cancel.
     return choices.size() == 1 ? choices.front().result : IDCANCEL;
+}
+
+int TQtDialogs::ShowModal(TForm* Form)
+{
+    Form->SetModalResult(mrNone);
+    const Qt::WindowModality previous = Form->windowModality();
+    Form->setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    TFormHiddenWatch watch(&loop);
+    Form->installEventFilter(&watch);
+    Form->Show();
+    if (Form->isVisible())
+        loop.exec();
+    Form->removeEventFilter(&watch);
+    Form->hide();
+    Form->setWindowModality(previous);
+    // Closed by other means than a button: as Cancel.
+    if (Form->ModalResult() == mrNone)
+        Form->SetModalResult(mrCancel);
+    return Form->ModalResult();
+}
+
+namespace {
+
+QString RunFileDialog(QWidget* Parent, const TFileDialogRequest& Request, QFileDialog::AcceptMode Mode)
+{
+    QFileDialog dialog(Parent, Request.Title, Request.InitialDir);
+    dialog.setAcceptMode(Mode);
+    dialog.setFileMode(Mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setNameFilters(TDialogs::NameFilters(Request.Filter));
+    if (!Request.FileName.isEmpty())
+        dialog.selectFile(Request.FileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+}
+
+} // namespace
+
+QString TQtDialogs::OpenFileName(QWidget* Parent, const TFileDialogRequest& Request)
+{
+    return RunFileDialog(Parent, Request, QFileDialog::AcceptOpen);
+}
+
+QString TQtDialogs::SaveFileName(QWidget* Parent, const TFileDialogRequest& Request)
+{
+    return RunFileDialog(Parent, Request, QFileDialog::AcceptSave);
 }

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <deque>
+#include <functional>
 #include <vector>
 
 // Dialogs that answer from a script and remember what was asked. Installed
@@ -22,10 +23,32 @@ public:
     void Answer(int Result) { answers_.push_back(Result); }
     const std::vector<Asked>& Messages() const { return asked_; }
 
+    // Answers for the forms run modally, in order: each may fill the form
+    // in (it is shown meanwhile) and returns its modal result. When the script is spent the form
+    // answers mrCancel, as if closed.
+    using FormAnswer = std::function<int(TForm& Form)>;
+    void AnswerForm(FormAnswer Answer) { forms_.push_back(std::move(Answer)); }
+    // The forms run modally, by object name, in order.
+    const std::vector<QString>& Forms() const { return formsShown_; }
+
+    // Files to choose in the file dialogs, in order (empty: cancelled);
+    // when the script is spent the dialog is cancelled.
+    void AnswerFile(const QString& Path) { files_.push_back(Path); }
+    const std::vector<TFileDialogRequest>& FileRequests() const { return fileRequests_; }
+
     int MessageBox(QWidget* Parent, const QString& Text, const QString& Caption, unsigned Flags) override;
+    int ShowModal(TForm* Form) override;
+    QString OpenFileName(QWidget* Parent, const TFileDialogRequest& Request) override;
+    QString SaveFileName(QWidget* Parent, const TFileDialogRequest& Request) override;
 
 private:
     TDialogs* previous_;
     std::deque<int> answers_;
     std::vector<Asked> asked_;
+    std::deque<FormAnswer> forms_;
+    std::vector<QString> formsShown_;
+    std::deque<QString> files_;
+    std::vector<TFileDialogRequest> fileRequests_;
+
+    QString NextFile(const TFileDialogRequest& Request);
 };

@@ -1,0 +1,205 @@
+// The main window's setting editors: creating them in their places, keeping
+// them in step with the controller model, writing what the user changes,
+// and opening the settings-group windows from their details buttons.
+#include "controller/TSterownik.h"
+#include "controls/TKontrolkaNastaw.h"
+#include "controls/TMyGridPanel.h"
+#include "controls/TSpinner.h"
+#include "foundation/TModulJezyka.h"
+#include "mainwindow/FGui.h"
+#include "mainwindow/TSettingEditInput.h"
+#include "mainwindow/TSettingEditorPlacements.h"
+#include "mainwindow/TSettingEditors.h"
+#include "pages/TFrmAdaptacja.h"
+#include "pages/TFrmDotryskiBenzynowe.h"
+#include "pages/TFrmDzwiekPrzelaczenia.h"
+#include "pages/TFrmFiltrObrotow.h"
+#include "pages/TFrmOpcjePrzyspieszenia.h"
+#include "pages/TFrmOpoznieniePrzelaczenia.h"
+#include "pages/TFrmPodrzewanieWtryskiwaczy.h"
+#include "pages/TFrmSzybkiStart.h"
+#include "pages/TFrmTypSilnika.h"
+#include "pages/TFrmTypWtrysku.h"
+#include "platform/vcl/TCustomPanel.h"
+#include "platform/vcl/TMemo.h"
+#include "platform/vcl/TWindowUpdateLock.h"
+
+#include <algorithm>
+
+using Vcl::Morvctrls::TKontrolkaNastaw;
+
+namespace {
+
+constexpr TColor HighlightColour = 14483385;
+constexpr double FineSensitivity = 0.1;
+constexpr int MapsMustBeCollected = 48, QuickStartWarning = 43, DetectionHint = 6;
+
+} // namespace
+
+void TFrmGui::BuildSettingEditing()
+{
+    FSettingEditors = std::make_unique<TSettingEditors>(this, *FController, *FLanguageModule,
+        TScrollEvent(this, &TFrmGui::SettingEditorScroll), TNotifyEvent(this, &TFrmGui::OnSettingDetails));
+    FSettingEditInput = std::make_unique<TSettingEditInput>(*this, *FController, *FSettingEditors);
+    FSettingEditors->AdaptationPanel = pnlAdaptacjaZubozenie;
+}
+
+void TFrmGui::SettingEditorScroll(TObject* Sender, TScrollCode Code, int& Value)
+{
+    FSettingEditInput->SpinScroll(Sender, Code, Value);
+}
+
+void TFrmGui::CreateSettingsGroupWindows()
+{
+    FrmFiltrObrotow = new TFrmFiltrObrotow(this);
+    FrmTypWtrysku = new TFrmTypWtrysku(this);
+    FrmAdaptacja = new TFrmAdaptacja(this);
+    FrmDzwiekPrzelaczenia = new TFrmDzwiekPrzelaczenia(this);
+    FrmOpoznieniePrzelaczenia = new TFrmOpoznieniePrzelaczenia(this);
+    FrmSzybkiStart = new TFrmSzybkiStart(this);
+    FrmTypSilnika = new TFrmTypSilnika(this);
+    FrmPodrzewanieWtryskiwaczy = new TFrmPodrzewanieWtryskiwaczy(this);
+    FrmOpcjePrzyspieszenia = new TFrmOpcjePrzyspieszenia(this);
+    FrmDotryskiBenzynowe = new TFrmDotryskiBenzynowe(this);
+}
+
+TKontrolkaNastaw* TFrmGui::CreateSettingControl(int Index, bool IsList, bool ShowDetails, bool ReadOnly,
+    TWinControl* Parent, int Bit, int TagBase)
+{
+    return FSettingEditors->Create(Index, IsList, ShowDetails, ReadOnly, Parent, Bit, TagBase);
+}
+
+void TFrmGui::CreateSettingEditors()
+{
+    for (const TSettingEditorPlacement& place : SettingEditorPlacements::Table()) {
+        // Containers of windows that do not exist yet get their editors later.
+        const TComponent* window = *place.Window ? FindComponent(QString::fromLatin1(place.Window)) : this;
+        auto* parent = window ? dynamic_cast<TWinControl*>(window->FindComponent(QString::fromLatin1(place.Container)))
+                              : nullptr;
+        if (!parent)
+            continue;
+        const int tagBase = place.Bit >= 0 ? place.TextId - place.Bit : -1;
+        TKontrolkaNastaw* editor = CreateSettingControl(place.Index, place.IsList, place.Details, place.ReadOnly,
+            parent, place.Bit, tagBase);
+        if (place.CaptionShare > 0)
+            editor->FCaptionShare = place.CaptionShare;
+        switch (place.Special) {
+        case TSettingEditorPlacement::GasPressure:
+            editor->FOnChange = TNotifyEvent(FSettingEditors.get(), &TSettingEditors::GasPressureChange);
+            break;
+        case TSettingEditorPlacement::DtcDelay:
+            editor->FOnChange = TNotifyEvent(FSettingEditors.get(), &TSettingEditors::DTCDelayChange);
+            break;
+        case TSettingEditorPlacement::Highlighted:
+            editor->SetParentColor(false);
+            editor->SetColor(HighlightColour);
+            break;
+        case TSettingEditorPlacement::FineDrag:
+            editor->Spinner()->SetSensitivity(FineSensitivity);
+            break;
+        case TSettingEditorPlacement::NoCaptionMargin:
+            editor->CaptionPanel()->Margins()->SetMargins(0, 0, 3, 0);
+            break;
+        case TSettingEditorPlacement::None:
+            break;
+        }
+    }
+}
+
+void TFrmGui::RefreshSettingControls()
+{
+    {
+        TWindowUpdateLock lock(this);
+        FSettingEditors->RefreshAll();
+    }
+    const int engineType = static_cast<int>(FController->GetSettingValue(0));
+    FrmTypSilnika->ShowEngineGroups(engineType);
+    ApplyControlModeLimits(engineType);
+    UpdateSettingWarnings();
+    RefreshDependentSettings(-1, nullptr, false);
+}
+
+void TFrmGui::OnSettingsReadForEditors(TControllerEvent Code)
+{
+    if (FController->ConnectStage() < 10 || Code == ceArchiveSettings1) {
+        ApplyGasLevelSensorType(-1);
+        FSettingEditors->ResetPositions();
+    }
+}
+
+void TFrmGui::WriteSettingValue(int Address, int Value)
+{
+    FSettingEditInput->WriteSettingValue(Address, Value);
+}
+
+void TFrmGui::SetSettingClamped(int Address, int Value)
+{
+    WriteSettingValue(Address, std::clamp(Value, 0, 255));
+    RefreshDependentSettings(Address, nullptr, true);
+}
+
+void TFrmGui::RefreshDependentSettings(int Address, TKontrolkaNastaw* Skip, bool)
+{
+    FSettingEditors->RefreshDependent(Address, Skip);
+}
+
+void TFrmGui::UpdateSettingWarnings()
+{
+    FSettingEditors->UpdateWarningMarks(grdpnlKonfiguracjaInstalacji, grdpnlPrzelaczenieGaz, grdpnlUstawieniaOBD);
+}
+
+void TFrmGui::ApplyControlModeLimits(int Mode)
+{
+    FSettingEditors->ApplyControlModeLimits(Mode);
+}
+
+void TFrmGui::ApplyGasLevelSensorType(int SensorType)
+{
+    FController->SelectGasLevelSensor(SensorType);
+}
+
+void TFrmGui::OnSettingDetails(TObject* Sender)
+{
+    auto* editor = dynamic_cast<TKontrolkaNastaw*>(Sender);
+    if (!editor)
+        return;
+    TForm* window = nullptr;
+    switch (editor->FSettingIndex) {
+    case 0:
+        FrmTypSilnika->rchedtKomunikat->SetText(FLanguageModule->GetMessageText(MapsMustBeCollected));
+        window = FrmTypSilnika;
+        break;
+    case 3:
+        window = FrmFiltrObrotow;
+        break;
+    case 4:
+        FrmTypWtrysku->Memo->SetText(FLanguageModule->GetExtraText(DetectionHint));
+        window = FrmTypWtrysku;
+        break;
+    case 34:
+        window = FrmOpoznieniePrzelaczenia;
+        break;
+    case 37:
+        window = FrmPodrzewanieWtryskiwaczy;
+        break;
+    case 39:
+        window = FrmDzwiekPrzelaczenia;
+        break;
+    case 57:
+        window = FrmOpcjePrzyspieszenia;
+        break;
+    case 177:
+        FrmSzybkiStart->rchedtKomunikat->SetText(FLanguageModule->GetMessageText(QuickStartWarning));
+        window = FrmSzybkiStart;
+        break;
+    case 184:
+        window = FrmAdaptacja;
+        break;
+    case 248:
+        window = FrmDotryskiBenzynowe;
+        break;
+    default:
+        return;
+    }
+    ShowChildWindow(window, true, poOwnerFormCenter, true);
+}

@@ -1,0 +1,126 @@
+// The settings pages: the grid panels that hold the main window's setting
+// editors, on three tabs of the settings page, and the two grids of the
+// calibration page.
+#include "controls/TMyGridPanel.h"
+#include "mainwindow/FGui.h"
+#include "platform/vcl/TCustomPanel.h"
+#include "platform/vcl/TPageControl.h"
+#include "platform/vcl/TTabSheet.h"
+
+using Vcl::Morvctrls::TMyGridPanel;
+
+namespace {
+
+constexpr int RowHeight = 28;
+constexpr int TitleHeight = 22;
+constexpr TColor TitleColour = 11224593;
+
+// Top-aligned controls stack in the order of their places.
+int NextPlace(TWinControl* Parent)
+{
+    return Parent->ControlCount() * 1000;
+}
+
+TPanel* Column(TComponent* Owner, TWinControl* Parent, const char* Name, TAlign Align)
+{
+    auto* panel = new TPanel(Owner);
+    panel->SetName(QString::fromLatin1(Name));
+    panel->SetParent(Parent);
+    panel->SetBevelOuter(bvNone);
+    panel->SetBounds(Align == alLeft ? 0 : 1000, 0, 360, 400);
+    panel->SetAlign(Align);
+    panel->Margins()->SetMargins(4, 4, 4, 4);
+    panel->SetAlignWithMargins(true);
+    return panel;
+}
+
+void Title(TComponent* Owner, TWinControl* Parent, const QString& Caption)
+{
+    auto* bar = new TPanel(Owner);
+    bar->SetParent(Parent);
+    bar->SetCaption(Caption);
+    bar->SetBevelOuter(bvNone);
+    bar->SetParentBackground(false);
+    bar->SetColor(TitleColour);
+    bar->Font()->SetColor(0xFFFFFF);
+    bar->Font()->SetStyle(TFontStyles{ fsBold });
+    bar->SetBounds(0, NextPlace(Parent), Parent->Width(), TitleHeight);
+    bar->SetAlign(alTop);
+}
+
+TMyGridPanel* Grid(TComponent* Owner, TWinControl* Parent, const char* Name, int Rows)
+{
+    auto* grid = new TMyGridPanel(Owner);
+    grid->SetName(QString::fromLatin1(Name));
+    grid->SetParent(Parent);
+    grid->SetBevelOuter(bvNone);
+    // Not the two columns and rows a new grid starts with.
+    grid->ColumnCollection()->Clear();
+    grid->RowCollection()->Clear();
+    grid->ColumnCollection()->Add(ssPercent, 100);
+    for (int r = 0; r < Rows; ++r)
+        grid->RowCollection()->Add(ssAbsolute, RowHeight);
+    grid->SetBounds(0, NextPlace(Parent), Parent->Width(), Rows * RowHeight);
+    grid->SetAlign(alTop);
+    return grid;
+}
+
+TTabSheet* Tab(TComponent* Owner, TPageControl* Control, const char* Name, const QString& Caption)
+{
+    auto* page = new TTabSheet(Owner);
+    page->SetName(QString::fromLatin1(Name));
+    page->SetCaption(Caption);
+    page->SetPageControl(Control);
+    return page;
+}
+
+} // namespace
+
+void TFrmGui::BuildSettingsPages()
+{
+    pgctrlUstawienia = new TPageControl(this);
+    pgctrlUstawienia->SetName(QStringLiteral("pgctrlUstawienia"));
+    pgctrlUstawienia->SetParent(tbsTrybZaawansowany);
+    pgctrlUstawienia->SetAlign(alClient);
+
+    TTabSheet* car = Tab(this, pgctrlUstawienia, "tbsUstawieniaInstalacji", QStringLiteral("Автомобиль и установка"));
+    TPanel* left = Column(this, car, "pnlUstawieniaAuta", alLeft);
+    Title(this, left, QStringLiteral("Автомобиль"));
+    grdpnlUstawieniaAuta = Grid(this, left, "grdpnlUstawieniaAuta", 9);
+    Title(this, left, QStringLiteral("Эмулятор"));
+    pnlEmulatorStacyjka = Grid(this, left, "pnlEmulatorStacyjka", 2);
+    TPanel* right = Column(this, car, "pnlKonfiguracjaInstalacji", alClient);
+    Title(this, right, QStringLiteral("Конфигурация установки"));
+    grdpnlKonfiguracjaInstalacji = Grid(this, right, "grdpnlKonfiguracjaInstalacji", 10);
+    // The fourth row's cell shows one of two editors, by the algorithm.
+    pnlAdaptacjaZubozenie = new TPanel(this);
+    pnlAdaptacjaZubozenie->SetName(QStringLiteral("pnlAdaptacjaZubozenie"));
+    pnlAdaptacjaZubozenie->SetBevelOuter(bvNone);
+    pnlAdaptacjaZubozenie->SetShowCaption(false);
+    grdpnlKonfiguracjaInstalacji->ControlCollection()->AddControl(pnlAdaptacjaZubozenie, 0, 3);
+    pnlAdaptacjaZubozenie->SetParent(grdpnlKonfiguracjaInstalacji);
+    pnlAdaptacjaZubozenie->SetAlign(alClient);
+
+    TTabSheet* switching = Tab(this, pgctrlUstawienia, "tbsUstawieniaPrzelaczania", QStringLiteral("Переключение"));
+    left = Column(this, switching, "pnlPrzelaczenieGaz", alLeft);
+    Title(this, left, QStringLiteral("Переключение на газ"));
+    grdpnlPrzelaczenieGaz = Grid(this, left, "grdpnlPrzelaczenieGaz", 8);
+    right = Column(this, switching, "pnlPrzelaczenieBenzyna", alClient);
+    Title(this, right, QStringLiteral("Переключение на бензин"));
+    grdpnlPrzelaczenieBenzyna = Grid(this, right, "grdpnlPrzelaczenieBenzyna", 9);
+
+    TTabSheet* obd = Tab(this, pgctrlUstawienia, "tbsUstawieniaOBDAdaptacji", QStringLiteral("OBD и адаптация"));
+    left = Column(this, obd, "pnlUstawieniaOBD", alLeft);
+    Title(this, left, QStringLiteral("OBD"));
+    grdpnlUstawieniaOBD = Grid(this, left, "grdpnlUstawieniaOBD", 4);
+    right = Column(this, obd, "pnlUstawieniaOBDR", alClient);
+    Title(this, right, QStringLiteral("Адаптация"));
+    grdpnlUstawieniaOBDR = Grid(this, right, "grdpnlUstawieniaOBDR", 5);
+    pgctrlUstawienia->SetActivePage(car);
+
+    TPanel* calibration = Column(this, tbsKalibracja, "pnlKalibracjaNastawy", alTop);
+    calibration->SetBounds(0, 0, 400, TitleHeight + 4 * RowHeight + 8);
+    Title(this, calibration, QStringLiteral("Калибровка"));
+    GridPanel2 = Grid(this, calibration, "GridPanel2", 2);
+    grdpnlTemCisKalib = Grid(this, calibration, "grdpnlTemCisKalib", 2);
+}

@@ -1,0 +1,57 @@
+#include "platform/vcl/TButton.h"
+
+#include "platform/vcl/TForm.h"
+#include "platform/vcl/TModalResult.h"
+#include "platform/vcl/VirtualKeys.h"
+
+#include <QPushButton>
+
+TButton::TButton(TComponent* AOwner)
+    : TWrapperControl(AOwner, new QPushButton)
+    , FButton(static_cast<QPushButton*>(Inner()))
+{
+    FButton->setObjectName(QStringLiteral("button"));
+    FButton->setAutoDefault(false);
+    resize(75, 25);
+    connect(FButton, &QPushButton::clicked, this, [this] { Click(); });
+}
+
+TButton::~TButton() = default;
+
+void TButton::SetCaption(const QString& Value)
+{
+    TWrapperControl::SetCaption(Value);
+    FButton->setText(Value);
+}
+
+void TButton::SetDefault(bool Value)
+{
+    FDefault = Value;
+    FButton->setDefault(Value);
+}
+
+void TButton::Click()
+{
+    auto* form = qobject_cast<TForm*>(window());
+    if (form && FModalResult != mrNone)
+        form->SetModalResult(FModalResult);
+    TWrapperControl::Click();
+    // A modal form closes on the result once the handler ran; one that
+    // refuses to close keeps running without a result.
+    if (form && form->isModal() && form->isVisible() && form->ModalResult() != mrNone) {
+        form->Close();
+        if (form->isVisible())
+            form->SetModalResult(mrNone);
+    }
+}
+
+void TButton::Dispatch(TMessage& Message)
+{
+    if (Message.Msg == CM_DIALOGKEY && isEnabled() && isVisible()
+        && ((Message.WParam == VK_RETURN && FDefault) || (Message.WParam == VK_ESCAPE && FCancel))) {
+        Click();
+        Message.Result = 1;
+        return;
+    }
+    TWrapperControl::Dispatch(Message);
+}

@@ -1,0 +1,32 @@
+#pragma once
+#include "platform/vcl/TWrapperControl.h"
+
+class QPushButton;
+
+// A push button. A click hands the button's modal result to its form before
+// OnClick runs; a form run modally closes on a non-zero result. The default
+// button answers Enter anywhere in its form, the cancel button Escape.
+class TButton : public TWrapperControl {
+    Q_OBJECT
+public:
+    explicit TButton(TComponent* AOwner);
+    ~TButton() override;
+
+    QPushButton* Button() const { return FButton; }
+    void SetCaption(const QString& Value) override;
+    int ModalResult() const { return FModalResult; }
+    void SetModalResult(int Value) { FModalResult = Value; }
+    bool Default() const { return FDefault; }
+    void SetDefault(bool Value);
+    bool Cancel() const { return FCancel; }
+    void SetCancel(bool Value) { FCancel = Value; }
+
+    void Click() override;
+    void Dispatch(TMessage& Message) override;
+
+private:
+    QPushButton* FButton;
+    int FModalResult = 0;
+    bool FDefault = false;
+    bool FCancel = false;
+};
