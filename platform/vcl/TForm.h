@@ -4,6 +4,7 @@
 #include "platform/vcl/TWinControl.h"
 
 #include <QPointer>
+#include <QStringList>
 
 class QKeyEvent;
 
@@ -20,6 +21,7 @@ struct TSizeConstraints {
     int MaxHeight = 0;
 };
 
+using TDropFilesEvent = TClosure<void(TObject* Sender, const QStringList& Files)>;
 using TCloseEvent = TClosure<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = TClosure<void(TObject* Sender, bool& CanClose)>;
 
@@ -61,6 +63,14 @@ public:
     // The creation step: the application runs it once the constructor of a
     // form it creates has returned.
     virtual void DoCreate();
+    // Runs the destruction step (DoDestroy) once, while the whole form still
+    // exists: the application calls it before it frees its forms, a form's
+    // own destructor when nobody did.
+    void BeforeDestruction();
+
+    // Whether files dragged from the desktop may be dropped on the form;
+    // a drop reaches DropFiles.
+    void DragAcceptFiles(bool Accept);
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnShow;
@@ -70,12 +80,17 @@ public:
     TCloseQueryEvent OnCloseQuery;
     TNotifyEvent OnResize;
     TNotifyEvent OnDeactivate;
+    TDropFilesEvent OnDropFiles;
     TKeyEvent OnKeyDown;
     TKeyEvent OnKeyUp;
 
 protected:
     virtual void DoShow();
     virtual void DoClose(TCloseAction& Action);
+    virtual void DoDestroy() {}
+    // The local files of a drop, in the order dropped; the drop is over when
+    // it returns, whatever it did.
+    virtual void DropFiles(const QStringList& Files);
     // A key went down or up in the form, or in one of its controls while
     // KeyPreview is on; setting Key to 0 keeps the control from it.
     virtual void KeyDown(std::uint16_t& Key, TShiftState Shift);
@@ -87,6 +102,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     // Enter and Esc pressed anywhere in the form are offered to its controls
     // as CM_DIALOGKEY first; a control that answers takes the key.
     bool eventFilter(QObject* Watched, QEvent* Event) override;
@@ -104,5 +121,6 @@ private:
     TSizeConstraints FConstraints;
     bool FKeyPreview = false;
     bool FShownOnce = false;
+    bool FDestroying = false;
     int FModalResult = 0;
 };
