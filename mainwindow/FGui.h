@@ -277,7 +277,6 @@ public:
 
 protected:
     void DoCreate() override;
-    void DoClose(TCloseAction& Action) override;
     void DoDestroy() override;
     void DropFiles(const QStringList& Files) override;
     // The pages and panels keep below the menu bar.

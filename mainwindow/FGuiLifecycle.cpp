@@ -168,8 +168,7 @@ bool TFrmGui::CloseQuery()
         return false;
     }
     if (FProgramOptions.AskBeforeClosing
-        && Dialogs().MessageBox(this, Text(11, 28), QStringLiteral("PELM VUSK"), MB_OKCANCEL | MB_ICONWARNING)
-            != IDOK)
+        && Dialogs().MessageBox(this, Text(11, 28), QStringLiteral("PELM VUSK"), MB_OKCANCEL | MB_ICONWARNING) != IDOK)
         return false;
     SaveAllOptions();
     return true;
@@ -182,11 +181,6 @@ bool TFrmGui::SessionEndQuery()
     const bool answer = CloseQuery();
     OnCloseQuery = own;
     return answer;
-}
-
-void TFrmGui::DoClose(TCloseAction& Action)
-{
-    TForm::DoClose(Action);
 }
 
 void TFrmGui::DoDestroy()
@@ -233,7 +227,6 @@ void TFrmGui::DoDestroy()
 void TFrmGui::DropFiles(const QStringList& Files)
 {
     OnDropFiles(Files);
-    TForm::DropFiles(Files);
 }
 
 void TFrmGui::OnDropFiles(const QStringList& Files)

@@ -24,6 +24,6 @@ public:
     static constexpr int RecordSize = 24;
     // The records by value name, in ascending name order; values that are
     // not binary or shorter than a record are left out, a missing key gives
-    // none, and an unreadable value ends the reading with what was read.
+    // none.
     static std::map<QString, TGaugeDataReg> Read(const TRegKey& Root, const QString& ProgramKey);
 };

@@ -22,8 +22,8 @@ TLogindSession::~TLogindSession()
 {
     if (FStarted && FBus.isConnected()) {
         FBus.disconnect(Service, Path, Manager, QStringLiteral("PrepareForSleep"), this, SLOT(PrepareForSleep(bool)));
-        FBus.disconnect(
-            Service, Path, Manager, QStringLiteral("PrepareForShutdown"), this, SLOT(PrepareForShutdown(bool)));
+        FBus.disconnect(Service, Path, Manager, QStringLiteral("PrepareForShutdown"), this,
+            SLOT(PrepareForShutdown(bool)));
     }
 }
 

@@ -40,8 +40,7 @@ TTermSignal::TTermSignal()
 void TTermSignal::Arrived()
 {
     char bytes[16];
-    while (::read(Pipe[0], bytes, sizeof bytes) > 0) {
-    }
+    while (::read(Pipe[0], bytes, sizeof bytes) > 0) {}
     if (FHandler) {
         FHandler();
         return;

@@ -153,12 +153,6 @@ void TForm::DragAcceptFiles(bool Accept)
     setAcceptDrops(Accept);
 }
 
-void TForm::DropFiles(const QStringList& Files)
-{
-    if (OnDropFiles)
-        OnDropFiles(this, Files);
-}
-
 void TForm::dragEnterEvent(QDragEnterEvent* event)
 {
     if (event->mimeData()->hasUrls())

@@ -21,7 +21,6 @@ struct TSizeConstraints {
     int MaxHeight = 0;
 };
 
-using TDropFilesEvent = TClosure<void(TObject* Sender, const QStringList& Files)>;
 using TCloseEvent = TClosure<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = TClosure<void(TObject* Sender, bool& CanClose)>;
 
@@ -80,7 +79,6 @@ public:
     TCloseQueryEvent OnCloseQuery;
     TNotifyEvent OnResize;
     TNotifyEvent OnDeactivate;
-    TDropFilesEvent OnDropFiles;
     TKeyEvent OnKeyDown;
     TKeyEvent OnKeyUp;
 
@@ -90,7 +88,7 @@ protected:
     virtual void DoDestroy() {}
     // The local files of a drop, in the order dropped; the drop is over when
     // it returns, whatever it did.
-    virtual void DropFiles(const QStringList& Files);
+    virtual void DropFiles(const QStringList& Files) { Q_UNUSED(Files); }
     // A key went down or up in the form, or in one of its controls while
     // KeyPreview is on; setting Key to 0 keeps the control from it.
     virtual void KeyDown(std::uint16_t& Key, TShiftState Shift);

@@ -23,7 +23,8 @@ protected:
         ASSERT_TRUE(Folder.isValid());
         ASSERT_TRUE(QDir(Folder.path()).mkpath(QStringLiteral("run")));
         ASSERT_TRUE(QDir(Folder.path()).mkpath(QStringLiteral("home")));
-        QFile::setPermissions(Folder.filePath(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(Folder.filePath(QStringLiteral("run")),
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         Environment.insert(QStringLiteral("PELM_OPTIONS_FILE"), Folder.filePath(QStringLiteral("PELM-VUSK.reg")));
         Environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), Folder.filePath(QStringLiteral("run")));
         Environment.insert(QStringLiteral("HOME"), Folder.filePath(QStringLiteral("home")));

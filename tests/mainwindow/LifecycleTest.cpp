@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QUrl>
+#include <QtEndian>
 
 namespace {
 
@@ -102,12 +103,9 @@ TEST_F(Lifecycle, SavedBoundsComeBackOnlyWhenKeptAndStored)
     const Case cases[] = {
         { "nothing stored", true, {}, designed, false },
         { "not kept", false, { { "7", 40 }, { "8", 50 }, { "9", 900 }, { "10", 700 } }, designed, false },
-        { "all four", true, { { "7", 40 }, { "8", 50 }, { "9", 900 }, { "10", 700 } }, QRect(40, 50, 900, 700),
-            false },
-        { "only the width", true, { { "9", 1000 } }, QRect(designed.topLeft(), QSize(1000, designed.height())),
-            false },
-        { "the screen's size", true, { { "9", screen.width() }, { "10", screen.height() } },
-            QRect(), true },
+        { "all four", true, { { "7", 40 }, { "8", 50 }, { "9", 900 }, { "10", 700 } }, QRect(40, 50, 900, 700), false },
+        { "only the width", true, { { "9", 1000 } }, QRect(designed.topLeft(), QSize(1000, designed.height())), false },
+        { "the screen's size", true, { { "9", screen.width() }, { "10", screen.height() } }, QRect(), true },
     };
     for (const Case& c : cases) {
         {
@@ -126,6 +124,47 @@ TEST_F(Lifecycle, SavedBoundsComeBackOnlyWhenKeptAndStored)
             EXPECT_EQ(QRect(Gui->frameGeometry().topLeft(), Gui->size()), c.expected) << c.what;
         EXPECT_EQ(Gui->windowState().testFlag(Qt::WindowMaximized), c.maximised) << c.what;
     }
+}
+
+TEST_F(Lifecycle, SavedGaugeRecordsAreReadInNameOrderAndOthersIgnored)
+{
+    auto record = [](std::int32_t First) {
+        QByteArray bytes(28, '\0');
+        for (int i = 0; i < 6; ++i)
+            qToLittleEndian<std::int32_t>(First + i, bytes.data() + 4 * i);
+        return bytes;
+    };
+    {
+        TOpcjeProgramuRejestr key;
+        key.SetRootKey(Root());
+        ASSERT_TRUE(key.OpenKey(TFrmGui::OptionsKey + QStringLiteral("\\GaugeData"), true));
+        for (const auto& [name, first] : { std::pair{ "G002", 20 }, { "G001", 10 }, { "Tacho", 30 } }) {
+            const QByteArray bytes = record(first);
+            key.WriteBinaryData(name, bytes.constData(), static_cast<std::uint32_t>(bytes.size()));
+        }
+        key.WriteBinaryData("G003", record(40).constData(), 23);
+        key.WriteInteger("G004", 7);
+    }
+    Restart();
+    std::vector<std::pair<QString, TGaugeDataReg>> read(Gui->SavedGauges().begin(), Gui->SavedGauges().end());
+    const std::vector<std::pair<QString, TGaugeDataReg>> expected{ { "G001", { 10, 11, 12, 13, 14, 15 } },
+        { "G002", { 20, 21, 22, 23, 24, 25 } }, { "Tacho", { 30, 31, 32, 33, 34, 35 } } };
+    EXPECT_EQ(read, expected);
+}
+
+TEST_F(Lifecycle, ADamagedOptionsFileGivesTheDefaultsAndOneWarning)
+{
+    {
+        QFile file(Store.FilePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("\x01\x02 no options in here [[[");
+    }
+    ScriptedDialogs dialogs;
+    Restart();
+    ASSERT_EQ(dialogs.Messages().size(), 1u);
+    EXPECT_EQ(dialogs.Messages()[0].flags, MB_OK | MB_ICONWARNING);
+    EXPECT_TRUE(Gui->ProgramOptions().AskBeforeClosing) << "the default";
+    EXPECT_FALSE(Gui->SecondInstance());
 }
 
 TEST_F(Lifecycle, ClosingAsksAsConfiguredAndSavesTheOptionsOnlyWhenTheWindowMayClose)
@@ -244,8 +283,8 @@ TEST_F(FirstShow, WithoutAnArgumentTheProgramConnectsWithTheSavedPort)
 
 TEST_F(FirstShow, AnyArgumentKeepsTheProgramFromConnecting)
 {
-    for (const QString& name : { QStringLiteral("broken.Set"), QStringLiteral("broken.Scope"),
-             QStringLiteral("notes.txt") }) {
+    for (const QString& name :
+        { QStringLiteral("broken.Set"), QStringLiteral("broken.Scope"), QStringLiteral("notes.txt") }) {
         ScriptedDialogs dialogs;
         ShowWith({ Damaged(name) });
         ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.Messages().empty(); }, 10000)) << name.toStdString();

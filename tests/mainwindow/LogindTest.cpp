@@ -30,8 +30,9 @@ protected:
         if (QStandardPaths::findExecutable(QStringLiteral("dbus-run-session")).isEmpty())
             GTEST_SKIP() << "dbus-run-session is not installed";
         // The system's own Python has the Debian package.
-        const QString python = QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                                                     : QStringLiteral("python3");
+        const QString python = QFileInfo::exists(QStringLiteral("/usr/bin/python3"))
+            ? QStringLiteral("/usr/bin/python3")
+            : QStringLiteral("python3");
         Bus.start(QStringLiteral("dbus-run-session"),
             { QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"),
                 QStringLiteral("echo \"$DBUS_SESSION_BUS_ADDRESS\"; exec %1 -m dbusmock --session --template logind")
@@ -40,8 +41,7 @@ protected:
         const QString address = QString::fromLocal8Bit(Bus.readLine()).trimmed();
         Connection = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, BusName));
         ASSERT_TRUE(Connection->isConnected()) << address.toStdString();
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return Connection->interface()->isServiceRegistered(Login).value(); }, 30000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Connection->interface()->isServiceRegistered(Login).value(); }, 30000))
             << "the stand-in logind is up";
         OpenKey()->WriteString("1002", QStringLiteral("sim"));
         Gui->LoadWindowState();
@@ -70,8 +70,8 @@ protected:
     // Our inhibitors as "what mode".
     QStringList Inhibitors()
     {
-        const QDBusMessage reply = Connection->call(QDBusMessage::createMethodCall(
-            Login, LoginPath, QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("ListInhibitors")));
+        const QDBusMessage reply = Connection->call(QDBusMessage::createMethodCall(Login, LoginPath,
+            QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("ListInhibitors")));
         QStringList found;
         if (reply.type() != QDBusMessage::ReplyMessage)
             return { QStringLiteral("no answer") };
@@ -96,8 +96,8 @@ protected:
     }
     void Emit(const char* Signal, bool Starting)
     {
-        QDBusMessage call = QDBusMessage::createMethodCall(
-            Login, LoginPath, QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("EmitSignal"));
+        QDBusMessage call = QDBusMessage::createMethodCall(Login, LoginPath,
+            QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("EmitSignal"));
         call << QStringLiteral("org.freedesktop.login1.Manager") << QString::fromLatin1(Signal) << QStringLiteral("b")
              << QVariantList{ Starting };
         const QDBusMessage reply = Connection->call(call);
@@ -158,7 +158,8 @@ TEST_F(Logind, ACalibrationBlocksShutdownOnlyAndShutdownClosesOtherwise)
     ScriptedDialogs dialogs;
     Emit("PrepareForShutdown", true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.Messages().empty(); }, 20000));
-    EXPECT_EQ(dialogs.Messages()[0].text, QStringLiteral("Перед закрытием приложения закончите пожалуйста калибровку !!"));
+    EXPECT_EQ(dialogs.Messages()[0].text,
+        QStringLiteral("Перед закрытием приложения закончите пожалуйста калибровку !!"));
 
     Model().Calibration.Calibrating = false;
     EXPECT_TRUE(InhibitorsBecome({ QStringLiteral("sleep:shutdown delay") }));
