@@ -108,8 +108,8 @@ void ProgramConnectsAtStart(benchmark::State& state)
     const double bare = Figures::Percentile(bareSamples, 50);
     Figures::AddRatio("startup.first_paint_connected.paint.median", Figures::Percentile(paintSamples, 50), "ms", bare,
         "ms");
-    Figures::AddRatio("startup.first_paint_connected.connected.median", Figures::Percentile(connectedSamples, 50),
-        "ms", bare, "ms");
+    Figures::AddRatio("startup.first_paint_connected.connected.median", Figures::Percentile(connectedSamples, 50), "ms",
+        bare, "ms");
 }
 
 void BareWindowFirstPaint(benchmark::State& state)
