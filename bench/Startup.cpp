@@ -28,7 +28,8 @@ void ProgramStartup(benchmark::State& state)
         clock.start();
         QTimer::singleShot(0, [&] {
             shownAfter = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-            FrmGui->Close();
+            // Ends the loop without the close question.
+            Application->Terminate();
         });
         PelmVuskMain(argc, argv);
         state.SetIterationTime(shownAfter / 1e3);

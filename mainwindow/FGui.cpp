@@ -116,9 +116,8 @@ std::vector<std::unique_ptr<TPngImage>> TFrmGui::LoadPictures(int FirstId, int C
 
 TFrmGui::~TFrmGui()
 {
-    // The link closes with the window: the model must not hear of it then.
-    FWiring.reset();
-    MorvConnection1->Close();
+    // Freed without the application: its destruction step runs here.
+    BeforeDestruction();
     if (FrmGui == this)
         FrmGui = nullptr;
 }
@@ -152,23 +151,6 @@ void TFrmGui::AdjustClientRect(TRect& Rect) const
 {
     const QRect client = contentsRect();
     Rect = { client.left(), client.top(), client.right() + 1, client.bottom() + 1 };
-}
-
-void TFrmGui::DoCreate()
-{
-    ReadLanguageOption();
-    LoadCurrentProgramOptions();
-    FLanguageModule->LoadLanguage(FSystemSettings.Language);
-    CreateSettingsGroupWindows();
-    CreateSettingEditors();
-    FController->UpdateSettingsAvailability();
-    TForm::DoCreate();
-}
-
-void TFrmGui::DoShow()
-{
-    TForm::DoShow();
-    LoadWindowState();
 }
 
 void TFrmGui::OnLinkOpen(TObject*, const QString& PortName, std::uint32_t Result)

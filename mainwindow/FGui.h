@@ -2,6 +2,7 @@
 #include "controller/TControllerEvent.h"
 #include "controller/TParametryPolaczenia.h"
 #include "mainwindow/TProgramOptions.h"
+#include "mainwindow/TSavedGauges.h"
 #include "mainwindow/TWindowState.h"
 #include "platform/vcl/TColor.h"
 #include "platform/vcl/TForm.h"
@@ -11,6 +12,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -36,6 +38,8 @@ class TComboBox;
 class TEdit;
 class TFrmPGKomunikaty;
 class TLabel;
+class QDBusConnection;
+class TLogindSession;
 class TMainMenu;
 class TMemo;
 class TMenuItem;
@@ -302,9 +306,34 @@ public:
     void OnSettingDetails(TObject* Sender);
     // The editors' part of a settings read or an archive's settings.
     void OnSettingsReadForEditors(TControllerEvent Code);
+    // ---- start-up, shutdown and the system's session
+    // Another copy of the program runs: this one shows its message and ends.
+    bool SecondInstance() const { return FSecondInstance; }
+    // The gauge windows saved at the last close, by value name.
+    const std::map<QString, TGaugeDataReg>& SavedGauges() const { return FSavedGauges; }
+    // True when the window may close; on true the options are saved.
+    bool CloseQuery() override;
+    // The same, asked by the system when the user's session ends: the
+    // window's own close-query event cannot keep it.
+    bool SessionEndQuery();
+    // A calibration or an upload runs that closing the link would break.
+    bool WorkInProgress() const;
+    void OnDropFiles(const QStringList& Files);
+    void OnSystemSleep();
+    void OnSystemWake();
+    // Hears logind on the given bus (the system bus from the start).
+    void ListenToLogind(const QDBusConnection& Bus);
+    // Opens a settings (".Set") or recording (".Scope") archive; false for
+    // an empty name.
+    bool OpenDocumentFile(const QString& FileName);
+    // Connects with the port of the last connection, or disconnects.
+    void menuPolaczRozlaczClick(TObject* Sender);
+    void EndSession();
 
 protected:
     void DoCreate() override;
+    void DoDestroy() override;
+    void DropFiles(const QStringList& Files) override;
     // The pages and panels keep below the menu bar.
     void AdjustClientRect(TRect& Rect) const override;
     void DoShow() override;
@@ -326,6 +355,11 @@ private:
     void BindLink();
     static std::vector<std::unique_ptr<TPngImage>> LoadPictures(int FirstId, int Count);
     void OpenProgramKey();
+    void RefuseSecondCopy();
+    void RestoreBounds();
+    void CreateDocumentFolders();
+    void WatchSystemSession();
+    void FollowWorkInProgress();
 
     // Parts of the event dispatch.
     void OnIdentification(TControllerEvent Code);
@@ -372,6 +406,12 @@ private:
     bool FCaptionShowsFile = false;
     std::unique_ptr<TSettingEditors> FSettingEditors;
     std::unique_ptr<TSettingEditInput> FSettingEditInput;
+
+    bool FSecondInstance = false;
+    bool FFirstShowDone = false;
+    bool FConnectedAtSleep = false;
+    std::map<QString, TGaugeDataReg> FSavedGauges;
+    TLogindSession* FLogind = nullptr;
 };
 
 extern TFrmGui* FrmGui;

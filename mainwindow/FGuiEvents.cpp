@@ -44,6 +44,8 @@ void SetMemoByTag(TModulJezyka& Language, TMemo* Memo, std::int32_t Tag)
 
 void TFrmGui::OnControllerEvent(TControllerEvent Code, std::intptr_t Data, std::intptr_t)
 {
+    // A calibration or an upload keeps the system from shutting down.
+    FollowWorkInProgress();
     switch (Code) {
     case ceArchiveLoaded:
         ApplyFileModeToControls();

@@ -22,6 +22,9 @@ TApplication::~TApplication()
 void TApplication::Initialize(int& argc, char** argv)
 {
     terminated_ = false;
+    FArguments.clear();
+    for (int i = 0; i < argc; ++i)
+        FArguments << QString::fromLocal8Bit(argv[i]);
     if (!QCoreApplication::instance())
         ownApp_ = std::make_unique<TQtApplication>(argc, argv);
 }
@@ -97,7 +100,12 @@ void TApplication::ShowException(Exception* E)
 
 void TApplication::Finalize()
 {
+    // Each form's destruction step runs while every form still exists.
+    for (int i = ComponentCount() - 1; i >= 0; --i)
+        if (auto* form = dynamic_cast<TForm*>(Components(i)))
+            form->BeforeDestruction();
     DestroyComponents();
     mainForm_ = nullptr;
+    FShowMainForm = true;
     ownApp_.reset();
 }

@@ -4,6 +4,7 @@
 #include "platform/vcl/TComponent.h"
 
 #include <QString>
+#include <QStringList>
 #include <exception>
 #include <memory>
 #include <new>
@@ -23,6 +24,9 @@ public:
     // Creates the platform's application unless one exists already (a test
     // program may have made it); the arguments are kept for ParamStr.
     void Initialize(int& argc, char** argv);
+    // The Index-th argument given to Initialize (0 the program), or an empty
+    // text.
+    QString ParamStr(int Index) const { return FArguments.value(Index); }
 
     // Creates a form owned by the application. The reference is set before
     // the form's constructor runs, and the first form created becomes the
@@ -81,6 +85,7 @@ private:
     QString title_;
     std::unique_ptr<QApplication> ownApp_;
     bool FShowMainForm = true;
+    QStringList FArguments;
     int FHintHidePause = 2500;
 };
 

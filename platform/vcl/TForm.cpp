@@ -5,7 +5,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QScreen>
 
 TForm::TForm(TComponent* AOwner) : TWinControl(AOwner)
@@ -135,6 +138,35 @@ void TForm::DoCreate()
 {
     if (OnCreate)
         OnCreate(this);
+}
+
+void TForm::BeforeDestruction()
+{
+    if (FDestroying)
+        return;
+    FDestroying = true;
+    DoDestroy();
+}
+
+void TForm::DragAcceptFiles(bool Accept)
+{
+    setAcceptDrops(Accept);
+}
+
+void TForm::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TForm::dropEvent(QDropEvent* event)
+{
+    QStringList files;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            files << url.toLocalFile();
+    event->acceptProposedAction();
+    DropFiles(files);
 }
 
 void TForm::DoShow()

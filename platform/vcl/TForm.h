@@ -4,6 +4,7 @@
 #include "platform/vcl/TWinControl.h"
 
 #include <QPointer>
+#include <QStringList>
 
 class QKeyEvent;
 
@@ -61,6 +62,14 @@ public:
     // The creation step: the application runs it once the constructor of a
     // form it creates has returned.
     virtual void DoCreate();
+    // Runs the destruction step (DoDestroy) once, while the whole form still
+    // exists: the application calls it before it frees its forms, a form's
+    // own destructor when nobody did.
+    void BeforeDestruction();
+
+    // Whether files dragged from the desktop may be dropped on the form;
+    // a drop reaches DropFiles.
+    void DragAcceptFiles(bool Accept);
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnShow;
@@ -76,6 +85,10 @@ public:
 protected:
     virtual void DoShow();
     virtual void DoClose(TCloseAction& Action);
+    virtual void DoDestroy() {}
+    // The local files of a drop, in the order dropped; the drop is over when
+    // it returns, whatever it did.
+    virtual void DropFiles(const QStringList& Files) { Q_UNUSED(Files); }
     // A key went down or up in the form, or in one of its controls while
     // KeyPreview is on; setting Key to 0 keeps the control from it.
     virtual void KeyDown(std::uint16_t& Key, TShiftState Shift);
@@ -87,6 +100,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     // Enter and Esc pressed anywhere in the form are offered to its controls
     // as CM_DIALOGKEY first; a control that answers takes the key.
     bool eventFilter(QObject* Watched, QEvent* Event) override;
@@ -104,5 +119,6 @@ private:
     TSizeConstraints FConstraints;
     bool FKeyPreview = false;
     bool FShownOnce = false;
+    bool FDestroying = false;
     int FModalResult = 0;
 };

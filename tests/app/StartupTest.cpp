@@ -32,6 +32,7 @@ int runProgram()
 
 TEST(Startup, CreatesTheWindowsInOrderAndEndsWhenTheMainWindowCloses)
 {
+    ScriptedDialogs dialogs; // the close question is answered OK
     QStringList created;
     bool mainShown = false;
     QTimer::singleShot(0, [&] {
@@ -64,16 +65,18 @@ TEST(Startup, AnExceptionInTheLoopIsShownAndTheLoopGoesOn)
 
     EXPECT_EQ(runProgram(), 0);
 
-    ASSERT_EQ(dialogs.Messages().size(), 1u);
+    ASSERT_EQ(dialogs.Messages().size(), 2u) << "the error, then the close question";
     EXPECT_EQ(dialogs.Messages()[0].text, "Port is gone.");
     EXPECT_EQ(dialogs.Messages()[0].caption, "PELM-VUSK");
     EXPECT_EQ(dialogs.Messages()[0].flags, MB_OK | MB_ICONSTOP);
+    EXPECT_EQ(dialogs.Messages()[1].flags, MB_OKCANCEL | MB_ICONWARNING);
     EXPECT_TRUE(loopWentOn);
     Application->Finalize();
 }
 
 TEST(Startup, ACloseQueryThatRefusesKeepsTheLoopRunning)
 {
+    ScriptedDialogs dialogs;
     int asked = 0;
     struct Refuser : TObject {
         int* asked;

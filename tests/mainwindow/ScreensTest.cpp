@@ -34,6 +34,27 @@ protected:
     }
 };
 
+TEST_F(Screens, TheStartViewTakesTheSavedBounds)
+{
+    {
+        auto key = OpenKey();
+        key->WriteInteger("7", 30);
+        key->WriteInteger("8", 20);
+        key->WriteInteger("9", 1024);
+        key->WriteInteger("10", 700);
+    }
+    Gui = std::make_unique<TFrmGui>(nullptr);
+    Gui->Options().SetRootKey(Root());
+    static_cast<TForm*>(Gui.get())->DoCreate();
+    Gui->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
+    const QImage start = Shot(*Gui, "start");
+    EXPECT_EQ(start.size(), QSize(1024, 700) * start.devicePixelRatio());
+    EXPECT_TRUE(Gui->Caption().startsWith(QStringLiteral("PELM VUSK ver. "))) << Gui->Caption().toStdString();
+    EXPECT_EQ(QColor(Middle(start, *Gui, *Gui->pnlStanPolaczenia)), QColor(Qt::red)) << "not connected";
+    EXPECT_GT(Gui->PageControlMain->width(), Gui->pnlBoczny->width());
+}
+
 TEST_F(Screens, TheWindowInEachMode)
 {
     Gui->resize(1024, 700);

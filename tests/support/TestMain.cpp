@@ -17,6 +17,11 @@ int main(int argc, char** argv)
     QTemporaryDir options;
     if (qEnvironmentVariableIsEmpty("PELM_OPTIONS_FILE"))
         qputenv("PELM_OPTIONS_FILE", QFile::encodeName(options.filePath("PELM-VUSK.reg")));
+    // Each run is a session of its own: copies of the program started by
+    // parallel test runs never meet in a shared runtime folder.
+    QTemporaryDir runtime;
+    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     TQtApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

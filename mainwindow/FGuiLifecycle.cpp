@@ -1,0 +1,297 @@
+// The main window's start-up, its end and what the system tells it: a second
+// copy, the command line, closing, sleep and waking, the session's end and
+// dropped files.
+#include "controller/TModelLinkWiring.h"
+#include "controller/TSterownik.h"
+#include "foundation/LanguageKeys.h"
+#include "foundation/SystemServices.h"
+#include "foundation/TModulJezyka.h"
+#include "foundation/TObslugaZasobow.h"
+#include "foundation/TOpcjeProgramuRejestr.h"
+#include "link/TMorvConnection.h"
+#include "mainwindow/FGui.h"
+#include "mainwindow/TShutdownSteps.h"
+#include "pages/TFrmPGKomunikaty.h"
+#include "platform/registry/TRegistryStore.h"
+#include "platform/system/TInstanceLock.h"
+#include "platform/system/TLogindSession.h"
+#include "platform/system/TTermSignal.h"
+#include "platform/vcl/MessageBoxFlags.h"
+#include "platform/vcl/TApplication.h"
+#include "platform/vcl/TDialogs.h"
+#include "platform/vcl/TPageControl.h"
+#include "platform/vcl/TTimer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSessionManager>
+
+using LanguageKeys::PackTag;
+
+void TFrmGui::DoCreate()
+{
+    // One guard: a step that fails leaves the window without parts that
+    // later steps and the pages rely on, so the program ends after the
+    // report instead of opening it.
+    try {
+        FSecondInstance = false;
+        OpenProgramKey();
+        LoadCurrentProgramOptions();
+        const QString warning = FOptions->RootKey() ? FOptions->RootKey().Root->TakeWarning() : QString();
+        if (TInstanceLock::OtherCopyRuns() && !FProgramOptions.SeveralInstances) {
+            RefuseSecondCopy();
+        } else {
+            TInstanceLock::Hold();
+            ReadLanguageOption();
+            FLanguageModule->LoadLanguage(FSystemSettings.Language);
+            if (!warning.isEmpty())
+                Dialogs().MessageBox(this, warning, QStringLiteral("PELM VUSK"), MB_OK | MB_ICONWARNING);
+            RestoreBounds();
+            DragAcceptFiles(true);
+            CreateSettingsGroupWindows();
+            CreateSettingEditors();
+            FController->UpdateSettingsAvailability();
+            CreateDocumentFolders();
+            SetCaption(ProductCaption(0));
+            FSavedGauges = TSavedGauges::Read(FOptions->RootKey(), OptionsKey);
+            WatchSystemSession();
+        }
+    } catch (...) {
+        Application->HandleException(this);
+        Application->SetShowMainForm(false);
+        Application->Terminate();
+    }
+    TForm::DoCreate();
+}
+
+void TFrmGui::RefuseSecondCopy()
+{
+    FSecondInstance = true;
+    Application->SetShowMainForm(false);
+    // The message comes in the user's language.
+    ReadLanguageOption();
+    FLanguageModule->LoadLanguage(FSystemSettings.Language);
+    Dialogs().MessageBox(this, Text(11, 72), QStringLiteral("PELM VUSK"), MB_OK | MB_ICONWARNING);
+    QCoreApplication::processEvents();
+    Application->Terminate();
+}
+
+void TFrmGui::RestoreBounds()
+{
+    if (!FProgramOptions.KeepWindowPosition)
+        return;
+    const QRect frame = frameGeometry();
+    int bounds[4] = { frame.left(), frame.top(), width(), height() };
+    bool found = false;
+    for (int i = 0; i < 4; ++i)
+        found |= FOptions->TryReadInteger(QString::number(7 + i), bounds[i]);
+    if (!found)
+        return;
+    SetPosition(poDesigned);
+    move(bounds[0], bounds[1]);
+    resize(bounds[2], bounds[3]);
+    const QScreen* shown = screen();
+    if (shown && bounds[2] == shown->size().width() && bounds[3] == shown->size().height())
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TFrmGui::CreateDocumentFolders()
+{
+    FSystemSettings.Folder = SystemServices::GetDocumentsFolder() + QStringLiteral("/PELM-VUSK");
+    // A folder that cannot be made shows when something is saved into it.
+    QDir().mkpath(FSystemSettings.Folder);
+    QDir().mkpath(FSystemSettings.Folder + QStringLiteral("/Firmware"));
+}
+
+void TFrmGui::WatchSystemSession()
+{
+    TTermSignal::Instance().SetHandler([this] {
+        if (SessionEndQuery())
+            Close();
+    });
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& Manager) {
+            if (!SessionEndQuery())
+                Manager.cancel();
+        });
+    ListenToLogind(QDBusConnection::systemBus());
+}
+
+void TFrmGui::ListenToLogind(const QDBusConnection& Bus)
+{
+    delete FLogind;
+    FLogind = new TLogindSession(Bus, this);
+    FLogind->OnSleep = [this] { OnSystemSleep(); };
+    FLogind->OnWake = [this] { OnSystemWake(); };
+    FLogind->OnShutdown = [this] {
+        if (SessionEndQuery())
+            Close();
+    };
+    FLogind->Start();
+}
+
+void TFrmGui::DoShow()
+{
+    // The program never hides its main window: the set-up runs once.
+    if (!FSecondInstance && !FFirstShowDone) {
+        FFirstShowDone = true;
+        LoadWindowState();
+        // Any argument keeps the program from connecting at start, also one
+        // that cannot be opened.
+        const bool opened = OpenDocumentFile(Application->ParamStr(1));
+        if (!opened && FConnectionParams.ConnectAtStart)
+            menuPolaczRozlaczClick(nullptr);
+        tmrSprawdzAktualizacjeOnline->SetEnabled(FProgramOptions.CheckForUpdates);
+    }
+    TForm::DoShow();
+}
+
+bool TFrmGui::WorkInProgress() const
+{
+    if (!FController)
+        return false;
+    return (FController->Identified() && FController->Calibration.Calibrating) || FController->IsUploadRunning();
+}
+
+void TFrmGui::FollowWorkInProgress()
+{
+    if (FLogind)
+        FLogind->SetBlockShutdown(WorkInProgress());
+}
+
+bool TFrmGui::CloseQuery()
+{
+    if (!TForm::CloseQuery())
+        return false;
+    if (WorkInProgress()) {
+        Dialogs().MessageBox(this, Text(11, 29), QStringLiteral("PELM VUSK"), MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    if (FProgramOptions.AskBeforeClosing
+        && Dialogs().MessageBox(this, Text(11, 28), QStringLiteral("PELM VUSK"), MB_OKCANCEL | MB_ICONWARNING) != IDOK)
+        return false;
+    SaveAllOptions();
+    return true;
+}
+
+bool TFrmGui::SessionEndQuery()
+{
+    const TCloseQueryEvent own = OnCloseQuery;
+    OnCloseQuery = {};
+    const bool answer = CloseQuery();
+    OnCloseQuery = own;
+    return answer;
+}
+
+void TFrmGui::DoDestroy()
+{
+    TShutdownSteps steps;
+    steps.Add([this] {
+        for (TTimer* timer : { tmrKalibracjaKomunikatyPrzyciski, tmrObslugaOBD, tmrNastawyDomyslne,
+                 tmrBrakRamekZamrozonych, tmrKomunikatRIRUDAZ, tmrSprawdzAktualizacjeOnline }) {
+            timer->SetEnabled(false);
+            timer->SetOnTimer({});
+        }
+    });
+    // The model forgets the link before it goes, so that its own end never
+    // reaches a freed link; whatever failed before, the link is released.
+    steps.AddAlways([this] {
+        if (!MorvConnection1)
+            return;
+        if (FController)
+            FController->SetLink(nullptr);
+        MorvConnection1->OnClosed = {};
+        MorvConnection1->Close();
+        FWiring.reset();
+        delete MorvConnection1;
+        MorvConnection1 = nullptr;
+    });
+    steps.Add([this] { FResources.reset(); });
+    steps.Add([this] {
+        TTermSignal::Instance().SetHandler({});
+        delete FLogind;
+        FLogind = nullptr;
+        DragAcceptFiles(false);
+    });
+    steps.Add([this] {
+        delete FHistoryWindow;
+        FHistoryWindow = nullptr;
+        FOptions.reset();
+    });
+    steps.AddAlways([this] { FController.reset(); });
+    steps.Add([this] { FLanguageModule.reset(); });
+    steps.Run(this);
+    TForm::DoDestroy();
+}
+
+void TFrmGui::DropFiles(const QStringList& Files)
+{
+    OnDropFiles(Files);
+}
+
+void TFrmGui::OnDropFiles(const QStringList& Files)
+{
+    if (Files.size() != 1 || Files.front().isEmpty())
+        return;
+    // Loading an archive ends the session with the controller: never in the
+    // middle of a calibration or an upload.
+    if (WorkInProgress()) {
+        Dialogs().MessageBox(this, Text(11, 29), QStringLiteral("PELM VUSK"), MB_OK | MB_ICONWARNING);
+        return;
+    }
+    OpenDocumentFile(Files.front());
+}
+
+void TFrmGui::OnSystemSleep()
+{
+    // Only a live link comes back on waking; an archive being viewed stays.
+    FConnectedAtSleep = MorvConnection1 && MorvConnection1->IsValid() && !FController->ArchiveMode();
+    if (!FConnectedAtSleep)
+        return;
+    FSuspendedPageIndex = PageControlMain->ActivePageIndex();
+    ShowInfoMessage(PackTag(10, 65, 3));
+    EndSession();
+}
+
+void TFrmGui::OnSystemWake()
+{
+    if (!FConnectedAtSleep)
+        return;
+    FConnectedAtSleep = false;
+    ShowInfoMessage(PackTag(10, 66, 3));
+    menuPolaczRozlaczClick(nullptr);
+}
+
+bool TFrmGui::OpenDocumentFile(const QString& FileName)
+{
+    if (FileName.isEmpty())
+        return false;
+    const QString suffix = QFileInfo(FileName).suffix();
+    int kind = -1;
+    if (suffix.compare(QStringLiteral("Scope"), Qt::CaseInsensitive) == 0)
+        kind = 1;
+    else if (suffix.compare(QStringLiteral("Set"), Qt::CaseInsensitive) == 0)
+        kind = 0;
+    FController->LoadArchive(kind, FileName, false);
+    return true;
+}
+
+void TFrmGui::menuPolaczRozlaczClick(TObject*)
+{
+    if (MorvConnection1->IsValid()) {
+        EndSession();
+        return;
+    }
+    if (FConnectionParams.Chosen.PortName.isEmpty())
+        return;
+    MorvConnection1->SetPortName(FConnectionParams.Chosen.PortName);
+    FController->Connect();
+}
+
+void TFrmGui::EndSession()
+{
+    FController->Disconnect();
+}

@@ -1,0 +1,52 @@
+// The program as a process of its own for the tests that start it twice:
+// its message boxes answer OK and print what they asked ("MESSAGE <text>"),
+// "SHOWN" tells that the main window is up, "EXIT <code>" that it ended.
+#include "app/PelmVusk.h"
+#include "mainwindow/FGui.h"
+#include "platform/vcl/MessageBoxFlags.h"
+#include "platform/vcl/TApplication.h"
+#include "platform/vcl/TDialogs.h"
+#include "platform/vcl/TModalResult.h"
+#include "platform/vcl/TQtApplication.h"
+
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+void Say(const QString& Line)
+{
+    std::fputs(Line.toUtf8().append('\n').constData(), stdout);
+    std::fflush(stdout);
+}
+
+class PrintingDialogs : public TDialogs {
+public:
+    int MessageBox(QWidget*, const QString& Text, const QString&, unsigned) override
+    {
+        Say(QStringLiteral("MESSAGE ") + Text);
+        return IDOK;
+    }
+    // The runs these tests make open no other window and pick no file.
+    int ShowModal(TForm*) override { return mrCancel; }
+    QString OpenFileName(QWidget*, const TFileDialogRequest&) override { return {}; }
+    QString SaveFileName(QWidget*, const TFileDialogRequest&) override { return {}; }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    TQtApplication app(argc, argv);
+    PrintingDialogs dialogs;
+    SetDialogs(&dialogs);
+    QTimer::singleShot(0, [] {
+        if (FrmGui && FrmGui->isVisible())
+            Say(QStringLiteral("SHOWN"));
+    });
+    const int result = PelmVuskMain(argc, argv);
+    Application->Finalize();
+    Say(QStringLiteral("EXIT %1").arg(result));
+    SetDialogs(nullptr);
+    return result;
+}

@@ -1,0 +1,298 @@
+// The main window's start, its end and files dropped on it: bounds, the
+// command line against connecting at start, the close question, and what a
+// running calibration refuses.
+#include "link/TMorvConnection.h"
+#include "link/TSerialPort.h"
+#include "platform/vcl/MessageBoxFlags.h"
+#include "platform/vcl/TApplication.h"
+#include "platform/vcl/TEdit.h"
+#include "platform/vcl/TTimer.h"
+#include "tests/mainwindow/GuiFixture.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/SimCommPort.h"
+#include "tests/support/SimController.h"
+
+#include <QDropEvent>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QProcess>
+#include <QScreen>
+#include <QTest>
+#include <QUrl>
+#include <QtEndian>
+
+namespace {
+
+const QString Caption = QStringLiteral("PELM VUSK");
+
+class Lifecycle : public GuiFixture {
+protected:
+    void TearDown() override
+    {
+        GuiFixture::TearDown();
+        SetArguments({});
+    }
+    // The window made again on the same registry file, as the next run.
+    void Restart()
+    {
+        Gui.reset();
+        Gui = std::make_unique<TFrmGui>(nullptr);
+        Gui->Options().SetRootKey(Root());
+        static_cast<TForm*>(Gui.get())->DoCreate();
+    }
+    static void SetArguments(const QStringList& Arguments)
+    {
+        static QList<QByteArray> kept;
+        static std::vector<char*> pointers;
+        static int count = 0;
+        kept = { QByteArray("pelm-vusk") };
+        for (const QString& argument : Arguments)
+            kept << QFile::encodeName(argument);
+        pointers.clear();
+        for (QByteArray& argument : kept)
+            pointers.push_back(argument.data());
+        pointers.push_back(nullptr);
+        count = static_cast<int>(kept.size());
+        Application->Initialize(count, pointers.data());
+    }
+    void Plug()
+    {
+        auto* port = new SimCommPort(Gui->MorvConnection1, &Sim);
+        Gui->MorvConnection1->SetCommPort(port);
+        ASSERT_TRUE(Gui->MorvConnection1->Open());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Model().Identified(); }, 20000));
+    }
+    void Drop(const QStringList& Files)
+    {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString& file : Files)
+            urls << QUrl::fromLocalFile(file);
+        data.setUrls(urls);
+        // As the window system delivers a drag: it enters, then it drops.
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(Gui.get(), &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(Gui.get(), &drop);
+    }
+    QString Damaged(const QString& Name)
+    {
+        const QString path = Folder.filePath(Name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("no archive at all");
+        return path;
+    }
+
+    SimController Sim;
+};
+
+TEST_F(Lifecycle, SavedBoundsComeBackOnlyWhenKeptAndStored)
+{
+    const QRect designed(Gui->frameGeometry().topLeft(), Gui->size());
+    const QSize screen = Gui->screen()->size();
+    struct Case {
+        const char* what;
+        bool keep;
+        std::vector<std::pair<const char*, int>> values;
+        QRect expected;
+        bool maximised;
+    };
+    const Case cases[] = {
+        { "nothing stored", true, {}, designed, false },
+        { "not kept", false, { { "7", 40 }, { "8", 50 }, { "9", 900 }, { "10", 700 } }, designed, false },
+        { "all four", true, { { "7", 40 }, { "8", 50 }, { "9", 900 }, { "10", 700 } }, QRect(40, 50, 900, 700), false },
+        { "only the width", true, { { "9", 1000 } }, QRect(designed.topLeft(), QSize(1000, designed.height())), false },
+        { "the screen's size", true, { { "9", screen.width() }, { "10", screen.height() } }, QRect(), true },
+    };
+    for (const Case& c : cases) {
+        {
+            auto key = OpenKey();
+            key->CloseKey();
+            key->DeleteKey(TFrmGui::OptionsKey);
+            key->OpenKey(TFrmGui::OptionsKey, true);
+            key->WriteBool("3", c.keep);
+            key->WriteBool("2", c.keep);
+            for (const auto& [name, value] : c.values)
+                key->WriteInteger(name, value);
+        }
+        Restart();
+        // A maximised window takes the screen, whatever its bounds.
+        if (!c.maximised)
+            EXPECT_EQ(QRect(Gui->frameGeometry().topLeft(), Gui->size()), c.expected) << c.what;
+        EXPECT_EQ(Gui->windowState().testFlag(Qt::WindowMaximized), c.maximised) << c.what;
+    }
+}
+
+TEST_F(Lifecycle, SavedGaugeRecordsAreReadInNameOrderAndOthersIgnored)
+{
+    auto record = [](std::int32_t First) {
+        QByteArray bytes(28, '\0');
+        for (int i = 0; i < 6; ++i)
+            qToLittleEndian<std::int32_t>(First + i, bytes.data() + 4 * i);
+        return bytes;
+    };
+    {
+        TOpcjeProgramuRejestr key;
+        key.SetRootKey(Root());
+        ASSERT_TRUE(key.OpenKey(TFrmGui::OptionsKey + QStringLiteral("\\GaugeData"), true));
+        for (const auto& [name, first] : { std::pair{ "G002", 20 }, { "G001", 10 }, { "Tacho", 30 } }) {
+            const QByteArray bytes = record(first);
+            key.WriteBinaryData(name, bytes.constData(), static_cast<std::uint32_t>(bytes.size()));
+        }
+        key.WriteBinaryData("G003", record(40).constData(), 23);
+        key.WriteInteger("G004", 7);
+    }
+    Restart();
+    std::vector<std::pair<QString, TGaugeDataReg>> read(Gui->SavedGauges().begin(), Gui->SavedGauges().end());
+    const std::vector<std::pair<QString, TGaugeDataReg>> expected{ { "G001", { 10, 11, 12, 13, 14, 15 } },
+        { "G002", { 20, 21, 22, 23, 24, 25 } }, { "Tacho", { 30, 31, 32, 33, 34, 35 } } };
+    EXPECT_EQ(read, expected);
+}
+
+TEST_F(Lifecycle, ADamagedOptionsFileGivesTheDefaultsAndOneWarning)
+{
+    {
+        QFile file(Store.FilePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("\x01\x02 no options in here [[[");
+    }
+    ScriptedDialogs dialogs;
+    Restart();
+    ASSERT_EQ(dialogs.Messages().size(), 1u);
+    EXPECT_EQ(dialogs.Messages()[0].flags, MB_OK | MB_ICONWARNING);
+    EXPECT_TRUE(Gui->ProgramOptions().AskBeforeClosing) << "the default";
+    EXPECT_FALSE(Gui->SecondInstance());
+}
+
+TEST_F(Lifecycle, ClosingAsksAsConfiguredAndSavesTheOptionsOnlyWhenTheWindowMayClose)
+{
+    struct Case {
+        bool ask;
+        int answer;
+        bool closes;
+    };
+    int marker = 60;
+    for (const Case c : { Case{ false, IDCANCEL, true }, Case{ true, IDOK, true }, Case{ true, IDCANCEL, false } }) {
+        OpenKey()->WriteBool("4", c.ask);
+        Gui->LoadCurrentProgramOptions();
+        Gui->edtInfoKMH->SetText(QString::number(++marker));
+        ScriptedDialogs dialogs;
+        dialogs.Answer(c.answer);
+
+        EXPECT_EQ(Gui->CloseQuery(), c.closes) << c.ask << " " << c.answer;
+
+        ASSERT_EQ(dialogs.Messages().size(), c.ask ? 1u : 0u);
+        if (c.ask) {
+            EXPECT_EQ(dialogs.Messages()[0].text, QStringLiteral("Вы уверены что хотите закрыть приложение ?"));
+            EXPECT_EQ(dialogs.Messages()[0].caption, Caption);
+            EXPECT_EQ(dialogs.Messages()[0].flags, MB_OKCANCEL | MB_ICONWARNING);
+        }
+        EXPECT_EQ(OpenKey()->ReadIntegerDef("11", 0) == marker, c.closes) << "saved only when closing";
+    }
+}
+
+TEST_F(Lifecycle, ARunningCalibrationRefusesClosingTheSessionsEndAndADrop)
+{
+    OpenKey()->WriteBool("4", false);
+    Gui->LoadCurrentProgramOptions();
+    Plug();
+    Model().Calibration.Calibrating = true;
+    ScriptedDialogs dialogs;
+
+    EXPECT_FALSE(Gui->CloseQuery());
+    EXPECT_FALSE(Gui->SessionEndQuery());
+    Drop({ Damaged("other.Set") });
+
+    ASSERT_EQ(dialogs.Messages().size(), 3u);
+    for (const auto& message : dialogs.Messages()) {
+        EXPECT_EQ(message.text, QStringLiteral("Перед закрытием приложения закончите пожалуйста калибровку !!"));
+        EXPECT_EQ(message.flags, MB_OK | MB_ICONWARNING);
+    }
+    EXPECT_TRUE(Model().Identified()) << "the drop left the controller alone";
+    EXPECT_EQ(OpenKey()->ReadIntegerDef("11", 0), 0) << "nothing saved";
+    Model().Calibration.Calibrating = false;
+    EXPECT_TRUE(Gui->CloseQuery());
+}
+
+TEST_F(Lifecycle, OneDroppedFileOpensAndSeveralAreIgnored)
+{
+    ScriptedDialogs dialogs;
+    const QString damaged = Damaged("broken.Set");
+    Drop({ damaged, damaged });
+    EXPECT_TRUE(dialogs.Messages().empty());
+
+    Drop({ damaged });
+    ASSERT_EQ(dialogs.Messages().size(), 1u);
+    EXPECT_TRUE(dialogs.Messages()[0].text.startsWith(QStringLiteral("Ошибка при открытии файла.")));
+}
+
+TEST_F(Lifecycle, AWindowFreedWhileConnectedLetsTheModelForgetItsLinkFirst)
+{
+    Plug();
+    ASSERT_TRUE(Gui->MorvConnection1->IsValid());
+    Gui.reset();
+    SUCCEED() << "no freed link was touched";
+}
+
+// The simulated controller in a process of its own, on a pseudo-terminal
+// that the window's serial port opens when it connects at start.
+class FirstShow : public Lifecycle {
+protected:
+    void SetUp() override
+    {
+        Lifecycle::SetUp();
+        Tool.start(QStringLiteral(PELM_SIM_PTY_TOOL), QStringList());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Tool.canReadLine() || Tool.state() == QProcess::NotRunning; }, 20000));
+        const QString line = QString::fromLocal8Bit(Tool.readLine()).trimmed();
+        Path = Folder.filePath(QStringLiteral("ttySIM"));
+        ASSERT_TRUE(QFile::link(line, Path)) << line.toStdString();
+        auto key = OpenKey();
+        key->WriteBool("1010", true);
+        key->WriteInteger("1000", 1);
+        key->WriteString("1002", Path);
+        key->WriteBool("1007", false);
+    }
+    void TearDown() override
+    {
+        Lifecycle::TearDown();
+        QFile::remove(Path);
+        Tool.terminate();
+        EXPECT_TRUE(Tool.waitForFinished(20000));
+    }
+    void ShowWith(const QStringList& Arguments)
+    {
+        SetArguments(Arguments);
+        Restart();
+        Gui->SerialPort1->SetSynchronousOpen(false);
+        Gui->show();
+    }
+
+    QProcess Tool;
+    QString Path;
+};
+
+TEST_F(FirstShow, WithoutAnArgumentTheProgramConnectsWithTheSavedPort)
+{
+    ShowWith({});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Model().LinkResult() == 3 && Model().ConnectStage() >= 10; }, 30000));
+    EXPECT_FALSE(Gui->tmrSprawdzAktualizacjeOnline->Enabled()) << "update checks are off";
+}
+
+TEST_F(FirstShow, AnyArgumentKeepsTheProgramFromConnecting)
+{
+    for (const QString& name :
+        { QStringLiteral("broken.Set"), QStringLiteral("broken.Scope"), QStringLiteral("notes.txt") }) {
+        ScriptedDialogs dialogs;
+        ShowWith({ Damaged(name) });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.Messages().empty(); }, 10000)) << name.toStdString();
+        EXPECT_TRUE(dialogs.Messages()[0].text.startsWith(QStringLiteral("Ошибка при открытии файла.")));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(Gui->MorvConnection1->IsValid()) << name.toStdString() << ": the port stays closed";
+        EXPECT_NE(Model().LinkResult(), 3);
+    }
+}
+
+} // namespace
