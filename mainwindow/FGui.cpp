@@ -7,11 +7,21 @@
 #include "foundation/TModulJezyka.h"
 #include "foundation/TObslugaZasobow.h"
 #include "foundation/TOpcjeProgramuRejestr.h"
+#include "link/TCommPortInfo.h"
 #include "link/TMorvConnection.h"
 #include "link/TSerialPort.h"
+#include "mainwindow/TBluetoothPairing.h"
+#include "mainwindow/TFullScreen.h"
+#include "mainwindow/THotKeys.h"
+#include "mainwindow/TIdleLayout.h"
+#include "mainwindow/TPageViews.h"
+#include "mainwindow/TSidePanel.h"
+#include "mainwindow/TTabImages.h"
+#include "mainwindow/TWizardNavigator.h"
 #include "pages/TFrmPGKomunikaty.h"
 #include "pages/TSplashForm.h"
 #include "platform/rcdata/RcData.h"
+#include "platform/serial/Win32Comm.h"
 #include "platform/vcl/EInvalidGraphic.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TCircularProgress.h"
@@ -96,6 +106,7 @@ TFrmGui::TFrmGui(TComponent* AOwner) : TForm(AOwner), Clock([] { return QDateTim
     MenuTools->SetVisible(false);
 
     FHistoryWindow = new TFrmPGKomunikaty(this);
+    BuildNavigation();
 }
 
 std::vector<std::unique_ptr<TPngImage>> TFrmGui::LoadPictures(int FirstId, int Count)
@@ -167,6 +178,9 @@ void TFrmGui::DoShow()
 
 void TFrmGui::OnLinkOpen(TObject*, const QString& PortName, std::uint32_t Result)
 {
+    // A Bluetooth port whose device lost its pairing: pair it again.
+    if (Result == Win32::ERROR_MUTUAL_AUTH_FAILED && !SerialPort1->ThreadedEvent())
+        FBluetooth->PairPortByName(PortName, TBluetoothPairing::BoundRfcommPorts());
     FConnectionParams.ConnectAtStart = Result == 0 ? 1 : 0;
     FController->StartAfterPortOpen(MorvConnection1, PortName, Result);
 }

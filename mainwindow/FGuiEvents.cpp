@@ -5,6 +5,7 @@
 #include "foundation/TModulJezyka.h"
 #include "link/TMorvConnection.h"
 #include "mainwindow/FGui.h"
+#include "mainwindow/TPageViews.h"
 #include "platform/vcl/MessageBoxFlags.h"
 #include "platform/vcl/TComboBox.h"
 #include "platform/vcl/TCustomPanel.h"
@@ -68,6 +69,10 @@ void TFrmGui::OnControllerEvent(TControllerEvent Code, std::intptr_t Data, std::
         break;
     case ceErrorListsRead:
         CountErrors();
+        break;
+    case ceSettingsAvailability:
+        FPageViews->RefreshTileMenu();
+        UpdateWizardPages();
         break;
     case ceFirmwareBlockSent:
         pbarAktualizacja->SetPosition(static_cast<int>(FController->UploadPosition()));
@@ -189,7 +194,7 @@ void TFrmGui::CountErrors()
                 ++FWarningCount;
         }
     if (PageControlMain->ActivePage() != tbsBledy)
-        PageControlMain->update();
+        PageControlMain->RepaintTabs();
 }
 
 void TFrmGui::OnIdentification(TControllerEvent Code)
