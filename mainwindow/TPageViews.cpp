@@ -248,6 +248,9 @@ void TPageViews::FitButton(TMyButton* Button, bool OnTileGrid)
     TCustomImageList* chosen = fit.List >= 0 ? holding[static_cast<std::size_t>(fit.List)] : nullptr;
     if (Button->Images() != chosen)
         Button->SetImages(chosen);
+    // The caption keeps clear of the icon only when the button knows its size.
+    if (chosen)
+        Button->SetImageSize(chosen->Width(), chosen->Height());
     if (OnTileGrid)
         Button->ImageMargins()->SetTop(fit.TopMargin);
     Button->Font()->SetHeight(fit.FontHeight);
