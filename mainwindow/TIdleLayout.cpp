@@ -1,30 +1,16 @@
 #include "mainwindow/TIdleLayout.h"
 
-#include "platform/vcl/TApplication.h"
-
 #include <algorithm>
 #include <utility>
 
-TIdleLayout::TIdleLayout(std::function<void()> Layout) : FLayout(std::move(Layout))
+TIdleLayout::TIdleLayout(std::function<void()> Layout) : FLayout(std::move(Layout)), FIdle([this] { RunIfPending(); })
 {
-    Application->OnIdle = TIdleEvent(this, &TIdleLayout::Idle);
-}
-
-TIdleLayout::~TIdleLayout()
-{
-    if (Application->OnIdle == TIdleEvent(this, &TIdleLayout::Idle))
-        Application->OnIdle = nullptr;
-}
-
-void TIdleLayout::Idle(TObject*, bool&)
-{
-    RunIfPending();
 }
 
 void TIdleLayout::Request()
 {
     FPending = true;
-    Application->RequestIdle();
+    FIdle.Request();
 }
 
 void TIdleLayout::RunIfPending()

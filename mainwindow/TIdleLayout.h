@@ -1,15 +1,13 @@
 #pragma once
+#include "platform/vcl/TIdleEvent.h"
+
 #include <functional>
 
 // The main window's re-layout: any number of requests make one layout, run
 // once the application is idle.
 class TIdleLayout {
 public:
-    // Takes the application's idle event for as long as it lives.
     explicit TIdleLayout(std::function<void()> Layout);
-    ~TIdleLayout();
-    TIdleLayout(const TIdleLayout&) = delete;
-    TIdleLayout& operator=(const TIdleLayout&) = delete;
 
     bool Pending() const { return FPending; }
     void Request();
@@ -21,8 +19,7 @@ public:
     static int BaseFontHeight(int Width, int Height);
 
 private:
-    void Idle(class TObject* Sender, bool& Done);
-
     std::function<void()> FLayout;
+    TIdleEvent FIdle;
     bool FPending = false;
 };

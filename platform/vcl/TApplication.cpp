@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
-#include <QTimer>
 
 TApplication* Application = new TApplication(nullptr);
 
@@ -96,30 +95,8 @@ void TApplication::ShowException(Exception* E)
     Dialogs().MessageBox(mainForm_, text, title_, MB_OK | MB_ICONSTOP);
 }
 
-void TApplication::RequestIdle()
-{
-    if (!FIdleTimer) {
-        FIdleTimer = std::make_unique<QTimer>();
-        FIdleTimer->setSingleShot(true);
-        FIdleTimer->setInterval(0);
-        QObject::connect(FIdleTimer.get(), &QTimer::timeout, [this] { RunIdle(); });
-    }
-    if (!FIdleTimer->isActive())
-        FIdleTimer->start();
-}
-
-void TApplication::RunIdle()
-{
-    bool done = true;
-    if (OnIdle)
-        OnIdle(this, done);
-    if (!done)
-        RequestIdle();
-}
-
 void TApplication::Finalize()
 {
-    FIdleTimer.reset();
     DestroyComponents();
     mainForm_ = nullptr;
     ownApp_.reset();

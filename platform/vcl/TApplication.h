@@ -9,12 +9,9 @@
 #include <new>
 
 class QApplication;
-class QTimer;
 class TForm;
 
 using TExceptionEvent = TClosure<void(TObject* Sender, Exception* E)>;
-// Done left false asks for another call at the next idle moment.
-using TIdleEvent = TClosure<void(TObject* Sender, bool& Done)>;
 
 // The application object: owns the forms, runs the message loop and shows
 // the exceptions that reach it.
@@ -75,21 +72,14 @@ public:
     // Frees the forms and, when Initialize made it, the platform's application.
     void Finalize();
 
-    // OnIdle runs once the events waiting now are handled; any number of
-    // requests before then make one call.
-    void RequestIdle();
-    TIdleEvent OnIdle;
-
 private:
     void FormCreated(TForm* Form);
     void Report(Exception* E);
-    void RunIdle();
 
     TForm* mainForm_ = nullptr;
     bool terminated_ = false;
     QString title_;
     std::unique_ptr<QApplication> ownApp_;
-    std::unique_ptr<QTimer> FIdleTimer;
     bool FShowMainForm = true;
     int FHintHidePause = 2500;
 };
