@@ -7,13 +7,23 @@
 #include "foundation/TModulJezyka.h"
 #include "foundation/TObslugaZasobow.h"
 #include "foundation/TOpcjeProgramuRejestr.h"
+#include "link/TCommPortInfo.h"
 #include "link/TMorvConnection.h"
 #include "link/TSerialPort.h"
+#include "mainwindow/TBluetoothPairing.h"
+#include "mainwindow/TFullScreen.h"
+#include "mainwindow/THotKeys.h"
+#include "mainwindow/TIdleLayout.h"
+#include "mainwindow/TPageViews.h"
 #include "mainwindow/TSettingEditInput.h"
 #include "mainwindow/TSettingEditors.h"
+#include "mainwindow/TSidePanel.h"
+#include "mainwindow/TTabImages.h"
+#include "mainwindow/TWizardNavigator.h"
 #include "pages/TFrmPGKomunikaty.h"
 #include "pages/TSplashForm.h"
 #include "platform/rcdata/RcData.h"
+#include "platform/serial/Win32Comm.h"
 #include "platform/vcl/EInvalidGraphic.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TCircularProgress.h"
@@ -99,6 +109,7 @@ TFrmGui::TFrmGui(TComponent* AOwner) : TForm(AOwner), Clock([] { return QDateTim
 
     FHistoryWindow = new TFrmPGKomunikaty(this);
     BuildSettingEditing();
+    BuildNavigation();
 }
 
 std::vector<std::unique_ptr<TPngImage>> TFrmGui::LoadPictures(int FirstId, int Count)
@@ -155,6 +166,9 @@ void TFrmGui::AdjustClientRect(TRect& Rect) const
 
 void TFrmGui::OnLinkOpen(TObject*, const QString& PortName, std::uint32_t Result)
 {
+    // A Bluetooth port whose device lost its pairing: pair it again.
+    if (Result == Win32::ERROR_MUTUAL_AUTH_FAILED && !SerialPort1->ThreadedEvent())
+        FBluetooth->PairPortByName(PortName, TBluetoothPairing::BoundRfcommPorts());
     FConnectionParams.ConnectAtStart = Result == 0 ? 1 : 0;
     FController->StartAfterPortOpen(MorvConnection1, PortName, Result);
 }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TAdvStringGrid;
@@ -33,6 +34,16 @@ namespace Vcl::Morvctrls {
 class TKontrolkaNastaw;
 class TMyGridPanel;
 } // namespace Vcl::Morvctrls
+class TBluetoothPairing;
+class TCanvas;
+class TFullScreen;
+class THotKeys;
+class TIdleLayout;
+class TPageViews;
+class TSidePanel;
+class TTabImages;
+class TWizardNavigator;
+struct TRect;
 class TCircularProgress;
 class TComboBox;
 class TEdit;
@@ -329,6 +340,32 @@ public:
     // Connects with the port of the last connection, or disconnects.
     void menuPolaczRozlaczClick(TObject* Sender);
     void EndSession();
+    // ---- page navigation, layout and hot keys
+    TPageViews& PageViews() const { return *FPageViews; }
+    TSidePanel& SidePanel() const { return *FSidePanel; }
+    TWizardNavigator& Wizard() const { return *FWizard; }
+    const TTabImages& TabImages() const { return *FTabImages; }
+    const THotKeys& HotKeys() const { return *FHotKeys; }
+    bool ActivatePage(TTabSheet* Page);
+    bool IsPageActive(const TTabSheet* Page) const;
+    void HandlePageShown(TTabSheet* Page);
+    void RealignGridPanels(TWinControl* Control);
+    void RequestLayout();
+    bool LayoutPending() const;
+    void AdjustLayoutOnIdle();
+    void ToggleSidePanel();
+    TColor PageTabColour(const TTabSheet* Page, bool Active) const;
+    void ShowWizardPage(int Page, int Direction);
+    void UpdateWizardPages();
+    bool FullScreen() const;
+    void menuFullScreenViewClick(TObject* Sender);
+    bool RequireControllerOnline(TWinControl* Owner = nullptr);
+    bool RequireConnection(TWinControl* Owner = nullptr);
+    void EnterAdminMode();
+    TBluetoothPairing& Bluetooth() const { return *FBluetooth; }
+    // The administrator password as typed into the prompt, or nothing when
+    // the prompt was cancelled; tests answer it themselves.
+    std::function<std::optional<QString>()> AskAdminPassword;
 
 protected:
     void DoCreate() override;
@@ -337,6 +374,10 @@ protected:
     // The pages and panels keep below the menu bar.
     void AdjustClientRect(TRect& Rect) const override;
     void DoShow() override;
+    void KeyDown(std::uint16_t& Key, TShiftState Shift) override;
+    void KeyUp(std::uint16_t& Key, TShiftState Shift) override;
+    void Deactivate() override;
+    void Resize() override;
 
 private:
     void BuildForm();
@@ -372,7 +413,11 @@ private:
     void CheckWizardAfterHistory();
     void Warn(int MessageKey, const QString& Suffix = QString());
     void OpenPageOnConnected();
-    void ActivatePage(TTabSheet* Page);
+    void BuildNavigation();
+    void PageControlMainDrawTab(TPageControl* Control, TCanvas* Canvas, int Tab, const TRect& Rect, bool Active);
+    void PageControlMainChange(TObject* Sender);
+    bool HandleHotKey(std::uint16_t Key, TShiftState Shift);
+    std::optional<QString> AskAdminPasswordDialog();
     // A text of section 10 or 11.
     QString Text(int Section, int Key) const;
     QString WaitReasonText(int Item, std::int32_t& Tag) const;
@@ -412,6 +457,14 @@ private:
     bool FConnectedAtSleep = false;
     std::map<QString, TGaugeDataReg> FSavedGauges;
     TLogindSession* FLogind = nullptr;
+    std::unique_ptr<TPageViews> FPageViews;
+    std::unique_ptr<TSidePanel> FSidePanel;
+    std::unique_ptr<TIdleLayout> FLayout;
+    std::unique_ptr<THotKeys> FHotKeys;
+    std::unique_ptr<TWizardNavigator> FWizard;
+    std::unique_ptr<TFullScreen> FFullScreen;
+    std::unique_ptr<TTabImages> FTabImages;
+    std::unique_ptr<TBluetoothPairing> FBluetooth;
 };
 
 extern TFrmGui* FrmGui;

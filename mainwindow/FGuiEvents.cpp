@@ -5,6 +5,7 @@
 #include "foundation/TModulJezyka.h"
 #include "link/TMorvConnection.h"
 #include "mainwindow/FGui.h"
+#include "mainwindow/TPageViews.h"
 #include "mainwindow/TSettingEditors.h"
 #include "platform/vcl/MessageBoxFlags.h"
 #include "platform/vcl/TComboBox.h"
@@ -76,6 +77,11 @@ void TFrmGui::OnControllerEvent(TControllerEvent Code, std::intptr_t Data, std::
     case ceErrorListsRead:
         CountErrors();
         break;
+    case ceSettingsAvailability:
+        RefreshSettingControls();
+        FPageViews->RefreshTileMenu();
+        UpdateWizardPages();
+        break;
     case ceFirmwareBlockSent:
         pbarAktualizacja->SetPosition(static_cast<int>(FController->UploadPosition()));
         SetMemoByTag(*FLanguageModule, memoInfoBoot, PackTag(10, FirmwareReplacing, 3));
@@ -97,9 +103,6 @@ void TFrmGui::OnControllerEvent(TControllerEvent Code, std::intptr_t Data, std::
         break;
     case cePortOpening:
         menuPolaczRozlaczCaption(true);
-        break;
-    case ceSettingsAvailability:
-        RefreshSettingControls();
         break;
     case ceObdModuleIdentified:
     case ceArchiveObdIdentity:
@@ -199,7 +202,7 @@ void TFrmGui::CountErrors()
                 ++FWarningCount;
         }
     if (PageControlMain->ActivePage() != tbsBledy)
-        PageControlMain->update();
+        PageControlMain->RepaintTabs();
 }
 
 void TFrmGui::OnIdentification(TControllerEvent Code)

@@ -141,13 +141,6 @@ void TFrmGui::OpenPageOnConnected()
     FPendingStartPages = 0;
 }
 
-void TFrmGui::ActivatePage(TTabSheet* Page)
-{
-    if (!Page->TabVisible())
-        return;
-    PageControlMain->SetActivePage(Page);
-}
-
 void TFrmGui::SetFirmwareMode(bool On)
 {
     if (On == FFirmwareMode)

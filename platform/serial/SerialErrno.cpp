@@ -20,6 +20,10 @@ DWORD FromOpen(int Error)
     case ENXIO:
     case ENODEV:
         return ERROR_DEVICE_NOT_CONNECTED;
+    case EBADE:
+        // A bound rfcomm tty whose device lacks our link key ("PIN or key
+        // missing"): the caller pairs the device again.
+        return ERROR_MUTUAL_AUTH_FAILED;
     case ENOMEM:
     case EMFILE:
     case ENFILE:

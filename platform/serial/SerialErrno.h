@@ -6,7 +6,8 @@ namespace SerialErrno {
 
 // Opening: ENOENT → file not found, EACCES/EPERM/EBUSY/EWOULDBLOCK (a lock
 // held by another program) → access denied, ENXIO/ENODEV → device not
-// connected.
+// connected, EBADE (a Bluetooth device without our link key) → mutual
+// authentication failed.
 Win32::DWORD FromOpen(int Error);
 // Transfers and line calls: EIO, ENXIO, ENODEV (the device went away) →
 // access denied, so that a lost device is reported as such; ENOTTY → bad

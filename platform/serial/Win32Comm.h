@@ -82,6 +82,9 @@ constexpr DWORD ERROR_OPERATION_ABORTED = 995;
 constexpr DWORD ERROR_IO_PENDING = 997;
 constexpr DWORD ERROR_PROCESS_ABORTED = 1067;
 constexpr DWORD ERROR_DEVICE_NOT_CONNECTED = 1167;
+// The remote side would not authenticate us: a Bluetooth device that has no
+// link key for this machine, which pairing again mends.
+constexpr DWORD ERROR_MUTUAL_AUTH_FAILED = 1397;
 constexpr DWORD ERROR_GEN_FAILURE = 31;
 
 // Line events.

@@ -237,6 +237,10 @@ bool TForm::OfferKey(QKeyEvent* Key)
     std::uint16_t code = VirtualKeys::FromQtKey(Key->key());
     if (code == 0)
         return false;
+    // A held key repeats its presses only; the system's repeated releases
+    // between them are not the key going up.
+    if (Key->type() == QEvent::KeyRelease && Key->isAutoRepeat())
+        return false;
     const TShiftState shift = TShiftState::FromQt(Key->modifiers());
     if (Key->type() == QEvent::KeyPress)
         KeyDown(code, shift);

@@ -1,17 +1,32 @@
 #include "platform/vcl/TPageControl.h"
 
+#include "platform/vcl/TTabRow.h"
 #include "platform/vcl/TTabSheet.h"
-
-#include <QTabBar>
 
 #include <algorithm>
 
-TPageControl::TPageControl(TComponent* AOwner) : TWinControl(AOwner), FTabBar(new QTabBar(this))
+TPageControl::TPageControl(TComponent* AOwner) : TWinControl(AOwner), FTabBar(new TTabRow(this))
 {
     FTabBar->setDrawBase(true);
     FTabBar->setExpanding(false);
     connect(FTabBar, &QTabBar::tabBarClicked, this, &TPageControl::TabClicked);
     resize(289, 193);
+}
+
+QTabBar* TPageControl::TabBar() const
+{
+    return FTabBar;
+}
+
+void TPageControl::SetOwnerDraw(bool Value)
+{
+    FOwnerDraw = Value;
+    RepaintTabs();
+}
+
+void TPageControl::RepaintTabs()
+{
+    FTabBar->update();
 }
 
 int TPageControl::IndexOfPage(const TTabSheet* Page) const
@@ -82,6 +97,13 @@ void TPageControl::TabClicked(int Tab)
         if (page->TabVisible() && ++visible == Tab) {
             if (page == FActivePage)
                 return;
+            bool allowed = true;
+            if (OnChanging)
+                OnChanging(this, allowed);
+            if (!allowed) {
+                UpdateTabs();
+                return;
+            }
             FActivePage = page;
             UpdateTabs();
             if (OnChange)

@@ -1,11 +1,21 @@
 #pragma once
 #include "platform/vcl/TNotifyEvent.h"
+#include "platform/vcl/TRect.h"
 #include "platform/vcl/TWinControl.h"
 
 #include <vector>
 
 class QTabBar;
+class TCanvas;
+class TPageControl;
+class TTabRow;
 class TTabSheet;
+
+// Asked before a tab click changes the page; AllowChange false keeps it.
+using TTabChangingEvent = TClosure<void(TObject* Sender, bool& AllowChange)>;
+// Paints tab TabIndex (counted among the visible tabs) into Rect of the tab row.
+using TDrawTabEvent
+    = TClosure<void(TPageControl* Control, TCanvas* Canvas, int TabIndex, const TRect& Rect, bool Active)>;
 
 // Pages with a row of tabs above them; only the active page shows. A page
 // whose tab is hidden keeps its index but gets no tab and cannot be active.
@@ -22,9 +32,17 @@ public:
     void SetActivePage(TTabSheet* Page);
     int ActivePageIndex() const;
     // The tab row: its tab n is the n-th page with a visible tab.
-    QTabBar* TabBar() const { return FTabBar; }
+    QTabBar* TabBar() const;
+
+    // Owner drawn: every tab is painted by OnDrawTab instead of the style.
+    bool OwnerDraw() const { return FOwnerDraw; }
+    void SetOwnerDraw(bool Value);
+    // Repaints the tab row, as a change of the tabs' colours needs.
+    void RepaintTabs();
 
     TNotifyEvent OnChange;
+    TTabChangingEvent OnChanging;
+    TDrawTabEvent OnDrawTab;
 
     // Called by the pages.
     void InsertPage(TTabSheet* Page);
@@ -38,8 +56,9 @@ private:
     void TabClicked(int Tab);
     void PlacePages();
 
-    QTabBar* FTabBar;
+    TTabRow* FTabBar;
     std::vector<TTabSheet*> FPages;
     TTabSheet* FActivePage = nullptr;
     bool FUpdatingTabs = false;
+    bool FOwnerDraw = false;
 };

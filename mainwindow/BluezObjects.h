@@ -1,0 +1,32 @@
+#pragma once
+#include <QDBusConnection>
+#include <QList>
+#include <QMap>
+#include <QVariantMap>
+
+// What BlueZ's object manager lists, and the few questions the pairing asks
+// of it. Every call gives up after TimeoutMs.
+namespace BluezObjects {
+
+struct TObject {
+    QString Path;
+    // Interface name -> its properties.
+    QMap<QString, QVariantMap> Interfaces;
+};
+
+// The class of device of the Bluetooth serial modules the program pairs.
+constexpr quint32 SerialModuleClass = 0x1F00;
+
+QList<TObject> All(const QDBusConnection& Bus, int TimeoutMs);
+// The first adapter's path; empty without one.
+QString FirstAdapter(const QList<TObject>& Objects);
+// The unpaired devices of the adapter whose class is exactly a serial module's.
+QStringList UnpairedModules(const QList<TObject>& Objects, const QString& Adapter);
+// The path of the device with that address; empty when BlueZ has none.
+QString DeviceByAddress(const QList<TObject>& Objects, quint64 Address);
+
+QDBusMessage Call(const QString& Path, const QString& Interface, const QString& Method);
+// Sets the device's Trusted property (asynchronously).
+void Trust(const QDBusConnection& Bus, const QString& Device);
+
+} // namespace BluezObjects

@@ -1,0 +1,306 @@
+// Page navigation, the tab colours, the side panel, the layout on idle, the
+// wizard's way through its pages, full screen and the hot keys.
+#include "controller/TSterownik.h"
+#include "controls/TMyButton.h"
+#include "link/TMorvConnection.h"
+#include "mainwindow/FGui.h"
+#include "mainwindow/TAdminPassword.h"
+#include "mainwindow/TBluetoothPairing.h"
+#include "mainwindow/TFullScreen.h"
+#include "mainwindow/THotKeys.h"
+#include "mainwindow/TIdleLayout.h"
+#include "mainwindow/TPageViews.h"
+#include "mainwindow/TSidePanel.h"
+#include "mainwindow/TTabColour.h"
+#include "mainwindow/TTabImages.h"
+#include "mainwindow/TTabPainter.h"
+#include "mainwindow/TTileMenu.h"
+#include "mainwindow/TWizardNavigator.h"
+#include "pages/TFrmAdminPass.h"
+#include "platform/vcl/MessageBoxFlags.h"
+#include "platform/vcl/TCustomGridPanel.h"
+#include "platform/vcl/TCustomPanel.h"
+#include "platform/vcl/TEdit.h"
+#include "platform/vcl/TMenuItem.h"
+#include "platform/vcl/TPageControl.h"
+#include "platform/vcl/TTabSheet.h"
+#include "platform/vcl/VirtualKeys.h"
+
+#include <QTabBar>
+
+namespace {
+
+constexpr std::uint16_t VK_F9 = VK_F1 + 8;
+// Where the model refreshes a page by itself: the vehicle page and the errors.
+constexpr std::int32_t VehiclePageRefresh = 2;
+constexpr std::int32_t ErrorsPageRefresh = 1;
+// Section 11's message that no controller answers.
+constexpr int NotConnectedMessage = 25;
+// The OBD module's setting that holds its protocol address.
+constexpr std::size_t ObdProtocolAddress = 192;
+// Adaptation by maps; the wizard's adaptation page follows its availability.
+constexpr std::size_t AdaptationSetting = 184;
+
+bool ExactlyAlt(TShiftState Shift)
+{
+    return Shift.Contains(ssAlt) && !Shift.Contains(ssCtrl) && !Shift.Contains(ssShift);
+}
+
+} // namespace
+
+void TFrmGui::BuildNavigation()
+{
+    FLayout = std::make_unique<TIdleLayout>([this] { AdjustLayoutOnIdle(); });
+    FHotKeys = std::make_unique<THotKeys>();
+    FWizard = std::make_unique<TWizardNavigator>();
+    FFullScreen = std::make_unique<TFullScreen>(this);
+    FPageViews = std::make_unique<TPageViews>(this, PageControlMain, pnlGlowny);
+    FTabImages = std::make_unique<TTabImages>(this);
+    FPageViews->SetImageLists({ FTabImages->TabLists().begin(), FTabImages->TabLists().end() });
+    for (int index = 0; index < PageControlMain->PageCount(); ++index)
+        PageControlMain->Pages(index)->SetImageIndex(index);
+    FPageViews->ChangesLocked = [this] { return FController->Calibration.Calibrating; };
+    FPageViews->PageShown = [this](TTabSheet* Page, bool WasActive) {
+        if (WasActive)
+            RealignGridPanels(Page);
+        else
+            HandlePageShown(Page);
+        pnlBoczny->SetVisible(true);
+    };
+    FSidePanel = std::make_unique<TSidePanel>(pnlBoczny, pnlPokazUkryjPanelBoczny);
+    FSidePanel->LayoutRequested = [this] { RequestLayout(); };
+    ToggleSidePanel();
+    PageControlMain->SetOwnerDraw(true);
+    PageControlMain->OnDrawTab = TDrawTabEvent(this, &TFrmGui::PageControlMainDrawTab);
+    PageControlMain->OnChange = TNotifyEvent(this, &TFrmGui::PageControlMainChange);
+    PageControlMain->OnChanging = TTabChangingEvent(FPageViews.get(), &TPageViews::ChangingTab);
+    menuFullScreenView->OnClick = TNotifyEvent(this, &TFrmGui::menuFullScreenViewClick);
+    AskAdminPassword = [this] { return AskAdminPasswordDialog(); };
+    FPageViews->RefreshTileMenu();
+    FBluetooth = std::make_unique<TBluetoothPairing>(QDBusConnection::systemBus());
+}
+
+bool TFrmGui::ActivatePage(TTabSheet* Page)
+{
+    return FPageViews->ActivatePage(Page);
+}
+
+bool TFrmGui::IsPageActive(const TTabSheet* Page) const
+{
+    return FPageViews->IsPageActive(Page);
+}
+
+void TFrmGui::PageControlMainChange(TObject*)
+{
+    if (TTabSheet* page = PageControlMain->ActivePage())
+        HandlePageShown(page);
+}
+
+void TFrmGui::HandlePageShown(TTabSheet* Page)
+{
+    if (!FController->ArchiveMode()) {
+        FController->SetPageRefresh(Page == tbsInformacjeAuta ? VehiclePageRefresh
+                : Page == tbsBledy                            ? ErrorsPageRefresh
+                                                              : 0);
+        FController->SetCalibrationDataRequest(Page == tbsKalibracja || Page == tbsWizard);
+    }
+    RealignGridPanels(Page);
+    RequestLayout();
+}
+
+void TFrmGui::RealignGridPanels(TWinControl* Control)
+{
+    if (auto* grid = dynamic_cast<TCustomGridPanel*>(Control))
+        grid->Realign();
+    for (int index = 0; index < Control->ControlCount(); ++index)
+        if (auto* windowed = dynamic_cast<TWinControl*>(Control->Controls(index)))
+            RealignGridPanels(windowed);
+}
+
+TColor TFrmGui::PageTabColour(const TTabSheet* Page, bool Active) const
+{
+    const TSterownik& model = *FController;
+    TTabColour::TState state;
+    state.ErrorCount = FErrorCount;
+    state.WarningCount = FWarningCount;
+    state.ObdInBootLoader = model.ObdType() == 2 && model.ObdModuleBootByte() != 0 && model.ObdModuleBootByte() != 255;
+    state.ObdErrorFlags = model.ObdErrorFlags;
+    state.ObdProtocolAddress = model.ObdModuleSettings[ObdProtocolAddress];
+    state.ObdLinkState = model.ObdLinkState;
+    const TTabColour::TKind kind = Page == tbsBledy ? TTabColour::tkErrors
+        : Page == tbsOBD                            ? TTabColour::tkObd
+                                                    : TTabColour::tkOther;
+    return TTabColour::Of(kind, Active, state, PageControlMain->Color());
+}
+
+void TFrmGui::PageControlMainDrawTab(TPageControl* Control, TCanvas* Canvas, int Tab, const TRect& Rect, bool Active)
+{
+    const int index = TPageViews::TabToPageIndex(Control, Tab);
+    if (index < 0 || index >= Control->PageCount())
+        return;
+    const TTabSheet* page = Control->Pages(index);
+    QTabBar* row = Control->TabBar();
+    TTabPainter::DrawPageTab(Canvas, row->width(), row->height(), PageTabColour(page, Active), Control->Color(),
+        page->Caption(), Active, Active && row->hasFocus(), Rect);
+}
+
+void TFrmGui::RequestLayout()
+{
+    FLayout->Request();
+}
+
+bool TFrmGui::LayoutPending() const
+{
+    return FLayout->Pending();
+}
+
+void TFrmGui::Resize()
+{
+    RequestLayout();
+    TForm::Resize();
+}
+
+void TFrmGui::AdjustLayoutOnIdle()
+{
+    FSidePanel->Fit(contentsRect().width());
+    const QRect area = pnlGlowny->contentsRect();
+    const int height = TIdleLayout::BaseFontHeight(area.width(), area.height());
+    pnlGlowny->Font()->SetHeight(height);
+    for (TEdit* edit :
+        { edtInfoNazwaSterownika, edtInfWersjaFirmware, edtInfoNumerSeryjny, edtInfoBWersjaOprogramowania,
+            edtInfoCzasPracyBenzyna, edtInfoCzasPracyGaz, edtImieNazwisko, edtEmail, edtTelefon })
+        if (!edit->ParentFont())
+            edit->Font()->SetHeight(height);
+    FPageViews->FitButtons();
+    RealignGridPanels(pnlGlowny);
+}
+
+void TFrmGui::ToggleSidePanel()
+{
+    FSidePanel->Toggle(contentsRect().width());
+}
+
+void TFrmGui::ShowWizardPage(int Page, int Direction)
+{
+    FWizard->Show(Page, Direction);
+    RequestLayout();
+}
+
+void TFrmGui::UpdateWizardPages()
+{
+    const std::vector<TNastawa>& settings = FController->Nastawy;
+    const bool adaptation = settings.size() > AdaptationSetting && settings[AdaptationSetting].Enabled;
+    FWizard->SetEnabled(TWizardNavigator::AdaptationPage, adaptation);
+    ShowWizardPage(FWizard->Page(), 0);
+}
+
+bool TFrmGui::FullScreen() const
+{
+    return FFullScreen->On();
+}
+
+void TFrmGui::menuFullScreenViewClick(TObject*)
+{
+    const bool on = menuFullScreenView->Checked();
+    FFullScreen->Set(on);
+    FPageViews->SetTileView(on);
+    RequestLayout();
+}
+
+bool TFrmGui::RequireControllerOnline(TWinControl*)
+{
+    if (FController->Identified())
+        return true;
+    Warn(NotConnectedMessage);
+    return false;
+}
+
+bool TFrmGui::RequireConnection(TWinControl*)
+{
+    if (MorvConnection1->IsValid())
+        return true;
+    Warn(NotConnectedMessage);
+    return false;
+}
+
+void TFrmGui::EnterAdminMode()
+{
+    menuAdministracja->SetVisible(true);
+}
+
+std::optional<QString> TFrmGui::AskAdminPasswordDialog()
+{
+    TFrmAdminPass prompt(this);
+    if (prompt.Ask() != IDOK)
+        return std::nullopt;
+    return prompt.Edit1->Text();
+}
+
+void TFrmGui::KeyDown(std::uint16_t& Key, TShiftState Shift)
+{
+    if (FHotKeys->Press(Key))
+        HandleHotKey(Key, Shift);
+    TForm::KeyDown(Key, Shift);
+}
+
+void TFrmGui::KeyUp(std::uint16_t& Key, TShiftState Shift)
+{
+    FHotKeys->Release(Key);
+    TForm::KeyUp(Key, Shift);
+}
+
+void TFrmGui::Deactivate()
+{
+    FHotKeys->Clear();
+    TForm::Deactivate();
+}
+
+bool TFrmGui::HandleHotKey(std::uint16_t Key, TShiftState Shift)
+{
+    if (ExactlyAlt(Shift)) {
+        if (Key == VK_F9) {
+            const std::optional<QString> typed = AskAdminPassword();
+            if (typed && TAdminPassword::Matches(*typed))
+                EnterAdminMode();
+            return true;
+        }
+        if (IsPageActive(tbsWizard) && Key == VK_LEFT && FWizard->Page() >= 1) {
+            ShowWizardPage(FWizard->Page(), -1);
+            return true;
+        }
+        // On the calibration page Next would start the calibration: the key
+        // leaves that to the page's own button.
+        if (IsPageActive(tbsWizard) && Key == VK_RIGHT && FWizard->Page() < TWizardNavigator::FinalPage
+            && !FController->Calibration.Calibrating && !FWizard->NextStartsCalibration()) {
+            ShowWizardPage(FWizard->Page(), +1);
+            return true;
+        }
+        return false;
+    }
+    if (Shift.Contains(ssCtrl) && !Shift.Contains(ssAlt) && !IsPageActive(tbsOscyloskop)) {
+        if (Key == 'O') {
+            FController->OpenSettingsArchive();
+            return true;
+        }
+        if (Key == 'S') {
+            FController->SaveSettingsArchive();
+            return true;
+        }
+    }
+    if (FFirmwareMode || FConnectingMode)
+        return false;
+    if (Key == VK_F1) {
+        if (RequireControllerOnline())
+            FController->RequestFuelSwitchWhenIdle();
+        return true;
+    }
+    const std::uint32_t code = THotKeys::Code(Key, Shift);
+    TTabSheet* const pages[TProgramOptions::HotKeyCount]
+        = { tbsWizard, tbsInformacjeAuta, tbsTrybZaawansowany, tbsKalibracja, tbsMapa, tbsOscyloskop, tbsBledy, tbsOBD,
+              tbsSterownikInformacje, tbsFirmware, tbsCentralkaCyfrowa };
+    for (int index = 0; index < TProgramOptions::HotKeyCount; ++index)
+        if (static_cast<std::uint32_t>(FProgramOptions.HotKeys[static_cast<std::size_t>(index)]) == code && code != 0
+            && ActivatePage(pages[index]))
+            return true;
+    return false;
+}

@@ -1,0 +1,104 @@
+#include "mainwindow/TBluetoothPairing.h"
+
+#include "link/TCommPortInfo.h"
+#include "mainwindow/BluezObjects.h"
+#include "mainwindow/TBluezAgent.h"
+#include "platform/devices/RfcommLinks.h"
+
+#include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+
+TBluetoothPairing::TBluetoothPairing(const QDBusConnection& Bus, QObject* Parent)
+    : QObject(Parent)
+    , FBus(Bus)
+    , FAgent(new TBluezAgent(QString::fromLatin1(Pin), this))
+{
+}
+
+TBluetoothPairing::~TBluetoothPairing()
+{
+    FSearch.reset();
+    if (FAgentRegistered)
+        FBus.unregisterObject(QString::fromLatin1(TBluezAgent::Path));
+}
+
+bool TBluetoothPairing::RegisterAgent()
+{
+    if (FAgentRegistered)
+        return true;
+    if (!FBus.isConnected()
+        || !FBus.registerObject(QString::fromLatin1(TBluezAgent::Path), FAgent, QDBusConnection::ExportAllSlots))
+        return false;
+    FAgentRegistered = true;
+    QDBusMessage registration = BluezObjects::Call(QStringLiteral("/org/bluez"),
+        QStringLiteral("org.bluez.AgentManager1"), QStringLiteral("RegisterAgent"));
+    registration << QVariant::fromValue(QDBusObjectPath(QString::fromLatin1(TBluezAgent::Path)))
+                 << QStringLiteral("KeyboardDisplay");
+    FBus.asyncCall(registration, Times.CallMs);
+    return true;
+}
+
+bool TBluetoothPairing::Searching() const
+{
+    return FSearch && !FSearch->Finished();
+}
+
+void TBluetoothPairing::Start(bool Enabled)
+{
+    if (FSearch && FSearch->Finished())
+        FSearch.reset();
+    if (!Enabled || FSearch || !RegisterAgent())
+        return;
+    FSearch = std::make_unique<TBlueToothPortsInstall>(FBus, Times, [this] { emit SearchFinished(); });
+    ++FSearchesStarted;
+    FSearch->Start();
+}
+
+void TBluetoothPairing::Stop()
+{
+    if (FSearch)
+        FSearch->Stop();
+}
+
+void TBluetoothPairing::PairPortByName(const QString& Name, const std::vector<TCommEnumerator::TCommPortInfo>& Ports)
+{
+    if (Name.isEmpty())
+        return;
+    for (const TCommEnumerator::TCommPortInfo& port : Ports)
+        if (port.BluetoothAddress != 0 && port.Name == Name) {
+            PairDevice(port.BluetoothAddress);
+            return;
+        }
+}
+
+void TBluetoothPairing::PairDevice(quint64 Address)
+{
+    if (Address == 0 || !RegisterAgent())
+        return;
+    const QString device = BluezObjects::DeviceByAddress(BluezObjects::All(FBus, Times.CallMs), Address);
+    if (device.isEmpty())
+        return;
+    // Never awaited here: our agent answers in this thread.
+    auto* watcher = new QDBusPendingCallWatcher(
+        FBus.asyncCall(BluezObjects::Call(device, QStringLiteral("org.bluez.Device1"), QStringLiteral("Pair")),
+            Times.PairMs),
+        this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, device](QDBusPendingCallWatcher* Call) {
+        const bool paired = !Call->isError();
+        if (paired)
+            BluezObjects::Trust(FBus, device);
+        Call->deleteLater();
+        emit DevicePaired(device, paired);
+    });
+}
+
+std::vector<TCommEnumerator::TCommPortInfo> TBluetoothPairing::BoundRfcommPorts()
+{
+    std::vector<TCommEnumerator::TCommPortInfo> ports;
+    const QMap<int, quint64> links = RfcommLinks::RemoteAddresses();
+    for (auto link = links.begin(); link != links.end(); ++link) {
+        ports.emplace_back(QStringLiteral("/dev/rfcomm%1").arg(link.key()));
+        ports.back().BluetoothAddress = link.value();
+    }
+    return ports;
+}

@@ -1,0 +1,60 @@
+#pragma once
+#include "mainwindow/TBlueToothPortsInstall.h"
+
+#include <QDBusConnection>
+#include <QObject>
+
+#include <memory>
+#include <vector>
+
+class TBluezAgent;
+namespace TCommEnumerator {
+struct TCommPortInfo;
+}
+
+// Pairing of Bluetooth serial modules through BlueZ: the background search
+// (at most one at a time) and the pairing of one device the user connects
+// through. Both go through our own agent, which answers the modules' PIN.
+// Without a bus or BlueZ nothing happens, and no call waits longer than its
+// time limit.
+class TBluetoothPairing : public QObject {
+    Q_OBJECT
+public:
+    // The PIN the serial modules expect, and how long a search listens.
+    static constexpr const char* Pin = "1234";
+    static constexpr TBlueToothPortsInstall::TTimes DefaultTimes{ 12000, 3000, 30000 };
+
+    explicit TBluetoothPairing(const QDBusConnection& Bus, QObject* Parent = nullptr);
+    ~TBluetoothPairing() override;
+
+    TBlueToothPortsInstall::TTimes Times = DefaultTimes;
+
+    // Starts a search when Enabled and none runs (a finished one is freed).
+    void Start(bool Enabled);
+    // Ends the search's discovery and asks it to stop.
+    void Stop();
+    // A search object exists and has not finished.
+    bool Searching() const;
+    TBlueToothPortsInstall* Search() const { return FSearch.get(); }
+    // Pairs the device of the first listed port with that name and a
+    // Bluetooth address; asynchronous, the device is trusted once paired.
+    void PairPortByName(const QString& Name, const std::vector<TCommEnumerator::TCommPortInfo>& Ports);
+    void PairDevice(quint64 Address);
+    // The kernel's bound rfcomm ttys as ports with their devices' addresses.
+    static std::vector<TCommEnumerator::TCommPortInfo> BoundRfcommPorts();
+    const TBluezAgent* Agent() const { return FAgent; }
+    int SearchesStarted() const { return FSearchesStarted; }
+
+Q_SIGNALS:
+    void SearchFinished();
+    void DevicePaired(const QString& Device, bool Paired);
+
+private:
+    bool RegisterAgent();
+
+    QDBusConnection FBus;
+    TBluezAgent* FAgent = nullptr;
+    bool FAgentRegistered = false;
+    std::unique_ptr<TBlueToothPortsInstall> FSearch;
+    int FSearchesStarted = 0;
+};

@@ -1,0 +1,44 @@
+#include "mainwindow/TSidePanel.h"
+
+#include "platform/vcl/TCustomPanel.h"
+#include "platform/vcl/TWindowUpdateLock.h"
+
+TSidePanel::TSidePanel(TPanel* Panel, TPanel* Toggle) : FPanel(Panel), FToggle(Toggle)
+{
+    FToggle->OnClick = TNotifyEvent(this, &TSidePanel::ToggleClick);
+}
+
+int TSidePanel::Width(int ClientWidth, bool Shown) const
+{
+    return Shown ? ClientWidth * 17 / 60 : FToggle->Width();
+}
+
+void TSidePanel::ToggleClick(TObject*)
+{
+    Toggle(FPanel->Parent() ? FPanel->Parent()->contentsRect().width() : FPanel->Width());
+}
+
+void TSidePanel::Toggle(int ClientWidth)
+{
+    {
+        TWindowUpdateLock lock(FPanel);
+        FToggle->SetCaption(FHidden ? QStringLiteral("<") : QStringLiteral(">"));
+        SetPanelWidth(Width(ClientWidth, FHidden));
+        for (int index = 0; index < FPanel->ControlCount(); ++index)
+            if (TControl* child = FPanel->Controls(index); child != FToggle)
+                child->SetVisible(FHidden);
+        FHidden = !FHidden;
+    }
+    if (LayoutRequested)
+        LayoutRequested();
+}
+
+void TSidePanel::Fit(int ClientWidth)
+{
+    SetPanelWidth(Width(ClientWidth, !FHidden));
+}
+
+void TSidePanel::SetPanelWidth(int Value)
+{
+    FPanel->SetBounds(FPanel->Left(), FPanel->Top(), Value, FPanel->Height());
+}

@@ -1,0 +1,27 @@
+#include "platform/vcl/TTabRow.h"
+
+#include "platform/vcl/TCanvas.h"
+#include "platform/vcl/TPageControl.h"
+
+#include <QPainter>
+
+TTabRow::TTabRow(TPageControl* Control) : QTabBar(Control), FControl(Control)
+{
+}
+
+void TTabRow::paintEvent(QPaintEvent* Event)
+{
+    if (!FControl->OwnerDraw() || !FControl->OnDrawTab) {
+        QTabBar::paintEvent(Event);
+        return;
+    }
+    QPainter painter(this);
+    TCanvas canvas;
+    canvas.SetHandle(&painter);
+    for (int tab = 0; tab < count(); ++tab) {
+        const QRect area = tabRect(tab);
+        const TRect rect{ area.left(), area.top(), area.right() + 1, area.bottom() + 1 };
+        FControl->OnDrawTab(FControl, &canvas, tab, rect, tab == currentIndex());
+    }
+    canvas.SetHandle(nullptr);
+}

@@ -1,0 +1,222 @@
+// The search for Bluetooth serial modules and their pairing, against a
+// mocked BlueZ on a bus of the test's own. Skipped where dbus-daemon or
+// python3-dbusmock is missing.
+#include "link/TCommPortInfo.h"
+#include "mainwindow/TBluetoothPairing.h"
+#include "mainwindow/TBluezAgent.h"
+
+#include <QDBusArgument>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Python = QStringLiteral("/usr/bin/python3");
+const QString MockInterface = QStringLiteral("org.freedesktop.DBus.Mock");
+const QString BluezMockInterface = QStringLiteral("org.bluez.Mock");
+const QString Device1 = QStringLiteral("org.bluez.Device1");
+constexpr quint32 ModuleClass = 0x1F00;
+
+class BluetoothPairing : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+        if (daemon.isEmpty()
+            || QProcess::execute(Python, { QStringLiteral("-c"), QStringLiteral("import dbusmock") }) != 0)
+            GTEST_SKIP() << "no dbus-daemon or python3-dbusmock";
+        Daemon.start(daemon,
+            { QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1") });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Daemon.canReadLine(); }, 20000));
+        const QString address = QString::fromLatin1(Daemon.readLine()).trimmed();
+        static int connections = 0;
+        ConnectionName = QStringLiteral("pelm-bluez-%1").arg(++connections);
+        Bus = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, ConnectionName));
+        ASSERT_TRUE(Bus->isConnected());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
+        environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), address);
+        Mock.setProcessEnvironment(environment);
+        Mock.start(Python,
+            { QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--template"),
+                QStringLiteral("bluez5") });
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return Bus->interface()->isServiceRegistered(QStringLiteral("org.bluez")).value(); }, 30000));
+        Adapter = Call(QStringLiteral("/"), BluezMockInterface, QStringLiteral("AddAdapter"),
+            { QStringLiteral("hci0"), QStringLiteral("pelm") })
+                      .arguments()
+                      .value(0)
+                      .toString();
+        ASSERT_EQ(Adapter, QStringLiteral("/org/bluez/hci0"));
+        // The mocked adapter discovers only once it has a discovery filter.
+        Call(Adapter, QStringLiteral("org.bluez.Adapter1"), QStringLiteral("SetDiscoveryFilter"), { QVariantMap() });
+        Pairing = std::make_unique<TBluetoothPairing>(*Bus);
+    }
+    void TearDown() override
+    {
+        Pairing.reset();
+        Mock.terminate();
+        Mock.waitForFinished(20000);
+        Daemon.terminate();
+        Daemon.waitForFinished(20000);
+        if (Bus)
+            QDBusConnection::disconnectFromBus(ConnectionName);
+    }
+
+    QDBusMessage Call(const QString& Path, const QString& Interface, const QString& Method,
+        const QVariantList& Arguments = {})
+    {
+        QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.bluez"), Path, Interface, Method);
+        call.setArguments(Arguments);
+        const QDBusMessage reply = Bus->call(call, QDBus::Block, 20000);
+        EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+        return reply;
+    }
+    // A device near the adapter; its Pair asks our agent for the PIN and
+    // pairs only with the right one.
+    QString AddDevice(const QString& Address, quint32 Class, bool Paired)
+    {
+        const QString path = Call(QStringLiteral("/"), BluezMockInterface, QStringLiteral("AddDevice"),
+            { QStringLiteral("hci0"), Address, QStringLiteral("module") })
+                                 .arguments()
+                                 .value(0)
+                                 .toString();
+        Call(path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"),
+            { Device1, QStringLiteral("Class"), QVariant::fromValue(QDBusVariant(QVariant::fromValue(Class))) });
+        if (Paired)
+            Call(path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"),
+                { Device1, QStringLiteral("Paired"), QVariant::fromValue(QDBusVariant(true)) });
+        const QString pair = QStringLiteral(
+            "import dbus\n"
+            "agent = dbus.Interface(self.connection.get_object('%1', '%2'), 'org.bluez.Agent1')\n"
+            "if agent.RequestPinCode(dbus.ObjectPath(self.path)) != '%3':\n"
+            "    raise dbus.exceptions.DBusException('wrong PIN', name='org.bluez.Error.AuthenticationFailed')\n"
+            "self.props['org.bluez.Device1']['Paired'] = dbus.Boolean(True, variant_level=1)\n")
+                                 .arg(Bus->baseService(), QString::fromLatin1(TBluezAgent::Path),
+                                     QString::fromLatin1(TBluetoothPairing::Pin));
+        Call(path, MockInterface, QStringLiteral("AddMethod"),
+            { Device1, QStringLiteral("Pair"), QString(), QString(), pair });
+        return path;
+    }
+    int Calls(const QString& Path, const QString& Method)
+    {
+        const QDBusMessage reply = Call(Path, MockInterface, QStringLiteral("GetMethodCalls"), { Method });
+        const QDBusArgument calls = reply.arguments().value(0).value<QDBusArgument>();
+        int count = 0;
+        calls.beginArray();
+        while (!calls.atEnd()) {
+            quint64 time = 0;
+            QVariantList arguments;
+            calls.beginStructure();
+            calls >> time >> arguments;
+            calls.endStructure();
+            ++count;
+        }
+        calls.endArray();
+        return count;
+    }
+    bool Property(const QString& Path, const QString& Name)
+    {
+        const QDBusMessage reply
+            = Call(Path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"), { Device1, Name });
+        return reply.arguments().value(0).value<QDBusVariant>().variant().toBool();
+    }
+
+    QProcess Daemon;
+    QProcess Mock;
+    QString ConnectionName;
+    std::unique_ptr<QDBusConnection> Bus;
+    QString Adapter;
+    std::unique_ptr<TBluetoothPairing> Pairing;
+};
+
+TEST_F(BluetoothPairing, ASearchPairsOnlyNewSerialModules)
+{
+    const QString module = AddDevice(QStringLiteral("00:11:22:33:44:01"), ModuleClass, false);
+    const QString phone = AddDevice(QStringLiteral("00:11:22:33:44:02"), ModuleClass | 0x0C, false);
+    const QString known = AddDevice(QStringLiteral("00:11:22:33:44:03"), ModuleClass, true);
+    Pairing->Times.DiscoveryMs = 300;
+    Pairing->Start(true);
+    Pairing->Start(true);
+    EXPECT_EQ(Pairing->SearchesStarted(), 1) << "a second start while one runs is ignored";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Pairing->Searching(); }, 60000));
+
+    EXPECT_EQ(Calls(Adapter, QStringLiteral("StartDiscovery")), 1);
+    EXPECT_EQ(Calls(Adapter, QStringLiteral("StopDiscovery")), 1);
+    EXPECT_EQ(Calls(module, QStringLiteral("Pair")), 1);
+    EXPECT_TRUE(Property(module, QStringLiteral("Paired")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Property(module, QStringLiteral("Trusted")); }, 20000));
+    EXPECT_EQ(Calls(phone, QStringLiteral("Pair")), 0) << "another class of device";
+    EXPECT_EQ(Calls(known, QStringLiteral("Pair")), 0) << "paired already";
+    EXPECT_EQ(Pairing->Agent()->PinRequests(), 1);
+
+    // A finished search is freed by the next start.
+    Pairing->Start(true);
+    EXPECT_EQ(Pairing->SearchesStarted(), 2);
+    Pairing->Stop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Pairing->Searching(); }, 60000));
+}
+
+TEST_F(BluetoothPairing, StoppingEndsTheDiscoveryAtOnce)
+{
+    const QString module = AddDevice(QStringLiteral("00:11:22:33:44:01"), ModuleClass, false);
+    Pairing->Times.DiscoveryMs = 600000;
+    QSignalSpy finished(Pairing.get(), &TBluetoothPairing::SearchFinished);
+    Pairing->Start(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Pairing->Search()->Discovering(); }, 30000));
+    Pairing->Stop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Pairing->Searching(); }, 30000)) << "long before the discovery time";
+    EXPECT_EQ(finished.count(), 1) << "handed over to the main thread last";
+    EXPECT_EQ(Calls(Adapter, QStringLiteral("StopDiscovery")), 1);
+    EXPECT_EQ(Calls(module, QStringLiteral("Pair")), 0);
+}
+
+TEST_F(BluetoothPairing, OffStartsNothing)
+{
+    Pairing->Start(false);
+    EXPECT_EQ(Pairing->Search(), nullptr);
+    EXPECT_EQ(Pairing->SearchesStarted(), 0);
+    EXPECT_EQ(Calls(Adapter, QStringLiteral("StartDiscovery")), 0);
+}
+
+TEST_F(BluetoothPairing, APortIsPairedInTheMainThreadWithoutWaitingForIt)
+{
+    const QString module = AddDevice(QStringLiteral("00:11:22:33:44:01"), ModuleClass, true);
+    Call(module, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"),
+        { Device1, QStringLiteral("Paired"), QVariant::fromValue(QDBusVariant(false)) });
+    std::vector<TCommEnumerator::TCommPortInfo> ports(3);
+    ports[0].Name = QStringLiteral("/dev/rfcomm0");
+    ports[1].Name = QStringLiteral("/dev/rfcomm1");
+    ports[1].BluetoothAddress = 0x001122334401;
+    ports[2].Name = QStringLiteral("/dev/rfcomm0");
+    ports[2].BluetoothAddress = 0x001122334401;
+    QSignalSpy paired(Pairing.get(), &TBluetoothPairing::DevicePaired);
+    Pairing->PairPortByName(QStringLiteral("/dev/rfcomm2"), ports);
+    Pairing->PairPortByName(QString(), ports);
+    EXPECT_EQ(paired.count(), 0);
+    EXPECT_EQ(Calls(module, QStringLiteral("Pair")), 0) << "no port of that name with an address";
+
+    // Our agent answers the PIN in this thread while the pairing runs.
+    Pairing->PairPortByName(QStringLiteral("/dev/rfcomm0"), ports);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paired.count() == 1; }, 30000));
+    EXPECT_TRUE(paired.at(0).at(1).toBool());
+    EXPECT_EQ(paired.at(0).at(0).toString(), module);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Property(module, QStringLiteral("Trusted")); }, 20000));
+}
+
+TEST(BluetoothPairingWithoutBus, DoesNothing)
+{
+    TBluetoothPairing pairing(QDBusConnection(QStringLiteral("no such bus")));
+    pairing.Start(true);
+    EXPECT_EQ(pairing.Search(), nullptr);
+    pairing.PairDevice(0x001122334401);
+    pairing.Stop();
+}
+
+} // namespace

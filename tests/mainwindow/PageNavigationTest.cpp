@@ -1,0 +1,275 @@
+// Pages by tabs, tiles and hot keys; the side panel, the layout on idle, the
+// tab colours on screen and the administrator's key.
+#include "controller/TSterownik.h"
+#include "controls/TMyButton.h"
+#include "mainwindow/THotKeys.h"
+#include "mainwindow/TPageViews.h"
+#include "mainwindow/TSidePanel.h"
+#include "mainwindow/TTileMenu.h"
+#include "mainwindow/TWizardNavigator.h"
+#include "platform/vcl/TCustomGridPanel.h"
+#include "platform/vcl/TCustomPanel.h"
+#include "platform/vcl/TMenuItem.h"
+#include "platform/vcl/TPageControl.h"
+#include "platform/vcl/TTabSheet.h"
+#include "platform/vcl/VirtualKeys.h"
+#include "tests/mainwindow/GuiFixture.h"
+
+#include <QTabBar>
+#include <QTest>
+
+namespace {
+
+class PageNavigation : public GuiFixture {
+protected:
+    void SetUp() override
+    {
+        GuiFixture::SetUp();
+        Gui->resize(1024, 700);
+        Gui->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
+    }
+    void Key(int QtKey, Qt::KeyboardModifiers Modifiers = Qt::NoModifier)
+    {
+        QTest::keyPress(Gui.get(), static_cast<Qt::Key>(QtKey), Modifiers);
+    }
+    void Release(int QtKey, Qt::KeyboardModifiers Modifiers = Qt::NoModifier)
+    {
+        QTest::keyRelease(Gui.get(), static_cast<Qt::Key>(QtKey), Modifiers);
+    }
+    void SetHotKey(int Page, std::uint32_t Code)
+    {
+        TProgramOptions options = Gui->ProgramOptions();
+        options.HotKeys[static_cast<std::size_t>(Page)] = static_cast<std::int32_t>(Code);
+        Gui->ApplyProgramOptions(options);
+    }
+    TPageViews& Views() { return Gui->PageViews(); }
+};
+
+TEST_F(PageNavigation, ActivationIsRefusedForHiddenTabsAndDuringACalibration)
+{
+    ASSERT_TRUE(Gui->ActivatePage(Gui->tbsBledy));
+    EXPECT_EQ(Gui->PageControlMain->ActivePage(), Gui->tbsBledy);
+    EXPECT_TRUE(Gui->IsPageActive(Gui->tbsBledy));
+
+    EXPECT_FALSE(Gui->ActivatePage(Gui->tbsCentralkaCyfrowa)) << "its tab is hidden";
+    EXPECT_EQ(Gui->PageControlMain->ActivePage(), Gui->tbsBledy);
+
+    Model().Calibration.Calibrating = true;
+    EXPECT_FALSE(Gui->ActivatePage(Gui->tbsMapa));
+    // A click on another tab is refused as well.
+    QTabBar* tabs = Gui->PageControlMain->TabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(4).center());
+    EXPECT_EQ(Gui->PageControlMain->ActivePage(), Gui->tbsBledy);
+    Model().Calibration.Calibrating = false;
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(4).center());
+    EXPECT_EQ(Gui->PageControlMain->ActivePage(), Gui->tbsMapa);
+}
+
+TEST_F(PageNavigation, TheTileViewShowsOnePageAtATime)
+{
+    Gui->menuFullScreenView->Click();
+    ASSERT_TRUE(Gui->FullScreen());
+    ASSERT_TRUE(Views().TileView());
+    EXPECT_FALSE(Gui->PageControlMain->isVisible());
+    TTileMenu& tiles = Views().Tiles();
+    ASSERT_TRUE(tiles.Grid()->isVisible());
+    // Eleven pages have tabs: the wizard to the controller, firmware and no
+    // switch panel, no parameter selection.
+    EXPECT_TRUE(tiles.Button(9)->isVisible());
+    EXPECT_FALSE(tiles.Button(10)->isVisible());
+
+    tiles.Button(6)->OnClick(tiles.Button(6));
+    EXPECT_EQ(Gui->tbsBledy->Parent(), Views().TabFull());
+    EXPECT_TRUE(Gui->tbsBledy->isVisible());
+    EXPECT_FALSE(tiles.Grid()->isVisible());
+    EXPECT_TRUE(Views().TitleBar()->isVisible());
+    EXPECT_EQ(Views().Title()->Caption(), Gui->tbsBledy->Caption());
+    EXPECT_TRUE(Gui->IsPageActive(Gui->tbsBledy));
+    EXPECT_FALSE(Gui->IsPageActive(Gui->tbsMapa));
+    EXPECT_EQ(Views().Previous()->Tag(), Gui->tbsOscyloskop->Tag());
+    EXPECT_EQ(Views().Next()->Tag(), Gui->tbsOBD->Tag());
+
+    // ">>" goes on; the page shown before returns to the page control.
+    Views().Next()->OnClick(Views().Next());
+    EXPECT_EQ(Gui->tbsOBD->Parent(), Views().TabFull());
+    EXPECT_EQ(Gui->tbsBledy->Parent(), Gui->PageControlMain);
+    EXPECT_TRUE(Gui->tbsBledy->TabVisible());
+
+    Views().Back()->OnClick(Views().Back());
+    EXPECT_TRUE(tiles.Grid()->isVisible());
+    EXPECT_FALSE(Views().TitleBar()->isVisible());
+    EXPECT_EQ(Gui->tbsOBD->Parent(), Gui->PageControlMain);
+
+    Gui->ActivatePage(Gui->tbsFirmware);
+    EXPECT_FALSE(Views().Next()->isVisible()) << "no page with a tab after the firmware";
+    Gui->menuFullScreenView->Click();
+    EXPECT_FALSE(Gui->FullScreen());
+    EXPECT_TRUE(Gui->PageControlMain->isVisible());
+    EXPECT_FALSE(Views().TabFull()->isVisible());
+    EXPECT_EQ(Gui->tbsFirmware->Parent(), Gui->PageControlMain);
+    for (TTabSheet* page : { Gui->tbsWizard, Gui->tbsBledy, Gui->tbsOBD, Gui->tbsFirmware })
+        EXPECT_TRUE(page->TabVisible()) << page->Name().toStdString();
+}
+
+TEST_F(PageNavigation, FullScreenCoversTheScreenAndComesBack)
+{
+    const QRect before = Gui->geometry();
+    Gui->menuFullScreenView->Click();
+    EXPECT_TRUE(Gui->windowFlags() & Qt::FramelessWindowHint);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Gui->geometry() == Gui->screen()->geometry(); }, 10000));
+    Gui->menuFullScreenView->Click();
+    EXPECT_FALSE(Gui->windowFlags() & Qt::FramelessWindowHint);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Gui->geometry() == before; }, 10000));
+    EXPECT_TRUE(Gui->isVisible());
+}
+
+TEST_F(PageNavigation, TheSidePanelCollapsesToItsButton)
+{
+    TSidePanel& side = Gui->SidePanel();
+    const int client = Gui->contentsRect().width();
+    ASSERT_FALSE(side.Hidden());
+    EXPECT_EQ(Gui->pnlPokazUkryjPanelBoczny->Caption(), QStringLiteral("<"));
+    EXPECT_EQ(Gui->pnlBoczny->Width(), client * 17 / 60);
+
+    Gui->pnlPokazUkryjPanelBoczny->OnClick(Gui->pnlPokazUkryjPanelBoczny);
+    EXPECT_TRUE(side.Hidden());
+    EXPECT_EQ(Gui->pnlPokazUkryjPanelBoczny->Caption(), QStringLiteral(">"));
+    EXPECT_EQ(Gui->pnlBoczny->Width(), Gui->pnlPokazUkryjPanelBoczny->Width());
+    EXPECT_FALSE(Gui->pnlStanPolaczenia->isVisible());
+    EXPECT_TRUE(Gui->LayoutPending());
+
+    Gui->ToggleSidePanel();
+    EXPECT_FALSE(side.Hidden());
+    EXPECT_TRUE(Gui->pnlStanPolaczenia->isVisible());
+}
+
+TEST_F(PageNavigation, ManyLayoutRequestsMakeOneLayoutAtTheNextIdleMoment)
+{
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 10000));
+    Gui->pnlGlowny->Font()->SetHeight(3);
+    for (int i = 0; i < 5; ++i)
+        Gui->RequestLayout();
+    EXPECT_TRUE(Gui->LayoutPending());
+    EXPECT_EQ(Gui->pnlGlowny->Font()->Height(), 3) << "nothing before the idle moment";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 10000));
+    const QRect area = Gui->pnlGlowny->contentsRect();
+    EXPECT_EQ(Gui->pnlGlowny->Font()->Height(), std::max(10, std::min(area.width(), area.height()) / 36));
+
+    // A bigger window gets bigger fonts once it is idle again.
+    Gui->resize(1600, 1200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Gui->pnlGlowny->Font()->Height() > 15; }, 10000));
+}
+
+TEST_F(PageNavigation, HotKeysOpenTheirPagesOncePerPress)
+{
+    SetHotKey(6, VK_F1 + 4);
+    SetHotKey(4, THotKeys::CtrlBit | THotKeys::ShiftBit | 'M');
+    SetHotKey(8, VK_F1 + 4);
+    Key(Qt::Key_F5);
+    EXPECT_EQ(Gui->PageControlMain->ActivePage(), Gui->tbsBledy) << "the first page with the key";
+
+    Gui->ActivatePage(Gui->tbsWizard);
+    Key(Qt::Key_F5);
+    EXPECT_EQ(Gui->PageControlMain->ActivePage(), Gui->tbsWizard) << "still held: auto-repeat";
+    Release(Qt::Key_F5);
+    Key(Qt::Key_F5);
+    EXPECT_EQ(Gui->PageControlMain->ActivePage(), Gui->tbsBledy);
+    Release(Qt::Key_F5);
+
+    Key(Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Gui->PageControlMain->ActivePage(), Gui->tbsMapa);
+    Release(Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
+
+    // Held while the window was left: pressing again counts.
+    Gui->ActivatePage(Gui->tbsWizard);
+    Key(Qt::Key_F5);
+    Gui->ActivatePage(Gui->tbsWizard);
+    Gui->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Gui.get()));
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->isActiveWindow(); }, 10000));
+    EXPECT_FALSE(Gui->HotKeys().Held(VK_F1 + 4));
+    Key(Qt::Key_F5);
+    EXPECT_EQ(Gui->PageControlMain->ActivePage(), Gui->tbsBledy);
+    Release(Qt::Key_F5);
+
+    // Refused while connecting.
+    Gui->ActivatePage(Gui->tbsWizard);
+    Gui->SetConnectingMode(true);
+    Key(Qt::Key_F5);
+    Release(Qt::Key_F5);
+    EXPECT_EQ(Gui->PageControlMain->ActivePage(), Gui->tbsWizard);
+    Gui->SetConnectingMode(false);
+}
+
+TEST_F(PageNavigation, AltF9EntersAdministratorModeOnlyWithThePassword)
+{
+    int asked = 0;
+    std::optional<QString> answer;
+    Gui->AskAdminPassword = [&] {
+        ++asked;
+        return answer;
+    };
+    struct Case {
+        std::optional<QString> typed;
+        bool admin;
+    };
+    const Case cases[]
+        = { { std::nullopt, false }, { QStringLiteral("vk7#pr2q"), false }, { QStringLiteral("Vk7#pR2q"), true } };
+    for (const Case& c : cases) {
+        answer = c.typed;
+        Key(Qt::Key_F9, Qt::AltModifier);
+        Release(Qt::Key_F9, Qt::AltModifier);
+        EXPECT_EQ(Gui->menuAdministracja->Visible(), c.admin) << c.typed.value_or("cancelled").toStdString();
+    }
+    EXPECT_EQ(asked, 3);
+    Key(Qt::Key_F9, Qt::AltModifier | Qt::ControlModifier);
+    EXPECT_EQ(asked, 3) << "only Alt alone";
+}
+
+TEST_F(PageNavigation, AnAvailabilityChangeNeverLeavesTheWizardOnADisabledPage)
+{
+    TWizardNavigator& wizard = Gui->Wizard();
+    QWidget pages;
+    for (auto& entry : wizard.Table())
+        entry.Window = new QWidget(&pages);
+    Gui->ShowWizardPage(9, +1);
+    ASSERT_EQ(wizard.Page(), 10);
+    // The adaptation setting is no longer available (an archive is viewed, say).
+    Model().Nastawy.at(184).Enabled = false;
+    Raise(ceSettingsAvailability);
+    EXPECT_EQ(wizard.Page(), 9);
+    EXPECT_FALSE(wizard.Table()[10].Enabled);
+    Model().Nastawy.at(184).Enabled = true;
+    Raise(ceSettingsAvailability);
+    EXPECT_TRUE(wizard.Table()[10].Enabled);
+    EXPECT_EQ(wizard.Page(), 9) << "the wizard stays where it is";
+}
+
+TEST_F(PageNavigation, TabsShowTheErrorsInTheirColour)
+{
+    const auto tabColour = [&](TTabSheet* Page) {
+        QCoreApplication::processEvents();
+        QTabBar* tabs = Gui->PageControlMain->TabBar();
+        const QImage image = tabs->grab().toImage();
+        const QRect rect = tabs->tabRect(Page->PageIndex());
+        return QColor(image.pixel(rect.left() + 4, rect.top() + 4));
+    };
+    Gui->ActivatePage(Gui->tbsWizard);
+    const QColor plain = tabColour(Gui->tbsBledy);
+    Raise(ceErrorListsRead);
+    EXPECT_EQ(tabColour(Gui->tbsBledy), plain) << "no errors, no warnings";
+    Model().ControllerErrors = { TBladSterownika{ 5, 1 } };
+    Raise(ceErrorListsRead);
+    EXPECT_EQ(tabColour(Gui->tbsBledy), QColor(Qt::yellow)) << "a warning";
+    Model().ControllerErrors.push_back(TBladSterownika{ 1, 1 });
+    Raise(ceErrorListsRead);
+    EXPECT_EQ(tabColour(Gui->tbsBledy), QColor(0xFB, 0x42, 0x46)) << "an error";
+    Gui->ActivatePage(Gui->tbsBledy);
+    EXPECT_EQ(tabColour(Gui->tbsBledy), QColor(Qt::white)) << "the active tab in the window colour";
+}
+
+} // namespace

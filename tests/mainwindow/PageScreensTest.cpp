@@ -1,0 +1,104 @@
+// Renders the main pages for people to look at, in tab and full-page view,
+// with the side panel collapsed, in full screen, and the password prompt:
+// build/screens/pages-*.png.
+#include "controls/TMyButton.h"
+#include "mainwindow/TPageViews.h"
+#include "mainwindow/TTileMenu.h"
+#include "pages/TFrmAdminPass.h"
+#include "platform/vcl/TCustomGridPanel.h"
+#include "platform/vcl/TCustomPanel.h"
+#include "platform/vcl/TEdit.h"
+#include "platform/vcl/TMenuItem.h"
+#include "platform/vcl/TPageControl.h"
+#include "platform/vcl/TTabSheet.h"
+#include "tests/mainwindow/GuiFixture.h"
+
+#include <QDir>
+#include <QImage>
+#include <QTabBar>
+#include <QTest>
+
+namespace {
+
+class PageScreens : public GuiFixture {
+protected:
+    QImage Shot(QWidget& Window, const QString& Name)
+    {
+        QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 10000);
+        QCoreApplication::processEvents();
+        QImage image = Window.grab().toImage();
+        const QString folder = QStringLiteral(PELM_SOURCE_DIR "/build/screens");
+        QDir().mkpath(folder);
+        EXPECT_TRUE(image.save(folder + QStringLiteral("/pages-%1.png").arg(Name)));
+        return image;
+    }
+    static QString PageName(const TTabSheet* Page) { return Page->Name().mid(3); }
+    QRect Within(QWidget& Control) { return QRect(Control.mapTo(Gui.get(), QPoint(0, 0)), Control.size()); }
+};
+
+TEST_F(PageScreens, EveryPageInBothViews)
+{
+    Gui->resize(1024, 700);
+    Gui->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
+    Shot(*Gui, QStringLiteral("start"));
+
+    std::vector<TTabSheet*> pages;
+    for (int index = 0; index < Gui->PageControlMain->PageCount(); ++index)
+        if (Gui->PageControlMain->Pages(index)->TabVisible())
+            pages.push_back(Gui->PageControlMain->Pages(index));
+    ASSERT_EQ(pages.size(), 10u);
+    for (TTabSheet* page : pages) {
+        ASSERT_TRUE(Gui->ActivatePage(page));
+        const QImage image = Shot(*Gui, QStringLiteral("tab-") + PageName(page));
+        // The active tab stands out in the window colour from its neighbours.
+        QTabBar* tabs = Gui->PageControlMain->TabBar();
+        const QRect tab = tabs->tabRect(page->PageIndex()).translated(tabs->mapTo(Gui.get(), QPoint(0, 0)));
+        EXPECT_EQ(QColor(image.pixel(tab.left() + 3, tab.center().y())), QColor(Qt::white))
+            << PageName(page).toStdString();
+    }
+
+    Gui->menuFullScreenView->Click();
+    const QImage tiles = Shot(*Gui, QStringLiteral("tiles"));
+    TTileMenu& menu = Gui->PageViews().Tiles();
+    // Ten tiles in three columns: the first and the tenth sit in one column,
+    // the rows below the fourth take no room.
+    EXPECT_EQ(Within(*menu.Button(0)).left(), Within(*menu.Button(9)).left());
+    EXPECT_LT(Within(*menu.Button(0)).bottom(), Within(*menu.Button(3)).top());
+    EXPECT_GT(Within(*menu.Button(0)).height(), 40);
+    for (TTabSheet* page : pages) {
+        ASSERT_TRUE(Gui->ActivatePage(page));
+        const QImage image = Shot(*Gui, QStringLiteral("full-") + PageName(page));
+        const QRect title = Within(*Gui->PageViews().Title());
+        EXPECT_LT(title.bottom(), Within(*page).top() + 1) << "the title bar sits above the page";
+    }
+    Gui->PageViews().Back()->OnClick(Gui->PageViews().Back());
+    Gui->menuFullScreenView->Click();
+
+    Gui->ToggleSidePanel();
+    const QImage collapsed = Shot(*Gui, QStringLiteral("side-collapsed"));
+    EXPECT_LT(Gui->pnlBoczny->Width(), 40);
+    Gui->ToggleSidePanel();
+}
+
+TEST_F(PageScreens, FullScreenAndThePasswordPrompt)
+{
+    Gui->resize(1024, 700);
+    Gui->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
+    Gui->menuFullScreenView->Click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Gui->geometry() == Gui->screen()->geometry(); }, 10000));
+    Shot(*Gui, QStringLiteral("fullscreen"));
+    Gui->menuFullScreenView->Click();
+
+    TFrmAdminPass prompt(Gui.get());
+    prompt.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&prompt));
+    prompt.Edit1->SetText(QStringLiteral("secret"));
+    const QImage image = Shot(prompt, QStringLiteral("password"));
+    EXPECT_EQ(image.size(), QSize(647, 31));
+    EXPECT_FALSE(prompt.Edit1->Text().isEmpty());
+    prompt.Close();
+}
+
+} // namespace
