@@ -7,10 +7,14 @@
 #include "foundation/TModulJezyka.h"
 #include "foundation/TObslugaZasobow.h"
 #include "foundation/TOpcjeProgramuRejestr.h"
+#include "link/TClassImageList.h"
 #include "link/TMorvConnection.h"
 #include "link/TSerialPort.h"
+#include "mainwindow/TArchiveDialogs.h"
+#include "mainwindow/TPortMenu.h"
 #include "pages/TFrmPGKomunikaty.h"
 #include "pages/TSplashForm.h"
+#include "platform/devices/TDeviceChangeMonitor.h"
 #include "platform/rcdata/RcData.h"
 #include "platform/vcl/EInvalidGraphic.h"
 #include "platform/vcl/TApplication.h"
@@ -76,6 +80,7 @@ TFrmGui::TFrmGui(TComponent* AOwner) : TForm(AOwner), Clock([] { return QDateTim
     FController = std::make_unique<TSterownik>(TControllerEventHandler(this, &TFrmGui::OnControllerEvent));
     FController->DigitalSwitchPanel = FProgramOptions.DigitalSwitchPanel;
     BindLink();
+    BuildConnectionParts();
 
     N5->SetVisible(true);
     BlueTooth1->SetVisible(true);
@@ -169,6 +174,8 @@ void TFrmGui::OnLinkOpen(TObject*, const QString& PortName, std::uint32_t Result
 {
     FConnectionParams.ConnectAtStart = Result == 0 ? 1 : 0;
     FController->StartAfterPortOpen(MorvConnection1, PortName, Result);
+    if (Result == 0)
+        UpdatePortMenuIcons(true);
 }
 
 QString TFrmGui::ProductCaption(int Kind) const
