@@ -1,6 +1,5 @@
 #include "foundation/TOpcjeProgramuRejestr.h"
 
-#include "platform/registry/EnvironmentStrings.h"
 #include "platform/registry/RegistryTypes.h"
 #include "platform/registry/TRegistryStore.h"
 #include "platform/registry/TRegistryValue.h"
@@ -27,6 +26,23 @@ QString CharactersOf(const uint8_t* bytes, uint32_t count)
     for (uint32_t i = 0; i < count; ++i)
         text[i / 2] = QChar(static_cast<char16_t>(text[i / 2].unicode() | bytes[i] << (i % 2 ? 8 : 0)));
     return text;
+}
+
+// Replaces each %NAME% by the value of the environment variable NAME; a name
+// that is not set, and a lone %, stay as they are.
+QString ExpandVariables(const QString& Text)
+{
+    QString result;
+    qsizetype pos = 0, open, close;
+    while ((open = Text.indexOf(u'%', pos)) >= 0 && (close = Text.indexOf(u'%', open + 1)) >= 0) {
+        const QByteArray name = Text.mid(open + 1, close - open - 1).toLocal8Bit();
+        const bool set = !name.isEmpty() && qEnvironmentVariableIsSet(name.constData());
+        // Not a variable: keep the first % and look again from the second.
+        result += Text.mid(pos, open - pos)
+            + (set ? qEnvironmentVariable(name.constData()) : Text.mid(open, close - open));
+        pos = set ? close + 1 : close;
+    }
+    return result + Text.mid(pos);
 }
 
 // Tells the caller how many bytes a too-small buffer would have needed.
@@ -76,7 +92,7 @@ int32_t TOpcjeProgramuRejestr::ExpandString(uint8_t* buffer, uint32_t bufferSize
 {
     QString text = CharactersOf(buffer, byteCount);
     text.chop(1); // the terminating NUL
-    const QByteArray expanded = TRegistryValue::FromString(EnvironmentStrings::Expand(text)).Data;
+    const QByteArray expanded = TRegistryValue::FromString(ExpandVariables(text)).Data;
     const auto needed = static_cast<uint64_t>(expanded.size());
     if (needed > bufferSize)
         return MoreDataNeeded(needed, byteCount);
@@ -100,10 +116,16 @@ bool TOpcjeProgramuRejestr::QueryTypedValue(const QString& name, void* buffer, u
     else if (!key)
         rc = ERROR_INVALID_HANDLE;
     else {
-        count = bytes ? bufferSize : 0;
-        rc = key.Root->QueryValue(key.Path, name, bytes, &count, &valueType);
-        if (rc == ERROR_SUCCESS || rc == ERROR_MORE_DATA) {
+        const TRegistryValue* value = key.Root->Hive().Value(key.Path, name);
+        rc = ERROR_FILE_NOT_FOUND;
+        if (value) {
             read = true;
+            valueType = value->Type;
+            count = static_cast<uint32_t>(value->Data.size());
+            // A buffer too small gets nothing, only the size it needs.
+            rc = bytes && count > bufferSize ? ERROR_MORE_DATA : ERROR_SUCCESS;
+            if (rc == ERROR_SUCCESS && bytes && count)
+                std::memcpy(bytes, value->Data.constData(), count);
             if (rc == ERROR_SUCCESS && bytes && IsStringType(valueType))
                 rc = TerminateString(bytes, bufferSize, valueType, count);
             if (rc == ERROR_SUCCESS && bytes && valueType == REG_EXPAND_SZ && count > 1 && !(flags & RRF_NOEXPAND))

@@ -4,17 +4,12 @@
 
 namespace RcData {
 
-QString Path(const TResourceName& Name)
-{
-    return QStringLiteral(":/rcdata/") + Name.Text;
-}
-
 std::optional<QByteArray> Load(const TResourceName& Name, int Type)
 {
     // A name with a slash would reach outside the data folder.
     if (Type != RT_RCDATA || Name.Text.isEmpty() || Name.Text.contains(u'/'))
         return std::nullopt;
-    QFile file(Path(Name));
+    QFile file(QStringLiteral(":/rcdata/") + Name.Text);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     return file.readAll();

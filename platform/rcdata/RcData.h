@@ -18,7 +18,6 @@ struct TResourceName {
     QString Text;
 };
 
-QString Path(const TResourceName& Name);
 // The bytes of the item, or nothing when there is no such item of that type.
 std::optional<QByteArray> Load(const TResourceName& Name, int Type = RT_RCDATA);
 

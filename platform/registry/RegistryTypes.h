@@ -21,7 +21,6 @@ constexpr int32_t ERROR_INVALID_HANDLE = 6;
 constexpr int32_t ERROR_WRITE_FAULT = 29;
 constexpr int32_t ERROR_INVALID_PARAMETER = 87;
 constexpr int32_t ERROR_MORE_DATA = 234;
-constexpr int32_t ERROR_NO_MORE_ITEMS = 259;
 constexpr int32_t ERROR_KEY_DELETED = 1018;
 constexpr int32_t ERROR_UNSUPPORTED_TYPE = 1630;
 

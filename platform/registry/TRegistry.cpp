@@ -1,13 +1,11 @@
 #include "platform/registry/TRegistry.h"
 
-#include "platform/registry/RegistryTypes.h"
-#include "platform/registry/TRegistryHive.h"
 #include "platform/registry/TRegistryStore.h"
-#include "platform/registry/TRegistryValue.h"
 
+#include <QRegularExpression>
 #include <QtEndian>
 
-#include <cstring>
+#include <bit>
 
 using namespace Registry;
 
@@ -36,38 +34,38 @@ TRegKey TRegistry::CurrentKey() const
     return open_ ? TRegKey{ root_.Root, path_ } : TRegKey{};
 }
 
+bool TRegistry::Result(int32_t code)
+{
+    lastError_ = code;
+    return code == ERROR_SUCCESS;
+}
+
 bool TRegistry::Resolve(const QString& key, QString& path) const
 {
-    QString relative = key;
-    const bool absolute = relative.startsWith(u'\\');
-    while (relative.startsWith(u'\\'))
-        relative.remove(0, 1);
-    while (relative.endsWith(u'\\'))
-        relative.chop(1);
-    if (!absolute && open_ && !path_.isEmpty())
-        path = relative.isEmpty() ? path_ : path_ + u'\\' + relative;
-    else
-        path = root_.Path.isEmpty() || relative.isEmpty() ? root_.Path + relative : root_.Path + u'\\' + relative;
-    return TRegistryHive::IsValidKeyPath(path);
+    static const QRegularExpression outerBackslashes(QStringLiteral(R"(^\\+|\\+$)"));
+    const QString relative = QString(key).remove(outerBackslashes);
+    const QString base = open_ && !key.startsWith(u'\\') ? path_ : root_.Path;
+    path = base.isEmpty() || relative.isEmpty() ? base + relative : base + u'\\' + relative;
+    return root_ && TRegistryHive::IsValidKeyPath(path);
 }
 
 bool TRegistry::OpenKey(const QString& key, bool canCreate)
 {
     QString path;
-    if (!root_ || !Resolve(key, path)) {
-        lastError_ = ERROR_INVALID_PARAMETER;
-        return false;
+    if (!Resolve(key, path))
+        return Result(ERROR_INVALID_PARAMETER);
+    if (!root_.Root->Hive().KeyExists(path)) {
+        if (!canCreate)
+            return Result(ERROR_FILE_NOT_FOUND);
+        root_.Root->Change([path](TRegistryHive& hive) {
+            hive.CreateKey(path);
+            return true;
+        });
     }
-    if (canCreate)
-        lastError_ = root_.Root->CreateKey(path);
-    else
-        lastError_ = root_.Root->KeyExists(path) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
-    if (lastError_ != ERROR_SUCCESS)
-        return false;
     CloseKey();
     open_ = true;
     path_ = path;
-    return true;
+    return Result(ERROR_SUCCESS);
 }
 
 void TRegistry::CloseKey()
@@ -82,25 +80,28 @@ void TRegistry::CloseKey()
 bool TRegistry::DeleteKey(const QString& key)
 {
     QString path;
-    if (!root_ || !Resolve(key, path)) {
-        lastError_ = ERROR_INVALID_PARAMETER;
-        return false;
-    }
-    lastError_ = root_.Root->DeleteTree(path);
-    return lastError_ == ERROR_SUCCESS;
+    if (!Resolve(key, path) || path.isEmpty())
+        return Result(ERROR_INVALID_PARAMETER);
+    const bool deleted = root_.Root->Change([path](TRegistryHive& hive) { return hive.DeleteTree(path); });
+    return Result(deleted ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND);
 }
 
-bool TRegistry::Write(const QString& name, uint32_t type, const void* data, uint32_t size)
+bool TRegistry::Write(const QString& name, const TRegistryValue& value)
 {
     const TRegKey key = CurrentKey();
-    lastError_ = key ? key.Root->SetValue(key.Path, name, type, data, size) : ERROR_INVALID_HANDLE;
-    return lastError_ == ERROR_SUCCESS;
+    if (!key)
+        return Result(ERROR_INVALID_HANDLE);
+    if (!TRegistryHive::IsValidValueName(name))
+        return Result(ERROR_INVALID_PARAMETER);
+    const bool written
+        = key.Root->Change([key, name, value](TRegistryHive& hive) { return hive.SetValue(key.Path, name, value); });
+    return Result(written ? ERROR_SUCCESS : ERROR_KEY_DELETED);
 }
 
 bool TRegistry::WriteInteger(const QString& name, int32_t value)
 {
     const quint32 le = qToLittleEndian(static_cast<quint32>(value));
-    return Write(name, REG_DWORD, &le, sizeof le);
+    return Write(name, { REG_DWORD, QByteArray(reinterpret_cast<const char*>(&le), sizeof le) });
 }
 
 bool TRegistry::WriteBool(const QString& name, bool value)
@@ -110,19 +111,18 @@ bool TRegistry::WriteBool(const QString& name, bool value)
 
 bool TRegistry::WriteFloat(const QString& name, double value)
 {
-    quint64 bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    const quint64 le = qToLittleEndian(bits);
-    return Write(name, REG_BINARY, &le, sizeof le);
+    const quint64 le = qToLittleEndian(std::bit_cast<quint64>(value));
+    return Write(name, { REG_BINARY, QByteArray(reinterpret_cast<const char*>(&le), sizeof le) });
 }
 
 bool TRegistry::WriteString(const QString& name, const QString& value)
 {
-    const TRegistryValue text = TRegistryValue::FromString(value);
-    return Write(name, text.Type, text.Data.constData(), static_cast<uint32_t>(text.Data.size()));
+    return Write(name, TRegistryValue::FromString(value));
 }
 
 bool TRegistry::WriteBinaryData(const QString& name, const void* data, uint32_t size)
 {
-    return Write(name, REG_BINARY, data, size);
+    if (size > 0 && !data)
+        return Result(ERROR_INVALID_PARAMETER);
+    return Write(name, { REG_BINARY, QByteArray(static_cast<const char*>(data), size) });
 }

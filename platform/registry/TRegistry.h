@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/registry/TRegKey.h"
+#include "platform/registry/TRegistryValue.h"
 #include "platform/vcl/TObject.h"
 
 #include <cstdint>
@@ -42,7 +43,9 @@ protected:
 private:
     // The absolute path of a key argument; false when the path is malformed.
     bool Resolve(const QString& key, QString& path) const;
-    bool Write(const QString& name, uint32_t type, const void* data, uint32_t size);
+    bool Write(const QString& name, const TRegistryValue& value);
+    // Keeps the code as the last error; true when it tells success.
+    bool Result(int32_t code);
 
     TRegKey root_;
     bool open_ = false;

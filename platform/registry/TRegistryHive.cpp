@@ -2,120 +2,69 @@
 
 #include <QStringList>
 
-namespace {
-bool HasControlCharacter(const QString& text)
-{
-    for (QChar c : text)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            return true;
-    return false;
-}
-} // namespace
+#include <algorithm>
 
-TRegistryHive::TRegistryHive()
+bool TRegistryHive::IsValidValueName(const QString& Name)
 {
-    keys_[QString()] = TKey();
+    return std::none_of(Name.begin(), Name.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
 }
 
-QString TRegistryHive::Fold(const QString& text)
+bool TRegistryHive::IsValidKeyPath(const QString& Path)
 {
-    return text.toCaseFolded();
+    return Path.isEmpty() || (IsValidValueName(Path) && !Path.split(u'\\').contains(QString()));
 }
 
-bool TRegistryHive::IsValidKeyPath(const QString& path)
+const TRegistryHive::TKey* TRegistryHive::Key(const QString& Path) const
 {
-    if (path.isEmpty())
-        return true;
-    if (HasControlCharacter(path))
-        return false;
-    for (const QString& segment : path.split(u'\\'))
-        if (segment.isEmpty())
-            return false;
-    return true;
+    const auto it = FKeys.find(Path.toCaseFolded());
+    return it == FKeys.end() ? nullptr : &it->second;
 }
 
-bool TRegistryHive::IsValidValueName(const QString& name)
+void TRegistryHive::CreateKey(const QString& Path)
 {
-    return !HasControlCharacter(name);
-}
-
-bool TRegistryHive::KeyExists(const QString& path) const
-{
-    return Key(path) != nullptr;
-}
-
-const TRegistryHive::TKey* TRegistryHive::Key(const QString& path) const
-{
-    auto it = keys_.find(Fold(path));
-    return it == keys_.end() ? nullptr : &it->second;
-}
-
-void TRegistryHive::CreateKey(const QString& path)
-{
-    if (path.isEmpty())
-        return;
-    qsizetype end = 0;
-    while (end >= 0) {
-        end = path.indexOf(u'\\', end + 1);
-        QString partial = end < 0 ? path : path.left(end);
-        TKey& key = keys_[Fold(partial)];
+    for (qsizetype end = Path.isEmpty() ? -1 : 0; end >= 0;) {
+        end = Path.indexOf(u'\\', end + 1);
+        TKey& key = FKeys[Path.left(end).toCaseFolded()];
         if (key.Path.isEmpty())
-            key.Path = partial;
+            key.Path = Path.left(end);
     }
 }
 
-bool TRegistryHive::DeleteTree(const QString& path)
+bool TRegistryHive::DeleteTree(const QString& Path)
 {
-    if (path.isEmpty())
+    const QString folded = Path.toCaseFolded();
+    if (Path.isEmpty() || !FKeys.erase(folded))
         return false;
-    const QString folded = Fold(path);
-    auto it = keys_.find(folded);
-    if (it == keys_.end())
-        return false;
-    const QString below = folded + u'\\';
-    for (it = keys_.begin(); it != keys_.end();)
-        it = it->first == folded || it->first.startsWith(below) ? keys_.erase(it) : std::next(it);
+    std::erase_if(FKeys, [&folded](const auto& key) { return key.first.startsWith(folded + u'\\'); });
     return true;
 }
 
-const TRegistryValue* TRegistryHive::Value(const QString& path, const QString& name) const
+const TRegistryValue* TRegistryHive::Value(const QString& Path, const QString& Name) const
 {
-    const TKey* key = Key(path);
+    const TKey* key = Key(Path);
     if (!key)
         return nullptr;
-    auto it = key->Values.find(Fold(name));
+    const auto it = key->Values.find(Name.toCaseFolded());
     return it == key->Values.end() ? nullptr : &it->second.Value;
 }
 
-bool TRegistryHive::SetValue(const QString& path, const QString& name, const TRegistryValue& value)
+bool TRegistryHive::SetValue(const QString& Path, const QString& Name, const TRegistryValue& Value)
 {
-    auto it = keys_.find(Fold(path));
-    if (it == keys_.end())
+    const auto key = FKeys.find(Path.toCaseFolded());
+    if (key == FKeys.end())
         return false;
-    TNamedValue& slot = it->second.Values[Fold(name)];
+    TNamedValue& slot = key->second.Values[Name.toCaseFolded()];
     if (slot.Name.isEmpty())
-        slot.Name = name;
-    slot.Value = value;
+        slot.Name = Name;
+    slot.Value = Value;
     return true;
 }
 
-bool TRegistryHive::DeleteValue(const QString& path, const QString& name)
+bool TRegistryHive::operator==(const TRegistryHive& Other) const
 {
-    auto it = keys_.find(Fold(path));
-    return it != keys_.end() && it->second.Values.erase(Fold(name)) > 0;
-}
-
-bool TRegistryHive::operator==(const TRegistryHive& other) const
-{
-    if (keys_.size() != other.keys_.size())
-        return false;
-    for (auto a = keys_.begin(), b = other.keys_.begin(); a != keys_.end(); ++a, ++b) {
-        if (a->first != b->first || a->second.Values.size() != b->second.Values.size())
-            return false;
-        for (auto va = a->second.Values.begin(), vb = b->second.Values.begin(); va != a->second.Values.end();
-             ++va, ++vb)
-            if (va->first != vb->first || !(va->second.Value == vb->second.Value))
-                return false;
-    }
-    return true;
+    return std::ranges::equal(FKeys, Other.FKeys, [](const auto& a, const auto& b) {
+        return a.first == b.first
+            && std::ranges::equal(a.second.Values, b.second.Values,
+                [](const auto& x, const auto& y) { return x.first == y.first && x.second.Value == y.second.Value; });
+    });
 }

@@ -20,32 +20,28 @@ public:
         std::map<QString, TNamedValue> Values; // by folded name
     };
 
-    TRegistryHive();
-
     // A usable key path: "" or non-empty segments without control characters.
-    static bool IsValidKeyPath(const QString& path);
+    static bool IsValidKeyPath(const QString& Path);
     // A usable value name: no control characters ("" is the key's default value).
-    static bool IsValidValueName(const QString& name);
+    static bool IsValidValueName(const QString& Name);
 
-    bool KeyExists(const QString& path) const;
-    const TKey* Key(const QString& path) const;
+    bool KeyExists(const QString& Path) const { return Key(Path) != nullptr; }
+    const TKey* Key(const QString& Path) const;
     // Creates the key and every missing key above it.
-    void CreateKey(const QString& path);
+    void CreateKey(const QString& Path);
     // Removes the key with everything below it; false when it is missing or the root.
-    bool DeleteTree(const QString& path);
+    bool DeleteTree(const QString& Path);
 
-    const TRegistryValue* Value(const QString& path, const QString& name) const;
+    const TRegistryValue* Value(const QString& Path, const QString& Name) const;
     // False when the key is missing.
-    bool SetValue(const QString& path, const QString& name, const TRegistryValue& value);
-    bool DeleteValue(const QString& path, const QString& name);
+    bool SetValue(const QString& Path, const QString& Name, const TRegistryValue& Value);
 
     // Every key, the root first, parents before their children.
-    const std::map<QString, TKey>& Keys() const { return keys_; }
+    const std::map<QString, TKey>& Keys() const { return FKeys; }
 
-    bool operator==(const TRegistryHive& other) const;
+    // Names compare as the registry looks them up: their spelling does not count.
+    bool operator==(const TRegistryHive& Other) const;
 
 private:
-    static QString Fold(const QString& text);
-
-    std::map<QString, TKey> keys_; // by folded path
+    std::map<QString, TKey> FKeys{ { QString(), TKey() } }; // by folded path
 };

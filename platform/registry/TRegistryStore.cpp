@@ -1,8 +1,6 @@
 #include "platform/registry/TRegistryStore.h"
 
 #include "platform/registry/RegistryFile.h"
-#include "platform/registry/RegistryTypes.h"
-#include "platform/registry/TFileLock.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,10 +11,8 @@
 #include <QtDebug>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -25,43 +21,48 @@ using namespace Registry;
 
 namespace {
 
-QByteArray Native(const QString& path)
+// Locks "<file>.lock" exclusively against every other writer, in this process
+// or another, until the descriptor closes; -1 when the folder cannot be
+// written. The lock file stays: removing it would let two writers lock two
+// different files.
+int LockFile(const QString& Path)
 {
-    return QFile::encodeName(path);
+    const QByteArray name = QFile::encodeName(Path + QStringLiteral(".lock"));
+    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    while (fd >= 0 && ::flock(fd, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            ::close(fd);
+            return -1;
+        }
+    }
+    return fd;
 }
 
-bool ReadAll(const QString& path, QByteArray& bytes, QString& error)
+// Tells a file replaced or changed since it was read.
+std::array<qint64, 7> Stamp(const QString& Path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = file.errorString();
-        return false;
-    }
-    bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        error = file.errorString();
-        return false;
-    }
-    return true;
+    struct stat st;
+    if (::stat(QFile::encodeName(Path).constData(), &st) != 0)
+        return {};
+    return { static_cast<qint64>(st.st_dev), static_cast<qint64>(st.st_ino), st.st_size, st.st_mtim.tv_sec,
+        st.st_mtim.tv_nsec, st.st_ctim.tv_sec, st.st_ctim.tv_nsec };
 }
 
-// Renames without replacing an existing file.
-bool RenameNoReplace(const QByteArray& from, const QByteArray& to)
+// Renames the file to the first free "<file>.damaged", "-2", "-3" ... without
+// replacing anything; empty when it cannot be moved.
+QString SetAside(const QString& Path)
 {
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    // File systems without the flag: a hard link fails on an existing name too.
-    if (::link(from.constData(), to.constData()) != 0)
-        return false;
-    ::unlink(from.constData());
-    return true;
+    for (int n = 1; n <= 1000; ++n) {
+        const QString backup = Path + QStringLiteral(".damaged") + (n > 1 ? QStringLiteral("-%1").arg(n) : QString());
+        if (!QFileInfo::exists(backup))
+            return QDir().rename(Path, backup) ? backup : QString();
+    }
+    return QString();
 }
 
 } // namespace
 
-TRegistryStore::TRegistryStore(QString filePath) : path_(std::move(filePath))
+TRegistryStore::TRegistryStore(QString FilePath) : FPath(std::move(FilePath))
 {
 }
 
@@ -72,263 +73,135 @@ TRegistryStore::~TRegistryStore()
 
 TRegistryStore& TRegistryStore::CurrentUser()
 {
-    static TRegistryStore store(DefaultFilePath());
+    static TRegistryStore store(qEnvironmentVariableIsEmpty("PELM_OPTIONS_FILE")
+            ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                + QStringLiteral("/PELM/PELM-VUSK.reg")
+            : qEnvironmentVariable("PELM_OPTIONS_FILE"));
     return store;
 }
 
-QString TRegistryStore::DefaultFilePath()
+const TRegistryHive& TRegistryStore::Hive()
 {
-    const QString overridden = qEnvironmentVariable("PELM_OPTIONS_FILE");
-    if (!overridden.isEmpty())
-        return overridden;
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/PELM/PELM-VUSK.reg");
-}
-
-TRegistryStore::TFileStamp TRegistryStore::Stamp(const QString& path)
-{
-    struct stat st;
-    TFileStamp stamp;
-    if (::stat(Native(path).constData(), &st) != 0)
-        return stamp;
-    stamp.Exists = true;
-    stamp.Device = st.st_dev;
-    stamp.Inode = st.st_ino;
-    stamp.Size = st.st_size;
-    stamp.ModifiedSec = st.st_mtim.tv_sec;
-    stamp.ModifiedNsec = st.st_mtim.tv_nsec;
-    stamp.ChangedSec = st.st_ctim.tv_sec;
-    stamp.ChangedNsec = st.st_ctim.tv_nsec;
-    return stamp;
+    Refresh();
+    return FHive;
 }
 
 void TRegistryStore::Refresh()
 {
-    if (loaded_ && Stamp(path_) == stamp_)
+    if (FLoaded && Stamp(FPath) == FStamp)
         return;
     // Writers replace the file under this lock; holding it, the file read is
     // the one that gets set aside when it is damaged. Without a folder there
     // is no lock file, and no options file either.
-    TFileLock lock(path_ + QStringLiteral(".lock"));
+    const int lock = LockFile(FPath);
     Load();
+    if (lock >= 0)
+        ::close(lock);
 }
 
 void TRegistryStore::Load()
 {
-    const TFileStamp stamp = Stamp(path_);
-    loaded_ = true;
+    const TFileStamp stamp = Stamp(FPath);
+    FLoaded = true;
     TRegistryHive base;
-    if (stamp.Exists) {
-        QByteArray bytes;
-        QString error;
-        if (!ReadAll(path_, bytes, error) || !RegistryFile::Parse(bytes, base, error)) {
+    if (stamp != TFileStamp()) {
+        QFile file(FPath);
+        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        QString error = file.error() == QFileDevice::NoError ? QString() : file.errorString();
+        if (!error.isEmpty() || !RegistryFile::Parse(bytes, base, error)) {
             Damaged(stamp, error);
             return;
         }
     }
     // This store's unsaved changes go on top of what the file holds now.
-    for (const TChange& change : pending_)
+    for (const TChange& change : FPending)
         change(base);
-    hive_ = std::move(base);
-    stamp_ = stamp;
+    FHive = std::move(base);
+    FStamp = stamp;
 }
 
-void TRegistryStore::Damaged(const TFileStamp& stamp, const QString& reason)
+void TRegistryStore::Damaged(const TFileStamp& FileStamp, const QString& Reason)
 {
     // The options seen so far stay: the defaults when the file was damaged
     // from the start.
     QString text = QStringLiteral("The options file %1 cannot be used (%2); the options take their defaults.")
-                       .arg(QDir::toNativeSeparators(path_), reason);
-    const QString backup = writable_ ? SetAside() : QString();
-    if (backup.isEmpty()) {
-        writable_ = false;
-        stamp_ = stamp;
-        text += QStringLiteral(" The file was left as it is, and changed options will not be saved.");
-    } else {
-        stamp_ = Stamp(path_);
-        text += QStringLiteral(" It was kept as %1.").arg(QDir::toNativeSeparators(backup));
-    }
+                       .arg(QDir::toNativeSeparators(FPath), Reason);
+    const QString backup = FWritable ? SetAside(FPath) : QString();
+    FWritable = !backup.isEmpty();
+    FStamp = FWritable ? Stamp(FPath) : FileStamp;
+    text += FWritable ? QStringLiteral(" It was kept as %1.").arg(QDir::toNativeSeparators(backup))
+                      : QStringLiteral(" The file was left as it is, and changed options will not be saved.");
     Warn(text);
 }
 
-QString TRegistryStore::SetAside()
+bool TRegistryStore::Change(TChange Edit)
 {
-    const QByteArray from = Native(path_);
-    for (int n = 1; n <= 1000; ++n) {
-        const QString backup = path_ + QStringLiteral(".damaged") + (n > 1 ? QStringLiteral("-%1").arg(n) : QString());
-        if (RenameNoReplace(from, Native(backup)))
-            return backup;
-        if (errno != EEXIST)
-            return QString();
+    Refresh();
+    if (!Edit(FHive))
+        return false;
+    FPending.push_back(std::move(Edit));
+    if (!FFlushQueued && QCoreApplication::instance()) {
+        FFlushQueued = true;
+        QMetaObject::invokeMethod(
+            &FFlushContext,
+            [this] {
+                FFlushQueued = false;
+                Flush();
+            },
+            Qt::QueuedConnection);
     }
-    return QString();
-}
-
-int32_t TRegistryStore::WriteFile(const QByteArray& bytes)
-{
-    // Written aside, synced and renamed over the file by commit.
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly))
-        return ERROR_ACCESS_DENIED;
-    // Only the owner may read it: the options may hold an account's password.
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return ERROR_WRITE_FAULT;
-    return ERROR_SUCCESS;
+    return true;
 }
 
 int32_t TRegistryStore::Flush()
 {
-    if (pending_.empty())
+    if (FPending.empty())
         return ERROR_SUCCESS;
-    if (!writable_)
+    if (!FWritable)
         return ERROR_ACCESS_DENIED;
-    const QString folder = QFileInfo(path_).absolutePath();
+    const QString folder = QFileInfo(FPath).absolutePath();
     QDir().mkpath(folder);
-    TFileLock lock(path_ + QStringLiteral(".lock"));
-    if (!lock.Locked()) {
+    const int lock = LockFile(FPath);
+    if (lock < 0) {
         Warn(QStringLiteral("The options cannot be saved: the folder %1 cannot be written.")
                  .arg(QDir::toNativeSeparators(folder)));
         return ERROR_ACCESS_DENIED;
     }
-    if (Stamp(path_) != stamp_)
+    if (Stamp(FPath) != FStamp)
         Load();
-    if (!writable_)
-        return ERROR_ACCESS_DENIED;
-    const int32_t rc = WriteFile(RegistryFile::Format(hive_));
-    if (rc != ERROR_SUCCESS) {
-        Warn(QStringLiteral("The options cannot be saved to %1.").arg(QDir::toNativeSeparators(path_)));
-        return rc;
+    const int32_t rc = FWritable ? Save() : ERROR_ACCESS_DENIED;
+    ::close(lock);
+    return rc;
+}
+
+int32_t TRegistryStore::Save()
+{
+    // Written aside, synced and renamed over the file by commit.
+    QSaveFile file(FPath);
+    const QByteArray bytes = RegistryFile::Format(FHive);
+    const bool opened = file.open(QIODevice::WriteOnly);
+    // Only the owner may read it: the options may hold an account's password.
+    if (opened)
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!opened || file.write(bytes) != bytes.size() || !file.commit()) {
+        Warn(QStringLiteral("The options cannot be saved to %1.").arg(QDir::toNativeSeparators(FPath)));
+        return ERROR_WRITE_FAULT;
     }
-    pending_.clear();
-    stamp_ = Stamp(path_);
+    FPending.clear();
+    FStamp = Stamp(FPath);
     return ERROR_SUCCESS;
 }
 
-void TRegistryStore::Warn(const QString& text)
+void TRegistryStore::Warn(const QString& Text)
 {
-    if (text == lastWarning_)
+    if (Text == std::exchange(FLastWarning, Text))
         return;
-    lastWarning_ = text;
-    qWarning().noquote() << text;
-    warning_ = warning_.isEmpty() ? text : warning_ + u'\n' + text;
+    qWarning().noquote() << Text;
+    FWarning = FWarning.isEmpty() ? Text : FWarning + u'\n' + Text;
 }
 
 QString TRegistryStore::TakeWarning()
 {
     Refresh();
-    return std::exchange(warning_, QString());
-}
-
-void TRegistryStore::QueueFlush()
-{
-    if (flushQueued_ || !QCoreApplication::instance())
-        return;
-    flushQueued_ = true;
-    QMetaObject::invokeMethod(
-        &flushContext_,
-        [this] {
-            flushQueued_ = false;
-            Flush();
-        },
-        Qt::QueuedConnection);
-}
-
-int32_t TRegistryStore::Change(TChange change, int32_t failure)
-{
-    if (!change(hive_))
-        return failure;
-    pending_.push_back(std::move(change));
-    QueueFlush();
-    return ERROR_SUCCESS;
-}
-
-bool TRegistryStore::KeyExists(const QString& path)
-{
-    Refresh();
-    return hive_.KeyExists(path);
-}
-
-int32_t TRegistryStore::CreateKey(const QString& path)
-{
-    Refresh();
-    if (!TRegistryHive::IsValidKeyPath(path))
-        return ERROR_INVALID_PARAMETER;
-    if (hive_.KeyExists(path))
-        return ERROR_SUCCESS;
-    return Change(
-        [path](TRegistryHive& hive) {
-            hive.CreateKey(path);
-            return true;
-        },
-        ERROR_SUCCESS);
-}
-
-int32_t TRegistryStore::DeleteTree(const QString& path)
-{
-    Refresh();
-    if (path.isEmpty() || !TRegistryHive::IsValidKeyPath(path))
-        return ERROR_INVALID_PARAMETER;
-    return Change([path](TRegistryHive& hive) { return hive.DeleteTree(path); }, ERROR_FILE_NOT_FOUND);
-}
-
-int32_t TRegistryStore::SetValue(const QString& path, const QString& name, uint32_t type, const void* data,
-    uint32_t size)
-{
-    Refresh();
-    if (!TRegistryHive::IsValidValueName(name) || (size > 0 && !data))
-        return ERROR_INVALID_PARAMETER;
-    const TRegistryValue value{ type, size ? QByteArray(static_cast<const char*>(data), size) : QByteArray() };
-    return Change([path, name, value](TRegistryHive& hive) { return hive.SetValue(path, name, value); },
-        ERROR_KEY_DELETED);
-}
-
-int32_t TRegistryStore::QueryValue(const QString& path, const QString& name, void* buffer, uint32_t* size,
-    uint32_t* type)
-{
-    Refresh();
-    if (buffer && !size)
-        return ERROR_INVALID_PARAMETER;
-    if (!hive_.KeyExists(path))
-        return ERROR_FILE_NOT_FOUND;
-    const TRegistryValue* value = hive_.Value(path, name);
-    if (!value)
-        return ERROR_FILE_NOT_FOUND;
-    const auto needed = static_cast<uint32_t>(value->Data.size());
-    if (type)
-        *type = value->Type;
-    int32_t rc = ERROR_SUCCESS;
-    if (buffer) {
-        if (*size < needed)
-            rc = ERROR_MORE_DATA;
-        else if (needed)
-            std::memcpy(buffer, value->Data.constData(), needed);
-    }
-    if (size)
-        *size = needed;
-    return rc;
-}
-
-int32_t TRegistryStore::EnumValue(const QString& path, uint32_t index, QString* name, uint32_t* type, QByteArray* data)
-{
-    Refresh();
-    const TRegistryHive::TKey* key = hive_.Key(path);
-    if (!key)
-        return ERROR_FILE_NOT_FOUND;
-    if (index >= key->Values.size())
-        return ERROR_NO_MORE_ITEMS;
-    const TRegistryHive::TNamedValue& named = std::next(key->Values.begin(), index)->second;
-    if (name)
-        *name = named.Name;
-    if (type)
-        *type = named.Value.Type;
-    if (data)
-        *data = named.Value.Data;
-    return ERROR_SUCCESS;
-}
-
-int32_t TRegistryStore::DeleteValue(const QString& path, const QString& name)
-{
-    Refresh();
-    return Change([path, name](TRegistryHive& hive) { return hive.DeleteValue(path, name); }, ERROR_FILE_NOT_FOUND);
+    return std::exchange(FWarning, QString());
 }

@@ -1,21 +1,12 @@
 #pragma once
 #include "platform/vcl/TCustomPanel.h"
-#include "platform/vcl/TGridLayout.h"
+#include "platform/vcl/TGridPanelOf.h"
 
 // The platform's grid panel: a panel that lays its children out in a grid.
-class TCustomGridPanel : public TCustomPanel, public TGridLayout {
+class TCustomGridPanel : public TGridPanelOf<TCustomPanel> {
     Q_OBJECT
 public:
-    explicit TCustomGridPanel(TComponent* AOwner);
-    ~TCustomGridPanel() override;
-
-    void AlignControl(TControl* AControl) override;
-    void UpdateControlOriginalParentSize(TControl* AControl, TPoint& OriginalSize) override;
-
-protected:
-    void AlignControls(TControl* AControl, TRect& Rect) override;
-    void resizeEvent(QResizeEvent* Event) override;
-    void childEvent(QChildEvent* Event) override;
+    explicit TCustomGridPanel(TComponent* AOwner) : TGridPanelOf(AOwner) {}
 };
 
 using TGridPanel = TCustomGridPanel;

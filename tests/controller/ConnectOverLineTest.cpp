@@ -231,19 +231,18 @@ TEST_F(ConnectOverLine, TrafficLogShowsItsLinesThroughTheFilter)
     EXPECT_GT(devices[0x02], 0) << "the program's own read requests, seen on the line";
     EXPECT_EQ(devices[0x26], 0) << "live data are not logged by default";
 
+    // Each filter change is judged on the live frames that follow it, however slowly they come.
     size_t mark = Log.Lines.size();
     Model.SetLogLiveValues(true);
-    QTest::qWait(500);
-    devices = receivedDevices(mark);
-    EXPECT_GT(devices[0x26], 0);
-    EXPECT_GT(devices[0x06], 0) << "the live-data request's echo";
+    EXPECT_TRUE(WaitFor([&] {
+        devices = receivedDevices(mark);
+        return devices[0x26] > 0 && devices[0x06] > 0;
+    })) << "live data and the live-data request's echo are logged";
 
     mark = Log.Lines.size();
     Model.SetLogOnWireEcho(false);
-    QTest::qWait(500);
-    devices = receivedDevices(mark);
-    EXPECT_GT(devices[0x26], 0);
-    EXPECT_EQ(devices[0x06], 0);
+    EXPECT_TRUE(WaitFor([&] { return receivedDevices(mark)[0x26] >= 2; }));
+    EXPECT_EQ(receivedDevices(mark)[0x06], 0);
 }
 
 } // namespace

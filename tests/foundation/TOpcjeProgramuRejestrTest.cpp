@@ -42,7 +42,8 @@ protected:
 
     void Put(const QString& name, uint32_t type, const QByteArray& data)
     {
-        ASSERT_EQ(store.SetValue(Key, name, type, data.constData(), static_cast<uint32_t>(data.size())), ERROR_SUCCESS);
+        const TRegistryValue value{ type, data };
+        ASSERT_TRUE(store.Change([name, value](TRegistryHive& hive) { return hive.SetValue(Key, name, value); }));
     }
 };
 
@@ -132,6 +133,16 @@ TEST_F(OptionsStore, QueryTypedValueTerminatesExpandsAndChecksTypes)
     EXPECT_EQ(count, 8u);
     EXPECT_EQ(type, REG_SZ);
 
+    // A buffer too small gets nothing and learns the size it needs; so does a query without a buffer.
+    Put("Name", REG_DWORD, QByteArray("\7\0\0\0", 4));
+    uint8_t small[2] = { 0xEE, 0xEE };
+    EXPECT_FALSE(options.QueryTypedValue("NAME", small, &count, R::RRF_RT_ANY, &type, sizeof small));
+    EXPECT_EQ(options.LastError(), ERROR_MORE_DATA);
+    EXPECT_EQ(count, 4u);
+    EXPECT_EQ(small[0], 0xEE);
+    EXPECT_TRUE(options.QueryTypedValue("name", nullptr, &count, R::RRF_RT_ANY, &type, 0));
+    EXPECT_EQ(count, 4u);
+
     // A refused type is reported with the stored type and size.
     const std::vector<std::tuple<const char*, uint32_t, int32_t, uint32_t, uint32_t>> failures = {
         { "abc", 0, ERROR_INVALID_PARAMETER, 0, REG_NONE },                // no type accepted
@@ -181,7 +192,9 @@ TEST_F(OptionsStore, EveryTypeSurvivesTheFile)
 
 TEST_F(OptionsStore, WithNoKeyOpenReadsTheRoot)
 {
-    ASSERT_EQ(store.SetValue(QString(), "r", REG_DWORD, "\5\0\0\0", 4), ERROR_SUCCESS);
+    ASSERT_TRUE(store.Change([](TRegistryHive& hive) {
+        return hive.SetValue(QString(), "r", TRegistryValue{ REG_DWORD, QByteArray("\5\0\0\0", 4) });
+    }));
     options.CloseKey();
     EXPECT_EQ(options.CurrentHKey(), options.RootKey());
     EXPECT_EQ(options.ReadIntegerDef("r", 0), 5);

@@ -5,6 +5,7 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/SimWlanModule.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 #include <QUdpSocket>
 #include <gtest/gtest.h>
@@ -370,6 +371,25 @@ TEST_F(WlanService, SilentListedModuleIsDropped)
     EXPECT_EQ(lines.count("list"), 2) << Joined(lines);
     EXPECT_EQ(Joined(lines.mid(lines.size() - 2)), "list|modem disconnected");
     EXPECT_TRUE(service.DeviceList().empty());
+}
+
+// A module that announces itself but never answers the configuration request
+// stays in the found list; once it falls silent it is dropped from there too,
+// even when the silence timer last fired while it was still announcing.
+TEST_F(WlanService, FoundModuleThatFallsSilentBeforeItsConfigurationIsDropped)
+{
+    service.SetModemTimeout(100);
+    module.SetReply("TCCONF", QByteArray());
+    module.Announce();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service.FoundList().size() == 1; }, Wait));
+    QElapsedTimer announcing;
+    announcing.start();
+    while (announcing.elapsed() < 400) { // the timer fires several times meanwhile
+        module.Announce();
+        QTest::qWait(20);
+    }
+    EXPECT_TRUE(service.DeviceList().empty()) << "never configured";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return service.FoundList().empty(); }, Wait));
 }
 
 struct ClosingSeen : TObject {

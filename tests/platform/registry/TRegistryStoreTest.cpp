@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -24,16 +25,18 @@ protected:
 
     static void SetDword(TRegistryStore& store, const QString& name, uint32_t value)
     {
-        ASSERT_EQ(store.CreateKey(Key), ERROR_SUCCESS);
-        ASSERT_EQ(store.SetValue(Key, name, REG_DWORD, &value, 4), ERROR_SUCCESS);
+        const TRegistryValue dword{ REG_DWORD, QByteArray(reinterpret_cast<const char*>(&value), 4) };
+        ASSERT_TRUE(store.Change([name, dword](TRegistryHive& hive) {
+            hive.CreateKey(Key);
+            return hive.SetValue(Key, name, dword);
+        }));
     }
 
     static uint32_t Dword(TRegistryStore& store, const QString& name)
     {
-        uint32_t value = 0, size = 4, type = 0;
-        EXPECT_EQ(store.QueryValue(Key, name, &value, &size, &type), ERROR_SUCCESS) << name.toStdString();
-        EXPECT_EQ(type, REG_DWORD);
-        return value;
+        const TRegistryValue* value = store.Hive().Value(Key, name);
+        EXPECT_TRUE(value && value->Type == REG_DWORD && value->Data.size() == 4) << name.toStdString();
+        return value ? qFromLittleEndian<quint32>(value->Data.constData()) : 0;
     }
 
     void WriteFile(const QByteArray& bytes)
@@ -65,7 +68,7 @@ protected:
 TEST_F(RegistryStore, MissingFolderGivesDefaultsSilentlyAndIsCreatedOnSave)
 {
     TRegistryStore store(path);
-    EXPECT_FALSE(store.KeyExists(Key));
+    EXPECT_FALSE(store.Hive().KeyExists(Key));
     EXPECT_TRUE(store.TakeWarning().isEmpty());
     SetDword(store, "0", 17);
     ASSERT_EQ(store.Flush(), ERROR_SUCCESS);
@@ -80,31 +83,41 @@ TEST_F(RegistryStore, MissingFolderGivesDefaultsSilentlyAndIsCreatedOnSave)
         QStringList({ QStringLiteral("PELM-VUSK.reg"), QStringLiteral("PELM-VUSK.reg.lock") }));
 }
 
-TEST_F(RegistryStore, ValueQueryFollowsTheRegistryRules)
+TEST_F(RegistryStore, AFileOfEarlierBuildsReadsAndIsWrittenBackByteForByte)
 {
+    const QByteArray earlier = ReadFile(QStringLiteral(":/registry/PELM-VUSK.reg"));
+    WriteFile(earlier);
     TRegistryStore store(path);
-    SetDword(store, "Name", 7);
-    uint8_t small[2] = { 0xEE, 0xEE };
-    uint32_t size = sizeof small, type = 0;
-    EXPECT_EQ(store.QueryValue(Key, "NAME", small, &size, &type), ERROR_MORE_DATA);
-    EXPECT_EQ(size, 4u);
-    EXPECT_EQ(small[0], 0xEE); // a short buffer gets nothing
-    size = 0;
-    EXPECT_EQ(store.QueryValue(Key, "name", nullptr, &size, &type), ERROR_SUCCESS);
-    EXPECT_EQ(size, 4u);
-    EXPECT_EQ(store.QueryValue(Key, "other", nullptr, &size, &type), ERROR_FILE_NOT_FOUND);
-    EXPECT_EQ(store.QueryValue(Key + "\\Missing", "name", nullptr, &size, &type), ERROR_FILE_NOT_FOUND);
-    EXPECT_EQ(store.QueryValue(Key, "name", small, nullptr, &type), ERROR_INVALID_PARAMETER);
+    auto text = [](const QString& value) { return TRegistryValue::FromString(value); };
+    // clang-format off
+    const std::vector<std::tuple<QString, QString, TRegistryValue>> values = {
+        {Key, "0", {REG_DWORD, QByteArray("\3\0\0\0", 4)}},
+        {Key, "12", text(QStringLiteral("/home/jan/Dokumenty/PELM \"VUSK\" \\ dane"))},
+        {Key, "30", text(QStringLiteral("Zażółć gęślą jaźń"))},
+        {Key, "28", {REG_BINARY, QByteArray("\x66\x66\x66\x66\x66\x66\x2d\x40", 8)}},
+        {Key, "w00101", {REG_QWORD, QByteArray("\1\2\3\4\5\6\7\x80", 8)}},
+        {Key, "expand", {REG_EXPAND_SZ, QByteArray("%\0H\0O\0M\0E\0%\0/\0x\0\0\0", 18)}},
+        {Key, "sz odd", {REG_SZ, QByteArray("a\0b", 3)}},
+        {Key, "short dword", {REG_DWORD, QByteArray("\1\2", 2)}},
+        {Key, "odd type", {0x12345678, QByteArray(1, '\0')}},
+        {Key, "empty binary", {REG_BINARY, QByteArray()}},
+        {Key, "quote \" and \\ in name", {REG_DWORD, QByteArray(4, '\0')}},
+        {Key, "", text(QStringLiteral("default value"))},
+        {Key + "\\GaugeData", "G000", {REG_BINARY, QByteArray(24, '\x11')}},
+        {QString(), "at the root", {REG_DWORD, QByteArray(4, '\1')}},
+    };
+    // clang-format on
+    for (const auto& [key, name, value] : values) {
+        const TRegistryValue* stored = store.Hive().Value(key, name);
+        ASSERT_TRUE(stored) << name.toStdString();
+        EXPECT_EQ(*stored, value) << name.toStdString();
+    }
+    EXPECT_TRUE(store.Hive().KeyExists("Empty key]"));
+    EXPECT_TRUE(store.TakeWarning().isEmpty());
 
-    QString name;
-    EXPECT_EQ(store.EnumValue(Key, 0, &name, &type, nullptr), ERROR_SUCCESS);
-    EXPECT_EQ(name, "Name");
-    EXPECT_EQ(store.EnumValue(Key, 1, &name, &type, nullptr), ERROR_NO_MORE_ITEMS);
-    EXPECT_EQ(store.SetValue(Key, "bad\nname", REG_DWORD, &size, 4), ERROR_INVALID_PARAMETER);
-    EXPECT_EQ(store.SetValue(Key + "\\Missing", "x", REG_DWORD, &size, 4), ERROR_KEY_DELETED);
-    EXPECT_EQ(store.CreateKey("a\\\\b"), ERROR_INVALID_PARAMETER);
-    EXPECT_EQ(store.DeleteValue(Key, "name"), ERROR_SUCCESS);
-    EXPECT_EQ(store.DeleteValue(Key, "name"), ERROR_FILE_NOT_FOUND);
+    SetDword(store, "0", 3); // as it was: the file is written again
+    ASSERT_EQ(store.Flush(), ERROR_SUCCESS);
+    EXPECT_EQ(ReadFile(path), earlier);
 }
 
 TEST_F(RegistryStore, DamagedFileGivesDefaultsOneWarningAndIsKeptAside)
@@ -124,7 +137,7 @@ TEST_F(RegistryStore, DamagedFileGivesDefaultsOneWarningAndIsKeptAside)
         SCOPED_TRACE(what);
         WriteFile(damaged);
         TRegistryStore store(path);
-        EXPECT_FALSE(store.KeyExists(Key)); // the defaults
+        EXPECT_FALSE(store.Hive().KeyExists(Key)); // the defaults
         const QString warning = store.TakeWarning();
         EXPECT_TRUE(warning.contains(path)) << warning.toStdString();
         EXPECT_TRUE(store.TakeWarning().isEmpty()); // once
@@ -146,7 +159,7 @@ TEST_F(RegistryStore, UnreadableFileGivesDefaultsAndAWarning)
     // A folder in the file's place cannot be read, whoever runs the test.
     QDir().mkpath(path);
     TRegistryStore store(path);
-    EXPECT_FALSE(store.KeyExists(Key));
+    EXPECT_FALSE(store.Hive().KeyExists(Key));
     EXPECT_FALSE(store.TakeWarning().isEmpty());
     EXPECT_TRUE(QFileInfo(path + ".damaged").isDir());
     SetDword(store, "0", 3);
@@ -181,9 +194,9 @@ TEST_F(RegistryStore, ChangesOfAnotherWriterAreSeenAndKept)
     EXPECT_EQ(Dword(first, "33"), 1u);
     EXPECT_EQ(Dword(first, "0"), 17u);
     ASSERT_EQ(first.Flush(), ERROR_SUCCESS);
-    ASSERT_EQ(second.DeleteTree(Key), ERROR_SUCCESS);
+    ASSERT_TRUE(second.Change([](TRegistryHive& hive) { return hive.DeleteTree(Key); }));
     ASSERT_EQ(second.Flush(), ERROR_SUCCESS);
-    EXPECT_FALSE(first.KeyExists(Key));
+    EXPECT_FALSE(first.Hive().KeyExists(Key));
 }
 
 TEST_F(RegistryStore, ConcurrentWritersLoseNeitherTheFileNorAValue)
