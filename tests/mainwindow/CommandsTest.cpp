@@ -6,6 +6,7 @@
 #include "platform/vcl/TMenuItem.h"
 #include "platform/vcl/TModalResult.h"
 #include "platform/vcl/TPageControl.h"
+#include "platform/vcl/TTimer.h"
 #include "tests/mainwindow/GuiFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/SimCommPort.h"
@@ -218,6 +219,15 @@ TEST_F(Commands, SavingAddsTheExtensionAndAsksBeforeOverwriting)
         ASSERT_FALSE(dialogs.FileRequests().empty()) << c.name;
         EXPECT_EQ(dialogs.FileRequests()[0].Filter, "Settings (*.Set)|*.Set") << c.name;
     }
+}
+
+TEST_F(Commands, RestoredDefaultsAreReportedOnceAfterTheSettingsRead)
+{
+    ScriptedDialogs dialogs;
+    Raise(ceSettingsAfterRestart);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.Messages().empty(); }, 10000));
+    EXPECT_EQ(Asked(dialogs), QStringList{ QStringLiteral("Настройки по умолчанию восстановлены") });
+    EXPECT_FALSE(Gui->tmrNastawyDomyslne->Enabled());
 }
 
 TEST_F(Commands, MasterAndSlaveItemsFollowTheChosenController)
