@@ -87,8 +87,8 @@ void BM_ProgramIdleConnected(benchmark::State& state)
         model = ModelPercent(tool.Path());
         program = ProgramPercent(tool.Path());
     }
-    if (program < 0 || model < 0) {
-        state.SkipWithError("no connection");
+    if (model < 0 || program < 0) {
+        state.SkipWithError(model < 0 ? "the model alone did not connect" : "the program did not connect");
         return;
     }
     Figures::AddRatio("program.idle_connected.cpu", program, "percent_of_one_core", model,
