@@ -279,6 +279,8 @@ public:
     // A read or write of the settings block waits in the queue, or a write
     // is in flight: a settings reply arriving now is older than that.
     bool IsSettingsTrafficQueued() const;
+    // A write of the memory area waits in the queue or is in flight.
+    bool IsAreaWriteQueued(std::uint8_t Area) const;
     bool RequestErrorLists();
     bool RequestRefuelLog();
     bool RequestRpmCorrectionMaps();

@@ -229,6 +229,11 @@ void TSterownik::ProcessReadReply(std::uint8_t Message, const std::uint8_t* Data
             LogIgnored(page > expected.LastPage ? "strona" : "długość", Data - HeaderSize, Length + HeaderSize);
         return;
     }
+    // Like the settings, an edited map, table or multiplier must not be
+    // overwritten by an older read while its write waits.
+    const bool edited = area == 4 || area == 10 || area == 11 || (area == 9 && page != 6 && page != 7);
+    if (edited && IsAreaWriteQueued(static_cast<std::uint8_t>(area)))
+        return;
 
     switch (area) {
     case 1:

@@ -6,8 +6,9 @@
 
 namespace {
 
-// A read (context 1) or write (context 2) of the settings block from the PC.
-bool IsSettingsTraffic(const TTxQueItem& Item, bool WithWrites)
+// A read (context 1, when Reads) or write (context 2, when Writes) of the
+// memory area from the PC.
+bool IsAreaTraffic(const TTxQueItem& Item, std::uint8_t Area, bool Reads, bool Writes)
 {
     if (Item.Reply.Type != 0 || Item.Packet.size() < 6)
         return false;
@@ -16,7 +17,12 @@ bool IsSettingsTraffic(const TTxQueItem& Item, bool WithWrites)
         return false;
     const std::uint8_t device = bytes[4];
     const std::uint8_t context = (device >> 1) & 7;
-    return (device >> 5) == 0 && (context == 1 || (WithWrites && context == 2)) && (bytes[5] >> 4) == 8;
+    return (device >> 5) == 0 && ((Reads && context == 1) || (Writes && context == 2)) && (bytes[5] >> 4) == Area;
+}
+
+bool IsSettingsTraffic(const TTxQueItem& Item, bool WithWrites)
+{
+    return IsAreaTraffic(Item, 8, true, WithWrites);
 }
 
 } // namespace
@@ -39,6 +45,16 @@ bool TSterownik::IsSettingsReadWaiting() const
 bool TSterownik::IsSettingsReadQueued() const
 {
     return IsSettingsReadWaiting() || (FLink && IsSettingsReadItem(FLink->GetCurTxItem()));
+}
+
+bool TSterownik::IsAreaWriteQueued(std::uint8_t Area) const
+{
+    if (!FLink)
+        return false;
+    for (const auto& item : FLink->GetTxQue())
+        if (IsAreaTraffic(item, Area, false, true))
+            return true;
+    return IsAreaTraffic(FLink->GetCurTxItem(), Area, false, true);
 }
 
 bool TSterownik::IsSettingsTrafficQueued() const

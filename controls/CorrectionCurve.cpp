@@ -14,8 +14,19 @@ void Expand(const std::uint8_t* Settings, int Base, std::uint8_t* Table)
 {
     const auto x = [&](int Node) { return static_cast<int>(Settings[Base + 2 * Node]); };
     const auto y = [&](int Node) { return static_cast<int>(Settings[Base + 2 * Node + 1]); };
-    int previous = 0;
-    for (int node = 1; node < 8; ++node) {
+    int first = -1, last = -1;
+    for (int node = 0; node < 8; ++node)
+        if (y(node) != 0) {
+            first = first < 0 ? node : first;
+            last = node;
+        }
+    if (first < 0 || first == last) {
+        // A curve needs two nodes; without them nothing is corrected.
+        std::fill(Table, Table + 256, static_cast<std::uint8_t>(NoCorrection));
+        return;
+    }
+    int previous = first;
+    for (int node = first + 1; node <= last; ++node) {
         if (y(node) == 0)
             continue;
         if (x(node) > x(previous))
@@ -25,10 +36,10 @@ void Expand(const std::uint8_t* Settings, int Base, std::uint8_t* Table)
             }
         previous = node;
     }
-    if (x(0) != 0)
-        std::fill(Table, Table + x(0), static_cast<std::uint8_t>(y(0)));
-    if (x(7) != 255)
-        std::fill(Table + x(7), Table + 256, static_cast<std::uint8_t>(y(7)));
+    // The table's ends carry the values of the outermost present nodes.
+    std::fill(Table, Table + x(first), static_cast<std::uint8_t>(y(first)));
+    if (x(last) != 255)
+        std::fill(Table + x(last), Table + 256, static_cast<std::uint8_t>(y(last)));
 }
 
 } // namespace CorrectionCurve

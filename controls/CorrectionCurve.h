@@ -5,13 +5,17 @@
 // the curve's base address; a node whose y is 0 is empty.
 namespace CorrectionCurve {
 
+// The node value and table entry of no correction.
+constexpr int NoCorrection = 128;
+
 // Settings address of curve 0 (gas pressure), 1 (reducer temperature) or
 // 2 (gas temperature); 0 for any other number.
 int Base(int Curve);
 
 // The curve at Base of the 256-byte settings image expanded into the
-// 256-entry table: straight lines between the present nodes, the end nodes'
-// values carried out to both ends of the table.
+// 256-entry table: straight lines between the present nodes, the outermost
+// present nodes' values carried out to both ends of the table; a curve with
+// fewer than two present nodes gives a table of no correction.
 void Expand(const std::uint8_t* Settings, int Base, std::uint8_t* Table);
 
 } // namespace CorrectionCurve

@@ -19,6 +19,11 @@ public:
     TNotifyEvent OnNcPaint;
     TNotifyEvent OnPaintWindow;
 
+    // The owner hands the grid keys that it received itself.
+    void KeyDown(std::uint16_t& Key, TShiftState Shift) override { TStringGrid::KeyDown(Key, Shift); }
+    // A frame of one pixel instead of the sunken two.
+    void SetSingleBorder() { setContentsMargins(1, 1, 1, 1); }
+
 protected:
     void WndProc(TMessage& Message) override;
     void PaintWindow(QPainter* DC) override;

@@ -95,7 +95,13 @@ TWykres3D::TWykres3D(TComponent* AOwner) : TCustomControl(AOwner), FCanvas(std::
     FTableGrid->SetColor(0xFFFFFF);
     FTableGrid->SetColCount(21);
     FTableGrid->SetRowCount(26);
+    FTableGrid->SetSingleBorder();
     FTableGrid->SetVisible(false);
+    FTableGrid->OnSelectionMoved = TGridSelectionMovedEvent(this, &TWykres3D::TableSelectionMoved);
+    FTableGrid->OnKeyDown = TKeyEvent(this, &TWykres3D::TableKeyDown);
+    FTableGrid->OnMouseDown = TMouseEvent(this, &TWykres3D::TableGridMouseDown);
+    FTableGrid->OnNcPaint = TNotifyEvent(this, &TWykres3D::TableNcPaint);
+    FTableGrid->OnPaintWindow = TNotifyEvent(this, &TWykres3D::TablePaint);
 
     FHintEdit = new TRichEdit(this);
     FHintEdit->SetName(QStringLiteral("HintEdit"));

@@ -4,7 +4,11 @@
 #include "controls/suwak.h"
 #include "platform/vcl/TClosure.h"
 #include "platform/vcl/TCustomControl.h"
+#include "platform/vcl/TMouseButton.h"
 #include "platform/vcl/TPoint.h"
+#include "platform/vcl/TRect.h"
+#include "platform/vcl/TShiftState.h"
+#include "platform/vcl/TSize.h"
 
 #include <QString>
 #include <array>
@@ -12,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+class QFocusEvent;
 class TCanvas;
 class TModulJezyka;
 class TRichEdit;
@@ -119,6 +124,39 @@ public:
     void SelectCorrectionCurve(int Curve);
     void SendMapCommand(int Code, int Arg1, int Arg2);
 
+    // Editing the multiplier curve, the flat mixture and the idle correction.
+    void StepMultiplier(int Node, int Delta);
+    void NormaliseMultiplierCurve(int First, int Count, bool Changed);
+    void SetFlatMixture(int Value);
+    void StepIdleCorrection(int Delta);
+    void SetIdleCorrection(int Value);
+    // The default curve after a finished calibration.
+    void BuildDefaultMultiplierCurve();
+
+    // Editing the active correction curve.
+    void StepCorrectionNode(int Node, int Delta);
+    void NormaliseCorrectionCurve(int First, int Count);
+    // The curve of the option that is on back to its two neutral end nodes.
+    void ResetCorrectionCurve();
+    // Curve 0..2 of the settings image expanded into the model's correction
+    // table; the model's expander for the curves that an archive brings.
+    void ExpandCorrectionCurve(int Curve, const std::uint8_t* SettingsImage);
+
+    // The options' actions.
+    void DeletePetrolMap();
+    void DeleteGasMap();
+    void DeleteCorrection();
+    void SetAlgorithm(int Value);
+    void ApplyAdjustment();
+    void StartAdaptation();
+
+    // Tables: the live cross-hair, the details of the in-chart table and the
+    // grid's selection of the live cell.
+    void ToggleLiveCursor();
+    bool TableDetailsAllowed() const;
+    void ToggleTableDetails();
+    void SelectLiveCell();
+
     // The RPM-correction grid.
     void LayoutTable();
     void UpdateTableGrid();
@@ -129,6 +167,11 @@ public:
     int ShownMaps() const;
     bool HasStatusLine() const;
     bool ToggleBank(bool WasOn);
+    bool IsRpmTableView() const;
+    bool IsObdTableView() const;
+    bool IsTableView() const { return IsRpmTableView() || IsObdTableView(); }
+    // The RPM-correction map that the grid shows and edits.
+    std::uint8_t* ShownRpmCorrectionMap() const;
 
     // The 3D projection of the current view angles.
     void ProjectPoint(int& X, int& Y, double P1, double P2, double P3) const;
@@ -141,6 +184,14 @@ public:
 protected:
     void PaintWindow(QPainter* DC) override;
     void resizeEvent(QResizeEvent* Event) override;
+    void Dispatch(TMessage& Message) override;
+    bool event(QEvent* Event) override;
+    void focusOutEvent(QFocusEvent* Event) override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    virtual void MouseMove(TShiftState Shift, int X, int Y);
+    virtual void KeyDown(std::uint16_t& Key, TShiftState Shift);
+    virtual void DoExit();
 
 private:
     friend struct TWykres3DProbe;
@@ -191,6 +242,54 @@ private:
     void PaintScales(TCanvas* Canvas);
     void PlaceScales(TCanvas* Canvas, int A);
     void PaintScale(TCanvas* Canvas, suwak& Scale, int Value);
+
+    // Curves.
+    void PaintMultiplierCurve(TCanvas* Canvas, int Dimension);
+    void PaintCorrectionCurve(TCanvas* Canvas);
+    void PaintNodeLabel(TCanvas* Canvas, int X, int Y, const QString& First, const QString& Second);
+    bool CorrectionCurveEditable() const;
+    bool MultiplierNodePresent(int Node) const;
+    // The y of the active correction curve at X, from its own nodes.
+    int CorrectionValueAt(int X) const;
+    void ApplyFlatMixture(int Value, int OldFlat);
+    void WriteAdaptationOffsets();
+
+    // Mouse and keys.
+    void ClickOptions(int X, int Y, bool RpmWasOn);
+    void PickCorrectionNode(bool Insert, int X, int Y);
+    void PickMultiplierNode(bool Insert, int X, int Y);
+    void TurnViewBox(int X, int Y);
+    void DragScales(int Y);
+    void MultiplierKeys(std::uint16_t Key);
+    void CorrectionKeys(std::uint16_t Key);
+    void ScaleKeys(std::uint16_t Key);
+    void Beep();
+
+    // Tables.
+    void TableKeyDown(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
+    void TableGridMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void TableSelectionMoved(TObject* Sender, const TGridRect& OldSel);
+    void TableNcPaint(TObject* Sender);
+    void TablePaint(TObject* Sender);
+    void PaintTableFrame(TCanvas* Canvas) const;
+    void PaintTableGrid(TCanvas* Canvas);
+    bool DrawChartTable(TCanvas* Canvas);
+    void PaintTableTimes(TCanvas* Canvas, bool Cv);
+    void PaintTableObd(TCanvas* Canvas, bool Cv);
+    void PaintBlockGrid(TCanvas* Canvas) const;
+    void ChartHeaderCell(TCanvas* Canvas, const TRect& Cell, const QString& Text, const TSize& Extent);
+    QString TableTitle() const;
+    QString BankLabel() const;
+    void SetTableSelection(const TGridRect& Selection);
+    void ChangeTableSelection(const TGridRect& Selection);
+    void PullTableSelection();
+    void SelectTableCell(int Column, int Row, bool Extend);
+    bool TableMouseSelect(TShiftState Shift, int X, int Y);
+    // The table area of the corrections view: left, top, column width, row
+    // height.
+    void TableArea(int& Left, int& Top, int& ColumnWidth, int& RowHeight) const;
+    bool InTableCells(int X, int Y) const;
+    bool InTableArea(int X, int Y) const;
 
     // Series.
     void PaintBars(TCanvas* Canvas, int Form);
@@ -266,6 +365,12 @@ private:
     std::array<std::uint8_t, 512> FLastReply{};
     // Bytes of FLastReply that the last reply brought; 0 before any.
     unsigned FLastReplyLength = 0;
+    std::array<TPoint, 16> FNodePoints{};
+    int FNodePointCount = 0;
+    std::array<TPoint, 8> FCorrectionNodePoints{};
+    int FCorrectionNodePointCount = 0;
+    bool FTableDetails = false;
+    bool FTableDragging = false;
     // Commands raised while a paint runs wait for its end.
     bool FPainting = false;
     std::vector<std::array<int, 3>> FQueuedCommands;

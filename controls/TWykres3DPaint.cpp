@@ -76,15 +76,18 @@ void TWykres3D::PaintSeries(TCanvas* Canvas)
     switch (FViewMode) {
     case 0:
         PaintBars(Canvas, 3);
+        PaintMultiplierCurve(Canvas, 0);
         break;
     case 1:
         PaintBars(Canvas, 2);
         PaintScatter(Canvas);
+        PaintMultiplierCurve(Canvas, 0);
         break;
     case 2:
         PaintBars(Canvas, 2);
         PaintMapSurface(Canvas, 0, 0);
         PaintMapSurface(Canvas, 0, 1);
+        PaintMultiplierCurve(Canvas, 0);
         break;
     case 3:
         if (ShownMaps() == 3) {
@@ -94,10 +97,17 @@ void TWykres3D::PaintSeries(TCanvas* Canvas)
             PaintMapSurface(Canvas, 1, 1);
         }
         Paint3DFrame(Canvas);
+        PaintMultiplierCurve(Canvas, 1);
         break;
     case 4:
-        if (FOptions[coColumns].Checked)
+        if (FOptions[coColumns].Checked) {
             PaintBars(Canvas, 1);
+            PaintMultiplierCurve(Canvas, 0);
+        }
+        break;
+    case 5:
+        if (IsCorrectionCurveShown())
+            PaintCorrectionCurve(Canvas);
         break;
     default:
         break;

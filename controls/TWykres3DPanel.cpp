@@ -80,6 +80,7 @@ void TWykres3D::PaintChart(TCanvas* Canvas)
         Paint3DBox(Canvas);
     else if (IsCorrectionCurveShown())
         PaintCorrectionAxes(Canvas);
+    DrawChartTable(Canvas);
     PaintScales(Canvas);
 }
 

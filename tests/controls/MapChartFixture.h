@@ -5,7 +5,9 @@
 #include "controller/TSterownik.h"
 #include "controls/TWykres3D.h"
 #include "foundation/TModulJezyka.h"
+#include "platform/vcl/MessageBeep.h"
 #include "platform/vcl/TTimer.h"
+#include "platform/vcl/VirtualKeys.h"
 
 #include <QImage>
 #include <QTest>
@@ -58,6 +60,7 @@ struct TWykres3DProbe {
     int HighDiffCount() { return Chart.FHighDiffCount; }
     int HighDiffSum() { return Chart.FHighDiffSum; }
     int AdjustVerdict() { return Chart.FAdjustVerdict; }
+    void SetAdjustVerdict(int Value) { Chart.FAdjustVerdict = Value; }
     auto& LiveRing1() { return Chart.FLiveRing1; }
     auto& LiveRing2() { return Chart.FLiveRing2; }
     int& LiveRingPos() { return Chart.FLiveRingPos; }
@@ -84,6 +87,33 @@ struct TWykres3DProbe {
         return Axis == 1 ? Chart.FAxisScale1 : Axis == 2 ? Chart.FAxisScale2 : Chart.FAxisScale3;
     }
     bool& Painting() { return Chart.FPainting; }
+    int& SelectedNode() { return Chart.FSelectedNode; }
+    int& SelectedCorrection() { return Chart.FSelectedCorrectionNode; }
+    int NodePointCount() { return Chart.FNodePointCount; }
+    TPoint NodePoint(int K) { return Chart.FNodePoints[K]; }
+    int CorrectionPointCount() { return Chart.FCorrectionNodePointCount; }
+    TPoint CorrectionPoint(int K) { return Chart.FCorrectionNodePoints[K]; }
+    bool& TableDetails() { return Chart.FTableDetails; }
+    int& TableKind() { return Chart.FTableKind; }
+    int& ObdSet() { return Chart.FObdMapSet; }
+    bool& LiveCursorHidden() { return Chart.FLiveCursorHidden; }
+    void SetLiveCell(int Column, int Row, int Row2)
+    {
+        Chart.FLiveColumn = Column;
+        Chart.FLiveRow = Row;
+        Chart.FLiveRow2 = Row2;
+    }
+    int CellLeft() { return Chart.FCellLeft; }
+    int CellBottom() { return Chart.FCellBottom; }
+    int CellWidth() { return Chart.FCellWidth; }
+    int CellHeight() { return Chart.FCellHeight; }
+    void Key(std::uint16_t Key, TShiftState Shift = {}) { Chart.KeyDown(Key, Shift); }
+    void Press(TMouseButton Button, TShiftState Shift, int X, int Y) { Chart.MouseDown(Button, Shift, X, Y); }
+    void Move(TShiftState Shift, int X, int Y) { Chart.MouseMove(Shift, X, Y); }
+    void Release(int X, int Y) { Chart.MouseUp(mbLeft, {}, X, Y); }
+    // A right press as the chart receives it: the right button held.
+    void RightPress(int X, int Y) { Chart.MouseDown(mbRight, TShiftState() << ssRight, X, Y); }
+    void LeftPress(int X, int Y) { Chart.MouseDown(mbLeft, TShiftState() << ssLeft, X, Y); }
     void FlushQueuedCommands() { Chart.FlushQueuedCommands(); }
     void DrawFittedCurve(TCanvas* Canvas, const std::vector<TPoint>& Points, int Degree)
     {
@@ -144,6 +174,28 @@ protected:
         Chart->InvalidateTable();
     }
 
+    void TearDown() override { SetMessageBeepHook(nullptr); }
+
+    // Beeps are counted, not sounded.
+    void CountBeeps()
+    {
+        SetMessageBeepHook([this](unsigned) { ++Beeps; });
+    }
+    // Settings bytes From .. From + Count - 1 as a vector.
+    std::vector<int> Bytes(int From, int Count) const
+    {
+        return std::vector<int>(Model.Settings.begin() + From, Model.Settings.begin() + From + Count);
+    }
+    void SetBytes(int From, std::initializer_list<int> Values)
+    {
+        for (int v : Values)
+            Model.Settings[From++] = static_cast<std::uint8_t>(v);
+    }
+    bool Sent(int Code, int Arg1, int Arg2) const
+    {
+        return std::find(Commands.begin(), Commands.end(), std::array<int, 3>{ Code, Arg1, Arg2 }) != Commands.end();
+    }
+
     void OnCommand(TObject*, int Code, int Arg1, int Arg2)
     {
         Commands.push_back({ Code, Arg1, Arg2 });
@@ -168,6 +220,7 @@ protected:
     std::unique_ptr<TWykres3D> Chart = std::make_unique<TWykres3D>(nullptr);
     TWykres3DProbe Probe{ *Chart };
     std::vector<std::array<int, 3>> Commands;
+    int Beeps = 0;
     // The correction buffer as it was when the chart asked for a table.
     std::vector<std::uint8_t> BufferAtRead;
 };

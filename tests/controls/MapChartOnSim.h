@@ -35,12 +35,41 @@ protected:
         ModelOnSimPort::TearDown();
     }
 
-    void OnMapCommand(TObject*, int Code, int Arg1, int)
+    // The owner's answers: a correction table read, and with AnswerWrites
+    // the model's writes that the main window makes for each command.
+    void OnMapCommand(TObject*, int Code, int Arg1, int Arg2)
     {
         MapCommands.push_back(Code);
+        if (DuringCommand)
+            DuringCommand(Code);
         if (Code == 12) {
             BufferAtRead.assign(Model.CorrectionBuffer.begin(), Model.CorrectionBuffer.end());
             Model.RequestArea9Page(static_cast<std::uint8_t>(Arg1));
+        }
+        if (!AnswerWrites)
+            return;
+        const auto first = static_cast<std::uint32_t>(Arg1), count = static_cast<std::uint32_t>(Arg2);
+        switch (Code) {
+        case 0:
+            Model.WriteSettingsRange(first, count);
+            break;
+        case 3:
+            Model.WriteMultiplierBlock();
+            break;
+        case 4:
+            Model.WriteRpmCorrectionBank1(first, count);
+            break;
+        case 13:
+            Model.WriteCorrectionTable(first);
+            break;
+        case 14:
+            Model.SetFlatMultiplier(static_cast<std::uint8_t>(Arg1));
+            break;
+        case 20:
+            Model.WriteRpmCorrectionBank2(first, count);
+            break;
+        default:
+            break;
         }
     }
 
@@ -103,6 +132,9 @@ protected:
     std::unique_ptr<TWykres3D> Chart = std::make_unique<TWykres3D>(nullptr);
     TWykres3DProbe Probe{ *Chart };
     std::vector<int> MapCommands;
+    bool AnswerWrites = false;
+    // Runs inside each command, as a confirmation's own message loop would.
+    std::function<void(int)> DuringCommand;
     // The correction buffer as it was when the chart asked for a table.
     std::vector<std::uint8_t> BufferAtRead;
 };

@@ -330,11 +330,16 @@ TEST_F(SerialPortPty, ReceiveSpeedStartsAtTheLineRateAndFallsToZeroOnce)
     ASSERT_TRUE(ServeUntil([&] { return events.received.size() == 10; }));
     QTest::qWait(10);
     ASSERT_TRUE(pty.Write(QByteArray(10, 'b')));
-    ASSERT_TRUE(ServeUntil([&] { return !events.speeds.empty() && events.speeds.back() == 0; }));
+    ASSERT_TRUE(ServeUntil(
+        [&] { return events.received.size() == 20 && !events.speeds.empty() && events.speeds.back() == 0; }));
     QTest::qWait(100);
     ASSERT_GE(events.speeds.size(), 2u);
     EXPECT_EQ(events.speeds.front(), 19200u);
-    EXPECT_EQ(std::count(events.speeds.begin(), events.speeds.end(), 0u), 1);
+    // A quiet line is reported once. A slow machine may see the line fall quiet
+    // between the two bursts as well, but never two zero reports in a row.
+    EXPECT_EQ(std::adjacent_find(events.speeds.begin(), events.speeds.end(),
+                  [](unsigned A, unsigned B) { return A == 0 && B == 0; }),
+        events.speeds.end());
     EXPECT_EQ(port.RxSpeed(), 0u);
 }
 

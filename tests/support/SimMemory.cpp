@@ -76,10 +76,25 @@ QByteArray SimMemory::Answer(const QByteArray& request)
         live.replace(2, LiveStatus.size(), LiveStatus);
         return TestPackets::Make1(1, 0, 3, message, live);
     }
-    case 4:
-        return TestPackets::Make1(1, 0, 4, message, TestPackets::Data1(request).left(1));
+    case 4: {
+        const QByteArray argument = TestPackets::Data1(request).left(1);
+        if (message == FlatMultiplierCommand && argument.size() == 1)
+            SetFlatMultiplier(static_cast<uint8_t>(argument[0]));
+        return TestPackets::Make1(1, 0, 4, message, argument);
+    }
     default:
         return {};
+    }
+}
+
+void SimMemory::SetFlatMultiplier(uint8_t value)
+{
+    // The controller sets the whole multiplier and its two flat nodes.
+    if (QByteArray* multiplier = Find(11, 0))
+        multiplier->fill(static_cast<char>(value));
+    if (QByteArray* settings = Find(8, 0)) {
+        (*settings)[65] = static_cast<char>(value);
+        (*settings)[95] = static_cast<char>(value);
     }
 }
 

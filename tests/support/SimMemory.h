@@ -29,7 +29,11 @@ public:
     QByteArray LiveStatus = QByteArray(2, '\0');
 
 private:
+    // Command 13 of the command context: the whole multiplier set to one value.
+    static constexpr uint8_t FlatMultiplierCommand = 13;
+
     QByteArray* Find(int area, int page);
+    void SetFlatMultiplier(uint8_t value);
     QByteArray ReadReply(int area, int page);
     QByteArray WriteReply(uint8_t message, const QByteArray& data);
 
