@@ -7,14 +7,17 @@
 #include "foundation/TModulJezyka.h"
 #include "foundation/TObslugaZasobow.h"
 #include "foundation/TOpcjeProgramuRejestr.h"
+#include "link/TClassImageList.h"
 #include "link/TCommPortInfo.h"
 #include "link/TMorvConnection.h"
 #include "link/TSerialPort.h"
+#include "mainwindow/TArchiveDialogs.h"
 #include "mainwindow/TBluetoothPairing.h"
 #include "mainwindow/TFullScreen.h"
 #include "mainwindow/THotKeys.h"
 #include "mainwindow/TIdleLayout.h"
 #include "mainwindow/TPageViews.h"
+#include "mainwindow/TPortMenu.h"
 #include "mainwindow/TSettingEditInput.h"
 #include "mainwindow/TSettingEditors.h"
 #include "mainwindow/TSidePanel.h"
@@ -22,6 +25,7 @@
 #include "mainwindow/TWizardNavigator.h"
 #include "pages/TFrmPGKomunikaty.h"
 #include "pages/TSplashForm.h"
+#include "platform/devices/TDeviceChangeMonitor.h"
 #include "platform/rcdata/RcData.h"
 #include "platform/serial/Win32Comm.h"
 #include "platform/vcl/EInvalidGraphic.h"
@@ -88,6 +92,7 @@ TFrmGui::TFrmGui(TComponent* AOwner) : TForm(AOwner), Clock([] { return QDateTim
     FController = std::make_unique<TSterownik>(TControllerEventHandler(this, &TFrmGui::OnControllerEvent));
     FController->DigitalSwitchPanel = FProgramOptions.DigitalSwitchPanel;
     BindLink();
+    BuildConnectionParts();
 
     N5->SetVisible(true);
     BlueTooth1->SetVisible(true);
@@ -171,6 +176,8 @@ void TFrmGui::OnLinkOpen(TObject*, const QString& PortName, std::uint32_t Result
         FBluetooth->PairPortByName(PortName, TBluetoothPairing::BoundRfcommPorts());
     FConnectionParams.ConnectAtStart = Result == 0 ? 1 : 0;
     FController->StartAfterPortOpen(MorvConnection1, PortName, Result);
+    if (Result == 0)
+        UpdatePortMenuIcons(true);
 }
 
 QString TFrmGui::ProductCaption(int Kind) const

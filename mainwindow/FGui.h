@@ -44,6 +44,19 @@ class TSidePanel;
 class TTabImages;
 class TWizardNavigator;
 struct TRect;
+class TArchiveDialogs;
+class TButton;
+class TCustomImageList;
+class TDeviceChangeMonitor;
+class TFTDSerialPort;
+class TFrmKalibracjaPomijanie;
+class TFrmKalibracjaStart;
+class TFrmWgrywanieUstawienPostep;
+class TMorvLANPort;
+class TPortMenu;
+namespace DeviceClass {
+class TClassImageList;
+}
 class TCircularProgress;
 class TComboBox;
 class TEdit;
@@ -334,12 +347,6 @@ public:
     void OnSystemWake();
     // Hears logind on the given bus (the system bus from the start).
     void ListenToLogind(const QDBusConnection& Bus);
-    // Opens a settings (".Set") or recording (".Scope") archive; false for
-    // an empty name.
-    bool OpenDocumentFile(const QString& FileName);
-    // Connects with the port of the last connection, or disconnects.
-    void menuPolaczRozlaczClick(TObject* Sender);
-    void EndSession();
     // ---- page navigation, layout and hot keys
     TPageViews& PageViews() const { return *FPageViews; }
     TSidePanel& SidePanel() const { return *FSidePanel; }
@@ -359,13 +366,97 @@ public:
     void UpdateWizardPages();
     bool FullScreen() const;
     void menuFullScreenViewClick(TObject* Sender);
-    bool RequireControllerOnline(TWinControl* Owner = nullptr);
-    bool RequireConnection(TWinControl* Owner = nullptr);
     void EnterAdminMode();
     TBluetoothPairing& Bluetooth() const { return *FBluetooth; }
     // The administrator password as typed into the prompt, or nothing when
     // the prompt was cancelled; tests answer it themselves.
     std::function<std::optional<QString>()> AskAdminPassword;
+    // ---- ports, connection, controller commands and calibration
+    TMenuItem* ScanPorts1;
+    TMenuItem* N4;
+    TMenuItem* menuAutowyszukiwanie;
+    TMenuItem* BTDevWizard;
+    TMenuItem* menuOdczytajUstawienia;
+    TMenuItem* menuZapiszUstawienia;
+    TMenuItem* menuOdczytajOscyloskop;
+    TMenuItem* menuSzybkieWgrywanieUstawien1;
+    TMenuItem* Nastawyfabryczne1;
+    TMenuItem* menuInformacjeSterownik;
+    TMenuItem* menuAktualizacjaFirmware;
+    TMenuItem* menuMaster;
+    TMenuItem* menuSlave;
+    TMenuItem* menuPomoc;
+    TMenuItem* menuInstalujFTDI;
+    TMenuItem* menuInstalacjaPL2303;
+    TCustomImageList* imglstFlagi;
+    TCustomImageList* MenuImages;
+    TFTDSerialPort* FTDSerialPort1;
+    TMorvLANPort* MorvLANPort1;
+    TPanel* Panel47;
+    TPanel* GridPanel20;
+    TPanel* pnlNazwaEtapu;
+    TProgressBar* pbarAutoKalibracja;
+    TProgressBar* pbarKalibracjaKrok;
+    TButton* btnStartKalibracja;
+    TButton* btnStopKalibracja;
+    TFrmKalibracjaStart* FrmKalibracjaStart;
+    TFrmKalibracjaPomijanie* FrmKalibracjaPomijanie;
+    TFrmWgrywanieUstawienPostep* FrmWgrywanieUstawienPostep;
+    TPortMenu& PortMenu() const { return *FPortMenu; }
+    TArchiveDialogs& ArchiveDialogs() const { return *FArchiveDialogs; }
+    // Where the program is installed, and how a document is opened; tests
+    // replace both.
+    QString ProgramFolder;
+    std::function<bool(const QString& Url)> OpenUrl;
+    void RescanPorts();
+    void UpdatePortMenuIcons(bool RebuildImages);
+    void OnDeviceChange(std::uintptr_t WParam, std::int32_t DeviceType);
+    void ScanPorts1Click(TObject* Sender);
+    void BTDevWizardClick(TObject* Sender);
+    void MorvLANPort1ModemListUpdate(TObject* Sender);
+    void InstallDriver(const QString& FileName);
+    void menuInstalujFTDIClick(TObject* Sender);
+    void menuInstalacjaPL2303Click(TObject* Sender);
+    void menuPolaczRozlaczClick(TObject* Sender);
+    void SelectPort(TObject* Sender);
+    void StartSession();
+    void EndSession();
+    void WriteLogText(const QString& Text, std::uint32_t Colour);
+    void ShowNotConnected(TWinControl* Owner);
+    bool RequireControllerOnline(TWinControl* Owner = nullptr);
+    bool RequireConnection(TWinControl* Owner = nullptr);
+    void menuOdczytajOscyloskopClick(TObject* Sender);
+    void menuOdczytajUstawieniaClick(TObject* Sender);
+    void menuZapiszUstawieniaClick(TObject* Sender);
+    void menuSzybkieWgrywanieUstawien1Click(TObject* Sender);
+    // Opens a settings (".Set") or recording (".Scope") archive; false for
+    // an empty name.
+    bool OpenDocumentFile(const QString& Path);
+    void menuInformacjeSterownikClick(TObject* Sender);
+    void menuAktualizacjaFirmwareClick(TObject* Sender);
+    void btnKasujBledyClick(TObject* Sender);
+    void menuTestBeeperaClick(TObject* Sender);
+    void menuTestCentralkiClick(TObject* Sender);
+    void TestSwitchPanel();
+    void menuSzybkiGazClick(TObject* Sender);
+    void menuSzybkaBenzynaClick(TObject* Sender);
+    void menuTestSzczelnosciClick(TObject* Sender);
+    void btnNastawyFabryczneClick(TObject* Sender);
+    void menuMasterSlaveClick(TObject* Sender);
+    void menuMasterClick(TObject* Sender);
+    void menuSlaveClick(TObject* Sender);
+    void tmrNastawyDomyslneTimer(TObject* Sender);
+    void btnStartKalibracjaClick(TObject* Sender);
+    void ShowCalibrationPage();
+    void SetCalibrationRunning(bool Running, bool Success);
+    bool CalibrationRunning() const { return FCalibrationRunning; }
+    void btnStopKalibracjaClick(TObject* Sender);
+    void ShowCalibrationMessage(int Kind, const QString& Text);
+    void CalibrationMessageButtonClick(TObject* Sender);
+    void tmrKalibracjaKomunikatyPrzyciskiTimer(TObject* Sender);
+    void ApplyPressureControlMode(int Mode);
+    bool WizardCalibration() const { return FWizardCalibration; }
+    int WizardValueCache() const { return FWizardValueCache; }
 
 protected:
     void DoCreate() override;
@@ -465,6 +556,33 @@ private:
     std::unique_ptr<TFullScreen> FFullScreen;
     std::unique_ptr<TTabImages> FTabImages;
     std::unique_ptr<TBluetoothPairing> FBluetooth;
+
+    // Ports, connection, controller commands and calibration.
+    void BuildConnectionParts();
+    void BuildCalibrationPanel();
+    void OnDeviceChanged(int Change);
+    bool ConfirmCommand(int MessageKey);
+    void ForceFuel(bool Gas);
+    void OnCalibrationFailed();
+    void OnCalibrationSucceeded();
+    void OnCalibrationProgress();
+    void OnCalibrationQuestion();
+    void OnArchiveUploadStarted();
+    // Loads an archive through the model; a damaged file is reported once.
+    void LoadArchiveReported(const std::function<void()>& Load);
+    std::unique_ptr<DeviceClass::TClassImageList> FClassImages;
+    std::unique_ptr<TPortMenu> FPortMenu;
+    std::unique_ptr<TDeviceChangeMonitor> FDeviceMonitor;
+    std::unique_ptr<TArchiveDialogs> FArchiveDialogs;
+    bool FCalibrationRunning = false;
+    // The question the calibration message window asks; -1 none.
+    int FCalibrationQuestion = -1;
+    bool FWizardCalibration = false;
+    int FWizardValueCache = -1;
+    bool FLoadingArchive = false;
+    bool FArchiveUnreadableShown = false;
+    // The pressure-check option follows only changes of the engine type.
+    int FPressureControlMode = -1;
 };
 
 extern TFrmGui* FrmGui;

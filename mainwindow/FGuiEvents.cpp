@@ -5,8 +5,11 @@
 #include "foundation/TModulJezyka.h"
 #include "link/TMorvConnection.h"
 #include "mainwindow/FGui.h"
+#include "mainwindow/TArchiveDialogs.h"
 #include "mainwindow/TPageViews.h"
 #include "mainwindow/TSettingEditors.h"
+#include "pages/TFrmKalibracjaStart.h"
+#include "pages/TFrmWgrywanieUstawienPostep.h"
 #include "platform/vcl/MessageBoxFlags.h"
 #include "platform/vcl/TComboBox.h"
 #include "platform/vcl/TCustomPanel.h"
@@ -95,11 +98,31 @@ void TFrmGui::OnControllerEvent(TControllerEvent Code, std::intptr_t Data, std::
     case ceArchiveBlockConfirmed:
         OnArchiveBlockConfirmed();
         break;
+    case ceCalibrationFailed:
+        OnCalibrationFailed();
+        break;
+    case ceCalibrationLastStep:
+        OnCalibrationSucceeded();
+        break;
+    case ceCalibrationProgress:
+        OnCalibrationProgress();
+        break;
+    case ceCalibrationQuestion:
+        OnCalibrationQuestion();
+        break;
+    case ceArchiveUploadStarted:
+        OnArchiveUploadStarted();
+        break;
+    case ceArchiveRefusedOnGas:
+        FArchiveDialogs->RefusedOnGas();
+        break;
     case ceArchiveUnreadable:
         Warn(34);
+        FArchiveUnreadableShown = FLoadingArchive;
         break;
     case ceArchiveInvalid:
-        Warn(46);
+        if (!FArchiveUnreadableShown)
+            Warn(46);
         break;
     case cePortOpening:
         menuPolaczRozlaczCaption(true);
@@ -174,9 +197,12 @@ void TFrmGui::OnArchiveBlockConfirmed()
 {
     // The counts are the model's own at this moment: writes confirmed after
     // the upload started count too.
+    TProgressBar* bar = FrmWgrywanieUstawienPostep->pbarWgrywanie;
+    bar->SetPosition(bar->Position() + 1);
     const int queued = FController->GetUploadBlockCount();
     if (queued == 0 || FController->GetUploadedBlockCount() != queued)
         return;
+    FrmWgrywanieUstawienPostep->Close();
     ShowInfoMessage(PackTag(11, 27, 3));
     FController->FinishArchiveUpload();
 }
@@ -184,9 +210,11 @@ void TFrmGui::OnArchiveBlockConfirmed()
 void TFrmGui::OnLinkClosed(std::intptr_t Data)
 {
     const auto* info = reinterpret_cast<const TLinkClosedInfo*>(Data);
-    if (!info || info->Reason == ccReasonReOpen)
-        return;
-    menuPolaczRozlaczCaption(MorvConnection1->IsValid());
+    if (info && info->Reason != ccReasonReOpen) {
+        menuPolaczRozlaczCaption(MorvConnection1->IsValid());
+        RescanPorts();
+    }
+    UpdatePortMenuIcons(false);
 }
 
 void TFrmGui::CountErrors()
@@ -257,6 +285,9 @@ void TFrmGui::OnLiveFrame()
     } else {
         FQuietFrames = 0;
     }
+    if (FrmKalibracjaStart->isVisible())
+        if (const TParametrBiezacy* speed = model.GetLiveValue(1))
+            FrmKalibracjaStart->edtObroty->SetText(speed->ValueText(false));
 }
 
 QString TFrmGui::WaitReasonText(int Item, std::int32_t& Tag) const

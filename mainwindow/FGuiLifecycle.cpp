@@ -10,6 +10,8 @@
 #include "foundation/TOpcjeProgramuRejestr.h"
 #include "link/TMorvConnection.h"
 #include "mainwindow/FGui.h"
+#include "mainwindow/TArchiveDialogs.h"
+#include "mainwindow/TBluetoothPairing.h"
 #include "mainwindow/TShutdownSteps.h"
 #include "pages/TFrmPGKomunikaty.h"
 #include "platform/registry/TRegistryStore.h"
@@ -139,6 +141,8 @@ void TFrmGui::DoShow()
     if (!FSecondInstance && !FFirstShowDone) {
         FFirstShowDone = true;
         LoadWindowState();
+        RescanPorts();
+        FBluetooth->Start(FProgramOptions.BluetoothAutoPairing);
         // Any argument keeps the program from connecting at start, also one
         // that cannot be opened.
         const bool opened = OpenDocumentFile(Application->ParamStr(1));
@@ -221,7 +225,11 @@ void TFrmGui::DoDestroy()
         FHistoryWindow = nullptr;
         FOptions.reset();
     });
-    steps.AddAlways([this] { FController.reset(); });
+    // What holds the model's hooks lets go of them before the model goes.
+    steps.AddAlways([this] {
+        FArchiveDialogs.reset();
+        FController.reset();
+    });
     steps.Add([this] { FLanguageModule.reset(); });
     steps.Run(this);
     TForm::DoDestroy();
@@ -263,35 +271,4 @@ void TFrmGui::OnSystemWake()
     FConnectedAtSleep = false;
     ShowInfoMessage(PackTag(10, 66, 3));
     menuPolaczRozlaczClick(nullptr);
-}
-
-bool TFrmGui::OpenDocumentFile(const QString& FileName)
-{
-    if (FileName.isEmpty())
-        return false;
-    const QString suffix = QFileInfo(FileName).suffix();
-    int kind = -1;
-    if (suffix.compare(QStringLiteral("Scope"), Qt::CaseInsensitive) == 0)
-        kind = 1;
-    else if (suffix.compare(QStringLiteral("Set"), Qt::CaseInsensitive) == 0)
-        kind = 0;
-    FController->LoadArchive(kind, FileName, false);
-    return true;
-}
-
-void TFrmGui::menuPolaczRozlaczClick(TObject*)
-{
-    if (MorvConnection1->IsValid()) {
-        EndSession();
-        return;
-    }
-    if (FConnectionParams.Chosen.PortName.isEmpty())
-        return;
-    MorvConnection1->SetPortName(FConnectionParams.Chosen.PortName);
-    FController->Connect();
-}
-
-void TFrmGui::EndSession()
-{
-    FController->Disconnect();
 }

@@ -35,7 +35,6 @@ constexpr std::uint16_t VK_F9 = VK_F1 + 8;
 constexpr std::int32_t VehiclePageRefresh = 2;
 constexpr std::int32_t ErrorsPageRefresh = 1;
 // Section 11's message that no controller answers.
-constexpr int NotConnectedMessage = 25;
 // The OBD module's setting that holds its protocol address.
 constexpr std::size_t ObdProtocolAddress = 192;
 // Adaptation by maps; the wizard's adaptation page follows its availability.
@@ -205,22 +204,6 @@ void TFrmGui::menuFullScreenViewClick(TObject*)
     FFullScreen->Set(on);
     FPageViews->SetTileView(on);
     RequestLayout();
-}
-
-bool TFrmGui::RequireControllerOnline(TWinControl*)
-{
-    if (FController->Identified())
-        return true;
-    Warn(NotConnectedMessage);
-    return false;
-}
-
-bool TFrmGui::RequireConnection(TWinControl*)
-{
-    if (MorvConnection1->IsValid())
-        return true;
-    Warn(NotConnectedMessage);
-    return false;
 }
 
 void TFrmGui::EnterAdminMode()

@@ -5,6 +5,7 @@
 #include "foundation/TModulJezyka.h"
 #include "link/TMorvConnection.h"
 #include "mainwindow/FGui.h"
+#include "pages/TFrmKalibracjaPomijanie.h"
 #include "pages/TFrmPGKomunikaty.h"
 #include "platform/vcl/TAdvStringGrid.h"
 #include "platform/vcl/TComboBox.h"
@@ -94,13 +95,17 @@ void TFrmGui::HandleLinkResult()
         pnlStanStacyjki->SetTag(0);
         menuPolaczRozlaczCaption(MorvConnection1->IsValid());
         FPendingStartPages = 0;
+        FrmKalibracjaPomijanie->Close();
+        SetCalibrationRunning(false, false);
         break;
     case 6:
         FPendingStartPages = 0;
         break;
     case 2:
-        if (FController->ConnectStage() == 1)
+        if (FController->ConnectStage() == 1) {
             SetConnectingMode(true);
+            UpdatePortMenuIcons(false);
+        }
         if (FController->ConnectStage() == 3)
             FConnectionParams.LastGood = FConnectionParams.Chosen;
         break;
@@ -111,6 +116,7 @@ void TFrmGui::HandleLinkResult()
         SetConnectingMode(false);
         ApplyFileModeToControls();
         OpenPageOnConnected();
+        UpdatePortMenuIcons(false);
         break;
     case 4:
         // A boot loader ends the connecting as well: its session needs the
@@ -160,8 +166,10 @@ void TFrmGui::SetConnectingMode(bool On)
     FConnectingMode = On;
     if (On) {
         FWaitReasonLine.clear();
+        SetCalibrationRunning(false, false);
         SetFirmwareMode(false);
         ShowInfoMessage(PackTag(10, 34, 3));
+        FrmKalibracjaPomijanie->Close();
     } else {
         ClearInfoMessage();
     }

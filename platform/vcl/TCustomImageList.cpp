@@ -79,6 +79,37 @@ QImage TCustomImageList::Image(int Index) const
     return Index >= 0 && Index < Count() ? FImages.at(Index) : QImage();
 }
 
+void TCustomImageList::Assign(const TCustomImageList& Source)
+{
+    FWidth = Source.FWidth;
+    FHeight = Source.FHeight;
+    FImages = Source.FImages;
+    FOverlays.fill(-1);
+    Change();
+}
+
+bool TCustomImageList::Overlay(int ImageIndex, int OverlayIndex)
+{
+    if (ImageIndex < 0 || ImageIndex >= Count() || OverlayIndex < 0
+        || OverlayIndex >= static_cast<int>(FOverlays.size()))
+        return false;
+    FOverlays[static_cast<std::size_t>(OverlayIndex)] = ImageIndex;
+    return true;
+}
+
+QImage TCustomImageList::OverlaidImage(int Index, int OverlayIndex) const
+{
+    QImage image = Image(Index);
+    if (image.isNull() || OverlayIndex < 0 || OverlayIndex >= static_cast<int>(FOverlays.size()))
+        return image;
+    const QImage overlay = Image(FOverlays[static_cast<std::size_t>(OverlayIndex)]);
+    if (overlay.isNull())
+        return image;
+    QPainter painter(&image);
+    painter.drawImage(0, 0, overlay);
+    return image;
+}
+
 void TCustomImageList::RegisterChanges(TChangeLink* Link)
 {
     Link->SetSender(this);

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QList>
+#include <array>
 #include <vector>
 
 class TCanvas;
@@ -36,6 +37,14 @@ public:
     int Add(const QImage& Image);
     void Clear();
     QImage Image(int Index) const;
+    // Takes the other list's size and images; overlays are not copied.
+    void Assign(const TCustomImageList& Source);
+    // Registers image ImageIndex as overlay OverlayIndex (0..3); false when
+    // either is out of range.
+    bool Overlay(int ImageIndex, int OverlayIndex);
+    // Image Index with overlay OverlayIndex drawn over it; the plain image
+    // when the overlay is not registered.
+    QImage OverlaidImage(int Index, int OverlayIndex) const;
 
     TDrawingStyle DrawingStyle() const { return FDrawingStyle; }
     void SetDrawingStyle(TDrawingStyle Value) { FDrawingStyle = Value; }
@@ -57,6 +66,7 @@ protected:
 
 private:
     QList<QImage> FImages;
+    std::array<int, 4> FOverlays{ -1, -1, -1, -1 };
     std::vector<TChangeLink*> FLinks;
     int FWidth = 16;
     int FHeight = 16;

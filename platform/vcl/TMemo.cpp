@@ -40,4 +40,10 @@ void TMemo::Dispatch(TMessage& Message)
         palette.setColor(QPalette::Text, GraphicsColor::ToQColor(Font()->Color()));
         Editor()->setPalette(palette);
     }
+    // The control's colour fills the text area.
+    if (Message.Msg == CM_COLORCHANGED) {
+        QPalette palette = Editor()->palette();
+        palette.setColor(QPalette::Base, GraphicsColor::ToQColor(Color()));
+        Editor()->setPalette(palette);
+    }
 }

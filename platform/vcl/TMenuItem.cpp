@@ -1,8 +1,11 @@
 #include "platform/vcl/TMenuItem.h"
 
+#include "platform/vcl/TCustomImageList.h"
+
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
+#include <QPixmap>
 
 #include <algorithm>
 
@@ -68,6 +71,35 @@ void TMenuItem::SetRadioItem(bool Value)
     SetChecked(FChecked);
 }
 
+void TMenuItem::SetImageIndex(int Value)
+{
+    FImageIndex = Value;
+    const TCustomImageList* images = Images();
+    const QImage image = images ? images->Image(Value) : QImage();
+    FAction->setIcon(image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image)));
+}
+
+TCustomImageList* TMenuItem::Images() const
+{
+    const TMenuItem* item = this;
+    while (item->FParent && !item->FImages)
+        item = item->FParent;
+    return item->FImages;
+}
+
+void TMenuItem::SetImages(TCustomImageList* Value)
+{
+    FImages = Value;
+    RefreshImages();
+}
+
+void TMenuItem::RefreshImages()
+{
+    SetImageIndex(FImageIndex);
+    for (TMenuItem* item : FItems)
+        item->RefreshImages();
+}
+
 void TMenuItem::SetShortCut(TShortCut Value)
 {
     FShortCut = Value;
@@ -88,6 +120,20 @@ void TMenuItem::Add(TMenuItem* Item)
     Item->FParent = this;
     FItems.push_back(Item);
     FSubMenu->addAction(Item->FAction.get());
+    Item->RefreshImages();
+}
+
+void TMenuItem::Insert(int Index, TMenuItem* Item)
+{
+    if (Item->FParent)
+        Item->FParent->Remove(Item);
+    EnsureSubMenu();
+    Index = std::clamp(Index, 0, Count());
+    QAction* before = Index < Count() ? FItems[static_cast<std::size_t>(Index)]->FAction.get() : nullptr;
+    Item->FParent = this;
+    FItems.insert(FItems.begin() + Index, Item);
+    FSubMenu->insertAction(before, Item->FAction.get());
+    Item->RefreshImages();
 }
 
 void TMenuItem::Clear()

@@ -7,6 +7,7 @@
 #include <vector>
 
 class QAction;
+class TCustomImageList;
 class QMenu;
 
 // A key with its modifiers, as menus show and serve it: a Qt key sequence
@@ -38,7 +39,12 @@ public:
     bool AutoCheck() const { return FAutoCheck; }
     void SetAutoCheck(bool Value) { FAutoCheck = Value; }
     int ImageIndex() const { return FImageIndex; }
-    void SetImageIndex(int Value) { FImageIndex = Value; }
+    void SetImageIndex(int Value);
+    // The image list of the menu the item belongs to (set on the root item).
+    TCustomImageList* Images() const;
+    void SetImages(TCustomImageList* Value);
+    // Takes the pictures afresh from the image list, items included.
+    void RefreshImages();
     TShortCut ShortCut() const { return FShortCut; }
     void SetShortCut(TShortCut Value);
 
@@ -46,6 +52,8 @@ public:
     TMenuItem* Items(int Index) const { return FItems.at(static_cast<std::size_t>(Index)); }
     TMenuItem* Parent() const { return FParent; }
     void Add(TMenuItem* Item);
+    // Puts the item at Index among the items (taking it from its menu first).
+    void Insert(int Index, TMenuItem* Item);
     // Frees the item's items.
     void Clear();
 
@@ -71,6 +79,7 @@ private:
     bool FAutoCheck = false;
     int FGroupIndex = 0;
     int FImageIndex = -1;
+    TCustomImageList* FImages = nullptr;
     TShortCut FShortCut = 0;
     TMenuItem* FParent = nullptr;
     std::vector<TMenuItem*> FItems;

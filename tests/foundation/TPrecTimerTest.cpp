@@ -330,16 +330,17 @@ TEST(TPrecTimer, AHandlerExceptionWhileAnotherTimerChangesEndsNothing)
     };
     for (const auto& change : changes) {
         ScriptedDialogs dialogs;
+        // The listeners outlive the timers: a threaded timer may fire until it is destroyed.
+        Listener f;
+        Listener o;
         TPrecTimer failing(nullptr);
         failing.SetPeriodic(true);
         failing.SetPeriod(1);
-        Listener f;
         f.action = [] { throw Exception("handler failed"); };
         auto other = std::make_unique<TPrecTimer>(nullptr);
         other->SetThreadedEvent(true);
         other->SetPeriodic(true);
         other->SetPeriod(1);
-        Listener o;
         o.Arm(*other);
         f.Arm(failing);
         std::this_thread::sleep_for(std::chrono::milliseconds(20)); // expiries wait for the event loop

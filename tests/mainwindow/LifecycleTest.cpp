@@ -249,6 +249,8 @@ protected:
         const QString line = QString::fromLocal8Bit(Tool.readLine()).trimmed();
         Path = Folder.filePath(QStringLiteral("ttySIM"));
         ASSERT_TRUE(QFile::link(line, Path)) << line.toStdString();
+        // The connection menu lists the tool's line, as the README tells.
+        qputenv("PELM_EXTRA_PORTS", Path.toLocal8Bit());
         auto key = OpenKey();
         key->WriteBool("1010", true);
         key->WriteInteger("1000", 1);
@@ -258,6 +260,7 @@ protected:
     void TearDown() override
     {
         Lifecycle::TearDown();
+        qunsetenv("PELM_EXTRA_PORTS");
         QFile::remove(Path);
         Tool.terminate();
         EXPECT_TRUE(Tool.waitForFinished(20000));

@@ -2,15 +2,30 @@
 // the connected window talks to the simulated controller's own process.
 #include "link/TMorvConnection.h"
 #include "link/TSerialPort.h"
+#include "mainwindow/TArchiveDialogs.h"
+#include "mainwindow/TPortMenu.h"
+#include "mainwindow/TPortRingPictures.h"
+#include "pages/TFrmKalibracjaPomijanie.h"
+#include "pages/TFrmKalibracjaStart.h"
+#include "pages/TFrmOdczytWgrywanieUstawien.h"
 #include "pages/TFrmPGKomunikaty.h"
+#include "pages/TFrmWgrywanieUstawienPostep.h"
+#include "platform/devices/DeviceSetupClass.h"
+#include "platform/vcl/GraphicsColor.h"
+#include "platform/vcl/TButton.h"
+#include "platform/vcl/TComboBox.h"
 #include "platform/vcl/TCustomPanel.h"
+#include "platform/vcl/TGroupBox.h"
+#include "platform/vcl/TMenuItem.h"
 #include "platform/vcl/TPageControl.h"
 #include "platform/vcl/TTabSheet.h"
 #include "tests/mainwindow/GuiFixture.h"
+#include "tests/support/ScriptedDialogs.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMenu>
 #include <QProcess>
 #include <QTest>
 
@@ -99,6 +114,116 @@ TEST_F(Screens, TheWindowInEachMode)
     QFile::remove(path);
     tool.terminate();
     EXPECT_TRUE(tool.waitForFinished(20000));
+}
+
+TEST_F(Screens, TheConnectionMenuOpen)
+{
+    ScriptedDialogs unscripted;
+    using TPortList = TPortMenu::TPortList;
+    Gui->PortMenu().Sources.SerialPorts = [](TPortList& List) {
+        for (const char* name : { "COM1", "COM3" }) {
+            TPortMenu::TPortInfo port{ QString::fromLatin1(name) };
+            port.DeviceDesc = QStringLiteral("Communications Port");
+            port.SystemDevice = true;
+            port.ClassGuid = DeviceSetupClass::GuidOf(DeviceSetupClass::Ports);
+            List.push_back(port);
+        }
+    };
+    Gui->PortMenu().Sources.FtdiCables = [](TPortList& List) {
+        TPortMenu::TPortInfo cable{ QStringLiteral("FT5XK2") };
+        cable.Manufacturer = QStringLiteral("FTDI");
+        cable.DeviceDesc = QStringLiteral("PELM interface cable");
+        cable.SystemDevice = true;
+        cable.ClassGuid = DeviceSetupClass::GuidOf(DeviceSetupClass::Usb);
+        List.push_back(cable);
+    };
+    Gui->PortMenu().Sources.WlanModules = [] { return nullptr; };
+    Gui->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
+    Gui->RescanPorts();
+    TMenuItem* chosen = nullptr;
+    for (int i = 0; i < Gui->menuPolaczenie->Count(); ++i)
+        if (Gui->menuPolaczenie->Items(i)->Hint() == QStringLiteral("COM3"))
+            chosen = Gui->menuPolaczenie->Items(i);
+    ASSERT_TRUE(chosen);
+    Gui->SelectPort(chosen);
+    QMenu& menu = *Gui->menuPolaczenie->SubMenu();
+    menu.popup(Gui->mapToGlobal(QPoint(40, 20)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    const QImage image = Shot(menu, "connection-menu");
+    // The chosen port's icon carries the grey ring: more pixels of the ring's
+    // colour beside its caption than beside the other port's.
+    const auto ringPixels = [&](TMenuItem* Item) {
+        const QRect row = menu.actionGeometry(Item->Action());
+        const QColor ring = TPortRingPictures::Colour(0);
+        int count = 0;
+        for (int y = row.top(); y <= row.bottom(); ++y)
+            for (int x = row.left(); x < row.left() + 40; ++x) {
+                const QColor c(image.pixel(x, y));
+                count += std::abs(c.red() - ring.red()) + std::abs(c.green() - ring.green())
+                        + std::abs(c.blue() - ring.blue())
+                    < 24;
+            }
+        return count;
+    };
+    TMenuItem* other = nullptr;
+    for (int i = 0; i < Gui->menuPolaczenie->Count(); ++i)
+        if (Gui->menuPolaczenie->Items(i)->Hint() == QStringLiteral("COM1"))
+            other = Gui->menuPolaczenie->Items(i);
+    ASSERT_TRUE(other);
+    EXPECT_GT(ringPixels(chosen), ringPixels(other) + 3);
+    EXPECT_GE(menu.width(),
+        menu.fontMetrics().horizontalAdvance(QStringLiteral("FTDI: FT5XK2 - PELM interface cable")));
+    menu.close();
+}
+
+TEST_F(Screens, TheCalibrationAndTransferWindows)
+{
+    ScriptedDialogs unscripted;
+    Gui->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
+    Gui->btnStartKalibracjaClick(nullptr);
+    TFrmKalibracjaStart& options = *Gui->FrmKalibracjaStart;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&options));
+    Shot(options, "calibration-options");
+    // Every section lies inside the window, the buttons below the options.
+    for (QWidget* part : { static_cast<QWidget*>(options.Panel2), static_cast<QWidget*>(options.Panel6),
+             static_cast<QWidget*>(options.btnStopKalibracja) })
+        EXPECT_TRUE(options.rect().contains(part->geometry())) << part->objectName().toStdString();
+    EXPECT_GT(options.btnStartKalibracja->y(), options.Panel2->geometry().bottom());
+    options.Close();
+
+    const struct {
+        int kind;
+        const char* name;
+    } kinds[] = { { 0, "calibration-failure" }, { 1, "calibration-question" }, { 2, "calibration-success" } };
+    for (const auto& k : kinds) {
+        Gui->ShowCalibrationMessage(k.kind, QStringLiteral("Проверьте страницу ошибок и удалите ошибки"));
+        TFrmKalibracjaPomijanie& messages = *Gui->FrmKalibracjaPomijanie;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&messages));
+        const QImage image = Shot(messages, k.name);
+        EXPECT_EQ(QColor(image.pixel(4, 4)), QColor(GraphicsColor::ToQColor(messages.Color()))) << k.name;
+        // The end-calibration button is the last of its row.
+        if (k.kind == 1)
+            EXPECT_GT(messages.btnPrzerwijKalibracje->x(), messages.btnKontynuuj->x());
+        messages.Close();
+    }
+
+    TFrmOdczytWgrywanieUstawien& file = *Gui->ArchiveDialogs().Window();
+    file.cbxTrybPracy->AddItem(QStringLiteral("Чтение настроек"), 0);
+    file.cbxTrybPracy->AddItem(QStringLiteral("Загрузка настроек"), 0);
+    file.cbxTrybPracy->SetItemIndex(1);
+    file.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&file));
+    Shot(file, "settings-file");
+    EXPECT_TRUE(file.rect().contains(file.btnAnuluj->geometry()));
+    file.Close();
+
+    Raise(ceArchiveUploadStarted);
+    TFrmWgrywanieUstawienPostep& progress = *Gui->FrmWgrywanieUstawienPostep;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&progress));
+    Shot(progress, "settings-write");
+    EXPECT_TRUE(progress.rect().contains(progress.GroupBox1->geometry()));
 }
 
 } // namespace

@@ -1,0 +1,123 @@
+#include "mainwindow/TArchiveDialogs.h"
+
+#include "controller/TSterownik.h"
+#include "pages/TFrmOdczytWgrywanieUstawien.h"
+#include "platform/vcl/MessageBoxFlags.h"
+#include "platform/vcl/TCheckBox.h"
+#include "platform/vcl/TComboBox.h"
+#include "platform/vcl/TDialogs.h"
+#include "platform/vcl/TModalResult.h"
+#include "platform/vcl/VirtualKeys.h"
+
+#include <QFileInfo>
+
+namespace {
+
+constexpr int OverwriteQuestion = 108;
+constexpr int UploadOnlyOnPetrol = 26;
+const QString Caption = QStringLiteral("PELM VUSK");
+
+} // namespace
+
+TArchiveDialogs::TArchiveDialogs(TSterownik& Model, TWinControl* Owner, TText Text)
+    : FModel(Model)
+    , FOwner(Owner)
+    , FText(std::move(Text))
+    , FWindow(new TFrmOdczytWgrywanieUstawien(Owner))
+{
+    FWindow->SetKeyPreview(true);
+    FWindow->OnKeyUp = TKeyEvent(this, &TArchiveDialogs::WindowKeyUp);
+    FWindow->cbxTrybPracy->OnChange = TNotifyEvent(this, &TArchiveDialogs::cbxTrybPracyChange);
+    FModel.OnOpenArchiveDialog = [this](const QString& Title, const QString& Filter, const QString& Folder,
+                                     const QString& Name) { return OpenFile(Title, Filter, Folder, Name); };
+    FModel.OnSaveArchiveDialog = [this](const QString& Title, const QString& Filter, const QString& Folder,
+                                     const QString& Name) { return SaveFile(Title, Filter, Folder, Name); };
+    FModel.OnArchivePartsDialog = [this](bool ModeEnabled, int& Mode, std::array<bool, TSterownik::apCount>& Parts) {
+        return ChooseParts(ModeEnabled, Mode, Parts);
+    };
+}
+
+TArchiveDialogs::~TArchiveDialogs()
+{
+    FModel.OnOpenArchiveDialog = nullptr;
+    FModel.OnSaveArchiveDialog = nullptr;
+    FModel.OnArchivePartsDialog = nullptr;
+}
+
+QString TArchiveDialogs::DefaultExtension(const QString& Filter)
+{
+    const QStringList parts = Filter.split(QLatin1Char('|'));
+    if (parts.size() < 2)
+        return QString();
+    const QString pattern = parts[1].section(QLatin1Char(';'), 0, 0).trimmed();
+    const QString extension = pattern.section(QLatin1Char('.'), -1);
+    return pattern.startsWith(QLatin1String("*.")) && !extension.contains(QLatin1Char('*')) ? extension : QString();
+}
+
+QString TArchiveDialogs::OpenFile(const QString& Title, const QString& Filter, const QString& Folder,
+    const QString& Name)
+{
+    return Dialogs().OpenFileName(FOwner, { Title, Filter, Folder, Name });
+}
+
+QString TArchiveDialogs::SaveFile(const QString& Title, const QString& Filter, const QString& Folder,
+    const QString& Name)
+{
+    const QString extension = DefaultExtension(Filter);
+    QString proposed = Name;
+    for (;;) {
+        QString chosen = Dialogs().SaveFileName(FOwner, { Title, Filter, Folder, proposed });
+        if (chosen.isEmpty())
+            return chosen;
+        if (!extension.isEmpty() && QFileInfo(chosen).suffix().isEmpty())
+            chosen += QLatin1Char('.') + extension;
+        if (!QFileInfo::exists(chosen))
+            return chosen;
+        const QString question = FText(11, OverwriteQuestion).arg(QFileInfo(chosen).fileName());
+        if (Dialogs().MessageBox(FOwner, question, Caption, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES)
+            return chosen;
+        // No: back to the dialog with the name chosen.
+        proposed = chosen;
+    }
+}
+
+bool TArchiveDialogs::ChooseParts(bool ModeEnabled, int& Mode, std::array<bool, 8>& Parts)
+{
+    TComboBox& modes = *FWindow->cbxTrybPracy;
+    modes.SetEnabled(ModeEnabled);
+    modes.SetItemIndex(ModeEnabled ? FLastMode : TFrmOdczytWgrywanieUstawien::tmRead);
+    if (Dialogs().ShowModal(FWindow) != mrOk)
+        return false;
+    Mode = std::max(modes.ItemIndex(), 0);
+    FLastMode = Mode;
+    for (int i = 0; i < TFrmOdczytWgrywanieUstawien::PartCount; ++i)
+        Parts[static_cast<std::size_t>(i)] = FWindow->Parts()[static_cast<std::size_t>(i)]->Checked();
+    return true;
+}
+
+void TArchiveDialogs::cbxTrybPracyChange(TObject*)
+{
+    if (FWindow->cbxTrybPracy->ItemIndex() == TFrmOdczytWgrywanieUstawien::tmUpload && FModel.FuelState != 0) {
+        FWindow->cbxTrybPracy->SetItemIndex(TFrmOdczytWgrywanieUstawien::tmRead);
+        WarnOnGas();
+    }
+    FWindow->ApplyModeSelection();
+}
+
+void TArchiveDialogs::RefusedOnGas()
+{
+    FWindow->cbxTrybPracy->SetItemIndex(TFrmOdczytWgrywanieUstawien::tmRead);
+    FLastMode = TFrmOdczytWgrywanieUstawien::tmRead;
+    WarnOnGas();
+}
+
+void TArchiveDialogs::WarnOnGas()
+{
+    Dialogs().MessageBox(FWindow, FText(11, UploadOnlyOnPetrol), Caption, MB_OK | MB_ICONWARNING);
+}
+
+void TArchiveDialogs::WindowKeyUp(TObject*, std::uint16_t& Key, TShiftState)
+{
+    if (Key == VK_F1)
+        FModel.RequestFuelSwitchWhenIdle();
+}

@@ -1,0 +1,274 @@
+// Connecting from the menu and the commands the user sends to the controller.
+#include "link/TMorvConnection.h"
+#include "mainwindow/TArchiveDialogs.h"
+#include "mainwindow/TPortMenu.h"
+#include "platform/vcl/MessageBoxFlags.h"
+#include "platform/vcl/TMenuItem.h"
+#include "platform/vcl/TModalResult.h"
+#include "platform/vcl/TPageControl.h"
+#include "platform/vcl/TTimer.h"
+#include "tests/mainwindow/GuiFixture.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/SimCommPort.h"
+#include "tests/support/SimController.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+const QString NoLastConnection = QStringLiteral(
+    "Соединение в соответствии с последними параметрами невозможно. Перейдите в меню \"Соединение\" и выберите "
+    "другой способ соединения с контроллером");
+const QString NotConnected = QStringLiteral("Нет соединения с контроллером");
+
+class Commands : public GuiFixture {
+protected:
+    void Connect()
+    {
+        auto* port = new SimCommPort(Gui->MorvConnection1, &Sim);
+        Gui->MorvConnection1->SetCommPort(port);
+        ASSERT_TRUE(Gui->MorvConnection1->Open());
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return Model().LinkResult() == 3 && Model().ConnectStage() >= 10 && Model().Identified(); }, 20000));
+    }
+    // What waits to go out or is going out on the link.
+    std::size_t Outgoing() { return Gui->MorvConnection1->GetTxQue().size(); }
+    QStringList Asked(const ScriptedDialogs& Dialogs)
+    {
+        QStringList texts;
+        for (const auto& m : Dialogs.Messages())
+            texts << m.text;
+        return texts;
+    }
+
+    SimController Sim;
+    // Answers what a test does not script itself.
+    ScriptedDialogs Unscripted;
+};
+
+TEST_F(Commands, ConnectWithoutAUsablePortTellsTheUserOnlyWhenAskedOrAPortWasKept)
+{
+    struct Case {
+        const char* name;
+        int keptKind;
+        bool fromMenu;
+        bool warned;
+    };
+    const Case cases[] = {
+        { "from the menu, nothing kept", 0, true, true },
+        { "at start-up, nothing kept", 0, false, false },
+        { "at start-up, a port kept but not listed", 1, false, true },
+        { "from the menu, a port kept but not listed", 2, true, true },
+    };
+    for (const Case& c : cases) {
+        auto store = OpenKey();
+        store->WriteInteger(QStringLiteral("1000"), c.keptKind);
+        store->WriteString(QStringLiteral("1002"), c.keptKind ? QStringLiteral("COM42") : QString());
+        Gui->LoadWindowState();
+        Gui->PortMenu().Sources = {};
+        Gui->RescanPorts();
+        ScriptedDialogs dialogs;
+        Gui->menuPolaczRozlaczClick(c.fromMenu ? Gui->menuPolaczRozlacz : nullptr);
+        EXPECT_EQ(Asked(dialogs), c.warned ? QStringList{ NoLastConnection } : QStringList{}) << c.name;
+        EXPECT_EQ(Model().LinkResult(), 1) << c.name;
+    }
+}
+
+TEST_F(Commands, EveryCommandNeedsTheControllerOnLine)
+{
+    const std::vector<void (TFrmGui::*)(TObject*)> handlers{ &TFrmGui::btnKasujBledyClick,
+        &TFrmGui::menuTestBeeperaClick, &TFrmGui::menuTestCentralkiClick, &TFrmGui::menuSzybkiGazClick,
+        &TFrmGui::menuSzybkaBenzynaClick, &TFrmGui::menuTestSzczelnosciClick, &TFrmGui::btnNastawyFabryczneClick,
+        &TFrmGui::menuSzybkieWgrywanieUstawien1Click };
+    for (std::size_t i = 0; i < handlers.size(); ++i) {
+        ScriptedDialogs dialogs;
+        (Gui.get()->*handlers[i])(nullptr);
+        EXPECT_EQ(Asked(dialogs), QStringList{ NotConnected }) << i;
+        EXPECT_TRUE(dialogs.FileRequests().empty()) << i;
+    }
+    ScriptedDialogs dialogs;
+    EXPECT_FALSE(Gui->RequireConnection());
+    EXPECT_EQ(Asked(dialogs), QStringList{ NotConnected });
+}
+
+TEST_F(Commands, ConfirmedCommandsGoOutOnOkAndNothingGoesOnCancel)
+{
+    Connect();
+    struct Case {
+        const char* name;
+        void (TFrmGui::*handler)(TObject*);
+        std::vector<int> answers;
+        int questions;
+        bool sent;
+    };
+    const Case cases[] = {
+        { "erase errors, OK", &TFrmGui::btnKasujBledyClick, { IDOK }, 1, true },
+        { "erase errors, Cancel", &TFrmGui::btnKasujBledyClick, { IDCANCEL }, 1, false },
+        { "factory settings, switch type at its default, OK", &TFrmGui::btnNastawyFabryczneClick, { IDOK }, 1, true },
+        { "factory settings, Cancel", &TFrmGui::btnNastawyFabryczneClick, { IDCANCEL }, 1, false },
+        { "beeper test", &TFrmGui::menuTestBeeperaClick, {}, 0, true },
+        { "tightness test with the engine stopped", &TFrmGui::menuTestSzczelnosciClick, {}, 0, true },
+    };
+    for (const Case& c : cases) {
+        ScriptedDialogs dialogs;
+        for (int answer : c.answers)
+            dialogs.Answer(answer);
+        Model().Settings[112] = Model().Limits[112 * 4];
+        Model().LiveValues[1].Raw = 0;
+        const std::size_t before = Outgoing();
+        (Gui.get()->*c.handler)(nullptr);
+        EXPECT_EQ(static_cast<int>(dialogs.Messages().size()), c.questions) << c.name;
+        EXPECT_EQ(Outgoing() > before, c.sent) << c.name;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Outgoing() <= before; }, 20000)) << c.name;
+    }
+}
+
+TEST_F(Commands, FactorySettingsWithAChangedSwitchTypeAskTwice)
+{
+    Connect();
+    Model().Settings[112] = static_cast<std::uint8_t>(Model().Limits[112 * 4] + 1);
+    for (int second : { IDCANCEL, IDOK }) {
+        ScriptedDialogs dialogs;
+        dialogs.Answer(IDOK);
+        dialogs.Answer(second);
+        const std::size_t before = Outgoing();
+        Gui->btnNastawyFabryczneClick(nullptr);
+        ASSERT_EQ(dialogs.Messages().size(), 2u);
+        EXPECT_EQ(dialogs.Messages()[1].flags, unsigned(MB_OKCANCEL | MB_ICONWARNING));
+        EXPECT_EQ(Outgoing() > before, second == IDOK);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Outgoing() <= before; }, 20000));
+    }
+}
+
+TEST_F(Commands, ATightnessTestWithTheEngineTurningIsRefusedWithAWarning)
+{
+    Connect();
+    Model().LiveValues[1].Raw = 800;
+    ScriptedDialogs dialogs;
+    Gui->menuTestSzczelnosciClick(nullptr);
+    EXPECT_EQ(Asked(dialogs),
+        QStringList{ QStringLiteral("Тест на герметичность должен проводиться на остановленном двигателе.") });
+}
+
+TEST_F(Commands, ADamagedSettingsFileIsReportedOnceAndLeavesTheModelAsItWas)
+{
+    // A settings archive the model wrote, with part of its data spoilt.
+    const QString damaged = Folder.filePath(QStringLiteral("damaged.SET"));
+    ASSERT_TRUE(Model().WriteArchive(0, damaged));
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    for (qsizetype i = bytes.size() / 3; i < bytes.size() / 3 + 64 && i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(bytes[i] ^ 0x40);
+    file.seek(0);
+    file.write(bytes);
+    file.close();
+    const auto settings = Model().Settings;
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        { "chosen in the dialog", [&] { Gui->menuOdczytajUstawieniaClick(nullptr); } },
+        { "given on the command line", [&] { EXPECT_TRUE(Gui->OpenDocumentFile(damaged)); } },
+    };
+    for (const Case& c : cases) {
+        ScriptedDialogs dialogs;
+        dialogs.AnswerFile(damaged);
+        dialogs.AnswerForm([](TForm&) { return mrOk; });
+        c.open();
+        EXPECT_EQ(Asked(dialogs),
+            QStringList{ QStringLiteral("Ошибка при открытии файла. Файл может быть повреждён. Свяжитесь пожалуйста "
+                                        "с отделом технической поддержки.") })
+            << c.name;
+        EXPECT_EQ(Model().Settings, settings) << c.name;
+    }
+    EXPECT_FALSE(Gui->OpenDocumentFile(QString()));
+}
+
+TEST_F(Commands, SavingAddsTheExtensionAndAsksBeforeOverwriting)
+{
+    const QString existing = Folder.filePath(QStringLiteral("car.Set"));
+    QFile file(existing);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    struct Case {
+        const char* name;
+        QStringList chosen;
+        std::vector<int> answers;
+        int overwriteQuestions;
+        QString saved;
+    };
+    const Case cases[] = {
+        { "a new name gets the extension", { Folder.filePath("new") }, {}, 0, Folder.filePath("new.Set") },
+        { "an existing file, Yes", { Folder.filePath("car") }, { IDYES }, 1, existing },
+        { "an existing file, No, then another name", { existing, Folder.filePath("other.Set") }, { IDNO }, 1,
+            Folder.filePath("other.Set") },
+        { "cancelled", {}, {}, 0, QString() },
+    };
+    for (const Case& c : cases) {
+        ScriptedDialogs dialogs;
+        for (const QString& path : c.chosen)
+            dialogs.AnswerFile(path);
+        for (int answer : c.answers)
+            dialogs.Answer(answer);
+        const QString saved = Gui->ArchiveDialogs().SaveFile("Save", "Settings (*.Set)|*.Set", Folder.path(), "car");
+        EXPECT_EQ(saved, c.saved) << c.name;
+        EXPECT_EQ(static_cast<int>(dialogs.Messages().size()), c.overwriteQuestions) << c.name;
+        ASSERT_FALSE(dialogs.FileRequests().empty()) << c.name;
+        EXPECT_EQ(dialogs.FileRequests()[0].Filter, "Settings (*.Set)|*.Set") << c.name;
+    }
+}
+
+TEST_F(Commands, RestoredDefaultsAreReportedOnceAfterTheSettingsRead)
+{
+    ScriptedDialogs dialogs;
+    Raise(ceSettingsAfterRestart);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.Messages().empty(); }, 10000));
+    EXPECT_EQ(Asked(dialogs), QStringList{ QStringLiteral("Настройки по умолчанию восстановлены") });
+    EXPECT_FALSE(Gui->tmrNastawyDomyslne->Enabled());
+}
+
+TEST_F(Commands, MasterAndSlaveItemsFollowTheChosenController)
+{
+    Gui->menuMasterSlaveClick(nullptr);
+    EXPECT_TRUE(Gui->menuMaster->Checked());
+    EXPECT_FALSE(Gui->menuSlave->Checked());
+}
+
+TEST_F(Commands, PagesOpenOnlyOutsideFirmwareAndConnectingModes)
+{
+    Gui->PageControlMain->SetActivePage(Gui->tbsWizard);
+    Gui->SetConnectingMode(true);
+    Gui->menuInformacjeSterownikClick(nullptr);
+    EXPECT_NE(Gui->PageControlMain->ActivePage(), Gui->tbsSterownikInformacje);
+    Gui->SetConnectingMode(false);
+    Gui->menuInformacjeSterownikClick(nullptr);
+    EXPECT_EQ(Gui->PageControlMain->ActivePage(), Gui->tbsSterownikInformacje);
+}
+
+TEST_F(Commands, DriverHelpOpensTheCableSectionOfTheReadmeOrWarns)
+{
+    QString opened;
+    Gui->OpenUrl = [&](const QString& Url) {
+        opened = Url;
+        return true;
+    };
+    Gui->ProgramFolder = Folder.path();
+    {
+        ScriptedDialogs dialogs;
+        Gui->menuInstalujFTDIClick(nullptr);
+        EXPECT_EQ(Asked(dialogs), QStringList{ QStringLiteral("Не обнаружено драйвера контроллера") });
+        EXPECT_TRUE(opened.isEmpty());
+    }
+    QFile readme(Folder.filePath("README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::WriteOnly));
+    readme.close();
+    ScriptedDialogs dialogs;
+    Gui->menuInstalacjaPL2303Click(nullptr);
+    EXPECT_TRUE(dialogs.Messages().empty());
+    EXPECT_TRUE(opened.endsWith("README.md#cable-access")) << opened.toStdString();
+}
+
+} // namespace
