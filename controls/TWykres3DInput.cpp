@@ -9,6 +9,7 @@
 
 #include <QKeyEvent>
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -29,6 +30,23 @@ TShiftState MouseShift(uintptr_t Keys)
 bool StrictlyInBand(const suwak& Scale, int X, int Y)
 {
     return Scale.Visible && X > Scale.X - 34 && X < Scale.X + 34 && Y > Scale.Bottom - Scale.Height && Y < Scale.Bottom;
+}
+
+// PgUp and PgDn move the selection to the previous or next present node,
+// Home and End to the first or last one; false when there is no way to go.
+bool StepSelectedNode(std::uint16_t Key, int& Selected, int Last, const std::function<bool(int)>& Present)
+{
+    const bool back = Key == VK_PRIOR || Key == VK_HOME;
+    if (back ? Selected <= 0 : Selected >= Last)
+        return false;
+    const bool oneStep = Key == VK_PRIOR || Key == VK_NEXT;
+    for (int i = back ? Selected - 1 : Selected + 1; back ? i >= 0 : i <= Last; i += back ? -1 : 1)
+        if (Present(i)) {
+            Selected = i;
+            if (oneStep)
+                break;
+        }
+    return true;
 }
 
 } // namespace
@@ -440,29 +458,10 @@ void TWykres3D::MultiplierKeys(std::uint16_t Key)
     switch (Key) {
     case VK_PRIOR:
     case VK_HOME:
-        if (s <= 0) {
-            Beep();
-            break;
-        }
-        for (int i = s - 1; i >= 0; --i)
-            if (MultiplierNodePresent(i)) {
-                s = i;
-                if (Key == VK_PRIOR)
-                    break;
-            }
-        break;
     case VK_NEXT:
     case VK_END:
-        if (s >= 15) {
+        if (!StepSelectedNode(Key, s, 15, [this](int Node) { return MultiplierNodePresent(Node); }))
             Beep();
-            break;
-        }
-        for (int i = s + 1; i <= 15; ++i)
-            if (MultiplierNodePresent(i)) {
-                s = i;
-                if (Key == VK_NEXT)
-                    break;
-            }
         break;
     case VK_UP:
     case VK_DOWN:
@@ -558,29 +557,10 @@ void TWykres3D::CorrectionKeys(std::uint16_t Key)
     switch (Key) {
     case VK_PRIOR:
     case VK_HOME:
-        if (s <= 0) {
-            Beep();
-            break;
-        }
-        for (int i = s - 1; i >= 0; --i)
-            if (present(i)) {
-                s = i;
-                if (Key == VK_PRIOR)
-                    break;
-            }
-        break;
     case VK_NEXT:
     case VK_END:
-        if (s >= 7) {
+        if (!StepSelectedNode(Key, s, 7, present))
             Beep();
-            break;
-        }
-        for (int i = s + 1; i <= 7; ++i)
-            if (present(i)) {
-                s = i;
-                if (Key == VK_NEXT)
-                    break;
-            }
         break;
     case VK_UP:
     case VK_DOWN:
