@@ -1,6 +1,7 @@
 // The settings pages: the grid panels that hold the main window's setting
 // editors, on three tabs of the settings page, and the two grids of the
 // calibration page.
+#include "controls/EditorGrid.h"
 #include "controls/TMyGridPanel.h"
 #include "mainwindow/FGui.h"
 #include "platform/vcl/TCustomPanel.h"
@@ -50,16 +51,7 @@ void Title(TComponent* Owner, TWinControl* Parent, const QString& Caption)
 
 TMyGridPanel* Grid(TComponent* Owner, TWinControl* Parent, const char* Name, int Rows)
 {
-    auto* grid = new TMyGridPanel(Owner);
-    grid->SetName(QString::fromLatin1(Name));
-    grid->SetParent(Parent);
-    grid->SetBevelOuter(bvNone);
-    // Not the two columns and rows a new grid starts with.
-    grid->ColumnCollection()->Clear();
-    grid->RowCollection()->Clear();
-    grid->ColumnCollection()->Add(ssPercent, 100);
-    for (int r = 0; r < Rows; ++r)
-        grid->RowCollection()->Add(ssAbsolute, RowHeight);
+    auto* grid = Vcl::Morvctrls::NewEditorGrid(Owner, Parent, Name, Rows, RowHeight);
     grid->SetBounds(0, NextPlace(Parent), Parent->Width(), Rows * RowHeight);
     grid->SetAlign(alTop);
     return grid;

@@ -1,5 +1,6 @@
 #include "pages/TFrmGrupaNastaw.h"
 
+#include "controls/EditorGrid.h"
 #include "controls/TMyGridPanel.h"
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TCustomPanel.h"
@@ -74,16 +75,7 @@ TPanel* TFrmGrupaNastaw::Header(TWinControl* Parent, const char* Name, int Tag, 
 
 TMyGridPanel* TFrmGrupaNastaw::EditorGrid(TWinControl* Parent, const char* Name, int Rows)
 {
-    auto* grid = new TMyGridPanel(this);
-    grid->SetName(QString::fromLatin1(Name));
-    grid->SetParent(Parent);
-    grid->SetBevelOuter(bvNone);
-    // Not the two columns and rows a new grid starts with.
-    grid->ColumnCollection()->Clear();
-    grid->RowCollection()->Clear();
-    grid->ColumnCollection()->Add(ssPercent, 100);
-    for (int r = 0; r < Rows; ++r)
-        grid->RowCollection()->Add(ssAbsolute, RowHeight);
+    auto* grid = Vcl::Morvctrls::NewEditorGrid(this, Parent, Name, Rows, RowHeight);
     grid->RowCollection()->Add(ssAuto, 0);
     grid->SetBounds(0, Parent->ControlCount() * 1000, Parent->Width(), Rows * RowHeight + 4);
     grid->SetAlign(alTop);
