@@ -87,6 +87,13 @@ bool FromDcb(const Win32::DCB& Dcb, termios& Base)
     return true;
 }
 
+bool TookAllButParity(const termios& Asked, const termios& Now)
+{
+    const tcflag_t parity = PARENB | PARODD | CMSPAR;
+    return (Asked.c_cflag & ~parity) == (Now.c_cflag & ~parity) && cfgetospeed(&Asked) == cfgetospeed(&Now)
+        && cfgetispeed(&Asked) == cfgetispeed(&Now);
+}
+
 unsigned CharacterMicroseconds(const Win32::DCB& Dcb)
 {
     const unsigned bits = 1 + Dcb.ByteSize + (Dcb.Parity != Win32::NOPARITY) + (Dcb.StopBits ? 2 : 1);

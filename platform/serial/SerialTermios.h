@@ -12,6 +12,11 @@ namespace SerialTermios {
 // error counters, so received bytes pass unchanged.
 bool FromDcb(const Win32::DCB& Dcb, termios& Base);
 
+// Whether the driver took Asked but for the parity bit, as read back in Now.
+// A pseudo-terminal carries no parity: the kernel drops it and keeps the
+// rest, and the C library then reports the whole change as refused.
+bool TookAllButParity(const termios& Asked, const termios& Now);
+
 // Microseconds one character takes at Dcb's settings.
 unsigned CharacterMicroseconds(const Win32::DCB& Dcb);
 

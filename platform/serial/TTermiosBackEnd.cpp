@@ -170,8 +170,12 @@ std::uint32_t TTermiosBackEnd::SetLine(const DCB& State)
         return SerialErrno::FromIo(errno);
     if (!SerialTermios::FromDcb(State, settings))
         return ERROR_INVALID_PARAMETER;
-    if (::tcsetattr(FFd, TCSANOW, &settings) != 0)
-        return SerialErrno::FromIo(errno);
+    if (::tcsetattr(FFd, TCSANOW, &settings) != 0) {
+        const int error = errno;
+        termios now{};
+        if (error != EINVAL || ::tcgetattr(FFd, &now) != 0 || !SerialTermios::TookAllButParity(settings, now))
+            return SerialErrno::FromIo(error);
+    }
     auto line
         = [this](int Bit, bool On) { return ::ioctl(FFd, On ? TIOCMBIS : TIOCMBIC, &Bit) == 0 || NotSupported(errno); };
     if (State.fDtrControl != DTR_CONTROL_HANDSHAKE && !line(TIOCM_DTR, State.fDtrControl == DTR_CONTROL_ENABLE))

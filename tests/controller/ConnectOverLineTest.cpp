@@ -115,7 +115,7 @@ TEST_F(ConnectOverLine, AnAdapterUnpluggedAtConnectIsWaitedFor)
     EXPECT_EQ(Link.GetCommPort()->OpenedPortName(), PortPath);
 }
 
-TEST_F(ConnectOverLine, DisconnectClosesAndForgetsTheController)
+TEST_F(ConnectOverLine, DisconnectClosesAndForgetsTheControllerAndConnectingAgainFindsIt)
 {
     ConnectUntilLiveData();
     Recorder.Events.clear();
@@ -126,6 +126,9 @@ TEST_F(ConnectOverLine, DisconnectClosesAndForgetsTheController)
     EXPECT_EQ(Model.PollPhase(), TSterownik::ppIdle);
     EXPECT_EQ(Model.LinkResult(), 1);
     EXPECT_EQ(Model.ConnectStage(), 0);
+    // Connecting again finds the same controller on the same line.
+    Model.Connect();
+    EXPECT_TRUE(WaitFor([this] { return LiveDataFlow(); })) << "stage " << Model.ConnectStage();
 }
 
 TEST_F(ConnectOverLine, WritesAreConfirmedAndAnOlderReadDoesNotUndoThem)

@@ -192,6 +192,11 @@ TEST_F(SerialPortPty, OpensWithTheLineSettingsAndClosesInOrder)
     EXPECT_EQ(events.log, (QStringList{ "closing 0 0", "closed 0 0" }));
     EXPECT_EQ(port.PortStatus(), TCommPort::psClosed);
     EXPECT_TRUE(port.OpenedPortName().isEmpty());
+
+    // The terminal dropped the parity bit it cannot carry: opening it again
+    // still works.
+    ASSERT_TRUE(port.Open(pty.SlavePath())) << GetLastError();
+    EXPECT_TRUE(port.Close());
 }
 
 TEST_F(SerialPortPty, OpenedAtAnotherSpeedTheLineKeepsTheTimeOutsItWasGiven)

@@ -131,9 +131,7 @@ protected:
 const QString SleepText = QStringLiteral("Спящий режим компьютера - отключение контроллера");
 const QString WakeText = QStringLiteral("Окончание спящего режима - повторное подключение с контроллером");
 
-// Disabled: since the connection menu chooses the port, waking does not connect
-// again on this line; to be mended before it is enabled.
-TEST_F(Logind, DISABLED_SleepDisconnectsAndLetsTheDelayGoWakingTakesItAgainAndReconnects)
+TEST_F(Logind, SleepDisconnectsAndLetsTheDelayGoWakingTakesItAgainAndReconnects)
 {
     // Waking connects as the connection menu does, through the port chosen there.
     SimPtyLine line;
