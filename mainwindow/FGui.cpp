@@ -23,6 +23,7 @@
 #include "mainwindow/TSidePanel.h"
 #include "mainwindow/TTabImages.h"
 #include "mainwindow/TWizardNavigator.h"
+#include "mainwindow/TWizardView.h"
 #include "pages/TFrmPGKomunikaty.h"
 #include "pages/TSplashForm.h"
 #include "platform/devices/TDeviceChangeMonitor.h"

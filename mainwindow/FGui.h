@@ -43,6 +43,7 @@ class TPageViews;
 class TSidePanel;
 class TTabImages;
 class TWizardNavigator;
+class TWizardView;
 struct TRect;
 class TArchiveDialogs;
 class TButton;
@@ -351,6 +352,7 @@ public:
     TPageViews& PageViews() const { return *FPageViews; }
     TSidePanel& SidePanel() const { return *FSidePanel; }
     TWizardNavigator& Wizard() const { return *FWizard; }
+    TWizardView& WizardView() const { return *FWizardView; }
     const TTabImages& TabImages() const { return *FTabImages; }
     const THotKeys& HotKeys() const { return *FHotKeys; }
     bool ActivatePage(TTabSheet* Page);
@@ -363,10 +365,17 @@ public:
     void ToggleSidePanel();
     TColor PageTabColour(const TTabSheet* Page, bool Active) const;
     void ShowWizardPage(int Page, int Direction);
+    void btnWWrocClick();
+    void btnWDalejClick();
     void UpdateWizardPages();
     bool FullScreen() const;
     void menuFullScreenViewClick(TObject* Sender);
     void EnterAdminMode();
+    void menuZakonczClick(TObject* Sender);
+    // The switch panel's serial number on its page, with the firmware date
+    // when asked (Ctrl+D).
+    TPanel* infoCentralkiNumerSeryjny;
+    void ShowSwitchPanelSerial(bool WithDate);
     TBluetoothPairing& Bluetooth() const { return *FBluetooth; }
     // The administrator password as typed into the prompt, or nothing when
     // the prompt was cancelled; tests answer it themselves.
@@ -499,7 +508,7 @@ private:
     void OnLinkClosed(std::intptr_t Data);
     void CountErrors();
     void OnDeviceMenus();
-    void OnArchiveBlockConfirmed();
+    void OnArchiveBlockConfirmed(std::intptr_t State);
     void OnUploadEnded(std::intptr_t State, TMemo* Memo, TProgressBar* Bar);
     void CheckWizardAfterHistory();
     void Warn(int MessageKey, const QString& Suffix = QString());
@@ -553,6 +562,7 @@ private:
     std::unique_ptr<TIdleLayout> FLayout;
     std::unique_ptr<THotKeys> FHotKeys;
     std::unique_ptr<TWizardNavigator> FWizard;
+    std::unique_ptr<TWizardView> FWizardView;
     std::unique_ptr<TFullScreen> FFullScreen;
     std::unique_ptr<TTabImages> FTabImages;
     std::unique_ptr<TBluetoothPairing> FBluetooth;

@@ -31,6 +31,8 @@ namespace {
 
 constexpr int FirmwareReplacing = 67;
 constexpr int ReplacedSuccessfully = 8;
+// "Error while uploading": an upload that did not reach its end.
+constexpr int UploadFailed = 41;
 // Live frames in a row without a wait reason after which the message line clears.
 constexpr int QuietFramesToClear = 50;
 // Kinds of change-history records the wizard check reads.
@@ -96,7 +98,7 @@ void TFrmGui::OnControllerEvent(TControllerEvent Code, std::intptr_t Data, std::
         tmrNastawyDomyslne->SetEnabled(true);
         break;
     case ceArchiveBlockConfirmed:
-        OnArchiveBlockConfirmed();
+        OnArchiveBlockConfirmed(Data);
         break;
     case ceCalibrationFailed:
         OnCalibrationFailed();
@@ -184,17 +186,31 @@ void TFrmGui::Warn(int MessageKey, const QString& Suffix)
 void TFrmGui::OnUploadEnded(std::intptr_t State, TMemo* Memo, TProgressBar* Bar)
 {
     Bar->SetPosition(Bar->Min());
-    // The same event ends an upload that a pulled cable broke off: only a
-    // finished one is reported as a success.
-    if (State != usFinished)
-        return;
-    SetMemoByTag(*FLanguageModule, Memo, PackTag(11, ReplacedSuccessfully, 3));
+    // The same event ends an upload that a closed link or a wrong reply broke
+    // off: only a finished one is reported as a success, any other says it
+    // failed.
+    const std::int32_t tag = State == usFinished ? PackTag(11, ReplacedSuccessfully, 3) : PackTag(10, UploadFailed, 3);
+    SetMemoByTag(*FLanguageModule, Memo, tag);
     if (Memo == memoInfoBoot)
-        ShowInfoMessage(PackTag(11, ReplacedSuccessfully, 3));
+        ShowInfoMessage(tag);
 }
 
-void TFrmGui::OnArchiveBlockConfirmed()
+void TFrmGui::OnArchiveBlockConfirmed(std::intptr_t State)
 {
+    // A closed link broke the upload off: its counts are cleared already, and
+    // the progress gives way to the failure. The warning waits until the
+    // link's close has run its course.
+    if (State == usBrokenOff) {
+        FrmWgrywanieUstawienPostep->Close();
+        AddMessageHistory(Text(10, UploadFailed));
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                Dialogs().MessageBox(this, Text(10, UploadFailed), QStringLiteral("PELM VUSK"), MB_OK | MB_ICONWARNING);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     // The counts are the model's own at this moment: writes confirmed after
     // the upload started count too.
     TProgressBar* bar = FrmWgrywanieUstawienPostep->pbarWgrywanie;

@@ -233,6 +233,7 @@ void TFrmGui::BuildPages()
     tbsFirmware = Page(this, pages, "tbsFirmware", QStringLiteral("Firmware"), 39);
     tbsCentralkaCyfrowa = Page(this, pages, "tbsCentralkaCyfrowa", QStringLiteral("Переключатель"), 40);
     tbsWyborParametrow = Page(this, pages, "tbsWyborParametrow", QStringLiteral("Выбор параметров"), 41);
+    infoCentralkiNumerSeryjny = Panel(this, tbsCentralkaCyfrowa, "infoCentralkiNumerSeryjny", alTop, 30, QString());
 
     pgctrlMapyZakladki = Make<TPageControl>(this, tbsMapa, "pgctrlMapyZakladki");
     pgctrlMapyZakladki->SetAlign(alClient);

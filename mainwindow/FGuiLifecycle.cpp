@@ -157,7 +157,10 @@ bool TFrmGui::WorkInProgress() const
 {
     if (!FController)
         return false;
-    return (FController->Identified() && FController->Calibration.Calibrating) || FController->IsUploadRunning();
+    const bool settingsUploading
+        = FController->ArchiveApply() && FController->GetUploadedBlockCount() < FController->GetUploadBlockCount();
+    return (FController->Identified() && FController->Calibration.Calibrating) || FController->IsUploadRunning()
+        || settingsUploading;
 }
 
 void TFrmGui::FollowWorkInProgress()

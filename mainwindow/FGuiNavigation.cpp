@@ -2,6 +2,8 @@
 // wizard's way through its pages, full screen and the hot keys.
 #include "controller/TSterownik.h"
 #include "controls/TMyButton.h"
+#include "foundation/LanguageKeys.h"
+#include "foundation/TModulJezyka.h"
 #include "link/TMorvConnection.h"
 #include "mainwindow/FGui.h"
 #include "mainwindow/TAdminPassword.h"
@@ -11,11 +13,13 @@
 #include "mainwindow/TIdleLayout.h"
 #include "mainwindow/TPageViews.h"
 #include "mainwindow/TSidePanel.h"
+#include "mainwindow/TSwitchPanelSerial.h"
 #include "mainwindow/TTabColour.h"
 #include "mainwindow/TTabImages.h"
 #include "mainwindow/TTabPainter.h"
 #include "mainwindow/TTileMenu.h"
 #include "mainwindow/TWizardNavigator.h"
+#include "mainwindow/TWizardView.h"
 #include "pages/TFrmAdminPass.h"
 #include "platform/vcl/MessageBoxFlags.h"
 #include "platform/vcl/TCustomGridPanel.h"
@@ -39,6 +43,8 @@ constexpr std::int32_t ErrorsPageRefresh = 1;
 constexpr std::size_t ObdProtocolAddress = 192;
 // Adaptation by maps; the wizard's adaptation page follows its availability.
 constexpr std::size_t AdaptationSetting = 184;
+// The "Next" of section 6 that the wizard's forward button shows.
+constexpr int NextCaption = 15700;
 
 bool ExactlyAlt(TShiftState Shift)
 {
@@ -52,6 +58,14 @@ void TFrmGui::BuildNavigation()
     FLayout = std::make_unique<TIdleLayout>([this] { AdjustLayoutOnIdle(); });
     FHotKeys = std::make_unique<THotKeys>();
     FWizard = std::make_unique<TWizardNavigator>();
+    FWizardView = std::make_unique<TWizardView>(this, tbsWizard);
+    FWizardView->BackClicked = [this] { btnWWrocClick(); };
+    FWizardView->NextClicked = [this] { btnWDalejClick(); };
+    FWizard->Shown = [this](bool Changed) {
+        FWizardView->SetNextCaption(
+            FLanguageModule->GetTagText(LanguageKeys::PackTag(6, NextCaption, 6)) + QStringLiteral(" >>"));
+        FWizardView->Show(*FWizard, Changed, FController->Calibration.Calibrating);
+    };
     FFullScreen = std::make_unique<TFullScreen>(this);
     FPageViews = std::make_unique<TPageViews>(this, PageControlMain, pnlGlowny);
     FTabImages = std::make_unique<TTabImages>(this);
@@ -74,8 +88,11 @@ void TFrmGui::BuildNavigation()
     PageControlMain->OnChange = TNotifyEvent(this, &TFrmGui::PageControlMainChange);
     PageControlMain->OnChanging = TTabChangingEvent(FPageViews.get(), &TPageViews::ChangingTab);
     menuFullScreenView->OnClick = TNotifyEvent(this, &TFrmGui::menuFullScreenViewClick);
+    menuZakoncz->OnClick = TNotifyEvent(this, &TFrmGui::menuZakonczClick);
+    pnlStanPolaczenia->OnClick = TNotifyEvent(this, &TFrmGui::menuPolaczRozlaczClick);
     AskAdminPassword = [this] { return AskAdminPasswordDialog(); };
     FPageViews->RefreshTileMenu();
+    FWizard->Show(TWizardNavigator::FirstPage, 0);
     FBluetooth = std::make_unique<TBluetoothPairing>(QDBusConnection::systemBus());
 }
 
@@ -103,6 +120,8 @@ void TFrmGui::HandlePageShown(TTabSheet* Page)
                                                               : 0);
         FController->SetCalibrationDataRequest(Page == tbsKalibracja || Page == tbsWizard);
     }
+    if (Page == tbsCentralkaCyfrowa)
+        ShowSwitchPanelSerial(false);
     RealignGridPanels(Page);
     RequestLayout();
 }
@@ -185,6 +204,20 @@ void TFrmGui::ShowWizardPage(int Page, int Direction)
     RequestLayout();
 }
 
+void TFrmGui::btnWWrocClick()
+{
+    if (FWizard->Page() >= TWizardNavigator::FirstPage + 1)
+        ShowWizardPage(FWizard->Page(), -1);
+}
+
+void TFrmGui::btnWDalejClick()
+{
+    if (FWizard->NextStartsCalibration())
+        btnStartKalibracjaClick(nullptr);
+    else
+        ShowWizardPage(FWizard->Page(), +1);
+}
+
 void TFrmGui::UpdateWizardPages()
 {
     const std::vector<TNastawa>& settings = FController->Nastawy;
@@ -209,6 +242,19 @@ void TFrmGui::menuFullScreenViewClick(TObject*)
 void TFrmGui::EnterAdminMode()
 {
     menuAdministracja->SetVisible(true);
+}
+
+void TFrmGui::menuZakonczClick(TObject*)
+{
+    Close();
+}
+
+void TFrmGui::ShowSwitchPanelSerial(bool WithDate)
+{
+    const TSterownik& model = *FController;
+    infoCentralkiNumerSeryjny->SetCaption(WithDate
+            ? TSwitchPanelSerial::WithDate(model.SwitchPanelInfo, model.SwitchPanelIdentity)
+            : TSwitchPanelSerial::Text(model.SwitchPanelInfo));
 }
 
 std::optional<QString> TFrmGui::AskAdminPasswordDialog()
@@ -259,6 +305,10 @@ bool TFrmGui::HandleHotKey(std::uint16_t Key, TShiftState Shift)
             return true;
         }
         return false;
+    }
+    if (Shift.Contains(ssCtrl) && !Shift.Contains(ssAlt) && Key == 'D' && IsPageActive(tbsCentralkaCyfrowa)) {
+        ShowSwitchPanelSerial(true);
+        return true;
     }
     if (Shift.Contains(ssCtrl) && !Shift.Contains(ssAlt) && !IsPageActive(tbsOscyloskop)) {
         if (Key == 'O') {

@@ -3,9 +3,11 @@
 #include "controls/TMyButton.h"
 #include "mainwindow/TButtonFit.h"
 #include "mainwindow/TTileMenu.h"
+#include "platform/vcl/TBitmap.h"
 #include "platform/vcl/TCustomGridPanel.h"
 #include "platform/vcl/TCustomImageList.h"
 #include "platform/vcl/TCustomPanel.h"
+#include "platform/vcl/TImage.h"
 #include "platform/vcl/TPageControl.h"
 #include "platform/vcl/TTabSheet.h"
 #include "platform/vcl/TWindowUpdateLock.h"
@@ -75,6 +77,11 @@ void TPageViews::BuildTitleBar(TComponent* Owner)
     FTitle->SetParent(FTitleBar);
     FTitle->SetAlign(alClient);
     FTitle->SetBevelOuter(bvNone);
+    FPicture = new TImage(Owner);
+    FPicture->SetName(QStringLiteral("Image1"));
+    FPicture->SetParent(FTitle);
+    FPicture->SetAlign(alLeft);
+    FPicture->SetVisible(false);
     FBack = TitleButton(Owner, FTitleBar, "btMenuB02", QStringLiteral("Назад"), 2);
     FNext = TitleButton(Owner, FTitleBar, "btMenuB03", QStringLiteral(">>"), 3);
     FPrevious->OnClick = TNotifyEvent(this, &TPageViews::TileClick);
@@ -171,6 +178,7 @@ void TPageViews::ShowPageOnPanel(TTabSheet* Page, TPanel* Panel)
         Page->raise();
         FTitle->SetTag(Page->Tag());
         FTitle->SetCaption(Page->Caption());
+        FPicture->SetTag(Page->ImageIndex());
         FTiles->Grid()->SetVisible(false);
         if (Panel == FTabFull) {
             FTitleBar->SetVisible(true);
@@ -178,6 +186,7 @@ void TPageViews::ShowPageOnPanel(TTabSheet* Page, TPanel* Panel)
         }
         Panel->Realign();
     }
+    FitPicture();
     RefreshTileMenu();
 }
 
@@ -263,4 +272,41 @@ void TPageViews::FitButtons()
             FitButton(FTiles->Button(index), true);
     for (TMyButton* button : { FPrevious, FBack, FNext })
         FitButton(button, false);
+    FitPicture();
+}
+
+void TPageViews::FitPicture()
+{
+    const int image = static_cast<int>(FPicture->Tag());
+    std::vector<int> widths;
+    std::vector<TCustomImageList*> holding;
+    for (TCustomImageList* list : FImageLists)
+        if (image >= 0 && image < list->Count()) {
+            widths.push_back(list->Width());
+            holding.push_back(list);
+        }
+    // The picture is as wide as the title is high and fits the largest icon
+    // in that square.
+    const int side = FTitle->ClientRect().Height();
+    const TButtonFit fit = TButtonFit::Of(side, side, true, false, false, widths);
+    if (fit.List < 0) {
+        FPicture->SetVisible(false);
+        return;
+    }
+    TCustomImageList* chosen = holding[static_cast<std::size_t>(fit.List)];
+    // The title lets its parents' background show: the picture takes the
+    // colour of the first one that paints its own.
+    const TWinControl* shown = FTitle;
+    while (shown->ParentBackground() && shown->Parent())
+        shown = shown->Parent();
+    FPicture->SetColor(shown->Color());
+    TBitmap icon;
+    icon.SetSize(side, side);
+    icon.Canvas()->Brush()->SetColor(shown->Color());
+    icon.Canvas()->FillRect({ 0, 0, side, side });
+    chosen->Draw(icon.Canvas(), (side - chosen->Width()) / 2, (side - chosen->Height()) / 2, image);
+    FPicture->Picture().Assign(icon);
+    FPicture->SetBounds(FPicture->Left(), FPicture->Top(), side, side);
+    FPicture->PictureChanged();
+    FPicture->SetVisible(true);
 }

@@ -7,6 +7,7 @@ class TComponent;
 class TCustomPanel;
 using TPanel = TCustomPanel;
 class TCustomGridPanel;
+class TImage;
 class TPageControl;
 class TTabSheet;
 class TTileMenu;
@@ -37,6 +38,8 @@ public:
     Vcl::Morvctrls::TMyButton* Back() const { return FBack; }
     Vcl::Morvctrls::TMyButton* Next() const { return FNext; }
     TPanel* Title() const { return FTitle; }
+    // The page's picture beside the title; its Tag holds the image index.
+    TImage* Picture() const { return FPicture; }
 
     bool TileView() const { return FTileView; }
     // Switches between the tabs and the tile view (which starts at its menu).
@@ -70,6 +73,9 @@ private:
     // The neighbour of Page among the pages with a visible tab.
     TTabSheet* Neighbour(const TTabSheet* Page, int Step) const;
     void FitButton(Vcl::Morvctrls::TMyButton* Button, bool OnTileGrid);
+    // Draws the largest picture that fits the title's height; hidden when
+    // none fits.
+    void FitPicture();
 
     TPageControl* FPages;
     TPanel* FMainPanel;
@@ -80,6 +86,7 @@ private:
     Vcl::Morvctrls::TMyButton* FBack = nullptr;
     Vcl::Morvctrls::TMyButton* FNext = nullptr;
     TPanel* FTitle = nullptr;
+    TImage* FPicture = nullptr;
     bool FTileView = false;
     std::vector<TCustomImageList*> FImageLists;
 };

@@ -101,11 +101,12 @@ TEST_F(Dispatch, WarningsCarryTheirTexts)
 
 TEST_F(Dispatch, AnUploadReportsSuccessOnlyWhenItFinished)
 {
+    const QString failed = QStringLiteral("Ошибка при загрузке");
     Gui->pbarAktualizacja->SetPosition(70);
     Raise(ceFirmwareUploadEnded, usBrokenOff);
     EXPECT_EQ(Gui->pbarAktualizacja->Position(), 0);
-    EXPECT_TRUE(Gui->memoInfoBoot->Text().isEmpty());
-    EXPECT_TRUE(Gui->MessageHistory().empty());
+    EXPECT_EQ(Gui->memoInfoBoot->Text(), failed);
+    EXPECT_EQ(Gui->edtpnlDolnyInfo->Text(), failed);
 
     Raise(ceFirmwareUploadEnded, usFinished);
     const QString done = QStringLiteral("Процесс замены программного обеспечения закончился успешно");
@@ -113,7 +114,7 @@ TEST_F(Dispatch, AnUploadReportsSuccessOnlyWhenItFinished)
     EXPECT_EQ(Gui->edtpnlDolnyInfo->Text(), done);
 
     Raise(ceObdFirmwareUploadEnded, usBrokenOff);
-    EXPECT_TRUE(Gui->memModulOBDInfo->Text().isEmpty());
+    EXPECT_EQ(Gui->memModulOBDInfo->Text(), failed);
     Raise(ceObdFirmwareUploadEnded, usFinished);
     EXPECT_EQ(Gui->memModulOBDInfo->Text(), done);
 }

@@ -3,14 +3,19 @@
 // running calibration refuses.
 #include "link/TMorvConnection.h"
 #include "link/TSerialPort.h"
+#include "pages/TFrmWgrywanieUstawienPostep.h"
+#include "platform/vcl/Exception.h"
 #include "platform/vcl/MessageBoxFlags.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TEdit.h"
+#include "platform/vcl/TMemo.h"
+#include "platform/vcl/TProgressBar.h"
 #include "platform/vcl/TTimer.h"
 #include "tests/mainwindow/GuiFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/SimCommPort.h"
 #include "tests/support/SimController.h"
+#include "tests/support/SimFirmwarePage.h"
 
 #include <QDropEvent>
 #include <QFile>
@@ -21,6 +26,7 @@
 #include <QTest>
 #include <QUrl>
 #include <QtEndian>
+#include <algorithm>
 
 namespace {
 
@@ -167,6 +173,43 @@ TEST_F(Lifecycle, ADamagedOptionsFileGivesTheDefaultsAndOneWarning)
     EXPECT_FALSE(Gui->SecondInstance());
 }
 
+TEST_F(Lifecycle, AFailedCreationIsReportedAndEndsTheProgramWithoutOpeningTheWindow)
+{
+    // The warning about the damaged file cannot be shown: the creation step
+    // fails half-way, before the window has its options, editors and lock.
+    struct FailingFirstMessage : ScriptedDialogs {
+        int MessageBox(QWidget* Parent, const QString& Text, const QString& Caption, unsigned Flags) override
+        {
+            if (!failed) {
+                failed = true;
+                throw Exception(QStringLiteral("The display is gone"));
+            }
+            return ScriptedDialogs::MessageBox(Parent, Text, Caption, Flags);
+        }
+        bool failed = false;
+    };
+    const QByteArray damaged("\x01\x02 no options in here [[[");
+    {
+        QFile file(Store.FilePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(damaged);
+    }
+    FailingFirstMessage dialogs;
+    Restart();
+
+    ASSERT_EQ(dialogs.Messages().size(), 1u) << "only the report";
+    EXPECT_EQ(dialogs.Messages()[0].text, QStringLiteral("The display is gone."));
+    EXPECT_EQ(dialogs.Messages()[0].flags, MB_OK | MB_ICONSTOP);
+    EXPECT_FALSE(Application->ShowMainForm());
+    EXPECT_TRUE(Application->Terminated());
+    Gui.reset();
+    EXPECT_FALSE(QFile::exists(Store.FilePath())) << "no half-read options were saved";
+    QFile kept(Store.FilePath() + QStringLiteral(".damaged"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), damaged);
+    Application->SetShowMainForm(true);
+}
+
 TEST_F(Lifecycle, ClosingAsksAsConfiguredAndSavesTheOptionsOnlyWhenTheWindowMayClose)
 {
     struct Case {
@@ -215,6 +258,66 @@ TEST_F(Lifecycle, ARunningCalibrationRefusesClosingTheSessionsEndAndADrop)
     EXPECT_EQ(OpenKey()->ReadIntegerDef("11", 0), 0) << "nothing saved";
     Model().Calibration.Calibrating = false;
     EXPECT_TRUE(Gui->CloseQuery());
+}
+
+TEST_F(Lifecycle, ClosingTheLinkEndsAnUnfinishedUploadVisibly)
+{
+    OpenKey()->WriteBool("4", false);
+    Gui->LoadCurrentProgramOptions();
+    const QString failed = QStringLiteral("Ошибка при загрузке");
+    const QString settingsFile = Folder.filePath(QStringLiteral("upload.Set"));
+    struct Case {
+        const char* name;
+        std::function<void(ScriptedDialogs&)> start;
+        // The window says so once the link has closed.
+        std::function<bool(ScriptedDialogs&)> failureShown;
+    };
+    const Case cases[] = {
+        { "settings file",
+            [&](ScriptedDialogs& Dialogs) {
+                ASSERT_TRUE(Model().WriteArchive(0, settingsFile));
+                Dialogs.AnswerFile(settingsFile);
+                Gui->menuSzybkieWgrywanieUstawien1Click(nullptr);
+                ASSERT_TRUE(Gui->FrmWgrywanieUstawienPostep->isVisible());
+            },
+            [&](ScriptedDialogs& Dialogs) {
+                return !Gui->FrmWgrywanieUstawienPostep->isVisible() && Model().GetUploadBlockCount() == 0
+                    && Dialogs.Messages().size() == 2 && Dialogs.Messages()[1].text == failed
+                    && Dialogs.Messages()[1].flags == (MB_OK | MB_ICONWARNING);
+            } },
+        { "controller firmware",
+            [&](ScriptedDialogs&) {
+                const auto identifier = qFromLittleEndian<std::uint32_t>(Sim.Identification().constData() + 2);
+                SimFirmwarePage::PrepareControllerUpload(Model(), SimFirmwarePage::ControllerImage(8, identifier));
+                Gui->pbarAktualizacja->SetPosition(3);
+                ASSERT_TRUE(Model().SendBootOn());
+            },
+            [&](ScriptedDialogs&) {
+                return Gui->memoInfoBoot->Text() == failed && Gui->pbarAktualizacja->Position() == 0;
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Plug();
+        ScriptedDialogs dialogs;
+        c.start(dialogs);
+        // The upload counts as work in progress: the window stays open.
+        EXPECT_FALSE(Gui->CloseQuery());
+        ASSERT_EQ(dialogs.Messages().size(), 1u);
+        EXPECT_EQ(dialogs.Messages()[0].text,
+            QStringLiteral("Перед закрытием приложения закончите пожалуйста калибровку !!"));
+
+        Gui->menuPolaczRozlaczClick(nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->MorvConnection1->IsValid(); }, 20000));
+
+        EXPECT_TRUE(QTest::qWaitFor([&] { return c.failureShown(dialogs); }, 20000));
+        const auto& history = Gui->MessageHistory();
+        EXPECT_TRUE(std::any_of(history.begin(), history.end(), [&](const auto& Entry) {
+            return Entry.Text == failed;
+        })) << "the message history keeps it";
+        EXPECT_FALSE(Model().IsUploadRunning());
+        EXPECT_TRUE(Gui->CloseQuery()) << "nothing runs any more";
+    }
 }
 
 TEST_F(Lifecycle, OneDroppedFileOpensAndSeveralAreIgnored)

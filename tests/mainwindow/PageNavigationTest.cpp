@@ -7,13 +7,20 @@
 #include "mainwindow/TSidePanel.h"
 #include "mainwindow/TTileMenu.h"
 #include "mainwindow/TWizardNavigator.h"
+#include "mainwindow/TWizardView.h"
+#include "platform/vcl/GraphicsColor.h"
+#include "platform/vcl/MessageBoxFlags.h"
+#include "platform/vcl/TColor.h"
 #include "platform/vcl/TCustomGridPanel.h"
 #include "platform/vcl/TCustomPanel.h"
+#include "platform/vcl/TImage.h"
+#include "platform/vcl/TListBox.h"
 #include "platform/vcl/TMenuItem.h"
 #include "platform/vcl/TPageControl.h"
 #include "platform/vcl/TTabSheet.h"
 #include "platform/vcl/VirtualKeys.h"
 #include "tests/mainwindow/GuiFixture.h"
+#include "tests/support/ScriptedDialogs.h"
 
 #include <QTabBar>
 #include <QTest>
@@ -89,6 +96,18 @@ TEST_F(PageNavigation, TheTileViewShowsOnePageAtATime)
     EXPECT_FALSE(Gui->IsPageActive(Gui->tbsMapa));
     EXPECT_EQ(Views().Previous()->Tag(), Gui->tbsOscyloskop->Tag());
     EXPECT_EQ(Views().Next()->Tag(), Gui->tbsOBD->Tag());
+    // The page's picture stands beside the title, as large as the title is high.
+    TImage* picture = Views().Picture();
+    EXPECT_EQ(picture->Tag(), Gui->tbsBledy->ImageIndex());
+    ASSERT_TRUE(picture->isVisible());
+    ASSERT_NE(picture->Picture().Graphic(), nullptr);
+    EXPECT_EQ(picture->Height(), Views().Title()->Height());
+    const QImage drawn = picture->Picture().Graphic()->Image();
+    const QRgb background = drawn.pixel(0, 0);
+    bool iconDrawn = false;
+    for (int x = 0; x < drawn.width() && !iconDrawn; ++x)
+        iconDrawn = drawn.pixel(x, drawn.height() / 2) != background;
+    EXPECT_TRUE(iconDrawn) << "the icon is drawn across the middle";
 
     // ">>" goes on; the page shown before returns to the page control.
     Views().Next()->OnClick(Views().Next());
@@ -205,6 +224,42 @@ TEST_F(PageNavigation, HotKeysOpenTheirPagesOncePerPress)
     Gui->SetConnectingMode(false);
 }
 
+TEST_F(PageNavigation, CtrlDShowsTheSwitchPanelsSerialWithItsFirmwareDateOnItsPage)
+{
+    const QByteArray serial("  VUSK-0042\0\0\0");
+    std::copy(serial.begin(), serial.end(), Model().SwitchPanelInfo.begin() + 11);
+    Model().SwitchPanelIdentity[5] = 24;
+    Model().SwitchPanelIdentity[6] = 5;
+    Model().SwitchPanelIdentity[7] = 9;
+    Gui->PageViews().SetPageTabVisible(Gui->tbsCentralkaCyfrowa, true);
+
+    Key(Qt::Key_D, Qt::ControlModifier);
+    Release(Qt::Key_D, Qt::ControlModifier);
+    EXPECT_TRUE(Gui->infoCentralkiNumerSeryjny->Caption().isEmpty()) << "only on the switch panel's page";
+
+    ASSERT_TRUE(Gui->ActivatePage(Gui->tbsCentralkaCyfrowa));
+    EXPECT_EQ(Gui->infoCentralkiNumerSeryjny->Caption(), QStringLiteral("VUSK-0042")) << "shown with the page";
+    Key(Qt::Key_D, Qt::ControlModifier);
+    Release(Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(Gui->infoCentralkiNumerSeryjny->Caption(), QStringLiteral("VUSK-0042 (2024-05-09)"));
+}
+
+TEST_F(PageNavigation, TheConnectionPanelConnectsAndExitCloses)
+{
+    ScriptedDialogs dialogs;
+    // No port was ever chosen: a click tells so, as the connect command does.
+    Gui->pnlStanPolaczenia->OnClick(Gui->pnlStanPolaczenia);
+    ASSERT_EQ(dialogs.Messages().size(), 1u);
+    EXPECT_EQ(dialogs.Messages()[0].flags, MB_OK | MB_ICONWARNING);
+
+    dialogs.Answer(IDCANCEL);
+    Gui->menuZakoncz->Click();
+    EXPECT_TRUE(Gui->isVisible()) << "the close question was refused";
+    dialogs.Answer(IDOK);
+    Gui->menuZakoncz->Click();
+    EXPECT_FALSE(Gui->isVisible());
+}
+
 TEST_F(PageNavigation, AltF9EntersAdministratorModeOnlyWithThePassword)
 {
     int asked = 0;
@@ -228,6 +283,87 @@ TEST_F(PageNavigation, AltF9EntersAdministratorModeOnlyWithThePassword)
     EXPECT_EQ(asked, 3);
     Key(Qt::Key_F9, Qt::AltModifier | Qt::ControlModifier);
     EXPECT_EQ(asked, 3) << "only Alt alone";
+}
+
+TEST_F(PageNavigation, TheWizardPageShowsItsPagesListButtonsAndStep)
+{
+    TWizardNavigator& wizard = Gui->Wizard();
+    TWizardView& view = Gui->WizardView();
+    for (int page = 0; page < static_cast<int>(wizard.Table().size()); ++page) {
+        auto* window = new TPanel(nullptr);
+        window->SetCaption(QStringLiteral("Page %1").arg(page));
+        wizard.Table()[static_cast<std::size_t>(page)].Window = window;
+    }
+    Gui->ActivatePage(Gui->tbsWizard);
+    Gui->ShowWizardPage(0, 0);
+    EXPECT_FALSE(view.Back()->isVisible());
+    EXPECT_FALSE(view.Step()->isVisible());
+    EXPECT_FALSE(view.PageList()->isVisible());
+    EXPECT_EQ(view.Next()->Caption(), QStringLiteral("Далее >>"));
+
+    struct Step {
+        const char* action;
+        std::function<void()> act;
+        int page;
+        QString step;
+        int listed;
+        bool detected, hint, nextEnabled;
+    };
+    const std::vector<Step> steps{
+        { "next", [&] { view.Next()->OnClick(view.Next()); }, 1, "1 / 10", 10, false, false, true },
+        { "the adaptation page goes",
+            [&] {
+                wizard.SetEnabled(TWizardNavigator::AdaptationPage, false);
+                Gui->ShowWizardPage(2, +1);
+            },
+            3, "3 / 9", 9, true, true, true },
+        { "the calibration page", [&] { Gui->ShowWizardPage(8, +1); }, 9, "9 / 9", 9, true, false, true },
+        { "a running calibration locks Next",
+            [&] {
+                Model().Calibration.Calibrating = true;
+                Gui->ShowWizardPage(9, 0);
+            },
+            9, "9 / 9", 9, true, false, false },
+        { "the final page",
+            [&] {
+                Model().Calibration.Calibrating = false;
+                Gui->ShowWizardPage(10, +1);
+            },
+            11, "", 9, false, false, false },
+        { "back over the adaptation page", [&] { view.Back()->OnClick(view.Back()); }, 9, "9 / 9", 9, true, false,
+            true },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.action);
+        step.act();
+        ASSERT_EQ(wizard.Page(), step.page);
+        for (int page = 0; page < static_cast<int>(wizard.Table().size()); ++page) {
+            QWidget* window = wizard.Table()[static_cast<std::size_t>(page)].Window;
+            EXPECT_EQ(window->parentWidget(), view.PageArea());
+            EXPECT_EQ(window->isVisible(), page == step.page) << page;
+        }
+        EXPECT_TRUE(view.Back()->isVisible());
+        EXPECT_EQ(view.Step()->isVisible(), !step.step.isEmpty());
+        if (!step.step.isEmpty())
+            EXPECT_EQ(view.Step()->Caption(), step.step);
+        EXPECT_EQ(view.PageList()->Count(), step.listed);
+        EXPECT_EQ(view.Detected()->isVisible(), step.detected);
+        EXPECT_EQ(view.Hint()->isVisible(), step.hint);
+        EXPECT_EQ(view.Next()->Enabled(), step.nextEnabled);
+    }
+    // The list marks the current page: taller than the others and drawn in
+    // the selection's colours.
+    TListBox& list = *view.PageList();
+    ASSERT_EQ(list.ItemIndex(), 8);
+    EXPECT_EQ(list.Items(8), QStringLiteral("Page 9"));
+    const TRect current = list.ItemRect(8);
+    const TRect other = list.ItemRect(0);
+    EXPECT_GT(current.Height(), other.Height());
+    EXPECT_EQ(other.Bottom, list.ItemRect(1).Top);
+    const QImage shot = list.grab().toImage();
+    const QColor highlight = GraphicsColor::ToQColor(ColorToRGB(clHighlight));
+    EXPECT_EQ(shot.pixelColor(list.width() - 3, current.Top + current.Height() / 2), highlight);
+    EXPECT_NE(shot.pixelColor(list.width() - 3, other.Top + other.Height() / 2), highlight);
 }
 
 TEST_F(PageNavigation, AnAvailabilityChangeNeverLeavesTheWizardOnADisabledPage)

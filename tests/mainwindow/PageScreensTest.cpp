@@ -4,10 +4,13 @@
 #include "controls/TMyButton.h"
 #include "mainwindow/TPageViews.h"
 #include "mainwindow/TTileMenu.h"
+#include "mainwindow/TWizardNavigator.h"
+#include "mainwindow/TWizardView.h"
 #include "pages/TFrmAdminPass.h"
 #include "platform/vcl/TCustomGridPanel.h"
 #include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TEdit.h"
+#include "platform/vcl/TListBox.h"
 #include "platform/vcl/TMenuItem.h"
 #include "platform/vcl/TPageControl.h"
 #include "platform/vcl/TTabSheet.h"
@@ -79,6 +82,35 @@ TEST_F(PageScreens, EveryPageInBothViews)
     const QImage collapsed = Shot(*Gui, QStringLiteral("side-collapsed"));
     EXPECT_LT(Gui->pnlBoczny->Width(), 40);
     Gui->ToggleSidePanel();
+}
+
+TEST_F(PageScreens, TheWizardPageWithItsListAndButtons)
+{
+    Gui->resize(1024, 700);
+    Gui->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
+    TWizardNavigator& wizard = Gui->Wizard();
+    for (int page = 0; page < static_cast<int>(wizard.Table().size()); ++page) {
+        auto* window = new TPanel(nullptr);
+        window->SetCaption(QStringLiteral("Шаг %1").arg(page));
+        wizard.Table()[static_cast<std::size_t>(page)].Window = window;
+    }
+    ASSERT_TRUE(Gui->ActivatePage(Gui->tbsWizard));
+    Gui->ShowWizardPage(2, +1);
+    Shot(*Gui, QStringLiteral("wizard"));
+
+    TWizardView& view = Gui->WizardView();
+    const QRect list = Within(*view.PageList());
+    const QRect area = Within(*view.PageArea());
+    const QRect back = Within(*view.Back());
+    const QRect step = Within(*view.Step());
+    const QRect next = Within(*view.Next());
+    EXPECT_LT(list.right(), area.left()) << "the page list stands left of the page";
+    EXPECT_LT(area.bottom(), back.top()) << "the buttons stand below the page";
+    EXPECT_EQ(back.top(), next.top());
+    EXPECT_LT(back.right(), step.left());
+    EXPECT_LT(step.right(), next.left());
+    EXPECT_GT(back.height(), 20);
 }
 
 TEST_F(PageScreens, FullScreenAndThePasswordPrompt)

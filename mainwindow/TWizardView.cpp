@@ -1,0 +1,208 @@
+#include "mainwindow/TWizardView.h"
+
+#include "controls/TMyButton.h"
+#include "mainwindow/TWizardNavigator.h"
+#include "platform/vcl/DrawTextFlags.h"
+#include "platform/vcl/TCanvas.h"
+#include "platform/vcl/TColor.h"
+#include "platform/vcl/TControlCanvas.h"
+#include "platform/vcl/TCustomGridPanel.h"
+#include "platform/vcl/TCustomPanel.h"
+#include "platform/vcl/TFont.h"
+#include "platform/vcl/TListBox.h"
+
+#include <QFontMetrics>
+
+#include <algorithm>
+#include <iterator>
+
+using Vcl::Morvctrls::TMyButton;
+
+namespace {
+
+constexpr int ListWidth = 200;
+constexpr int ButtonRowHeight = 40;
+constexpr int TextIndent = 2;
+// Pages on which the detected values and the hints stand beside the page.
+constexpr int DetectedPages[] = { 3, 4, TWizardNavigator::CalibrationPage };
+
+// A panel without a parent yet: a grid places it in its cell first.
+TPanel* MakePanel(TComponent* Owner, const char* Name)
+{
+    auto* panel = new TPanel(Owner);
+    panel->SetName(QString::fromLatin1(Name));
+    panel->SetCaption(QString());
+    panel->SetBevelOuter(bvNone);
+    return panel;
+}
+
+TCustomGridPanel* MakeGrid(TComponent* Owner, TWinControl* Parent, const char* Name, int Columns, int Rows)
+{
+    auto* grid = new TCustomGridPanel(Owner);
+    grid->SetName(QString::fromLatin1(Name));
+    grid->SetBevelOuter(bvNone);
+    grid->SetParent(Parent);
+    // Built in one change each: a layout in between would rescale the shares.
+    grid->ColumnCollection()->BeginUpdate();
+    grid->RowCollection()->BeginUpdate();
+    grid->ColumnCollection()->Clear();
+    grid->RowCollection()->Clear();
+    for (int column = 0; column < Columns; ++column)
+        grid->ColumnCollection()->Add(ssPercent, 100.0 / Columns);
+    for (int row = 0; row < Rows; ++row)
+        grid->RowCollection()->Add(ssPercent, 100.0 / Rows);
+    grid->RowCollection()->EndUpdate();
+    grid->ColumnCollection()->EndUpdate();
+    return grid;
+}
+
+// Placed first: a child that comes into the grid unplaced takes the next
+// free cell.
+template <typename TChild> TChild* InCell(TChild* Child, TCustomGridPanel* Grid, int Column, int Row)
+{
+    Grid->ControlCollection()->AddControl(Child, Column, Row);
+    Child->SetParent(Grid);
+    Child->SetAlign(alClient);
+    return Child;
+}
+
+} // namespace
+
+TWizardView::TWizardView(TComponent* Owner, TWinControl* Page)
+{
+    TPanel* side = MakePanel(Owner, "Panel262");
+    side->SetParent(Page);
+    side->SetAlign(alLeft);
+    side->SetBounds(0, 0, ListWidth, side->Height());
+    FPageList = new TListBox(Owner);
+    FPageList->SetName(QStringLiteral("ListBox2"));
+    FPageList->SetParent(side);
+    FPageList->SetAlign(alClient);
+    FPageList->SetStyle(lbOwnerDrawVariable);
+    FPageList->OnMeasureItem = TMeasureItemEvent(this, &TWizardView::MeasureItem);
+    FPageList->OnDrawItem = TDrawItemEvent(this, &TWizardView::DrawItem);
+    FPageList->SetVisible(false);
+    BuildButtons(Owner, Page);
+    BuildColumn(Owner, Page);
+}
+
+void TWizardView::BuildButtons(TComponent* Owner, TWinControl* Page)
+{
+    TCustomGridPanel* row = MakeGrid(Owner, Page, "grdWizardButtons", 3, 1);
+    row->SetAlign(alBottom);
+    row->SetBounds(0, 0, row->Width(), ButtonRowHeight);
+    FBack = InCell(new TMyButton(Owner), row, 0, 0);
+    FBack->SetName(QStringLiteral("Button8"));
+    FBack->SetCaption(QStringLiteral("<< Назад"));
+    FStep = InCell(MakePanel(Owner, "Panel261"), row, 1, 0);
+    FNext = InCell(new TMyButton(Owner), row, 2, 0);
+    FNext->SetName(QStringLiteral("Button12"));
+    for (TMyButton* button : { FBack, FNext })
+        button->OnClick = TNotifyEvent(this, &TWizardView::ButtonClick);
+}
+
+void TWizardView::BuildColumn(TComponent* Owner, TWinControl* Page)
+{
+    FColumn = MakeGrid(Owner, Page, "GridPanel175", 1, 3);
+    FColumn->SetAlign(alClient);
+    FPageArea = InCell(MakePanel(Owner, "Panel264"), FColumn, 0, 0);
+    FDetected = InCell(MakePanel(Owner, "Ctrl_06"), FColumn, 0, 1);
+    FHint = InCell(MakePanel(Owner, "Panel263"), FColumn, 0, 2);
+}
+
+void TWizardView::SetNextCaption(const QString& Caption)
+{
+    FNext->SetCaption(Caption);
+}
+
+void TWizardView::ButtonClick(TObject* Sender)
+{
+    const std::function<void()>& clicked = Sender == FBack ? BackClicked : NextClicked;
+    if (clicked)
+        clicked();
+}
+
+void TWizardView::Show(const TWizardNavigator& Navigator, bool Changed, bool Calibrating)
+{
+    const int page = Navigator.Page();
+    const TWizardNavigator::TTable& table = Navigator.Table();
+    for (std::size_t index = 0; index < table.size(); ++index) {
+        auto* window = dynamic_cast<TControl*>(table[index].Window.data());
+        if (!window)
+            continue;
+        window->SetParent(FPageArea);
+        window->SetAlign(alClient);
+        window->SetParentFont(true);
+        window->SetParentColor(true);
+        if (Changed)
+            window->SetVisible(false);
+        window->SetVisible(static_cast<int>(index) == page);
+    }
+    FillPageList(Navigator);
+    ShareColumn(page);
+    const bool between = page > TWizardNavigator::FirstPage && page < TWizardNavigator::FinalPage;
+    FBack->SetVisible(page >= TWizardNavigator::FirstPage + 1);
+    FNext->SetEnabled(page < TWizardNavigator::FinalPage && !Calibrating);
+    FStep->SetCaption(QStringLiteral("%1 / %2").arg(Navigator.Position()).arg(Navigator.EnabledCount()));
+    FStep->SetVisible(between);
+}
+
+void TWizardView::FillPageList(const TWizardNavigator& Navigator)
+{
+    const int page = Navigator.Page();
+    const TWizardNavigator::TTable& table = Navigator.Table();
+    FPageList->Clear();
+    int current = -1;
+    for (int index = TWizardNavigator::FirstPage + 1; index < TWizardNavigator::FinalPage; ++index) {
+        const TWizardNavigator::TEntry& entry = table[static_cast<std::size_t>(index)];
+        const auto* window = dynamic_cast<const TControl*>(entry.Window.data());
+        if (!window || !entry.Enabled)
+            continue;
+        if (index == page)
+            current = FPageList->Count();
+        FPageList->AddItem(window->Caption());
+    }
+    FPageList->SetItemIndex(current);
+    FPageList->SetVisible(page >= TWizardNavigator::FirstPage + 1);
+}
+
+void TWizardView::ShareColumn(int Page)
+{
+    const bool detected = std::find(std::begin(DetectedPages), std::end(DetectedPages), Page) != std::end(DetectedPages);
+    const bool hint = Page >= 3 && Page <= TWizardNavigator::AdaptationPage && Page != TWizardNavigator::CalibrationPage;
+    FDetected->SetVisible(detected);
+    FHint->SetVisible(hint);
+    // The visible items share the column's height.
+    TCellCollection& rows = *FColumn->RowCollection();
+    rows.BeginUpdate();
+    rows.Items(0)->SetValue(100);
+    rows.Items(1)->SetValue(detected ? 50 : 0);
+    rows.Items(2)->SetValue(hint ? 50 : 0);
+    rows.EndUpdate();
+}
+
+void TWizardView::MeasureItem(TWinControl* Control, int Index, int& Height)
+{
+    const int text = QFontMetrics(Control->font()).height();
+    Height = Index == FPageList->ItemIndex() ? text * 7 / 4 : text * 5 / 4;
+}
+
+void TWizardView::DrawItem(TWinControl*, int Index, const TRect& Rect, bool Selected)
+{
+    TCanvas& canvas = *FPageList->Canvas();
+    canvas.Brush()->SetStyle(bsSolid);
+    canvas.Brush()->SetColor(Selected ? ColorToRGB(clHighlight) : FPageList->Color());
+    canvas.FillRect(Rect);
+    canvas.Brush()->SetStyle(bsClear);
+    canvas.Font()->SetColor(ColorToRGB(Selected ? clWindow : clBtnShadow));
+    canvas.Font()->SetStyle(Selected ? TFontStyles{ fsBold } : TFontStyles{});
+    const bool rightToLeft = FPageList->layoutDirection() == Qt::RightToLeft;
+    TRect text = Rect;
+    if (rightToLeft)
+        text.Right -= TextIndent;
+    else
+        text.Left += TextIndent;
+    QString caption = FPageList->Items(Index);
+    canvas.DrawText(caption, text,
+        DT_SINGLELINE | DT_VCENTER | (rightToLeft ? DT_RIGHT | DT_RTLREADING : 0u));
+}
