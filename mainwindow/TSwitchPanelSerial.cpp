@@ -15,8 +15,7 @@ bool Blank(QChar Character)
 
 QString TSwitchPanelSerial::Text(const TInfo& Info)
 {
-    const QString serial
-        = QString::fromLatin1(reinterpret_cast<const char*>(Info.data() + SerialOffset), SerialLength);
+    const QString serial = QString::fromLatin1(reinterpret_cast<const char*>(Info.data() + SerialOffset), SerialLength);
     qsizetype first = 0;
     qsizetype last = serial.size();
     while (first < last && Blank(serial[first]))

@@ -58,7 +58,8 @@ TCustomGridPanel* MakeGrid(TComponent* Owner, TWinControl* Parent, const char* N
 
 // Placed first: a child that comes into the grid unplaced takes the next
 // free cell.
-template <typename TChild> TChild* InCell(TChild* Child, TCustomGridPanel* Grid, int Column, int Row)
+template <typename TChild>
+TChild* InCell(TChild* Child, TCustomGridPanel* Grid, int Column, int Row)
 {
     Grid->ControlCollection()->AddControl(Child, Column, Row);
     Child->SetParent(Grid);
@@ -168,8 +169,10 @@ void TWizardView::FillPageList(const TWizardNavigator& Navigator)
 
 void TWizardView::ShareColumn(int Page)
 {
-    const bool detected = std::find(std::begin(DetectedPages), std::end(DetectedPages), Page) != std::end(DetectedPages);
-    const bool hint = Page >= 3 && Page <= TWizardNavigator::AdaptationPage && Page != TWizardNavigator::CalibrationPage;
+    const bool detected
+        = std::find(std::begin(DetectedPages), std::end(DetectedPages), Page) != std::end(DetectedPages);
+    const bool hint
+        = Page >= 3 && Page <= TWizardNavigator::AdaptationPage && Page != TWizardNavigator::CalibrationPage;
     FDetected->SetVisible(detected);
     FHint->SetVisible(hint);
     // The visible items share the column's height.
@@ -203,6 +206,5 @@ void TWizardView::DrawItem(TWinControl*, int Index, const TRect& Rect, bool Sele
     else
         text.Left += TextIndent;
     QString caption = FPageList->Items(Index);
-    canvas.DrawText(caption, text,
-        DT_SINGLELINE | DT_VCENTER | (rightToLeft ? DT_RIGHT | DT_RTLREADING : 0u));
+    canvas.DrawText(caption, text, DT_SINGLELINE | DT_VCENTER | (rightToLeft ? DT_RIGHT | DT_RTLREADING : 0u));
 }
