@@ -141,8 +141,7 @@ std::uint32_t TRfcommSocketBackEnd::Purge(bool Input, bool Output)
     if (Input) {
         std::lock_guard lock(FSocketMutex);
         char scratch[512];
-        while (FSocket >= 0 && ::recv(FSocket, scratch, sizeof scratch, MSG_DONTWAIT) > 0) {
-        }
+        while (FSocket >= 0 && ::recv(FSocket, scratch, sizeof scratch, MSG_DONTWAIT) > 0) {}
     }
     return TTermiosBackEnd::Purge(Input, Output);
 }

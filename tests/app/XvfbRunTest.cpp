@@ -66,7 +66,8 @@ TEST(XvfbRun, TheProgramMapsItsWindowAndTermEndsItCleanly)
     ASSERT_TRUE(folder.isValid());
     ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("run")));
     ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("home")));
-    QFile::setPermissions(folder.filePath(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(folder.filePath(QStringLiteral("run")),
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QString options = folder.filePath(QStringLiteral("PELM-VUSK.reg"));
     {
         // No question when closing: a real window would wait for an answer.
@@ -88,23 +89,26 @@ TEST(XvfbRun, TheProgramMapsItsWindowAndTermEndsItCleanly)
 
     QProcess run;
     run.setProcessEnvironment(environment);
-    run.start(xvfbRun, { QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24"),
-                           QStringLiteral(PELM_SCRIPTED_PROGRAM) });
+    run.start(xvfbRun,
+        { QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24"),
+            QStringLiteral(PELM_SCRIPTED_PROGRAM) });
     ASSERT_TRUE(run.waitForStarted());
     ASSERT_TRUE(QTest::qWaitFor([&] { return run.canReadLine() || run.state() == QProcess::NotRunning; }, 60000));
     ASSERT_EQ(QString::fromUtf8(run.readLine()).trimmed(), QStringLiteral("SHOWN"))
         << run.readAllStandardError().toStdString();
 
     pid_t program = 0;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (program = ChildRunning(run.processId(), PELM_SCRIPTED_PROGRAM)); }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (program = ChildRunning(run.processId(), PELM_SCRIPTED_PROGRAM)); }, 10000));
     // The X server has the window mapped, owned by the program.
     QProcess search;
     search.setProcessEnvironment(DisplayOf(program));
     QString windows;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            search.start(xdotool, { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                                      QString::number(program), QStringLiteral("--name"), QStringLiteral("PELM") });
+            search.start(xdotool,
+                { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                    QString::number(program), QStringLiteral("--name"), QStringLiteral("PELM") });
             search.waitForFinished(10000);
             windows = QString::fromLatin1(search.readAllStandardOutput()).trimmed();
             return !windows.isEmpty();

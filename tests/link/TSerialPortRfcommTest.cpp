@@ -71,9 +71,7 @@ public:
 // what it received and counts the losses of the device it reports.
 class SocketPairPort : public TSerialPort {
 public:
-    explicit SocketPairPort(FarEnd& Device) : TSerialPort(nullptr, 38400, sParityNone, 8, sStopBits1), device(Device)
-    {
-    }
+    explicit SocketPairPort(FarEnd& Device) : TSerialPort(nullptr, 38400, sParityNone, 8, sStopBits1), device(Device) {}
     ~SocketPairPort() override { CloseThread(ccReasonClose); }
 
     QByteArray Received;
@@ -133,8 +131,8 @@ TEST(RfcommSocketPort, BackEndTakesLineCallsAndPurgesWhatWaits)
     ASSERT_EQ(socket.Open(ModuleName), ERROR_SUCCESS);
     ASSERT_TRUE(device.Write("stale"));
     TPortBackEnd::TLineStatus status;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return socket.TakeStatus(status) == ERROR_SUCCESS && status.InQueue == 5; }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return socket.TakeStatus(status) == ERROR_SUCCESS && status.InQueue == 5; }, 5000));
 
     EXPECT_EQ(socket.SetLine(DCB{}), ERROR_SUCCESS);
     EXPECT_EQ(socket.SetBreak(true), ERROR_SUCCESS);
