@@ -75,6 +75,9 @@ void ProgramConnectsAtStart(benchmark::State& state)
     }
     const QString options = folder.filePath(QStringLiteral("PELM-VUSK.reg"));
     qputenv("PELM_OPTIONS_FILE", QFile::encodeName(options));
+    // The port menu offers the tool's terminal, so that the stored port is
+    // found there and connected to rather than reported missing.
+    qputenv("PELM_EXTRA_PORTS", QFile::encodeName(tool.Path()));
     StoreConnectAtStart(options, tool.Path());
     for (auto _ : state) {
         StoreConnectAtStart(options, tool.Path());

@@ -1,6 +1,7 @@
 #include "link/PortInfoBuilder.h"
 
 #include "platform/devices/DeviceSetupClass.h"
+#include "platform/devices/TRfcommSocketBackEnd.h"
 
 #include <QMap>
 
@@ -12,6 +13,7 @@ namespace {
 namespace Class = DeviceSetupClass;
 
 const QString FtdiVendorId = QStringLiteral("0403");
+const QString BluetoothLinkDescription = QStringLiteral("Standard Serial over Bluetooth link");
 
 bool IsUsbDevice(const TDeviceNode& node)
 {
@@ -91,7 +93,7 @@ QString PortDescription(const TDeviceNode& port, const QString& service, bool on
     if (port.Subsystem == QLatin1String("printer"))
         return QStringLiteral("Printer Port");
     if (port.SysName.startsWith(QLatin1String("rfcomm")))
-        return QStringLiteral("Standard Serial over Bluetooth link");
+        return BluetoothLinkDescription;
     if (service == QLatin1String("cdc_acm"))
         return QStringLiteral("USB Serial Device");
     return onUsb ? QStringLiteral("USB Serial Port") : QStringLiteral("Communications Port");
@@ -242,6 +244,27 @@ void AddExtraPorts(const QStringList& Paths, std::list<TCommPortInfo>& List)
     for (const QString& path : Paths)
         if (std::none_of(List.begin(), List.end(), [&](const TCommPortInfo& info) { return info.Name == path; }))
             List.push_back(BuildExtraPortInfo(path));
+}
+
+void AddBluetoothSocketPorts(const QList<TBluetoothDevice>& Devices, std::list<TCommPortInfo>& List)
+{
+    for (const TBluetoothDevice& device : Devices) {
+        if (!device.Paired || !device.SerialPort
+            || std::any_of(List.begin(), List.end(),
+                [&](const TCommPortInfo& info) { return info.BluetoothAddress == device.Address; }))
+            continue;
+        TCommPortInfo info(TRfcommSocketBackEnd::PortName(device.Address));
+        info.BluetoothName = device.Name;
+        info.BluetoothAddress = device.Address;
+        info.ClassName = Class::Ports;
+        info.ClassPath = Class::Bluetooth + u'\\' + Class::Ports;
+        info.Service = QStringLiteral("rfcomm");
+        info.ClassGuid = Class::GuidOf(Class::Ports);
+        info.ParentClassGuid = Class::GuidOf(Class::Bluetooth);
+        info.DeviceDesc = info.BusDeviceDesc = BluetoothLinkDescription;
+        info.FriendlyName = info.DeviceDesc + QStringLiteral(" (") + info.Name + u')';
+        List.push_back(info);
+    }
 }
 
 void BuildFtdiList(const QList<TDeviceNode>& UsbDevices, std::list<TCommPortInfo>& List)

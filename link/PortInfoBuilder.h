@@ -38,6 +38,10 @@ void BuildPortList(const QList<TDeviceChain>& Chains, bool SkipParallel, const T
 TCommPortInfo BuildExtraPortInfo(const QString& Path);
 // Appends an entry for each path not yet in the list, in their order.
 void AddExtraPorts(const QStringList& Paths, std::list<TCommPortInfo>& List);
+// Appends an entry for each paired device that offers the serial-port profile
+// and has no bound rfcomm tty in the list: a port reached through an RFCOMM
+// socket, named "bluetooth:" and the device's address.
+void AddBluetoothSocketPorts(const QList<TBluetoothDevice>& Devices, std::list<TCommPortInfo>& List);
 // Clears the list and fills it with one entry per FTDI chip.
 void BuildFtdiList(const QList<TDeviceNode>& UsbDevices, std::list<TCommPortInfo>& List);
 

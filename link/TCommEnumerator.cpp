@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
 
 namespace TCommEnumerator {
 namespace {
@@ -38,9 +39,14 @@ QStringList ExtraPorts()
 
 void GetPortList(std::list<TCommPortInfo>& list, bool skipParallel)
 {
-    PortInfoBuilder::BuildPortList(
-        UdevDevices::PortChains(), skipParallel,
-        [] { return BluezDevices::KnownDevices(QDBusConnection::systemBus(), BluezTimeoutMs); }, list);
+    std::optional<QList<TBluetoothDevice>> devices;
+    const auto lookup = [&] {
+        if (!devices)
+            devices = BluezDevices::KnownDevices(QDBusConnection::systemBus(), BluezTimeoutMs);
+        return *devices;
+    };
+    PortInfoBuilder::BuildPortList(UdevDevices::PortChains(), skipParallel, lookup, list);
+    PortInfoBuilder::AddBluetoothSocketPorts(lookup(), list);
     PortInfoBuilder::AddExtraPorts(ExtraPorts(), list);
 }
 

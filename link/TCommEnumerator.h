@@ -7,7 +7,8 @@
 namespace TCommEnumerator {
 
 // Clears the list and fills it with the serial ports present (on-board ports,
-// USB-serial adapters, bound Bluetooth serial ports) and, without
+// USB-serial adapters, bound Bluetooth serial ports, paired Bluetooth devices
+// with the serial-port profile but no bound port) and, without
 // `skipParallel`, the parallel printer ports; unsorted. The device paths in
 // the environment variable PELM_EXTRA_PORTS (separated by colons) follow as
 // serial ports, those that exist.

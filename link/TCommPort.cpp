@@ -104,7 +104,7 @@ TCommPort::~TCommPort()
     ModemLostListeners.Clear();
 }
 
-std::shared_ptr<TPortBackEnd> TCommPort::CreateBackEnd() const
+std::shared_ptr<TPortBackEnd> TCommPort::CreateBackEnd(const QString&) const
 {
     return nullptr;
 }
@@ -193,7 +193,7 @@ bool TCommPort::Open(const QString& Name, std::uint32_t BaudRate, TSerialParity 
     commState_.ByteSize = DataBits;
     commState_.StopBits = StopBits;
     return StartThread(resolved,
-        [&] { return new TCommThread(this, CreateBackEnd(), synchronousOpen_, openTimeOut, resolved); });
+        [&] { return new TCommThread(this, CreateBackEnd(resolved), synchronousOpen_, openTimeOut, resolved); });
 }
 
 std::uint32_t TCommPort::CloseForOpen(std::uint32_t OpenTimeOut)

@@ -239,9 +239,9 @@ public:
     static void CurrentTime(std::uint64_t& Time) { Time = CurrentTime(); }
 
 protected:
-    // The device of one opening; none for a port that overrides the
-    // operations.
-    virtual std::shared_ptr<TPortBackEnd> CreateBackEnd() const;
+    // The device of one opening of the port named Name; none for a port that
+    // overrides the operations.
+    virtual std::shared_ptr<TPortBackEnd> CreateBackEnd(const QString& Name) const;
     virtual QString ResolvePortName(const QString& Name) const;
 
     virtual std::uint32_t ReadInternal(void* Buffer, std::uint32_t Size, bool Accumulate, TCommErrorMask* Errors,

@@ -1,6 +1,7 @@
 #include "link/TSerialPort.h"
 
 #include "link/ThenAlways.h"
+#include "platform/devices/TRfcommSocketBackEnd.h"
 #include "platform/serial/TTermiosBackEnd.h"
 
 TSerialPort::TSerialPort(TComponent* AOwner) : TCommPort(AOwner)
@@ -28,7 +29,7 @@ QString TSerialPort::FileNameToPortName(const QString& FileName)
 
 QString TSerialPort::PortNameToFileName(const QString& PortName)
 {
-    if (PortName.isEmpty() || PortName.startsWith(QLatin1Char('/')))
+    if (PortName.isEmpty() || PortName.startsWith(QLatin1Char('/')) || TRfcommSocketBackEnd::AddressOf(PortName) != 0)
         return PortName;
     return DeviceNameSpace + PortName;
 }
@@ -62,8 +63,10 @@ void TSerialPort::SetPortName(const QString& Name)
         UpdatePortName(Name);
 }
 
-std::shared_ptr<TPortBackEnd> TSerialPort::CreateBackEnd() const
+std::shared_ptr<TPortBackEnd> TSerialPort::CreateBackEnd(const QString& Name) const
 {
+    if (TRfcommSocketBackEnd::AddressOf(Name) != 0)
+        return std::make_shared<TRfcommSocketBackEnd>();
     return std::make_shared<TTermiosBackEnd>();
 }
 

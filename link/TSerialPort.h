@@ -2,11 +2,13 @@
 #include "link/TCommPort.h"
 
 // The port for any serial device the system names by a path: built-in
-// ports, USB-serial adapters, bound Bluetooth serial ports, pseudo-terminals.
-// It adds to TCommPort the termios back-end and a pair of names: the short name
-// users know ("ttyUSB0", "pts/3": the path below /dev/) and the device path
-// that is opened ("/dev/ttyUSB0"). A path outside /dev/ is its own short
-// name.
+// ports, USB-serial adapters, Bluetooth serial ports (bound rfcomm ttys and
+// paired devices reached through a socket), pseudo-terminals.
+// It adds to TCommPort the termios back-end (the RFCOMM socket one for a
+// "bluetooth:" name) and a pair of names: the short name users know
+// ("ttyUSB0", "pts/3": the path below /dev/) and the device path that is
+// opened ("/dev/ttyUSB0"). A path outside /dev/ and a "bluetooth:" name are
+// their own short names.
 class TSerialPort : public TCommPort {
 public:
     explicit TSerialPort(TComponent* AOwner);
@@ -31,7 +33,7 @@ public:
     static QString PortNameToFileName(const QString& PortName);
 
 protected:
-    std::shared_ptr<TPortBackEnd> CreateBackEnd() const override;
+    std::shared_ptr<TPortBackEnd> CreateBackEnd(const QString& Name) const override;
     QString ResolvePortName(const QString& Name) const override;
     void DoOnOpening(const QString& Name, std::uint32_t Result) override;
     void DoOnOpen(const QString& Name, std::uint32_t Result) override;

@@ -192,6 +192,7 @@ void TPageViews::ShowPageOnPanel(TTabSheet* Page, TPanel* Panel)
 
 void TPageViews::RestorePagesToTabs()
 {
+    bool restored = false;
     for (int index = 0; index < FPages->PageCount(); ++index) {
         TTabSheet* page = FPages->Pages(index);
         if (page->Parent() != FTabFull && page->Parent() != FMainPanel)
@@ -199,7 +200,11 @@ void TPageViews::RestorePagesToTabs()
         page->SetAlign(alNone);
         page->SetParent(FPages);
         page->SetTabVisible(true);
+        restored = true;
     }
+    // Every page on its tab already: tabs and tiles stand as they are.
+    if (!restored)
+        return;
     FPages->UpdateTabs();
     RefreshTileMenu();
 }

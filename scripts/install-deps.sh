@@ -12,10 +12,11 @@ run=(
   fonts-dejavu-core
 )
 # 7zip: archives are checked against 7-Zip; dbus and python3-dbusmock: a
-# mocked BlueZ; clang: the fuzz targets; ccache: rebuilds of a clone.
+# mocked BlueZ; xvfb, xauth and xdotool: the program on a real X server;
+# clang: the fuzz targets; ccache: rebuilds of a clone.
 test=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  7zip dbus python3-dbusmock
+  7zip dbus python3-dbusmock xvfb xauth xdotool
   clang-14 libclang-rt-14-dev clang-format-14 ccache
 )
 bench=(libbenchmark-dev 7zip)

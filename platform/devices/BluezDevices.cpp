@@ -8,6 +8,9 @@
 namespace BluezDevices {
 namespace {
 
+// The serial-port profile's service class.
+const QString SerialPortUuid = QStringLiteral("00001101-0000-1000-8000-00805f9b34fb");
+
 bool IsHexDigit(QChar c)
 {
     return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
@@ -59,6 +62,10 @@ QList<TBluetoothDevice> KnownDevices(const QDBusConnection& Bus, int TimeoutMs)
             device.Name = properties.value(QStringLiteral("Alias")).toString();
             if (device.Name.isEmpty())
                 device.Name = properties.value(QStringLiteral("Name")).toString();
+            device.Paired = properties.value(QStringLiteral("Paired")).toBool();
+            device.SerialPort = properties.value(QStringLiteral("UUIDs"))
+                                    .toStringList()
+                                    .contains(SerialPortUuid, Qt::CaseInsensitive);
             if (device.Address != 0)
                 devices.append(device);
         }

@@ -11,7 +11,8 @@ namespace BluezDevices {
 quint64 ParseAddress(const QString& Text);
 
 // The devices of every adapter in BlueZ's object order, each named by its
-// alias (its name when it has no alias). Empty when BlueZ does not answer
+// alias (its name when it has no alias), paired or not, with or without the
+// serial-port profile. Empty when BlueZ does not answer
 // within `TimeoutMs` or answers with something else.
 QList<TBluetoothDevice> KnownDevices(const QDBusConnection& Bus, int TimeoutMs);
 

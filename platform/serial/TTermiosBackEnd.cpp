@@ -62,9 +62,14 @@ std::uint32_t TTermiosBackEnd::Open(const QString& Name)
         ::close(fd);
         return SerialErrno::FromOpen(error);
     }
+    return Adopt(fd);
+}
+
+std::uint32_t TTermiosBackEnd::Adopt(int Fd)
+{
     const int epoll = ::epoll_create1(EPOLL_CLOEXEC);
     if (epoll < 0) {
-        ::close(fd);
+        ::close(Fd);
         return ERROR_NOT_ENOUGH_MEMORY;
     }
     // Edge-triggered: a wake-up means something changed, so bytes left
@@ -72,10 +77,10 @@ std::uint32_t TTermiosBackEnd::Open(const QString& Name)
     // cannot be watched (not a device) is refused by its line settings.
     epoll_event event{};
     event.events = EPOLLIN | EPOLLOUT | EPOLLET;
-    ::epoll_ctl(epoll, EPOLL_CTL_ADD, fd, &event);
+    ::epoll_ctl(epoll, EPOLL_CTL_ADD, Fd, &event);
 
     std::lock_guard lock(FMutex);
-    FFd = fd;
+    FFd = Fd;
     FEpoll = epoll;
     WatchLine(Clock::now()); // the counters and lines as found
     FErrors = FEventsPending = 0;

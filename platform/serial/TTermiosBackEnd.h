@@ -35,6 +35,11 @@ public:
     void Wake() override;
     void Abort() override;
 
+protected:
+    // Takes a device opened elsewhere (non-blocking, close-on-exec) as the
+    // open one; on failure closes it.
+    std::uint32_t Adopt(int Fd);
+
 private:
     using Clock = std::chrono::steady_clock;
     using TLock = std::unique_lock<std::mutex>;

@@ -113,10 +113,18 @@ void TCanvas::LineTo(int X, int Y)
     if (pen_->Mode() == pmXor)
         painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     painter.setPen(pen_->ToQPen());
+    const std::vector<int> runs = pen_->DashRuns();
     if (pen_->Width() > 1)
         painter.drawLine(from.X, from.Y, X, Y);
+    else if ((from.X == X || from.Y == Y) && runs.empty() && pen_->Mode() != pmXor
+        && !painter.testRenderHint(QPainter::Antialiasing) && painter.transform().type() <= QTransform::TxTranslate)
+        // A solid straight line covers the same pixels as the rectangle
+        // from its start up to its end point.
+        painter.fillRect(QRect(QPoint(std::min(from.X, X + (X < from.X)), std::min(from.Y, Y + (Y < from.Y))),
+                             QPoint(std::max(from.X, X - (X > from.X)), std::max(from.Y, Y - (Y > from.Y)))),
+            painter.pen().color());
     else
-        painter.drawPoints(BrokenPixels(LinePixels(from, penPos_), pen_->DashRuns()));
+        painter.drawPoints(BrokenPixels(LinePixels(from, penPos_), runs));
     painter.restore();
 }
 

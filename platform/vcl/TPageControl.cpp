@@ -47,7 +47,17 @@ void TPageControl::SetActivePage(TTabSheet* Page)
     if (Page == FActivePage)
         return;
     FActivePage = Page;
-    UpdateTabs();
+    if (!Page) {
+        UpdateTabs();
+        return;
+    }
+    // The tabs stand as they are: only the current one moves.
+    const int tab = static_cast<int>(std::count_if(FPages.begin(), std::find(FPages.begin(), FPages.end(), Page),
+        [](const TTabSheet* Other) { return Other->TabVisible(); }));
+    FUpdatingTabs = true;
+    FTabBar->setCurrentIndex(tab);
+    FUpdatingTabs = false;
+    PlacePages();
 }
 
 void TPageControl::InsertPage(TTabSheet* Page)

@@ -89,8 +89,10 @@ INSTANTIATE_TEST_SUITE_P(Primitives, CanvasPixels,
                 c.LineTo(4, 7);
                 c.MoveTo(3, 3);
                 c.LineTo(6, 6);
+                c.MoveTo(9, 6);
+                c.LineTo(9, 2);
             },
-            Picture({ "..........", ".####.....", "..........", ".#.#......", ".#..#.....", ".#...#....", "..........",
+            Picture({ "..........", ".####.....", "..........", ".#.#.....#", ".#..#....#", ".#...#...#", ".........#",
                 ".....####." }) },
         PixelCase{ "Rectangle outlines inside the right and bottom edges and fills the rest",
             [](TCanvas& c) { c.Rectangle(1, 1, 6, 5); },

@@ -241,6 +241,32 @@ TEST(PortInfoBuilder, BluetoothPortsAreNamedByTheirRemoteDevices)
     EXPECT_EQ(lookups, 1);
 }
 
+TEST(PortInfoBuilder, PairedSerialDevicesWithoutABoundTtyBecomeSocketPorts)
+{
+    const quint64 bound = 0x0016A4123456;
+    std::list<TCommPortInfo> list;
+    PortInfoBuilder::BuildPortList({ BluetoothPort("rfcomm0", bound), OnBoardPort }, true, {}, list);
+    const QList<TBluetoothDevice> devices{
+        { 0x00066600A1B2, "OBDII", true, true },
+        { bound, "Bound module", true, true },         // reached through its tty
+        { 0x001122334455, "Phone", true, false },      // no serial-port profile
+        { 0x00AABBCCDDEE, "Not paired", false, true }, // pairing makes it a port
+        { 0x00066600A1B2, "OBDII on a second adapter", true, true },
+    };
+    PortInfoBuilder::AddBluetoothSocketPorts(devices, list);
+
+    ASSERT_EQ(list.size(), 3u);
+    const TCommPortInfo& port = list.back();
+    EXPECT_EQ(port.Name, "bluetooth:00:06:66:00:A1:B2");
+    EXPECT_EQ(port.BluetoothAddress, 0x00066600A1B2u);
+    EXPECT_EQ(port.GetDeviceDescription(), "OBDII");
+    EXPECT_EQ(port.FriendlyName, "Standard Serial over Bluetooth link (bluetooth:00:06:66:00:A1:B2)");
+    EXPECT_EQ(port.ClassPath, "Bluetooth\\Ports");
+    EXPECT_EQ(port.ClassName, "Ports");
+    // Listed with the serial ports under the Bluetooth icon.
+    EXPECT_EQ(port.GetDeviceGuid(), DeviceSetupClass::GuidOf(QStringLiteral("Bluetooth")));
+}
+
 TEST(PortInfoBuilder, FtdiListNamesChipsBySerialNumber)
 {
     TDeviceNode noSerial = UsbDevice("1-6", "0403", "FT232R USB UART", "FTDI");

@@ -144,3 +144,32 @@ TEST_F(MockedBluez, DevicesOfEveryAdapterByAddressAndName)
     const QMap<quint64, QString> expected{ { 0x0016A4123456, "Phone" }, { 0x001122334455, "Car kit" } };
     EXPECT_EQ(found, expected);
 }
+
+TEST_F(MockedBluez, PairedDevicesWithTheSerialPortProfileAreTold)
+{
+    if (!StartBluez())
+        GTEST_SKIP() << "python3-dbusmock's bluez5 template did not start";
+    CallMock(QStringLiteral("AddAdapter"), { QStringLiteral("hci0"), QStringLiteral("workshop-pc") });
+    for (const char* address : { "00:06:66:00:A1:B2", "00:16:A4:12:34:56", "00:11:22:33:44:55" })
+        CallMock(QStringLiteral("AddDevice"),
+            { QStringLiteral("hci0"), QString::fromLatin1(address), QString::fromLatin1(address) });
+    // A phone: paired, its profiles without the serial port.
+    CallMock(QStringLiteral("PairDevice"), { QStringLiteral("hci0"), QStringLiteral("00:16:A4:12:34:56"), 0x5a020c });
+    const QStringList serialPort{ QStringLiteral("00001101-0000-1000-8000-00805F9B34FB") };
+    for (const auto& [path, paired] : { std::pair{ "/org/bluez/hci0/dev_00_06_66_00_A1_B2", true },
+             std::pair{ "/org/bluez/hci0/dev_00_11_22_33_44_55", false } }) {
+        QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.bluez"), QString::fromLatin1(path),
+            QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("UpdateProperties"));
+        call.setArguments({ QStringLiteral("org.bluez.Device1"),
+            QVariantMap{ { QStringLiteral("Paired"), paired }, { QStringLiteral("UUIDs"), serialPort } } });
+        const QDBusMessage reply = Bus->call(call);
+        ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    }
+
+    QMap<quint64, std::pair<bool, bool>> found;
+    for (const TBluetoothDevice& device : BluezDevices::KnownDevices(*Bus, 5000))
+        found.insert(device.Address, { device.Paired, device.SerialPort });
+    const QMap<quint64, std::pair<bool, bool>> expected{ { 0x00066600A1B2, { true, true } },
+        { 0x0016A4123456, { true, false } }, { 0x001122334455, { false, true } } };
+    EXPECT_EQ(found, expected);
+}
