@@ -2,36 +2,29 @@
 #include "platform/vcl/TComponent.h"
 #include "platform/vcl/TNotifyEvent.h"
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 
 class QSocketNotifier;
-class TWaitableTimer;
-namespace MySystem {
-class TCustomCriticalSection;
-}
 
 namespace Vcl::Morvctrls {
 
-// A non-visual timer with 100-ns resolution over a timerfd. The main
-// thread's event loop watches the timerfd and calls OnTimer there; with
-// ThreadedEvent a worker thread waits on it and calls OnTimer itself. All
-// precise timers share one re-entrant lock, ThreadSection, held while any
-// OnTimer runs; a handler may stop, re-arm or destroy its own timer. An
-// exception from a handler is shown by the application and the timer goes
-// on.
+// A non-visual timer with 100-ns resolution over a timerfd, for the main
+// thread only: the event loop watches the timerfd and calls OnTimer there.
+// Expiries that pile up while the loop is busy come as one OnTimer. A
+// handler may stop, re-arm or destroy its own timer. An exception from a
+// handler is shown by the application and the timer goes on; a timerfd that
+// can no longer be read ends the timer disabled, with the system's text
+// shown.
 class TPrecTimer : public TComponent {
 public:
-    class TWorker;
-
     explicit TPrecTimer(TComponent* AOwner);
-    // With CustomWait nobody takes the expiries: the owner waits with WaitFor.
+    // With CustomWait the event loop leaves the expiries alone: the owner
+    // waits with WaitFor.
     TPrecTimer(TComponent* AOwner, bool CustomWait);
+    // Disarms before the watch goes, so no expiry reaches a timer being
+    // destroyed.
     ~TPrecTimer() override;
-
-    // Take it through TPrecTimerLock, which also wakes waiting workers.
-    static MySystem::TCustomCriticalSection& ThreadSection();
 
     bool CustomWait() const { return FCustomWait; }
     void SetCustomWait(bool Value);
@@ -43,7 +36,8 @@ public:
     // The first expiry comes one Period after arming instead of at PrecTime.
     bool Periodic() const { return FPeriodic; }
     void SetPeriodic(bool Value) { FPeriodic = Value; }
-    // Takes effect at the next arming.
+    // Kept with the component's other settings; OnTimer runs on the main
+    // thread either way, as every user of the timer takes it there.
     bool ThreadedEvent() const { return FThreadedEvent; }
     void SetThreadedEvent(bool Value) { FThreadedEvent = Value; }
     // Repeat interval in milliseconds; 0 is a one-shot timer.
@@ -53,8 +47,8 @@ public:
     // the arming, positive an absolute file time. Takes effect at the next
     // arming.
     std::int64_t PrecTime() const { return FPrecTime; }
-    void SetTime(std::int64_t Value);
-    void SetOnTimer(TNotifyEvent Value);
+    void SetTime(std::int64_t Value) { FPrecTime = Value; }
+    void SetOnTimer(TNotifyEvent Value) { FOnTimer = Value; }
 
     // For CustomWait timers: true when the timer is signalled within the
     // time (the signal is consumed). Without an argument: no limit.
@@ -65,34 +59,29 @@ public:
     static std::int64_t PeriodToTime(std::uint32_t Milliseconds);
 
 protected:
-    // Runs each expiry under ThreadSection: Enabled takes the re-arm flag,
-    // then OnTimer is called.
+    // Runs each expiry: Enabled takes the re-arm flag, then OnTimer is
+    // called.
     virtual void DoOnTimer();
 
 private:
-    friend class TWorker;
-
-    // Under ThreadSection: who takes the expiries from now on.
+    // The event loop watches the timerfd unless the owner waits itself.
     void ArrangeWaiting();
-    void StopWorker();
-    // Main thread, when the timerfd is readable.
+    // When the timerfd is readable.
     void Expired();
-    // Under ThreadSection: the timer can no longer be waited for; it ends
-    // disabled, and the returned exception tells why.
-    std::exception_ptr EndAfterFailedWait();
+    // Takes the signal; false when there is none or the read failed
+    // (errno tells which).
+    bool TakeSignal();
 
-    std::atomic<bool> FCustomWait{ false };
-    std::atomic<bool> FEnabled{ true };
-    std::atomic<bool> FPeriodic{ false };
-    std::atomic<bool> FThreadedEvent{ false };
-    std::atomic<std::int32_t> FPeriod{ 0 };
-    std::atomic<std::int64_t> FPrecTime{ -10000000 };
-    // Under ThreadSection:
+    int FFd = -1;
+    bool FCustomWait = false;
+    bool FEnabled = true;
+    bool FPeriodic = false;
+    bool FThreadedEvent = false;
+    std::int32_t FPeriod = 0;
+    std::int64_t FPrecTime = -10000000;
     TNotifyEvent FOnTimer;
     bool FRearm = true;
-    std::shared_ptr<TWaitableTimer> FTimer;
     std::unique_ptr<QSocketNotifier> FNotifier;
-    std::unique_ptr<TWorker> FWorker;
 };
 
 } // namespace Vcl::Morvctrls

@@ -2,6 +2,7 @@
 
 #include "platform/serial/SerialErrno.h"
 #include "platform/serial/SerialTermios.h"
+#include "platform/serial/TTtyModemLines.h"
 
 #include <QFile>
 #include <cerrno>
@@ -36,7 +37,11 @@ int NewEventFd()
 
 } // namespace
 
-TTermiosBackEnd::TTermiosBackEnd() : FWakeFd(NewEventFd()), FAbortFd(NewEventFd())
+TTermiosBackEnd::TTermiosBackEnd(TModemLinesSource ModemLinesSource)
+    : FModemLinesSource(
+        ModemLinesSource ? std::move(ModemLinesSource) : [](int Fd) { return std::make_unique<TTtyModemLines>(Fd); })
+    , FWakeFd(NewEventFd())
+    , FAbortFd(NewEventFd())
 {
 }
 
@@ -82,8 +87,11 @@ std::uint32_t TTermiosBackEnd::Adopt(int Fd)
     std::lock_guard lock(FMutex);
     FFd = Fd;
     FEpoll = epoll;
+    FModemLines = FModemLinesSource(fd);
     WatchLine(Clock::now()); // the counters and lines as found
     FErrors = FEventsPending = 0;
+    if (FModemWorks)
+        FModemLines->Watch([this] { Signal(FWakeFd); });
     return ERROR_SUCCESS;
 }
 
@@ -95,6 +103,7 @@ std::uint32_t TTermiosBackEnd::Close()
     FAborted = true;
     Signal(FAbortFd);
     FIdle.wait(lock, [this] { return FBlocked == 0; });
+    FModemLines.reset();
     ::close(FEpoll);
     // A pseudo-terminal keeps the mode while its other side is open.
     ::ioctl(FFd, TIOCNXCL);
@@ -345,7 +354,7 @@ std::uint32_t TTermiosBackEnd::ModemLines(std::uint32_t& Lines)
     // A device found without modem lines (a pseudo-terminal) is not asked
     // again.
     int lines = 0;
-    if (FModemWorks && ::ioctl(FFd, TIOCMGET, &lines) != 0) {
+    if (FModemWorks && !FModemLines->Get(lines)) {
         if (!NotSupported(errno)) {
             const std::uint32_t error = SerialErrno::FromIo(errno);
             Lose();
@@ -435,7 +444,7 @@ void TTermiosBackEnd::WatchLine(Clock::time_point Now)
     }
     if (FModemWorks) {
         int lines = 0;
-        if (::ioctl(FFd, TIOCMGET, &lines) == 0) {
+        if (FModemLines->Get(lines)) {
             const int changed = lines ^ FModem;
             FEventsPending |= (changed & TIOCM_CTS ? EV_CTS : 0) | (changed & TIOCM_DSR ? EV_DSR : 0)
                 | (changed & TIOCM_CD ? EV_RLSD : 0) | (changed & TIOCM_RI ? EV_RING : 0);

@@ -1,15 +1,18 @@
 #pragma once
+#include "platform/serial/TModemLines.h"
 #include "platform/serial/TPortBackEnd.h"
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
+#include <memory>
 #include <mutex>
 
 // A serial device (a tty) through termios, its ioctls and poll(). The device
 // is held for this program alone: a second open fails with access denied,
 // also across programs and for programs that take no lock. The line errors
-// and modem-line changes come from the driver's counters and lines; a
-// hang-up (the device unplugged, the far end of a pseudo-terminal closed)
+// come from the driver's counters; a modem-line change wakes the event wait
+// as it happens. A hang-up (the device unplugged, the far end of a pseudo-terminal closed)
 // fails every later call with ERROR_ACCESS_DENIED.
 class TTermiosBackEnd : public TPortBackEnd {
 public:
@@ -17,7 +20,11 @@ public:
     // this long after the first of them came.
     static constexpr std::chrono::milliseconds MaxRxHold{ 40 };
 
-    TTermiosBackEnd();
+    // The modem lines of the device opened on a descriptor.
+    using TModemLinesSource = std::function<std::unique_ptr<TModemLines>(int Fd)>;
+
+    // Without a source the tty's own lines are used.
+    explicit TTermiosBackEnd(TModemLinesSource ModemLinesSource = nullptr);
     ~TTermiosBackEnd() override;
 
     std::uint32_t Open(const QString& Name) override;
@@ -63,6 +70,8 @@ private:
     std::condition_variable FIdle;
     int FFd = -1;
     int FEpoll = -1;
+    const TModemLinesSource FModemLinesSource;
+    std::unique_ptr<TModemLines> FModemLines;
     const int FWakeFd;
     const int FAbortFd;
     int FBlocked = 0; // calls inside Block

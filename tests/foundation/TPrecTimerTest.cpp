@@ -1,23 +1,25 @@
 #include "foundation/TPrecTimer.h"
-#include "foundation/TPrecTimerLock.h"
 #include "platform/vcl/Exception.h"
-#include "platform/vcl/TThread.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTest>
 #include <QThread>
 #include <atomic>
 #include <chrono>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <set>
 #include <thread>
+#include <unistd.h>
 
 using Vcl::Morvctrls::TPrecTimer;
-using Vcl::Morvctrls::TPrecTimerLock;
 
 namespace {
 
@@ -63,6 +65,18 @@ public:
 void Settle(int ms)
 {
     QTest::qWait(ms);
+}
+
+// The descriptors of the process's timerfds.
+std::set<int> TimerFds()
+{
+    std::set<int> fds;
+    const QDir dir("/proc/self/fd");
+    for (const QString& name : dir.entryList(QDir::System)) {
+        if (QFile::symLinkTarget(dir.filePath(name)).contains("timerfd"))
+            fds.insert(name.toInt());
+    }
+    return fds;
 }
 
 std::int64_t FileTimeNow()
@@ -143,43 +157,45 @@ TEST(TPrecTimer, AbsoluteDueTimesFollowTheWallClock)
     EXPECT_TRUE(later.Enabled());
 }
 
-TEST(TPrecTimer, ThreadedEventRunsTheHandlerInTheWorker)
+TEST(TPrecTimer, ThreadedEventStillFiresOnTheMainThread)
 {
     TPrecTimer timer(nullptr);
     timer.SetThreadedEvent(true);
     timer.SetTime(-100000);
     Listener l;
-    l.inMain = true;
     l.Arm(timer);
-    // No event loop runs here: the worker calls the handler itself.
-    for (int i = 0; i < Patience && l.count == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_EQ(l.count, 1);
-    EXPECT_FALSE(l.inMain);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return l.count == 1; }, Patience));
+    EXPECT_TRUE(l.inMain);
+    EXPECT_TRUE(timer.ThreadedEvent());
     EXPECT_FALSE(timer.Enabled());
 }
 
-TEST(TPrecTimer, ExpiriesQueuedBeforeARearmOrStopNeverArrive)
+TEST(TPrecTimer, ExpiriesQueuedBeforeARearmStopOrDestroyNeverArrive)
 {
-    for (bool rearm : { false, true }) {
-        SCOPED_TRACE(rearm ? "re-armed far ahead" : "disabled");
-        TPrecTimer timer(nullptr);
-        timer.SetPeriodic(true);
-        timer.SetPeriod(1);
+    enum TChange { Disable, Rearm, Destroy };
+    for (TChange change : { Disable, Rearm, Destroy }) {
+        SCOPED_TRACE(change == Rearm ? "re-armed far ahead" : change == Disable ? "disabled" : "destroyed");
+        auto timer = std::make_unique<TPrecTimer>(nullptr);
+        timer->SetPeriodic(true);
+        timer->SetPeriod(1);
         Listener l;
-        l.Arm(timer);
-        // The main thread is busy: the worker queues expiry after expiry.
+        l.Arm(*timer);
+        // The main thread is busy: expiry after expiry piles up.
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (rearm) {
-            timer.SetPeriodic(false);
-            timer.SetTime(-600000000); // a minute ahead: restarts from there
-            timer.SetEnabled(true);
+        if (change == Rearm) {
+            timer->SetPeriodic(false);
+            timer->SetTime(-600000000); // a minute ahead: restarts from there
+            timer->SetEnabled(true);
+        } else if (change == Disable) {
+            timer->SetEnabled(false);
         } else {
-            timer.SetEnabled(false);
+            timer.reset();
         }
         Settle(200);
         EXPECT_EQ(l.count, 0);
-        EXPECT_EQ(timer.Enabled(), rearm);
+        if (timer) {
+            EXPECT_EQ(timer->Enabled(), change == Rearm);
+        }
     }
 }
 
@@ -215,49 +231,6 @@ TEST(TPrecTimer, AHandlerMayStopOrDestroyItsOwnTimer)
     }
 }
 
-TEST(TPrecTimer, DestroyingWhileTheLockIsHeldDoesNotDeadlock)
-{
-    // The worker of this timer waits for the lock when it fires.
-    for (bool lockInMain : { true, false }) {
-        SCOPED_TRACE(lockInMain ? "the main thread holds the lock" : "another thread holds the lock");
-        auto* timer = new TPrecTimer(nullptr);
-        timer->SetThreadedEvent(true);
-        timer->SetPeriodic(true);
-        timer->SetPeriod(1);
-        Listener l;
-        l.Arm(*timer);
-
-        std::atomic<bool> held{ false }, release{ false };
-        std::thread holder;
-        std::unique_ptr<TPrecTimerLock> mainLock;
-        if (lockInMain) {
-            mainLock = std::make_unique<TPrecTimerLock>();
-        } else {
-            holder = std::thread([&] {
-                TPrecTimerLock lock;
-                held = true;
-                while (!release)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            });
-            while (!held)
-                std::this_thread::yield();
-            // Let go later, while the main thread is already destroying.
-            std::thread([&] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                release = true;
-            }).detach();
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the worker now waits for the lock
-        delete timer;
-        const int afterDelete = l.count;
-        mainLock.reset();
-        if (holder.joinable())
-            holder.join();
-        Settle(100);
-        EXPECT_EQ(l.count, afterDelete);
-    }
-}
-
 TEST(TPrecTimer, CustomWaitTimersAreWaitedForByTheirOwner)
 {
     for (bool switched : { false, true }) {
@@ -265,7 +238,7 @@ TEST(TPrecTimer, CustomWaitTimersAreWaitedForByTheirOwner)
         std::unique_ptr<TPrecTimer> timer;
         if (switched) {
             timer = std::make_unique<TPrecTimer>(nullptr);
-            timer->SetCustomWait(true); // stops the worker, which would take the signal
+            timer->SetCustomWait(true); // the event loop would take the signal
         } else {
             timer = std::make_unique<TPrecTimer>(nullptr, true);
         }
@@ -295,8 +268,38 @@ TEST(TPrecTimer, ArmingRefusedBySystemRaisesAndLeavesTheTimerDisabled)
         EXPECT_EQ(e.Message(), "The parameter is incorrect.");
     }
     EXPECT_FALSE(timer.Enabled());
-    // The lock was released: another thread can take it.
-    std::thread([] { TPrecTimerLock lock; }).join();
+    // Nothing is left half-armed: mended settings arm it again.
+    timer.SetPeriod(0);
+    timer.SetTime(-10000);
+    Listener l;
+    l.Arm(timer);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return l.count == 1; }, Patience));
+}
+
+TEST(TPrecTimer, ATimerThatCanNoLongerBeReadEndsVisibly)
+{
+    ScriptedDialogs dialogs;
+    const std::set<int> before = TimerFds();
+    TPrecTimer timer(nullptr);
+    std::set<int> added = TimerFds();
+    for (int fd : before)
+        added.erase(fd);
+    ASSERT_EQ(added.size(), 1u);
+    timer.SetTime(-600000000);
+    Listener l;
+    l.Arm(timer);
+    // The watched descriptor turns into a directory: always readable, never
+    // read as a timer.
+    const int directory = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(directory, 0);
+    ASSERT_EQ(dup2(directory, *added.begin()), *added.begin());
+    close(directory);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.Messages().empty(); }, Patience));
+    Settle(100);
+    EXPECT_EQ(dialogs.Messages().size(), 1u);
+    EXPECT_EQ(dialogs.Messages().front().text, "Function failed during execution.");
+    EXPECT_FALSE(timer.Enabled());
+    EXPECT_EQ(l.count, 0);
 }
 
 TEST(TPrecTimer, AHandlerExceptionIsShownOnceAndTheTimerServesOn)
@@ -330,7 +333,7 @@ TEST(TPrecTimer, AHandlerExceptionWhileAnotherTimerChangesEndsNothing)
     };
     for (const auto& change : changes) {
         ScriptedDialogs dialogs;
-        // The listeners outlive the timers: a threaded timer may fire until it is destroyed.
+        // The listeners outlive the timers.
         Listener f;
         Listener o;
         TPrecTimer failing(nullptr);
