@@ -87,7 +87,7 @@ std::uint32_t TTermiosBackEnd::Adopt(int Fd)
     std::lock_guard lock(FMutex);
     FFd = Fd;
     FEpoll = epoll;
-    FModemLines = FModemLinesSource(fd);
+    FModemLines = FModemLinesSource(Fd);
     WatchLine(Clock::now()); // the counters and lines as found
     FErrors = FEventsPending = 0;
     if (FModemWorks)
