@@ -1,5 +1,6 @@
 #include "controls/TKontrolkaCW.h"
 
+#include "controls/IndicatorGrid.h"
 #include "controls/TKontrolkaPB.h"
 #include "platform/vcl/TCheckBox.h"
 #include "platform/vcl/TCursor.h"
@@ -35,12 +36,7 @@ TKontrolkaCW::TKontrolkaCW(TComponent* AOwner) : TPanel(AOwner)
     FCheckBox->SetChecked(true);
     FCheckBox->SetShowHint(true);
 
-    FGrid = new TCustomGridPanel(this);
-    FGrid->SetName(QStringLiteral("grid"));
-    FGrid->SetParent(this);
-    FGrid->SetAlign(alClient);
-    FGrid->SetBevelOuter(bvNone);
-    FGrid->SetShowCaption(false);
+    FGrid = NewIndicatorGrid(this);
     FGrid->RowCollection()->Clear();
     FGrid->RowCollection()->Add();
     FGrid->ColumnCollection()->Clear();

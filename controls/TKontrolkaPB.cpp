@@ -1,5 +1,6 @@
 #include "controls/TKontrolkaPB.h"
 
+#include "controls/IndicatorGrid.h"
 #include "platform/vcl/TCursor.h"
 #include "platform/vcl/TCustomGridPanel.h"
 #include "platform/vcl/TPaintBox.h"
@@ -40,12 +41,7 @@ TKontrolkaPB::TKontrolkaPB(TComponent* AOwner, double NameShare, double ValueSha
     SetParentColor(true);
     SetParentBackground(false);
 
-    FGrid = new TCustomGridPanel(this);
-    FGrid->SetName(QStringLiteral("grid"));
-    FGrid->SetParent(this);
-    FGrid->SetAlign(alClient);
-    FGrid->SetBevelOuter(bvNone);
-    FGrid->SetShowCaption(false);
+    FGrid = NewIndicatorGrid(this);
     FGrid->SetParentFont(false);
     FGrid->SetParentColor(true);
     FGrid->SetParentBackground(false);

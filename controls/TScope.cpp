@@ -28,6 +28,7 @@ std::uint16_t Word(const std::uint8_t* At)
 
 TScope::TScope(TComponent* AOwner) : TCustomControl(AOwner)
 {
+    SetControlStyle(ControlStyle() << csClickEvents);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     SetParentFont(false);

@@ -17,26 +17,12 @@ constexpr std::uint16_t VK_F6 = VK_F1 + 5;
 constexpr std::uint16_t VK_F7 = VK_F1 + 6;
 constexpr std::uint16_t VK_F8 = VK_F1 + 7;
 
-TShiftState MouseShift(uintptr_t Keys)
-{
-    TShiftState shift;
-    if (Keys & MK_SHIFT)
-        shift << ssShift;
-    if (Keys & MK_CONTROL)
-        shift << ssCtrl;
-    if (Keys & MK_LBUTTON)
-        shift << ssLeft;
-    if (Keys & MK_RBUTTON)
-        shift << ssRight;
-    return shift;
-}
-
 } // namespace
 
 void TScope::Dispatch(TMessage& Message)
 {
-    const int x = LParamX(Message.LParam), y = LParamY(Message.LParam);
-    const TShiftState shift = MouseShift(Message.WParam);
+    if (DispatchMouse(Message))
+        return;
     switch (Message.Msg) {
     case WM_GETDLGCODE:
         Message.Result = DLGC_WANTARROWS;
@@ -48,26 +34,6 @@ void TScope::Dispatch(TMessage& Message)
         // A repaint asked for from outside may follow any change.
         FChartStale = true;
         break;
-    case WM_LBUTTONDOWN:
-        MouseDown(mbLeft, shift, x, y);
-        return;
-    case WM_LBUTTONDBLCLK:
-        MouseDown(mbLeft, TShiftState(shift) << ssDouble, x, y);
-        return;
-    case WM_RBUTTONDOWN:
-        MouseDown(mbRight, shift, x, y);
-        return;
-    case WM_LBUTTONUP:
-        MouseUp(mbLeft, shift, x, y);
-        if (rect().contains(x, y))
-            Click();
-        return;
-    case WM_RBUTTONUP:
-        MouseUp(mbRight, shift, x, y);
-        return;
-    case WM_MOUSEMOVE:
-        MouseMove(shift, x, y);
-        return;
     default:
         break;
     }

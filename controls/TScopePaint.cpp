@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr TColor White = 0xFFFFFF;
-constexpr TColor Black = 0x000000;
 constexpr TColor GridColor = 0xC0C0C0;
 constexpr TColor FrameColor = 0x808080;
 constexpr TColor CursorColor = 0x400040;
@@ -96,9 +94,9 @@ void TScope::DrawChart()
     DrawGrid(canvas);
     const int saved = canvas->SaveState();
     const TBands bands = Bands();
-    canvas->Brush()->SetColor(White);
+    canvas->Brush()->SetColor(clWhite);
     canvas->Brush()->SetStyle(bsSolid);
-    canvas->Font()->SetColor(Black);
+    canvas->Font()->SetColor(clBlack);
     canvas->Font()->SetStyle({ fsBold });
     canvas->TextOut(10, Height() - 24, GridDivisionText());
     canvas->Font()->SetStyle({});
@@ -121,9 +119,9 @@ void TScope::DrawChart()
 void TScope::DrawBackground(TCanvas* Canvas)
 {
     Canvas->Pen()->SetWidth(1);
-    Canvas->Pen()->SetColor(White);
+    Canvas->Pen()->SetColor(clWhite);
     Canvas->Pen()->SetStyle(psSolid);
-    Canvas->Brush()->SetColor(White);
+    Canvas->Brush()->SetColor(clWhite);
     Canvas->Brush()->SetStyle(bsSolid);
     Canvas->Rectangle(0, 0, Width(), Height());
 }
@@ -209,10 +207,10 @@ void TScope::DrawLegend(TCanvas* Canvas)
     const int w = Width(), h = Height();
     Canvas->Pen()->SetMode(pmCopy);
     Canvas->Pen()->SetStyle(psClear);
-    Canvas->Brush()->SetColor(White);
+    Canvas->Brush()->SetColor(clWhite);
     Canvas->Brush()->SetStyle(bsSolid);
     Canvas->Font()->SetStyle({});
-    Canvas->Font()->SetColor(Black);
+    Canvas->Font()->SetColor(clBlack);
     Canvas->Rectangle(w - 138, 0, w, h);
     Canvas->Pen()->SetStyle(psSolid);
     Canvas->TextOut(w - 135, h - 24, RecordingTimeText(std::max(FPosition, 0) * double(FPeriod) / 1000));
@@ -251,7 +249,7 @@ void TScope::DrawTimeCursors(TCanvas* Canvas)
     if (!FBrowsing || FCursorFlags == 0)
         return;
     const double t1 = FCursor1 * double(FPeriod) / 1000, t2 = FCursor2 * double(FPeriod) / 1000;
-    Canvas->Brush()->SetColor(White);
+    Canvas->Brush()->SetColor(clWhite);
     Canvas->Font()->SetColor(CursorColor);
     Canvas->Pen()->SetColor(CursorColor);
     Canvas->Pen()->SetWidth(1);
@@ -313,10 +311,10 @@ void TScope::DrawTimeSpan(TCanvas* Canvas, const TTimeCursorRec& Span)
     if (y < 41 || y > Height() - 41 || x2 < left || x1 > right)
         return;
     Canvas->Pen()->SetMode(pmXor);
-    Canvas->Pen()->SetColor(White);
+    Canvas->Pen()->SetColor(clWhite);
     Canvas->Pen()->SetWidth(1);
     Canvas->Pen()->SetStyle(psSolid);
-    Canvas->Font()->SetColor(Black);
+    Canvas->Font()->SetColor(clBlack);
     Canvas->Brush()->SetStyle(bsClear);
     const auto tick = [=](int x) {
         if (x < left || x > right)

@@ -11,10 +11,6 @@
 
 namespace {
 
-constexpr TColor Grey = 0x808080;
-constexpr TColor Navy = 0x800000;
-constexpr TColor White = 0xFFFFFF;
-
 TColor Shade(TColor Color, int Delta)
 {
     const TColor rgb = ColorToRGB(Color);
@@ -89,7 +85,8 @@ void TSuwak::TrackTo(int Y)
 
 void TSuwak::Dispatch(TMessage& Message)
 {
-    const int x = LParamX(Message.LParam), y = LParamY(Message.LParam);
+    if (DispatchMouse(Message))
+        return;
     switch (Message.Msg) {
     case CM_ENABLEDCHANGED:
         Invalidate();
@@ -99,22 +96,6 @@ void TSuwak::Dispatch(TMessage& Message)
         return;
     case CM_WANTSPECIALKEY:
         Message.Result = 0;
-        return;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-        MouseDown(mbLeft, TShiftState() << ssLeft, x, y);
-        return;
-    case WM_RBUTTONDOWN:
-        MouseDown(mbRight, TShiftState() << ssRight, x, y);
-        return;
-    case WM_LBUTTONUP:
-        MouseUp(mbLeft, {}, x, y);
-        return;
-    case WM_RBUTTONUP:
-        MouseUp(mbRight, {}, x, y);
-        return;
-    case WM_MOUSEMOVE:
-        MouseMove({}, x, y);
         return;
     default:
         break;
@@ -186,16 +167,16 @@ void TSuwak::Paint()
     TCanvas* canvas = Canvas();
     const int w = Width(), h = Height();
     const bool enabled = Enabled(), focused = hasFocus();
-    canvas->Pen()->SetColor(White);
+    canvas->Pen()->SetColor(clWhite);
     canvas->Pen()->SetWidth(1);
     canvas->Pen()->SetStyle(psSolid);
-    canvas->Brush()->SetColor(White);
+    canvas->Brush()->SetColor(clWhite);
     canvas->Brush()->SetStyle(bsSolid);
     canvas->Rectangle(0, 0, w, h);
 
     const int frameLeft = (w - 66) >> 1;
     const TRect frame{ frameLeft, 4, frameLeft + 66, h - 4 };
-    canvas->Pen()->SetColor(Grey);
+    canvas->Pen()->SetColor(clGray);
     canvas->Brush()->SetColor(clBtnFace);
     canvas->RoundRect(frame.Left, frame.Top, frame.Right, frame.Bottom, 5, 5);
     const TRect bevel{ frame.Left + 2, frame.Top + 2, frame.Right - 3, frame.Bottom - 3 };
@@ -211,12 +192,12 @@ void TSuwak::Paint()
     const int trackLeft = (w - 30) >> 1;
     const TRect track{ trackLeft, 24, trackLeft + 30, h - 34 };
     canvas->Pen()->SetWidth(1);
-    canvas->Pen()->SetColor(Navy);
+    canvas->Pen()->SetColor(clNavy);
     canvas->Brush()->SetColor(clBtnFace);
     canvas->Brush()->SetStyle(bsClear);
     canvas->Font()->SetStyle({});
     canvas->Font()->SetHeight(12);
-    canvas->Font()->SetColor(Navy);
+    canvas->Font()->SetColor(clNavy);
     for (int i = FMin / 10; i <= std::max(FMin, FMax) / 10; ++i) {
         const QString text = Format(QStringLiteral("% i"), { std::int64_t(i) });
         const int y = PositionToY(10 * i);
@@ -228,14 +209,14 @@ void TSuwak::Paint()
     }
 
     canvas->Brush()->SetStyle(bsSolid);
-    canvas->Brush()->SetColor(enabled ? Grey : clBtnFace);
+    canvas->Brush()->SetColor(enabled ? clGray : clBtnFace);
     const int grooveLeft = (w - 6) / 2;
     canvas->Rectangle(grooveLeft, track.Top, grooveLeft + 6, track.Bottom + 1);
 
     const int knobLeft = (w - 28) >> 1, knobTop = PositionToY(FPosition) - 7;
     const TRect knob{ knobLeft, knobTop, knobLeft + 28, knobTop + 15 };
-    canvas->Pen()->SetColor(enabled ? 0 : Grey);
-    canvas->Brush()->SetColor(!enabled ? clBtnFace : focused ? 0xCCECFF : White);
+    canvas->Pen()->SetColor(enabled ? 0 : clGray);
+    canvas->Brush()->SetColor(!enabled ? clBtnFace : focused ? 0xCCECFF : clWhite);
     canvas->RoundRect(knob.Left, knob.Top, knob.Right, knob.Bottom, 5, 5);
     if (enabled) {
         TRect grip{ knob.Left + 6, knob.Top + 2, knob.Right - 6, knob.Bottom - 2 };

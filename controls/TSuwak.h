@@ -37,7 +37,7 @@ protected:
     void Paint() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-    virtual void MouseMove(TShiftState Shift, int X, int Y);
+    void MouseMove(TShiftState Shift, int X, int Y) override;
     virtual void KeyDown(std::uint16_t& Key, TShiftState Shift);
 
 private:

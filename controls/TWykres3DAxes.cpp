@@ -9,12 +9,7 @@
 
 namespace {
 
-constexpr TColor White = 0xFFFFFF;
-constexpr TColor Black = 0x000000;
-constexpr TColor Grey = 0x808080;
-constexpr TColor Silver = 0xC0C0C0;
 constexpr TColor PlotColor = 0xFFF6F6;
-constexpr TColor Navy = 0x800000;
 
 QString Number(double Value)
 {
@@ -24,7 +19,7 @@ QString Number(double Value)
 // The plot's grey frame on its light face; grid lines are drawn over it.
 void PaintPlotFrame(TCanvas* Canvas, int X0, int Y0, int W, int H)
 {
-    Canvas->Pen()->SetColor(Grey);
+    Canvas->Pen()->SetColor(clGray);
     Canvas->Pen()->SetStyle(psSolid);
     Canvas->Pen()->SetWidth(1);
     Canvas->Brush()->SetColor(PlotColor);
@@ -40,7 +35,7 @@ void TWykres3D::Paint2DAxes(TCanvas* Canvas)
     const bool extended = FExtendedRange || (Img(31) & 1);
     PaintPlotFrame(Canvas, x0, y0, w, h);
 
-    Canvas->Pen()->SetColor(Silver);
+    Canvas->Pen()->SetColor(clSilver);
     Canvas->Pen()->SetStyle(psDot);
     const auto across = [&](int Y) {
         Canvas->MoveTo(x0, Y);
@@ -62,7 +57,7 @@ void TWykres3D::Paint2DAxes(TCanvas* Canvas)
     else
         for (int l = 1; l <= 4; ++l)
             upright(x0 + w * l / 5);
-    Canvas->Pen()->SetColor(Grey);
+    Canvas->Pen()->SetColor(clGray);
     Canvas->Pen()->SetStyle(psSolid);
     if (!Advanced())
         across(y0 - h * 2 / 5);
@@ -83,7 +78,7 @@ void TWykres3D::Paint2DAxes(TCanvas* Canvas)
     }
 
     Canvas->Brush()->SetStyle(bsClear);
-    Canvas->Font()->SetColor(Black);
+    Canvas->Font()->SetColor(clBlack);
     const int step = extended ? 50 : 20;
     for (int v = 0; v <= limit; v += step) {
         const int x = x0 + w * v / limit;
@@ -152,7 +147,7 @@ void TWykres3D::Paint2DYAxis(TCanvas* Canvas)
             Canvas->Font()->SetColor(FGasLighter);
             CentredText(Canvas, x0 + w / 2, static_cast<int>(y0 - h * 0.25 - 13), FTexts[7]);
         } else if (FViewMode == 1) {
-            Canvas->Font()->SetColor(Grey);
+            Canvas->Font()->SetColor(clGray);
             CentredText(Canvas, static_cast<int>(x0 + w * 0.5), static_cast<int>(y0 - h * 0.7 - 13), FTexts[6]);
             CentredText(Canvas, static_cast<int>(x0 + w * 0.7), static_cast<int>(y0 - h * 0.5 + 2), FTexts[7]);
         }
@@ -165,13 +160,13 @@ void TWykres3D::Paint2DYAxis(TCanvas* Canvas)
         Canvas->Font()->SetColor(FGasColor);
         Canvas->TextOut(x, y + 16, QStringLiteral("----") + FTexts[16]);
     }
-    Canvas->Font()->SetColor(Black);
+    Canvas->Font()->SetColor(clBlack);
 }
 
 void TWykres3D::Paint3DBox(TCanvas* Canvas)
 {
     const double d = FBoxDepth / 2;
-    Canvas->Pen()->SetColor(Grey);
+    Canvas->Pen()->SetColor(clGray);
     Canvas->Pen()->SetStyle(psSolid);
     Canvas->Pen()->SetWidth(1);
     Canvas->Brush()->SetColor(PlotColor);
@@ -216,9 +211,9 @@ void TWykres3D::Paint3DAxisLabels(TCanvas* Canvas)
     const int limit = Limit();
     const bool front = FRotation < 46;
     const bool both = ShownMaps() == 3;
-    Canvas->Pen()->SetColor(Grey);
+    Canvas->Pen()->SetColor(clGray);
     Canvas->Brush()->SetStyle(bsClear);
-    Canvas->Font()->SetColor(Black);
+    Canvas->Font()->SetColor(clBlack);
     int px = 0, py = 0;
     const auto project = [&](double T, double L, double S) { ProjectPoint(px, py, S, L, T); };
     const auto tick = [&](int Dx, int Dy) {
@@ -304,14 +299,14 @@ void TWykres3D::Paint3DFrame(TCanvas* Canvas)
     Canvas->Brush()->SetStyle(bsClear);
     Canvas->Pen()->SetWidth(1);
     if (FElevation > 0) {
-        Canvas->Pen()->SetColor(Grey);
+        Canvas->Pen()->SetColor(clGray);
         Canvas->Pen()->SetStyle(psSolid);
         line(d / 2, -50, d / 2, 50);
         const double f = FRotation < 46 ? -50 : 50;
         line(d / 2, f, -d / 2, f);
         depthAt(f);
         if (!Advanced()) {
-            Canvas->Pen()->SetColor(Silver);
+            Canvas->Pen()->SetColor(clSilver);
             if (FRotation < 46) {
                 vertical(-0.1);
                 Canvas->Pen()->SetStyle(psDot);
@@ -327,7 +322,7 @@ void TWykres3D::Paint3DFrame(TCanvas* Canvas)
             }
         }
     } else {
-        Canvas->Pen()->SetColor(Silver);
+        Canvas->Pen()->SetColor(clSilver);
         Canvas->Pen()->SetStyle(psDot);
         acrossAt(10);
         acrossAt(30);
@@ -351,7 +346,7 @@ void TWykres3D::PaintCorrectionAxes(TCanvas* Canvas)
 {
     const int x0 = FPlotLeft, y0 = FPlotBottom, w = FPlotWidth, h = FPlotHeight;
     PaintPlotFrame(Canvas, x0, y0, w, h);
-    Canvas->Pen()->SetColor(Silver);
+    Canvas->Pen()->SetColor(clSilver);
     Canvas->Pen()->SetStyle(psDot);
     for (int k = 1; k <= 9; ++k) {
         Canvas->MoveTo(x0, y0 - h * k / 10);
@@ -360,9 +355,9 @@ void TWykres3D::PaintCorrectionAxes(TCanvas* Canvas)
     Canvas->Pen()->SetStyle(psSolid);
     Canvas->MoveTo(x0, y0 - h / 2);
     Canvas->LineTo(x0 + w, y0 - h / 2);
-    Canvas->Pen()->SetColor(Grey);
-    Canvas->Font()->SetColor(Black);
-    Canvas->Brush()->SetColor(White);
+    Canvas->Pen()->SetColor(clGray);
+    Canvas->Font()->SetColor(clBlack);
+    Canvas->Brush()->SetColor(clWhite);
     int y = y0;
     for (int k = 0; k <= 10; ++k) {
         y = y0 - h * k / 10;
@@ -374,11 +369,11 @@ void TWykres3D::PaintCorrectionAxes(TCanvas* Canvas)
     Canvas->Brush()->SetStyle(bsClear);
     const auto dotted = [&](int X) {
         Canvas->Pen()->SetStyle(psDot);
-        Canvas->Pen()->SetColor(Silver);
+        Canvas->Pen()->SetColor(clSilver);
         Canvas->MoveTo(X, y0);
         Canvas->LineTo(X, y0 - h);
         Canvas->Pen()->SetStyle(psSolid);
-        Canvas->Pen()->SetColor(Grey);
+        Canvas->Pen()->SetColor(clGray);
     };
     int x = x0;
     if (FOptions[coGasPressureCurve].Checked && !FOptions[coReducerTempCurve].Checked
@@ -455,16 +450,16 @@ void TWykres3D::PaintScale(TCanvas* Canvas, suwak& Scale, int Value)
     const int v = std::clamp(Value - Scale.Min, 0, range);
     Scale.KnobY = bottom - 25 - travel * v / range;
 
-    Canvas->Pen()->SetColor(Grey);
+    Canvas->Pen()->SetColor(clGray);
     Canvas->Pen()->SetWidth(1);
     Canvas->Pen()->SetStyle(psSolid);
     Canvas->Brush()->SetColor(0xFFECEC);
     Canvas->Brush()->SetStyle(bsSolid);
     Canvas->RoundRect(x - 34, bottom - height, x + 34, bottom, 5, 5);
 
-    Canvas->Pen()->SetColor(Navy);
+    Canvas->Pen()->SetColor(clNavy);
     Canvas->Font()->SetSize(7);
-    Canvas->Font()->SetColor(Navy);
+    Canvas->Font()->SetColor(clNavy);
     Canvas->Brush()->SetStyle(bsClear);
     const int n = (100 + range - 1) / range * range / 10;
     const int major = std::max(range / (2 * n), 1);
@@ -489,8 +484,8 @@ void TWykres3D::PaintScale(TCanvas* Canvas, suwak& Scale, int Value)
     CentredText(Canvas, x, topTick - (topLabelled ? 17 : 11), Scale.Caption);
 
     Canvas->Brush()->SetStyle(bsSolid);
-    Canvas->Brush()->SetColor(Grey);
-    Canvas->Pen()->SetColor(Grey);
+    Canvas->Brush()->SetColor(clGray);
+    Canvas->Pen()->SetColor(clGray);
     Canvas->RoundRect(x - 3, bottom - height + 18, x + 3, bottom - 22, 3, 3);
     Canvas->Pen()->SetColor(0xA4A0A0);
     Canvas->Pen()->SetWidth(2);
@@ -498,7 +493,7 @@ void TWykres3D::PaintScale(TCanvas* Canvas, suwak& Scale, int Value)
     Canvas->LineTo(x - 1, bottom - height + 20);
     Canvas->Pen()->SetWidth(1);
     if (&Scale == &FMixtureScale) {
-        Canvas->Pen()->SetColor(Navy);
+        Canvas->Pen()->SetColor(clNavy);
         Canvas->Brush()->SetColor(0x00F7FF);
         Canvas->RoundRect(x - 3, bottom - (7 * height - 310) / 10 - 25, x + 3, bottom - (3 * height - 130) / 10 - 25, 5,
             5);
@@ -506,8 +501,8 @@ void TWykres3D::PaintScale(TCanvas* Canvas, suwak& Scale, int Value)
         Canvas->RoundRect(x - 3, bottom - (6 * height - 265) / 10 - 25, x + 3, bottom - (4 * height - 175) / 10 - 25, 5,
             5);
     }
-    Canvas->Pen()->SetColor(Black);
-    Canvas->Brush()->SetColor(White);
+    Canvas->Pen()->SetColor(clBlack);
+    Canvas->Brush()->SetColor(clWhite);
     Canvas->RoundRect(x - 14, Scale.KnobY - 7, x + 14, Scale.KnobY + 9, 5, 5);
     Canvas->Pen()->SetWidth(2);
     Canvas->Pen()->SetColor(FFaceLight);
@@ -521,7 +516,7 @@ void TWykres3D::PaintScale(TCanvas* Canvas, suwak& Scale, int Value)
     Canvas->FillRect({ x - 8, Scale.KnobY - 3, x + 8, Scale.KnobY + 5 });
     Canvas->Brush()->SetStyle(bsClear);
     Canvas->Font()->SetStyle({ fsBold });
-    Canvas->Font()->SetColor(Black);
+    Canvas->Font()->SetColor(clBlack);
     CentredText(Canvas, x, bottom - 18, Format(QStringLiteral("%4.2f"), { Value * 0.01 }));
     Canvas->Font()->SetStyle({});
     Canvas->Brush()->SetStyle(bsSolid);

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr TColor Purple = 0x800080;
 constexpr TColor Orange = 0x00A0FF;
 constexpr TColor CurveGrey = 0xC0C0C0;
 constexpr TColor LabelBackground = 0xC4FFFF;
@@ -253,13 +252,13 @@ void TWykres3D::PaintMultiplierCurve(TCanvas* Canvas, int Dimension)
         return;
     const bool focused = hasFocus();
     Canvas->Pen()->SetWidth(3);
-    Canvas->Pen()->SetColor(FSelectedNode == -1 && focused ? Orange : Purple);
+    Canvas->Pen()->SetColor(FSelectedNode == -1 && focused ? Orange : clPurple);
     Canvas->Polyline(FNodePoints.data(), FNodePointCount);
     Canvas->Pen()->SetWidth(1);
     Canvas->Pen()->SetColor(0);
     for (int k = 0; k < FNodePointCount; ++k) {
         const TPoint& p = FNodePoints[k];
-        Canvas->Brush()->SetColor(k == selected && focused ? Orange : Purple);
+        Canvas->Brush()->SetColor(k == selected && focused ? Orange : clPurple);
         Canvas->Rectangle(p.X - 4, p.Y - 4, p.X + 4, p.Y + 4);
     }
     if (selected >= 0 && focused) {
@@ -434,14 +433,14 @@ void TWykres3D::PaintCorrectionCurve(TCanvas* Canvas)
     }
     const bool focused = hasFocus();
     Canvas->Pen()->SetWidth(3);
-    Canvas->Pen()->SetColor(FSelectedCorrectionNode == -1 && focused ? Orange : Purple);
+    Canvas->Pen()->SetColor(FSelectedCorrectionNode == -1 && focused ? Orange : clPurple);
     Canvas->Polyline(FCorrectionNodePoints.data(), FCorrectionNodePointCount);
     Canvas->Pen()->SetWidth(1);
     Canvas->Pen()->SetColor(0);
     Canvas->Brush()->SetStyle(bsSolid);
     for (int k = 0; k < FCorrectionNodePointCount; ++k) {
         const TPoint& p = FCorrectionNodePoints[k];
-        Canvas->Brush()->SetColor(k == selected && focused ? Orange : Purple);
+        Canvas->Brush()->SetColor(k == selected && focused ? Orange : clPurple);
         Canvas->Rectangle(p.X - 3, p.Y - 3, p.X + 3, p.Y + 3);
     }
     if (selected >= 0 && focused) {

@@ -13,20 +13,6 @@
 
 namespace {
 
-TShiftState MouseShift(uintptr_t Keys)
-{
-    TShiftState shift;
-    if (Keys & MK_SHIFT)
-        shift << ssShift;
-    if (Keys & MK_CONTROL)
-        shift << ssCtrl;
-    if (Keys & MK_LBUTTON)
-        shift << ssLeft;
-    if (Keys & MK_RBUTTON)
-        shift << ssRight;
-    return shift;
-}
-
 bool StrictlyInBand(const suwak& Scale, int X, int Y)
 {
     return Scale.Visible && X > Scale.X - 34 && X < Scale.X + 34 && Y > Scale.Bottom - Scale.Height && Y < Scale.Bottom;
@@ -49,35 +35,63 @@ bool StepSelectedNode(std::uint16_t Key, int& Selected, int Last, const std::fun
     return true;
 }
 
+// Left and Right on a middle node of 0..Last: the selection goes to a present
+// node one step away that way, else the node itself moves by that step (Move
+// gets its new x). False when its x would leave Lowest..Highest.
+bool MoveSelectedNodeSideways(std::uint16_t Key, int& Selected, int Last, int Lowest, int Highest,
+    const std::function<int(int)>& X, const std::function<bool(int)>& Present, const std::function<void(int)>& Move)
+{
+    const bool left = Key == VK_LEFT;
+    if (Selected <= 0 || Selected >= Last || (left ? X(Selected) <= Lowest : X(Selected) >= Highest))
+        return false;
+    const int to = X(Selected) + (left ? -1 : 1);
+    for (int i = left ? 0 : Last; left ? i < Selected : i > Selected; i += left ? 1 : -1)
+        if (Present(i) && X(i) == to) {
+            Selected = i;
+            return true;
+        }
+    Move(to);
+    return true;
+}
+
+// Delete on a middle node of 0..Last: Clear empties it and the selection goes
+// to the nearest present node below, node 0 at the least. False at either end.
+bool DeleteSelectedNode(int& Selected, int Last, const std::function<bool(int)>& Present,
+    const std::function<void(int)>& Clear)
+{
+    if (Selected <= 0 || Selected >= Last)
+        return false;
+    Clear(Selected);
+    int below = Selected - 1;
+    while (below > 0 && !Present(below))
+        --below;
+    Selected = below;
+    return true;
+}
+
+// Where Insert may put a node: the first absent node from node 1 on and the
+// first present node after it, each End when there is none before End.
+std::pair<int, int> FirstGap(int End, const std::function<bool(int)>& Present)
+{
+    int free = 1;
+    while (free < End && Present(free))
+        ++free;
+    int next = free;
+    while (next < End && !Present(next))
+        ++next;
+    return { free, next };
+}
+
 } // namespace
 
 void TWykres3D::Dispatch(TMessage& Message)
 {
-    const int x = LParamX(Message.LParam), y = LParamY(Message.LParam);
-    const TShiftState shift = MouseShift(Message.WParam);
+    if (DispatchMouse(Message))
+        return;
     switch (Message.Msg) {
     case WM_GETDLGCODE:
         // The arrows stay with the chart instead of moving the focus.
         Message.Result = DLGC_WANTARROWS;
-        return;
-    case WM_LBUTTONDOWN:
-        MouseDown(mbLeft, shift, x, y);
-        return;
-    case WM_LBUTTONDBLCLK:
-        MouseDown(mbLeft, TShiftState(shift) << ssDouble << ssLeft, x, y);
-        return;
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK:
-        MouseDown(mbRight, TShiftState(shift) << ssRight, x, y);
-        return;
-    case WM_LBUTTONUP:
-        MouseUp(mbLeft, shift, x, y);
-        return;
-    case WM_RBUTTONUP:
-        MouseUp(mbRight, shift, x, y);
-        return;
-    case WM_MOUSEMOVE:
-        MouseMove(shift, x, y);
         return;
     default:
         break;
@@ -454,63 +468,35 @@ void TWykres3D::MultiplierKeys(std::uint16_t Key)
     std::uint8_t* img = FController->Settings.data();
     const auto x = [img](int Node) { return static_cast<int>(img[64 + 2 * Node]); };
     const auto y = [img](int Node) { return static_cast<int>(img[65 + 2 * Node]); };
+    const auto present = [this](int Node) { return MultiplierNodePresent(Node); };
     int& s = FSelectedNode;
     switch (Key) {
     case VK_PRIOR:
     case VK_HOME:
     case VK_NEXT:
     case VK_END:
-        if (!StepSelectedNode(Key, s, 15, [this](int Node) { return MultiplierNodePresent(Node); }))
+        if (!StepSelectedNode(Key, s, 15, present))
             Beep();
         break;
     case VK_UP:
     case VK_DOWN:
         StepMultiplier(s, Key == VK_UP ? 1 : -1);
         break;
-    case VK_LEFT: {
-        if (!(s > 0 && s < 15 && x(s) > 0)) {
-            Beep();
-            break;
-        }
-        int i = 0;
-        while (i <= s && !(MultiplierNodePresent(i) && x(i) == x(s) - 1))
-            ++i;
-        if (i < s) {
-            s = i;
-            break;
-        }
-        img[64 + 2 * s] = static_cast<std::uint8_t>(x(s) - 1);
-        NormaliseMultiplierCurve(64 + 2 * s, 1, false);
-        break;
-    }
-    case VK_RIGHT: {
+    case VK_LEFT:
+    case VK_RIGHT:
         // A middle node stays left of node 15 and within its byte.
-        if (!(s > 0 && s < 15 && x(s) < x(15) - 1)) {
+        if (!MoveSelectedNodeSideways(Key, s, 15, 0, x(15) - 1, x, present, [&](int X) {
+                img[64 + 2 * s] = static_cast<std::uint8_t>(X);
+                NormaliseMultiplierCurve(64 + 2 * s, 1, false);
+            }))
             Beep();
-            break;
-        }
-        int i = 15;
-        while (i >= s && !(MultiplierNodePresent(i) && x(i) == x(s) + 1))
-            --i;
-        if (i > s) {
-            s = i;
-            break;
-        }
-        img[64 + 2 * s] = static_cast<std::uint8_t>(x(s) + 1);
-        NormaliseMultiplierCurve(64 + 2 * s, 1, false);
         break;
-    }
     case VK_INSERT: {
         if (s < 0 || s >= 15) {
             Beep();
             break;
         }
-        int i = 1;
-        while (i < 15 && x(i) != 0 && y(i) != 0)
-            ++i;
-        int j = i;
-        while (j < 15 && (x(j) == 0 || y(j) == 0))
-            ++j;
+        const auto [i, j] = FirstGap(15, [&](int Node) { return x(Node) != 0 && y(Node) != 0; });
         if (i == 1 && j == 15) {
             img[66] = 100;
             img[67] = static_cast<std::uint8_t>((y(0) + y(15)) / 2);
@@ -527,19 +513,13 @@ void TWykres3D::MultiplierKeys(std::uint16_t Key)
         }
         break;
     }
-    case VK_DELETE: {
-        if (!(s > 0 && s < 15)) {
+    case VK_DELETE:
+        if (!DeleteSelectedNode(s, 15, present, [&](int Node) {
+                img[64 + 2 * Node] = img[65 + 2 * Node] = 0;
+                NormaliseMultiplierCurve(64 + 2 * Node, 2, true);
+            }))
             Beep();
-            break;
-        }
-        img[64 + 2 * s] = img[65 + 2 * s] = 0;
-        NormaliseMultiplierCurve(64 + 2 * s, 2, true);
-        int below = s - 1;
-        while (below > 0 && !MultiplierNodePresent(below))
-            --below;
-        s = below;
         break;
-    }
     default:
         return;
     }
@@ -566,46 +546,17 @@ void TWykres3D::CorrectionKeys(std::uint16_t Key)
     case VK_DOWN:
         StepCorrectionNode(s, Key == VK_UP ? 1 : -1);
         break;
-    case VK_LEFT: {
-        if (!(s > 0 && s < 7 && x(s) > lo)) {
-            Beep();
-            break;
-        }
-        int i = 0;
-        while (i <= s && !(present(i) && x(i) == x(s) - 1))
-            ++i;
-        if (i < s) {
-            s = i;
-            break;
-        }
-        img[2 * s] = static_cast<std::uint8_t>(x(s) - 1);
-        NormaliseCorrectionCurve(s, 1);
-        break;
-    }
-    case VK_RIGHT: {
+    case VK_LEFT:
+    case VK_RIGHT:
         // A step past the curve's end would leave its range or wrap the byte.
-        if (!(s > 0 && s < 7 && x(s) < hi)) {
+        if (!MoveSelectedNodeSideways(Key, s, 7, lo, hi, x, present, [&](int X) {
+                img[2 * s] = static_cast<std::uint8_t>(X);
+                NormaliseCorrectionCurve(s, 1);
+            }))
             Beep();
-            break;
-        }
-        int i = 7;
-        while (i >= s && !(present(i) && x(i) == x(s) + 1))
-            --i;
-        if (i > s) {
-            s = i;
-            break;
-        }
-        img[2 * s] = static_cast<std::uint8_t>(x(s) + 1);
-        NormaliseCorrectionCurve(s, 1);
         break;
-    }
     case VK_INSERT: {
-        int i = 1;
-        while (i < 8 && present(i))
-            ++i;
-        int j = i;
-        while (j < 8 && !present(j))
-            ++j;
+        const auto [i, j] = FirstGap(8, present);
         if (i >= 7 || j >= 8) {
             Beep();
             break;
@@ -618,19 +569,13 @@ void TWykres3D::CorrectionKeys(std::uint16_t Key)
         NormaliseCorrectionCurve(i, 1);
         break;
     }
-    case VK_DELETE: {
-        if (!(s > 0 && s < 7)) {
+    case VK_DELETE:
+        if (!DeleteSelectedNode(s, 7, present, [&](int Node) {
+                img[2 * Node] = img[2 * Node + 1] = 0;
+                NormaliseCorrectionCurve(0, 8);
+            }))
             Beep();
-            break;
-        }
-        img[2 * s] = img[2 * s + 1] = 0;
-        NormaliseCorrectionCurve(0, 8);
-        int below = s - 1;
-        while (below > 0 && !present(below))
-            --below;
-        s = below;
         break;
-    }
     default:
         return;
     }

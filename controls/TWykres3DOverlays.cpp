@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr TColor Grey = 0x808080;
-
 // A value with its presence: an overlay shows only what the maps hold.
 using TValue = std::optional<int>;
 
@@ -20,7 +18,7 @@ using TValue = std::optional<int>;
 void TWykres3D::PaintBlockGrid(TCanvas* Canvas) const
 {
     const int x0 = FCellLeft, y0 = FCellBottom, cw = FCellWidth, ch = FCellHeight;
-    Canvas->Pen()->SetColor(Grey);
+    Canvas->Pen()->SetColor(clGray);
     Canvas->Pen()->SetWidth(1);
     Canvas->Pen()->SetStyle(psSolid);
     for (int k = 4; k <= 16; k += 4) {
@@ -53,14 +51,14 @@ void TWykres3D::PaintTableTimes(TCanvas* Canvas, bool Cv)
         for (int r = 0; r < 20; ++r)
             for (int c = 0; c < 25; ++c) {
                 TValue value;
-                TColor colour = Grey;
+                TColor colour = clGray;
                 if (Cv || both) {
                     if (p(r, c) != 0 && g(r, c) != 0) {
                         int d = p(r, c) - g(r, c);
                         if (percent)
                             d = d * 100 / p(r, c);
                         value = d;
-                        colour = d >= 11 ? FPetrolColor : d < -10 ? FGasColor : Grey;
+                        colour = d >= 11 ? FPetrolColor : d < -10 ? FGasColor : clGray;
                     }
                 } else if (shown & 1) {
                     if (p(r, c) != 0)
@@ -102,7 +100,7 @@ void TWykres3D::PaintTableTimes(TCanvas* Canvas, bool Cv)
                     }
                 }
             TValue value;
-            TColor colour = Grey;
+            TColor colour = clGray;
             if (Cv || both) {
                 if (percent) {
                     if (nb >= 2 && np >= 2 && sp / np != 0)
@@ -111,7 +109,7 @@ void TWykres3D::PaintTableTimes(TCanvas* Canvas, bool Cv)
                     value = s / nb;
                 }
                 if (value)
-                    colour = *value >= 7 ? FPetrolColor : *value < -6 ? FGasColor : Grey;
+                    colour = *value >= 7 ? FPetrolColor : *value < -6 ? FGasColor : clGray;
             } else if (shown & 1) {
                 if (np >= 2)
                     value = sp / np;
@@ -181,7 +179,7 @@ void TWykres3D::PaintTableObd(TCanvas* Canvas, bool Cv)
     };
     const auto colour = [&](int Value) {
         if (Cv || both)
-            return Value > 3 ? FPetrolColor : Value < -3 ? FGasColor : Grey;
+            return Value > 3 ? FPetrolColor : Value < -3 ? FGasColor : clGray;
         return (shown & 1) ? FPetrolColor : FGasColor;
     };
     const auto text = [](int Value, bool Block) {

@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr TColor White = 0xFFFFFF;
-constexpr TColor Black = 0x000000;
-
 } // namespace
 
 void TWykres3D::PaintWindow(QPainter* DC)
@@ -54,7 +51,7 @@ void TWykres3D::PaintFrameOnly()
     FCanvas->Pen()->SetColor(0x808080);
     FCanvas->Pen()->SetWidth(1);
     FCanvas->Pen()->SetStyle(psSolid);
-    FCanvas->Brush()->SetColor(White);
+    FCanvas->Brush()->SetColor(clWhite);
     FCanvas->Brush()->SetStyle(bsSolid);
     FCanvas->Rectangle(0, 0, Width(), Height());
 }
@@ -64,9 +61,9 @@ void TWykres3D::PaintStatusLine(TCanvas* Canvas)
     const QString text = Format(QStringLiteral("%s%s   %+5i %% ,   %+5.2f ms"),
         { FTexts[43], Img(184) == 2 ? QStringLiteral(" OBD") : QString(), std::int64_t(Img(186) - 128),
             (Img(185) - 128) * 0.01 });
-    Canvas->Brush()->SetColor(White);
+    Canvas->Brush()->SetColor(clWhite);
     Canvas->Brush()->SetStyle(bsSolid);
-    Canvas->Font()->SetColor(Black);
+    Canvas->Font()->SetColor(clBlack);
     Canvas->Font()->SetSize(8);
     Canvas->TextOut(FPlotLeft + (FPlotWidth - Canvas->TextWidth(text)) / 2, 4, text);
 }

@@ -11,10 +11,6 @@
 
 namespace {
 
-constexpr TColor White = 0xFFFFFF;
-constexpr TColor Navy = 0x800000;
-constexpr TColor Lime = 0x00FF00;
-constexpr TColor Grey = 0x808080;
 const QString Separator = QStringLiteral("\r\n");
 
 constexpr int TableA[101] = { 277, 279, 282, 283, 285, 287, 289, 291, 293, 295, 297, 299, 301, 303, 305, 307, 309, 311,
@@ -58,10 +54,10 @@ int TWykres3D::AngleC(int Rotation)
 
 void TWykres3D::PaintChart(TCanvas* Canvas)
 {
-    Canvas->Pen()->SetColor(White);
+    Canvas->Pen()->SetColor(clWhite);
     Canvas->Pen()->SetStyle(psSolid);
     Canvas->Pen()->SetWidth(1);
-    Canvas->Brush()->SetColor(White);
+    Canvas->Brush()->SetColor(clWhite);
     Canvas->Brush()->SetStyle(bsSolid);
     Canvas->Rectangle(0, 0, Width(), Height());
     Canvas->Font()->SetSize(8);
@@ -121,8 +117,8 @@ void TWykres3D::PaintSidePanel(TCanvas* Canvas, int& StatusTop, int& StatusLimit
                 top += 8;
                 bottom += 8;
             }
-            Canvas->Font()->SetColor(Navy);
-            Canvas->Brush()->SetColor(White);
+            Canvas->Font()->SetColor(clNavy);
+            Canvas->Brush()->SetColor(clWhite);
             Canvas->Brush()->SetStyle(bsSolid);
             Canvas->TextOut((114 - 4 - Canvas->TextWidth(*option.Text)) / 2 + 4, top, *option.Text);
             top += 15;
@@ -151,7 +147,7 @@ void TWykres3D::PaintSidePanel(TCanvas* Canvas, int& StatusTop, int& StatusLimit
 
 void TWykres3D::PaintLamp(TCanvas* Canvas, int Top, TColor Color)
 {
-    Canvas->Pen()->SetColor(Navy);
+    Canvas->Pen()->SetColor(clNavy);
     Canvas->Brush()->SetStyle(bsSolid);
     Canvas->Brush()->SetColor(Color);
     Canvas->Ellipse(9, Top + 5, 19, Top + 15);
@@ -163,7 +159,7 @@ void TWykres3D::PaintOption(TCanvas* Canvas, int Index, int Top, int Bottom)
     przycisk& option = FOptions[Index];
     Canvas->Brush()->SetColor(FFaceColor);
     Canvas->Brush()->SetStyle(bsSolid);
-    Canvas->Pen()->SetColor(Navy);
+    Canvas->Pen()->SetColor(clNavy);
     Canvas->Pen()->SetWidth(1);
     Canvas->RoundRect(4, Top, 114, Bottom, 5, 5);
     Canvas->Pen()->SetWidth(3);
@@ -188,7 +184,7 @@ void TWykres3D::PaintOption(TCanvas* Canvas, int Index, int Top, int Bottom)
         Canvas->TextOut((114 - 4 - Canvas->TextWidth(text)) / 2 + 4, y, text);
         Canvas->Font()->SetStyle({});
         if (Index == coAdaptation)
-            PaintLamp(Canvas, Top, option.Checked ? Lime : Grey);
+            PaintLamp(Canvas, Top, option.Checked ? clLime : clGray);
         break;
     case przycisk::Swatch:
         Canvas->TextOut(24, y, text);
@@ -202,7 +198,7 @@ void TWykres3D::PaintOption(TCanvas* Canvas, int Index, int Top, int Bottom)
             : FTableKind == 1                  ? QStringLiteral(" [%]")
                                                : "";
         Canvas->TextOut(24, y, FTexts[46] + suffix);
-        PaintLamp(Canvas, Top, FTableKind <= 1 ? Lime : Grey);
+        PaintLamp(Canvas, Top, FTableKind <= 1 ? clLime : clGray);
         break;
     }
     case przycisk::Cycling: {
@@ -223,9 +219,9 @@ void TWykres3D::PaintOption(TCanvas* Canvas, int Index, int Top, int Bottom)
         Canvas->TextOut(24, y, caption);
         if (option.Availability == 1)
             PaintLamp(Canvas, Top,
-                !option.Checked                               ? Grey
+                !option.Checked                               ? clGray
                     : option.Kind == przycisk::ColourCheckBox ? option.Color
-                                                              : Lime);
+                                                              : clLime);
         break;
     }
     }
@@ -235,8 +231,8 @@ void TWykres3D::PaintOption(TCanvas* Canvas, int Index, int Top, int Bottom)
 QString TWykres3D::StatusText(TColor& Background, TColor& Border, int& MarkStart, int& MarkLength) const
 {
     QString text;
-    Background = White;
-    Border = Grey;
+    Background = clWhite;
+    Border = clGray;
     MarkStart = MarkLength = -1;
     const bool table5 = FViewMode == 5 && FOptions[coRpmCorrection].Checked;
     QString first, second;

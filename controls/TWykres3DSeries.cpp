@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr TColor White = 0xFFFFFF;
-constexpr TColor Black = 0x000000;
-constexpr TColor Grey = 0x808080;
 constexpr TColor PlotColor = 0xFFF6F6;
 
 int At(int Row, int Column)
@@ -46,7 +43,7 @@ void TWykres3D::PaintBars(TCanvas* Canvas, int Form)
         Canvas->Pen()->SetStyle(psSolid);
         if (w >= 401) {
             Canvas->Font()->SetColor(FPetrolColor);
-            Canvas->Brush()->SetColor(White);
+            Canvas->Brush()->SetColor(clWhite);
             CentredText(Canvas, x, y0 + 6,
                 QStringLiteral(" ") + SysUtils::FormatFloat(QStringLiteral("0.00"), reference * 0.0005)
                     + QStringLiteral(" "));
@@ -65,9 +62,9 @@ void TWykres3D::PaintBars(TCanvas* Canvas, int Form)
                 diff = static_cast<int>(diff * 0.66);
             const int x = binX(i);
             const int y = y0 - static_cast<int>((diff * scale + level) * h * 0.004);
-            Canvas->Pen()->SetColor(Black);
-            Canvas->Font()->SetColor(Black);
-            TColor fill = White;
+            Canvas->Pen()->SetColor(clBlack);
+            Canvas->Font()->SetColor(clBlack);
+            TColor fill = clWhite;
             if (diff != 0 && std::abs(diff) >= static_cast<int>(n / 6 + 2))
                 fill = std::abs(diff) >= 15 ? (diff > 0 ? FPetrolLight : FGasLight)
                                             : (diff > 0 ? FPetrolLighter : FGasLighter);
@@ -86,11 +83,11 @@ void TWykres3D::PaintBars(TCanvas* Canvas, int Form)
         const int x1 = static_cast<int>(std::min(FHistMinBin, 5) * w / n + x0);
         const int x2 = static_cast<int>((std::max(FHistMaxBin, 15) + 1) * w / n + x0 + 1);
         const int top = y0 - h / 10 - 16;
-        Canvas->Pen()->SetColor(Grey);
+        Canvas->Pen()->SetColor(clGray);
         Canvas->Brush()->SetColor(0xFFECEC);
         Canvas->RoundRect(x1, y0, x2, top, 5, 5);
         Canvas->Brush()->SetStyle(bsClear);
-        Canvas->Font()->SetColor(Black);
+        Canvas->Font()->SetColor(clBlack);
         CentredText(Canvas, (x1 + x2) / 2, top, FTexts[51]);
         if (Width() >= 761) {
             const QString gas = QStringLiteral("█ ") + FTexts[16], petrol = QStringLiteral("█ ") + FTexts[15];
@@ -346,7 +343,7 @@ void TWykres3D::PaintStrip(TCanvas* Canvas)
     }
     Canvas->Pen()->SetMode(pmCopy);
     Canvas->Pen()->SetWidth(1);
-    Canvas->Pen()->SetColor(Grey);
+    Canvas->Pen()->SetColor(clGray);
     Canvas->Pen()->SetStyle(psSolid);
     Canvas->Brush()->SetColor(PlotColor);
     Canvas->Brush()->SetStyle(bsSolid);

@@ -13,11 +13,7 @@ using namespace MapTableText;
 
 namespace {
 
-constexpr TColor Navy = 0x800000;
-constexpr TColor Silver = 0xC0C0C0;
 constexpr TColor HeaderFace = 0xF0F0F0;
-constexpr TColor Grey = 0x808080;
-constexpr TColor White = 0xFFFFFF;
 constexpr TColor LiveCell = 0x33BBFF;
 constexpr TColor LiveCellShown = 0xAAEEFF;
 
@@ -244,7 +240,7 @@ void TWykres3D::PaintTableFrame(TCanvas* Canvas) const
     Canvas->Brush()->SetStyle(bsClear);
     Canvas->Rectangle(0, 0, right, bottom);
     Canvas->Brush()->SetStyle(bsSolid);
-    Canvas->Brush()->SetColor(White);
+    Canvas->Brush()->SetColor(clWhite);
     Canvas->FillRect({ 0, bottom, FTableGrid->Width(), FTableGrid->Height() });
     Canvas->FillRect({ right, 0, FTableGrid->Width(), FTableGrid->Height() });
 }
@@ -263,7 +259,7 @@ void TWykres3D::PaintTableGrid(TCanvas* Canvas)
         return TRect{ Column * pw, Row * ph, Column * pw + pw - 1, Row * ph + ph - 1 };
     };
     const auto header = [&](const TRect& Cell, const QString& Text, const TSize& Extent) {
-        Canvas->Pen()->SetColor(Silver);
+        Canvas->Pen()->SetColor(clSilver);
         Canvas->Brush()->SetStyle(bsSolid);
         Canvas->Brush()->SetColor(HeaderFace);
         Canvas->Rectangle(Inflated(Cell));
@@ -271,7 +267,7 @@ void TWykres3D::PaintTableGrid(TCanvas* Canvas)
     };
     Canvas->Pen()->SetWidth(1);
     Canvas->Pen()->SetStyle(psSolid);
-    Canvas->Font()->SetColor(Navy);
+    Canvas->Font()->SetColor(clNavy);
     Canvas->Font()->SetStyle({});
     TSize extent;
     const QString headerSample = QString::fromLatin1(HeaderSample);
@@ -308,9 +304,9 @@ void TWykres3D::PaintTableGrid(TCanvas* Canvas)
         }
     };
     for (int k = 2; k <= 20; ++k)
-        line((k - 1) % 4 == 0 ? Grey : HeaderFace, k, 0);
+        line((k - 1) % 4 == 0 ? clGray : HeaderFace, k, 0);
     for (int k = 2; k <= 25; ++k)
-        line((k - 1) % 5 == 0 ? Grey : HeaderFace, 0, k);
+        line((k - 1) % 5 == 0 ? clGray : HeaderFace, 0, k);
 
     const QString cellSample = QString::fromLatin1(CellSample);
     FitText(Canvas, box, &cellSample, 1, 8, extent);
@@ -330,7 +326,7 @@ void TWykres3D::PaintTableGrid(TCanvas* Canvas)
             Canvas->Brush()->SetStyle(bsSolid);
             Canvas->Brush()->SetColor(fill);
             Canvas->Rectangle(rect);
-            Canvas->Font()->SetColor(percent == 0 ? Silver : 0);
+            Canvas->Font()->SetColor(percent == 0 ? clSilver : 0);
             CellText(Canvas, rect, QString::number(percent), extent);
         }
 
@@ -338,7 +334,7 @@ void TWykres3D::PaintTableGrid(TCanvas* Canvas)
     Canvas->Brush()->SetStyle(bsClear);
     Canvas->Rectangle(-1, -1, 21 * pw, 26 * ph);
     Canvas->Brush()->SetStyle(bsSolid);
-    Canvas->Brush()->SetColor(White);
+    Canvas->Brush()->SetColor(clWhite);
     Canvas->FillRect({ 21 * pw, 0, FTableGrid->Width(), FTableGrid->Height() });
     Canvas->FillRect({ 0, 26 * ph, FTableGrid->Width(), FTableGrid->Height() });
 
@@ -410,9 +406,9 @@ bool TWykres3D::DrawChartTable(TCanvas* Canvas)
     if (whole.Right <= clip.Left || whole.Left >= clip.Right || whole.Bottom <= clip.Top || whole.Top >= clip.Bottom)
         return false;
     const TSize box{ FCellWidth - FCellWidth / 8 - 1, FCellHeight };
-    Canvas->Font()->SetColor(Navy);
+    Canvas->Font()->SetColor(clNavy);
     Canvas->Font()->SetStyle({});
-    Canvas->Pen()->SetColor(Grey);
+    Canvas->Pen()->SetColor(clGray);
     Canvas->Pen()->SetWidth(1);
     Canvas->Pen()->SetStyle(psSolid);
     Canvas->Brush()->SetStyle(bsClear);
@@ -445,7 +441,7 @@ bool TWykres3D::DrawChartTable(TCanvas* Canvas)
         for (int j = 0; j < 25; ++j) {
             const TRect rect = cell(i + 1, j);
             const bool live = i == FLiveColumn && j == FLiveRow;
-            const TColor fill = live ? (FLiveCursorHidden ? LiveCell : LiveCellShown) : White;
+            const TColor fill = live ? (FLiveCursorHidden ? LiveCell : LiveCellShown) : clWhite;
             Canvas->Pen()->SetColor(fill);
             Canvas->Brush()->SetStyle(bsSolid);
             Canvas->Brush()->SetColor(fill);

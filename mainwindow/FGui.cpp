@@ -20,6 +20,7 @@
 #include "mainwindow/TPortMenu.h"
 #include "mainwindow/TSettingEditInput.h"
 #include "mainwindow/TSettingEditors.h"
+#include "mainwindow/TSettingsGridFit.h"
 #include "mainwindow/TSidePanel.h"
 #include "mainwindow/TTabImages.h"
 #include "mainwindow/TWizardNavigator.h"

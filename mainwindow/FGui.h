@@ -40,6 +40,7 @@ class TFullScreen;
 class THotKeys;
 class TIdleLayout;
 class TPageViews;
+class TSettingsGridFit;
 class TSidePanel;
 class TTabImages;
 class TWizardNavigator;
@@ -490,6 +491,8 @@ private:
     void BuildVehiclePage();
     void BuildObdPage();
     void BuildSettingsPages();
+    // Fits the settings pages' editor grids to their width and the page font.
+    void FitSettingsGrids();
     void BuildSettingEditing();
     void SettingEditorScroll(TObject* Sender, TScrollCode Code, int& Value);
     void DarkenTitleBars();
@@ -558,6 +561,7 @@ private:
     std::map<QString, TGaugeDataReg> FSavedGauges;
     TLogindSession* FLogind = nullptr;
     std::unique_ptr<TPageViews> FPageViews;
+    std::unique_ptr<TSettingsGridFit> FSettingsGridFit;
     std::unique_ptr<TSidePanel> FSidePanel;
     std::unique_ptr<TIdleLayout> FLayout;
     std::unique_ptr<THotKeys> FHotKeys;

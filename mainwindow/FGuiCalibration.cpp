@@ -22,7 +22,6 @@
 #include "platform/vcl/TTimer.h"
 
 #include <QStringList>
-#include <utility>
 
 namespace {
 
@@ -109,10 +108,7 @@ void TFrmGui::btnStartKalibracjaClick(TObject*)
 
 void TFrmGui::ShowCalibrationPage()
 {
-    // A running calibration locks page changes, but not the way to its own page.
-    const auto locked = std::exchange(FPageViews->ChangesLocked, nullptr);
-    ActivatePage(tbsKalibracja);
-    FPageViews->ChangesLocked = locked;
+    FPageViews->ActivatePageDespiteLock(tbsKalibracja);
 }
 
 void TFrmGui::SetCalibrationRunning(bool Running, bool Success)

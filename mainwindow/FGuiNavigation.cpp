@@ -190,6 +190,7 @@ void TFrmGui::AdjustLayoutOnIdle()
         if (!edit->ParentFont())
             edit->Font()->SetHeight(height);
     FPageViews->FitButtons();
+    FitSettingsGrids();
     RealignGridPanels(pnlGlowny);
 }
 

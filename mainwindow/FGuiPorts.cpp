@@ -62,7 +62,7 @@ void TFrmGui::BuildConnectionParts()
     MorvLANPort1->SetName(QStringLiteral("MorvLANPort1"));
     MorvLANPort1->OnModemListUpdate = TNotifyEvent(this, &TFrmGui::MorvLANPort1ModemListUpdate);
 
-    ScanPorts1 = MenuItem(this, "ScanPorts1", QStringLiteral("Scan Ports"), PackTag(10, 114, 3));
+    ScanPorts1 = MenuItem(this, "ScanPorts1", QStringLiteral("Поиск портов"), PackTag(10, 114, 3));
     ScanPorts1->OnClick = TNotifyEvent(this, &TFrmGui::ScanPorts1Click);
     N4 = MenuItem(this, "N4", QStringLiteral("-"), 0);
     N4->SetVisible(false);
@@ -74,7 +74,7 @@ void TFrmGui::BuildConnectionParts()
     menuPolaczenie->Insert(3, menuAutowyszukiwanie);
     // The port items follow the Bluetooth item: nothing else may.
     menuPolaczenie->Insert(4, menuMasterSlave);
-    BTDevWizard = MenuItem(this, "BTDevWizard", QStringLiteral("Device Wizard"), PackTag(10, 115, 3));
+    BTDevWizard = MenuItem(this, "BTDevWizard", QStringLiteral("Мастер устройств"), PackTag(10, 115, 3));
     BTDevWizard->OnClick = TNotifyEvent(this, &TFrmGui::BTDevWizardClick);
     BlueTooth1->Add(BTDevWizard);
     menuMaster = MenuItem(this, "menuMaster", QStringLiteral("Master"), 60);

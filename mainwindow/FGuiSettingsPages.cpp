@@ -4,6 +4,7 @@
 #include "controls/EditorGrid.h"
 #include "controls/TMyGridPanel.h"
 #include "mainwindow/FGui.h"
+#include "mainwindow/TSettingsGridFit.h"
 #include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TPageControl.h"
 #include "platform/vcl/TTabSheet.h"
@@ -115,4 +116,19 @@ void TFrmGui::BuildSettingsPages()
     Title(this, calibration, QStringLiteral("Калибровка"));
     GridPanel2 = Grid(this, calibration, "GridPanel2", 2);
     grdpnlTemCisKalib = Grid(this, calibration, "grdpnlTemCisKalib", 2);
+
+    FSettingsGridFit = std::make_unique<TSettingsGridFit>([this] { FitSettingsGrids(); });
+    for (TMyGridPanel* grid :
+        { grdpnlUstawieniaAuta, pnlEmulatorStacyjka, grdpnlKonfiguracjaInstalacji, grdpnlPrzelaczenieGaz,
+            grdpnlPrzelaczenieBenzyna, grdpnlUstawieniaOBD, grdpnlUstawieniaOBDR, GridPanel2, grdpnlTemCisKalib })
+        FSettingsGridFit->Watch(grid);
+}
+
+void TFrmGui::FitSettingsGrids()
+{
+    FSettingsGridFit->FitAll(*pnlGlowny->Font());
+    // The calibration's column holds its title and both grids.
+    TWinControl* column = GridPanel2->Parent();
+    column->SetBounds(column->x(), column->y(), column->width(),
+        TitleHeight + GridPanel2->height() + grdpnlTemCisKalib->height() + 8);
 }

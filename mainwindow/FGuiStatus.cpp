@@ -25,15 +25,7 @@ using LanguageKeys::PackTag;
 
 namespace {
 
-constexpr TColor Red = 0x0000FF;
-constexpr TColor Green = 0x00FF00;
-constexpr TColor Silver = 0xC0C0C0;
-constexpr TColor Fuchsia = 0xFF00FF;
-constexpr TColor White = 0xFFFFFF;
-constexpr TColor Black = 0x000000;
-constexpr TColor Purple = 0x800080;
 constexpr TColor Amber = 0x79F2;
-constexpr TColor Aqua = 0xFFFF00;
 constexpr TColor Peach = 0x83D1FC;
 
 // Petrol and gas time of an information block's counter.
@@ -76,7 +68,7 @@ void TFrmGui::ShowConnectionState()
         text += QString::asprintf(" (%u\\%u)", static_cast<unsigned>(stage), 10u);
     }
     pnlStanPolaczenia->SetCaption(text);
-    static constexpr TColor colours[] = { Red, Silver, 0xAAEEAA, Fuchsia, 0xFDDCBD, 0xF3D8D9 };
+    static constexpr TColor colours[] = { clRed, clSilver, 0xAAEEAA, clFuchsia, 0xFDDCBD, 0xF3D8D9 };
     if (state >= 1 && state <= 6)
         pnlStanPolaczenia->SetColor(colours[state - 1]);
 }
@@ -212,8 +204,8 @@ void TFrmGui::ShowIgnitionState(bool On, bool)
         return;
     pnlStanStacyjki->SetTag(On ? 2 : 1);
     pnlStanStacyjki->SetCaption(FLanguageModule->GetIgnitionStateText(On ? 2 : 1));
-    SetFontColour(pnlStanStacyjki, Black);
-    pnlStanStacyjki->SetColor(On ? Green : Silver);
+    SetFontColour(pnlStanStacyjki, clBlack);
+    pnlStanStacyjki->SetColor(On ? clLime : clSilver);
 }
 
 int TFrmGui::WorkStateTextId(int State, bool SecondaryInjection)
@@ -234,18 +226,18 @@ void TFrmGui::ShowWorkState(int State, bool SecondaryInjection)
         return;
     pnlTrybPracy->SetTag(key);
     pnlTrybPracy->SetCaption(FLanguageModule->GetWorkStateText(key));
-    SetFontColour(pnlTrybPracy, Black);
+    SetFontColour(pnlTrybPracy, clBlack);
     switch (State) {
     case 1:
         if (!SecondaryInjection)
-            SetFontColour(pnlTrybPracy, White);
-        pnlTrybPracy->SetColor(SecondaryInjection ? Amber : Purple);
+            SetFontColour(pnlTrybPracy, clWhite);
+        pnlTrybPracy->SetColor(SecondaryInjection ? Amber : clPurple);
         break;
     case 2:
-        pnlTrybPracy->SetColor(SecondaryInjection ? Amber : Fuchsia);
+        pnlTrybPracy->SetColor(SecondaryInjection ? Amber : clFuchsia);
         break;
     case 3:
-        pnlTrybPracy->SetColor(SecondaryInjection ? Peach : Aqua);
+        pnlTrybPracy->SetColor(SecondaryInjection ? Peach : clAqua);
         break;
     default:
         pnlTrybPracy->SetColor(Amber);
@@ -257,11 +249,11 @@ void TFrmGui::ShowProgramState()
 {
     const int state = FController->BootLoaderOptionByte();
     if (state == 0)
-        SetPanel(pnlStanProgramu, Green, Text(10, 39));
+        SetPanel(pnlStanProgramu, clLime, Text(10, 39));
     else if (state == 255)
-        SetPanel(pnlStanProgramu, White, QString());
+        SetPanel(pnlStanProgramu, clWhite, QString());
     else
-        SetPanel(pnlStanProgramu, Red, Text(10, state & 2 ? 41 : state & 1 ? 40 : 86));
+        SetPanel(pnlStanProgramu, clRed, Text(10, state & 2 ? 41 : state & 1 ? 40 : 86));
 }
 
 void TFrmGui::ShowObdModuleProgramState()
@@ -269,19 +261,19 @@ void TFrmGui::ShowObdModuleProgramState()
     const int state = FController->ObdModuleBootByte() == 255 ? -1 : FController->ObdModuleBootByte();
     switch (state) {
     case -1:
-        SetPanel(pnlModulObdStanProgramu, White, QString());
+        SetPanel(pnlModulObdStanProgramu, clWhite, QString());
         break;
     case 0:
-        SetPanel(pnlModulObdStanProgramu, Green, Text(10, 39));
+        SetPanel(pnlModulObdStanProgramu, clLime, Text(10, 39));
         break;
     case 1:
-        SetPanel(pnlModulObdStanProgramu, Red, Text(10, 41));
+        SetPanel(pnlModulObdStanProgramu, clRed, Text(10, 41));
         break;
     case 2:
-        SetPanel(pnlModulObdStanProgramu, Red, Text(10, 105));
+        SetPanel(pnlModulObdStanProgramu, clRed, Text(10, 105));
         break;
     case 3:
-        SetPanel(pnlModulObdStanProgramu, Red, Text(10, 40));
+        SetPanel(pnlModulObdStanProgramu, clRed, Text(10, 40));
         break;
     default:
         pnlModulObdStanProgramu->SetCaption(QString::number(state));

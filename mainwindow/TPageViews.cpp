@@ -8,15 +8,35 @@
 #include "platform/vcl/TCustomImageList.h"
 #include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TImage.h"
+#include "platform/vcl/TFont.h"
 #include "platform/vcl/TPageControl.h"
 #include "platform/vcl/TTabSheet.h"
 #include "platform/vcl/TWindowUpdateLock.h"
+
+#include <QFontMetrics>
 
 using Vcl::Morvctrls::TMyButton;
 
 namespace {
 
 constexpr int TitleBarHeight = 48;
+// A caption keeps this much of the button's width clear, and its font shrinks
+// no further than this height to fit.
+constexpr int CaptionPadding = 8;
+constexpr int SmallestCaptionHeight = 10;
+
+// The fitted font height, less while the caption is wider than the button.
+int CaptionFontHeight(const TMyButton& Button, int Height)
+{
+    TFont font;
+    font.Assign(*Button.Font());
+    for (; Height > SmallestCaptionHeight; --Height) {
+        font.SetHeight(Height);
+        if (QFontMetrics(font.ToQFont()).horizontalAdvance(Button.Caption()) <= Button.Width() - CaptionPadding)
+            break;
+    }
+    return Height;
+}
 
 TMyButton* TitleButton(TComponent* Owner, TCustomGridPanel* Grid, const char* Name, const QString& Caption, int Column)
 {
@@ -107,9 +127,19 @@ void TPageViews::SetTileView(bool On)
 
 bool TPageViews::ActivatePage(TTabSheet* Page)
 {
-    if (!Page || !Page->TabVisible())
-        return false;
     if (ChangesLocked && ChangesLocked())
+        return false;
+    return ShowPage(Page);
+}
+
+bool TPageViews::ActivatePageDespiteLock(TTabSheet* Page)
+{
+    return ShowPage(Page);
+}
+
+bool TPageViews::ShowPage(TTabSheet* Page)
+{
+    if (!Page || !Page->TabVisible())
         return false;
     const bool wasActive = IsPageActive(Page);
     RestorePagesToTabs();
@@ -267,7 +297,7 @@ void TPageViews::FitButton(TMyButton* Button, bool OnTileGrid)
         Button->SetImageSize(chosen->Width(), chosen->Height());
     if (OnTileGrid)
         Button->ImageMargins()->SetTop(fit.TopMargin);
-    Button->Font()->SetHeight(fit.FontHeight);
+    Button->Font()->SetHeight(CaptionFontHeight(*Button, fit.FontHeight));
 }
 
 void TPageViews::FitButtons()

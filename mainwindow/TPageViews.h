@@ -46,6 +46,9 @@ public:
     void SetTileView(bool On);
 
     bool ActivatePage(TTabSheet* Page);
+    // Shows the page even while changes are locked: the way to the page of
+    // the calibration that locks them.
+    bool ActivatePageDespiteLock(TTabSheet* Page);
     bool IsPageActive(const TTabSheet* Page) const;
     // The page a click on a tile or on "<<"/">>" names by its Tag.
     TTabSheet* PageByTag(long long Tag) const;
@@ -68,6 +71,7 @@ public:
 
 private:
     void BuildTitleBar(TComponent* Owner);
+    bool ShowPage(TTabSheet* Page);
     void TileClick(TObject* Sender);
     void BackClick(TObject* Sender);
     // The neighbour of Page among the pages with a visible tab.

@@ -5,6 +5,24 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+namespace {
+
+TShiftState KeysToShiftState(uintptr_t Keys)
+{
+    TShiftState shift;
+    if (Keys & MK_SHIFT)
+        shift << ssShift;
+    if (Keys & MK_CONTROL)
+        shift << ssCtrl;
+    if (Keys & MK_LBUTTON)
+        shift << ssLeft;
+    if (Keys & MK_RBUTTON)
+        shift << ssRight;
+    return shift;
+}
+
+} // namespace
+
 TCustomControl::TCustomControl(TComponent* AOwner)
     : TWinControl(AOwner)
     , FCanvas(std::make_unique<TControlCanvas>(this))
@@ -41,4 +59,41 @@ void TCustomControl::PaintWindow(QPainter* DC)
 {
     TCanvasPaintScope scope(*FCanvas, DC);
     Paint();
+}
+
+void TCustomControl::MouseMove(TShiftState, int, int)
+{
+}
+
+bool TCustomControl::DispatchMouse(const TMessage& Message)
+{
+    const int x = LParamX(Message.LParam), y = LParamY(Message.LParam);
+    TShiftState shift = KeysToShiftState(Message.WParam);
+    switch (Message.Msg) {
+    case WM_LBUTTONDOWN:
+        MouseDown(mbLeft, shift << ssLeft, x, y);
+        return true;
+    case WM_LBUTTONDBLCLK:
+        MouseDown(mbLeft, shift << ssLeft << ssDouble, x, y);
+        return true;
+    case WM_RBUTTONDOWN:
+        MouseDown(mbRight, shift << ssRight, x, y);
+        return true;
+    case WM_RBUTTONDBLCLK:
+        MouseDown(mbRight, shift << ssRight << ssDouble, x, y);
+        return true;
+    case WM_LBUTTONUP:
+        MouseUp(mbLeft, shift, x, y);
+        if (ControlStyle().Contains(csClickEvents) && rect().contains(x, y))
+            Click();
+        return true;
+    case WM_RBUTTONUP:
+        MouseUp(mbRight, shift, x, y);
+        return true;
+    case WM_MOUSEMOVE:
+        MouseMove(shift, x, y);
+        return true;
+    default:
+        return false;
+    }
 }

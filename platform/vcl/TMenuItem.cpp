@@ -32,8 +32,11 @@ QAction* TMenuItem::Action() const
 void TMenuItem::SetCaption(const QString& Value)
 {
     FCaption = Value;
-    QString text = Value;
-    FAction->setSeparator(Value == QStringLiteral("-"));
+    // A "-" caption makes a separator line; a style draws a separator's text
+    // as a section title, so it keeps none.
+    const bool separator = Value == QStringLiteral("-");
+    QString text = separator ? QString() : Value;
+    FAction->setSeparator(separator);
     FAction->setText(text.replace(QStringLiteral("&&"), QStringLiteral("&")));
 }
 

@@ -11,12 +11,14 @@
 #include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TEdit.h"
 #include "platform/vcl/TListBox.h"
+#include "platform/vcl/TFont.h"
 #include "platform/vcl/TMenuItem.h"
 #include "platform/vcl/TPageControl.h"
 #include "platform/vcl/TTabSheet.h"
 #include "tests/mainwindow/GuiFixture.h"
 
 #include <QDir>
+#include <QFontMetrics>
 #include <QImage>
 #include <QTabBar>
 #include <QTest>
@@ -69,6 +71,11 @@ TEST_F(PageScreens, EveryPageInBothViews)
     EXPECT_EQ(Within(*menu.Button(0)).left(), Within(*menu.Button(9)).left());
     EXPECT_LT(Within(*menu.Button(0)).bottom(), Within(*menu.Button(3)).top());
     EXPECT_GT(Within(*menu.Button(0)).height(), 40);
+    // Every tile's caption fits its tile in the font it is drawn in.
+    for (int index = 0; index < TTileMenu::ButtonCount; ++index)
+        if (Vcl::Morvctrls::TMyButton* tile = menu.Button(index); tile->isVisible())
+            EXPECT_LE(QFontMetrics(tile->Font()->ToQFont()).horizontalAdvance(tile->Caption()), tile->width())
+                << tile->Caption().toStdString();
     for (TTabSheet* page : pages) {
         ASSERT_TRUE(Gui->ActivatePage(page));
         const QImage image = Shot(*Gui, QStringLiteral("full-") + PageName(page));

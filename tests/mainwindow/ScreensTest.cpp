@@ -1,5 +1,7 @@
 // Renders the main window for people to look at: build/screens/main-*.png;
 // the connected window talks to the simulated controller's own process.
+#include "foundation/LanguageKeys.h"
+#include "foundation/TModulJezyka.h"
 #include "link/TMorvConnection.h"
 #include "link/TSerialPort.h"
 #include "mainwindow/TArchiveDialogs.h"
@@ -22,6 +24,7 @@
 #include "tests/mainwindow/GuiFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -174,6 +177,16 @@ TEST_F(Screens, TheConnectionMenuOpen)
     EXPECT_GT(ringPixels(chosen), ringPixels(other) + 3);
     EXPECT_GE(menu.width(),
         menu.fontMetrics().horizontalAdvance(QStringLiteral("FTDI: FT5XK2 - PELM interface cable")));
+    // The texts are the default language's; a "-" item is a bare separator line.
+    EXPECT_EQ(Gui->ScanPorts1->Action()->text(), Gui->LanguageModule()->GetTagText(LanguageKeys::PackTag(10, 114, 3)));
+    EXPECT_EQ(Gui->BTDevWizard->Action()->text(), Gui->LanguageModule()->GetTagText(LanguageKeys::PackTag(10, 115, 3)));
+    int separators = 0;
+    for (QAction* action : menu.actions())
+        if (action->isSeparator() && action->isVisible()) {
+            ++separators;
+            EXPECT_TRUE(action->text().isEmpty());
+        }
+    EXPECT_GE(separators, 2);
     menu.close();
 }
 

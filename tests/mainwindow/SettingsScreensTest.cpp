@@ -1,7 +1,10 @@
 // Renders the settings pages and the settings-group windows for people to
 // look at: build/screens/settings-*.png.
 #include "controls/TKontrolkaNastaw.h"
+#include "controls/TMyComboBox.h"
 #include "controls/TMyGridPanel.h"
+#include "controls/TMyPanel.h"
+#include "foundation/TModulJezyka.h"
 #include "mainwindow/TSettingEditors.h"
 #include "pages/TFrmAdaptacja.h"
 #include "pages/TFrmDotryskiBenzynowe.h"
@@ -13,13 +16,19 @@
 #include "pages/TFrmSzybkiStart.h"
 #include "pages/TFrmTypSilnika.h"
 #include "pages/TFrmTypWtrysku.h"
+#include "platform/vcl/DrawTextFlags.h"
 #include "platform/vcl/GraphicsColor.h"
+#include "platform/vcl/TDrawTextLayout.h"
 #include "platform/vcl/TPageControl.h"
 #include "platform/vcl/TTabSheet.h"
 #include "tests/mainwindow/GuiFixture.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QImage>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 
 using Vcl::Morvctrls::TKontrolkaNastaw;
@@ -52,27 +61,71 @@ protected:
             placed.push_back(r);
         }
     }
+    // On the main window's settings pages every caption wraps within its
+    // panel and every list shows its whole text, as the font measures them.
+    void ExpectTextsFit()
+    {
+        for (TKontrolkaNastaw* editor : Gui->SettingEditors().Editors()) {
+            if (editor->window() != Gui.get() || !editor->isVisible())
+                continue;
+            const std::string name = editor->Caption().toStdString();
+            const QWidget& caption = *editor->CaptionPanel();
+            const TDrawTextLayout lines(QFontMetrics(caption.font()), editor->Caption(), DT_WORDBREAK | DT_EDITCONTROL,
+                caption.width());
+            EXPECT_LE(lines.Width(), caption.width()) << name;
+            EXPECT_LE(static_cast<int>(lines.Lines().size()) * lines.LineHeight(), caption.height()) << name;
+            QComboBox& list = *editor->List()->ComboBox();
+            if (!list.isVisible())
+                continue;
+            QStyleOptionComboBox option;
+            option.initFrom(&list);
+            option.frame = true;
+            const QRect field
+                = list.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &list);
+            EXPECT_LE(list.fontMetrics().horizontalAdvance(list.currentText()), field.width()) << name;
+        }
+    }
+    // Each tab of the settings page, its editors apart and their texts fitting.
+    std::vector<QImage> ShootSettingsPages(const QString& Suffix)
+    {
+        std::vector<QImage> pages;
+        Gui->resize(1024, 700);
+        Gui->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
+        Gui->PageControlMain->SetActivePage(Gui->tbsTrybZaawansowany);
+        for (int tab = 0; tab < Gui->pgctrlUstawienia->PageCount(); ++tab) {
+            Gui->pgctrlUstawienia->SetActivePage(Gui->pgctrlUstawienia->Pages(tab));
+            QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 10000);
+            pages.push_back(Shot(*Gui, QStringLiteral("page-%1%2").arg(tab + 1).arg(Suffix)));
+            ExpectNoOverlap(*Gui);
+            ExpectTextsFit();
+        }
+        return pages;
+    }
 };
+
+TEST_F(SettingsScreens, TheSettingsPagesFitTheUkrainianTexts)
+{
+    Gui.reset();
+    OpenKey()->WriteInteger("0", 17);
+    Gui = std::make_unique<TFrmGui>(nullptr);
+    Gui->Options().SetRootKey(Root());
+    Gui->Clock = [this] { return Now; };
+    static_cast<TForm*>(Gui.get())->DoCreate();
+    ASSERT_EQ(Gui->LanguageModule()->CurrentLanguage(), 17);
+    ShootSettingsPages(QStringLiteral("-uk"));
+}
 
 TEST_F(SettingsScreens, TheSettingsPagesAndEachGroupWindow)
 {
     Model().Settings[177] = 1; // quick start on with a cold threshold: the tint shows
     Model().Settings[178] = 150;
     Model().UpdateSettingsAvailability();
-    Gui->resize(1024, 700);
-    Gui->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
-    Gui->PageControlMain->SetActivePage(Gui->tbsTrybZaawansowany);
-    for (int tab = 0; tab < Gui->pgctrlUstawienia->PageCount(); ++tab) {
-        Gui->pgctrlUstawienia->SetActivePage(Gui->pgctrlUstawienia->Pages(tab));
-        const QImage page = Shot(*Gui, QStringLiteral("page-%1").arg(tab + 1));
-        ExpectNoOverlap(*Gui);
-        if (tab == 1) {
-            TKontrolkaNastaw* quick = Gui->SettingEditors().Find(177, Gui->grdpnlPrzelaczenieGaz);
-            const QPoint inside = quick->mapTo(Gui.get(), QPoint(2, quick->height() / 2));
-            EXPECT_EQ(QColor(page.pixel(inside)), GraphicsColor::ToQColor(TKontrolkaNastaw::WarningColor));
-        }
-    }
+    const std::vector<QImage> pages = ShootSettingsPages(QString());
+    ASSERT_EQ(pages.size(), 3u);
+    TKontrolkaNastaw* quick = Gui->SettingEditors().Find(177, Gui->grdpnlPrzelaczenieGaz);
+    const QPoint inside = quick->mapTo(Gui.get(), QPoint(2, quick->height() / 2));
+    EXPECT_EQ(QColor(pages[1].pixel(inside)), GraphicsColor::ToQColor(TKontrolkaNastaw::WarningColor));
     const std::pair<TForm*, const char*> windows[] = {
         { Gui->FrmTypSilnika, "engine-type" },
         { Gui->FrmTypWtrysku, "injection-type" },

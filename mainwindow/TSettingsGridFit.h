@@ -1,0 +1,48 @@
+#pragma once
+#include <QObject>
+
+#include <functional>
+#include <vector>
+
+class QFont;
+class TCustomGridPanel;
+class TFont;
+
+namespace Vcl::Morvctrls {
+class TKontrolkaNastaw;
+}
+
+// Fits the settings grids of the main window to their width: the largest
+// font, up to the page's base height, at which every editor's caption wraps
+// into two lines and every list text fits its list; the rows (all but the
+// zero-size ones) then take the height two caption lines need. A grid that
+// is watched asks for a new fit whenever its width changes, as when its page
+// is first shown.
+class TSettingsGridFit : public QObject {
+public:
+    explicit TSettingsGridFit(std::function<void()> Refit);
+    void Watch(TCustomGridPanel* Grid);
+    // Every watched grid takes Base at the height all of them fit.
+    void FitAll(const TFont& Base) const;
+
+    // The largest height of Base, at most its own, at which the grid's editors fit.
+    static int FittedHeight(TCustomGridPanel* Grid, const TFont& Base);
+    // The grid takes Font and the rows that suit it.
+    static void Apply(TCustomGridPanel* Grid, const TFont& Font);
+    // The row height of an editor grid with captions in Font.
+    static int RowHeight(const QFont& Font);
+    // True when the caption and list texts of an editor Width pixels wide
+    // fit it in Font.
+    static bool Fits(const Vcl::Morvctrls::TKontrolkaNastaw& Editor, const QFont& Font, int Width);
+
+    // Below the form's own font height nothing is gained by shrinking.
+    static constexpr int SmallestFontHeight = 11;
+    static constexpr int SmallestRowHeight = 28;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    std::function<void()> FRefit;
+    std::vector<TCustomGridPanel*> FGrids;
+};
