@@ -362,10 +362,13 @@ TEST_F(WlanService, VanishedModuleEndsTheConnection)
 
 TEST_F(WlanService, SilentListedModuleIsDropped)
 {
-    service.SetModemTimeout(100);
+    // Listed first: a short silence limit from the start would drop a module
+    // whose configuration reply is late on a busy machine, before it is listed.
+    service.SetModemTimeout(60000);
     module.Announce();
-    // Listed, then dropped once silent: seen by its events, as on a busy
-    // machine the drop may come before anyone looks at the list.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !service.DeviceList().empty(); }, Wait));
+    // Then dropped once silent, seen by its events.
+    service.SetModemTimeout(100);
     ASSERT_TRUE(QTest::qWaitFor([&] { return log.Has("modem disconnected"); }, Wait));
     const QStringList lines = log.Take();
     EXPECT_EQ(lines.count("list"), 2) << Joined(lines);
