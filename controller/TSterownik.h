@@ -33,6 +33,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -645,6 +646,9 @@ public:
     TFileDialogHook OnSaveArchiveDialog;
     TFileDialogHook OnOpenArchiveDialog;
     std::function<bool(bool, int&, std::array<bool, apCount>&)> OnArchivePartsDialog;
+    // Gives the read/write option window its mode texts (item 0 reads into
+    // the program, item 1 uploads) and selects item 0.
+    std::function<void(const QStringList&)> OnLoadModeList;
     // Local time of a save; tests replace it.
     std::function<QDateTime()> ArchiveClock;
     static QByteArray DecodeStoredString(std::uint8_t Key, const std::uint8_t* Stored, std::uint32_t Count);
@@ -658,6 +662,7 @@ public:
     QString& ArchiveFolder(std::int32_t Kind);
     QString ArchiveFilter(std::int32_t Kind) const;
     void SetFileDialogFilters(const TUstawienieDialogow& Texts);
+    void SetLoadModeList(const QStringList& Modes);
     std::array<std::uint8_t, apCount> ArchiveParts{};
     std::array<std::int32_t, 256> PressureTableA{};
     std::array<std::int32_t, 256> PressureTableB{};

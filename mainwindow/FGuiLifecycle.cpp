@@ -49,6 +49,7 @@ void TFrmGui::DoCreate()
             TInstanceLock::Hold();
             ReadLanguageOption();
             FLanguageModule->LoadLanguage(FSystemSettings.Language);
+            FArchiveDialogs->TranslateModes();
             if (!warning.isEmpty())
                 Dialogs().MessageBox(this, warning, QStringLiteral("PELM VUSK"), MB_OK | MB_ICONWARNING);
             RestoreBounds();

@@ -150,6 +150,7 @@ void TFrmGui::UpdateSettingWarnings()
 
 void TFrmGui::ApplyControlModeLimits(int Mode)
 {
+    ApplyPressureControlMode(Mode);
     FSettingEditors->ApplyControlModeLimits(Mode);
 }
 

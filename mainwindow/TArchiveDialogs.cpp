@@ -15,6 +15,8 @@ namespace {
 
 constexpr int OverwriteQuestion = 108;
 constexpr int UploadOnlyOnPetrol = 26;
+constexpr int ReadModeText = 63;
+constexpr int UploadModeText = 64;
 const QString Caption = QStringLiteral("PELM VUSK");
 
 } // namespace
@@ -35,6 +37,7 @@ TArchiveDialogs::TArchiveDialogs(TSterownik& Model, TWinControl* Owner, TText Te
     FModel.OnArchivePartsDialog = [this](bool ModeEnabled, int& Mode, std::array<bool, TSterownik::apCount>& Parts) {
         return ChooseParts(ModeEnabled, Mode, Parts);
     };
+    FModel.OnLoadModeList = [this](const QStringList& Modes) { FillModes(Modes); };
 }
 
 TArchiveDialogs::~TArchiveDialogs()
@@ -42,6 +45,7 @@ TArchiveDialogs::~TArchiveDialogs()
     FModel.OnOpenArchiveDialog = nullptr;
     FModel.OnSaveArchiveDialog = nullptr;
     FModel.OnArchivePartsDialog = nullptr;
+    FModel.OnLoadModeList = nullptr;
 }
 
 QString TArchiveDialogs::DefaultExtension(const QString& Filter)
@@ -93,6 +97,20 @@ bool TArchiveDialogs::ChooseParts(bool ModeEnabled, int& Mode, std::array<bool, 
     for (int i = 0; i < TFrmOdczytWgrywanieUstawien::PartCount; ++i)
         Parts[static_cast<std::size_t>(i)] = FWindow->Parts()[static_cast<std::size_t>(i)]->Checked();
     return true;
+}
+
+void TArchiveDialogs::TranslateModes()
+{
+    FModel.SetLoadModeList({ FText(10, ReadModeText), FText(10, UploadModeText) });
+}
+
+void TArchiveDialogs::FillModes(const QStringList& Modes)
+{
+    TComboBox& modes = *FWindow->cbxTrybPracy;
+    modes.ClearItems();
+    for (int i = 0; i < Modes.size(); ++i)
+        modes.AddItem(Modes[i], i);
+    modes.SetItemIndex(0);
 }
 
 void TArchiveDialogs::cbxTrybPracyChange(TObject*)

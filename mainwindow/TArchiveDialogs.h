@@ -2,6 +2,7 @@
 #include "platform/vcl/TShiftState.h"
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -32,12 +33,15 @@ public:
     // The settings-file window, run modally: true on Next, with the mode
     // chosen and the parts to write.
     bool ChooseParts(bool ModeEnabled, int& Mode, std::array<bool, 8>& Parts);
+    // The mode texts in the current language, through the model.
+    void TranslateModes();
     // The model refused to write settings while the engine runs on gas.
     void RefusedOnGas();
     // The extension a filter's first pattern asks for ("Set" for "*.Set").
     static QString DefaultExtension(const QString& Filter);
 
 private:
+    void FillModes(const QStringList& Modes);
     void cbxTrybPracyChange(TObject* Sender);
     void WindowKeyUp(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
     void WarnOnGas();

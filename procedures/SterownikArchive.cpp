@@ -86,6 +86,12 @@ void TSterownik::SetFileDialogFilters(const TUstawienieDialogow& Texts)
     SaveDialogTitle = Texts.SaveTitle;
 }
 
+void TSterownik::SetLoadModeList(const QStringList& Modes)
+{
+    if (OnLoadModeList)
+        OnLoadModeList(Modes);
+}
+
 bool TSterownik::WriteArchive(std::int32_t Kind, const QString& FileName)
 {
     const QDateTime stamp = ArchiveTime(*this);

@@ -223,8 +223,6 @@ TEST_F(Screens, TheCalibrationAndTransferWindows)
     }
 
     TFrmOdczytWgrywanieUstawien& file = *Gui->ArchiveDialogs().Window();
-    file.cbxTrybPracy->AddItem(QStringLiteral("Чтение настроек"), 0);
-    file.cbxTrybPracy->AddItem(QStringLiteral("Загрузка настроек"), 0);
     file.cbxTrybPracy->SetItemIndex(1);
     file.Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&file));

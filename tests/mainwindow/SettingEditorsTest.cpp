@@ -11,8 +11,10 @@
 #include "mainwindow/TSettingEditorPlacements.h"
 #include "mainwindow/TSettingEditors.h"
 #include "mainwindow/TSettingListFill.h"
+#include "pages/TFrmKalibracjaStart.h"
 #include "pages/TFrmOpoznieniePrzelaczenia.h"
 #include "platform/vcl/MessageBoxFlags.h"
+#include "platform/vcl/TCheckBox.h"
 #include "platform/vcl/TEdit.h"
 #include "platform/vcl/TTabSheet.h"
 #include "tests/mainwindow/GuiFixture.h"
@@ -301,6 +303,32 @@ TEST_F(SettingEditors, InjectorCorrectionsWidenAroundTheMiddleByTheEngineType)
         EXPECT_EQ(editor->Spinner()->Min(), c.minimum) << c.mode;
         EXPECT_EQ(editor->Spinner()->Max(), c.maximum) << c.mode;
         EXPECT_EQ(editor->Caption(), QStringLiteral("     2"));
+    }
+}
+
+TEST_F(SettingEditors, TheEngineTypeLocksCalibrationWithoutPressureControlAndARefreshKeepsTheUsersChoice)
+{
+    ScriptedDialogs dialogs;
+    TCheckBox& box = *Gui->FrmKalibracjaStart->chbxBezKontroliCisnienia;
+    Set(0, 0);
+    Read();
+    box.SetChecked(true);
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        bool checked, enabled;
+    };
+    const std::vector<Step> steps{
+        { "refresh keeps the tick", [&] { Read(); }, true, true },
+        { "type 2 chosen", [&] { Take(Editor(0), 2); }, true, false },
+        { "refresh in type 2", [&] { Read(); }, true, false },
+        { "type 1 chosen", [&] { Take(Editor(0), 1); }, false, true },
+        { "type 2 read", [&] { Set(0, 2), Read(); }, true, false },
+    };
+    for (const Step& s : steps) {
+        s.act();
+        EXPECT_EQ(box.Checked(), s.checked) << s.name;
+        EXPECT_EQ(box.Enabled(), s.enabled) << s.name;
     }
 }
 

@@ -1,5 +1,6 @@
 // The settings-file window and the settings write progress.
 #include "controller/TSterownik.h"
+#include "foundation/TModulJezyka.h"
 #include "mainwindow/TArchiveDialogs.h"
 #include "pages/TFrmOdczytWgrywanieUstawien.h"
 #include "pages/TFrmWgrywanieUstawienPostep.h"
@@ -20,13 +21,6 @@ namespace {
 
 class TransferWindows : public GuiFixture {
 protected:
-    void SetUp() override
-    {
-        GuiFixture::SetUp();
-        // The mode texts are the model's to set; the two modes stand here.
-        Window().cbxTrybPracy->AddItem(QStringLiteral("Чтение настроек"), 0);
-        Window().cbxTrybPracy->AddItem(QStringLiteral("Загрузка настроек"), 0);
-    }
     TFrmOdczytWgrywanieUstawien& Window() { return *Gui->ArchiveDialogs().Window(); }
     std::vector<bool> Checked()
     {
@@ -44,6 +38,26 @@ protected:
     // Answers what a test does not script itself.
     ScriptedDialogs Unscripted;
 };
+
+TEST_F(TransferWindows, ModeTextsComeFromTheLanguageAndAChangeSelectsReadingAgain)
+{
+    TComboBox& modes = *Window().cbxTrybPracy;
+    const auto texts = [&] {
+        QStringList list;
+        for (int i = 0; i < modes.ComboBox()->count(); ++i)
+            list << modes.ComboBox()->itemText(i);
+        return list;
+    };
+    EXPECT_EQ(texts(), (QStringList{ QStringLiteral("Чтение настроек"), QStringLiteral("Загрузка настроек") }));
+    EXPECT_EQ(modes.ItemIndex(), 0);
+    modes.SetItemIndex(1);
+    Gui->LanguageModule()->LoadLanguage(17);
+    Gui->ArchiveDialogs().TranslateModes();
+    EXPECT_EQ(texts(),
+        (QStringList{ QStringLiteral("Читання налаштувань"), QStringLiteral("Завантаження налаштувань") }))
+        << "the list is replaced, not added to";
+    EXPECT_EQ(modes.ItemIndex(), 0);
+}
 
 TEST_F(TransferWindows, ModesDecideWhichPartsCanBeChosenAndWhenNextIsOpen)
 {

@@ -77,6 +77,7 @@ QByteArray SimMemory::Answer(const QByteArray& request)
         return TestPackets::Make1(1, 0, 3, message, live);
     }
     case 4: {
+        Commands.emplace_back(message, TestPackets::Data1(request));
         const QByteArray argument = TestPackets::Data1(request).left(1);
         if (message == FlatMultiplierCommand && argument.size() == 1)
             SetFlatMultiplier(static_cast<uint8_t>(argument[0]));

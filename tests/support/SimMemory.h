@@ -5,6 +5,8 @@
 #include <QByteArray>
 
 #include <array>
+#include <utility>
+#include <vector>
 
 class SimMemory {
 public:
@@ -27,6 +29,8 @@ public:
     // ... and the status item's bytes after its length byte (status word
     // first; bytes 7 and 8 name the map cell an OBD module is learning).
     QByteArray LiveStatus = QByteArray(2, '\0');
+    // The commands it answered, in order: message and data.
+    std::vector<std::pair<uint8_t, QByteArray>> Commands;
 
 private:
     // Command 13 of the command context: the whole multiplier set to one value.

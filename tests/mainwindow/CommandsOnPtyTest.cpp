@@ -1,0 +1,99 @@
+// The controller commands of the menus against the simulated controller over
+// the paced pseudo-terminal, connected from the connection menu: what the
+// controller receives after each answer to the confirmation.
+#include "link/TMorvConnection.h"
+#include "link/TSerialPort.h"
+#include "mainwindow/TPortMenu.h"
+#include "platform/vcl/MessageBoxFlags.h"
+#include "platform/vcl/TMenuItem.h"
+#include "tests/mainwindow/GuiFixture.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/SimController.h"
+#include "tests/support/SimPtyLine.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+using TCommand = std::pair<uint8_t, QByteArray>;
+
+class CommandsOnPty : public GuiFixture {
+protected:
+    void SetUp() override
+    {
+        GuiFixture::SetUp();
+        ASSERT_TRUE(Line.Valid());
+        const QString path = Folder.filePath(QStringLiteral("ttySIM"));
+        ASSERT_TRUE(QFile::link(Line.SlavePath(), path));
+        Gui->PortMenu().Sources.SerialPorts = [path](TPortMenu::TPortList& List) { List.emplace_back(path); };
+        Gui->PortMenu().Sources.FtdiCables = nullptr;
+        Gui->PortMenu().Sources.WlanModules = nullptr;
+        Gui->RescanPorts();
+        Gui->SerialPort1->SetSynchronousOpen(false);
+        TMenuItem* item = nullptr;
+        for (int i = 0; i < Gui->menuPolaczenie->Count(); ++i)
+            if (Gui->menuPolaczenie->Items(i)->Hint() == path)
+                item = Gui->menuPolaczenie->Items(i);
+        ASSERT_NE(item, nullptr);
+        item->Click();
+        ASSERT_TRUE(WaitFor([&] { return Model().LinkResult() == 3 && Model().ConnectStage() >= 10; }));
+    }
+    void TearDown() override
+    {
+        Gui->MorvConnection1->Close();
+        GuiFixture::TearDown();
+    }
+    static bool WaitFor(const std::function<bool()>& Done) { return QTest::qWaitFor(Done, 30000); }
+    std::vector<TCommand> Received()
+    {
+        std::vector<TCommand> commands;
+        Line.WithController([&](SimController& Sim) { commands = Sim.Memory().Commands; });
+        return commands;
+    }
+
+    SimPtyLine Line;
+    // Answers what a test does not script itself.
+    ScriptedDialogs Unscripted;
+};
+
+TEST_F(CommandsOnPty, EachCommandReachesTheControllerOnlyWhenConfirmed)
+{
+    const auto one = [](uint8_t Message, char Argument) { return TCommand{ Message, QByteArray(1, Argument) }; };
+    struct Case {
+        const char* name;
+        void (TFrmGui::*handler)(TObject*);
+        int answer; // 0: no question
+        std::vector<TCommand> sent;
+    };
+    const Case cases[] = {
+        { "erase errors, OK", &TFrmGui::btnKasujBledyClick, IDOK, { one(9, 0) } },
+        { "erase errors, Cancel", &TFrmGui::btnKasujBledyClick, IDCANCEL, {} },
+        { "factory settings, OK", &TFrmGui::btnNastawyFabryczneClick, IDOK, { one(3, 0) } },
+        { "factory settings, Cancel", &TFrmGui::btnNastawyFabryczneClick, IDCANCEL, {} },
+        { "forced gas, OK", &TFrmGui::menuSzybkiGazClick, IDOK, { one(24, 1) } },
+        { "forced gas, Cancel", &TFrmGui::menuSzybkiGazClick, IDCANCEL, {} },
+        { "forced petrol, OK", &TFrmGui::menuSzybkaBenzynaClick, IDOK, { one(24, 0) } },
+        { "forced petrol, Cancel", &TFrmGui::menuSzybkaBenzynaClick, IDCANCEL, {} },
+        { "beeper test: sound 3", &TFrmGui::menuTestBeeperaClick, 0, { one(17, 2) } },
+        { "tightness test, engine stopped", &TFrmGui::menuTestSzczelnosciClick, 0, { one(20, 0) } },
+    };
+    std::vector<TCommand> expected = Received();
+    for (const Case& c : cases) {
+        ScriptedDialogs dialogs;
+        if (c.answer)
+            dialogs.Answer(c.answer);
+        // The switch type at its default: factory settings ask once.
+        Model().Settings[112] = Model().Limits[112 * 4];
+        (Gui.get()->*c.handler)(nullptr);
+        EXPECT_EQ(dialogs.Messages().size(), c.answer ? 1u : 0u) << c.name;
+        expected.insert(expected.end(), c.sent.begin(), c.sent.end());
+        // Commands go out in order: what the next case finds proves that a
+        // refused one never followed.
+        ASSERT_TRUE(WaitFor([&] { return Received().size() >= expected.size(); })) << c.name;
+        EXPECT_EQ(Received(), expected) << c.name;
+    }
+}
+
+} // namespace
