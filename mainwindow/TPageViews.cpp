@@ -276,16 +276,28 @@ void TPageViews::ChangingTab(TObject*, bool& AllowChange)
         AllowChange = false;
 }
 
+std::vector<TCustomImageList*> TPageViews::ListsHolding(int Image) const
+{
+    std::vector<TCustomImageList*> holding;
+    for (TCustomImageList* list : FImageLists)
+        if (Image >= 0 && Image < list->Count())
+            holding.push_back(list);
+    return holding;
+}
+
+std::vector<int> TPageViews::WidthsOf(const std::vector<TCustomImageList*>& Lists)
+{
+    std::vector<int> widths;
+    for (const TCustomImageList* list : Lists)
+        widths.push_back(list->Width());
+    return widths;
+}
+
 void TPageViews::FitButton(TMyButton* Button, bool OnTileGrid)
 {
     const int image = Button->ImageIDs()->Index(0);
-    std::vector<int> widths;
-    std::vector<TCustomImageList*> holding;
-    for (TCustomImageList* list : FImageLists)
-        if (image >= 0 && image < list->Count()) {
-            widths.push_back(list->Width());
-            holding.push_back(list);
-        }
+    const std::vector<TCustomImageList*> holding = ListsHolding(image);
+    const std::vector<int> widths = WidthsOf(holding);
     const bool vertical
         = Button->ImageAlignment() == Vcl::Morvctrls::iaTop || Button->ImageAlignment() == Vcl::Morvctrls::iaBottom;
     const TButtonFit fit = TButtonFit::Of(Button->Width(), Button->Height(), false, vertical, OnTileGrid, widths);
@@ -313,13 +325,8 @@ void TPageViews::FitButtons()
 void TPageViews::FitPicture()
 {
     const int image = static_cast<int>(FPicture->Tag());
-    std::vector<int> widths;
-    std::vector<TCustomImageList*> holding;
-    for (TCustomImageList* list : FImageLists)
-        if (image >= 0 && image < list->Count()) {
-            widths.push_back(list->Width());
-            holding.push_back(list);
-        }
+    const std::vector<TCustomImageList*> holding = ListsHolding(image);
+    const std::vector<int> widths = WidthsOf(holding);
     // The picture is as wide as the title is high and fits the largest icon
     // in that square.
     const int side = FTitle->ClientRect().Height();

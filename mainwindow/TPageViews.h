@@ -80,6 +80,9 @@ private:
     // Draws the largest picture that fits the title's height; hidden when
     // none fits.
     void FitPicture();
+    // The image lists that hold picture Image, in the order they were given.
+    std::vector<TCustomImageList*> ListsHolding(int Image) const;
+    static std::vector<int> WidthsOf(const std::vector<TCustomImageList*>& Lists);
 
     TPageControl* FPages;
     TPanel* FMainPanel;
