@@ -25,16 +25,20 @@ constexpr int TitleBarHeight = 48;
 constexpr int CaptionPadding = 8;
 constexpr int SmallestCaptionHeight = 10;
 
-// The fitted font height, less while the caption is wider than the button.
-int CaptionFontHeight(const TMyButton& Button, int Height)
+bool CaptionFits(const TMyButton& Button, int Height, int Room)
 {
     TFont font;
     font.Assign(*Button.Font());
-    for (; Height > SmallestCaptionHeight; --Height) {
-        font.SetHeight(Height);
-        if (QFontMetrics(font.ToQFont()).horizontalAdvance(Button.Caption()) <= Button.Width() - CaptionPadding)
-            break;
-    }
+    font.SetHeight(Height);
+    return QFontMetrics(font.ToQFont()).horizontalAdvance(Button.Caption()) <= Room;
+}
+
+// The largest height up to Height at which the caption fits Room pixels,
+// SmallestCaptionHeight at the least.
+int CaptionFontHeight(const TMyButton& Button, int Height, int Room)
+{
+    while (Height > SmallestCaptionHeight && !CaptionFits(Button, Height, Room))
+        --Height;
     return Height;
 }
 
@@ -301,7 +305,17 @@ void TPageViews::FitButton(TMyButton* Button, bool OnTileGrid)
     const bool vertical
         = Button->ImageAlignment() == Vcl::Morvctrls::iaTop || Button->ImageAlignment() == Vcl::Morvctrls::iaBottom;
     const TButtonFit fit = TButtonFit::Of(Button->Width(), Button->Height(), false, vertical, OnTileGrid, widths);
-    TCustomImageList* chosen = fit.List >= 0 ? holding[static_cast<std::size_t>(fit.List)] : nullptr;
+    // An icon beside the caption takes its width from the caption's room: a
+    // smaller one is taken while the caption would run under it, and none
+    // where even the smallest would.
+    int list = fit.List;
+    const auto room = [&](int List) {
+        const int beside = List >= 0 && !vertical ? holding[static_cast<std::size_t>(List)]->Width() : 0;
+        return Button->Width() - CaptionPadding - beside;
+    };
+    while (list >= 0 && !vertical && !CaptionFits(*Button, SmallestCaptionHeight, room(list)))
+        --list;
+    TCustomImageList* chosen = list >= 0 ? holding[static_cast<std::size_t>(list)] : nullptr;
     if (Button->Images() != chosen)
         Button->SetImages(chosen);
     // The caption keeps clear of the icon only when the button knows its size.
@@ -309,7 +323,7 @@ void TPageViews::FitButton(TMyButton* Button, bool OnTileGrid)
         Button->SetImageSize(chosen->Width(), chosen->Height());
     if (OnTileGrid)
         Button->ImageMargins()->SetTop(fit.TopMargin);
-    Button->Font()->SetHeight(CaptionFontHeight(*Button, fit.FontHeight));
+    Button->Font()->SetHeight(CaptionFontHeight(*Button, fit.FontHeight, room(list)));
 }
 
 void TPageViews::FitButtons()

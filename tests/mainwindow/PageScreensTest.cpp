@@ -8,6 +8,7 @@
 #include "mainwindow/TWizardView.h"
 #include "pages/TFrmAdminPass.h"
 #include "platform/vcl/TCustomGridPanel.h"
+#include "platform/vcl/TCustomImageList.h"
 #include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TEdit.h"
 #include "platform/vcl/TFont.h"
@@ -81,6 +82,13 @@ TEST_F(PageScreens, EveryPageInBothViews)
         const QImage image = Shot(*Gui, QStringLiteral("full-") + PageName(page));
         const QRect title = Within(*Gui->PageViews().Title());
         EXPECT_LT(title.bottom(), Within(*page).top() + 1) << "the title bar sits above the page";
+        // The neighbours' captions never run under their icons.
+        for (Vcl::Morvctrls::TMyButton* side : { Gui->PageViews().Previous(), Gui->PageViews().Next() })
+            if (side->isVisible())
+                EXPECT_LE(QFontMetrics(side->Font()->ToQFont()).horizontalAdvance(side->Caption())
+                        + (side->Images() ? side->Images()->Width() : 0),
+                    side->width())
+                    << side->Caption().toStdString();
     }
     Gui->PageViews().Back()->OnClick(Gui->PageViews().Back());
     Gui->menuFullScreenView->Click();
