@@ -1,51 +1,39 @@
 // The controller commands of the menus against the simulated controller over
 // the paced pseudo-terminal, connected from the connection menu: what the
 // controller receives after each answer to the confirmation.
-#include "link/TMorvConnection.h"
-#include "link/TSerialPort.h"
 #include "mainwindow/TPortMenu.h"
 #include "platform/vcl/MessageBoxFlags.h"
 #include "platform/vcl/TMenuItem.h"
-#include "tests/mainwindow/GuiFixture.h"
+#include "tests/mainwindow/GuiOnPtyFixture.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/SimController.h"
-#include "tests/support/SimPtyLine.h"
 
-#include <QFile>
 #include <QTest>
 
 namespace {
 
 using TCommand = std::pair<uint8_t, QByteArray>;
 
-class CommandsOnPty : public GuiFixture {
+class CommandsOnPty : public GuiOnPtyFixture {
 protected:
     void SetUp() override
     {
-        GuiFixture::SetUp();
-        ASSERT_TRUE(Line.Valid());
-        const QString path = Folder.filePath(QStringLiteral("ttySIM"));
-        ASSERT_TRUE(QFile::link(Line.SlavePath(), path));
-        Gui->PortMenu().Sources.SerialPorts = [path](TPortMenu::TPortList& List) { List.emplace_back(path); };
+        GuiOnPtyFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        Gui->PortMenu().Sources.SerialPorts = [this](TPortMenu::TPortList& List) { List.emplace_back(PortPath); };
         Gui->PortMenu().Sources.FtdiCables = nullptr;
         Gui->PortMenu().Sources.WlanModules = nullptr;
         Gui->RescanPorts();
-        Gui->SerialPort1->SetSynchronousOpen(false);
         TMenuItem* item = nullptr;
         for (int i = 0; i < Gui->menuPolaczenie->Count(); ++i)
-            if (Gui->menuPolaczenie->Items(i)->Hint() == path)
+            if (Gui->menuPolaczenie->Items(i)->Hint() == PortPath)
                 item = Gui->menuPolaczenie->Items(i);
         ASSERT_NE(item, nullptr);
         item->Click();
-        ASSERT_TRUE(WaitFor([&] { return Model().LinkResult() == 3 && Model().ConnectStage() >= 10; }));
+        ASSERT_TRUE(LiveDataFlow());
     }
-    void TearDown() override
-    {
-        Gui->MorvConnection1->Close();
-        GuiFixture::TearDown();
-    }
-    static bool WaitFor(const std::function<bool()>& Done) { return QTest::qWaitFor(Done, 30000); }
     std::vector<TCommand> Received()
     {
         std::vector<TCommand> commands;
@@ -53,7 +41,6 @@ protected:
         return commands;
     }
 
-    SimPtyLine Line;
     // Answers what a test does not script itself.
     ScriptedDialogs Unscripted;
 };

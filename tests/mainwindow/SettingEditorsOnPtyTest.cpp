@@ -5,19 +5,15 @@
 #include "controls/TMyComboBox.h"
 #include "controls/TMyGridPanel.h"
 #include "controls/TSpinner.h"
-#include "link/TMorvConnection.h"
-#include "link/TSerialPort.h"
 #include "mainwindow/TSettingEditors.h"
 #include "platform/vcl/TPageControl.h"
 #include "platform/vcl/TTabSheet.h"
 #include "platform/vcl/TUpDown.h"
-#include "tests/mainwindow/GuiFixture.h"
+#include "tests/mainwindow/GuiOnPtyFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/SimController.h"
-#include "tests/support/SimPtyLine.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -25,25 +21,17 @@ using Vcl::Morvctrls::TKontrolkaNastaw;
 
 namespace {
 
-class SettingEditorsOnPty : public GuiFixture {
+class SettingEditorsOnPty : public GuiOnPtyFixture {
 protected:
     void SetUp() override
     {
-        GuiFixture::SetUp();
-        ASSERT_TRUE(Line.Valid());
-        const QString path = Folder.filePath(QStringLiteral("ttySIM"));
-        ASSERT_TRUE(QFile::link(Line.SlavePath(), path));
-        Gui->MorvConnection1->SetPortName(path);
-        Gui->SerialPort1->SetSynchronousOpen(false);
+        GuiOnPtyFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        Gui->MorvConnection1->SetPortName(PortPath);
         ASSERT_TRUE(Gui->MorvConnection1->Open());
-        ASSERT_TRUE(WaitFor([&] { return Model().LinkResult() == 3 && Model().ConnectStage() >= 10; }));
+        ASSERT_TRUE(LiveDataFlow());
     }
-    void TearDown() override
-    {
-        Gui->MorvConnection1->Close();
-        GuiFixture::TearDown();
-    }
-    static bool WaitFor(const std::function<bool()>& Done) { return QTest::qWaitFor(Done, 30000); }
     int Stored(int Address)
     {
         int value = -1;
@@ -57,8 +45,6 @@ protected:
         EXPECT_NE(editor, nullptr) << Index;
         return editor;
     }
-
-    SimPtyLine Line;
 };
 
 TEST_F(SettingEditorsOnPty, EditorsShowAndWriteWhatTheControllerStores)
