@@ -2,7 +2,6 @@
 
 #include "platform/devices/BluezDevices.h"
 
-#include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusPendingCall>
@@ -21,39 +20,6 @@ const QString DeviceInterface = QStringLiteral("org.bluez.Device1");
 QDBusMessage Call(const QString& Path, const QString& Interface, const QString& Method)
 {
     return QDBusMessage::createMethodCall(Service, Path, Interface, Method);
-}
-
-QList<TObject> All(const QDBusConnection& Bus, int TimeoutMs)
-{
-    QList<TObject> list;
-    const QDBusMessage reply = Bus.call(Call(QStringLiteral("/"), QStringLiteral("org.freedesktop.DBus.ObjectManager"),
-                                            QStringLiteral("GetManagedObjects")),
-        QDBus::Block, TimeoutMs);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.signature() != QLatin1String("a{oa{sa{sv}}}"))
-        return list;
-    const QDBusArgument objects = reply.arguments().at(0).value<QDBusArgument>();
-    objects.beginMap();
-    while (!objects.atEnd()) {
-        TObject object;
-        QDBusObjectPath path;
-        objects.beginMapEntry();
-        objects >> path;
-        object.Path = path.path();
-        objects.beginMap();
-        while (!objects.atEnd()) {
-            QString interface;
-            QVariantMap properties;
-            objects.beginMapEntry();
-            objects >> interface >> properties;
-            objects.endMapEntry();
-            object.Interfaces.insert(interface, properties);
-        }
-        objects.endMap();
-        objects.endMapEntry();
-        list.append(object);
-    }
-    objects.endMap();
-    return list;
 }
 
 QString FirstAdapter(const QList<TObject>& Objects)

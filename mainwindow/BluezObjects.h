@@ -1,23 +1,18 @@
 #pragma once
+#include "platform/devices/BluezDevices.h"
+
 #include <QDBusConnection>
 #include <QList>
-#include <QMap>
-#include <QVariantMap>
 
-// What BlueZ's object manager lists, and the few questions the pairing asks
-// of it. Every call gives up after TimeoutMs.
+// The few questions the pairing asks of what BlueZ's object manager lists
+// (BluezDevices::ManagedObjects).
 namespace BluezObjects {
 
-struct TObject {
-    QString Path;
-    // Interface name -> its properties.
-    QMap<QString, QVariantMap> Interfaces;
-};
+using TObject = BluezDevices::TObject;
 
 // The class of device of the Bluetooth serial modules the program pairs.
 constexpr quint32 SerialModuleClass = 0x1F00;
 
-QList<TObject> All(const QDBusConnection& Bus, int TimeoutMs);
 // The first adapter's path; empty without one.
 QString FirstAdapter(const QList<TObject>& Objects);
 // The unpaired devices of the adapter whose class is exactly a serial module's.

@@ -58,7 +58,7 @@ void TBlueToothPortsInstall::Stop()
 
 void TBlueToothPortsInstall::Execute()
 {
-    const QString adapter = BluezObjects::FirstAdapter(BluezObjects::All(FBus, FTimes.CallMs));
+    const QString adapter = BluezObjects::FirstAdapter(BluezDevices::ManagedObjects(FBus, FTimes.CallMs));
     if (!adapter.isEmpty() && !Terminated()) {
         const QDBusMessage started
             = FBus.call(BluezObjects::Call(adapter, AdapterInterface, QStringLiteral("StartDiscovery")), QDBus::Block,
@@ -72,7 +72,7 @@ void TBlueToothPortsInstall::Execute()
             }
             WaitForDiscovery();
             for (const QString& device :
-                BluezObjects::UnpairedModules(BluezObjects::All(FBus, FTimes.CallMs), adapter)) {
+                BluezObjects::UnpairedModules(BluezDevices::ManagedObjects(FBus, FTimes.CallMs), adapter)) {
                 if (Terminated())
                     break;
                 Pair(device);

@@ -75,7 +75,7 @@ void TBluetoothPairing::PairDevice(quint64 Address)
 {
     if (Address == 0 || !RegisterAgent())
         return;
-    const QString device = BluezObjects::DeviceByAddress(BluezObjects::All(FBus, Times.CallMs), Address);
+    const QString device = BluezObjects::DeviceByAddress(BluezDevices::ManagedObjects(FBus, Times.CallMs), Address);
     if (device.isEmpty())
         return;
     // Never awaited here: our agent answers in this thread.

@@ -33,21 +33,23 @@ quint64 ParseAddress(const QString& Text)
     return address;
 }
 
-QList<TBluetoothDevice> KnownDevices(const QDBusConnection& Bus, int TimeoutMs)
+QList<TObject> ManagedObjects(const QDBusConnection& Bus, int TimeoutMs)
 {
-    QList<TBluetoothDevice> devices;
+    QList<TObject> list;
     const QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.bluez"), QStringLiteral("/"),
         QStringLiteral("org.freedesktop.DBus.ObjectManager"), QStringLiteral("GetManagedObjects"));
     const QDBusMessage reply = Bus.call(call, QDBus::Block, TimeoutMs);
     // Objects -> interfaces -> properties.
     if (reply.type() != QDBusMessage::ReplyMessage || reply.signature() != QLatin1String("a{oa{sa{sv}}}"))
-        return devices;
+        return list;
     const QDBusArgument objects = reply.arguments().at(0).value<QDBusArgument>();
     objects.beginMap();
     while (!objects.atEnd()) {
-        objects.beginMapEntry();
+        TObject object;
         QDBusObjectPath path;
+        objects.beginMapEntry();
         objects >> path;
+        object.Path = path.path();
         objects.beginMap();
         while (!objects.atEnd()) {
             QString interface;
@@ -55,24 +57,35 @@ QList<TBluetoothDevice> KnownDevices(const QDBusConnection& Bus, int TimeoutMs)
             objects.beginMapEntry();
             objects >> interface >> properties;
             objects.endMapEntry();
-            if (interface != QLatin1String("org.bluez.Device1"))
-                continue;
-            TBluetoothDevice device;
-            device.Address = ParseAddress(properties.value(QStringLiteral("Address")).toString());
-            device.Name = properties.value(QStringLiteral("Alias")).toString();
-            if (device.Name.isEmpty())
-                device.Name = properties.value(QStringLiteral("Name")).toString();
-            device.Paired = properties.value(QStringLiteral("Paired")).toBool();
-            device.SerialPort = properties.value(QStringLiteral("UUIDs"))
-                                    .toStringList()
-                                    .contains(SerialPortUuid, Qt::CaseInsensitive);
-            if (device.Address != 0)
-                devices.append(device);
+            object.Interfaces.insert(interface, properties);
         }
         objects.endMap();
         objects.endMapEntry();
+        list.append(object);
     }
     objects.endMap();
+    return list;
+}
+
+QList<TBluetoothDevice> KnownDevices(const QDBusConnection& Bus, int TimeoutMs)
+{
+    QList<TBluetoothDevice> devices;
+    for (const TObject& object : ManagedObjects(Bus, TimeoutMs)) {
+        const auto found = object.Interfaces.constFind(QStringLiteral("org.bluez.Device1"));
+        if (found == object.Interfaces.cend())
+            continue;
+        const QVariantMap& properties = *found;
+        TBluetoothDevice device;
+        device.Address = ParseAddress(properties.value(QStringLiteral("Address")).toString());
+        device.Name = properties.value(QStringLiteral("Alias")).toString();
+        if (device.Name.isEmpty())
+            device.Name = properties.value(QStringLiteral("Name")).toString();
+        device.Paired = properties.value(QStringLiteral("Paired")).toBool();
+        device.SerialPort
+            = properties.value(QStringLiteral("UUIDs")).toStringList().contains(SerialPortUuid, Qt::CaseInsensitive);
+        if (device.Address != 0)
+            devices.append(device);
+    }
     return devices;
 }
 
