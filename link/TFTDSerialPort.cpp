@@ -58,16 +58,8 @@ D2xx::FT_HANDLE TFTDSerialPort::GetCommHandle() const
 
 std::uint32_t TFTDSerialPort::GetPortList(std::vector<TFTDevInfo>& List)
 {
-    const auto api = FtdiApi::Instance();
-    DWORD count = 0;
-    if (api->CreateDeviceInfoList(&count) != D2xx::FT_OK)
+    if (FtdiApi::Instance()->GetDeviceList(List) != D2xx::FT_OK)
         return 0;
-    List.assign(count, TFTDevInfo{});
-    if (count == 0)
-        return 0;
-    if (api->GetDeviceInfoList(List.data(), &count) != D2xx::FT_OK)
-        return 0;
-    List.resize(count);
     return static_cast<std::uint32_t>(List.size());
 }
 
@@ -86,11 +78,9 @@ QString TFTDSerialPort::CreatePortName(D2xx::FT_HANDLE Handle)
 {
     if (!Handle)
         return {};
-    DWORD type = 0;
     DWORD id = 0;
     char serial[16] = {};
-    char description[64] = {};
-    if (FtdiApi::Instance()->GetDeviceInfo(Handle, &type, &id, serial, description) != D2xx::FT_OK)
+    if (FtdiApi::Instance()->GetDeviceInfo(Handle, &id, serial, nullptr) != D2xx::FT_OK)
         return {};
     return CreatePortName(id, FieldText(serial));
 }

@@ -16,9 +16,6 @@ using FT_STATUS = std::uint32_t;
 constexpr FT_STATUS FT_OK = 0;
 constexpr FT_STATUS FT_INVALID_HANDLE = 1;
 constexpr FT_STATUS FT_DEVICE_NOT_FOUND = 2;
-constexpr FT_STATUS FT_DEVICE_NOT_OPENED = 3;
-constexpr FT_STATUS FT_IO_ERROR = 4;
-constexpr FT_STATUS FT_INSUFFICIENT_RESOURCES = 5;
 constexpr FT_STATUS FT_INVALID_PARAMETER = 6;
 constexpr FT_STATUS FT_OTHER_ERROR = 18;
 
@@ -31,21 +28,10 @@ constexpr DWORD FT_OPEN_BY_LOCATION = 4;
 // Flags of a device-list node: the device is open in some process.
 constexpr DWORD FT_FLAGS_OPENED = 1;
 
-// Device types.
-constexpr DWORD FT_DEVICE_BM = 0;
-constexpr DWORD FT_DEVICE_2232C = 4;
-constexpr DWORD FT_DEVICE_232R = 5;
-constexpr DWORD FT_DEVICE_2232H = 6;
-constexpr DWORD FT_DEVICE_4232H = 7;
-constexpr DWORD FT_DEVICE_232H = 8;
-constexpr DWORD FT_DEVICE_X_SERIES = 9;
-constexpr DWORD FT_DEVICE_UNKNOWN = 3;
-
 // One attached device. Id: USB vendor in the high 16 bits, product in the
 // low 16. ftHandle is null unless the device is open in this process.
 struct FT_DEVICE_LIST_INFO_NODE {
     DWORD Flags;
-    DWORD Type;
     DWORD ID;
     DWORD LocId;
     char SerialNumber[16];

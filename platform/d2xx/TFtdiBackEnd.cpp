@@ -1,14 +1,42 @@
 #include "platform/d2xx/TFtdiBackEnd.h"
 
 #include "platform/d2xx/FtdiApi.h"
+#include "platform/d2xx/FtdiPackets.h"
 
 #include <algorithm>
+#include <ftdi.h>
+#include <libusb.h>
+#include <vector>
 
 using namespace Win32;
 
 namespace {
 // What a gone cable's calls report: the port takes it as the device lost.
 constexpr std::uint32_t GoneError = ERROR_ACCESS_DENIED;
+// How long one bulk read may block when the chip sends nothing at all.
+constexpr unsigned ReadTimeOutMs = 100;
+constexpr std::uint32_t ModemBits = MS_CTS_ON | MS_DSR_ON | MS_RING_ON | MS_RLSD_ON;
+
+// Sends the line settings with the break state.
+bool SendLine(ftdi_context* Context, const DCB& State, bool Break)
+{
+    const auto bits = State.ByteSize == 7 ? BITS_7 : BITS_8;
+    const auto stop = static_cast<ftdi_stopbits_type>(State.StopBits <= TWOSTOPBITS ? State.StopBits : 0);
+    const auto parity = static_cast<ftdi_parity_type>(State.Parity <= SPACEPARITY ? State.Parity : 0);
+    int flow = SIO_DISABLE_FLOW_CTRL;
+    if (State.fOutxCtsFlow || State.fRtsControl == RTS_CONTROL_HANDSHAKE)
+        flow = SIO_RTS_CTS_HS;
+    else if (State.fOutxDsrFlow || State.fDtrControl == DTR_CONTROL_HANDSHAKE)
+        flow = SIO_DTR_DSR_HS;
+    else if (State.fOutX || State.fInX)
+        flow = SIO_XON_XOFF_HS;
+    return ftdi_set_baudrate(Context, static_cast<int>(State.BaudRate)) == 0
+        && ftdi_set_line_property2(Context, bits, stop, parity, Break ? BREAK_ON : BREAK_OFF) == 0
+        && ftdi_setflowctrl(Context, flow) == 0
+        && ftdi_setdtr_rts(Context, State.fDtrControl == DTR_CONTROL_ENABLE ? 1 : 0,
+               State.fRtsControl == RTS_CONTROL_ENABLE ? 1 : 0)
+        == 0;
+}
 } // namespace
 
 TFtdiBackEnd::TFtdiBackEnd() : FApi(FtdiApi::Instance())
@@ -24,15 +52,23 @@ std::uint32_t TFtdiBackEnd::OpenBy(const void* Address, std::uint32_t How)
 {
     D2xx::FT_HANDLE handle = nullptr;
     std::uint32_t error = ERROR_SUCCESS;
-    std::unique_ptr<TFtdiWire> wire = FApi->OpenCable(Address, How, &handle, &error);
-    if (!wire)
+    ftdi_context* context = FApi->OpenCable(Address, How, &handle, &error);
+    if (!context)
         return error;
+    // Afterwards the status heading every packet keeps the modem lines fresh.
+    unsigned short status = 0;
+    if (ftdi_poll_modem_status(context, &status) == 0)
+        FModemStatus = status & ModemBits;
     {
         std::lock_guard lock(FMutex);
-        FWire = std::move(wire);
+        FOpen = true;
         FHandle = handle;
     }
-    FWire->Start(*this);
+    {
+        std::lock_guard chip(FChipMutex);
+        FContext = context;
+    }
+    FReader = std::thread([this, context] { ReadLoop(context); });
     return ERROR_SUCCESS;
 }
 
@@ -53,57 +89,61 @@ std::uint32_t TFtdiBackEnd::Close()
     D2xx::FT_HANDLE handle;
     {
         std::lock_guard lock(FMutex);
-        if (!FWire || FClosed)
+        if (!FOpen || FClosed)
             return ERROR_INVALID_HANDLE;
         FClosed = FAborted = true;
         handle = FHandle;
     }
     FChanged.notify_all();
-    FWire->Close();
+    FStop = true;
+    if (FReader.joinable())
+        FReader.join();
+    {
+        std::lock_guard chip(FChipMutex);
+        ftdi_usb_close(FContext);
+        ftdi_free(FContext);
+        FContext = nullptr;
+    }
     FApi->Close(handle);
     return ERROR_SUCCESS;
 }
 
 std::uint32_t TFtdiBackEnd::Usable() const
 {
-    if (!FWire || FClosed)
+    if (!FOpen || FClosed)
         return ERROR_INVALID_HANDLE;
     return FGone ? GoneError : ERROR_SUCCESS;
 }
 
-TFtdiWire* TFtdiBackEnd::Wire(std::uint32_t& Error)
+template <class TRequest>
+std::uint32_t TFtdiBackEnd::OnChip(TRequest Request)
 {
-    std::lock_guard lock(FMutex);
-    Error = Usable();
-    return Error ? nullptr : FWire.get();
-}
-
-std::uint32_t TFtdiBackEnd::Control(bool Done)
-{
-    if (Done)
-        return ERROR_SUCCESS;
-    Lost();
-    return GoneError;
+    {
+        std::lock_guard lock(FMutex);
+        if (const std::uint32_t error = Usable())
+            return error;
+    }
+    std::lock_guard chip(FChipMutex);
+    if (!FContext)
+        return ERROR_INVALID_HANDLE;
+    return Request(FContext) ? ERROR_SUCCESS : GoneError;
 }
 
 // ---------------------------------------------------------------- settings
 
 std::uint32_t TFtdiBackEnd::SetLine(const DCB& State)
 {
-    std::uint32_t error;
-    TFtdiWire* wire = Wire(error);
-    if (!wire)
-        return error;
     bool on;
     {
         std::lock_guard lock(FMutex);
         on = FBreak;
     }
-    if (!wire->SetLine(State, on))
-        return GoneError;
-    std::lock_guard lock(FMutex);
-    FState = State;
-    return ERROR_SUCCESS;
+    const std::uint32_t error = OnChip([&](ftdi_context* context) { return SendLine(context, State, on); });
+    if (error == ERROR_SUCCESS) {
+        std::lock_guard lock(FMutex);
+        FState = State;
+    }
+    return error;
 }
 
 std::uint32_t TFtdiBackEnd::SetTimeOuts(const COMMTIMEOUTS& TimeOuts)
@@ -117,20 +157,17 @@ std::uint32_t TFtdiBackEnd::SetTimeOuts(const COMMTIMEOUTS& TimeOuts)
 
 std::uint32_t TFtdiBackEnd::SetBreak(bool On)
 {
-    std::uint32_t error;
-    TFtdiWire* wire = Wire(error);
-    if (!wire)
-        return error;
     DCB state;
     {
         std::lock_guard lock(FMutex);
         state = FState;
     }
-    if (!wire->SetLine(state, On))
-        return GoneError;
-    std::lock_guard lock(FMutex);
-    FBreak = On;
-    return ERROR_SUCCESS;
+    const std::uint32_t error = OnChip([&](ftdi_context* context) { return SendLine(context, state, On); });
+    if (error == ERROR_SUCCESS) {
+        std::lock_guard lock(FMutex);
+        FBreak = On;
+    }
+    return error;
 }
 
 // ---------------------------------------------------------------- transfers
@@ -140,7 +177,7 @@ std::uint32_t TFtdiBackEnd::Read(void* Buffer, std::uint32_t Size, std::uint32_t
     Transferred = 0;
     std::unique_lock lock(FMutex);
     // Bytes that came before a loss are still read; the loss ends the read.
-    if (!FWire || FClosed)
+    if (!FOpen || FClosed)
         return ERROR_INVALID_HANDLE;
     const COMMTIMEOUTS t = FTimeOuts;
     const bool atOnce
@@ -181,14 +218,15 @@ std::uint32_t TFtdiBackEnd::Read(void* Buffer, std::uint32_t Size, std::uint32_t
 std::uint32_t TFtdiBackEnd::Write(const void* Buffer, std::uint32_t Size, std::uint32_t& Transferred)
 {
     Transferred = 0;
-    std::uint32_t error;
-    TFtdiWire* wire = Wire(error);
-    if (!wire)
-        return error;
-    if (!wire->Send(static_cast<const std::uint8_t*>(Buffer), Size, Transferred)) {
+    const std::uint32_t error = OnChip([&](ftdi_context* context) {
+        const int n = ftdi_write_data(context, static_cast<const unsigned char*>(Buffer), static_cast<int>(Size));
+        Transferred = n > 0 ? static_cast<std::uint32_t>(n) : 0;
+        return n >= 0;
+    });
+    if (error == GoneError)
         Lost();
-        return GoneError;
-    }
+    if (error != ERROR_SUCCESS)
+        return error;
     {
         std::lock_guard lock(FMutex);
         FEvents |= EV_TXEMPTY;
@@ -212,27 +250,29 @@ std::uint32_t TFtdiBackEnd::TakeStatus(TLineStatus& Status)
 
 std::uint32_t TFtdiBackEnd::ModemLines(std::uint32_t& Lines)
 {
-    Lines = 0;
-    std::uint32_t error;
-    TFtdiWire* wire = Wire(error);
-    if (!wire)
-        return error;
-    return Control(wire->ModemStatus(Lines));
+    std::lock_guard lock(FMutex);
+    const std::uint32_t error = Usable();
+    Lines = error ? 0 : FModemStatus.load();
+    return error;
 }
 
 std::uint32_t TFtdiBackEnd::Purge(bool Input, bool Output)
 {
-    std::uint32_t error;
-    TFtdiWire* wire = Wire(error);
-    if (!wire)
-        return error;
-    if (Input) {
+    {
         std::lock_guard lock(FMutex);
-        FRing.clear();
+        if (const std::uint32_t error = Usable())
+            return error;
+        if (Input)
+            FRing.clear();
     }
     if (!Input && !Output)
         return ERROR_SUCCESS;
-    return Control(wire->Purge(Input, Output));
+    const std::uint32_t error = OnChip([&](ftdi_context* context) {
+        return (!Input || ftdi_tciflush(context) == 0) && (!Output || ftdi_tcoflush(context) == 0);
+    });
+    if (error == GoneError)
+        Lost();
+    return error;
 }
 
 // ---------------------------------------------------------------- events
@@ -279,7 +319,29 @@ void TFtdiBackEnd::Abort()
     FChanged.notify_all();
 }
 
-// ---------------------------------------------------------------- from the wire
+// ---------------------------------------------------------------- the reader thread
+
+void TFtdiBackEnd::ReadLoop(ftdi_context* Context)
+{
+    const int packet = Context->max_packet_size > 2 ? Context->max_packet_size : 64;
+    std::vector<unsigned char> buffer(static_cast<std::size_t>(packet) * 8);
+    while (!FStop) {
+        int length = 0;
+        const int rc = libusb_bulk_transfer(Context->usb_dev, static_cast<unsigned char>(Context->out_ep),
+            buffer.data(), static_cast<int>(buffer.size()), &length, ReadTimeOutMs);
+        if (rc != 0 && rc != LIBUSB_ERROR_TIMEOUT && rc != LIBUSB_ERROR_INTERRUPTED) {
+            if (!FStop)
+                Lost();
+            return;
+        }
+        const TFtdiPackets packets
+            = SplitFtdiPackets(buffer.data(), static_cast<std::size_t>(length), static_cast<std::size_t>(packet));
+        if (packets.HasModemStatus)
+            FModemStatus = packets.ModemStatus;
+        Received(packets.Data.data(), packets.Data.size());
+        LineErrors(packets.LineErrors);
+    }
+}
 
 void TFtdiBackEnd::Received(const std::uint8_t* Data, std::size_t Size)
 {
@@ -287,8 +349,6 @@ void TFtdiBackEnd::Received(const std::uint8_t* Data, std::size_t Size)
         return;
     {
         std::lock_guard lock(FMutex);
-        if (FClosed)
-            return;
         const std::size_t room = RingSize - FRing.size();
         if (Size > room) {
             FErrors |= CE_RXOVER;
@@ -306,8 +366,6 @@ void TFtdiBackEnd::LineErrors(std::uint32_t Errors)
         return;
     {
         std::lock_guard lock(FMutex);
-        if (FClosed)
-            return;
         FErrors |= Errors;
         FEvents |= EV_ERR | (Errors & CE_BREAK ? EV_BREAK : 0);
     }

@@ -1,22 +1,29 @@
 #pragma once
 #include "platform/d2xx/D2xxTypes.h"
-#include "platform/d2xx/TFtdiWire.h"
 #include "platform/serial/TPortBackEnd.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 class FtdiApi;
+struct ftdi_context;
 
-// One FTDI cable as a port's device: a receive ring that the cable's wire
-// fills from a thread of its own, line events and errors gathered from what
-// the wire delivers, read time-outs, and the cable's loss. Writes end once
-// the wire has sent them. Reads and event waits block on a condition
-// variable that input, the loss, Wake and Abort signal.
+// One FTDI cable as a port's device, driven with libftdi1: a receive ring
+// that a reader thread of its own fills, line events and errors gathered
+// from what it reads, read time-outs, and the cable's loss. The reader
+// blocks in USB bulk reads and wakes whenever the chip reports (at least
+// once per latency period), so a stop is seen without spinning; the status
+// heading each packet keeps the modem lines fresh without asking the chip.
+// Writes end once the chip took them. Reads and event waits block on a
+// condition variable that input, the loss, Wake and Abort signal. The
+// kernel's serial driver is detached while the cable is open and attached
+// again when it closes.
 class TFtdiBackEnd : public TPortBackEnd {
 public:
     using Clock = std::chrono::steady_clock;
@@ -49,22 +56,31 @@ public:
     void Wake() override;
     void Abort() override;
 
-    // ---- from the wire
+private:
+    // 0 while the cable may be used, else the code every call fails with.
+    std::uint32_t Usable() const;
+    // Runs Request on the chip, one request at a time: the code of an
+    // unusable cable, or the loss when the request fails.
+    template <class TRequest>
+    std::uint32_t OnChip(TRequest Request);
+
+    // ---- the reader thread
+    void ReadLoop(ftdi_context* Context);
     void Received(const std::uint8_t* Data, std::size_t Size);
     void LineErrors(std::uint32_t Errors);
     void Lost();
 
-private:
-    // 0 while the cable may be used, else the code every call fails with.
-    std::uint32_t Usable() const;
-    // The wire, for a call outside the lock; null with Error when unusable.
-    TFtdiWire* Wire(std::uint32_t& Error);
-    std::uint32_t Control(bool Done);
-
     const std::shared_ptr<FtdiApi> FApi;
     mutable std::mutex FMutex;
     std::condition_variable FChanged;
-    std::unique_ptr<TFtdiWire> FWire;
+    // The chip's requests and writes take turns under FChipMutex; the
+    // context is freed under it too, after the reader has ended.
+    std::mutex FChipMutex;
+    ftdi_context* FContext = nullptr;
+    std::thread FReader;
+    std::atomic<bool> FStop{ false };
+    // As the chip last reported them, in the system's MS_* bits.
+    std::atomic<std::uint32_t> FModemStatus{ 0 };
     D2xx::FT_HANDLE FHandle = nullptr;
     std::deque<std::uint8_t> FRing;
     std::uint32_t FErrors = 0;
@@ -72,6 +88,7 @@ private:
     Win32::COMMTIMEOUTS FTimeOuts{ Win32::MAXDWORD, 0, 0, 0, 0 };
     Win32::DCB FState{};
     bool FBreak = false;
+    bool FOpen = false;
     bool FGone = false;
     bool FClosed = false;
     bool FAborted = false;

@@ -1,8 +1,7 @@
 #include "link/TFTDSerialPort.h"
 #include "link/TSerialPort.h"
-#include "platform/d2xx/FtdiApi.h"
-#include "tests/support/FakeFtdiApi.h"
 #include "tests/support/PtyPair.h"
+#include "tests/support/ftdi/FakeFtdiBus.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -122,9 +121,7 @@ class FtdiPort : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        api = std::make_shared<FakeFtdiApi>();
-        cable = api->AddCable("FT4KX2AB");
-        FtdiApi::SetInstance(api);
+        cable = bus.AddCable("FT4KX2AB");
         port = std::make_unique<TFTDSerialPort>(nullptr);
         events.Attach(*port);
     }
@@ -132,7 +129,6 @@ protected:
     {
         port.reset();
         QTest::qWait(20); // workers that free themselves
-        FtdiApi::SetInstance(nullptr);
     }
     bool OpenCable(bool synchronous = true)
     {
@@ -140,7 +136,7 @@ protected:
         return port->Open(QStringLiteral("FT4KX2AB"), 19200, sParityOdd, 8, sStopBits1);
     }
 
-    std::shared_ptr<FakeFtdiApi> api;
+    FakeFtdiBus bus;
     std::shared_ptr<FakeFtdiCable> cable;
     std::unique_ptr<TFTDSerialPort> port;
     Recorder events;
@@ -211,7 +207,7 @@ TEST_F(FtdiPort, MissingCableFailsTheOpenWithInvalidHandle)
     EXPECT_EQ(port->PortStatus(), TCommPort::psClosed);
     // Each attempt lists the buses: the 3-s time-out is not spent relisting
     // them every few milliseconds.
-    EXPECT_LE(api->Listings(), 45);
+    EXPECT_LE(bus.Listings(), 45);
 }
 
 TEST_F(FtdiPort, OpenAtUnchangedLineSettingsKeepsTheTimeOutRecord)
@@ -323,8 +319,8 @@ TEST_F(FtdiPort, TtyPathResolvesToItsChip)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     ASSERT_TRUE(QFile::link(mine, link));
-    cable->TtyPath = mine;
-    api->AddCable("OTHER1", 0x04036001, 0x2222)->TtyPath = others;
+    bus.SetTtyPath(*cable, mine);
+    bus.SetTtyPath(*bus.AddCable("OTHER1", 0x04036001, 0x2222), others);
 
     QString fileName;
     EXPECT_EQ(TFTDSerialPort::CommPortNameToSerialNumber(link, fileName, false, nullptr), QByteArray("FT4KX2AB"));
@@ -339,7 +335,7 @@ TEST_F(FtdiPort, CableWhoseTtyAnotherProgramHoldsIsNotTaken)
 {
     PtyPair pty;
     ASSERT_TRUE(pty.Valid());
-    cable->TtyPath = pty.SlavePath();
+    bus.SetTtyPath(*cable, pty.SlavePath());
     auto serial = std::make_unique<TSerialPort>(nullptr, 19200, sParityOdd, 8, sStopBits1);
     ASSERT_TRUE(serial->Open(pty.SlavePath())) << GetLastError();
 
@@ -355,9 +351,8 @@ TEST_F(FtdiPort, CableWhoseTtyAnotherProgramHoldsIsNotTaken)
 
 TEST_F(FtdiPort, ComPortNameResolvesToTheFreeCableWithThatNumber)
 {
-    cable->ComPort = 7;
-    auto other = api->AddCable("OTHER1", 0x04036001, 0x2222);
-    other->ComPort = 8;
+    bus.SetComPort(*cable, 7);
+    bus.SetComPort(*bus.AddCable("OTHER1", 0x04036001, 0x2222), 8);
     QString fileName = QStringLiteral("untouched");
     EXPECT_EQ(TFTDSerialPort::CommPortNameToSerialNumber(QStringLiteral("COM8"), fileName, false, nullptr),
         QByteArray("OTHER1"));

@@ -1,7 +1,8 @@
-#include "platform/d2xx/LibFtdiApi.h"
+#include "platform/d2xx/FtdiApi.h"
 #include "platform/d2xx/TFtdiBackEnd.h"
-#include "tests/support/FakeFtdiApi.h"
+#include "tests/support/ftdi/FakeFtdiBus.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 #include <thread>
 #include <vector>
@@ -11,14 +12,13 @@ using namespace D2xx;
 
 namespace {
 
-// No cable is attached on build machines: every call must fail with the
-// driver's codes, never crash.
-TEST(LibFtdiApi, WithoutACableEveryCallFailsWithTheDriverCodes)
+// Without a cable every call must fail with the driver's codes, never crash.
+TEST(FtdiApi, WithoutACableEveryCallFailsWithTheDriverCodes)
 {
-    LibFtdiApi api;
-    DWORD count = 99;
-    const FT_STATUS listed = api.CreateDeviceInfoList(&count);
-    EXPECT_TRUE((listed == FT_OK && count == 0) || listed == FT_OTHER_ERROR) << listed;
+    FtdiApi api;
+    std::vector<FtdiApi::TNode> list(3);
+    const FT_STATUS listed = api.GetDeviceList(list);
+    EXPECT_TRUE((listed == FT_OK && list.empty()) || listed == FT_OTHER_ERROR) << listed;
 
     FT_HANDLE plain = nullptr;
     EXPECT_EQ(api.Open(0, &plain), FT_DEVICE_NOT_FOUND);
@@ -40,24 +40,54 @@ TEST(LibFtdiApi, WithoutACableEveryCallFailsWithTheDriverCodes)
     EXPECT_EQ(unopened.Close(), ERROR_INVALID_HANDLE);
 }
 
+// The driver answers from the fake libftdi1 and libusb linked in place of
+// the real ones, which would find no cable and give their own version.
+TEST(FtdiApi, ListsAndOpensTheChipsLibftdiFinds)
+{
+    FakeFtdiBus bus;
+    auto first = bus.AddCable("AAAA1", 0x04036001, 0x2131, "first");
+    // Behind deep hubs two chips may share a location id.
+    auto second = bus.AddCable("BBBB2", 0x04036015, 0x2131, "second");
+    const auto api = FtdiApi::Instance();
+    std::vector<FtdiApi::TNode> list;
+    ASSERT_EQ(api->GetDeviceList(list), FT_OK);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_STREQ(list[1].SerialNumber, "BBBB2");
+    EXPECT_STREQ(list[1].Description, "second");
+    EXPECT_EQ(list[1].ID, 0x04036015u);
+    EXPECT_EQ(list[1].LocId, 0x2131u);
+    EXPECT_EQ(list[1].Flags, 0u);
+
+    TFtdiBackEnd device;
+    ASSERT_EQ(device.Open(QStringLiteral("BBBB2")), ERROR_SUCCESS);
+    EXPECT_TRUE(second->Open());
+    EXPECT_FALSE(first->Open());
+    DWORD version = 0;
+    EXPECT_EQ(api->GetDriverVersion(device.Handle(), &version), FT_OK);
+    EXPECT_EQ(version, 0x00020814u);
+    ASSERT_EQ(api->GetDeviceList(list), FT_OK);
+    EXPECT_EQ(list[1].Flags, FT_FLAGS_OPENED);
+    EXPECT_EQ(list[1].ftHandle, device.Handle());
+    EXPECT_EQ(list[0].Flags, 0u);
+
+    TFtdiBackEnd again;
+    EXPECT_EQ(again.Open(QStringLiteral("BBBB2")), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(second->Opens(), 1);
+    EXPECT_EQ(device.Close(), ERROR_SUCCESS);
+    EXPECT_FALSE(second->Open());
+}
+
 // A back-end on a cable in memory; the test plays the chip.
 class FtdiBackEnd : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        api = std::make_shared<FakeFtdiApi>();
-        cable = api->AddCable("FT4KX2AB");
-        FtdiApi::SetInstance(api);
+        cable = bus.AddCable("FT4KX2AB");
         device = std::make_unique<TFtdiBackEnd>();
         ASSERT_EQ(device->Open(QStringLiteral("FT4KX2AB")), ERROR_SUCCESS);
     }
-    void TearDown() override
-    {
-        device.reset();
-        FtdiApi::SetInstance(nullptr);
-    }
 
-    std::shared_ptr<FakeFtdiApi> api;
+    FakeFtdiBus bus;
     std::shared_ptr<FakeFtdiCable> cable;
     std::unique_ptr<TFtdiBackEnd> device;
 };
@@ -126,6 +156,42 @@ TEST_F(FtdiBackEnd, LossEndsPendingWorkAndOverflowIsReported)
     std::uint32_t lines = 0;
     EXPECT_EQ(device->ModemLines(lines), ERROR_ACCESS_DENIED);
     EXPECT_EQ(device->Read(buffer, 4, count), ERROR_ACCESS_DENIED);
+}
+
+// The chip repeats a held break in every status-only packet, one per
+// latency period: only the packet that brings data reports it.
+TEST_F(FtdiBackEnd, HeldBreakIsReportedOnlyWithData)
+{
+    std::uint32_t lines = 0;
+    ASSERT_EQ(device->ModemLines(lines), ERROR_SUCCESS);
+    EXPECT_EQ(lines, MS_CTS_ON | MS_DSR_ON);
+    cable->LineErrors(CE_BREAK);
+    const int reads = cable->Reads();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cable->Reads() >= reads + 5; }, 5000));
+    TPortBackEnd::TLineStatus status;
+    ASSERT_EQ(device->TakeStatus(status), ERROR_SUCCESS);
+    EXPECT_EQ(status.Errors, 0u);
+    std::uint32_t events = 0;
+    EXPECT_EQ(device->WaitEvent(EV_BREAK | EV_ERR, 0, events), WAIT_TIMEOUT);
+
+    cable->Receive(QByteArray(1, '\0'));
+    ASSERT_EQ(device->TakeStatus(status), ERROR_SUCCESS);
+    EXPECT_EQ(status.Errors, CE_BREAK);
+    EXPECT_EQ(status.InQueue, 1u);
+    EXPECT_EQ(device->WaitEvent(EV_BREAK | EV_ERR, 0, events), ERROR_SUCCESS);
+    EXPECT_EQ(events, EV_BREAK | EV_ERR);
+}
+
+TEST_F(FtdiBackEnd, InputOverManyPacketsArrivesWholeAndInOrder)
+{
+    QByteArray sent;
+    for (int i = 0; i < 1000; ++i)
+        sent += char(i * 7 + i / 256);
+    cable->Receive(sent);
+    std::vector<char> buffer(2000);
+    std::uint32_t count = 0;
+    ASSERT_EQ(device->Read(buffer.data(), std::uint32_t(buffer.size()), count), ERROR_SUCCESS);
+    EXPECT_EQ(QByteArray(buffer.data(), int(count)), sent);
 }
 
 } // namespace
