@@ -2,6 +2,9 @@
 #include "platform/d2xx/TFtdiBackEnd.h"
 #include "tests/support/ftdi/FakeFtdiBus.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <thread>
@@ -75,6 +78,30 @@ TEST(FtdiApi, ListsAndOpensTheChipsLibftdiFinds)
     EXPECT_EQ(second->Opens(), 1);
     EXPECT_EQ(device.Close(), ERROR_SUCCESS);
     EXPECT_FALSE(second->Open());
+}
+
+// The tty is found under the chip's whole port path, also where the
+// location id cannot hold it: a port above 15, or more than four hubs.
+TEST(FtdiApi, FindsTheTtyOfAChipByItsWholePortPath)
+{
+    const std::vector<std::uint8_t> paths[] = { { 2, 1, 3, 1 }, { 17 }, { 1, 2, 3, 4, 5 } };
+    for (const auto& ports : paths) {
+        SCOPED_TRACE(ports.size());
+        FakeFtdiBus bus;
+        auto cable = bus.AddCable("FT4KX2AB");
+        cable->Ports = ports;
+        QTemporaryDir dir;
+        QFile tty(dir.filePath("tty"));
+        ASSERT_TRUE(tty.open(QIODevice::WriteOnly));
+        bus.SetTtyPath(*cable, tty.fileName());
+        const auto api = FtdiApi::Instance();
+        FT_HANDLE handle = nullptr;
+        ASSERT_EQ(api->Open(0, &handle), FT_OK);
+        QString path;
+        EXPECT_EQ(api->GetTtyPath(handle, &path), FT_OK);
+        EXPECT_EQ(QFileInfo(path).canonicalFilePath(), QFileInfo(tty).canonicalFilePath());
+        EXPECT_EQ(api->Close(handle), FT_OK);
+    }
 }
 
 // A back-end on a cable in memory; the test plays the chip.

@@ -11,12 +11,12 @@ std::mutex currentMutex;
 FakeFtdiBus* current = nullptr;
 
 // The cable's USB interface as sysfs names it: "bus-port.port...:1.0".
-QString InterfaceName(std::uint32_t LocId)
+QString InterfaceName(const FakeFtdiCable& Cable)
 {
-    QString name = QString::number((LocId >> 16) & 0xFF) + u'-';
-    for (int shift = 12; shift >= 0 && ((LocId >> shift) & 0x0F); shift -= 4)
-        name += (shift == 12 ? QString() : QStringLiteral(".")) + QString::number((LocId >> shift) & 0x0F);
-    return name + QStringLiteral(":1.0");
+    QStringList ports;
+    for (const std::uint8_t port : Cable.Ports)
+        ports << QString::number(port);
+    return QStringLiteral("%1-%2:1.0").arg(Cable.Bus).arg(ports.join(u'.'));
 }
 
 } // namespace
@@ -66,7 +66,7 @@ QString FakeFtdiBus::TtyName(const FakeFtdiCable& Cable) const
 void FakeFtdiBus::SetTtyPath(const FakeFtdiCable& Cable, const QString& Path)
 {
     const QString tty = TtyName(Cable);
-    QDir(FRoot.path()).mkpath(QStringLiteral("sys/%1/%2").arg(InterfaceName(Cable.LocId), tty));
+    QDir(FRoot.path()).mkpath(QStringLiteral("sys/%1/%2").arg(InterfaceName(Cable), tty));
     QFile::remove(FRoot.filePath("dev/" + tty));
     QFile::link(Path, FRoot.filePath("dev/" + tty));
 }

@@ -19,8 +19,13 @@ constexpr std::uint8_t LineIdle = 0x60;
 } // namespace
 
 FakeFtdiCable::FakeFtdiCable(const char* Serial, std::uint32_t Id, std::uint32_t LocId, const char* Description)
-    : Serial(Serial), Id(Id), LocId(LocId), Description(Description)
+    : Serial(Serial)
+    , Id(Id)
+    , Bus(static_cast<std::uint8_t>(LocId >> 16))
+    , Description(Description)
 {
+    for (int shift = 12; shift >= 0 && ((LocId >> shift) & 0x0F); shift -= 4)
+        Ports.push_back(static_cast<std::uint8_t>((LocId >> shift) & 0x0F));
 }
 
 void FakeFtdiCable::Plug()
@@ -64,8 +69,8 @@ void FakeFtdiCable::Receive(const QByteArray& Bytes)
     if (!FOpen || !FPlugged)
         return;
     for (qsizetype at = 0; at < Bytes.size(); at += PacketSize - 2)
-        FPackets.push_back(std::string{ char(ModemReady), char(LineByte()) }
-            + Bytes.mid(at, PacketSize - 2).toStdString());
+        FPackets.push_back(
+            std::string{ char(ModemReady), char(LineByte()) } + Bytes.mid(at, PacketSize - 2).toStdString());
     FChanged.notify_all();
     FChanged.wait(lock, [&] { return (FPackets.empty() && !FInFlight) || !FOpen || !FPlugged; });
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 // An FTDI chip on a cable in memory, as libftdi1 and libusb see it: plugged
 // in or pulled, what the program sent on it, the line settings it was given.
@@ -22,7 +23,10 @@ public:
 
     const std::string Serial;
     const std::uint32_t Id;
-    const std::uint32_t LocId;
+    const std::uint8_t Bus;
+    // The port path from the root hub: at first the one LocId holds; a test
+    // may give a deeper one, or ports above 15, before the cable is listed.
+    std::vector<std::uint8_t> Ports;
     const std::string Description;
 
     void Plug();

@@ -188,20 +188,20 @@ int libusb_get_device_descriptor(libusb_device* Device, libusb_device_descriptor
 
 uint8_t libusb_get_bus_number(libusb_device* Device)
 {
-    return static_cast<uint8_t>(CableOf(Device)->LocId >> 16);
+    return CableOf(Device)->Bus;
 }
 
 int libusb_get_port_numbers(libusb_device* Device, uint8_t* Ports, int Size)
 {
-    const std::uint32_t location = CableOf(Device)->LocId;
-    int depth = 0;
-    for (int shift = 12; shift >= 0 && ((location >> shift) & 0x0F) && depth < Size; shift -= 4)
-        Ports[depth++] = static_cast<uint8_t>((location >> shift) & 0x0F);
-    return depth;
+    const std::vector<std::uint8_t>& ports = CableOf(Device)->Ports;
+    if (int(ports.size()) > Size)
+        return LIBUSB_ERROR_OVERFLOW;
+    std::copy(ports.begin(), ports.end(), Ports);
+    return int(ports.size());
 }
 
-int libusb_bulk_transfer(libusb_device_handle* Handle, unsigned char, unsigned char* Data, int Length,
-    int* Transferred, unsigned int)
+int libusb_bulk_transfer(libusb_device_handle* Handle, unsigned char, unsigned char* Data, int Length, int* Transferred,
+    unsigned int)
 {
     FakeFtdiCable* chip = ChipOf(Handle);
     return chip && chip->Transfer(Data, Length, *Transferred) ? 0 : LIBUSB_ERROR_NO_DEVICE;
