@@ -34,11 +34,6 @@ bool Matches(const FT_DEVICE_LIST_INFO_NODE& Node, const void* Name, DWORD How)
     }
 }
 
-bool SameDevice(const FT_DEVICE_LIST_INFO_NODE& A, const FT_DEVICE_LIST_INFO_NODE& B)
-{
-    return A.LocId == B.LocId && A.ID == B.ID && std::strncmp(A.SerialNumber, B.SerialNumber, 16) == 0;
-}
-
 // The chip's place on the buses: its location id and its name in sysfs.
 struct TPlace {
     DWORD LocId = 0;
@@ -128,17 +123,15 @@ bool FtdiApi::ListChips(std::vector<TChip>& List)
         return false;
     });
     ftdi_free(context);
+    // The chips open here, told by their place and serial number.
     std::lock_guard lock(FMutex);
-    for (TChip& chip : List) {
-        TNode& node = chip.Node;
-        node.Flags &= ~FT_FLAGS_OPENED;
-        node.ftHandle = nullptr;
+    for (TChip& chip : List)
         for (const auto& [id, entry] : FHandles)
-            if (entry.Cable && SameDevice(entry.Chip.Node, node)) {
-                node.Flags |= FT_FLAGS_OPENED;
-                node.ftHandle = reinterpret_cast<FT_HANDLE>(id);
+            if (entry.Cable && entry.Chip.BusName == chip.BusName
+                && std::strncmp(entry.Chip.Node.SerialNumber, chip.Node.SerialNumber, 16) == 0) {
+                chip.Node.Flags |= FT_FLAGS_OPENED;
+                chip.Node.ftHandle = reinterpret_cast<FT_HANDLE>(id);
             }
-    }
     return ok;
 }
 
