@@ -60,15 +60,14 @@ std::uint32_t TFtdiBackEnd::OpenBy(const void* Address, std::uint32_t How)
     if (ftdi_poll_modem_status(context, &status) == 0)
         FModemStatus = status & ModemBits;
     {
-        std::lock_guard lock(FMutex);
-        FOpen = true;
-        FHandle = handle;
-    }
-    {
         std::lock_guard chip(FChipMutex);
         FContext = context;
     }
     FReader = std::thread([this, context] { ReadLoop(context); });
+    // Only now may Close end the reader and free the context.
+    std::lock_guard lock(FMutex);
+    FOpen = true;
+    FHandle = handle;
     return ERROR_SUCCESS;
 }
 
