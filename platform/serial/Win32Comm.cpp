@@ -2,20 +2,6 @@
 
 namespace Win32 {
 
-namespace {
-thread_local DWORD lastError = 0;
-}
-
-DWORD GetLastError()
-{
-    return lastError;
-}
-
-void SetLastError(DWORD Code)
-{
-    lastError = Code;
-}
-
 std::chrono::steady_clock::time_point TimeOutEnd(std::chrono::steady_clock::time_point Start,
     std::uint64_t Milliseconds)
 {

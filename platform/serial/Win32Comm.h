@@ -5,6 +5,8 @@
 // those of the original system's serial interface, so that stored settings
 // and reported codes keep their numbers.
 
+#include "platform/vcl/LastError.h"
+
 #include <chrono>
 #include <cstdint>
 
@@ -70,10 +72,10 @@ constexpr DWORD INFINITE = 0xFFFFFFFF;
 constexpr DWORD WAIT_TIMEOUT = 258;
 
 constexpr DWORD ERROR_SUCCESS = 0;
-constexpr DWORD ERROR_FILE_NOT_FOUND = 2;
+using ::ERROR_FILE_NOT_FOUND;
 constexpr DWORD ERROR_ACCESS_DENIED = 5;
 constexpr DWORD ERROR_INVALID_HANDLE = 6;
-constexpr DWORD ERROR_NOT_ENOUGH_MEMORY = 8;
+using ::ERROR_NOT_ENOUGH_MEMORY;
 constexpr DWORD ERROR_NOT_READY = 21;
 constexpr DWORD ERROR_INVALID_PARAMETER = 87;
 constexpr DWORD ERROR_SEM_TIMEOUT = 121;
@@ -133,9 +135,9 @@ constexpr DWORD RTS_CONTROL_ENABLE = 1;
 constexpr DWORD RTS_CONTROL_HANDSHAKE = 2;
 constexpr DWORD RTS_CONTROL_TOGGLE = 3;
 
-// The calling thread's last error code.
-DWORD GetLastError();
-void SetLastError(DWORD Code);
+// One last error code a thread, whichever layer sets it.
+using ::GetLastError;
+using ::SetLastError;
 
 // When a time-out of Milliseconds from Start runs out. The time-out records
 // allow products of up to 2^64 ms; one too long for the clock never runs out.

@@ -1,8 +1,7 @@
 // Draws the 16 x 16 icons of the device-setup classes shown beside the ports
 // of the port menu, one PNG per class name, into the folder given.
-#include <QDir>
-#include <QImage>
-#include <QPainter>
+#include "resources/DrawnPicture.h"
+
 #include <QPainterPath>
 
 #include <cstdio>
@@ -145,24 +144,14 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
-    if (!QDir().mkpath(folder)) {
-        std::fprintf(stderr, "cannot make %s\n", argv[1]);
-        return 1;
-    }
     // clang-format off
     const TIcon icons[] = {
         {"Ports", DrawPorts}, {"USB", DrawUsb}, {"System", DrawSystem}, {"Net", DrawNet}, {"Bluetooth", DrawBluetooth},
     };
     // clang-format on
     for (const TIcon& icon : icons) {
-        QImage image(Size, Size, QImage::Format_ARGB32);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        icon.Draw(painter);
-        painter.end();
         const QString path = folder + u'/' + QLatin1String(icon.ClassName) + QStringLiteral(".png");
-        if (!image.save(path, "PNG")) {
+        if (!SaveDrawnPicture(path, Size, Size, icon.Draw)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             return 1;
         }

@@ -1,9 +1,8 @@
 // Draws the main window's page pictures at every size of its image lists and
 // the padlock pictures of the lock button: "<folder>/tab/<size>/<page>.png"
 // and "<folder>/lock/<size>/<0 unlocked, 1 locked>.png".
-#include <QDir>
-#include <QImage>
-#include <QPainter>
+#include "resources/DrawnPicture.h"
+
 #include <QPainterPath>
 #include <QtMath>
 
@@ -226,15 +225,7 @@ void Padlock(QPainter& p, bool Locked)
 
 bool Save(const QString& Folder, int Size, int Index, const TPicture& Picture)
 {
-    QImage image(Size, Size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(Size / 100.0, Size / 100.0);
-    Picture(painter);
-    painter.end();
-    const QString folder = QStringLiteral("%1/%2").arg(Folder).arg(Size);
-    return QDir().mkpath(folder) && image.save(QStringLiteral("%1/%2.png").arg(folder).arg(Index));
+    return SaveDrawnPicture(QStringLiteral("%1/%2/%3.png").arg(Folder).arg(Size).arg(Index), Size, 100, Picture);
 }
 
 } // namespace
