@@ -8,6 +8,7 @@
 #include "mainwindow/FGui.h"
 #include "mainwindow/TAdminPassword.h"
 #include "mainwindow/TBluetoothPairing.h"
+#include "mainwindow/TFormRows.h"
 #include "mainwindow/TFullScreen.h"
 #include "mainwindow/THotKeys.h"
 #include "mainwindow/TIdleLayout.h"
@@ -30,7 +31,9 @@
 #include "platform/vcl/TTabSheet.h"
 #include "platform/vcl/VirtualKeys.h"
 
+#include <QFontMetrics>
 #include <QTabBar>
+#include <algorithm>
 
 namespace {
 
@@ -190,6 +193,13 @@ void TFrmGui::AdjustLayoutOnIdle()
         if (!edit->ParentFont())
             edit->Font()->SetHeight(height);
     FPageViews->FitButtons();
+    for (const char* rows : { "pnlInfo", "pnlFirmware", "pnlKlient", "tbsOBD" })
+        TFormRows::Fit(static_cast<TWinControl*>(FindComponent(QString::fromLatin1(rows))));
+    // The lock button keeps its caption whole beside the service interval.
+    const int lockWidth = QFontMetrics(Button10->Font()->ToQFont()).horizontalAdvance(Button10->Caption()) + 12;
+    Button10->SetBounds(Button10->Left(), Button10->Top(), std::max(74, lockWidth), Button10->Height());
+    pnlInfoUstawieniePrzegladu->SetBounds(pnlInfoUstawieniePrzegladu->Left(), pnlInfoUstawieniePrzegladu->Top(),
+        Button10->Left() + Button10->Width(), pnlInfoUstawieniePrzegladu->Height());
     FitSettingsGrids();
     RealignGridPanels(pnlGlowny);
 }

@@ -12,6 +12,7 @@
 #include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TEdit.h"
 #include "platform/vcl/TFont.h"
+#include "platform/vcl/TLabel.h"
 #include "platform/vcl/TListBox.h"
 #include "platform/vcl/TMenuItem.h"
 #include "platform/vcl/TPageControl.h"
@@ -40,6 +41,25 @@ protected:
     }
     static QString PageName(const TTabSheet* Page) { return Page->Name().mid(3); }
     QRect Within(QWidget& Control) { return QRect(Control.mapTo(Gui.get(), QPoint(0, 0)), Control.size()); }
+    static int TextWidth(const TControl& Control)
+    {
+        return QFontMetrics(Control.Font()->ToQFont()).horizontalAdvance(Control.Caption());
+    }
+    // Every caption of a page's rows is whole, and the controls of its row
+    // begin after it.
+    void ExpectRowsFit(const char* Name)
+    {
+        auto* rows = dynamic_cast<TWinControl*>(Gui->FindComponent(QString::fromLatin1(Name)));
+        ASSERT_TRUE(rows) << Name;
+        for (int i = 0; i < rows->ControlCount(); ++i)
+            if (const auto* caption = dynamic_cast<const TLabel*>(rows->Controls(i))) {
+                EXPECT_LE(TextWidth(*caption), caption->Width()) << caption->Caption().toStdString();
+                for (int j = 0; j < rows->ControlCount(); ++j)
+                    if (const TControl* other = rows->Controls(j); other != caption && other->Top() == caption->Top())
+                        EXPECT_GE(other->Left(), caption->Left() + TextWidth(*caption))
+                            << caption->Caption().toStdString();
+            }
+    }
 };
 
 TEST_F(PageScreens, EveryPageInBothViews)
@@ -63,6 +83,11 @@ TEST_F(PageScreens, EveryPageInBothViews)
         EXPECT_EQ(QColor(image.pixel(tab.left() + 3, tab.center().y())), QColor(Qt::white))
             << PageName(page).toStdString();
     }
+
+    for (const char* rows : { "pnlInfo", "pnlFirmware", "pnlKlient", "tbsOBD" })
+        ExpectRowsFit(rows);
+    EXPECT_LE(TextWidth(*Gui->Button10), Gui->Button10->Width());
+    EXPECT_LE(Gui->Button10->Left() + Gui->Button10->Width(), Gui->pnlInfoUstawieniePrzegladu->Width());
 
     Gui->menuFullScreenView->Click();
     const QImage tiles = Shot(*Gui, QStringLiteral("tiles"));

@@ -1,0 +1,45 @@
+#include "mainwindow/TFormRows.h"
+
+#include "platform/vcl/TLabel.h"
+#include "platform/vcl/TWinControl.h"
+
+#include <QFontMetrics>
+#include <algorithm>
+#include <vector>
+
+namespace TFormRows {
+
+namespace {
+// Between a caption and its control.
+constexpr int Gap = 8;
+} // namespace
+
+void Fit(TWinControl* Parent)
+{
+    std::vector<TLabel*> captions;
+    std::vector<TControl*> others;
+    int width = 0;
+    for (int i = 0; i < Parent->ControlCount(); ++i) {
+        TControl* control = Parent->Controls(i);
+        if (auto* caption = dynamic_cast<TLabel*>(control)) {
+            captions.push_back(caption);
+            width = std::max(width,
+                QFontMetrics(caption->Font()->ToQFont()).horizontalAdvance(caption->Caption()));
+        } else {
+            others.push_back(control);
+        }
+    }
+    for (TLabel* caption : captions) {
+        caption->SetBounds(caption->Left(), caption->Top(), width, caption->Height());
+        // The row's control: the nearest one to the caption's right at its height.
+        TControl* beside = nullptr;
+        for (TControl* control : others)
+            if (control->Top() == caption->Top() && control->Left() > caption->Left()
+                && (!beside || control->Left() < beside->Left()))
+                beside = control;
+        if (beside)
+            beside->SetBounds(caption->Left() + width + Gap, beside->Top(), beside->Width(), beside->Height());
+    }
+}
+
+} // namespace TFormRows

@@ -1,0 +1,13 @@
+#pragma once
+class TWinControl;
+
+// The rows of a form page: a caption at the left and its control beside it,
+// at the same height. The window's font grows with the window, so the
+// caption column is fitted again on each layout: it takes the width of the
+// widest caption in the captions' own font, and each row's control moves to
+// stay beside its caption.
+namespace TFormRows {
+
+void Fit(TWinControl* Parent);
+
+} // namespace TFormRows
