@@ -193,7 +193,7 @@ void TFrmGui::AdjustLayoutOnIdle()
         if (!edit->ParentFont())
             edit->Font()->SetHeight(height);
     FPageViews->FitButtons();
-    for (const char* rows : { "pnlInfo", "pnlFirmware", "pnlKlient", "tbsOBD" })
+    for (const char* rows : { "pnlInfo", "pnlFirmware", "pnlKlient", "tbsModulOBD" })
         TFormRows::Fit(static_cast<TWinControl*>(FindComponent(QString::fromLatin1(rows))));
     // The lock button keeps its caption whole beside the service interval.
     const int lockWidth = QFontMetrics(Button10->Font()->ToQFont()).horizontalAdvance(Button10->Caption()) + 12;

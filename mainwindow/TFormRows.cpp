@@ -23,8 +23,7 @@ void Fit(TWinControl* Parent)
         TControl* control = Parent->Controls(i);
         if (auto* caption = dynamic_cast<TLabel*>(control)) {
             captions.push_back(caption);
-            width = std::max(width,
-                QFontMetrics(caption->Font()->ToQFont()).horizontalAdvance(caption->Caption()));
+            width = std::max(width, QFontMetrics(caption->Font()->ToQFont()).horizontalAdvance(caption->Caption()));
         } else {
             others.push_back(control);
         }
