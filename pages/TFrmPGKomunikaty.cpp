@@ -4,6 +4,7 @@
 #include "platform/vcl/TGroupBox.h"
 #include "platform/vcl/VirtualKeys.h"
 
+#include <QHeaderView>
 #include <QScreen>
 #include <QTableWidget>
 
@@ -56,11 +57,16 @@ void TFrmPGKomunikaty::Resize()
 
 void TFrmPGKomunikaty::LayoutColumns(int Dpi)
 {
-    const auto scaled = [Dpi](int Pixels) { return (Pixels * Dpi + 48) / 96; };
     TAdvStringGrid& grid = *sgridHistoriaKomunikatow;
-    grid.SetColWidths(0, scaled(NumberWidth));
-    grid.SetColWidths(1, scaled(TimeWidth));
-    grid.SetColWidths(3, scaled(ScopeTimeWidth));
+    // No narrower than the heading: the font it is drawn in may be wider
+    // than the one these widths were chosen for.
+    const auto fixed = [&](int Col, int Pixels) {
+        grid.SetColWidths(Col,
+            std::max((Pixels * Dpi + 48) / 96, grid.Table()->horizontalHeader()->sectionSizeHint(Col)));
+    };
+    fixed(0, NumberWidth);
+    fixed(1, TimeWidth);
+    fixed(3, ScopeTimeWidth);
     grid.SetColWidths(2, std::max(0, grid.Width() - grid.ColWidths(0) - grid.ColWidths(1) - grid.ColWidths(3) - 25));
 }
 

@@ -8,7 +8,9 @@
 #include "tests/mainwindow/GuiFixture.h"
 
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QScreen>
+#include <QTableWidget>
 #include <QTest>
 
 #include <tuple>
@@ -93,7 +95,7 @@ TEST_F(Windows, TheSwitchPanelLayersLieWhereThePanelHasItsParts)
     }
 }
 
-TEST_F(Windows, HistoryColumnsFollowTheScreensResolution)
+TEST_F(Windows, HistoryColumnsFollowTheScreensResolutionAndKeepTheirHeadingsWhole)
 {
     TFrmPGKomunikaty& history = *Gui->MessageHistoryWindow();
     Gui->btnHistoriaKomunikatowClick(nullptr);
@@ -104,6 +106,13 @@ TEST_F(Windows, HistoryColumnsFollowTheScreensResolution)
     EXPECT_EQ(grid.ColWidths(1), 180);
     EXPECT_EQ(grid.ColWidths(3), 150);
     EXPECT_EQ(grid.ColWidths(2), grid.Width() - 60 - 180 - 150 - 25);
+    // At 96 dpi, in a font wider than the one the widths were chosen for,
+    // no heading is cut.
+    Gui->RefreshMessageHistoryGrid();
+    history.LayoutColumns(96);
+    for (int column = 0; column < 4; ++column)
+        EXPECT_GE(grid.ColWidths(column), grid.Table()->horizontalHeader()->sectionSizeHint(column))
+            << grid.Cells(column, 0).toStdString();
 }
 
 TEST_F(Windows, EscapeClosesTheHistoryWindow)
