@@ -2,6 +2,7 @@
 // names, captions, Tags, colours and places.
 #include "foundation/LanguageKeys.h"
 #include "mainwindow/FGui.h"
+#include "mainwindow/TFormRows.h"
 #include "platform/vcl/TCircularProgress.h"
 #include "platform/vcl/TComboBox.h"
 #include "platform/vcl/TCustomPanel.h"
@@ -91,12 +92,12 @@ TTimer* Timer(TComponent* Owner, const char* Name, unsigned Interval)
 template <class T>
 T* Row(TComponent* Owner, TWinControl* Parent, const char* Name, const QString& Caption, int Row, int Width = 300)
 {
-    constexpr int top = 12, pitch = 28, labelWidth = 190;
+    constexpr int top = 12, pitch = 28;
     auto* label = Make<TLabel>(Owner, Parent, "");
     label->SetCaption(Caption);
-    label->SetBounds(12, top + Row * pitch, labelWidth, 21);
+    label->SetBounds(12, top + Row * pitch, TFormRows::CaptionWidth, 21);
     T* control = Make<T>(Owner, Parent, Name);
-    control->SetBounds(12 + labelWidth + 8, top + Row * pitch, Width, 21);
+    control->SetBounds(12 + TFormRows::CaptionWidth + TFormRows::Gap, top + Row * pitch, Width, 21);
     return control;
 }
 

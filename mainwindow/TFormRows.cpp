@@ -9,16 +9,11 @@
 
 namespace TFormRows {
 
-namespace {
-// Between a caption and its control.
-constexpr int Gap = 8;
-} // namespace
-
 void Fit(TWinControl* Parent)
 {
     std::vector<TLabel*> captions;
     std::vector<TControl*> others;
-    int width = 0;
+    int width = CaptionWidth;
     for (int i = 0; i < Parent->ControlCount(); ++i) {
         TControl* control = Parent->Controls(i);
         if (auto* caption = dynamic_cast<TLabel*>(control)) {

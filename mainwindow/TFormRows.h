@@ -5,8 +5,14 @@ class TWinControl;
 // at the same height. The window's font grows with the window, so the
 // caption column is fitted again on each layout: it takes the width of the
 // widest caption in the captions' own font, and each row's control moves to
-// stay beside its caption.
+// stay beside its caption. The column keeps its designed width where the
+// captions fit in it, so that the rows line up with the rest of the page.
 namespace TFormRows {
+
+// The caption column as designed, and the room between a caption and its
+// control.
+constexpr int CaptionWidth = 190;
+constexpr int Gap = 8;
 
 void Fit(TWinControl* Parent);
 
