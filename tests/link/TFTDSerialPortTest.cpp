@@ -257,6 +257,9 @@ TEST_F(FtdiPort, PulledCableMidTransferIsReportedOnceAndClosesCleanly)
 {
     ASSERT_TRUE(OpenCable());
     port->SetSynchronousIO(false);
+    // The read ends only by its count or the loss, never by the pause
+    // between the bytes and the pull, however the threads are scheduled.
+    ASSERT_TRUE(port->SetTimeOuts(COMMTIMEOUTS{ 0, 0, 0, 0, 0 }));
     char buffer[8];
     EXPECT_EQ(port->Read(buffer, 8), 0u);
     cable->Receive("abc");
