@@ -193,8 +193,10 @@ void TFrmGui::AdjustLayoutOnIdle()
         if (!edit->ParentFont())
             edit->Font()->SetHeight(height);
     FPageViews->FitButtons();
-    for (const char* rows : { "pnlInfo", "pnlFirmware", "pnlKlient", "tbsModulOBD" })
-        TFormRows::Fit(static_cast<TWinControl*>(FindComponent(QString::fromLatin1(rows))));
+    // The pages of rows, each found through one of its rows' controls.
+    for (TControl* row : { static_cast<TControl*>(edtInfoNazwaSterownika), static_cast<TControl*>(edtInfoBSterownik),
+             static_cast<TControl*>(edtImieNazwisko), static_cast<TControl*>(pnlModulObdNumerSeryjny) })
+        TFormRows::Fit(row->Parent());
     // The lock button keeps its caption whole beside the service interval.
     const int lockWidth = QFontMetrics(Button10->Font()->ToQFont()).horizontalAdvance(Button10->Caption()) + 12;
     Button10->SetBounds(Button10->Left(), Button10->Top(), std::max(74, lockWidth), Button10->Height());

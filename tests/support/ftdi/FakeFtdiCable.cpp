@@ -43,12 +43,6 @@ void FakeFtdiCable::Pull()
     FChanged.notify_all();
 }
 
-bool FakeFtdiCable::Plugged() const
-{
-    std::lock_guard lock(FMutex);
-    return FPlugged;
-}
-
 std::uint8_t FakeFtdiCable::LineByte() const
 {
     std::uint8_t line = LineIdle;
@@ -85,36 +79,6 @@ void FakeFtdiCable::SetRefuseLine(bool Refuse)
 {
     std::lock_guard lock(FMutex);
     FRefuseLine = Refuse;
-}
-
-QByteArray FakeFtdiCable::Sent() const
-{
-    std::lock_guard lock(FMutex);
-    return FSent;
-}
-
-DCB FakeFtdiCable::Line() const
-{
-    std::lock_guard lock(FMutex);
-    return FLine;
-}
-
-bool FakeFtdiCable::Open() const
-{
-    std::lock_guard lock(FMutex);
-    return FOpen;
-}
-
-int FakeFtdiCable::Opens() const
-{
-    std::lock_guard lock(FMutex);
-    return FOpens;
-}
-
-int FakeFtdiCable::Reads() const
-{
-    std::lock_guard lock(FMutex);
-    return FReads;
 }
 
 // ---------------------------------------------------------------- the chip's side

@@ -33,7 +33,7 @@ public:
     // The cable is gone: an open reader gets what was sent before, then the
     // loss.
     void Pull();
-    bool Plugged() const;
+    bool Plugged() const { return Locked(FPlugged); }
     // Bytes from the far end; returns once the program's reader took them
     // and came back for more (or the cable is closed or gone).
     void Receive(const QByteArray& Bytes);
@@ -44,12 +44,12 @@ public:
     // Setting the line fails from now on (a chip that refuses).
     void SetRefuseLine(bool Refuse);
 
-    QByteArray Sent() const;
-    Win32::DCB Line() const;
-    bool Open() const;
-    int Opens() const;
+    QByteArray Sent() const { return Locked(FSent); }
+    Win32::DCB Line() const { return Locked(FLine); }
+    bool Open() const { return Locked(FOpen); }
+    int Opens() const { return Locked(FOpens); }
     // How often the program's reader asked for packets.
-    int Reads() const;
+    int Reads() const { return Locked(FReads); }
 
     // ---- the chip's side, for the fake libftdi1 and libusb
     bool OpenChip();
@@ -67,6 +67,13 @@ public:
 
 private:
     std::uint8_t LineByte() const;
+    // A field as the other threads leave it.
+    template <class T>
+    T Locked(const T& Field) const
+    {
+        std::lock_guard lock(FMutex);
+        return Field;
+    }
 
     mutable std::mutex FMutex;
     std::condition_variable FChanged;
