@@ -4,6 +4,7 @@
 #include "platform/vcl/TGroupBox.h"
 #include "platform/vcl/VirtualKeys.h"
 
+#include <QAbstractItemModel>
 #include <QHeaderView>
 #include <QScreen>
 #include <QTableWidget>
@@ -42,6 +43,10 @@ TFrmPGKomunikaty::TFrmPGKomunikaty(TComponent* AOwner)
     sgridHistoriaKomunikatow->SetFixedRows(1);
     sgridHistoriaKomunikatow->SetRowCount(2);
     sgridHistoriaKomunikatow->Table()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The headings come with the first record, often while the window is
+    // open: the columns then make room for them.
+    QObject::connect(sgridHistoriaKomunikatow->Table()->model(), &QAbstractItemModel::headerDataChanged, this,
+        [this] { LayoutColumns(ScreenDpi()); });
 }
 
 int TFrmPGKomunikaty::ScreenDpi() const

@@ -100,19 +100,18 @@ TEST_F(Windows, HistoryColumnsFollowTheScreensResolutionAndKeepTheirHeadingsWhol
     TFrmPGKomunikaty& history = *Gui->MessageHistoryWindow();
     Gui->btnHistoriaKomunikatowClick(nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&history));
-    history.LayoutColumns(144);
     const TAdvStringGrid& grid = *history.sgridHistoriaKomunikatow;
+    // The headings come while the window is open; in a font wider than the
+    // one the widths were chosen for, none of them is cut.
+    Gui->RefreshMessageHistoryGrid();
+    for (int column = 0; column < 4; ++column)
+        EXPECT_GE(grid.ColWidths(column), grid.Table()->horizontalHeader()->sectionSizeHint(column))
+            << grid.Cells(column, 0).toStdString();
+    history.LayoutColumns(144);
     EXPECT_EQ(grid.ColWidths(0), 60);
     EXPECT_EQ(grid.ColWidths(1), 180);
     EXPECT_EQ(grid.ColWidths(3), 150);
     EXPECT_EQ(grid.ColWidths(2), grid.Width() - 60 - 180 - 150 - 25);
-    // At 96 dpi, in a font wider than the one the widths were chosen for,
-    // no heading is cut.
-    Gui->RefreshMessageHistoryGrid();
-    history.LayoutColumns(96);
-    for (int column = 0; column < 4; ++column)
-        EXPECT_GE(grid.ColWidths(column), grid.Table()->horizontalHeader()->sectionSizeHint(column))
-            << grid.Cells(column, 0).toStdString();
 }
 
 TEST_F(Windows, EscapeClosesTheHistoryWindow)
