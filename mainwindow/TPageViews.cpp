@@ -84,16 +84,7 @@ void TPageViews::BuildTitleBar(TComponent* Owner)
     FTitleBar->SetParent(FTabFull);
     FTitleBar->SetBounds(0, 0, 400, TitleBarHeight);
     FTitleBar->SetAlign(alTop);
-    // Built in one change each: a layout in between would rescale the shares.
-    FTitleBar->ColumnCollection()->BeginUpdate();
-    FTitleBar->RowCollection()->BeginUpdate();
-    FTitleBar->ColumnCollection()->Clear();
-    FTitleBar->RowCollection()->Clear();
-    for (const double share : { 18.0, 46.0, 18.0, 18.0 })
-        FTitleBar->ColumnCollection()->Add(ssPercent, share);
-    FTitleBar->RowCollection()->Add(ssPercent, 100);
-    FTitleBar->RowCollection()->EndUpdate();
-    FTitleBar->ColumnCollection()->EndUpdate();
+    FTitleBar->SetPercentShares({ 18, 46, 18, 18 }, { 100 });
     FPrevious = TitleButton(Owner, FTitleBar, "btMenuB01", QStringLiteral("<<"), 0);
     FTitle = new TPanel(Owner);
     FTitle->SetName(QStringLiteral("Panel134"));

@@ -4,6 +4,8 @@
 #include "platform/vcl/TPageControl.h"
 #include "platform/vcl/TTabSheet.h"
 
+#include <vector>
+
 using Vcl::Morvctrls::TMyButton;
 
 namespace {
@@ -21,20 +23,11 @@ TTileMenu::TTileMenu(TComponent* Owner, TWinControl* Parent) : FGrid(new TGridPa
     FGrid->SetBevelOuter(bvNone);
     FGrid->SetParent(Parent);
     FGrid->SetAlign(alClient);
-    // Built in one change each: a layout in between would rescale the shares.
-    FGrid->ColumnCollection()->BeginUpdate();
-    FGrid->RowCollection()->BeginUpdate();
-    FGrid->ColumnCollection()->Clear();
-    FGrid->RowCollection()->Clear();
-    for (int column = 0; column < Columns; ++column)
-        FGrid->ColumnCollection()->Add(ssPercent, 100.0 / Columns);
+    // Buttons in the odd rows, thin gaps between them and at the edges.
+    std::vector<double> rows;
     for (int row = 0; row < GridRows; ++row)
-        FGrid->RowCollection()->Add(ssPercent,
-            row == 0 || row == GridRows - 1 ? EdgeShare
-                : row % 2                   ? ButtonShare
-                                            : 2 * EdgeShare);
-    FGrid->RowCollection()->EndUpdate();
-    FGrid->ColumnCollection()->EndUpdate();
+        rows.push_back(row == 0 || row == GridRows - 1 ? EdgeShare : row % 2 ? ButtonShare : 2 * EdgeShare);
+    FGrid->SetPercentShares(std::vector<double>(Columns, 100.0 / Columns), rows);
     for (int index = 0; index < ButtonCount; ++index) {
         auto* button = new TMyButton(Owner);
         button->SetName(QStringLiteral("btMenuOpt%1").arg(index + 1, 2, 10, QLatin1Char('0')));

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 using Vcl::Morvctrls::TMyButton;
 
@@ -42,17 +43,7 @@ TCustomGridPanel* MakeGrid(TComponent* Owner, TWinControl* Parent, const char* N
     grid->SetName(QString::fromLatin1(Name));
     grid->SetBevelOuter(bvNone);
     grid->SetParent(Parent);
-    // Built in one change each: a layout in between would rescale the shares.
-    grid->ColumnCollection()->BeginUpdate();
-    grid->RowCollection()->BeginUpdate();
-    grid->ColumnCollection()->Clear();
-    grid->RowCollection()->Clear();
-    for (int column = 0; column < Columns; ++column)
-        grid->ColumnCollection()->Add(ssPercent, 100.0 / Columns);
-    for (int row = 0; row < Rows; ++row)
-        grid->RowCollection()->Add(ssPercent, 100.0 / Rows);
-    grid->RowCollection()->EndUpdate();
-    grid->ColumnCollection()->EndUpdate();
+    grid->SetPercentShares(std::vector<double>(Columns, 100.0 / Columns), std::vector<double>(Rows, 100.0 / Rows));
     return grid;
 }
 

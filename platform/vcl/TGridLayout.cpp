@@ -79,6 +79,20 @@ TGridLayout::~TGridLayout()
     FRowCollection.reset();
 }
 
+void TGridLayout::SetPercentShares(const std::vector<double>& Columns, const std::vector<double>& Rows)
+{
+    FColumnCollection->BeginUpdate();
+    FRowCollection->BeginUpdate();
+    FColumnCollection->Clear();
+    FRowCollection->Clear();
+    for (const double share : Columns)
+        FColumnCollection->Add(ssPercent, share);
+    for (const double share : Rows)
+        FRowCollection->Add(ssPercent, share);
+    FRowCollection->EndUpdate();
+    FColumnCollection->EndUpdate();
+}
+
 void TGridLayout::LayoutChanged(TObject*)
 {
     FRecalcCellSizes = true;

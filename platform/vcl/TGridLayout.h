@@ -4,6 +4,7 @@
 #include "platform/vcl/TRect.h"
 
 #include <memory>
+#include <vector>
 
 class QObject;
 class TControl;
@@ -27,6 +28,9 @@ public:
     TControlCollection* ControlCollection() const { return FControlCollection.get(); }
     TExpandStyle ExpandStyle() const { return FExpandStyle; }
     void SetExpandStyle(TExpandStyle Value) { FExpandStyle = Value; }
+    // Replaces the columns and rows with percentage shares, each collection
+    // in one change: a layout in between would rescale the shares.
+    void SetPercentShares(const std::vector<double>& Columns, const std::vector<double>& Rows);
 
     void GetCellSizes(int Column, int Row, int& ColumnSize, int& RowSize) const;
     TRect GetCellRect(int Column, int Row) const;
