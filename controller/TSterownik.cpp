@@ -91,9 +91,6 @@ TSterownik::TSterownik(TControllerEventHandler OnEvent)
     ActiveBlock[82] = 4;
     ActiveBlock[83] = 100;
 
-    SwitchPanelRecords[0] = { 0, { 110, 91, 67, 44, 34, 34 }, { 0xFFFF, 0xFFFF } };
-    SwitchPanelRecords[1] = { 1, { 81, 81, 23, 24, 34, 34 }, { 0xFFFF, 0xFFFF } };
-
     ParseVehicleInfo();
 
     Nastawy.assign(SettingCount, TNastawa());

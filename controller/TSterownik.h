@@ -9,27 +9,30 @@
 #include "controller/TBladObd.h"
 #include "controller/TBladSterownika.h"
 #include "controller/TControllerEvent.h"
+#include "controller/TDeviceChannel.h"
+#include "controller/TFirmwareUpload.h"
+#include "controller/TFirmwareUploadHost.h"
 #include "controller/TIdentyfikacjaSterownika.h"
 #include "controller/TInformacjeSamochod.h"
 #include "controller/TNastawa.h"
 #include "controller/TObslugaOBD.h"
 #include "controller/TParametrBiezacy.h"
 #include "controller/TPidObd.h"
-#include "controller/TSwitchPanelRecord.h"
+#include "controller/TRekordZmiana.h"
+#include "controller/TSwitchPanelHost.h"
+#include "controller/TSwitchPanelLink.h"
 #include "controller/TTextEnumListItem.h"
-#include "controller/TUstawieniaCentralki.h"
+#include "controller/TZdarzenia.h"
 #include "controller/TZdarzenieRejestruStanuPracy.h"
+#include "controller/TZdarzenieRejestruStanuPracyOld.h"
+#include "controller/calibration/TKalibracja.h"
+#include "controller/engine/TEngineDetector.h"
 #include "link/CommTypes.h"
 #include "link/TMorvPacketState.h"
 #include "link/TMorvPacketType.h"
 #include "link/TMorvPacketsMsg.h"
 #include "link/TPacketTxReason.h"
 #include "platform/vcl/TPicture.h"
-#include "procedures/TEngineDetector.h"
-#include "procedures/TKalibracja.h"
-#include "procedures/TRekordZmiana.h"
-#include "procedures/TZdarzenia.h"
-#include "procedures/TZdarzenieRejestruStanuPracyOld.h"
 
 #include <QDateTime>
 #include <QString>
@@ -52,7 +55,7 @@ namespace Vcl::Morvctrls {
 class TPrecTimer;
 }
 
-class TSterownik {
+class TSterownik final : public TDeviceChannel, private TFirmwareUploadHost, private TSwitchPanelHost {
 public:
     // Device kinds that may answer the identification.
     enum TDeviceKind {
@@ -67,13 +70,10 @@ public:
     };
     // Connection phases kept in the poll clock's Tag.
     enum TPollPhase { ppIdle = 0, ppConnecting = 1, ppEvaluating = 2, ppPolling = 3 };
-    // Flags of a transmit-queue item's UserData.
-    static constexpr std::int32_t udDevicePacket = 1;
-    static constexpr std::int32_t udPassThrough = 2;
-    // A write of the settings-archive upload: its reply is one of the upload's confirmations.
+    // A transmit-queue item's UserData flag besides the channel's: a write of
+    // the settings-archive upload, whose reply is one of its confirmations.
     static constexpr std::int32_t udArchiveWrite = 4;
-    // Reply time-out and retries of ordinary requests.
-    static constexpr std::uint32_t DefaultTimeOut = 250;
+    // Retries of ordinary requests.
     static constexpr std::uint32_t DefaultRetries = 11;
 
     static constexpr unsigned SettingCount = 300;
@@ -100,24 +100,30 @@ public:
     TSterownik& operator=(const TSterownik&) = delete;
 
     // ---- owner's settings
-    TMorvConnection* Link() const { return FLink; }
+    TMorvConnection* Link() const override { return FLink; }
     void SetLink(TMorvConnection* Link) { FLink = Link; }
     void SetLogHandler(TControllerLogHandler Handler) { FOnLog = Handler; }
     TClosure<bool()> OnKeepRunning;
-    TClosure<void(const TTxQueItem&)> OnReplyLossHook;
     TClosure<void(std::uint8_t)> OnMapMaximum;
     // The correction-curve expander: curve 0, 1 or 2 of the given 256-byte
     // settings image expanded into the correction buffer.
     TClosure<void(int, const std::uint8_t*)> OnExpandCorrectionCurve;
 
+    // ---- the self-contained pieces the model owns
+    TFirmwareUpload& Upload() { return FUpload; }
+    const TFirmwareUpload& Upload() const { return FUpload; }
+    TSwitchPanelLink& SwitchPanel() { return FSwitchPanel; }
+    const TSwitchPanelLink& SwitchPanel() const { return FSwitchPanel; }
+    std::uint64_t Now() const override;
+
     // ---- events and log
-    void NotifyOwner(TControllerEvent Code, std::intptr_t Argument1, std::intptr_t Argument2);
+    void NotifyOwner(TControllerEvent Code, std::intptr_t Argument1, std::intptr_t Argument2) override;
     void LogText(const QString& Text, std::uint32_t Colour);
     void Log(const char* Text, std::uint32_t Colour);
     bool HasLogHandler() const { return static_cast<bool>(FOnLog); }
 
     // ---- link access
-    bool IsLinkValid() const;
+    bool IsLinkValid() const override;
     void CloseLink();
     // Nothing queued and nothing in flight.
     bool IsTxQueueEmpty() const;
@@ -135,9 +141,9 @@ public:
     bool SendRequest(std::uint8_t Area, std::uint8_t Page);
     bool IsForSecondController(std::uint8_t Context, std::uint8_t Message) const;
     bool WriteData(std::uint8_t Context, std::uint8_t Message, const std::uint8_t* Data, std::uint32_t TotalSize,
-        std::uint32_t BlockSize, std::uint32_t Length, std::uint32_t Offset);
+        std::uint32_t BlockSize, std::uint32_t Length, std::uint32_t Offset) override;
     bool WriteBlock(std::uint8_t Block, const std::uint8_t* Image, std::uint32_t TotalSize, std::uint32_t BlockSize,
-        std::uint32_t Length, std::uint32_t Offset);
+        std::uint32_t Length, std::uint32_t Offset) override;
     bool SendCorrectionTable(std::uint32_t Index);
     bool WriteMapWindow(std::uint8_t Block, std::uint8_t Piece, std::uint32_t Offset, std::uint32_t Length,
         const std::uint8_t* Source, std::uint32_t SourceSize, std::uint32_t SourceWidth);
@@ -150,14 +156,14 @@ public:
     bool SendSound(std::uint8_t Sound);
     // Protocol-2 packets to bus devices behind the controller.
     bool QueueDevicePacket(TTxQueItem*& Item, std::uint8_t*& Header, std::uint32_t PacketLength,
-        std::uint8_t SecondDevice, std::uint8_t Message, std::uint8_t FirstDevice, std::uint8_t Argument);
+        std::uint8_t SecondDevice, std::uint8_t Message, std::uint8_t FirstDevice, std::uint8_t Argument) override;
     bool FinishDevicePacket(TTxQueItem& Item, std::uint8_t* Header, std::uint32_t ExtraTimeOut, bool LeadIn,
-        bool AwaitReply);
+        bool AwaitReply) override;
     bool SendDevicePacket(std::uint8_t SecondDevice, std::uint8_t Message, const std::uint8_t* Data,
         std::uint32_t Length, std::uint32_t ExtraTimeOut, std::uint32_t Retries, bool AwaitReply,
-        std::uint8_t FirstDevice, std::uint8_t Argument);
+        std::uint8_t FirstDevice, std::uint8_t Argument) override;
     bool SendDeviceCommand(std::uint8_t SecondDevice, std::uint8_t Message, std::uint32_t ExtraTimeOut,
-        std::uint32_t Retries, bool AwaitReply, std::uint8_t FirstDevice, std::uint8_t Argument);
+        std::uint32_t Retries, bool AwaitReply, std::uint8_t FirstDevice, std::uint8_t Argument) override;
 
     // ---- poll clock, repeat timer, state setters
     void OnPollTimer(TObject* Sender);
@@ -261,14 +267,11 @@ public:
     // counted when it confirms a write of the running archive upload.
     void CountArchiveWrite(std::uint16_t Identity);
     void UpdateMapMaximum();
-    void FinishFirmwareUpload();
     void ProcessObdReply(const std::uint8_t* Packet, std::uint32_t Length);
-    bool IsUploadRunning() const;
-    bool IsDigitalPanelActive() const;
+    bool IsDigitalPanelActive() const override;
     bool IsDigitalPanelReachable() const;
     bool IsPanelTestAvailable() const;
-    bool HasDigitalPanel() const;
-    bool PlaySwitchPanelSound(std::uint8_t Sound);
+    bool HasDigitalPanel() const override;
     bool HasSecondBank() const;
     bool HasObdMaps() const;
     // Requests of the controller's commands and pages.
@@ -320,23 +323,6 @@ public:
     void WriteBackControllerDtcList();
     void WriteBackModuleDtcList();
 
-    // ---- firmware uploads to the controller, the OBD module and the switch panel
-    // The firmware page's start of a controller or OBD-module upload: the
-    // image, the offsets of its first and past-the-last byte to send, the
-    // block size, the identifier the device must report and the reply that
-    // lets the first block go.
-    void PrepareFirmwareUpload(const QByteArray& Image, std::uint32_t Start, std::uint32_t End, std::uint32_t BlockSize,
-        std::uint32_t Identifier, const TMorvPacketsMsg& Awaited);
-    bool StartFirmwareUpload(const QByteArray& Image, std::uint8_t Device);
-    bool IsObdModuleImageReady() const;
-    const QByteArray& UploadImage() const { return FUploadImage; }
-    std::uint32_t UploadPosition() const { return FUploadPosition; }
-    std::uint32_t UploadStart() const { return FUploadStart; }
-    std::uint32_t UploadEnd() const { return FUploadEnd; }
-    std::uint32_t UploadBlockSize() const { return FUploadBlockSize; }
-    std::uint32_t UploadIdentifier() const { return FUploadIdentifier; }
-    const TMorvPacketsMsg& UploadReply() const { return FUploadReply; }
-
     // ---- OBD access mode, OBD-module identity and the scanner ring
     std::int32_t AvailableObdModes() const;
     void UpdateObdMode();
@@ -347,9 +333,6 @@ public:
     std::uint32_t ObdScannerPosition() const { return FObdScannerPosition; }
     static QString DriverVersionText(std::uint32_t Version);
     static QString RecommendedDriverVersionText();
-    static bool IsFilledWith(const std::uint8_t* Range, std::uint32_t Count, std::uint8_t Byte);
-    static std::uint32_t LeadingRunLength(const std::uint8_t* Range, std::uint32_t Count, std::uint8_t Byte);
-    static std::int32_t IndexOfByte(const std::uint8_t* Range, std::uint32_t Count, std::uint8_t Byte);
     QString ObdModuleName;
     QString ObdModuleVersion;
 
@@ -401,56 +384,10 @@ public:
     std::int32_t UnitSystem = 0;
     std::vector<TZdarzenieRejestruStanuPracy> OperatingLog;
 
-    // ---- switch-panel link (protocol 2 through the controller)
-    bool SwitchSession(bool Force, std::uint32_t TimeOut, std::uint32_t Retries, bool ClearCopy);
-    bool StartSwitchSession(bool Force, std::uint32_t Retries);
-    void ClearSwitchPanelInfo();
-    bool SwitchKeepAlive(bool Force);
-    bool SwitchPlaySound(std::uint8_t Sound);
-    bool SwitchSetLights(const std::uint8_t* State, bool Force);
-    bool SwitchSetLightFrame(const std::uint8_t* Frame, bool Force);
-    bool SendSwitchLightState(const std::uint8_t* State, std::uint8_t Sound, bool KeepAliveFirst, bool Force);
-    bool SendSwitchDisplay(const std::uint8_t* Frame, const std::uint8_t* State, bool KeepAliveFirst, bool Force);
-    bool SendSwitchPanelDisplay(std::uint8_t Level, bool On, bool A, bool B, bool C, bool Flag, std::uint8_t Sound,
-        bool KeepAliveFirst, bool Force);
-    bool SendSwitchPanelStatusFrame(std::uint16_t Status, std::uint8_t Level, std::uint8_t Sound, bool KeepAliveFirst,
-        bool P, bool Q, bool Force);
-    bool SendSwitchPanelLevel(std::uint8_t Level, bool On, bool A, std::uint8_t Sound, bool Force);
-    bool SwitchPanelLevelTestStep(int Level);
-    bool SendSwitchPanelStatus(std::uint8_t Sound, bool WithErrors, bool KeepAliveFirst, bool P, bool Q, bool Force);
-    std::uint16_t SwitchPanelStatusWord() const;
-    bool SwitchPanelLightTest();
-    bool RequestSwitchPanelBlock(bool WithOffset);
-    bool ReadSwitchPanelBlock();
-    void WriteSwitchPanelBlock(std::uint32_t Offset, const std::uint8_t* Data, std::uint32_t Count,
-        std::uint32_t Chunk);
-    void WriteSwitchPanelBytes(std::uint32_t Offset, const std::uint8_t* Data, std::uint32_t Count);
-    void SetSwitchPanelBrightness(std::uint8_t Value);
-    void SetSwitchPanelLoudness(std::uint8_t Value);
-    void SetSwitchPanelIntro(bool On);
-    void WriteSwitchPanelSettings();
-    void StoreSwitchPanelBlock(const std::uint8_t* Data, std::uint32_t Count, std::int32_t Index, std::uint32_t Offset);
-    // A decoded protocol-2 packet from the line, and the final or passing
-    // loss of a protocol-2 reply.
-    void ProcessSwitchPanelPacket(const std::uint8_t* Packet, std::uint32_t Length, bool& CanTransmit);
-    void ProcessSwitchPanelReplyLoss(TTxQueItem& Item);
-    std::uint32_t SwitchPanelLostReplies() const { return FSwitchLostReplies; }
-    bool SwitchPanelOnline() const { return FSwitchOnline; }
-    std::uint8_t SwitchPanelSession() const { return FSwitchSession; }
-    // Tick (ms) of the panel's last packet to the program; 0 for none yet.
-    std::uint64_t SwitchPanelPacketTime() const { return FSwitchPacketTime; }
-    // The panel firmware's date as yyyymmdd (year from 2000).
-    std::uint32_t SwitchPanelFirmwareDate() const;
-    std::uint16_t SwitchPanelBlockIndex() const { return SwitchPanelRecords[1].Words[0]; }
-    // Milliseconds of the system's tick and the source of session numbers;
-    // tests replace them.
+    // ---- the switch panel's status shown on its display
+    std::uint16_t SwitchPanelStatusWord() const override;
+    // Milliseconds of the system's tick; tests replace it.
     std::function<std::uint64_t()> TickCount;
-    std::function<std::uint32_t()> RandomNumber;
-    std::array<std::uint8_t, 55> SwitchPanelInfo{};
-    std::array<std::uint8_t, 43> SwitchPanelIdentity{};
-    std::array<std::uint8_t, 2> SwitchShortBlock{};
-    TUstawieniaCentralki SwitchSettings{};
-    bool SwitchKeepAliveFirst = true;
 
     // ---- connecting, link events and the traffic log
     void Connect();
@@ -561,9 +498,9 @@ public:
     bool IsSwitchPanelOnline() const;
     bool HasSwitchPanelReplyLoss() const;
     bool CanTestDigitalPanel() const;
-    bool CanDriveDigitalPanel() const;
-    bool UsesSwitchLightFrames() const;
-    bool SupportsSwitchLightFrame() const;
+    bool CanDriveDigitalPanel() const override;
+    bool UsesSwitchLightFrames() const override;
+    bool SupportsSwitchLightFrame() const override;
     bool ControllerHandlesPanelButton(std::uint8_t Message) const;
     // Option filters of the editors of settings 15 and 20: Value holds the
     // option index and becomes -1 for an option that is hidden.
@@ -573,11 +510,11 @@ public:
     // ---- named commands, reads, writes and the OBD module's session
     bool InjectorTest(int Injector, bool On);
     bool SendFactorySettings();
-    bool SendBootOn();
+    bool SendBootOn() override;
     bool SendDeletePetrolMap();
     bool SendDeleteGasMap();
     bool SendEraseErrors();
-    bool SendBootOff();
+    bool SendBootOff() override;
     bool SetFlatMultiplier(std::uint8_t Value);
     bool ClearRpmCorrection();
     bool PlayTestSound(std::uint8_t Sound);
@@ -590,7 +527,7 @@ public:
     bool StartSwitchPanelTest();
     bool NewSession();
     bool SendObdModuleBootOn();
-    bool SendObdModuleBootOff();
+    bool SendObdModuleBootOff() override;
     bool RenewSessionIfNeeded(bool Force);
     bool SendObdModuleCommand(std::uint8_t Message);
     bool RequestHistoryArea();
@@ -621,7 +558,7 @@ public:
     // The protocol-2 packet of a queued item (after its lead-in) and its length; 0 without one.
     std::uint32_t GetItemDevicePacket(const TTxQueItem& Item, const std::uint8_t*& Packet) const;
     bool IsDevicePacketItem(const TTxQueItem& Item, std::uint8_t Device, std::uint8_t Message) const;
-    bool IsCommandQueued(std::uint8_t Device, std::uint8_t Message) const;
+    bool IsCommandQueued(std::uint8_t Device, std::uint8_t Message) const override;
 
     // ---- settings and recording archives (.Set, .Scope)
     struct TUstawienieDialogow {
@@ -703,7 +640,7 @@ public:
     std::uint8_t ObdModuleBootByte() const { return FObdModuleBootByte; }
     std::int32_t RefuelLogState() const { return FRefuelLogState; }
     std::int32_t Page247Step() const { return FPage247Step; }
-    std::int32_t PassThroughLimit(int Index) const { return FPassThroughLimits[Index]; }
+    std::int32_t PassThroughLimit(int Index) const override { return FPassThroughLimits[Index]; }
     std::uint8_t MapReceived(int Index) const { return FMapReceived[Index]; }
     bool ArchiveApply() const { return FArchiveApply; }
     void SetArchiveApply(bool On) { FArchiveApply = On; }
@@ -744,7 +681,6 @@ public:
     std::array<std::int16_t, 9> ControllerDtcList{};
     std::array<std::int16_t, 17> ModuleDtcList{};
     std::array<std::array<std::int32_t, 22>, 10> ArchiveLayout{};
-    std::array<TSwitchPanelRecord, 2> SwitchPanelRecords{};
     std::vector<TNastawa> Nastawy;
     std::vector<TParametrBiezacy> LiveValues;
     std::vector<TPidObd> ObdPids;
@@ -769,9 +705,6 @@ public:
     // The owner's copy of the digital-switch-panel option; on until the
     // options are read.
     std::uint8_t DigitalSwitchPanel = 1;
-    // A packet of the switch panel arrived since the link opened, the
-    // connection started or a reply was last lost.
-    std::uint8_t SwitchPanelAnswered = 0;
     std::uint8_t SwitchButtonState = 0, SwitchDisplayLevel = 0;
     std::int32_t SwitchLamp = 0;
     std::array<double, 5> CalibrationReadout{};
@@ -828,7 +761,7 @@ private:
     // closes.
     void WriteQueueOut();
     // Drops the queued requests that await a protocol-1 reply of Device.
-    void DropQueuedProtocol1Requests(std::uint8_t Device);
+    void DropQueuedProtocol1Requests(std::uint8_t Device) override;
     TTxQueItem* FindQueuedLiveRequest();
     void ReportSessionMismatch(std::uint8_t Received);
     // OBD helpers.
@@ -910,44 +843,20 @@ private:
     std::int32_t FPage247Step = 0;
     std::uint8_t FInjectorMask = 0;
     bool FLogObdLiveValues = false;
-    std::uint32_t FUploadPosition = 0;
-    std::uint32_t FUploadStart = 0;
-    TMorvPacketsMsg FUploadReply;
-    QByteArray FUploadImage;
-    std::uint32_t FUploadEnd = 0;
-    std::uint32_t FUploadBlockSize = 0;
-    std::uint32_t FUploadIdentifier = 0xFFFFFFFF;
     std::int32_t FObdScannerPosition = 0;
-    std::uint32_t FSwitchLostReplies = 0xFFFFFFFF;
-    bool FSwitchOnline = false;
-    std::uint8_t FSwitchSession = 0;
-    std::uint64_t FSwitchSessionTime = 0;
-    std::uint64_t FSwitchPacketTime = 0;
-    std::uint64_t FSwitchKeepAliveTime = 0;
-    std::uint64_t FSwitchLightTime = 0;
-    std::array<std::uint8_t, 7> FSwitchLastState{};
-    std::array<std::uint8_t, 3> FSwitchLastFrame{};
-    QByteArray FSwitchCollection;
-    // Upload steps driven by the replies.
-    bool ContinueUploadOnIdentification(const std::uint8_t* Packet, std::uint32_t Length);
-    void ProcessControllerUploadReply(const std::uint8_t* Packet, std::uint32_t Length);
-    void ProcessObdUploadReply(const std::uint8_t* Packet, std::uint32_t Length);
     void ProcessObdModuleIdentity(const std::uint8_t* Packet, std::uint32_t Length);
-    // The next block written from the position: its length, 0 when not queued.
-    std::uint32_t WriteUploadBlock(bool ObdModule);
-    // The first block, written when the boot loader has answered.
-    bool WriteFirstUploadBlock(bool ObdModule);
-    bool ConfirmsLastBlockSent(const std::uint8_t* Packet) const;
-    // The state back to idle; the reply the upload awaited.
-    TMorvPacketsMsg ResetUploadState();
-    void ReportUploadEnd(const TMorvPacketsMsg& Awaited, TUploadState State);
-    // A controller's or OBD module's upload ended by a reply: the device
-    // leaves its boot loader and the owner hears once how it went.
-    void EndUploadOnReply(bool Finished, bool ObdModule);
-    // The reply acknowledges the last block sent and the next one is queued.
-    std::uint32_t WriteAcknowledgedUploadBlock(const std::uint8_t* Packet, bool ObdModule);
-    bool IsUploadAwaiting(std::uint8_t Protocol, std::uint16_t Identity) const;
-    std::uint64_t Now() const;
-    void ProcessSwitchBlockData(const std::uint8_t* Packet, std::uint32_t Length);
-    void EndSwitchCollection(bool Store);
+    // What the firmware upload reads and sets of the controller.
+    void RememberController(std::int32_t Controller) override;
+    std::uint32_t ObdModuleImageIdentifier() const override;
+    const std::uint8_t* PanelInfo() const override;
+    // What the switch-panel link reads and sets of the controller.
+    bool IsCalibrating() const override;
+    std::uint8_t PanelDisplayLevel() const override;
+    void SetPassThroughLimit(int Index, std::int32_t Limit) override;
+    // A protocol-2 packet's meaning to the controller itself: a panel that
+    // greets an unconnected program starts the connection, and its button
+    // may switch the fuel.
+    void ActOnBusPacket(const std::uint8_t* Packet, std::uint32_t Length);
+    TFirmwareUpload FUpload{ *this, *this };
+    TSwitchPanelLink FSwitchPanel{ *this, *this, FUpload };
 };

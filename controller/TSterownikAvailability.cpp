@@ -3,7 +3,7 @@
 // settings block and identification, and the accessors of the live values.
 #include "controller/TSterownik.h"
 
-#include "procedures/TKalibracja.h"
+#include "controller/calibration/TKalibracja.h"
 
 namespace {
 
@@ -264,7 +264,7 @@ int TSterownik::CountVisibleLiveValues() const
 
 const TSwitchPanelRecord& TSterownik::GetSwitchPanelRecord() const
 {
-    return SwitchPanelRecords[Settings[SwitchRecordAddress] != 0 ? 1 : 0];
+    return FSwitchPanel.Records[Settings[SwitchRecordAddress] != 0 ? 1 : 0];
 }
 
 int TSterownik::GetIgnitionState() const

@@ -302,12 +302,12 @@ bool TSterownik::CanTestBeeper() const
 
 bool TSterownik::IsSwitchPanelOnline() const
 {
-    return FSwitchLostReplies < 3;
+    return FSwitchPanel.LostReplies() < 3;
 }
 
 bool TSterownik::HasSwitchPanelReplyLoss() const
 {
-    return FSwitchLostReplies != 0;
+    return FSwitchPanel.LostReplies() != 0;
 }
 
 bool TSterownik::IsDigitalPanelReachable() const
@@ -337,7 +337,7 @@ bool TSterownik::UsesSwitchLightFrames() const
 
 bool TSterownik::SupportsSwitchLightFrame() const
 {
-    return IsSwitchPanelOnline() && SwitchPanelFirmwareDate() >= 20170310;
+    return IsSwitchPanelOnline() && FSwitchPanel.FirmwareDate() >= 20170310;
 }
 
 bool TSterownik::ControllerHandlesPanelButton(std::uint8_t Message) const

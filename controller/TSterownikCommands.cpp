@@ -3,11 +3,11 @@
 // byte of the live data, and the inspection of queued device packets.
 #include "controller/TSterownik.h"
 
+#include "controller/calibration/TKalibracja.h"
 #include "foundation/TPrecTimer.h"
 #include "link/MorvPacketHeader1_t_.h"
 #include "link/MorvPacketHeader2_t_.h"
 #include "link/TMorvConnection.h"
-#include "procedures/TKalibracja.h"
 
 #include <QRandomGenerator>
 
@@ -174,7 +174,7 @@ bool TSterownik::StartSwitchPanelTest()
         }
         StopRepeatTimer();
         FLevelTestCounter = 1;
-        SwitchPanelLevelTestStep(FLevelTestCounter);
+        FSwitchPanel.LevelTestStep(FLevelTestCounter);
         SetRepeatTimer(false);
         return true;
     }

@@ -85,24 +85,23 @@ void TSterownik::Disconnect()
 void TSterownik::StartConnectProcedure(bool ResetCounters, bool ClearQueue)
 {
     const bool valid = IsLinkValid();
-    SwitchPanelAnswered = 0;
+    FSwitchPanel.Answered = 0;
     // The queue is emptied before a running calibration stops, so that its
     // restore goes out ahead of the new session.
     if (valid && ClearQueue) {
         // A firmware block on its way goes with the queue and is never
         // acknowledged: the upload ends here instead of waiting for ever.
         // One still at its start goes on with this restart's identification.
-        if (FUploadReply.Type == MorvPacketHeader1_t_::ProtocolIndex && !FUploadImage.isEmpty()
-            && FUploadPosition > FUploadStart)
-            FinishFirmwareUpload();
+        if (FUpload.AwaitedReply().Type == MorvPacketHeader1_t_::ProtocolIndex && !FUpload.Image().isEmpty()
+            && FUpload.Position() > FUpload.StartOffset())
+            FUpload.Finish();
         ClearTxQueue();
         BreakOffArchiveUpload();
     }
     StopCalibration();
     FPollClock->SetEnabled(false);
     FPollClock->SetTag(ppIdle);
-    FSwitchLostReplies = 0xFFFFFFFF;
-    FSwitchOnline = false;
+    FSwitchPanel.GoOffline();
     SetLinkResult(valid ? 6 : 1, false);
     std::fill_n(ActiveBlock.Data() + TIdentyfikacjaSterownika::Identity, TIdentyfikacjaSterownika::IdentityLength, 0);
     ActiveBlock[TIdentyfikacjaSterownika::Kind] = 0;
@@ -117,7 +116,7 @@ void TSterownik::StartConnectProcedure(bool ResetCounters, bool ClearQueue)
     HistoryArea.fill(0);
     FHistoryAreaRead = false;
     FPassThroughLimits = { -1, -1 };
-    SwitchPanelRecords[1].Words[0] = 0xFFFF; // the panel's current block: not known yet
+    FSwitchPanel.Records[1].Words[0] = 0xFFFF; // the panel's current block: not known yet
     FObdSessionState = 0;
     ObdLinkState = 0;
     ObdLinkStep = 255;

@@ -221,7 +221,8 @@ void TSterownik::HandlePacketReceived(TObject*, const std::uint8_t* Buffer, std:
         reinterpret_cast<MorvPacketHeader2_t_*>(packet)->RetrieveData();
         if (logged && PacketLength > H2)
             LogText(DataLine(PacketLength - H2, Dump(packet + H2, PacketLength - H2), true), 0x66CC66);
-        ProcessSwitchPanelPacket(packet, PacketLength, CanTransmit);
+        ActOnBusPacket(packet, PacketLength);
+        FSwitchPanel.ProcessPacket(packet, PacketLength, CanTransmit);
     }
 }
 
@@ -287,7 +288,7 @@ void TSterownik::HandleTransmit(TObject*, TTxQueItem& QueItem, TPacketTxReason R
 
 void TSterownik::HandleReplyLoss(TObject*, TTxQueItem& QueItem, TPacketTxReason Reason)
 {
-    SwitchPanelAnswered = 0;
+    FSwitchPanel.Answered = 0;
     const auto size = static_cast<std::uint32_t>(QueItem.Packet.size());
     if (HasLogHandler())
         LogText(QStringLiteral("%1\tReply Loss \t%2 (%3 Bytes): %4")
@@ -314,8 +315,8 @@ void TSterownik::HandleReplyLoss(TObject*, TTxQueItem& QueItem, TPacketTxReason 
     if (QueItem.Reply.Type == mptProtocol1) {
         // A device that stops acknowledging firmware pieces ends the upload;
         // left running it would wait for ever and hold off live data.
-        if (lastTry && IsUploadRunning() && IsUploadAwaiting(mptProtocol1, first))
-            FinishFirmwareUpload();
+        if (lastTry && FUpload.IsRunning() && FUpload.IsAwaiting(mptProtocol1, first))
+            FUpload.Finish();
         switch (first) {
         case FirstIdentification:
             if (lastTry)
@@ -336,7 +337,7 @@ void TSterownik::HandleReplyLoss(TObject*, TTxQueItem& QueItem, TPacketTxReason 
             break;
         }
     } else if (QueItem.Reply.Type == mptProtocol2) {
-        ProcessSwitchPanelReplyLoss(QueItem);
+        FSwitchPanel.ProcessReplyLoss(QueItem);
     }
 }
 
@@ -349,14 +350,13 @@ void TSterownik::HandleOpening(TObject*, const QString&, std::uint32_t Result)
 
 void TSterownik::HandleClosed(TObject*, const QString&, std::uint32_t Result, TCommCloseReason Reason)
 {
-    SwitchPanelAnswered = 0;
-    FinishFirmwareUpload();
+    FSwitchPanel.Answered = 0;
+    FUpload.Finish();
     BreakOffArchiveUpload();
     Obd.Reset();
     ClearDeviceKinds();
     FConnectStage = 0;
-    FSwitchLostReplies = 0xFFFFFFFF;
-    FSwitchOnline = false;
+    FSwitchPanel.GoOffline();
     SetLinkResult(1, false);
     TLinkClosedInfo info{ Result, Reason };
     NotifyOwner(ceLinkClosed, reinterpret_cast<std::intptr_t>(&info), 4);

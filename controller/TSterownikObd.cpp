@@ -338,7 +338,7 @@ void TSterownik::ProcessObdReply(const std::uint8_t* Packet, std::uint32_t Lengt
         ProcessObdModuleIdentity(Packet, Length);
         break;
     case 242:
-        ProcessObdUploadReply(Packet, Length);
+        FUpload.ProcessObdReply(Packet, Length);
         break;
     default:
         break;

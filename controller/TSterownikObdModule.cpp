@@ -1,6 +1,11 @@
 // The OBD access mode, the OBD module's identity texts and support level, the
-// ring of OBD-scanner records, and the FTDI driver's version texts.
+// ring of OBD-scanner records, the module's identity reply, and the FTDI
+// driver's version texts.
 #include "controller/TSterownik.h"
+
+#include "link/MorvPacketHeader1_t_.h"
+
+#include <QtEndian>
 
 #include <algorithm>
 #include <cstring>
@@ -10,6 +15,9 @@ namespace {
 constexpr std::uint32_t ScannerRecordSize = 128;
 constexpr std::uint32_t ScannerRecordMark = 0x80808080;
 constexpr std::uint32_t RecommendedDriverVersion = 0x00020814;
+constexpr unsigned H1 = MorvPacketHeader1_t_::DataOffset;
+constexpr std::uint8_t ObdModuleContext = 6;
+constexpr std::uint32_t MinObdIdentityPacket = 50;
 
 } // namespace
 
@@ -93,23 +101,30 @@ QString TSterownik::RecommendedDriverVersionText()
     return DriverVersionText(RecommendedDriverVersion);
 }
 
-bool TSterownik::IsFilledWith(const std::uint8_t* Range, std::uint32_t Count, std::uint8_t Byte)
+std::uint32_t TSterownik::ObdModuleImageIdentifier() const
 {
-    return LeadingRunLength(Range, Count, Byte) == Count;
+    return qFromLittleEndian<std::uint32_t>(ObdModuleIdentity.data() + 10);
 }
 
-std::uint32_t TSterownik::LeadingRunLength(const std::uint8_t* Range, std::uint32_t Count, std::uint8_t Byte)
+void TSterownik::ProcessObdModuleIdentity(const std::uint8_t* Packet, std::uint32_t Length)
 {
-    if (Range == nullptr)
-        return 0;
-    return static_cast<std::uint32_t>(
-        std::find_if(Range, Range + Count, [Byte](std::uint8_t b) { return b != Byte; }) - Range);
-}
-
-std::int32_t TSterownik::IndexOfByte(const std::uint8_t* Range, std::uint32_t Count, std::uint8_t Byte)
-{
-    if (Range == nullptr)
-        return -1;
-    const std::uint8_t* found = std::find(Range, Range + Count, Byte);
-    return found == Range + Count ? -1 : static_cast<std::int32_t>(found - Range);
+    if (Length < MinObdIdentityPacket)
+        return;
+    const auto* header = reinterpret_cast<const MorvPacketHeader1_t_*>(Packet);
+    const std::uint8_t context = header->Dev.Context();
+    // A shorter identity must not carry an earlier module's build and date.
+    ObdModuleIdentity.fill(0);
+    std::copy_n(Packet + H1, std::min<std::uint32_t>(Length - H1, ObdModuleIdentity.size()), ObdModuleIdentity.begin());
+    ObdModuleInfoText();
+    const auto identity = static_cast<std::uint16_t>(Packet[4] | Packet[5] << 8);
+    if (context == ObdModuleContext && FUpload.AcceptsObdModuleIdentity(identity, ObdModuleIdentity.data())) {
+        FObdSessionState = 2;
+        if (FUpload.StartObdModuleBlocks())
+            return;
+    }
+    FUpload.Finish();
+    RequestObdModuleSettings();
+    if (context == ObdModuleContext)
+        FObdSessionState = 3;
+    NotifyOwner(ceObdModuleIdentified, 0, 0);
 }

@@ -7,6 +7,13 @@
 #include "link/TMorvConnection.h"
 #include "platform/vcl/TTimer.h"
 
+#include <QDeadlineTimer>
+
+std::uint64_t TSterownik::Now() const
+{
+    return TickCount ? TickCount() : static_cast<std::uint64_t>(QDeadlineTimer::current().deadline());
+}
+
 int TSterownik::PollPhase() const
 {
     return static_cast<int>(FPollClock->Tag());
@@ -33,7 +40,7 @@ void TSterownik::OnPollTimer(TObject*)
         break;
     }
     // A pending upload keeps polling until its first block went out.
-    if (!FSilence && FUploadPosition <= FUploadStart)
+    if (!FSilence && FUpload.Position() <= FUpload.StartOffset())
         PollLiveData();
 }
 
@@ -58,11 +65,11 @@ void TSterownik::AdvanceOperatingTime()
 
 void TSterownik::OnRepeatTimer(TObject*)
 {
-    if (IsDigitalPanelActive() && !IsUploadRunning() && IsLinkValid()) {
+    if (IsDigitalPanelActive() && !FUpload.IsRunning() && IsLinkValid()) {
         if (FLevelTestCounter != 0) {
             if (IsPanelTestAvailable()) {
                 ++FLevelTestCounter;
-                if (FLevelTestCounter > 5 || !SwitchPanelLevelTestStep(FLevelTestCounter))
+                if (FLevelTestCounter > 5 || !FSwitchPanel.LevelTestStep(FLevelTestCounter))
                     FLevelTestCounter = 0;
             } else {
                 FLevelTestCounter = 0;
@@ -85,10 +92,10 @@ void TSterownik::StopRepeatTimer()
 void TSterownik::SetRepeatTimer(bool Request)
 {
     const bool wanted = Request || FLevelTestCounter != 0;
-    FRepeatTimer->SetEnabled(wanted && IsDigitalPanelReachable() && !IsUploadRunning() && IsLinkValid());
+    FRepeatTimer->SetEnabled(wanted && IsDigitalPanelReachable() && !FUpload.IsRunning() && IsLinkValid());
     if (!(IsPanelTestAvailable() && wanted))
         FLevelTestCounter = 0;
-    if (IsUploadRunning() && FUploadReply.Type != 1 && FLink)
+    if (FUpload.IsRunning() && FUpload.AwaitedReply().Type != 1 && FLink)
         std::erase_if(FLink->GetTxQue(),
             [](const TTxQueItem& Item) { return Item.Reply.Type == 1 && (Item.Reply.Reply.Slot[0] >> 8) == 4; });
 }
@@ -110,6 +117,11 @@ void TSterownik::SetConnectStage(std::int32_t Stage)
     FConnectStage = Stage;
     if (Stage < 10)
         SetLinkResult(2, true);
+}
+
+void TSterownik::RememberController(std::int32_t Controller)
+{
+    FSelectedController = FRememberedChoice = Controller;
 }
 
 void TSterownik::SelectDevice(std::int32_t Controller)

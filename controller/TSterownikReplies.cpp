@@ -125,7 +125,7 @@ void TSterownik::ProcessReply(const std::uint8_t* Packet, std::uint32_t Length)
         break;
     case 2:
         if (message == 255)
-            ProcessControllerUploadReply(Packet, Length);
+            FUpload.ProcessControllerReply(Packet, Length);
         else
             ProcessWriteReply(static_cast<std::uint16_t>(Packet[4] | message << 8), data, dataLength);
         break;
@@ -178,7 +178,7 @@ void TSterownik::ProcessIdentification(const std::uint8_t* Packet, std::uint32_t
 
     TIdentyfikacjaSterownika& block = Second ? SecondBlock : FirstBlock;
     std::memcpy(block.Data(), data, std::min<std::uint32_t>(dataLength, TIdentyfikacjaSterownika::Size));
-    if (ContinueUploadOnIdentification(Packet, Length))
+    if (FUpload.ContinueOnIdentification(Packet, Length))
         return;
 
     const bool withObd = data[TIdentyfikacjaSterownika::Variant] & 2;

@@ -480,7 +480,7 @@ bool TSterownik::SendSound(std::uint8_t Sound)
     if (Sound == 0)
         return false;
     if (HasDigitalPanel())
-        return PlaySwitchPanelSound(Sound);
+        return FSwitchPanel.PlayPanelSound(Sound);
     return SendShortCommand(17, static_cast<std::uint8_t>(Sound - 1), DefaultTimeOut, DefaultRetries);
 }
 

@@ -2,6 +2,7 @@
 // written back, and the list of the OBD freeze frames the controller keeps.
 #include "controller/TSterownik.h"
 
+#include "controller/ByteRuns.h"
 #include "foundation/CodePage1251.h"
 
 #include <QStringList>
@@ -108,7 +109,7 @@ void TSterownik::RebuildFreezeFrameList()
     FreezeFrames.clear();
     for (unsigned at = 0; at + ECUFreezeFrame1_t_::Size <= FreezeFrameArea.size(); at += ECUFreezeFrame1_t_::Size) {
         const std::uint8_t* slot = FreezeFrameArea.data() + at;
-        if (IsFilledWith(slot, ECUFreezeFrame1_t_::Size, 0xFF))
+        if (ByteRuns::IsFilledWith(slot, ECUFreezeFrame1_t_::Size, 0xFF))
             continue;
         ECUFreezeFrame1_t_ frame;
         std::copy_n(slot, ECUFreezeFrame1_t_::Size, frame.Bytes.begin());

@@ -86,7 +86,7 @@ void TKontrolkaPB::SetNameState(bool CrossedOut, bool Marked)
         font->SetColor(MarkedColor);
         font->SetStyle(TFontStyles{ fsBold });
     } else {
-        font->SetColor(PlainColor);
+        font->SetColor(clBlack);
         font->SetStyle(TFontStyles{});
     }
 }

@@ -34,9 +34,8 @@ public:
     void ShowBar(bool On) { SetBarVisible(On, On); }
     void SetValueText(const QString& Text);
 
-    static constexpr TColor CrossedOutColor = 0x0000FF;
+    static constexpr TColor CrossedOutColor = clRed;
     static constexpr TColor MarkedColor = 1136042;
-    static constexpr TColor PlainColor = 0x000000;
 
 private:
     TCustomGridPanel* FGrid = nullptr;

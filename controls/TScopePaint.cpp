@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr TColor GridColor = 0xC0C0C0;
-constexpr TColor FrameColor = 0x808080;
 constexpr TColor CursorColor = 0x400040;
 
 // Eight-state strip colours by StatusColorIndex, as red, green, blue.
@@ -19,8 +17,8 @@ constexpr TColor Rgb(int R, int G, int B)
 {
     return static_cast<TColor>(R | (G << 8) | (B << 16));
 }
-constexpr TColor StatusColors[8] = { Rgb(242, 121, 0), Rgb(128, 0, 128), Rgb(255, 0, 255), Rgb(0, 255, 255),
-    Rgb(242, 121, 0), Rgb(128, 0, 128), Rgb(255, 0, 255), Rgb(252, 209, 131) };
+constexpr TColor StatusColors[8]
+    = { Rgb(242, 121, 0), clPurple, clFuchsia, clAqua, Rgb(242, 121, 0), clPurple, clFuchsia, Rgb(252, 209, 131) };
 
 int StatusColorIndex(int Raw)
 {
@@ -130,7 +128,7 @@ void TScope::DrawGrid(TCanvas* Canvas)
 {
     Canvas->Pen()->SetWidth(1);
     Canvas->Pen()->SetStyle(psDash);
-    Canvas->Pen()->SetColor(GridColor);
+    Canvas->Pen()->SetColor(clSilver);
     for (int x = Width() - 141; x >= 10; x -= 50) {
         Canvas->MoveTo(x, Height() - 38);
         Canvas->LineTo(x, 41);
@@ -337,7 +335,7 @@ void TScope::DrawCrosshair(TCanvas* Canvas)
 {
     if (FCrosshairX <= 0 || FCrosshairY <= 0)
         return;
-    Canvas->Pen()->SetColor(GridColor);
+    Canvas->Pen()->SetColor(clSilver);
     Canvas->Pen()->SetMode(pmXor);
     Canvas->Pen()->SetStyle(psSolid);
     Canvas->Pen()->SetWidth(1);
@@ -351,9 +349,9 @@ void TScope::DrawScrollBar(TCanvas* Canvas)
     if (!FBrowsing)
         return;
     const int w = Width();
-    Canvas->Brush()->SetColor(FrameColor);
+    Canvas->Brush()->SetColor(clGray);
     Canvas->Brush()->SetStyle(bsSolid);
-    Canvas->Pen()->SetColor(GridColor);
+    Canvas->Pen()->SetColor(clSilver);
     Canvas->Pen()->SetStyle(psSolid);
     Canvas->Pen()->SetWidth(1);
     Canvas->Rectangle(10, 10, w - 140, 15);
@@ -369,7 +367,7 @@ void TScope::DrawScrollBar(TCanvas* Canvas)
 void TScope::DrawFrame(TCanvas* Canvas)
 {
     Canvas->Brush()->SetStyle(bsClear);
-    Canvas->Pen()->SetColor(FrameColor);
+    Canvas->Pen()->SetColor(clGray);
     Canvas->Pen()->SetStyle(psSolid);
     Canvas->Pen()->SetWidth(1);
     Canvas->Rectangle(10, 40, Width() - 140, Height() - 40);

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr TColor Orange = 0x00A0FF;
-constexpr TColor CurveGrey = 0xC0C0C0;
 constexpr TColor LabelBackground = 0xC4FFFF;
 
 } // namespace
@@ -244,7 +243,7 @@ void TWykres3D::PaintMultiplierCurve(TCanvas* Canvas, int Dimension)
         std::vector<TPoint> points(limit);
         for (int k = 0; k < limit; ++k)
             points[k] = place(k, FController->Multiplier[k], 2);
-        Canvas->Pen()->SetColor(CurveGrey);
+        Canvas->Pen()->SetColor(clSilver);
         Canvas->Pen()->SetWidth(1);
         Canvas->Polyline(points.data(), limit);
     }
@@ -427,7 +426,7 @@ void TWykres3D::PaintCorrectionCurve(TCanvas* Canvas)
         std::vector<TPoint> points;
         for (int k = from; k <= to; ++k)
             points.push_back({ px(k), py(FController->CorrectionBuffer[k]) });
-        Canvas->Pen()->SetColor(CurveGrey);
+        Canvas->Pen()->SetColor(clSilver);
         Canvas->Pen()->SetWidth(1);
         Canvas->Polyline(points.data(), static_cast<int>(points.size()));
     }

@@ -1,7 +1,7 @@
 #include "controls/TWykres3D.h"
 
 #include "controller/TSterownik.h"
-#include "procedures/TDaneBiezace.h"
+#include "controller/engine/TDaneBiezace.h"
 
 #include <algorithm>
 #include <cstring>

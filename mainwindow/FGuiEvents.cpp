@@ -1,5 +1,6 @@
 // What the main window does with each event of the controller model.
 #include "controller/TLinkClosedInfo.h"
+#include "controller/TRekordZmiana.h"
 #include "controller/TSterownik.h"
 #include "foundation/LanguageKeys.h"
 #include "foundation/TModulJezyka.h"
@@ -21,7 +22,6 @@
 #include "platform/vcl/TProgressBar.h"
 #include "platform/vcl/TTabSheet.h"
 #include "platform/vcl/TTimer.h"
-#include "procedures/TRekordZmiana.h"
 
 #include <QApplication>
 
@@ -88,7 +88,7 @@ void TFrmGui::OnControllerEvent(TControllerEvent Code, std::intptr_t Data, std::
         UpdateWizardPages();
         break;
     case ceFirmwareBlockSent:
-        pbarAktualizacja->SetPosition(static_cast<int>(FController->UploadPosition()));
+        pbarAktualizacja->SetPosition(static_cast<int>(FController->Upload().Position()));
         SetMemoByTag(*FLanguageModule, memoInfoBoot, PackTag(10, FirmwareReplacing, 3));
         break;
     case ceFirmwareUploadEnded:
@@ -135,7 +135,7 @@ void TFrmGui::OnControllerEvent(TControllerEvent Code, std::intptr_t Data, std::
         ApplyTabVisibility(true);
         break;
     case ceObdFirmwareBlockSent:
-        pbarAktualizacjaObd->SetPosition(static_cast<int>(FController->UploadPosition()));
+        pbarAktualizacjaObd->SetPosition(static_cast<int>(FController->Upload().Position()));
         FLanguageModule->SetControlTextByTag(memModulOBDInfo, PackTag(10, FirmwareReplacing, 3));
         break;
     case ceObdFirmwareUploadEnded:

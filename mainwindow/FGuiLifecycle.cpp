@@ -160,7 +160,7 @@ bool TFrmGui::WorkInProgress() const
         return false;
     const bool settingsUploading
         = FController->ArchiveApply() && FController->GetUploadedBlockCount() < FController->GetUploadBlockCount();
-    return (FController->Identified() && FController->Calibration.Calibrating) || FController->IsUploadRunning()
+    return (FController->Identified() && FController->Calibration.Calibrating) || FController->Upload().IsRunning()
         || settingsUploading;
 }
 

@@ -266,8 +266,8 @@ void TFrmGui::ShowSwitchPanelSerial(bool WithDate)
 {
     const TSterownik& model = *FController;
     infoCentralkiNumerSeryjny->SetCaption(WithDate
-            ? TSwitchPanelSerial::WithDate(model.SwitchPanelInfo, model.SwitchPanelIdentity)
-            : TSwitchPanelSerial::Text(model.SwitchPanelInfo));
+            ? TSwitchPanelSerial::WithDate(model.SwitchPanel().Info, model.SwitchPanel().Identity)
+            : TSwitchPanelSerial::Text(model.SwitchPanel().Info));
 }
 
 std::optional<QString> TFrmGui::AskAdminPasswordDialog()

@@ -25,7 +25,6 @@ constexpr int MaxRpm = 240;
 constexpr int AdaptationLeaning = 176, Adaptation = 184, Algorithm = 63;
 constexpr int FirstObdSetting = 192, LastObdSetting = 231;
 constexpr int OffText = 84;
-constexpr TColor OffColour = 255;
 constexpr double Fahrenheit = 1.8, FahrenheitAddend = 32, Psi = 14.50376807894691;
 constexpr int FahrenheitUnit = 26, PsiUnit = 27;
 
@@ -325,7 +324,7 @@ void TSettingEditors::MarkOff(TKontrolkaNastaw& Editor, bool Off, bool Red) cons
     if (spinner->Format() != format)
         spinner->SetFormat(format);
     if (Red) {
-        const TColor colour = Off ? OffColour : clWindowText;
+        const TColor colour = Off ? clRed : clWindowText;
         if (spinner->Font()->Color() != colour)
             spinner->Font()->SetColor(colour);
     }

@@ -8,11 +8,11 @@ constexpr std::uint8_t NoObdStatus = 15;
 TColor ObdColour(const TTabColour::TState& State, TColor Otherwise)
 {
     if (State.ObdInBootLoader)
-        return TTabColour::Magenta;
+        return clFuchsia;
     if (State.ObdErrorFlags != 0)
-        return TTabColour::Red;
+        return clRed;
     if (State.ObdProtocolAddress != 0 && State.ObdLinkState != NoObdStatus)
-        return State.ObdLinkState >= 12 && State.ObdLinkState <= 14 ? TTabColour::Green : TTabColour::Yellow;
+        return State.ObdLinkState >= 12 && State.ObdLinkState <= 14 ? clLime : clYellow;
     return Otherwise;
 }
 
@@ -26,7 +26,7 @@ TColor TTabColour::Of(TKind Kind, bool Active, const TState& State, TColor Contr
     case tkErrors:
         if (State.ErrorCount != 0)
             return ErrorsPresent;
-        return State.WarningCount != 0 ? Yellow : clBtnFace;
+        return State.WarningCount != 0 ? clYellow : clBtnFace;
     case tkObd:
         return ObdColour(State, ControlColour);
     case tkOther:

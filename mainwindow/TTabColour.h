@@ -19,10 +19,6 @@ struct TTabColour {
     };
 
     static constexpr TColor ErrorsPresent = 4604667;
-    static constexpr TColor Yellow = 65535;
-    static constexpr TColor Magenta = 16711935;
-    static constexpr TColor Red = 255;
-    static constexpr TColor Green = 65280;
 
     static TColor Of(TKind Kind, bool Active, const TState& State, TColor ControlColour);
 };

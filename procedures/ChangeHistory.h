@@ -3,8 +3,8 @@
 // 512-byte memory area. Adding a change finds the record it belongs to, or a
 // free slot, or merges two records to make room; the area then changes only
 // by the record writes returned, in order.
-#include "procedures/TRekordZmiana.h"
-#include "procedures/TZapisZmiany.h"
+#include "controller/TRekordZmiana.h"
+#include "controller/TZapisZmiany.h"
 
 #include <QDate>
 

@@ -2,7 +2,7 @@
 // The operating-state logs as the archives keep them: 8-bit text, one entry
 // a line, each line ended by CR LF.
 #include "controller/TZdarzenieRejestruStanuPracy.h"
-#include "procedures/TZdarzenieRejestruStanuPracyOld.h"
+#include "controller/TZdarzenieRejestruStanuPracyOld.h"
 
 #include <QByteArray>
 

@@ -1,11 +1,11 @@
 // The controller model's settings and recording archives: saving what the
 // model holds, reading a file back for viewing or uploading chosen parts of
 // it to the controller, and the commands that ask for the file.
+#include "controller/LogColours.h"
 #include "controller/TSterownik.h"
 #include "link/MorvPacketHeader2_t_.h"
 #include "procedures/ArchiveFile.h"
 #include "procedures/EArchiveError.h"
-#include "procedures/LogColours.h"
 #include "procedures/OperatingLogText.h"
 
 #include <QFileInfo>

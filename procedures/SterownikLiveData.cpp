@@ -2,10 +2,10 @@
 // event codes, live values, the engine-configuration proposals, streamed map
 // fragments, the OBD status item, the switch display and one calibration
 // cycle while a calibration runs.
+#include "controller/EventGroups.h"
 #include "controller/SettingsTable.h"
 #include "controller/TSterownik.h"
-#include "procedures/EventGroups.h"
-#include "procedures/TDaneBiezace.h"
+#include "controller/engine/TDaneBiezace.h"
 
 #include <algorithm>
 #include <cstring>

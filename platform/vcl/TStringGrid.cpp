@@ -17,8 +17,6 @@ namespace {
 constexpr int FrameWidth = 2;
 constexpr int LineWidth = 1;
 constexpr int TextMargin = 2;
-constexpr TColor FixedLineColor = 0x000000;
-constexpr TColor LineColor = 0xC0C0C0;
 
 [[noreturn]] void IndexOutOfRange()
 {
@@ -524,7 +522,7 @@ void TStringGrid::DrawCell(int ACol, int ARow, const TRect& ARect)
     // The lines after the cell, to its right and below it.
     canvas.Pen()->SetStyle(psSolid);
     canvas.Pen()->SetWidth(LineWidth);
-    canvas.Pen()->SetColor(fixed ? FixedLineColor : LineColor);
+    canvas.Pen()->SetColor(fixed ? clBlack : clSilver);
     canvas.MoveTo(ARect.Right, ARect.Top);
     canvas.LineTo(ARect.Right, ARect.Bottom + LineWidth);
     canvas.MoveTo(ARect.Left, ARect.Bottom);

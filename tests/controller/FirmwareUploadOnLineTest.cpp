@@ -2,7 +2,7 @@
 // the paced pseudo-terminal leaves live data for the boot loader, sends the
 // whole image though reads are still queued and a reply is lost on the way,
 // and the controller runs its firmware again.
-#include "procedures/TZapisZmiany.h"
+#include "controller/TZapisZmiany.h"
 #include "tests/controller/ModelOnLine.h"
 #include "tests/support/SimFirmwarePage.h"
 
@@ -35,7 +35,7 @@ TEST_F(FirmwareUploadOnLine, ControllerUploadLeavesLiveDataAndComesBack)
         EXPECT_FALSE(c.BootLoader().Active());
         EXPECT_EQ(c.Faults().Count(SimFaultScript::TFault::Drop), 1);
     });
-    EXPECT_FALSE(Model.IsUploadRunning());
+    EXPECT_FALSE(Model.Upload().IsRunning());
 }
 
 TEST_F(FirmwareUploadOnLine, UploadStartedOnIdentificationCompletes)
@@ -57,7 +57,7 @@ TEST_F(FirmwareUploadOnLine, UploadStartedOnIdentificationCompletes)
         EXPECT_FALSE(c.BootLoader().Active());
     });
     EXPECT_EQ(Recorder.Count(ceFirmwareBlockSent), 3);
-    EXPECT_FALSE(Model.IsUploadRunning());
+    EXPECT_FALSE(Model.Upload().IsRunning());
 }
 
 TEST_F(FirmwareUploadOnLine, ConnectionRestartedMidUploadEndsTheUpload)
@@ -73,7 +73,7 @@ TEST_F(FirmwareUploadOnLine, ConnectionRestartedMidUploadEndsTheUpload)
     SimFirmwarePage::PrepareControllerUpload(Model, SimFirmwarePage::ControllerImage(8, identifier));
     ASSERT_TRUE(Model.SendBootOn());
     ASSERT_TRUE(WaitFor([this] { return Recorder.Has(ceFirmwareUploadEnded); }, 30000));
-    EXPECT_FALSE(Model.IsUploadRunning());
+    EXPECT_FALSE(Model.Upload().IsRunning());
     EXPECT_TRUE(WaitFor([this] { return Model.ConnectStage() == 10 && Model.LinkResult() == 4; }))
         << "the boot loader is met again";
 }

@@ -39,7 +39,7 @@ protected:
         ASSERT_TRUE(Model.SendBootOn());
         ASSERT_TRUE(Settle());
         EXPECT_EQ(Count(ceFirmwareUploadEnded), 1) << "the block on its way went with the queue";
-        EXPECT_FALSE(Model.IsUploadRunning());
+        EXPECT_FALSE(Model.Upload().IsRunning());
     }
     // The module answers a session first, as it does when the program
     // connects, so that its identity is known.
@@ -72,7 +72,7 @@ TEST_F(FirmwareUpload, ControllerTakesTheWholeImageDespiteALostAcknowledgement)
     EXPECT_EQ(Count(ceFirmwareBlockSent), 7) << "the first block goes on the boot loader's identification";
     EXPECT_EQ(Count(ceFirmwareUploadEnded), 1);
     EXPECT_FALSE(Sim.BootLoader().Active()) << "the controller is sent back to its firmware";
-    EXPECT_FALSE(Model.IsUploadRunning());
+    EXPECT_FALSE(Model.Upload().IsRunning());
 }
 
 TEST_F(FirmwareUpload, ReadsQueuedBehindTheBootRequestDoNotHoldUpTheFirstBlock)
@@ -89,7 +89,7 @@ TEST_F(FirmwareUpload, ReadsQueuedBehindTheBootRequestDoNotHoldUpTheFirstBlock)
     EXPECT_EQ(Sim.BootLoader().Received(), image.mid(ImageHead, 4 * 256));
     EXPECT_EQ(Count(ceFirmwareBlockSent), 3);
     EXPECT_EQ(Count(ceFirmwareUploadEnded), 1);
-    EXPECT_FALSE(Model.IsUploadRunning());
+    EXPECT_FALSE(Model.Upload().IsRunning());
 }
 
 TEST_F(FirmwareUpload, ConnectionRestartedMidUploadEndsTheUpload)
@@ -108,7 +108,7 @@ TEST_F(FirmwareUpload, ControllerThatFallsSilentEndsTheUpload)
     ASSERT_TRUE(Model.SendBootOn());
     ASSERT_TRUE(QTest::qWaitFor([this] { return Count(ceFirmwareUploadEnded) == 1; }, 30000))
         << "the last try of a block ends the upload";
-    EXPECT_FALSE(Model.IsUploadRunning());
+    EXPECT_FALSE(Model.Upload().IsRunning());
     EXPECT_EQ(Count(ceFirmwareBlockSent), 2);
 }
 
@@ -133,7 +133,7 @@ TEST_P(FirmwareUploadEnding, OneEventSaysHowTheUploadEnded)
     EventHook = [&](int Code) {
         if (Code != blockEvent)
             return;
-        positions.push_back(Model.UploadPosition());
+        positions.push_back(Model.Upload().Position());
         if (Count(Code) == 1 && c.Ending == WrongBlockConfirmed)
             loader.MisnumberNextAcknowledgement();
         if (Count(Code) == 1 && c.Ending == NextBlockNotQueued)
@@ -147,7 +147,7 @@ TEST_P(FirmwareUploadEnding, OneEventSaysHowTheUploadEnded)
         PrepareControllerUpload(Model, ControllerImage(4, ControllerIdentifier()));
         ASSERT_TRUE(Model.SendBootOn());
     }
-    const std::uint32_t start = Model.UploadStart();
+    const std::uint32_t start = Model.Upload().StartOffset();
     ASSERT_TRUE(QTest::qWaitFor([&] { return Count(endEvent) > 0 && Settle(); }, 30000));
     EXPECT_EQ(ArgumentsOf(endEvent), std::vector<std::intptr_t>{ c.State });
     EXPECT_EQ(Count(c.Obd ? ceFirmwareUploadEnded : ceObdFirmwareUploadEnded), 0);
@@ -177,7 +177,7 @@ TEST_F(FirmwareUpload, ABootLoaderAwaitingAnotherImageIsSentBackToItsFirmware)
     EXPECT_EQ(ArgumentsOf(ceFirmwareUploadEnded), std::vector<std::intptr_t>{ usBrokenOff });
     EXPECT_FALSE(Sim.BootLoader().Active());
     EXPECT_TRUE(Sim.BootLoader().Received().isEmpty());
-    EXPECT_FALSE(Model.IsUploadRunning());
+    EXPECT_FALSE(Model.Upload().IsRunning());
 }
 
 TEST_F(FirmwareUpload, ObdModuleTakesTheWholeImageDespiteALostAcknowledgement)
@@ -186,7 +186,7 @@ TEST_F(FirmwareUpload, ObdModuleTakesTheWholeImageDespiteALostAcknowledgement)
     const QByteArray image = ObdModuleImage(4, qFromLittleEndian<std::uint32_t>(Module.Identity.constData() + 10));
     LoseReplyAfterSecondBlock(ceObdFirmwareBlockSent);
     PrepareObdModuleUpload(Model, image);
-    ASSERT_TRUE(Model.IsObdModuleImageReady());
+    ASSERT_TRUE(Model.Upload().IsObdModuleImageReady());
     ASSERT_TRUE(Model.SendObdModuleBootOn());
     ASSERT_TRUE(Settle());
 
@@ -195,7 +195,7 @@ TEST_F(FirmwareUpload, ObdModuleTakesTheWholeImageDespiteALostAcknowledgement)
     EXPECT_EQ(Count(ceObdFirmwareBlockSent), 3);
     EXPECT_EQ(Count(ceObdFirmwareUploadEnded), 1);
     EXPECT_FALSE(ObdLoader.Active()) << "the module is sent back to its firmware";
-    EXPECT_FALSE(Model.IsUploadRunning());
+    EXPECT_FALSE(Model.Upload().IsRunning());
 }
 
 TEST_F(FirmwareUpload, SwitchPanelTakesTheImageAgainAfterALostReplyBrokeItOff)
@@ -204,23 +204,23 @@ TEST_F(FirmwareUpload, SwitchPanelTakesTheImageAgainAfterALostReplyBrokeItOff)
     const QByteArray image = SwitchImage(6);
     const QByteArray payload = image.mid(59, 6 * 64);
     LoseReplyAfterSecondBlock(cePanelFirmwareBlock);
-    ASSERT_TRUE(Model.StartFirmwareUpload(image, 4));
+    ASSERT_TRUE(Model.Upload().Start(image, 4));
     ASSERT_TRUE(Settle());
     // The panel's blocks go without retries: a lost reply ends the upload.
     EXPECT_EQ(Sim.Faults().Count(SimFaultScript::TFault::Drop), 1);
-    EXPECT_FALSE(Model.IsUploadRunning());
+    EXPECT_FALSE(Model.Upload().IsRunning());
     EXPECT_TRUE(Sim.Panel().InBootLoader());
     EXPECT_TRUE(payload.startsWith(Sim.Panel().Firmware));
     EXPECT_LT(Sim.Panel().Firmware.size(), payload.size());
 
     EventHook = nullptr;
     ClearEvents();
-    ASSERT_TRUE(Model.StartFirmwareUpload(image, 4));
+    ASSERT_TRUE(Model.Upload().Start(image, 4));
     ASSERT_TRUE(Settle());
     EXPECT_EQ(Sim.Panel().Firmware, payload);
     EXPECT_EQ(Count(cePanelFirmwareBlock), 7) << "six blocks and the end";
     EXPECT_FALSE(Sim.Panel().InBootLoader()) << "the panel is sent back to its firmware";
-    EXPECT_FALSE(Model.IsUploadRunning());
+    EXPECT_FALSE(Model.Upload().IsRunning());
 }
 
 TEST_F(FirmwareUpload, ImagesForAnotherDeviceAreRefusedAndTheDevicesKeepRunning)
@@ -233,30 +233,30 @@ TEST_F(FirmwareUpload, ImagesForAnotherDeviceAreRefusedAndTheDevicesKeepRunning)
     EXPECT_EQ(Count(ceFirmwareBlockSent), 0);
     EXPECT_FALSE(Sim.BootLoader().Active());
     EXPECT_TRUE(Sim.BootLoader().Received().isEmpty());
-    EXPECT_FALSE(Model.IsUploadRunning());
+    EXPECT_FALSE(Model.Upload().IsRunning());
 
     // The OBD module: the image is not ready for it, and its answer to a
     // new session ends the upload.
     MeetObdModule();
     PrepareObdModuleUpload(Model, ObdModuleImage(1, 0x12345678));
-    EXPECT_FALSE(Model.IsObdModuleImageReady());
+    EXPECT_FALSE(Model.Upload().IsObdModuleImageReady());
     ASSERT_TRUE(Model.NewSession());
     ASSERT_TRUE(Settle());
     EXPECT_EQ(Count(ceObdFirmwareUploadEnded), 1);
     EXPECT_EQ(Count(ceObdFirmwareBlockSent), 0);
     EXPECT_FALSE(ObdLoader.Active());
-    EXPECT_FALSE(Model.IsUploadRunning());
+    EXPECT_FALSE(Model.Upload().IsRunning());
 
     // The switch panel: the start refuses the image before anything is sent.
     MeetSwitchPanel();
     const auto writes = Port->Writes().size();
-    EXPECT_FALSE(Model.StartFirmwareUpload(SwitchImage(2, 0x22), 4));
+    EXPECT_FALSE(Model.Upload().Start(SwitchImage(2, 0x22), 4));
     ASSERT_TRUE(Settle());
     EXPECT_EQ(Port->Writes().size(), writes);
     EXPECT_FALSE(Sim.Panel().InBootLoader());
-    EXPECT_EQ(Model.SwitchPanelInfo[53], 1);
+    EXPECT_EQ(Model.SwitchPanel().Info[53], 1);
     // The panel's identifier says nothing about another bus device.
-    EXPECT_TRUE(Model.StartFirmwareUpload(SwitchImage(2, 0x22), 1));
+    EXPECT_TRUE(Model.Upload().Start(SwitchImage(2, 0x22), 1));
     ASSERT_TRUE(Settle());
     EXPECT_GT(Port->Writes().size(), writes);
     EXPECT_FALSE(Sim.Panel().InBootLoader());
@@ -288,7 +288,7 @@ TEST_F(FirmwareUploadWithoutObd, UploadStartedOnIdentificationCompletes)
     Model.StartConnectProcedure(true, true);
     ASSERT_TRUE(
         QTest::qWaitFor([this] { return Count(ceFirmwareUploadEnded) + Count(ceFirmwareBlockSent) >= 5; }, 20000));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !Model.IsUploadRunning() && !Sim.BootLoader().Active(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Model.Upload().IsRunning() && !Sim.BootLoader().Active(); }, 20000));
     EXPECT_EQ(Sim.BootLoader().Received(), image.mid(ImageHead, 6 * 256));
     EXPECT_EQ(Count(ceFirmwareUploadEnded), 1) << "once, at its end";
 }

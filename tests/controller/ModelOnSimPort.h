@@ -80,9 +80,9 @@ protected:
     // model reads its current block.
     void MeetSwitchPanel()
     {
-        ASSERT_TRUE(Model.StartSwitchSession(true, 1));
+        ASSERT_TRUE(Model.SwitchPanel().StartSession(true, 1));
         ASSERT_TRUE(Settle());
-        ASSERT_EQ(Model.SwitchPanelInfo[53], 1) << "the panel runs its firmware";
+        ASSERT_EQ(Model.SwitchPanel().Info[53], 1) << "the panel runs its firmware";
         ClearEvents();
     }
 

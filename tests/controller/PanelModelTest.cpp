@@ -3,6 +3,7 @@
 // sending side of the switch-panel link, with requests left in the queue of
 // a link on a pseudo-terminal (it holds its first write until the event loop
 // runs).
+#include "controller/ByteRuns.h"
 #include "controller/InjectorCatalogue.h"
 #include "link/MorvPacketHeader1_t_.h"
 #include "link/MorvPacketHeader2_t_.h"
@@ -20,7 +21,7 @@ protected:
     {
         ModelOnQuietLine::SetUp();
         Model.TickCount = [this] { return Clock; };
-        Model.RandomNumber = [] { return 41u; };
+        Model.SwitchPanel().RandomNumber = [] { return 41u; };
     }
 
     // A controller that drives a digital switch panel (hardware code 20,
@@ -146,7 +147,7 @@ TEST_F(PanelModel, FreezeFramesSkipEmptySlots)
     EXPECT_EQ(Model.FreezeFrames[1].Bytes[63], 3);
 
     EXPECT_TRUE(Model.RequestFreezeFrames());
-    EXPECT_TRUE(TSterownik::IsFilledWith(Model.FreezeFrameArea.data(), 256, 0xFF));
+    EXPECT_TRUE(ByteRuns::IsFilledWith(Model.FreezeFrameArea.data(), 256, 0xFF));
 }
 
 TEST_F(PanelModel, OperatingTimeAndServiceInterval)
@@ -168,10 +169,10 @@ TEST(ModelTexts, DriverVersionsAndByteRanges)
     EXPECT_EQ(TSterownik::DriverVersionText(0x00021200), "2.12.00");
     EXPECT_EQ(TSterownik::RecommendedDriverVersionText(), "2.08.14");
     const uint8_t bytes[] = { 7, 7, 7, 2 };
-    EXPECT_EQ(TSterownik::LeadingRunLength(bytes, 4, 7), 3u);
-    EXPECT_EQ(TSterownik::IndexOfByte(bytes, 4, 2), 3);
-    EXPECT_EQ(TSterownik::IndexOfByte(bytes, 4, 9), -1);
-    EXPECT_FALSE(TSterownik::IsFilledWith(bytes, 4, 7));
+    EXPECT_EQ(ByteRuns::LeadingRunLength(bytes, 4, 7), 3u);
+    EXPECT_EQ(ByteRuns::IndexOfByte(bytes, 4, 2), 3);
+    EXPECT_EQ(ByteRuns::IndexOfByte(bytes, 4, 9), -1);
+    EXPECT_FALSE(ByteRuns::IsFilledWith(bytes, 4, 7));
 }
 
 TEST(ModelUnits, ConversionsAndUnitSystem)
@@ -401,62 +402,62 @@ TEST_F(PanelModel, AnOldControllerWithCodes10To26GetsEveryCodeWithText)
 TEST_F(PanelModel, SwitchPanelUploadStartChecksTheImage)
 {
     IdentifyPanelController();
-    Model.SwitchPanelInfo[49] = 64;
-    Model.SwitchPanelInfo[51] = 64;
+    Model.SwitchPanel().Info[49] = 64;
+    Model.SwitchPanel().Info[51] = 64;
     QByteArray exact = FirmImageBuilder::SwitchImage(75);
-    EXPECT_FALSE(Model.StartFirmwareUpload(exact, 4)) << "no payload";
+    EXPECT_FALSE(Model.Upload().Start(exact, 4)) << "no payload";
     QByteArray damaged = FirmImageBuilder::SwitchImage(1075);
     damaged[100] = char(damaged[100] ^ 1);
-    EXPECT_FALSE(Model.StartFirmwareUpload(damaged, 4));
-    Model.SwitchPanelInfo[0] = 0x55;
-    EXPECT_FALSE(Model.StartFirmwareUpload(FirmImageBuilder::SwitchImage(1075), 4)) << "another panel's image";
+    EXPECT_FALSE(Model.Upload().Start(damaged, 4));
+    Model.SwitchPanel().Info[0] = 0x55;
+    EXPECT_FALSE(Model.Upload().Start(FirmImageBuilder::SwitchImage(1075), 4)) << "another panel's image";
     EXPECT_TRUE(Link.GetTxQue().empty());
     EXPECT_FALSE(Recorder.Has(71)) << "nothing was running";
 
-    Model.SwitchPanelInfo[0] = 0x21;
-    Model.SwitchPanelInfo[2] = 0x21;
-    ASSERT_TRUE(Model.StartFirmwareUpload(FirmImageBuilder::SwitchImage(1075), 4));
-    EXPECT_EQ(Model.UploadPosition(), 59u);
-    EXPECT_EQ(Model.UploadEnd(), 1059u);
-    EXPECT_EQ(Model.UploadBlockSize(), 64u);
+    Model.SwitchPanel().Info[0] = 0x21;
+    Model.SwitchPanel().Info[2] = 0x21;
+    ASSERT_TRUE(Model.Upload().Start(FirmImageBuilder::SwitchImage(1075), 4));
+    EXPECT_EQ(Model.Upload().Position(), 59u);
+    EXPECT_EQ(Model.Upload().EndOffset(), 1059u);
+    EXPECT_EQ(Model.Upload().BlockSize(), 64u);
     ASSERT_EQ(PanelPackets().size(), 1u);
     EXPECT_EQ(Message(PanelPackets()[0]), 1);
 
-    Model.FinishFirmwareUpload();
+    Model.Upload().Finish();
     EXPECT_TRUE(Recorder.Has(71)) << "broken off before its end";
     Recorder.Events.clear();
-    Model.FinishFirmwareUpload();
+    Model.Upload().Finish();
     EXPECT_TRUE(Recorder.Events.empty());
 }
 
 TEST_F(PanelModel, SwitchPanelRateLimits)
 {
     IdentifyPanelController();
-    ASSERT_TRUE(Model.SwitchKeepAlive(false));
+    ASSERT_TRUE(Model.SwitchPanel().KeepAlive(false));
     Clock += 100;
-    EXPECT_TRUE(Model.SwitchKeepAlive(false)) << "the link's validity";
+    EXPECT_TRUE(Model.SwitchPanel().KeepAlive(false)) << "the link's validity";
     EXPECT_EQ(PanelPackets().size(), 1u);
 
     const uint8_t state[7] = { 1, 2, 0, 3, 4, 5, 0 };
-    ASSERT_TRUE(Model.SwitchSetLights(state, false));
+    ASSERT_TRUE(Model.SwitchPanel().SetLights(state, false));
     Clock += 1000;
-    Model.SwitchSetLights(state, false);
+    Model.SwitchPanel().SetLights(state, false);
     EXPECT_EQ(PanelPackets().size(), 2u);
     uint8_t changed[7] = { 1, 2, 0, 3, 4, 6, 0 };
-    Model.SwitchSetLights(changed, false);
+    Model.SwitchPanel().SetLights(changed, false);
     EXPECT_EQ(PanelPackets().size(), 3u);
 
     const uint8_t frame[3] = { 2, 1, 0 };
-    Model.SwitchSetLightFrame(frame, false);
+    Model.SwitchPanel().SetLightFrame(frame, false);
     Clock += 100;
-    Model.SwitchSetLightFrame(frame, false);
+    Model.SwitchPanel().SetLightFrame(frame, false);
     EXPECT_EQ(PanelPackets().size(), 4u);
     Clock += 500;
-    Model.SwitchSetLightFrame(frame, false);
+    Model.SwitchPanel().SetLightFrame(frame, false);
     EXPECT_EQ(PanelPackets().size(), 5u) << "the frame keeps the panel alive";
 
-    EXPECT_FALSE(Model.SwitchPanelLevelTestStep(0));
-    EXPECT_FALSE(Model.SwitchPanelLevelTestStep(6));
+    EXPECT_FALSE(Model.SwitchPanel().LevelTestStep(0));
+    EXPECT_FALSE(Model.SwitchPanel().LevelTestStep(6));
     EXPECT_EQ(PanelPackets().size(), 5u);
 }
 
@@ -464,9 +465,9 @@ TEST_F(PanelModel, SwitchPanelSettingsAreWrittenInChunks)
 {
     IdentifyPanelController();
     ASSERT_EQ(Model.PassThroughLimit(0), 80);
-    for (unsigned i = 0; i < Model.SwitchSettings.size(); ++i)
-        Model.SwitchSettings[i] = static_cast<uint8_t>(i);
-    Model.WriteSwitchPanelSettings();
+    for (unsigned i = 0; i < Model.SwitchPanel().Settings.size(); ++i)
+        Model.SwitchPanel().Settings[i] = static_cast<uint8_t>(i);
+    Model.SwitchPanel().WriteSettings();
     const auto packets = PanelPackets();
     ASSERT_EQ(packets.size(), 4u);
     const int offsets[] = { 0, 68, 136, 204 }, counts[] = { 68, 68, 68, 25 };
@@ -481,12 +482,12 @@ TEST_F(PanelModel, SwitchPanelSettingsAreWrittenInChunks)
 TEST_F(PanelModel, StoringABlockKeepsInsideTheLocalCopy)
 {
     const uint8_t bytes[5] = { 9, 8, 7, 6, 5 };
-    Model.StoreSwitchPanelBlock(bytes, 5, 0, 1);
-    EXPECT_EQ(Model.SwitchShortBlock[0], 0);
-    EXPECT_EQ(Model.SwitchShortBlock[1], 9);
+    Model.SwitchPanel().StoreBlock(bytes, 5, 0, 1);
+    EXPECT_EQ(Model.SwitchPanel().ShortBlock[0], 0);
+    EXPECT_EQ(Model.SwitchPanel().ShortBlock[1], 9);
     EXPECT_TRUE(Recorder.Has(74));
-    Model.StoreSwitchPanelBlock(bytes, 5, 1, 500);
-    EXPECT_EQ(Model.SwitchPanelBlockIndex(), 1);
+    Model.SwitchPanel().StoreBlock(bytes, 5, 1, 500);
+    EXPECT_EQ(Model.SwitchPanel().BlockIndex(), 1);
 }
 
 } // namespace

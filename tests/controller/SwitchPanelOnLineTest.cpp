@@ -18,33 +18,33 @@ QByteArray Bytes(const std::uint8_t* Data, std::size_t Size)
 
 TEST_F(SwitchPanelOnLine, SessionBringsHelloIdentityAndTheSettingsBlock)
 {
-    ASSERT_TRUE(Model.StartSwitchSession(true, 1));
+    ASSERT_TRUE(Model.SwitchPanel().StartSession(true, 1));
     ASSERT_TRUE(Settle());
-    EXPECT_TRUE(Model.SwitchPanelOnline());
-    EXPECT_EQ(Model.SwitchPanelSession(), Sim.Panel().Session());
-    EXPECT_EQ(Model.SwitchPanelInfo[53], 1);
-    EXPECT_EQ(Model.SwitchPanelFirmwareDate(), 20180501u);
-    EXPECT_EQ(Model.SwitchPanelBlockIndex(), 1);
-    EXPECT_EQ(Bytes(Model.SwitchSettings.data(), Model.SwitchSettings.size()), Sim.Panel().Settings);
+    EXPECT_TRUE(Model.SwitchPanel().Online());
+    EXPECT_EQ(Model.SwitchPanel().SessionNumber(), Sim.Panel().Session());
+    EXPECT_EQ(Model.SwitchPanel().Info[53], 1);
+    EXPECT_EQ(Model.SwitchPanel().FirmwareDate(), 20180501u);
+    EXPECT_EQ(Model.SwitchPanel().BlockIndex(), 1);
+    EXPECT_EQ(Bytes(Model.SwitchPanel().Settings.data(), Model.SwitchPanel().Settings.size()), Sim.Panel().Settings);
     EXPECT_TRUE(std::count(Events.begin(), Events.end(), cePanelState) >= 1);
 }
 
 TEST_F(SwitchPanelOnLine, KeepAliveLightsFramesAndSoundsReachThePanel)
 {
     MeetSwitchPanel();
-    ASSERT_TRUE(Model.SwitchKeepAlive(true));
+    ASSERT_TRUE(Model.SwitchPanel().KeepAlive(true));
     const std::uint8_t state[MorvDeviceDef::SwitchLightStateSize] = { 1, 2, 3, 4, 5, 6, 7 };
-    ASSERT_TRUE(Model.SwitchSetLights(state, true));
-    ASSERT_TRUE(Model.SwitchPlaySound(3));
+    ASSERT_TRUE(Model.SwitchPanel().SetLights(state, true));
+    ASSERT_TRUE(Model.SwitchPanel().PlaySound(3));
     const std::uint8_t frame[MorvDeviceDef::SwitchLightFrameSize] = { 0x81, 0x42, 0x24 };
-    ASSERT_TRUE(Model.SwitchSetLightFrame(frame, true));
+    ASSERT_TRUE(Model.SwitchPanel().SetLightFrame(frame, true));
     ASSERT_TRUE(Settle());
 
     EXPECT_EQ(Sim.Panel().KeepAlives, 1);
     EXPECT_EQ(Sim.Panel().LastLights, Bytes(state, sizeof state));
     EXPECT_EQ(Sim.Panel().Sounds, std::vector<std::uint8_t>{ 3 });
     EXPECT_EQ(Sim.Panel().LastFrame, Bytes(frame, sizeof frame));
-    EXPECT_EQ(Model.SwitchPanelLostReplies(), 0u);
+    EXPECT_EQ(Model.SwitchPanel().LostReplies(), 0u);
 }
 
 TEST_F(SwitchPanelOnLine, SettingsBlockIsWrittenInPiecesAndReadBack)
@@ -53,17 +53,17 @@ TEST_F(SwitchPanelOnLine, SettingsBlockIsWrittenInPiecesAndReadBack)
     ASSERT_EQ(Model.PassThroughLimit(0), 80);
     MeetSwitchPanel();
 
-    for (std::size_t i = 0; i < Model.SwitchSettings.size(); ++i)
-        Model.SwitchSettings[i] = static_cast<std::uint8_t>(0xA0 ^ i);
-    const QByteArray written = Bytes(Model.SwitchSettings.data(), Model.SwitchSettings.size());
-    Model.WriteSwitchPanelSettings();
+    for (std::size_t i = 0; i < Model.SwitchPanel().Settings.size(); ++i)
+        Model.SwitchPanel().Settings[i] = static_cast<std::uint8_t>(0xA0 ^ i);
+    const QByteArray written = Bytes(Model.SwitchPanel().Settings.data(), Model.SwitchPanel().Settings.size());
+    Model.SwitchPanel().WriteSettings();
     ASSERT_TRUE(Settle());
     EXPECT_EQ(Sim.Panel().Settings, written);
 
-    Model.SwitchSettings.fill(0);
-    ASSERT_TRUE(Model.ReadSwitchPanelBlock());
+    Model.SwitchPanel().Settings.fill(0);
+    ASSERT_TRUE(Model.SwitchPanel().ReadBlock());
     ASSERT_TRUE(Settle());
-    EXPECT_EQ(Bytes(Model.SwitchSettings.data(), Model.SwitchSettings.size()), written);
+    EXPECT_EQ(Bytes(Model.SwitchPanel().Settings.data(), Model.SwitchPanel().Settings.size()), written);
 }
 
 TEST_F(SwitchPanelOnLine, SwitchTestRunsTheLevelTestOnAnAnsweringPanel)

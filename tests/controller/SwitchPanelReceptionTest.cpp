@@ -62,18 +62,18 @@ TEST_F(SwitchPanelReception, PacketsAndLossesOfThePanel)
         std::function<void()> Check;
     };
     const std::vector<Row> rows = {
-        { "hello: the session starts anew", [this] { Model.ClearSwitchPanelInfo(); },
+        { "hello: the session starts anew", [this] { Model.SwitchPanel().ClearInfo(); },
             [this] { Port->Feed(FromPanel(0)); }, std::vector<int>{ 5, 6, 8 }, 0, 1, 1,
             [this] {
-                EXPECT_EQ(Model.SwitchPanelSession(), Sim.Panel().Session());
-                EXPECT_NE(Model.SwitchPanelPacketTime(), 0u);
+                EXPECT_EQ(Model.SwitchPanel().SessionNumber(), Sim.Panel().Session());
+                EXPECT_NE(Model.SwitchPanel().PacketTime(), 0u);
             } },
         { "another session byte: a new session, the packet still handled", [] {},
             [this] { Port->Feed(FromPanel(7, QByteArray(1, '\0'))); }, std::vector<int>{ 5, 6, 8 }, 0, 1, 1,
-            [this] { EXPECT_EQ(Model.SwitchPanelSession(), Sim.Panel().Session()); } },
+            [this] { EXPECT_EQ(Model.SwitchPanel().SessionNumber(), Sim.Panel().Session()); } },
         { "a stray packet while the session request is out starts no second session", [] {},
             [this] {
-                ASSERT_TRUE(Model.StartSwitchSession(true, 1));
+                ASSERT_TRUE(Model.SwitchPanel().StartSession(true, 1));
                 ASSERT_TRUE(Link.GetTxBusy()) << "the request is on its way";
                 Port->Feed(FromPanel(7, QByteArray(1, '\0'), 0x77));
             },
@@ -82,48 +82,49 @@ TEST_F(SwitchPanelReception, PacketsAndLossesOfThePanel)
             [this] { Port->Feed(FromPanel(7, QByteArray(1, '\x02'))); }, std::vector<int>{ FuelSwitch, 5, 6, 8 }, 0, 1,
             1, [] {} },
         { "a session request lost twice: offline, event 74", [this] { Sim.Faults().Next(Fault::Drop, 2); },
-            [this] { ASSERT_TRUE(Model.StartSwitchSession(true, 1)); }, std::vector<int>{ 5, 5 }, 0, 0, 1,
+            [this] { ASSERT_TRUE(Model.SwitchPanel().StartSession(true, 1)); }, std::vector<int>{ 5, 5 }, 0, 0, 1,
             [this] {
-                EXPECT_FALSE(Model.SwitchPanelOnline());
-                EXPECT_EQ(Model.SwitchPanelLostReplies(), 2u);
+                EXPECT_FALSE(Model.SwitchPanel().Online());
+                EXPECT_EQ(Model.SwitchPanel().LostReplies(), 2u);
             } },
         { "a lost read of the whole block asks for it in pieces", [this] { Sim.Faults().Next(Fault::Drop); },
-            [this] { ASSERT_TRUE(Model.RequestSwitchPanelBlock(false)); }, std::vector<int>{ 8, 8, 8, 8, 8 }, 0, 0, 1,
+            [this] { ASSERT_TRUE(Model.SwitchPanel().RequestBlock(false)); }, std::vector<int>{ 8, 8, 8, 8, 8 }, 0, 0,
+            1,
             [this] {
-                EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(Model.SwitchSettings.data()), 229),
+                EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(Model.SwitchPanel().Settings.data()), 229),
                     Sim.Panel().Settings);
             } },
         { "level display: light state", [this] { DigitalPanelController(30); },
-            [this] { ASSERT_TRUE(Model.SendSwitchPanelLevel(3, true, false, 0, true)); }, std::nullopt, 0, 0, 0,
+            [this] { ASSERT_TRUE(Model.SwitchPanel().SendLevel(3, true, false, 0, true)); }, std::nullopt, 0, 0, 0,
             [this] { EXPECT_FALSE(Sim.Panel().LastLights.isEmpty() && Sim.Panel().LastFrame.isEmpty()); } },
         { "status display", [this] { DigitalPanelController(30); },
-            [this] { ASSERT_TRUE(Model.SendSwitchPanelStatus(0, true, false, false, false, true)); }, std::nullopt, 0,
-            0, 0, [this] { EXPECT_FALSE(Sim.Panel().LastLights.isEmpty() && Sim.Panel().LastFrame.isEmpty()); } },
+            [this] { ASSERT_TRUE(Model.SwitchPanel().SendStatus(0, true, false, false, false, true)); }, std::nullopt,
+            0, 0, 0, [this] { EXPECT_FALSE(Sim.Panel().LastLights.isEmpty() && Sim.Panel().LastFrame.isEmpty()); } },
         { "a dropped brightness write is tried again",
             [this] {
                 DigitalPanelController(30);
                 Sim.Faults().Next(Fault::Drop);
             },
-            [this] { Model.SetSwitchPanelBrightness(0x33); }, std::vector<int>{ 8, 8 }, 0, 0, 1,
+            [this] { Model.SwitchPanel().SetBrightness(0x33); }, std::vector<int>{ 8, 8 }, 0, 0, 1,
             [this] {
                 EXPECT_EQ(Sim.Panel().Settings[0], '\x33');
-                EXPECT_EQ(Model.SwitchSettings[0], 0x33);
+                EXPECT_EQ(Model.SwitchPanel().Settings[0], 0x33);
             } },
         { "a brightness write lost twice reads the block back",
             [this] {
                 DigitalPanelController(30);
                 Sim.Faults().Next(Fault::Drop, 2);
             },
-            [this] { Model.SetSwitchPanelBrightness(0x44); }, std::vector<int>{ 8, 8, 8, 8, 8, 8 }, 0, 0, 2,
+            [this] { Model.SwitchPanel().SetBrightness(0x44); }, std::vector<int>{ 8, 8, 8, 8, 8, 8 }, 0, 0, 2,
             [this] {
-                EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(Model.SwitchSettings.data()), 229),
+                EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(Model.SwitchPanel().Settings.data()), 229),
                     Sim.Panel().Settings);
             } },
         { "a short last firmware block", [] {},
-            [this] { ASSERT_TRUE(Model.StartFirmwareUpload(SwitchImage(6 * 64 + 10), 4)); }, std::nullopt, 8, -1, -1,
+            [this] { ASSERT_TRUE(Model.Upload().Start(SwitchImage(6 * 64 + 10), 4)); }, std::nullopt, 8, -1, -1,
             [this] {
                 EXPECT_EQ(Sim.Panel().Firmware, SwitchImage(6 * 64 + 10).mid(59, 6 * 64 + 10));
-                EXPECT_FALSE(Model.IsUploadRunning());
+                EXPECT_FALSE(Model.Upload().IsRunning());
             } },
         { "a firmware block that cannot be queued ends the upload with one event",
             [this] {
@@ -132,9 +133,9 @@ TEST_F(SwitchPanelReception, PacketsAndLossesOfThePanel)
                 Sim.Panel().FirmwareBlockCount = 2;
                 MeetSwitchPanel();
             },
-            [this] { ASSERT_TRUE(Model.StartFirmwareUpload(SwitchImage(65600), 4)); }, std::nullopt, 1, -1, -1,
+            [this] { ASSERT_TRUE(Model.Upload().Start(SwitchImage(65600), 4)); }, std::nullopt, 1, -1, -1,
             [this] {
-                EXPECT_FALSE(Model.IsUploadRunning());
+                EXPECT_FALSE(Model.Upload().IsRunning());
                 EXPECT_TRUE(Sim.Panel().Firmware.isEmpty());
             } },
     };
@@ -168,14 +169,14 @@ namespace {
 TEST_F(SwitchPanelReception, TheAnsweredFlagFollowsThePanelsPackets)
 {
     EXPECT_EQ(Model.DigitalSwitchPanel, 1) << "on until the options are read";
-    EXPECT_EQ(Model.SwitchPanelAnswered, 0);
+    EXPECT_EQ(Model.SwitchPanel().Answered, 0);
     MeetSwitchPanel();
-    EXPECT_EQ(Model.SwitchPanelAnswered, 1);
+    EXPECT_EQ(Model.SwitchPanel().Answered, 1);
     Model.StartConnectProcedure(false, false);
-    EXPECT_EQ(Model.SwitchPanelAnswered, 0) << "a new connection asks again";
+    EXPECT_EQ(Model.SwitchPanel().Answered, 0) << "a new connection asks again";
     MeetSwitchPanel();
     Link.Close();
-    EXPECT_EQ(Model.SwitchPanelAnswered, 0) << "a closed link forgets it";
+    EXPECT_EQ(Model.SwitchPanel().Answered, 0) << "a closed link forgets it";
 }
 
 } // namespace

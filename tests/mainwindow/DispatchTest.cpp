@@ -1,5 +1,6 @@
 // What each controller event changes in the main window.
 #include "controller/TLinkClosedInfo.h"
+#include "controller/TRekordZmiana.h"
 #include "foundation/LanguageKeys.h"
 #include "platform/vcl/MessageBoxFlags.h"
 #include "platform/vcl/TCustomPanel.h"
@@ -9,7 +10,6 @@
 #include "platform/vcl/TPageControl.h"
 #include "platform/vcl/TProgressBar.h"
 #include "platform/vcl/TTabSheet.h"
-#include "procedures/TRekordZmiana.h"
 #include "tests/mainwindow/GuiFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 

@@ -315,7 +315,7 @@ TEST_F(Lifecycle, ClosingTheLinkEndsAnUnfinishedUploadVisibly)
         EXPECT_TRUE(std::any_of(history.begin(), history.end(), [&](const auto& Entry) {
             return Entry.Text == failed;
         })) << "the message history keeps it";
-        EXPECT_FALSE(Model().IsUploadRunning());
+        EXPECT_FALSE(Model().Upload().IsRunning());
         EXPECT_TRUE(Gui->CloseQuery()) << "nothing runs any more";
     }
 }

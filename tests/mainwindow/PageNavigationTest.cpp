@@ -227,10 +227,10 @@ TEST_F(PageNavigation, HotKeysOpenTheirPagesOncePerPress)
 TEST_F(PageNavigation, CtrlDShowsTheSwitchPanelsSerialWithItsFirmwareDateOnItsPage)
 {
     const QByteArray serial("  VUSK-0042\0\0\0");
-    std::copy(serial.begin(), serial.end(), Model().SwitchPanelInfo.begin() + 11);
-    Model().SwitchPanelIdentity[5] = 24;
-    Model().SwitchPanelIdentity[6] = 5;
-    Model().SwitchPanelIdentity[7] = 9;
+    std::copy(serial.begin(), serial.end(), Model().SwitchPanel().Info.begin() + 11);
+    Model().SwitchPanel().Identity[5] = 24;
+    Model().SwitchPanel().Identity[6] = 5;
+    Model().SwitchPanel().Identity[7] = 9;
     Gui->PageViews().SetPageTabVisible(Gui->tbsCentralkaCyfrowa, true);
 
     Key(Qt::Key_D, Qt::ControlModifier);

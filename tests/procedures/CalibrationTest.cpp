@@ -1,4 +1,4 @@
-#include "procedures/PressureTemperatureMultiplier.h"
+#include "controller/calibration/PressureTemperatureMultiplier.h"
 #include "tests/controller/ModelOnQuietLine.h"
 #include "tests/support/SimEngine.h"
 

@@ -1,4 +1,4 @@
-#include "procedures/TDaneBiezace.h"
+#include "controller/engine/TDaneBiezace.h"
 #include "tests/controller/ModelFixture.h"
 #include "tests/procedures/LiveRecordBuilder.h"
 

@@ -47,8 +47,8 @@ QByteArray ObdModuleImage(int Blocks, std::uint32_t Identifier)
 void PrepareControllerUpload(TSterownik& Model, const QByteArray& Image)
 {
     const auto payload = static_cast<std::uint32_t>(MorvDeviceDef::FirmImagePayloadSize(Image.size()));
-    Model.PrepareFirmwareUpload(Image, ImageHead, payload + ImageHead, MorvDeviceDef::FirmImageBlockSize,
-        Identifier(Image), Awaiting(1, 0, 0));
+    Model.Upload().Prepare(Image, ImageHead, payload + ImageHead, MorvDeviceDef::FirmImageBlockSize, Identifier(Image),
+        Awaiting(1, 0, 0));
 }
 
 void PrepareObdModuleUpload(TSterownik& Model, const QByteArray& Image)
@@ -56,7 +56,7 @@ void PrepareObdModuleUpload(TSterownik& Model, const QByteArray& Image)
     const std::uint32_t size = MorvDeviceDef::ObdModuleImageDataSize(Image, Image.size());
     const std::uint32_t blockSize
         = MorvDeviceDef::ObdModuleImageBlockSize(Image, static_cast<std::uint8_t>(Image[ObdBlockModeOffset]));
-    Model.PrepareFirmwareUpload(Image, ImageHead, size + ImageHead, blockSize, Identifier(Image), Awaiting(4, 6, 241));
+    Model.Upload().Prepare(Image, ImageHead, size + ImageHead, blockSize, Identifier(Image), Awaiting(4, 6, 241));
 }
 
 } // namespace SimFirmwarePage

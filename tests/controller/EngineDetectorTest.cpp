@@ -1,5 +1,5 @@
 #include "controller/TParametrBiezacy.h"
-#include "procedures/TEngineDetector.h"
+#include "controller/engine/TEngineDetector.h"
 #include "tests/procedures/LiveRecordBuilder.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // idle calibration that matches the petrol injection time on gas to the one
 // on petrol by the gas multiplier. It advances one cycle per live-data reply
 // and reports through the model's events and log. Main thread only.
-#include "procedures/TKalibracjaWyniki.h"
+#include "controller/calibration/TKalibracjaWyniki.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "procedures/TZapisZmiany.h"
+#include "controller/TZapisZmiany.h"
 
 #include <algorithm>
 #include <cstring>

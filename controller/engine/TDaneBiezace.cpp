@@ -1,4 +1,4 @@
-#include "procedures/TDaneBiezace.h"
+#include "controller/engine/TDaneBiezace.h"
 
 #include <algorithm>
 

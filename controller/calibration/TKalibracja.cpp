@@ -1,12 +1,12 @@
 // The frame of a calibration cycle that every step shares: end conditions,
 // the pressure-and-temperature multiplier, the wait for the right fuel, the
 // condition prompts, the pause, the averages, deferred writes and progress.
-#include "procedures/TKalibracja.h"
+#include "controller/calibration/TKalibracja.h"
 
+#include "controller/EventGroups.h"
+#include "controller/LogColours.h"
 #include "controller/TSterownik.h"
-#include "procedures/EventGroups.h"
-#include "procedures/LogColours.h"
-#include "procedures/PressureTemperatureMultiplier.h"
+#include "controller/calibration/PressureTemperatureMultiplier.h"
 
 #include <algorithm>
 #include <cmath>

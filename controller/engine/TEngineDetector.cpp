@@ -1,4 +1,4 @@
-#include "procedures/TEngineDetector.h"
+#include "controller/engine/TEngineDetector.h"
 
 #include "controller/TParametrBiezacy.h"
 #include "platform/system/SystemClock.h"

@@ -2,7 +2,7 @@
 // One entry of the change-history list: which PC made a change of which kind
 // on which day. Kind -1 stands for a record without kind bits, -2 for the
 // first connection of the controller with a PC.
-#include "procedures/TZapisZmiany.h"
+#include "controller/TZapisZmiany.h"
 
 #include <QDate>
 

@@ -1,10 +1,10 @@
 // The settings test (steps 0-2, on petrol) and the connection test of the gas
 // injectors (steps 3-5, on gas) of a calibration run. A test that was not
 // chosen passes its three steps one cycle each.
+#include "controller/LogColours.h"
 #include "controller/TSterownik.h"
+#include "controller/calibration/TKalibracja.h"
 #include "platform/rtl/SysUtils.h"
-#include "procedures/LogColours.h"
-#include "procedures/TKalibracja.h"
 
 namespace {
 

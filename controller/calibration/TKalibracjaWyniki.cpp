@@ -1,4 +1,4 @@
-#include "procedures/TKalibracjaWyniki.h"
+#include "controller/calibration/TKalibracjaWyniki.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "procedures/EventGroups.h"
+#include "controller/EventGroups.h"
 
 namespace EventGroups {
 

@@ -4,7 +4,7 @@
 // from the engine speed, the per-cylinder petrol injection times and the
 // controller's injector activity mask. It also keeps a smoothed engine speed
 // that follows rises at once and falls with a lag.
-#include "procedures/TDaneBiezace.h"
+#include "controller/engine/TDaneBiezace.h"
 
 #include <cstdint>
 #include <functional>

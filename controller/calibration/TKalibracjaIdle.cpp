@@ -2,11 +2,11 @@
 // petrol, then the gas multiplier adjusted on gas until the petrol time
 // measured there agrees with the reference, first with every other gas
 // injector, then with all of them.
+#include "controller/EventGroups.h"
+#include "controller/LogColours.h"
 #include "controller/TSterownik.h"
+#include "controller/calibration/TKalibracja.h"
 #include "platform/rtl/SysUtils.h"
-#include "procedures/EventGroups.h"
-#include "procedures/LogColours.h"
-#include "procedures/TKalibracja.h"
 
 #include <cmath>
 

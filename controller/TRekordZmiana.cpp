@@ -1,4 +1,4 @@
-#include "procedures/TRekordZmiana.h"
+#include "controller/TRekordZmiana.h"
 
 TDateTime TRekordZmiana::DateOf(const QDate& Day)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // The event group and flag byte of a live-data record turned into the codes
 // of the conditions they report, in flag-bit order.
-#include "procedures/TZdarzenia.h"
+#include "controller/TZdarzenia.h"
 
 namespace EventGroups {
 

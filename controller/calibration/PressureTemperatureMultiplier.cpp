@@ -1,4 +1,4 @@
-#include "procedures/PressureTemperatureMultiplier.h"
+#include "controller/calibration/PressureTemperatureMultiplier.h"
 
 #include <algorithm>
 #include <array>
