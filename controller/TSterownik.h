@@ -106,7 +106,8 @@ public:
     TClosure<bool()> OnKeepRunning;
     TClosure<void(std::uint8_t)> OnMapMaximum;
     // The correction-curve expander: curve 0, 1 or 2 of the given 256-byte
-    // settings image expanded into the correction buffer.
+    // settings image expanded into the correction buffer. Without one the
+    // model expands the curve itself.
     TClosure<void(int, const std::uint8_t*)> OnExpandCorrectionCurve;
 
     // ---- the self-contained pieces the model owns

@@ -3,6 +3,8 @@
 // correction-curve hook.
 #include "controller/TSterownik.h"
 
+#include "controller/CorrectionCurve.h"
+
 #include <algorithm>
 
 namespace {
@@ -59,6 +61,11 @@ void TSterownik::UpdateMapMaximum()
 
 void TSterownik::ExpandCorrectionCurve(int Table, const std::uint8_t* SettingsImage)
 {
-    if (OnExpandCorrectionCurve)
+    if (OnExpandCorrectionCurve) {
         OnExpandCorrectionCurve(Table, SettingsImage);
+        return;
+    }
+    // An upload must never send a stale table, chart or no chart.
+    if (const int base = CorrectionCurve::Base(Table); base != 0)
+        CorrectionCurve::Expand(SettingsImage ? SettingsImage : Settings.data(), base, CorrectionBuffer.data());
 }

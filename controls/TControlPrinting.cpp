@@ -3,6 +3,9 @@
 #include "controls/TControlRegions.h"
 #include "platform/vcl/Regions.h"
 #include "platform/vcl/TCanvas.h"
+#include "platform/vcl/TImage.h"
+#include "platform/vcl/TLabel.h"
+#include "platform/vcl/TPaintBox.h"
 #include "platform/vcl/TWinControl.h"
 
 #include <QPainter>
@@ -77,6 +80,8 @@ bool TControlPrinting::PrintControlTo(QWidget* Control, QPainter* DC, int X, int
     PrintClient(Control, DC, Flags);
     if (Flags & (PRF_CHILDREN | PRF_OWNED))
         PrintChildren(Control, DC, Flags | PRF_NONCLIENT | PRF_ERASEBKGND, StopAt, SaveContexts);
+    else
+        PrintGraphicChildren(Control, DC, Flags);
     return result;
 }
 
@@ -138,6 +143,19 @@ void TControlPrinting::PrintChildren(QWidget* Control, QPainter* DC, unsigned Fl
     }
 }
 
+bool TControlPrinting::IsGraphicControl(const QWidget* W)
+{
+    return qobject_cast<const TLabel*>(W) || qobject_cast<const TImage*>(W) || qobject_cast<const TPaintBox*>(W);
+}
+
+void TControlPrinting::PrintGraphicChildren(QWidget* Control, QPainter* DC, unsigned Flags)
+{
+    const QPoint client = ClientOffset(Control);
+    for (QWidget* child : Control->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (IsGraphicControl(child) && (!(Flags & PRF_CHECKVISIBLE) || child->isVisible()))
+            child->render(DC, child->pos() - client, QRegion(), QWidget::RenderFlags());
+}
+
 void TControlPrinting::PrintClientTo(QWidget* C, QPainter* DC, unsigned Flags, const TPaintClientEvent& Paint)
 {
     TSavedPainter saved(DC);
@@ -161,7 +179,8 @@ bool TControlPrinting::ParentPaintedBeneath(const QWidget* C, const QPainter* DC
         if (child == C)
             return true;
         const auto* sibling = qobject_cast<const QWidget*>(child);
-        if (sibling && sibling->isVisible() && !sibling->isWindow() && sibling->geometry().intersects(C->geometry()))
+        if (sibling && sibling->isVisible() && !sibling->isWindow() && !IsGraphicControl(sibling)
+            && sibling->geometry().intersects(C->geometry()))
             return false;
     }
     return true;

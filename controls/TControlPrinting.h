@@ -46,6 +46,10 @@ private:
     static bool PrintOwn(QWidget* Control, QPainter* DC, unsigned Flags);
     static void PrintClient(QWidget* Control, QPainter* DC, unsigned Flags);
     static void PrintChildren(QWidget* Control, QPainter* DC, unsigned Flags, const QWidget* StopAt, bool SaveContexts);
+    // A label, image or paint box: drawn on its parent's surface, so part of
+    // the parent's own picture, beneath every windowed child.
+    static bool IsGraphicControl(const QWidget* W);
+    static void PrintGraphicChildren(QWidget* Control, QPainter* DC, unsigned Flags);
 };
 
 } // namespace Vcl::Morvctrls

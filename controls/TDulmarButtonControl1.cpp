@@ -152,7 +152,7 @@ void TDulmarButtonControl1::Paint()
         }
     }
     TMyCustomControl::DrawText(r, a);
-    if (ShowFocusRect() && a.Width() > 0 && a.Height() > 0 && hasFocus()) {
+    if (ShowFocusRect() && a.Width() > 0 && a.Height() > 0 && ShowsFocusCue()) {
         const int e = (3 * Screen().PixelsPerInch() + 48) / 96;
         a.Right = std::max(a.Right + e, r.Right - std::min(r.Width(), r.Height()) / 2);
         a.Left -= e;

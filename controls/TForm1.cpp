@@ -51,8 +51,7 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner)
     layout()->addWidget(FPanel);
     FPanel->layout()->addWidget(FGauge);
     TakeLayout(QStringLiteral("TForm1"));
-    FAnimation = FGauge->Animation();
-    FGauge->SetAnimation(false);
+    SuspendAnimation();
     FGauge->OnValueChanged = TNotifyEvent(this, &TForm1::GaugeValueChanged);
 }
 
@@ -76,7 +75,17 @@ bool TForm1::TakeLayout(const QString& ClassName)
 
 void TForm1::GaugeValueChanged(TObject*)
 {
+    FAnimationSuspended = false;
     FGauge->SetAnimation(FAnimation);
+}
+
+void TForm1::SuspendAnimation()
+{
+    // While suspended the gauge's own switch is off, not the setting.
+    if (!FAnimationSuspended)
+        FAnimation = FGauge->Animation();
+    FAnimationSuspended = true;
+    FGauge->SetAnimation(false);
 }
 
 void TForm1::SetGaugeText(const QString& Text)
@@ -118,7 +127,7 @@ void TForm1::RebuildDialText()
 void TForm1::DoShow()
 {
     if (FRestBounds.width() > 0 && FRestBounds.height() > 0)
-        setGeometry(FRestBounds);
+        SetBounds(FRestBounds.x(), FRestBounds.y(), FRestBounds.width(), FRestBounds.height());
     if (IsMostlyOffScreen())
         FitIntoMonitor();
     TForm::DoShow();
@@ -132,8 +141,7 @@ void TForm1::hideEvent(QHideEvent* Event)
 
 void TForm1::DoHide()
 {
-    FAnimation = FGauge->Animation();
-    FGauge->SetAnimation(false);
+    SuspendAnimation();
 }
 
 // --- monitors ------------------------------------------------------------------

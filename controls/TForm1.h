@@ -41,7 +41,7 @@ protected:
     void DblClick() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void Resize() override;
-    virtual bool CanResize(int& NewWidth, int& NewHeight);
+    bool CanResize(int& NewWidth, int& NewHeight) override;
 
     void hideEvent(QHideEvent* Event) override;
     void mousePressEvent(QMouseEvent* Event) override;
@@ -51,6 +51,9 @@ protected:
 
 private:
     void GaugeValueChanged(TObject* Sender);
+    // Switches the gauge's animation off until the next value, keeping the
+    // setting it had before the first switch.
+    void SuspendAnimation();
     void RebuildDialText();
     void BeginSizeMove();
     void EndSizeMove();
@@ -63,6 +66,7 @@ private:
     QString FName;
     QString FUnit;
     bool FAnimation = true;
+    bool FAnimationSuspended = false;
     bool FClosePending = false;
     // A left press and where it began; a move or size once it leaves the
     // drag threshold.

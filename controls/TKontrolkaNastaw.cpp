@@ -24,10 +24,11 @@ TKontrolkaNastaw::TKontrolkaNastaw(TComponent* AOwner) : TMyPanel(AOwner)
     SetBevelOuter(bvNone);
     SetBevelKind(bkNone);
     SetParentColor(true);
+    // Style and colour stay the editor's own from the start, not from the
+    // page's font until the first focus change.
+    SetParentFont(false);
     SetParentBackground(false);
     SetFontInheritance(EditorFontInheritance);
-    TControlStyle style = ControlStyle();
-    SetControlStyle(style << csClickEvents);
 
     FCaptionPanel = new TMyPanel(this);
     FCaptionPanel->SetName(QStringLiteral("caption"));
@@ -42,7 +43,6 @@ TKontrolkaNastaw::TKontrolkaNastaw(TComponent* AOwner) : TMyPanel(AOwner)
     FCaptionPanel->SetParentBackground(false);
     FCaptionPanel->SetWordWrap(true);
     FCaptionPanel->Margins()->SetMargins(5, 0, 3, 0);
-    FCaptionPanel->SetControlStyle(style << csClickEvents);
     FCaptionPanel->OnClick = TNotifyEvent(this, &TKontrolkaNastaw::CaptionClick);
     FCaptionPanel->OnDblClick = TNotifyEvent(this, &TKontrolkaNastaw::CaptionDblClick);
 

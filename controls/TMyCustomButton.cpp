@@ -1,6 +1,7 @@
 #include "controls/TMyCustomButton.h"
 
 #include "controls/TMyImageList.h"
+#include "platform/vcl/TButton.h"
 #include "platform/vcl/TCanvas.h"
 #include "platform/vcl/TChangeLink.h"
 #include "platform/vcl/TForm.h"
@@ -135,7 +136,8 @@ bool TMyCustomButton::IsActive(const TWinControl* Focused) const
 {
     if (Focused == this)
         return true;
-    return FDefault && !qobject_cast<const TMyCustomButton*>(Focused);
+    // A focused push button of either kind takes Enter itself.
+    return FDefault && !qobject_cast<const TMyCustomButton*>(Focused) && !qobject_cast<const TButton*>(Focused);
 }
 
 bool TMyCustomButton::IsClickKey(unsigned long Key) const
@@ -279,7 +281,7 @@ void TMyCustomButton::Paint()
         break;
     }
     TMyCustomControl::DrawText(r, a);
-    if (ShowFocusRect() && hasFocus())
+    if (ShowFocusRect() && ShowsFocusCue())
         DrawFocusRect(r);
 }
 

@@ -321,8 +321,7 @@ TMyCustomControl::TFontInheritanceResult TMyCustomControl::InheritParentFont(TCo
     if (!source)
         return fiNone;
     if (Control->ParentFont()) {
-        Control->Font()->Assign(*source);
-        Control->SetParentFont(true);
+        Control->AssignParentFont(*source);
         return fiWhole;
     }
     if (Inheritance.Empty())

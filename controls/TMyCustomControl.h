@@ -85,6 +85,10 @@ public:
     void DrawText(const TRect& Bounds, TRect& TextRect);
     virtual void DrawFocusRect(TCanvas* Canvas, const TRect& R);
     void DrawFocusRect(const TRect& R);
+    // The window's user-interface state (UISF_HIDEFOCUS: no focus cues).
+    intptr_t GetUIState() { return Perform(WM_QUERYUISTATE, 0, 0); }
+    // Whether the control has the focus and its window shows focus cues.
+    bool ShowsFocusCue() { return hasFocus() && !(GetUIState() & UISF_HIDEFOCUS); }
 
     // Group messages: Msg goes to every control of this control's group
     // under Root, Depth levels deep, but never to this control.

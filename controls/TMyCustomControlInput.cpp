@@ -2,20 +2,15 @@
 // keys, the pointer-inside and active flags, hit tests and group messages.
 #include "controls/TMyCustomControl.h"
 
+#include "platform/vcl/DoubleClick.h"
 #include "platform/vcl/TForm.h"
 
 #include <QRegion>
-#include <cstdlib>
 #include <limits>
 
 namespace Vcl::Morvctrls {
 
 namespace {
-
-// The system's double-click time and box.
-constexpr std::uint32_t DoubleClickTime = 500;
-constexpr int DoubleClickWidth = 4;
-constexpr int DoubleClickHeight = 4;
 
 TShiftState KeysToShiftState(const TMouseShiftState& S)
 {
@@ -30,6 +25,9 @@ TShiftState KeysToShiftState(const TMouseShiftState& S)
         shift << ssRight;
     if (S.Contains(msMiddle))
         shift << ssMiddle;
+    // The mouse keys carry no Alt: it is the key state at the message's time.
+    if (TControl::KeyShiftState().Contains(ssAlt))
+        shift << ssAlt;
     return shift;
 }
 
@@ -188,8 +186,6 @@ void TMyCustomControl::DoMouseButtonChange(unsigned long Key, const TPoint& Pos,
         return;
     }
     const std::uint32_t t = MessageTime();
-    const int dx = std::abs(Pos.X - FLastPressPos.X);
-    const int dy = std::abs(Pos.Y - FLastPressPos.Y);
     SendCancelMode();
     if (ControlStyle().Contains(csCaptureMouse)) {
         if (const int bit = MouseKeyToShiftKey(Key); bit >= 0)
@@ -197,8 +193,8 @@ void TMyCustomControl::DoMouseButtonChange(unsigned long Key, const TPoint& Pos,
         SetMouseCapture(true);
     }
     // Unsigned: the wrap of the 32-bit message clock does no harm.
-    const bool series = ClientAreaClick == FLastPressInClient && Key == FLastPressKey && dx <= DoubleClickWidth
-        && dy <= DoubleClickHeight && DoubleClickTime >= static_cast<std::uint32_t>(t - FLastPressTime);
+    const bool series = ClientAreaClick == FLastPressInClient && Key == FLastPressKey
+        && DoubleClick::Continues(Pos.X - FLastPressPos.X, Pos.Y - FLastPressPos.Y, t - FLastPressTime);
     if (!series)
         FClickCount = 0;
     MouseButtonChange(Key, Pos, S, true, ClientAreaClick);

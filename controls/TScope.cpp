@@ -28,8 +28,8 @@ std::uint16_t Word(const std::uint8_t* At)
 
 TScope::TScope(TComponent* AOwner) : TCustomControl(AOwner)
 {
-    SetControlStyle(ControlStyle() << csClickEvents);
     setFocusPolicy(Qt::StrongFocus);
+    SetAlign(alClient);
     setMouseTracking(true);
     SetParentFont(false);
 }
@@ -45,9 +45,10 @@ TScope::~TScope()
 
 void TScope::LoadRecords(const std::uint8_t* Data, std::uint32_t Length, std::uint32_t Period, std::uint32_t RecordSize)
 {
-    FStore.Release();
+    // A refused recording leaves everything as it was, a frozen view too.
     if (!FStore.Load(Data, Length, RecordSize))
         return;
+    FStore.Release();
     FPeriod = Period;
     FEndIndex = static_cast<int>(FStore.RecordCount());
     FZoom = 2;
@@ -391,7 +392,8 @@ int TScope::FirstColumn() const
 int TScope::XToRecord(int X) const
 {
     const std::int64_t record = std::int64_t{ X - 11 + FirstColumn() } * FZoom;
-    return static_cast<int>(std::clamp<std::int64_t>(record, -1, std::max(FEndIndex - 1, -1)));
+    // Left of a short recording lies its first record, not one before it.
+    return static_cast<int>(std::clamp<std::int64_t>(record, 0, std::max(FEndIndex - 1, 0)));
 }
 
 int TScope::RecordToX(int Record) const

@@ -129,7 +129,7 @@ protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
-    virtual void KeyDown(std::uint16_t& Key, TShiftState Shift);
+    void KeyDown(std::uint16_t& Key, TShiftState Shift) override;
     virtual bool DoMouseWheel(TShiftState Shift, int WheelDelta, QPoint MousePos);
     void Click() override;
     virtual void Resize();
@@ -156,6 +156,11 @@ private:
     void DrawGrid(TCanvas* Canvas);
     void DrawChannel(TCanvas* Canvas, const wykres& Channel, int Base, double Scale);
     void DrawStripColumn(TCanvas* Canvas, const wykres& Channel, double Raw, int X);
+    // The columns of a channel from column From on.
+    void DrawChannelColumns(TCanvas* Canvas, const wykres& Channel, int Base, double Scale, int From);
+    // Whether the view holds the record: not one before the first, after
+    // the last or written over since the view froze.
+    bool Held(int Record) const { return FStore.Record(Record) != nullptr; }
     void DrawLegend(TCanvas* Canvas);
     void DrawTimeCursors(TCanvas* Canvas);
     void DrawRecordLine(TCanvas* Canvas, int Record);

@@ -21,8 +21,6 @@ constexpr std::uint16_t VK_F8 = VK_F1 + 7;
 
 void TScope::Dispatch(TMessage& Message)
 {
-    if (DispatchMouse(Message))
-        return;
     switch (Message.Msg) {
     case WM_GETDLGCODE:
         Message.Result = DLGC_WANTARROWS;
@@ -122,12 +120,14 @@ void TScope::MouseMove(TShiftState Shift, int X, int Y)
             const int zone = HitTest(X, Y);
             if (zone == 1) {
                 ScrollToX(X);
+                TCustomControl::MouseMove(Shift, X, Y);
                 return;
             }
             if (zone == 2) {
                 const int sign = (FLastDragX > X) - (FLastDragX < X);
                 SetScrollOffset(FScrollOffset + sign * FZoom * 10);
                 FLastDragX = X;
+                TCustomControl::MouseMove(Shift, X, Y);
                 return;
             }
         }
@@ -135,7 +135,7 @@ void TScope::MouseMove(TShiftState Shift, int X, int Y)
         FCrosshairOnly = true;
         update();
     }
-    (void)Shift;
+    TCustomControl::MouseMove(Shift, X, Y);
 }
 
 void TScope::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
@@ -164,7 +164,8 @@ bool TScope::DoMouseWheel(TShiftState Shift, int WheelDelta, QPoint MousePos)
 
 void TScope::KeyDown(std::uint16_t& Key, TShiftState Shift)
 {
-    (void)Shift;
+    // The owner's key event comes first and may take the key.
+    TCustomControl::KeyDown(Key, Shift);
     switch (Key) {
     case VK_LEFT:
     case VK_RIGHT:

@@ -146,6 +146,58 @@ void TScope::DrawStripColumn(TCanvas* Canvas, const wykres& Channel, double Raw,
     }
 }
 
+// Records the ring wrote over since the view froze are not drawn: the trace
+// and the strips break there instead of showing values no longer held.
+void TScope::DrawChannelColumns(TCanvas* Canvas, const wykres& Channel, int Base, double Scale, int From)
+{
+    const bool strip = Channel.ValueType == -3 || Channel.ValueType == -2;
+    const int stripY = Channel.ValueType == -3 ? 27 : 42;
+    const int first = FirstColumn();
+    bool drawing = Held((From + first) * FZoom);
+    for (int i = From; i <= PlotWidth(); ++i) {
+        const int column = first + i;
+        if (FZoom == 1) {
+            const int record = strip ? column : column + 1;
+            if (!Held(record)) {
+                Canvas->MoveTo(i + 12, strip ? stripY : 0);
+                drawing = false;
+            } else if (strip) {
+                DrawStripColumn(Canvas, Channel, GetRawValue(&Channel, record), i + 12);
+            } else if (drawing) {
+                Canvas->LineTo(i + 12, RawToY(GetRawValue(&Channel, record), Base, Scale));
+            } else {
+                Canvas->MoveTo(i + 12, RawToY(GetRawValue(&Channel, record), Base, Scale));
+                drawing = true;
+            }
+            continue;
+        }
+        const int to = std::min((column + 1) * FZoom, FEndIndex);
+        bool any = false;
+        double low = 0, high = 0;
+        for (int r = column * FZoom; r < std::max(to, column * FZoom + 1); ++r) {
+            if (!Held(r))
+                continue;
+            const double raw = GetRawValue(&Channel, r);
+            low = any ? std::min(low, raw) : raw;
+            high = any ? std::max(high, raw) : raw;
+            any = true;
+        }
+        if (!any) {
+            Canvas->MoveTo(i + 12, stripY);
+            drawing = false;
+        } else if (strip) {
+            DrawStripColumn(Canvas, Channel, high, i + 12);
+        } else {
+            if (drawing)
+                Canvas->LineTo(i + 11, RawToY(low, Base, Scale));
+            else
+                Canvas->MoveTo(i + 11, RawToY(low, Base, Scale));
+            Canvas->LineTo(i + 11, RawToY(high, Base, Scale));
+            drawing = true;
+        }
+    }
+}
+
 void TScope::DrawChannel(TCanvas* Canvas, const wykres& Channel, int Base, double Scale)
 {
     if (!HasValue(&Channel))
@@ -153,7 +205,6 @@ void TScope::DrawChannel(TCanvas* Canvas, const wykres& Channel, int Base, doubl
     const int width = PlotWidth();
     const int first = FirstColumn();
     const int i0 = std::max(0, -first);
-    const bool strip = Channel.ValueType == -3 || Channel.ValueType == -2;
     if (Channel.ValueType == -3) {
         Canvas->Pen()->SetWidth(4);
         Canvas->MoveTo(i0 + 11, 27);
@@ -174,30 +225,7 @@ void TScope::DrawChannel(TCanvas* Canvas, const wykres& Channel, int Base, doubl
         Canvas->MoveTo(i0 + 11, RawToY(GetRawValue(&Channel, (i0 + first) * FZoom), Base, Scale));
     }
     Canvas->Pen()->SetStyle(psSolid);
-    for (int i = i0; i <= width; ++i) {
-        const int column = first + i;
-        if (FZoom == 1) {
-            if (strip)
-                DrawStripColumn(Canvas, Channel, GetRawValue(&Channel, column), i + 12);
-            else
-                Canvas->LineTo(i + 12, RawToY(GetRawValue(&Channel, column + 1), Base, Scale));
-            continue;
-        }
-        const int from = column * FZoom;
-        const int to = std::min((column + 1) * FZoom, FEndIndex);
-        double low = GetRawValue(&Channel, from), high = low;
-        for (int r = from + 1; r < to; ++r) {
-            const double raw = GetRawValue(&Channel, r);
-            low = std::min(low, raw);
-            high = std::max(high, raw);
-        }
-        if (strip) {
-            DrawStripColumn(Canvas, Channel, high, i + 12);
-        } else {
-            Canvas->LineTo(i + 11, RawToY(low, Base, Scale));
-            Canvas->LineTo(i + 11, RawToY(high, Base, Scale));
-        }
-    }
+    DrawChannelColumns(Canvas, Channel, Base, Scale, i0);
 }
 
 void TScope::DrawLegend(TCanvas* Canvas)
@@ -218,7 +246,7 @@ void TScope::DrawLegend(TCanvas* Canvas)
         if (!channel->Shown || id == -2)
             continue;
         if (id == -1) {
-            if (OnStatusText && FPosition < static_cast<int>(FStore.RecordCount())) {
+            if (OnStatusText && Held(FPosition)) {
                 const int r = static_cast<int>(GetRawValue(channel.get(), FPosition));
                 QString text;
                 Canvas->Font()->SetColor(channel->Display.Color);
@@ -230,7 +258,7 @@ void TScope::DrawLegend(TCanvas* Canvas)
         const int at = ChannelBase(*channel, base);
         if (FLayout != 2) {
             const double v = RawToValue(channel.get(), GetRawValue(channel.get(), FPosition));
-            const bool none = !HasValue(channel.get()) || (channel->ValueType == -1 && v <= -100);
+            const bool none = !HasValue(channel.get()) || !Held(FPosition) || (channel->ValueType == -1 && v <= -100);
             const QString text = none
                 ? Format(QStringLiteral("%s = -"), { channel->Name })
                 : Format(QStringLiteral("%s = %s"), { channel->Name, SysUtils::FormatFloat(channel->Format, v) });

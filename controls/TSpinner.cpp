@@ -1,5 +1,6 @@
 #include "controls/TSpinner.h"
 
+#include "controls/TSpinnerWheelRoute.h"
 #include "foundation/MyString.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/MessageBeep.h"
@@ -54,6 +55,14 @@ TSpinner::~TSpinner()
 }
 
 // --- properties ------------------------------------------------------------
+
+void TSpinner::SetMouseWheelAnyArea(bool Value)
+{
+    if (Value == FMouseWheelAnyArea)
+        return;
+    FMouseWheelAnyArea = Value;
+    FWheelRoute.reset(Value ? new TSpinnerWheelRoute(this) : nullptr);
+}
 
 void TSpinner::SetPosition(int Value)
 {

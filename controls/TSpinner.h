@@ -6,13 +6,17 @@
 
 #include <QPoint>
 #include <cstdint>
+#include <memory>
 
+class QWheelEvent;
 class TEdit;
 class TTimer;
 class TUpDown;
 enum TUpDownDirection : std::uint8_t;
 
 namespace Vcl::Morvctrls {
+
+class TSpinnerWheelRoute;
 
 enum TSpinnerStyle { ssAll, ssEdit };
 enum TUDAlignButton { udLeft, udRight };
@@ -56,7 +60,7 @@ public:
     bool MouseWheelDelay() const { return FMouseWheelDelay; }
     void SetMouseWheelDelay(bool Value) { FMouseWheelDelay = Value; }
     bool MouseWheelAnyArea() const { return FMouseWheelAnyArea; }
-    void SetMouseWheelAnyArea(bool Value) { FMouseWheelAnyArea = Value; }
+    void SetMouseWheelAnyArea(bool Value);
     long double Sensitivity() const { return FSensitivity; }
     void SetSensitivity(long double Value) { FSensitivity = Value; }
     long double ValueMultiplier() const { return FValueMultiplier; }
@@ -106,11 +110,14 @@ public:
     static int GetSpinWidth(int Height) { return Height * 3 / 4; }
     void SetFocus();
     bool Focused() const;
+    // A wheel turned over the spinner or, with MouseWheelAnyArea, elsewhere
+    // in its window: it steps the value only while the spinner is being
+    // edited, and is left to the page otherwise. True when it was taken.
+    bool WheelEvent(QWheelEvent* Event);
     bool CanFocus() const;
 
     TNotifyEvent OnChange;
     TScrollEvent OnScroll;
-    TKeyEvent OnKeyDown;
     TKeyEvent OnKeyUp;
     TMouseWheelEvent OnMouseWheel;
     TMouseWheelUpDownEvent OnMouseWheelUp;
@@ -122,7 +129,7 @@ public:
 protected:
     virtual void Scroll(TScrollCode Code, int& Pos);
     virtual void Change();
-    virtual void KeyDown(std::uint16_t& Key, TShiftState Shift);
+    void KeyDown(std::uint16_t& Key, TShiftState Shift) override;
     virtual void KeyUp(std::uint16_t& Key, TShiftState Shift);
     // Wheel turned by Delta at Position (client coordinates) at time Time (ms).
     virtual bool DoMouseWheel(TShiftState Shift, int Delta, const QPoint& Position, std::uint32_t Time);
@@ -190,6 +197,7 @@ private:
     bool FMouseWheelUse = true;
     bool FMouseWheelDelay = true;
     bool FMouseWheelAnyArea = false;
+    std::unique_ptr<TSpinnerWheelRoute> FWheelRoute;
     bool FLimitPosition = false;
     long double FSensitivity = 0.5L;
     long double FValueMultiplier = 1.0L;

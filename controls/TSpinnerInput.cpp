@@ -46,8 +46,7 @@ void TSpinner::KeyDown(std::uint16_t& Key, TShiftState Shift)
             DoScroll(scEndScroll, FScrollStartPosition, false);
         SetHolding(FHolding & ~MouseHold);
     }
-    if (OnKeyDown)
-        OnKeyDown(this, Key, Shift);
+    TWinControl::KeyDown(Key, Shift);
 }
 
 void TSpinner::KeyUp(std::uint16_t& Key, TShiftState Shift)
@@ -208,16 +207,25 @@ bool TSpinner::DoMouseWheel(TShiftState Shift, int Delta, const QPoint& Position
     return true;
 }
 
+bool TSpinner::WheelEvent(QWheelEvent* Event)
+{
+    // A spinner the pointer merely passes over is not being edited: the
+    // wheel scrolls the page and never changes its value.
+    if (!Focused()) {
+        Event->ignore();
+        return false;
+    }
+    const QPoint at = mapFromGlobal(Event->globalPosition().toPoint());
+    const bool handled = DoMouseWheel(TShiftState::FromQt(Event->modifiers(), Event->buttons()),
+        Event->angleDelta().y(), at, static_cast<std::uint32_t>(Event->timestamp()));
+    Event->setAccepted(handled);
+    return handled;
+}
+
 bool TSpinner::event(QEvent* Event)
 {
-    if (Event->type() == QEvent::Wheel) {
-        auto* wheel = static_cast<QWheelEvent*>(Event);
-        const QPoint at = mapFromGlobal(wheel->globalPosition().toPoint());
-        DoMouseWheel(TShiftState::FromQt(wheel->modifiers(), wheel->buttons()), wheel->angleDelta().y(), at,
-            static_cast<std::uint32_t>(wheel->timestamp()));
-        Event->accept();
-        return true;
-    }
+    if (Event->type() == QEvent::Wheel)
+        return WheelEvent(static_cast<QWheelEvent*>(Event));
     if (Event->type() == QEvent::ToolTip && FHolding != 0) {
         // No hint covers the value while it is being changed.
         Event->accept();
@@ -273,6 +281,8 @@ bool TSpinner::EditKeyPress(QKeyEvent* Event)
     const TShiftState shift = TShiftState::FromQt(Event->modifiers());
     switch (key) {
     case VK_TAB:
+        // The focus moves on, and the owner hears of the key as well.
+        KeyDown(key, shift);
         return false;
     case VK_UP:
     case VK_DOWN:

@@ -85,8 +85,6 @@ void TSuwak::TrackTo(int Y)
 
 void TSuwak::Dispatch(TMessage& Message)
 {
-    if (DispatchMouse(Message))
-        return;
     switch (Message.Msg) {
     case CM_ENABLEDCHANGED:
         Invalidate();
@@ -117,12 +115,13 @@ bool TSuwak::event(QEvent* Event)
     return TCustomControl::event(Event);
 }
 
-void TSuwak::KeyDown(std::uint16_t& Key, TShiftState)
+void TSuwak::KeyDown(std::uint16_t& Key, TShiftState Shift)
 {
     if (Key == VK_UP && FPosition < FMax)
         SetPosition(FPosition + 1);
     else if (Key == VK_DOWN && FPosition > FMin)
         SetPosition(FPosition - 1);
+    TCustomControl::KeyDown(Key, Shift);
 }
 
 void TSuwak::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
@@ -138,9 +137,10 @@ void TSuwak::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
     TCustomControl::MouseDown(Button, Shift, X, Y);
 }
 
-void TSuwak::MouseMove(TShiftState, int, int Y)
+void TSuwak::MouseMove(TShiftState Shift, int X, int Y)
 {
     TrackTo(Y);
+    TCustomControl::MouseMove(Shift, X, Y);
 }
 
 void TSuwak::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)

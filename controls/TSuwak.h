@@ -38,7 +38,7 @@ protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
-    virtual void KeyDown(std::uint16_t& Key, TShiftState Shift);
+    void KeyDown(std::uint16_t& Key, TShiftState Shift) override;
 
 private:
     void DoChange();

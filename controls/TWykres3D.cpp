@@ -1,7 +1,7 @@
 #include "controls/TWykres3D.h"
 
+#include "controller/CorrectionCurve.h"
 #include "controller/TSterownik.h"
-#include "controls/CorrectionCurve.h"
 #include "foundation/TModulJezyka.h"
 #include "platform/vcl/TCanvas.h"
 #include "platform/vcl/TRichEdit.h"

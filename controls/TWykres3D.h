@@ -186,11 +186,12 @@ protected:
     void resizeEvent(QResizeEvent* Event) override;
     void Dispatch(TMessage& Message) override;
     bool event(QEvent* Event) override;
+    void focusInEvent(QFocusEvent* Event) override;
     void focusOutEvent(QFocusEvent* Event) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
-    virtual void KeyDown(std::uint16_t& Key, TShiftState Shift);
+    void KeyDown(std::uint16_t& Key, TShiftState Shift) override;
     virtual void DoExit();
 
 private:
@@ -260,6 +261,8 @@ private:
     void PickMultiplierNode(bool Insert, int X, int Y);
     void TurnViewBox(int X, int Y);
     void DragScales(int Y);
+    // The edit a key makes in the current view.
+    void EditByKey(std::uint16_t& Key, TShiftState Shift);
     void MultiplierKeys(std::uint16_t Key);
     void CorrectionKeys(std::uint16_t Key);
     void ScaleKeys(std::uint16_t Key);
@@ -366,6 +369,8 @@ private:
     // Bytes of FLastReply that the last reply brought; 0 before any.
     unsigned FLastReplyLength = 0;
     std::array<TPoint, 16> FNodePoints{};
+    // The node each drawn point stands for, so a click picks what it hits.
+    std::array<int, 16> FNodePointNodes{};
     int FNodePointCount = 0;
     std::array<TPoint, 8> FCorrectionNodePoints{};
     int FCorrectionNodePointCount = 0;

@@ -1,7 +1,7 @@
 #include "controls/TWykres3D.h"
 
+#include "controller/CorrectionCurve.h"
 #include "controller/TSterownik.h"
-#include "controls/CorrectionCurve.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/TCanvas.h"
 
@@ -95,9 +95,8 @@ void TWykres3D::NormaliseMultiplierCurve(int First, int Count, bool Changed)
             continue;
         if (x(l) > x(g)) {
             const int end = l == 15 ? 255 : x(l);
-            const double slope = static_cast<double>(y(g) - y(l)) / (x(l) - x(g));
             for (int m = x(g); m <= end; ++m)
-                table[m] = static_cast<std::uint8_t>(std::clamp(static_cast<int>(y(g) - (m - x(g)) * slope), 0, 255));
+                table[m] = CorrectionCurve::LineEntry(x(g), y(g), x(l), y(l), m);
         }
         g = l;
     }
@@ -235,6 +234,7 @@ void TWykres3D::PaintMultiplierCurve(TCanvas* Canvas, int Dimension)
             continue;
         if (i == FSelectedNode)
             selected = FNodePointCount;
+        FNodePointNodes[FNodePointCount] = i;
         FNodePoints[FNodePointCount++] = place(img[64 + 2 * i], img[65 + 2 * i], 1);
     }
     Canvas->Brush()->SetStyle(bsSolid);

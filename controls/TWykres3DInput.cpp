@@ -86,8 +86,6 @@ std::pair<int, int> FirstGap(int End, const std::function<bool(int)>& Present)
 
 void TWykres3D::Dispatch(TMessage& Message)
 {
-    if (DispatchMouse(Message))
-        return;
     switch (Message.Msg) {
     case WM_GETDLGCODE:
         // The arrows stay with the chart instead of moving the focus.
@@ -111,6 +109,17 @@ bool TWykres3D::event(QEvent* Event)
         return true;
     }
     return TCustomControl::event(Event);
+}
+
+void TWykres3D::focusInEvent(QFocusEvent* Event)
+{
+    TCustomControl::focusInEvent(Event);
+    // The keys step no scale until one is picked again: one picked before
+    // the focus left would take a key meant for something else.
+    if (FMixtureScale.Visible || FIdleScale.Visible) {
+        FMixtureScale.Hot = FIdleScale.Hot = false;
+        Invalidate();
+    }
 }
 
 void TWykres3D::focusOutEvent(QFocusEvent* Event)
@@ -186,13 +195,7 @@ void TWykres3D::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
             FSelectedNode = -1;
             for (int k = 0; k < FNodePointCount; ++k)
                 if (std::abs(X - FNodePoints[k].X) < 6 && std::abs(Y - FNodePoints[k].Y) < 6) {
-                    for (int i = 0, seen = 0; i < 16; ++i)
-                        if (Img(64 + 2 * i) != 0 || Img(65 + 2 * i) != 0) {
-                            if (seen++ == k) {
-                                FSelectedNode = i;
-                                break;
-                            }
-                        }
+                    FSelectedNode = FNodePointNodes[k];
                     break;
                 }
         }
@@ -371,6 +374,7 @@ void TWykres3D::MouseMove(TShiftState Shift, int X, int Y)
     DragScales(Y);
     if (FViewMode == 3 && Shift.Contains(ssLeft))
         TurnViewBox(X, Y);
+    TCustomControl::MouseMove(Shift, X, Y);
 }
 
 void TWykres3D::DragScales(int Y)
@@ -449,8 +453,13 @@ void TWykres3D::StartAdaptation()
 
 void TWykres3D::KeyDown(std::uint16_t& Key, TShiftState Shift)
 {
-    if (!FController)
-        return;
+    if (FController)
+        EditByKey(Key, Shift);
+    TCustomControl::KeyDown(Key, Shift);
+}
+
+void TWykres3D::EditByKey(std::uint16_t& Key, TShiftState Shift)
+{
     if (FViewMode == 5) {
         if (FOptions[coRpmCorrection].Checked)
             FTableGrid->KeyDown(Key, Shift);

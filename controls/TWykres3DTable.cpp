@@ -189,7 +189,7 @@ void TWykres3D::TableKeyDown(TObject*, std::uint16_t& Key, TShiftState Shift)
         selected([map](int Column, int Row) { map[Column * 32 + Row] = 100; });
     else if (Key == 'A' && Shift.Contains(ssCtrl))
         FTableGrid->SetSelection({ 1, 1, 20, 25 });
-    if (step != 0 && Shift.Contains(ssCtrl) && !Shift.Contains(ssAlt))
+    if (step != 0 && Shift.Contains(ssCtrl))
         selected(change);
     if (step != 0 && Shift.Contains(ssAlt)) {
         for (int c = 0; c < 20; ++c)

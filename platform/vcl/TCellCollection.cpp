@@ -31,6 +31,12 @@ TCellItem* TCellCollection::Add(TSizeStyle Style, double Value)
     return item;
 }
 
+void TCellCollection::Deleting(int Index)
+{
+    if (OnDeleting)
+        OnDeleting(Index);
+}
+
 void TCellCollection::Update(TCollectionItem*)
 {
     if (OnChange)

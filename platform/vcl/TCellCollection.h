@@ -43,9 +43,12 @@ public:
     TCellItem* Add(TSizeStyle Style, double Value);
 
     TNotifyEvent OnChange;
+    // A column or row is about to be deleted (its index).
+    TClosure<void(int Index)> OnDeleting;
 
 protected:
     void Update(TCollectionItem* Item) override;
+    void Deleting(int Index) override;
 };
 
 using TColumnCollection = TCellCollection;

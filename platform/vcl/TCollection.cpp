@@ -34,6 +34,7 @@ TCollectionItem* TCollection::Insert(std::unique_ptr<TCollectionItem> Item)
 
 void TCollection::Delete(int Index)
 {
+    Deleting(Index);
     FItems.erase(FItems.begin() + Index);
     Changed(nullptr);
 }

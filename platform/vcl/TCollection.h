@@ -47,6 +47,8 @@ public:
 protected:
     TCollectionItem* Insert(std::unique_ptr<TCollectionItem> Item);
     virtual void Update(TCollectionItem*) {}
+    // The item at Index is about to be deleted.
+    virtual void Deleting(int) {}
 
 private:
     TObject* FOwner;

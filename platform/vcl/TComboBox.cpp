@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QWheelEvent>
 
 // Lets the control size the list each time it opens.
 class TComboBox::TPopupCombo : public QComboBox {
@@ -21,6 +22,17 @@ public:
         FOwner->FDroppedDown = false;
     }
 
+protected:
+    // A list the pointer merely passes over is not being edited: the wheel
+    // scrolls the page and never picks another item.
+    void wheelEvent(QWheelEvent* Event) override
+    {
+        if (hasFocus())
+            QComboBox::wheelEvent(Event);
+        else
+            Event->ignore();
+    }
+
 private:
     TComboBox* FOwner;
 };
@@ -31,6 +43,8 @@ TComboBox::TComboBox(TComponent* AOwner)
 {
     FCombo->setObjectName(QStringLiteral("combo"));
     FCombo->setEditable(false);
+    // The wheel must not give it the focus, and with it the choice.
+    FCombo->setFocusPolicy(Qt::StrongFocus);
     FCombo->setMaxVisibleItems(8);
     resize(145, FCombo->sizeHint().height());
     connect(FCombo, &QComboBox::activated, this, [this] {

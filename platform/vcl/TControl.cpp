@@ -2,6 +2,7 @@
 
 #include "platform/vcl/GraphicsColor.h"
 #include "platform/vcl/TApplication.h"
+#include "platform/vcl/TFocusCues.h"
 #include "platform/vcl/TScreen.h"
 #include "platform/vcl/TWinControl.h"
 #include "platform/vcl/VirtualKeys.h"
@@ -68,6 +69,7 @@ TControl::TControl(TComponent* AOwner)
 {
     FMargins->OnChange = TNotifyEvent(this, &TControl::MarginsChanged);
     FFont->OnChange = TNotifyEvent(this, &TControl::FontChanged);
+    TFocusCues::Watch();
 }
 
 TControl::~TControl() = default;
@@ -154,6 +156,12 @@ void TControl::SetParentFont(bool Value)
         Perform(CM_PARENTFONTCHANGED, 0, 0);
 }
 
+void TControl::AssignParentFont(const TFont& Source)
+{
+    FFont->Assign(Source);
+    FParentFont = true;
+}
+
 void TControl::SetDesktopFont(bool Value)
 {
     // Taking the icon font is a change of the font, which clears the flag.
@@ -206,9 +214,7 @@ void TControl::Dispatch(TMessage& Message)
     switch (Message.Msg) {
     case CM_PARENTFONTCHANGED:
         if (FParentFont && (Message.WParam || FParent)) {
-            const TFont* source = Message.WParam ? reinterpret_cast<const TFont*>(Message.LParam) : FParent->Font();
-            FFont->Assign(*source);
-            FParentFont = true;
+            AssignParentFont(Message.WParam ? *reinterpret_cast<const TFont*>(Message.LParam) : *FParent->Font());
         }
         return;
     case CM_PARENTCOLORCHANGED:
@@ -240,6 +246,10 @@ void TControl::Dispatch(TMessage& Message)
 
 void TControl::DefaultHandler(TMessage& Message)
 {
+    if (Message.Msg == WM_QUERYUISTATE) {
+        Message.Result = TFocusCues::Hidden(this) ? UISF_HIDEFOCUS : 0;
+        return;
+    }
     if (Message.Msg == WM_NCHITTEST) {
         const QPoint at = mapFromGlobal(QPoint(LParamX(Message.LParam), LParamY(Message.LParam)));
         Message.Result = contentsRect().contains(at) ? HTCLIENT : rect().contains(at) ? HTBORDER : HTNOWHERE;
@@ -257,12 +267,23 @@ void TControl::DefaultHandler(TMessage& Message)
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
+    if ((AWidth != width() || AHeight != height()) && !CanResize(AWidth, AHeight)) {
+        AWidth = width();
+        AHeight = height();
+    }
     FExplicitWidth = AWidth;
     FExplicitHeight = AHeight;
     setGeometry(ALeft, ATop, AWidth, AHeight);
     UpdateAnchorRules();
     if (FParent)
         FParent->AlignControl(this);
+}
+
+void TControl::SetAlignedBounds(int ALeft, int ATop, int AWidth, int AHeight)
+{
+    FExplicitWidth = ExplicitWidth();
+    FExplicitHeight = ExplicitHeight();
+    setGeometry(ALeft, ATop, AWidth, AHeight);
 }
 
 void TControl::SetAlign(TAlign Value)
@@ -326,6 +347,11 @@ bool TControl::CanAutoSize(int&, int&)
     return true;
 }
 
+bool TControl::CanResize(int&, int&)
+{
+    return true;
+}
+
 void TControl::Invalidate()
 {
     Perform(CM_INVALIDATE, 0, 0);
@@ -353,6 +379,12 @@ void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     if (OnMouseUp)
         OnMouseUp(this, Button, Shift, X, Y);
+}
+
+void TControl::MouseMove(TShiftState Shift, int X, int Y)
+{
+    if (OnMouseMove)
+        OnMouseMove(this, Shift, X, Y);
 }
 
 // --- Qt's events as messages ----------------------------------------------
@@ -431,6 +463,7 @@ TControl::TMouseTranslation TControl::TranslateMouse(QEvent* Event, TMessage& Me
 {
     auto* mouse = static_cast<QMouseEvent*>(Event);
     FMessageTime = static_cast<std::uint32_t>(mouse->timestamp());
+    FKeyShiftState = TShiftState::FromQt(mouse->modifiers());
     const QPoint at = mouse->position().toPoint();
     const QPoint client = at - contentsRect().topLeft();
     Message.WParam = MouseKeys(mouse->buttons(), mouse->modifiers());

@@ -7,6 +7,7 @@
 #include "platform/vcl/TMargins.h"
 #include "platform/vcl/TMessage.h"
 #include "platform/vcl/TMouseEvent.h"
+#include "platform/vcl/TMouseMoveEvent.h"
 #include "platform/vcl/TNotifyEvent.h"
 #include "platform/vcl/TRect.h"
 #include "platform/vcl/TShiftState.h"
@@ -46,8 +47,9 @@ public:
     int Height() const { return height(); }
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
     // Bounds a parent's layout gives the control: they leave the size the
-    // control was given itself (ExplicitWidth, ExplicitHeight) as it was.
-    void SetAlignedBounds(int ALeft, int ATop, int AWidth, int AHeight) { setGeometry(ALeft, ATop, AWidth, AHeight); }
+    // control was given itself (ExplicitWidth, ExplicitHeight) as it was,
+    // the size it had before the first layout when SetBounds gave none.
+    void SetAlignedBounds(int ALeft, int ATop, int AWidth, int AHeight);
     int ExplicitWidth() const { return FExplicitWidth < 0 ? width() : FExplicitWidth; }
     int ExplicitHeight() const { return FExplicitHeight < 0 ? height() : FExplicitHeight; }
     TRect BoundsRect() const { return { x(), y(), x() + width(), y() + height() }; }
@@ -76,6 +78,9 @@ public:
     void SetAutoSize(bool Value) { FAutoSize = Value; }
     // Whether the control may take the size it asks for; it may change it.
     virtual bool CanAutoSize(int& NewWidth, int& NewHeight);
+    // Whether the control may take a new size SetBounds gives it; it may
+    // change it.
+    virtual bool CanResize(int& NewWidth, int& NewHeight);
 
     bool Visible() const { return isWindow() ? isVisible() : FVisible; }
     void SetVisible(bool Value);
@@ -107,6 +112,9 @@ public:
     void SetFont(const TFont& Value) { FFont->Assign(Value); }
     bool ParentFont() const { return FParentFont; }
     void SetParentFont(bool Value);
+    // Takes the parent's font: one font change, and ParentFont stays on
+    // without asking for the parent's font once more.
+    void AssignParentFont(const TFont& Source);
 
     // On: the font is the desktop's icon font, and stays so when the desktop
     // changes it (CM_SYSFONTCHANGED).
@@ -142,14 +150,15 @@ public:
     // The time stamp (ms, wrapping at 32 bits) of the input event whose
     // message is being handled, as the system's message time.
     static std::uint32_t MessageTime() { return FMessageTime; }
-    // The shift keys held during the key event whose message is being
-    // handled.
+    // The shift keys held during the key or mouse event whose message is
+    // being handled, as the system's key state at the message's time.
     static TShiftState KeyShiftState() { return FKeyShiftState; }
 
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
     TMouseEvent OnMouseDown;
     TMouseEvent OnMouseUp;
+    TMouseMoveEvent OnMouseMove;
 
 protected:
     virtual void UpdateStyleElements() { Invalidate(); }
@@ -159,6 +168,7 @@ protected:
     virtual void DblClick();
     virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
     virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+    virtual void MouseMove(TShiftState Shift, int X, int Y);
 
     // The Qt event that the message now being handled stands for, or null.
     QEvent* QtEvent() const { return FQtEvent; }
@@ -196,7 +206,8 @@ private:
     bool FParentFont = true;
     bool FDesktopFont = false;
     TStyleElements FStyleElements{ seFont, seClient, seBorder };
-    TControlStyle FControlStyle;
+    // What every control does unless its class says otherwise.
+    TControlStyle FControlStyle{ csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks };
     TControlState FControlState;
     bool FMouseCapture = false;
     QEvent* FQtEvent = nullptr;

@@ -6,6 +6,7 @@ enum TControlStyleItem {
     csAcceptsControls,
     csCaptureMouse,
     csClickEvents,
+    csSetCaption,
     csOpaque,
     csDoubleClicks,
     csReplicatable,

@@ -1,5 +1,6 @@
 #include "platform/vcl/TCustomControl.h"
 
+#include "platform/vcl/DoubleClick.h"
 #include "platform/vcl/TCanvasPaintScope.h"
 
 #include <QPaintEvent>
@@ -18,6 +19,9 @@ TShiftState KeysToShiftState(uintptr_t Keys)
         shift << ssLeft;
     if (Keys & MK_RBUTTON)
         shift << ssRight;
+    // The messages carry no Alt: it is the key state at the message's time.
+    if (TControl::KeyShiftState().Contains(ssAlt))
+        shift << ssAlt;
     return shift;
 }
 
@@ -33,6 +37,8 @@ TCustomControl::~TCustomControl() = default;
 
 void TCustomControl::Dispatch(TMessage& Message)
 {
+    if (DispatchMouse(Message))
+        return;
     if (Message.Msg != WM_PAINT) {
         TWinControl::Dispatch(Message);
         return;
@@ -61,21 +67,29 @@ void TCustomControl::PaintWindow(QPainter* DC)
     Paint();
 }
 
-void TCustomControl::MouseMove(TShiftState, int, int)
-{
-}
-
 bool TCustomControl::DispatchMouse(const TMessage& Message)
 {
     const int x = LParamX(Message.LParam), y = LParamY(Message.LParam);
     TShiftState shift = KeysToShiftState(Message.WParam);
     switch (Message.Msg) {
     case WM_LBUTTONDOWN:
-        MouseDown(mbLeft, shift << ssLeft, x, y);
+    case WM_LBUTTONDBLCLK: {
+        // A control that takes double clicks sees the second press of one
+        // as a double click, as the system delivers it.
+        const std::uint32_t time = MessageTime();
+        const bool second = ControlStyle().Contains(csDoubleClicks)
+            && (Message.Msg == WM_LBUTTONDBLCLK
+                || (FLastLeftPress
+                    && DoubleClick::Continues(x - FLastLeftPressAt.X, y - FLastLeftPressAt.Y,
+                        time - FLastLeftPressTime)));
+        FLastLeftPress = !second;
+        FLastLeftPressAt = { x, y };
+        FLastLeftPressTime = time;
+        if (second && ControlStyle().Contains(csClickEvents))
+            DblClick();
+        MouseDown(mbLeft, second ? shift << ssLeft << ssDouble : shift << ssLeft, x, y);
         return true;
-    case WM_LBUTTONDBLCLK:
-        MouseDown(mbLeft, shift << ssLeft << ssDouble, x, y);
-        return true;
+    }
     case WM_RBUTTONDOWN:
         MouseDown(mbRight, shift << ssRight, x, y);
         return true;

@@ -181,12 +181,6 @@ void TForm::DoClose(TCloseAction& Action)
         OnClose(this, Action);
 }
 
-void TForm::KeyDown(std::uint16_t& Key, TShiftState Shift)
-{
-    if (OnKeyDown)
-        OnKeyDown(this, Key, Shift);
-}
-
 void TForm::KeyUp(std::uint16_t& Key, TShiftState Shift)
 {
     if (OnKeyUp)

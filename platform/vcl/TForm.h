@@ -79,7 +79,6 @@ public:
     TCloseQueryEvent OnCloseQuery;
     TNotifyEvent OnResize;
     TNotifyEvent OnDeactivate;
-    TKeyEvent OnKeyDown;
     TKeyEvent OnKeyUp;
 
 protected:
@@ -89,9 +88,9 @@ protected:
     // The local files of a drop, in the order dropped; the drop is over when
     // it returns, whatever it did.
     virtual void DropFiles(const QStringList& Files) { Q_UNUSED(Files); }
-    // A key went down or up in the form, or in one of its controls while
-    // KeyPreview is on; setting Key to 0 keeps the control from it.
-    virtual void KeyDown(std::uint16_t& Key, TShiftState Shift);
+    // A key went up in the form, or in one of its controls while KeyPreview
+    // is on (KeyDown: the same for a key going down); setting Key to 0 keeps
+    // the control from it.
     virtual void KeyUp(std::uint16_t& Key, TShiftState Shift);
     virtual void Resize();
     virtual void Deactivate();

@@ -67,12 +67,16 @@ TGridLayout::TGridLayout(TWinControl* AHost)
     FRowCollection->OnChange = changed;
     FColumnCollection->OnChange = changed;
     FControlCollection->OnChange = changed;
+    FColumnCollection->OnDeleting = TClosure<void(int)>(this, &TGridLayout::UpdateControlsColumn);
+    FRowCollection->OnDeleting = TClosure<void(int)>(this, &TGridLayout::UpdateControlsRow);
 }
 
 TGridLayout::~TGridLayout()
 {
     FControlCollection->OnChange = nullptr;
     FColumnCollection->OnChange = nullptr;
+    FColumnCollection->OnDeleting = nullptr;
+    FRowCollection->OnDeleting = nullptr;
     FRowCollection->OnChange = nullptr;
     FControlCollection.reset();
     FColumnCollection.reset();
@@ -161,6 +165,24 @@ bool TGridLayout::IsRowEmpty(int Row) const
         if (FControlCollection->ItemAt(column, Row))
             return false;
     return true;
+}
+
+void TGridLayout::UpdateControlsColumn(int Column)
+{
+    FControlCollection->BeginUpdate();
+    for (int i = 0; i < FControlCollection->Count(); ++i)
+        if (TControlItem* item = FControlCollection->Items(i); item->Column() > Column)
+            item->SetLocation(item->Column() - 1, item->Row());
+    FControlCollection->EndUpdate();
+}
+
+void TGridLayout::UpdateControlsRow(int Row)
+{
+    FControlCollection->BeginUpdate();
+    for (int i = 0; i < FControlCollection->Count(); ++i)
+        if (TControlItem* item = FControlCollection->Items(i); item->Row() > Row)
+            item->SetLocation(item->Column(), item->Row() - 1);
+    FControlCollection->EndUpdate();
 }
 
 void TGridLayout::RemoveEmptyAutoAddColumns()

@@ -63,6 +63,10 @@ private:
     void RemoveEmptyAutoAddColumns();
     void RemoveEmptyAutoAddRows();
     void LayoutChanged(TObject* Sender);
+    // The controls right of a deleted column, or below a deleted row, move
+    // one cell back, so they keep their places among the others.
+    void UpdateControlsColumn(int Column);
+    void UpdateControlsRow(int Row);
 
     TWinControl* FHost;
     std::unique_ptr<TRowCollection> FRowCollection;

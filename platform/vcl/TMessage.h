@@ -42,6 +42,8 @@ constexpr unsigned WM_NCRBUTTONDOWN = 0x00A4;
 constexpr unsigned WM_NCMBUTTONDOWN = 0x00A7;
 constexpr unsigned WM_NCXBUTTONDOWN = 0x00AB;
 constexpr unsigned WM_QUERYUISTATE = 0x0129;
+// WM_QUERYUISTATE's answer: the focus cues are hidden.
+constexpr intptr_t UISF_HIDEFOCUS = 0x1;
 constexpr unsigned WM_MOUSEMOVE = 0x0200;
 constexpr unsigned WM_LBUTTONDOWN = 0x0201;
 constexpr unsigned WM_LBUTTONUP = 0x0202;

@@ -300,8 +300,7 @@ void TStringGrid::SelectionMoved(const TGridRect&)
 
 void TStringGrid::KeyDown(std::uint16_t& Key, TShiftState Shift)
 {
-    if (OnKeyDown)
-        OnKeyDown(this, Key, Shift);
+    TWinControl::KeyDown(Key, Shift);
     const bool extend = Shift.Contains(ssShift);
     const TPoint from = extend ? anchor_ : current_;
     TPoint to = from;

@@ -76,8 +76,6 @@ public:
     // painted; nullptr at any other time.
     QPainter* WindowDC() const { return windowDC_; }
 
-    TKeyEvent OnKeyDown;
-
 protected:
     // WM_NCPAINT paints the frame, WM_PAINT the client area; both carry the
     // painter in WParam.
@@ -89,7 +87,7 @@ protected:
     virtual void SelectionMoved(const TGridRect& OldSel);
     // OnKeyDown first; then the grid moves its selection unless the key was
     // taken.
-    virtual void KeyDown(std::uint16_t& Key, TShiftState Shift);
+    void KeyDown(std::uint16_t& Key, TShiftState Shift) override;
     // The grid moves its selection, then OnMouseDown.
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 

@@ -7,7 +7,6 @@
 // The arrow asked for, the position it would lead to; a handler that clears
 // AllowChange keeps the position.
 using TUDChangingEventEx = TClosure<void(TObject* Sender, bool& AllowChange, int NewValue, TUpDownDirection Direction)>;
-using TMouseMoveEvent = TClosure<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 
 // Two arrow buttons, up over down. A left press on one asks OnChangingEx for
 // a step and repeats the request while the button stays pressed under the
@@ -30,7 +29,6 @@ public:
     TUpDownDirection Pressed() const { return FPressed; }
 
     TUDChangingEventEx OnChangingEx;
-    TMouseMoveEvent OnMouseMove;
 
     static constexpr int FirstRepeatMs = 400;
     static constexpr int RepeatMs = 100;

@@ -260,16 +260,36 @@ void TWinControl::NotifyControls(unsigned Msg)
     Broadcast(message);
 }
 
+void TWinControl::KeyDown(std::uint16_t& Key, TShiftState Shift)
+{
+    if (OnKeyDown)
+        OnKeyDown(this, Key, Shift);
+}
+
 void TWinControl::CreateParams(TCreateParams& Params)
 {
     Params = TCreateParams{};
+}
+
+void TWinControl::SetBevelKind(TBevelKind Value)
+{
+    FBevelKind = Value;
+    RecreateWnd();
+}
+
+void TWinControl::SetBevelEdges(TBevelEdges Value)
+{
+    FBevelEdges = Value;
+    RecreateWnd();
 }
 
 void TWinControl::RecreateWnd()
 {
     CreateParams(FParams);
     const int frame = ((FParams.Style & WS_BORDER) ? 1 : 0) + ((FParams.ExStyle & WS_EX_CLIENTEDGE) ? 2 : 0);
-    setContentsMargins(frame, frame, frame, frame);
+    const int bevel = FBevelKind == bkNone ? 0 : 2;
+    const auto edge = [&](TBevelEdge Edge) { return frame + (FBevelEdges.Contains(Edge) ? bevel : 0); };
+    setContentsMargins(edge(beLeft), edge(beTop), edge(beRight), edge(beBottom));
     update();
 }
 
@@ -322,5 +342,35 @@ void TWinControl::PaintFrame(QPainter& Painter) const
         Frame3D(canvas, frame, cl3DDkShadow, cl3DLight, 1);
     } else if (FParams.Style & WS_BORDER) {
         Frame3D(canvas, frame, clWindowFrame, clWindowFrame, 1);
+    }
+    if (FBevelKind != bkNone)
+        PaintEtchedEdges(canvas, frame);
+}
+
+void TWinControl::PaintEtchedEdges(TCanvas& Canvas, const TRect& Frame) const
+{
+    // A sunken outer line and a raised inner one: shadow then highlight
+    // going inwards on the top and left, highlight then shadow on the
+    // bottom and right.
+    const auto line = [&Canvas](TColor Color, const TRect& R) {
+        Canvas.Brush()->SetColor(Color);
+        Canvas.FillRect(R);
+    };
+    const TRect& f = Frame;
+    if (FBevelEdges.Contains(beTop)) {
+        line(clBtnShadow, { f.Left, f.Top, f.Right, f.Top + 1 });
+        line(clBtnHighlight, { f.Left, f.Top + 1, f.Right, f.Top + 2 });
+    }
+    if (FBevelEdges.Contains(beLeft)) {
+        line(clBtnShadow, { f.Left, f.Top, f.Left + 1, f.Bottom });
+        line(clBtnHighlight, { f.Left + 1, f.Top, f.Left + 2, f.Bottom });
+    }
+    if (FBevelEdges.Contains(beBottom)) {
+        line(clBtnShadow, { f.Left, f.Bottom - 2, f.Right, f.Bottom - 1 });
+        line(clBtnHighlight, { f.Left, f.Bottom - 1, f.Right, f.Bottom });
+    }
+    if (FBevelEdges.Contains(beRight)) {
+        line(clBtnShadow, { f.Right - 2, f.Top, f.Right - 1, f.Bottom });
+        line(clBtnHighlight, { f.Right - 1, f.Top, f.Right, f.Bottom });
     }
 }

@@ -1,10 +1,13 @@
 #pragma once
 #include "platform/vcl/TBrush.h"
 #include "platform/vcl/TControl.h"
+#include "platform/vcl/TKeyEvent.h"
 #include "platform/vcl/TMargins.h"
 #include "platform/vcl/TSet.h"
 
 #include <memory>
+
+class TCanvas;
 
 enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
 enum TBevelKind { bkNone, bkTile, bkSoft, bkFlat };
@@ -52,9 +55,11 @@ public:
     int BevelWidth() const { return FBevelWidth; }
     void SetBevelWidth(int Value);
     TBevelKind BevelKind() const { return FBevelKind; }
-    void SetBevelKind(TBevelKind Value) { FBevelKind = Value; }
+    // Any kind but bkNone frames the window with an etched line along each
+    // of BevelEdges, outside the client area.
+    void SetBevelKind(TBevelKind Value);
     TBevelEdges BevelEdges() const { return FBevelEdges; }
-    void SetBevelEdges(TBevelEdges Value) { FBevelEdges = Value; }
+    void SetBevelEdges(TBevelEdges Value);
     int BorderWidth() const { return FBorderWidth; }
     void SetBorderWidth(int Value);
 
@@ -92,7 +97,12 @@ public:
     // The client size that the control's anchors are measured against.
     virtual void UpdateControlOriginalParentSize(TControl* AControl, TPoint& OriginalSize);
 
+    TKeyEvent OnKeyDown;
+
 protected:
+    // A key went down in the control: OnKeyDown, whose handler may take the
+    // key by setting it to 0.
+    virtual void KeyDown(std::uint16_t& Key, TShiftState Shift);
     virtual void CreateParams(TCreateParams& Params);
     // The area the children are laid out in, narrowed from the client area.
     virtual void AdjustClientRect(TRect&) const {}
@@ -113,6 +123,7 @@ private:
     bool InsertBefore(TControl* C1, TControl* C2, TAlign Align);
     void AnchorControl(TControl* Control) const;
     void PaintFrame(QPainter& Painter) const;
+    void PaintEtchedEdges(TCanvas& Canvas, const TRect& Frame) const;
     QList<TControl*> ChildControls() const;
 
     mutable std::unique_ptr<TBrush> FBrush;

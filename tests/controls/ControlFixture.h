@@ -5,9 +5,12 @@
 #include "controls/TMyCustomControl.h"
 #include "platform/vcl/TForm.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QImage>
 #include <QTest>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -80,6 +83,34 @@ public:
 };
 
 // A shown, white form of the given size.
+// A wheel notch at Point of the window, sent to the widget under it and
+// passed up its chain as the system delivers it.
+inline void WheelOn(QWidget* Window, QPoint Point, int Delta, quint64 Time,
+    Qt::KeyboardModifiers Modifiers = Qt::NoModifier)
+{
+    QWidget* under = Window->childAt(Point);
+    if (!under)
+        under = Window;
+    const QPoint at = under->mapFrom(Window, Point);
+    QWheelEvent event(at, under->mapToGlobal(at), QPoint(), QPoint(0, Delta), Qt::NoButton, Modifiers,
+        Qt::NoScrollPhase, false);
+    event.setTimestamp(Time);
+    // As the system's own, which Qt passes up the chain (sendEvent would
+    // make it the program's, which stays with the widget).
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    qApp->notify(under, &event);
+}
+
+// Counts the wheel events that reach a widget: a page scrolls by them.
+struct TWheelCounter : QObject {
+    int Notches = 0;
+    bool eventFilter(QObject*, QEvent* Event) override
+    {
+        Notches += Event->type() == QEvent::Wheel;
+        return false;
+    }
+};
+
 inline std::unique_ptr<TForm> ShownForm(int Width, int Height)
 {
     auto form = std::make_unique<TForm>(nullptr);

@@ -3,6 +3,7 @@
 #include "ControlFixture.h"
 #include "controls/TMyCustomGridPanel.h"
 #include "controls/TMyGridPanel.h"
+#include "platform/vcl/TCustomPanel.h"
 
 #include <vector>
 
@@ -119,6 +120,49 @@ TYPED_TEST(GridPanels, PlacesChildrenInTheirCells)
     auto grid = this->NewGrid(200, 100);
     TTestControl* wide = NewChild(grid.get(), 150, 80);
     EXPECT_EQ(wide->geometry(), QRect(0, 0, 100, 50));
+}
+
+TYPED_TEST(GridPanels, ChildrenFollowTheirCellsAndNeverTakeANegativeSize)
+{
+    // A control sized by its constructor grows back when its cell does.
+    auto grid = this->NewGrid(150, 60);
+    auto* panel = new TPanel(nullptr); // 185 x 41
+    panel->SetParent(grid.get());
+    EXPECT_EQ(panel->size(), QSize(75, 30));
+    grid->SetBounds(0, 0, 400, 200);
+    EXPECT_EQ(panel->size(), QSize(185, 41));
+
+    // Padding wider than the cell leaves the control no room, not less.
+    grid->Padding()->SetMargins(120, 60, 120, 60);
+    grid->Realign();
+    EXPECT_EQ(panel->size(), QSize(0, 0));
+}
+
+TYPED_TEST(GridPanels, DeletingAColumnOrRowMovesTheControlsAfterIt)
+{
+    const struct {
+        bool Column;
+        int Deleted;
+        std::vector<std::pair<int, int>> Cells; // of children 0..8 afterwards
+    } cases[] = {
+        { true, 1, { { 0, 0 }, { 1, 0 }, { 1, 0 }, { 0, 1 }, { 1, 1 }, { 1, 1 }, { 0, 2 }, { 1, 2 }, { 1, 2 } } },
+        { false, 1, { { 0, 0 }, { 1, 0 }, { 2, 0 }, { 0, 1 }, { 1, 1 }, { 2, 1 }, { 0, 1 }, { 1, 1 }, { 2, 1 } } },
+        { true, 2, { { 0, 0 }, { 1, 0 }, { 2, 0 }, { 0, 1 }, { 1, 1 }, { 2, 1 }, { 0, 2 }, { 1, 2 }, { 2, 2 } } },
+    };
+    for (const auto& c : cases) {
+        auto grid = this->NewGrid(300, 300);
+        grid->SetPercentShares({ 1, 1, 1 }, { 1, 1, 1 });
+        std::vector<TTestControl*> children;
+        for (int i = 0; i < 9; ++i)
+            children.push_back(NewChild(grid.get(), 10, 10));
+        (c.Column ? grid->ColumnCollection() : grid->RowCollection())->Delete(c.Deleted);
+        for (int i = 0; i < 9; ++i) {
+            const TControlItem* item
+                = grid->ControlCollection()->Items(grid->ControlCollection()->IndexOf(children[i]));
+            EXPECT_EQ(std::make_pair(item->Column(), item->Row()), c.Cells[i])
+                << (c.Column ? "column " : "row ") << c.Deleted << ", child " << i;
+        }
+    }
 }
 
 TYPED_TEST(GridPanels, FillsFreeCellsSpansAndGrows)

@@ -85,12 +85,17 @@ protected:
         QMouseEvent event(Type, At, Buttons()->mapToGlobal(At), Button, Held, Modifiers);
         QApplication::sendEvent(Buttons(), &event);
     }
+    // The user works in the spinner's edit, as the wheel needs.
+    void FocusEdit()
+    {
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        Line()->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Line()->hasFocus(); }));
+    }
+    // A notch over the spinner's edit.
     void Wheel(int Delta, quint64 Time, Qt::KeyboardModifiers Modifiers = Qt::NoModifier)
     {
-        const QPoint at(10, spinner->Height() / 2);
-        QWheelEvent event(at, spinner->mapToGlobal(at), QPoint(), QPoint(0, Delta), Qt::NoButton, Modifiers,
-            Qt::NoScrollPhase, false);
-        event.setTimestamp(Time);
-        QApplication::sendEvent(spinner, &event);
+        WheelOn(form.get(), spinner->mapTo(form.get(), QPoint(10, spinner->Height() / 2)), Delta, Time, Modifiers);
     }
 };

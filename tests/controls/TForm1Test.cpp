@@ -157,6 +157,39 @@ TEST(TForm1, AnimationOffAfterAHideAndBackWithTheNextValue)
     }
 }
 
+TEST(TForm1, HidingBeforeAnyValueOrTwiceKeepsTheAnimation)
+{
+    const struct {
+        const char* Name;
+        bool ValueFirst;
+        int Hides;
+    } cases[] = { { "hidden before its first value", false, 1 }, { "hidden twice", true, 2 } };
+    for (const auto& c : cases) {
+        auto form = ShownGauge({ 100, 100, 300, 300 });
+        if (c.ValueFirst)
+            form->SetGaugeValue(1);
+        for (int i = 0; i < c.Hides; ++i) {
+            form->hide();
+            form->show();
+        }
+        form->SetGaugeValue(3);
+        EXPECT_TRUE(form->Gauge()->Animation()) << c.Name;
+    }
+}
+
+TEST(TForm1, EverySizeTheWindowIsGivenStaysSquare)
+{
+    const QRect area = ScreenArea();
+    auto form = ShownGauge({ area.left() + 10, area.top() + 10, 300, 300 });
+    form->SetBounds(area.left() + 20, area.top() + 20, 400, 250);
+    EXPECT_EQ(form->size(), QSize(250, 250));
+    form->hide();
+    form->SetRestBounds({ area.left() + 30, area.top() + 30, 180, 260 });
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    EXPECT_EQ(form->size(), QSize(260, 260));
+}
+
 TEST(TForm1, LayoutsByClassName)
 {
     struct TCase {

@@ -54,11 +54,14 @@ protected:
         editor->List()->SetVisible(false);
         editor->Spinner()->SetVisible(true);
     }
-    // The user picks the item at Index (-1: the list loses its selection).
+    // The user steps the list onto the item at Index with the Down key,
+    // from the item above it.
     void Pick(int Index)
     {
-        editor->List()->ComboBox()->setCurrentIndex(Index);
-        emit editor->List()->ComboBox()->activated(Index);
+        QComboBox* combo = editor->List()->ComboBox();
+        editor->List()->SetItemIndex(Index - 1);
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Down);
     }
 };
 
@@ -92,11 +95,45 @@ TEST_F(KontrolkaNastawTest, AListChoiceGoesThroughTheScrollHandlerToTheValue)
     EXPECT_EQ(editor->Value(), 5);
     EXPECT_EQ(editor->List()->ItemIndex(), 2);
     EXPECT_EQ(recorder.ValuesAtChange.back(), 5);
+}
 
-    recorder.Scrolls.clear();
-    Pick(-1);
+TEST_F(KontrolkaNastawTest, TheWheelOverAListNotBeingEditedScrollsThePage)
+{
+    UseList();
+    editor->SetPosition(3);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    TWheelCounter page;
+    form->installEventFilter(&page);
+    QComboBox* combo = editor->List()->ComboBox();
+    const QPoint over = combo->mapTo(form.get(), combo->rect().center());
+    WheelOn(form.get(), over, -120, 1000);
+    EXPECT_EQ(editor->List()->ItemIndex(), 1);
     EXPECT_TRUE(recorder.Scrolls.empty());
-    EXPECT_EQ(recorder.ValuesAtChange.back(), -1);
+    EXPECT_FALSE(combo->hasFocus()) << "the wheel takes no focus";
+    EXPECT_EQ(page.Notches, 1);
+
+    combo->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return combo->hasFocus(); }));
+    WheelOn(form.get(), over, -120, 2000);
+    EXPECT_EQ(editor->List()->ItemIndex(), 2);
+    EXPECT_EQ(recorder.Scrolls, (std::vector<std::pair<TScrollCode, int>>{ { scEndScroll, 5 } }));
+    form->removeEventFilter(&page);
+}
+
+TEST_F(KontrolkaNastawTest, TheCaptionKeepsItsOwnStyleAndColourFromTheStart)
+{
+    TFont pageFont;
+    pageFont.SetStyle({ fsBold, fsItalic });
+    pageFont.SetColor(0x0000FF);
+    pageFont.SetSize(13);
+    form->SetFont(pageFont);
+    auto* fresh = new TKontrolkaNastaw(form.get());
+    fresh->SetParent(form.get());
+    EXPECT_FALSE(fresh->ParentFont());
+    EXPECT_EQ(fresh->CaptionPanel()->Font()->Style(), TFontStyles{});
+    EXPECT_NE(fresh->CaptionPanel()->Font()->Color(), static_cast<TColor>(0x0000FF));
+    EXPECT_EQ(fresh->CaptionPanel()->Font()->Size(), 13) << "the size does come from the page";
 }
 
 TEST_F(KontrolkaNastawTest, AValueNoItemCarriesLeavesTheListUnselected)

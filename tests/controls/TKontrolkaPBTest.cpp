@@ -26,6 +26,18 @@ protected:
     int BarColumn() const { return static_cast<int>(panel->Grid()->ColumnCollection()->Items(0)->Value()); }
 };
 
+TEST_F(KontrolkaPBTest, RowsArePartedByAnEtchedLineAlongTheirBottom)
+{
+    form->SetColor(0x40C040);
+    const QImage shot = panel->grab().toImage();
+    for (int x : { 0, 100, 199 }) {
+        EXPECT_EQ(PixelAt(shot, x, 22), ColorToRGB(clBtnShadow)) << x;
+        EXPECT_EQ(PixelAt(shot, x, 23), ColorToRGB(clBtnHighlight)) << x;
+        EXPECT_NE(PixelAt(shot, x, 21), ColorToRGB(clBtnShadow)) << x << ": the line lies under the row only";
+    }
+    EXPECT_EQ(panel->Grid()->geometry().bottom(), 21) << "the row's client area ends above the line";
+}
+
 TEST_F(KontrolkaPBTest, FitsBothFontsToTheWidth)
 {
     struct Case {
@@ -51,7 +63,7 @@ TEST_F(KontrolkaPBTest, TheBarIsCentredInAColumnAsWideAsTheNameFont)
     EXPECT_TRUE(panel->Bar()->isVisible());
     const TMargins* margins = panel->Bar()->Margins();
     EXPECT_EQ(QMargins(margins->Left(), margins->Top(), margins->Right(), margins->Bottom()), QMargins(1, 4, 1, 5));
-    EXPECT_EQ(panel->Bar()->geometry(), QRect(1, 4, 13, 15));
+    EXPECT_EQ(panel->Bar()->geometry(), QRect(1, 4, 13, 13)); // above the row's bottom line
     EXPECT_EQ(panel->NamePanel()->x(), 15);
 
     panel->SetBarVisible(true, false); // the column stays, the bar hides
@@ -128,12 +140,13 @@ TEST(KontrolkaCW, TheCheckBoxIsSetSilentlyAndHidesForAnInjectorThatIsOff)
     cylinder->SetCylinderState(false, false);
     EXPECT_TRUE(cylinder->CheckBox()->isVisible());
 
-    // The box's column at the right, the two value panels sharing the rest.
-    EXPECT_EQ(cylinder->LabelPanel()->geometry(), QRect(280, 0, 15, 24));
-    EXPECT_EQ(cylinder->Grid()->geometry(), QRect(0, 0, 272, 24));
+    // The box's column at the right, the two value panels sharing the rest,
+    // all above the row's bottom line.
+    EXPECT_EQ(cylinder->LabelPanel()->geometry(), QRect(280, 0, 15, 22));
+    EXPECT_EQ(cylinder->Grid()->geometry(), QRect(0, 0, 272, 22));
     const TRect second = cylinder->Grid()->GetCellRect(1, 0);
-    EXPECT_EQ(cylinder->Bar2()->geometry(), QRect(second.Left + 5, 0, second.Width() - 5, 24));
-    EXPECT_EQ(cylinder->Bar1()->geometry(), QRect(0, 0, second.Left, 24));
+    EXPECT_EQ(cylinder->Bar2()->geometry(), QRect(second.Left + 5, 0, second.Width() - 5, 22));
+    EXPECT_EQ(cylinder->Bar1()->geometry(), QRect(0, 0, second.Left, 22));
 }
 
 } // namespace

@@ -2,11 +2,15 @@
 // cancel roles on a form, radio groups, states, images and scaling.
 #include "controls/TMyButton.h"
 #include "ControlFixture.h"
+#include "controls/TDulmarButtonControl1.h"
+#include "platform/vcl/TButton.h"
 #include "platform/vcl/TCustomImageList.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
+#include <functional>
 
 using namespace Vcl::Morvctrls;
 
@@ -124,6 +128,49 @@ TEST(TMyButton, DefaultAndCancelButtonsAnswerEnterAndEsc)
 
     Focus(edit);
     EXPECT_TRUE(okButton->Active());
+
+    // A platform push button has the focus: Enter is not the default one's.
+    auto* platformButton = new TButton(form.get());
+    platformButton->SetParent(form.get());
+    platformButton->SetBounds(250, 10, 75, 25);
+    Focus(platformButton->Button());
+    EXPECT_FALSE(okButton->Active());
+    QTest::keyClick(platformButton->Button(), Qt::Key_Return);
+    EXPECT_EQ(ok.Count, 1);
+}
+
+TEST(FocusCues, AButtonClickedWithTheMouseShowsItsFocusOnceTheKeyboardIsUsed)
+{
+    const struct {
+        const char* Name;
+        std::function<TMyCustomControl*()> Create;
+    } buttons[] = {
+        { "button", [] { return new TMyButton(nullptr); } },
+        { "pill", [] { return new TDulmarButtonControl1(nullptr); } },
+    };
+    for (const auto& b : buttons) {
+        auto form = ActiveForm();
+        TMyCustomControl* button = b.Create();
+        button->SetParent(form.get());
+        button->SetCaption(QStringLiteral("Cue"));
+        button->SetBounds(10, 10, 120, 30);
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(60, 15));
+        ASSERT_TRUE(button->hasFocus()) << b.Name;
+        const QImage clicked = button->grab().toImage();
+        QTest::keyClick(button, Qt::Key_Shift);
+        const QImage keyed = button->grab().toImage();
+        // What the key added is the focus rectangle, inside the edges.
+        int changed = 0;
+        QRect where;
+        for (int x = 0; x < keyed.width(); ++x)
+            for (int y = 0; y < keyed.height(); ++y)
+                if (keyed.pixel(x, y) != clicked.pixel(x, y)) {
+                    ++changed;
+                    where |= QRect(x, y, 1, 1);
+                }
+        EXPECT_GT(changed, 20) << b.Name;
+        EXPECT_TRUE(QRect(1, 1, 118, 28).contains(where)) << b.Name;
+    }
 }
 
 TEST(TMyButton, CheckingOneMemberOfAGroupUnchecksTheOthers)

@@ -97,4 +97,24 @@ TEST(FontInheritanceEvents, CopiedAttributesReportOneFontChange)
     EXPECT_EQ(changes, 1);
 }
 
+TEST(FontInheritanceEvents, AWholeParentFontReportsTwoFontChangesAndOneParentFontChange)
+{
+    TTestControl parent(nullptr, "parent", { 0, 0, 100, 50 }, White);
+    TTestControl child(&parent, "child", { 0, 0, 50, 20 }, White);
+    ASSERT_TRUE(child.ParentFont());
+    struct Counter {
+        int FontChanges = 0, ParentFontChanges = 0;
+        void Font(TObject*) { ++FontChanges; }
+        void ParentFont(TObject*) { ++ParentFontChanges; }
+    } counter;
+    child.OnFontChanged = TNotifyEvent(&counter, &Counter::Font);
+    child.OnParentFontChanged = TNotifyEvent(&counter, &Counter::ParentFont);
+    parent.Font()->SetHeight(-20);
+    // The assignment's own change, then the inheritance's.
+    EXPECT_EQ(counter.FontChanges, 2);
+    EXPECT_EQ(counter.ParentFontChanges, 1);
+    EXPECT_TRUE(child.ParentFont());
+    EXPECT_EQ(child.Font()->Height(), -20);
+}
+
 } // namespace

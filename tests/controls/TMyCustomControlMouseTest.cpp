@@ -96,7 +96,6 @@ TEST_P(ClickSeries, CountsPressesAndClicks)
     const ClickCase& c = GetParam();
     auto form = ShownForm(200, 100);
     TTestControl control(form.get(), "button", { 10, 10, 100, 50 }, Green);
-    control.SetControlStyle(control.ControlStyle() << csClickEvents << csDoubleClicks << csCaptureMouse);
     Recorder recorder;
     recorder.Attach(control);
     for (const Step& s : c.steps)
@@ -214,13 +213,32 @@ TEST(ControlInput, ATransparentHitPassesThePressToTheParent)
     EXPECT_EQ(child.Perform(WM_NCHITTEST, 0, PointToLParam(global.x() + 100, global.y())), HTBORDER);
 }
 
+TEST(ControlInput, PressesAndReleasesCarryTheKeysHeldAltIncluded)
+{
+    auto form = ShownForm(200, 100);
+    TTestControl control(form.get(), "button", { 10, 10, 100, 50 }, Green);
+    struct TShifts {
+        std::vector<TShiftState> Down, Up;
+        void OnDown(TObject*, TMouseButton, TShiftState Shift, int, int) { Down.push_back(Shift); }
+        void OnUp(TObject*, TMouseButton, TShiftState Shift, int, int) { Up.push_back(Shift); }
+    } shifts;
+    control.OnMouseDown = TMouseEvent(&shifts, &TShifts::OnDown);
+    control.OnMouseUp = TMouseEvent(&shifts, &TShifts::OnUp);
+    QTest::mouseClick(&control, Qt::LeftButton, Qt::AltModifier | Qt::ShiftModifier, At);
+    QTest::mouseClick(&control, Qt::LeftButton, Qt::NoModifier, At);
+    ASSERT_EQ(shifts.Down.size(), 2u);
+    EXPECT_TRUE(shifts.Down[0].Contains(ssAlt));
+    EXPECT_TRUE(shifts.Down[0].Contains(ssShift));
+    EXPECT_TRUE(shifts.Up[0].Contains(ssAlt));
+    EXPECT_FALSE(shifts.Down[1].Contains(ssAlt));
+}
+
 TEST(ControlInput, FocusLostToAChildKeepsTheClickArmedAndLostElsewhereCancelsIt)
 {
     auto form = ShownForm(200, 100);
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     TTestControl control(form.get(), "button", { 10, 10, 100, 50 }, Green);
-    control.SetControlStyle(control.ControlStyle() << csClickEvents);
     control.setFocusPolicy(Qt::StrongFocus);
     TTestControl inner(&control, "inner", { 5, 5, 20, 20 }, Blue);
     inner.setFocusPolicy(Qt::StrongFocus);
@@ -252,7 +270,6 @@ TEST(ControlInput, APressElsewhereCancelsTheFocusedControlsClick)
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     TTestControl focused(form.get(), "focused", { 10, 10, 60, 50 }, Green);
-    focused.SetControlStyle(focused.ControlStyle() << csClickEvents);
     focused.setFocusPolicy(Qt::StrongFocus);
     TTestControl other(form.get(), "other", { 100, 10, 60, 50 }, Blue);
     Recorder recorder;

@@ -3,6 +3,8 @@
 // takes from its parent.
 #include "controls/TMyGridPanel.h"
 #include "ControlFixture.h"
+#include "platform/vcl/TLabel.h"
+#include "platform/vcl/TPaintBox.h"
 
 using namespace Vcl::Morvctrls;
 
@@ -42,6 +44,46 @@ TEST(TMyGridPanel, ShowsWhatLiesBeneathAsItsLevelSays)
         const QImage shot = form->grab().toImage();
         EXPECT_EQ(PixelAt(shot, 30, 30), c.overSibling) << c.level;
         EXPECT_EQ(PixelAt(shot, 150, 50), c.overForm) << c.level;
+    }
+}
+
+struct TRedFill {
+    TPaintBox* Box;
+    void Paint(TObject*)
+    {
+        Box->Canvas()->Brush()->SetColor(Red);
+        Box->Canvas()->FillRect({ 0, 0, Box->Width(), Box->Height() });
+    }
+};
+
+// Labels and paint boxes are drawn on their parent: the parent's picture
+// that a see-through panel shows holds them.
+TEST(TMyGridPanel, ShowsTheLabelsAndPaintBoxesOfItsParentsPicture)
+{
+    for (bool transparent : { false, true }) {
+        auto form = ShownForm(200, 100);
+        form->SetColor(Yellow);
+        auto* label = new TLabel(form.get());
+        label->SetParent(form.get());
+        label->SetBounds(10, 10, 60, 20);
+        label->Font()->SetHeight(-16);
+        label->SetCaption(QStringLiteral("WWWWWW"));
+        auto* box = new TPaintBox(form.get());
+        box->SetParent(form.get());
+        box->SetBounds(100, 10, 40, 40);
+        TRedFill fill{ box };
+        box->OnPaint = TNotifyEvent(&fill, &TRedFill::Paint);
+        TMyGridPanel* panel = NewGridPanel(form.get(), { 0, 0, 200, 100 });
+        panel->SetBevelOuter(bvNone);
+        panel->SetParentBackground(true);
+        panel->SetTransparent(transparent);
+        const QImage shot = form->grab().toImage();
+        EXPECT_EQ(PixelAt(shot, 120, 30), Red) << transparent;
+        int dark = 0;
+        for (int x = 10; x < 70; ++x)
+            for (int y = 10; y < 30; ++y)
+                dark += qGray(shot.pixel(x, y)) < 0x60;
+        EXPECT_GT(dark, 20) << transparent << ": the label's text shows";
     }
 }
 

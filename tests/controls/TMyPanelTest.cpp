@@ -2,6 +2,11 @@
 // sizing to a docked client.
 #include "controls/TMyPanel.h"
 #include "ControlFixture.h"
+#include "controls/TMyGridPanel.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <functional>
 
 using namespace Vcl::Morvctrls;
 
@@ -89,6 +94,58 @@ TEST(TMyPanel, AutoSizedPanelTakesTheDockedClientsSize)
         int width = 0;
         int height = 0;
         EXPECT_TRUE(panel->CanAutoSize(width, height));
+        delete panel;
+    }
+}
+
+// A double click as the system delivers it: press, release, press with
+// Qt's double-click event, release, 50 ms apart.
+void DoubleClick(QWidget* W, QPoint At)
+{
+    const QEvent::Type steps[] = { QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonPress,
+        QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease };
+    quint64 time = QTest::lastMouseTimestamp + 1000;
+    for (QEvent::Type type : steps) {
+        const bool down = type != QEvent::MouseButtonRelease;
+        QMouseEvent event(type, At, W->mapToGlobal(At), Qt::LeftButton, down ? Qt::LeftButton : Qt::NoButton,
+            Qt::NoModifier);
+        time += type == QEvent::MouseButtonDblClick ? 0 : 50;
+        event.setTimestamp(time);
+        QApplication::sendEvent(W, &event);
+    }
+    QTest::lastMouseTimestamp = static_cast<int>(time + 1000);
+}
+
+struct TClickCounts {
+    int Clicks = 0;
+    int DoubleClicks = 0;
+    void Click(TObject*) { ++Clicks; }
+    void DblClick(TObject*) { ++DoubleClicks; }
+};
+
+TEST(Panels, TakeClicksAndDoubleClicksAsTheyAre)
+{
+    const struct {
+        const char* Name;
+        std::function<TControl*(TComponent*)> Create;
+    } panels[] = {
+        { "panel", [](TComponent* Owner) { return new TMyPanel(Owner); } },
+        { "grid panel", [](TComponent* Owner) { return new TMyGridPanel(Owner); } },
+    };
+    auto form = ShownForm(200, 100);
+    for (const auto& p : panels) {
+        TControl* panel = p.Create(form.get());
+        panel->SetParent(form.get());
+        panel->SetBounds(10, 10, 120, 60);
+        TClickCounts counts;
+        panel->OnClick = TNotifyEvent(&counts, &TClickCounts::Click);
+        panel->OnDblClick = TNotifyEvent(&counts, &TClickCounts::DblClick);
+        QTest::mouseClick(panel, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+        EXPECT_EQ(counts.Clicks, 1) << p.Name;
+        EXPECT_EQ(counts.DoubleClicks, 0) << p.Name;
+        DoubleClick(panel, QPoint(30, 30));
+        EXPECT_EQ(counts.DoubleClicks, 1) << p.Name;
+        EXPECT_EQ(counts.Clicks, 3) << p.Name;
         delete panel;
     }
 }

@@ -1,6 +1,8 @@
 #include "ScopeFixture.h"
 #include "platform/vcl/DialogCodes.h"
 #include "platform/vcl/EFCreateError.h"
+#include "platform/vcl/TForm.h"
+#include "platform/vcl/VirtualKeys.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,6 +40,62 @@ TEST(TScopeInput, ZoomStepsAndWheel)
         Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(scope.get(), &wheel);
     EXPECT_EQ(scope->Zoom(), 128);
+}
+
+TEST(TScopeInput, TheOwnersKeyEventComesFirstAndMayTakeTheKey)
+{
+    auto scope = MakeScope();
+    FeedCounting(*scope, 10);
+    struct TOwner {
+        std::vector<int> Keys;
+        int Moves = 0;
+        void Key(TObject*, std::uint16_t& Key, TShiftState)
+        {
+            Keys.push_back(Key);
+            if (Key == VK_UP)
+                Key = 0;
+        }
+        void Move(TObject*, TShiftState, int, int) { ++Moves; }
+    } owner;
+    scope->OnKeyDown = TKeyEvent(&owner, &TOwner::Key);
+    scope->OnMouseMove = TMouseMoveEvent(&owner, &TOwner::Move);
+    Show(*scope);
+    QTest::keyClick(scope.get(), Qt::Key_Up);
+    EXPECT_EQ(scope->Zoom(), 1) << "the owner took Up";
+    QTest::keyClick(scope.get(), Qt::Key_Down);
+    EXPECT_EQ(scope->Zoom(), 1) << "zoom 1 is the least";
+    QTest::keyClick(scope.get(), Qt::Key_F8);
+    EXPECT_EQ(owner.Keys, (std::vector<int>{ VK_UP, VK_DOWN, VK_F1 + 7 }));
+    MoveMouse(*scope, { 50, 100 });
+    EXPECT_EQ(owner.Moves, 1);
+}
+
+TEST(TScopeInput, PointsLeftOfAShortRecordingMeanItsFirstRecord)
+{
+    auto scope = MakeScope(400, 482); // plot 248 columns, recording of 10 on the right
+    FeedCounting(*scope, 10);
+    scope->SetBrowseMode(true);
+    Show(*scope);
+    MoveMouse(*scope, { 50, 100 });
+    QTest::keyClick(scope.get(), Qt::Key_F6);
+    EXPECT_EQ(scope->Cursor1(), 0);
+    EXPECT_EQ(scope->Position(), 0);
+    QTest::mousePress(scope.get(), Qt::RightButton, Qt::NoModifier, QPoint(30, 100));
+    QTest::mouseRelease(scope.get(), Qt::RightButton, Qt::NoModifier, QPoint(scope->RecordToX(5), 100));
+    ASSERT_EQ(scope->Spans().size(), 1u);
+    EXPECT_EQ(scope->Spans().front().Start, 0);
+    EXPECT_EQ(scope->Spans().front().End, 5);
+}
+
+TEST(TScopeInput, AlignsToItsParentsClientArea)
+{
+    TForm form(nullptr);
+    form.resize(500, 300);
+    auto* scope = new TScope(&form);
+    scope->SetParent(&form);
+    form.Realign();
+    EXPECT_EQ(scope->Align(), alClient);
+    EXPECT_EQ(scope->geometry(), QRect(0, 0, 500, 300));
 }
 
 TEST(TScopeInput, ScrollOffsetClampsToTheRecording)

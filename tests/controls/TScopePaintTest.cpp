@@ -68,6 +68,32 @@ TEST(TScopePaint, ZoomedColumnDrawsItsMinimumToMaximum)
     EXPECT_EQ(PixelAt(image, 150, 126), White);
 }
 
+TEST(TScopePaint, RecordsWrittenOverSinceAPauseDrawNothingAndReadAsNone)
+{
+    auto scope = ConstantScope(81920, { { 20, 200 } });
+    wykres* channel = ByteChannel(*scope, 1, 20, Red);
+    scope->SetBrowseMode(true);
+    const TRecord record = MakeRecord({ { 20, 200 } });
+    for (int i = 0; i < 3; ++i)
+        scope->AddRecord(record.data());
+    scope->SetScrollOffset(1 << 30); // the oldest records, three of them gone
+    scope->SetPosition(1);
+    const QImage shown = Rendered(*scope);
+    // Every record held reads 200, on y 128: one read as 0 would pull the
+    // trace down to the base line at 440.
+    for (int x = 11; x <= 11 + scope->PlotWidth(); ++x)
+        for (int y = 130; y < 441; ++y)
+            ASSERT_NE(PixelAt(shown, x, y), Red) << x << "," << y;
+    EXPECT_EQ(PixelAt(shown, 100, 128), Red);
+
+    // The legend reads as that of a channel with no value at all.
+    channel->Offset = -10;
+    scope->Repaint();
+    const QImage none = Rendered(*scope);
+    const QRect legend(scope->Width() - 138, 0, 138, scope->Height());
+    EXPECT_EQ(shown.copy(legend), none.copy(legend));
+}
+
 TEST(TScopePaint, StatusStripsOnTheirRows)
 {
     auto scope = ConstantScope(300, { { 8, 0x20 | 0x80 | 0x03 } });

@@ -107,6 +107,21 @@ TEST(TScopeStore, BrowsingAFullRingFreezesThePicture)
     EXPECT_EQ(scope->GetRecordTag(81919, 0), std::uint8_t(81919));
 }
 
+TEST(TScopeStore, ARefusedLoadLeavesAPausedViewFrozen)
+{
+    auto scope = MakeScope();
+    FeedCounting(*scope, 81920);
+    scope->SetBrowseMode(true);
+    std::vector<std::uint8_t> data(256, 1);
+    scope->LoadRecords(data.data(), TScopeStore::Capacity + 1, 100, 128);
+    scope->LoadRecords(data.data(), 256, 100, 0);
+    const TRecord record = MakeRecord({ { 0, 0xEE } });
+    scope->AddRecord(record.data());
+    EXPECT_TRUE(scope->Browsing());
+    EXPECT_EQ(scope->GetRecordTag(5, 0), 5) << "the paused trace stays where it was";
+    EXPECT_EQ(scope->GetRecordTag(0, 0), 0) << "the record written over reads as absent";
+}
+
 TEST(TScopeStore, AppendAfterAFullSizeLoadWrapsFirst)
 {
     auto scope = MakeScope();
@@ -147,7 +162,7 @@ TEST(TScopeStore, IndicesOutsideTheRecordsReadNothing)
     }
     EXPECT_EQ(scope->GetRecordTag(1, 2), 3);
     EXPECT_EQ(scope->GetRecordTag(1, -2), 0);
-    EXPECT_EQ(scope->XToRecord(-1000), -1);
+    EXPECT_EQ(scope->XToRecord(-1000), 0) << "left of the recording lies its first record";
     EXPECT_EQ(scope->XToRecord(100000), 3);
 }
 

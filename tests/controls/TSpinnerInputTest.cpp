@@ -165,6 +165,7 @@ TEST_F(SpinnerTest, ARightClickOnTheButtonsResetsToTheDefault)
 
 TEST_F(SpinnerTest, WheelNotchesMakeOneBurstWithAnAdaptedTimer)
 {
+    FocusEdit();
     Wheel(120, 1000);
     EXPECT_EQ(spinner->WheelTimer()->Interval(), 100u);
     Wheel(120, 1030);
@@ -184,10 +185,77 @@ TEST_F(SpinnerTest, WheelNotchesMakeOneBurstWithAnAdaptedTimer)
 TEST_F(SpinnerTest, AFineWheelStepsOnceAMessage)
 {
     spinner->SetMouseWheelDelay(false);
+    FocusEdit();
     for (quint64 time : { 2000, 2010, 2020 })
         Wheel(40, time);
     EXPECT_EQ(spinner->Position(), 3);
     EXPECT_EQ(recorder.Codes(), (std::vector{ scLineUp, scEndScroll, scLineUp, scEndScroll, scLineUp, scEndScroll }));
+}
+
+TEST_F(SpinnerTest, TheWheelStepsOnlyTheSpinnerBeingEdited)
+{
+    auto* other = new TEdit(form.get());
+    other->SetParent(form.get());
+    other->SetBounds(20, 120, 100, 21);
+    other->show();
+    const QPoint overSpinner = spinner->mapTo(form.get(), QPoint(10, spinner->Height() / 2));
+    const QPoint overButtons = spinner->mapTo(form.get(), Buttons()->geometry().center());
+    const QPoint elsewhere(250, 150);
+    const struct {
+        const char* Name;
+        bool Focused;
+        bool AnyArea;
+        QPoint At;
+        int Position;   // after one notch up from 3
+        int PageWheels; // notches passed on to the page
+    } cases[] = {
+        { "over the edit of a spinner not being edited", false, false, overSpinner, 3, 1 },
+        { "over the buttons of a spinner not being edited", false, false, overButtons, 3, 1 },
+        { "any area, but not being edited", false, true, overSpinner, 3, 1 },
+        { "over the spinner being edited", true, false, overSpinner, 4, 0 },
+        { "over its buttons", true, false, overButtons, 4, 0 },
+        { "elsewhere while it is edited", true, false, elsewhere, 3, 1 },
+        { "elsewhere with any area on", true, true, elsewhere, 4, 0 },
+    };
+    TWheelCounter page;
+    form->installEventFilter(&page);
+    for (const auto& c : cases) {
+        spinner->SetMouseWheelAnyArea(c.AnyArea);
+        spinner->SetPosition(3);
+        if (c.Focused) {
+            FocusEdit();
+        } else {
+            other->LineEdit()->setFocus();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return other->LineEdit()->hasFocus(); })) << c.Name;
+        }
+        page.Notches = 0;
+        recorder.Steps.clear();
+        WheelOn(form.get(), c.At, 120, 10000);
+        EXPECT_EQ(spinner->Position(), c.Position) << c.Name;
+        EXPECT_EQ(page.Notches, c.PageWheels) << c.Name;
+        if (c.Position == 3)
+            EXPECT_TRUE(recorder.Steps.empty()) << c.Name << ": nothing may reach the owner";
+        spinner->WheelTimer()->SetEnabled(false);
+    }
+    form->removeEventFilter(&page);
+}
+
+TEST_F(SpinnerTest, TabReachesTheOwnersKeyEventAndMovesTheFocusOn)
+{
+    auto* next = new TEdit(form.get());
+    next->SetParent(form.get());
+    next->SetBounds(20, 120, 100, 21);
+    next->show();
+    std::vector<std::uint16_t> keys;
+    struct TKeys {
+        std::vector<std::uint16_t>* Keys;
+        void Down(TObject*, std::uint16_t& Key, TShiftState) { Keys->push_back(Key); }
+    } handler{ &keys };
+    spinner->OnKeyDown = TKeyEvent(&handler, &TKeys::Down);
+    FocusEdit();
+    QTest::keyClick(Line(), Qt::Key_Tab);
+    EXPECT_EQ(keys, std::vector<std::uint16_t>{ VK_TAB });
+    EXPECT_TRUE(next->LineEdit()->hasFocus());
 }
 
 TEST_F(SpinnerTest, TheFirstClickAndADoubleClickSelectTheWholeText)

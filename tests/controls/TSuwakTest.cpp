@@ -7,6 +7,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -31,6 +32,24 @@ TEST_F(TSuwakTest, TheScaleMapsPositionsOntoTheTrack)
     EXPECT_EQ(Slider->PositionToY(50), 24);
     for (int p : { -50, -13, 0, 7, 50 })
         EXPECT_EQ(Slider->YToPosition(Slider->PositionToY(p)), p);
+}
+
+TEST_F(TSuwakTest, TheOwnerHearsTheKeysAndMovesAfterTheSlider)
+{
+    struct TOwner {
+        TSuwak* Slider;
+        std::vector<int> PositionsAtKey, PositionsAtMove;
+        void Key(TObject*, std::uint16_t&, TShiftState) { PositionsAtKey.push_back(Slider->Position()); }
+        void Move(TObject*, TShiftState, int, int) { PositionsAtMove.push_back(Slider->Position()); }
+    } owner{ Slider.get() };
+    Slider->OnKeyDown = TKeyEvent(&owner, &TOwner::Key);
+    Slider->OnMouseMove = TMouseMoveEvent(&owner, &TOwner::Move);
+    QTest::keyClick(Slider.get(), Qt::Key_Up);
+    EXPECT_EQ(owner.PositionsAtKey, std::vector{ 1 }) << "the slider stepped first";
+    QTest::mousePress(Slider.get(), Qt::LeftButton, {}, QPoint(TrackCentre(), Slider->PositionToY(20)));
+    QTest::mouseMove(Slider.get(), QPoint(TrackCentre(), Slider->PositionToY(30)));
+    QTest::mouseRelease(Slider.get(), Qt::LeftButton, {}, QPoint(TrackCentre(), Slider->PositionToY(30)));
+    EXPECT_EQ(owner.PositionsAtMove, std::vector{ 30 }) << "the knob followed first";
 }
 
 TEST_F(TSuwakTest, APressOnTheTrackMovesTheKnobThereAndDragsIt)

@@ -4,7 +4,7 @@
 // chart shows; edits with the controller gone; a command answered inside a
 // message loop of its own.
 #include "MapChartOnSim.h"
-#include "controls/CorrectionCurve.h"
+#include "controller/CorrectionCurve.h"
 
 namespace {
 

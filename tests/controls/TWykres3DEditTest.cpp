@@ -3,7 +3,7 @@
 // normalisation, the flat mixture and idle scales, the curve builders and the
 // expansion of a correction curve.
 #include "MapChartFixture.h"
-#include "controls/CorrectionCurve.h"
+#include "controller/CorrectionCurve.h"
 
 #include <utility>
 
@@ -293,6 +293,50 @@ TEST_F(TMapChartEdit, ACurveExpandsIntoTheCorrectionTable)
     Model.CorrectionBuffer.fill(9);
     Chart->ExpandCorrectionCurve(3, Model.Settings.data());
     EXPECT_EQ(Model.CorrectionBuffer[0], 9) << "curve 3 does not exist";
+}
+
+// Two nodes of a curve: (x, y) of the left and of the right one.
+struct TLineCase {
+    int XG, YG, XL, YL;
+};
+
+// Entry M of the line between the nodes, exact: the fall from YG over the
+// whole line, truncated toward zero.
+int LineValue(const TLineCase& c, int M)
+{
+    const int run = c.XL - c.XG;
+    return (c.YG * run - (M - c.XG) * (c.YG - c.YL)) / run;
+}
+
+const std::vector<TLineCase> LineCases = {
+    { 0, 1, 26, 31 },    // rising: a slope rounded in advance loses the exact points
+    { 0, 130, 3, 128 },  // falling: a fall divided before it is taken is one unit short
+    { 10, 200, 70, 20 }, // long and steep
+    { 40, 129, 99, 128 },
+    { 100, 64, 160, 192 },
+    { 0, 255, 1, 1 },
+};
+
+TEST_F(TMapChartEdit, EveryEntryBetweenTwoNodesLiesOnTheirLine)
+{
+    for (const auto& c : LineCases) {
+        // Node 0 stands at x 0, so a line further right begins at node 1.
+        TNodes nodes{ { 0, c.YG }, { c.XL, c.YL } };
+        if (c.XG != 0)
+            nodes.insert(nodes.begin() + 1, { c.XG, c.YG });
+        SetMultiplier(nodes, { 255, c.YL });
+        Chart->NormaliseMultiplierCurve(64, 32, false);
+        for (int m = c.XG; m <= c.XL; ++m)
+            ASSERT_EQ(Model.Multiplier[m], LineValue(c, m)) << "multiplier " << c.XG << "," << c.XL << " entry " << m;
+
+        std::array<std::uint8_t, 256> image{};
+        const std::array<int, 4> curve{ c.XG, c.YG, c.XL, c.YL };
+        std::copy(curve.begin(), curve.end(), image.begin() + 144);
+        Chart->ExpandCorrectionCurve(1, image.data());
+        for (int m = c.XG; m <= c.XL; ++m)
+            ASSERT_EQ(Model.CorrectionBuffer[m], LineValue(c, m))
+                << "correction " << c.XG << "," << c.XL << " entry " << m;
+    }
 }
 
 TEST_F(TMapChartEdit, EditsWithoutAHandlerChangeTheImagesOnly)

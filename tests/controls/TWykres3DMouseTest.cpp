@@ -191,6 +191,44 @@ TEST_F(TMapChartMouse, TheViewBoxNeverTurnsToRotationsFortyToFortyNine)
     EXPECT_TRUE(Probe.AnimationTimer()->Enabled());
 }
 
+TEST_F(TMapChartMouse, TakingTheFocusLeavesNoScaleForTheKeysToStep)
+{
+    Advanced();
+    Chart->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Chart.get()));
+    suwak& mixture = Probe.MixtureScale();
+    QTest::mouseClick(Chart.get(), Qt::LeftButton, Qt::NoModifier, QPoint(mixture.X, mixture.KnobY));
+    ASSERT_TRUE(mixture.Hot);
+    Chart->clearFocus();
+    Chart->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Chart->hasFocus(); }));
+    EXPECT_FALSE(mixture.Hot);
+    EXPECT_FALSE(Probe.IdleScale().Hot);
+    Commands.clear();
+    const int mixtureBefore = Model.Settings[95];
+    QTest::keyClick(Chart.get(), Qt::Key_Up);
+    EXPECT_EQ(Model.Settings[95], mixtureBefore);
+    EXPECT_TRUE(Commands.empty());
+}
+
+TEST_F(TMapChartMouse, TheOwnerHearsTheKeysAndMovesAfterTheChart)
+{
+    struct TOwner {
+        std::vector<int> Keys;
+        int Moves = 0;
+        void Key(TObject*, std::uint16_t& Key, TShiftState) { Keys.push_back(Key); }
+        void Move(TObject*, TShiftState, int, int) { ++Moves; }
+    } owner;
+    Chart->OnKeyDown = TKeyEvent(&owner, &TOwner::Key);
+    Chart->OnMouseMove = TMouseMoveEvent(&owner, &TOwner::Move);
+    QTest::keyClick(Chart.get(), Qt::Key_Up);
+    QTest::mousePress(Chart.get(), Qt::LeftButton, Qt::NoModifier, QPoint(300, 300));
+    QTest::mouseMove(Chart.get(), QPoint(310, 305));
+    QTest::mouseRelease(Chart.get(), Qt::LeftButton, Qt::NoModifier, QPoint(310, 305));
+    EXPECT_EQ(owner.Keys, std::vector<int>{ VK_UP });
+    EXPECT_GE(owner.Moves, 1);
+}
+
 struct TOptionCase {
     const char* Name;
     int View;

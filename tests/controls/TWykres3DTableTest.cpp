@@ -91,6 +91,17 @@ TEST_F(TMapChartTable, DeleteClearsTheSelectionAndCountsFromEitherCorner)
     EXPECT_EQ(Commands, (std::vector<std::array<int, 3>>{ { 4, 0, 1 }, { 4, 499, 1 } }));
 }
 
+TEST_F(TMapChartTable, CtrlAltArrowsStepTheSelectionAndThenEveryCell)
+{
+    Select(5, 5, 5, 5);
+    QTest::keyClick(Probe.Grid(), Qt::Key_Up, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(GridCell(5, 5), 102);
+    EXPECT_EQ(GridCell(6, 5), 101);
+    EXPECT_EQ(GridCell(1, 1), 101);
+    EXPECT_EQ(Commands, (std::vector<std::array<int, 3>>{ { 4, 0, 500 } }));
+    EXPECT_EQ(Probe.Grid()->Selection(), (TGridRect{ 5, 5, 5, 5 })) << "the grid did not move";
+}
+
 TEST_F(TMapChartTable, AltArrowsChangeEveryCellAndKeepTheCursor)
 {
     Select(5, 5, 5, 5);

@@ -2,6 +2,7 @@
 // port: every chosen part reaches the controller's memory and is confirmed
 // once, a refused or empty upload leaves nothing that changes later writes,
 // and an upload the link breaks off ends and says so.
+#include "controller/CorrectionCurve.h"
 #include "link/MorvPacketHeader1_t_.h"
 #include "procedures/ArchiveFile.h"
 #include "tests/controller/ModelOnSimPort.h"
@@ -169,6 +170,23 @@ TEST_F(ArchiveUpload, CorrectionsAloneAreExpandedFromTheFilesCurves)
     for (int curve = 0; curve < 3; ++curve)
         EXPECT_EQ(Sim.Page(9, curve), Expanded(File[ArchiveFormat::secSettings], curve)) << "curve " << curve;
     EXPECT_EQ(Sim.Page(8, 0), settings) << "the settings were not chosen";
+}
+
+TEST_F(ArchiveUpload, WithoutAChartTheModelExpandsTheFilesCurvesItself)
+{
+    FinishWhenConfirmed();
+    Model.OnExpandCorrectionCurve = {};
+    Model.CorrectionBuffer.fill(0x80);
+    Model.ArchiveParts = { 0, 0, 0, 0, 0, 1, 1, 1 };
+    Model.LoadArchive(0, FileName, true);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Finished && Model.ConnectStage() == 10 && Idle(); }, 30000));
+    const auto* settings = reinterpret_cast<const std::uint8_t*>(File[ArchiveFormat::secSettings].constData());
+    for (int curve = 0; curve < 3; ++curve) {
+        QByteArray expected(256, '\0');
+        CorrectionCurve::Expand(settings, CorrectionCurve::Base(curve),
+            reinterpret_cast<std::uint8_t*>(expected.data()));
+        EXPECT_EQ(Sim.Page(9, curve), expected) << "curve " << curve;
+    }
 }
 
 TEST_F(ArchiveUpload, PathsThatStartNoUploadLeaveLaterWritesAlone)

@@ -1,8 +1,14 @@
-#include "controls/CorrectionCurve.h"
+#include "controller/CorrectionCurve.h"
 
 #include <algorithm>
 
 namespace CorrectionCurve {
+
+std::uint8_t LineEntry(int XG, int YG, int XL, int YL, int M)
+{
+    const double value = YG - static_cast<double>(M - XG) * (YG - YL) / (XL - XG);
+    return static_cast<std::uint8_t>(std::clamp(static_cast<int>(value), 0, 255));
+}
 
 int Base(int Curve)
 {
@@ -30,10 +36,8 @@ void Expand(const std::uint8_t* Settings, int Base, std::uint8_t* Table)
         if (y(node) == 0)
             continue;
         if (x(node) > x(previous))
-            for (int k = x(previous); k <= x(node); ++k) {
-                const int value = y(previous) - (k - x(previous)) * (y(previous) - y(node)) / (x(node) - x(previous));
-                Table[k] = static_cast<std::uint8_t>(std::clamp(value, 0, 255));
-            }
+            for (int k = x(previous); k <= x(node); ++k)
+                Table[k] = LineEntry(x(previous), y(previous), x(node), y(node), k);
         previous = node;
     }
     // The table's ends carry the values of the outermost present nodes.

@@ -8,6 +8,12 @@ namespace CorrectionCurve {
 // The node value and table entry of no correction.
 constexpr int NoCorrection = 128;
 
+// Entry M of the straight line from node (XG, YG) to node (XL, YL), XL > XG:
+// the fall from YG is taken in floating point and the result truncated
+// toward zero, then clamped to a byte. The multiplier curve and the
+// correction curves share it, so the tables sent agree with the curve drawn.
+std::uint8_t LineEntry(int XG, int YG, int XL, int YL, int M);
+
 // Settings address of curve 0 (gas pressure), 1 (reducer temperature) or
 // 2 (gas temperature); 0 for any other number.
 int Base(int Curve);

@@ -1,0 +1,93 @@
+// The platform's own painted controls (panel, label, image) take the mouse
+// as every control does: presses, releases, moves and clicks reach their
+// events with the keys held, Alt among them.
+#include "platform/vcl/TCustomPanel.h"
+#include "platform/vcl/TForm.h"
+#include "platform/vcl/TImage.h"
+#include "platform/vcl/TLabel.h"
+
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct TMouseLog {
+    std::vector<std::string> Events;
+    TShiftState DownShift;
+    void Down(TObject*, TMouseButton, TShiftState Shift, int, int)
+    {
+        DownShift = Shift;
+        Events.push_back("down");
+    }
+    void Up(TObject*, TMouseButton, TShiftState, int, int) { Events.push_back("up"); }
+    void Move(TObject*, TShiftState, int X, int Y)
+    {
+        Events.push_back("move " + std::to_string(X) + "," + std::to_string(Y));
+    }
+    void Click(TObject*) { Events.push_back("click"); }
+    void Attach(TControl* Control)
+    {
+        Control->OnMouseDown = TMouseEvent(this, &TMouseLog::Down);
+        Control->OnMouseUp = TMouseEvent(this, &TMouseLog::Up);
+        Control->OnMouseMove = TMouseMoveEvent(this, &TMouseLog::Move);
+        Control->OnClick = TNotifyEvent(this, &TMouseLog::Click);
+    }
+};
+
+struct TControlCase {
+    const char* Name;
+    std::function<TControl*(TComponent*)> Create;
+};
+
+const TControlCase Controls[] = {
+    { "panel", [](TComponent* Owner) { return new TPanel(Owner); } },
+    { "label", [](TComponent* Owner) { return new TLabel(Owner); } },
+    { "image", [](TComponent* Owner) { return new TImage(Owner); } },
+};
+
+class PlatformControlMouse : public ::testing::Test {
+protected:
+    std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
+    TMouseLog Log;
+
+    TControl* Place(const TControlCase& Case)
+    {
+        TControl* control = Case.Create(Form.get());
+        control->SetParent(Form.get());
+        control->SetBounds(10, 10, 80, 40);
+        Log = {};
+        Log.Attach(control);
+        return control;
+    }
+    void SetUp() override
+    {
+        Form->resize(200, 100);
+        Form->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+    }
+};
+
+TEST_F(PlatformControlMouse, EveryControlTakesClicksAndMovesWithTheirKeys)
+{
+    for (const TControlCase& c : Controls) {
+        TControl* control = Place(c);
+        EXPECT_TRUE(control->ControlStyle().Contains(csClickEvents)) << c.Name;
+        QTest::mousePress(control, Qt::LeftButton, Qt::AltModifier, QPoint(20, 20));
+        QTest::mouseMove(control, QPoint(25, 22));
+        QTest::mouseRelease(control, Qt::LeftButton, Qt::AltModifier, QPoint(25, 22));
+        EXPECT_EQ(Log.Events, (std::vector<std::string>{ "down", "move 25,22", "up", "click" })) << c.Name;
+        EXPECT_TRUE(Log.DownShift.Contains(ssAlt)) << c.Name;
+        EXPECT_TRUE(Log.DownShift.Contains(ssLeft)) << c.Name;
+
+        Log.Events.clear();
+        QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+        EXPECT_FALSE(Log.DownShift.Contains(ssAlt)) << c.Name;
+        delete control;
+    }
+}
+
+} // namespace
