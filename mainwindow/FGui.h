@@ -53,6 +53,8 @@ class TDeviceChangeMonitor;
 class TFTDSerialPort;
 class TFrmKalibracjaPomijanie;
 class TFrmKalibracjaStart;
+class TFrmOscyloskop;
+class TLiveViews;
 class TFrmWgrywanieUstawienPostep;
 class TMorvLANPort;
 class TPortMenu;
@@ -269,8 +271,8 @@ public:
     void RefreshMessageHistoryGrid();
     const std::vector<TZdarzeniaPG>& MessageHistory() const { return FMessageHistory; }
     void btnHistoriaKomunikatowClick(TObject* Sender);
-    // The oscilloscope recording's length in milliseconds, as the history
-    // records it; none until the oscilloscope page is built.
+    // The main oscilloscope's recording length in milliseconds, as the
+    // history records it.
     std::function<double()> ScopeDuration;
 
     // ---- options and window state
@@ -332,6 +334,11 @@ public:
     void OnSettingDetails(TObject* Sender);
     // The editors' part of a settings read or an archive's settings.
     void OnSettingsReadForEditors(TControllerEvent Code);
+    // ---- live values: panels, gauges, oscilloscopes
+    TPanel* pnlOscyloskop;
+    TPanel* pnlKalibracja;
+    TFrmOscyloskop* FrmOscyloskop;
+    TLiveViews& LiveViews() const { return *FLiveViews; }
     // ---- start-up, shutdown and the system's session
     // Another copy of the program runs: this one shows its message and ends.
     bool SecondInstance() const { return FSecondInstance; }
@@ -570,6 +577,10 @@ private:
     std::unique_ptr<TFullScreen> FFullScreen;
     std::unique_ptr<TTabImages> FTabImages;
     std::unique_ptr<TBluetoothPairing> FBluetooth;
+    std::unique_ptr<TLiveViews> FLiveViews;
+    void BuildLiveViews();
+    void CreateLiveViewParts();
+    void FrmOscyloskopClose(TObject* Sender, TCloseAction& Action);
 
     // Ports, connection, controller commands and calibration.
     void BuildConnectionParts();

@@ -1,11 +1,14 @@
 // What the main window does with each event of the controller model.
 #include "controller/TLinkClosedInfo.h"
 #include "controller/TSterownik.h"
+#include "controls/TScope.h"
 #include "foundation/LanguageKeys.h"
 #include "foundation/TModulJezyka.h"
 #include "link/TMorvConnection.h"
 #include "mainwindow/FGui.h"
 #include "mainwindow/TArchiveDialogs.h"
+#include "mainwindow/TLiveScopes.h"
+#include "mainwindow/TLiveViews.h"
 #include "mainwindow/TPageViews.h"
 #include "mainwindow/TSettingEditors.h"
 #include "pages/TFrmKalibracjaStart.h"
@@ -55,11 +58,14 @@ void TFrmGui::OnControllerEvent(TControllerEvent Code, std::intptr_t Data, std::
     switch (Code) {
     case ceArchiveLoaded:
         ApplyFileModeToControls();
+        FLiveViews->Scopes().ClearRecords();
         ClearInfoMessage();
         break;
     case ceSettingsRead:
     case ceArchiveSettings1:
         OnSettingsReadForEditors(Code);
+        if (Code == ceArchiveSettings1)
+            FLiveViews->Scopes().RestartCalibration();
         break;
     case ceIdentified:
     case ceArchiveIdentityLoaded:
@@ -263,14 +269,19 @@ void TFrmGui::OnIdentification(TControllerEvent Code)
     edtInfoBSterownik->SetText(model);
     edtInfoBNumerSeryjny->SetText(FController->IdentityText());
     SettingEditors().ResetPositions();
-    if (Code == ceIdentified)
+    FLiveViews->Scopes().RestartCalibration();
+    if (Code == ceIdentified) {
+        FLiveViews->Scopes().StartMain();
         ClearMessageScopeTimes();
+    }
     if (block.IsBootLoader()) {
         edtInfoBWersjaOprogramowania->SetText(QStringLiteral(" - "));
         SetCaption(QStringLiteral("%1  -  %2").arg(ProductCaption(0), model));
         return;
     }
     pgctrlMapyZakladki->SetActivePage(tbsMapaTabela);
+    // The channels' places in the record follow the controller's layout.
+    FLiveViews->Scopes().ConfigureBoth();
     const std::uint8_t* stamp = block.Data() + TIdentyfikacjaSterownika::BuildStamp;
     edtInfoNazwaSterownika->SetText(model);
     edtInfWersjaFirmware->SetText(QString::asprintf("%s  (20%02u-%02u-%02u)",
@@ -293,6 +304,7 @@ void TFrmGui::OnLiveFrame()
     TSterownik& model = *FController;
     if (FFirmwareMode || FConnectingMode || model.ActiveBlock.IsBootLoader())
         return;
+    FLiveViews->Scopes().AddRecord(model.LiveRecord.data());
     ShowWorkState(model.FuelState, model.StatusLevel != 0);
     ShowIgnitionState(model.GetIgnitionState() != 0, false);
     if (ShowSwitchWaitReasons() == 0) {

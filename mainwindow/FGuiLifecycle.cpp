@@ -55,6 +55,7 @@ void TFrmGui::DoCreate()
             RestoreBounds();
             DragAcceptFiles(true);
             CreateSettingsGroupWindows();
+            CreateLiveViewParts();
             CreateSettingEditors();
             FController->UpdateSettingsAvailability();
             CreateDocumentFolders();
