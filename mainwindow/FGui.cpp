@@ -17,6 +17,7 @@
 #include "mainwindow/THotKeys.h"
 #include "mainwindow/TIdleLayout.h"
 #include "mainwindow/TLiveViews.h"
+#include "mainwindow/TMapChart.h"
 #include "mainwindow/TPageViews.h"
 #include "mainwindow/TPortMenu.h"
 #include "mainwindow/TSettingEditInput.h"

@@ -2,6 +2,7 @@
 #include "controller/TLinkClosedInfo.h"
 #include "controller/TSterownik.h"
 #include "controls/TScope.h"
+#include "controls/TWykres3D.h"
 #include "foundation/LanguageKeys.h"
 #include "foundation/TModulJezyka.h"
 #include "link/TMorvConnection.h"
@@ -9,6 +10,7 @@
 #include "mainwindow/TArchiveDialogs.h"
 #include "mainwindow/TLiveScopes.h"
 #include "mainwindow/TLiveViews.h"
+#include "mainwindow/TMapChart.h"
 #include "mainwindow/TPageViews.h"
 #include "mainwindow/TSettingEditors.h"
 #include "pages/TFrmKalibracjaStart.h"
@@ -64,8 +66,19 @@ void TFrmGui::OnControllerEvent(TControllerEvent Code, std::intptr_t Data, std::
     case ceSettingsRead:
     case ceArchiveSettings1:
         OnSettingsReadForEditors(Code);
-        if (Code == ceArchiveSettings1)
-            FLiveViews->Scopes().RestartCalibration();
+        OnSettingsReadForLiveViews(Code);
+        break;
+    case ceMapsChanged:
+    case ceArchiveMapsLoaded:
+        MapChart().Chart()->InvalidateTable();
+        MapChart().Chart()->RefreshMapData();
+        break;
+    case ceRecordingLoaded:
+        FLiveViews->Scopes().Main()->LoadRecords(FController->ScopeBuffer.data(),
+            static_cast<std::uint32_t>(FController->RecordingLoadedCount), TLiveScopes::Period,
+            TLiveScopes::RecordSize);
+        ClearMessageScopeTimes();
+        ActivatePage(tbsOscyloskop);
         break;
     case ceIdentified:
     case ceArchiveIdentityLoaded:
@@ -90,6 +103,7 @@ void TFrmGui::OnControllerEvent(TControllerEvent Code, std::intptr_t Data, std::
         break;
     case ceSettingsAvailability:
         RefreshSettingControls();
+        RefreshLiveValueNames();
         FPageViews->RefreshTileMenu();
         UpdateWizardPages();
         break;
@@ -313,6 +327,8 @@ void TFrmGui::OnLiveFrame()
     } else {
         FQuietFrames = 0;
     }
+    RefreshLiveValues();
+    MapChart().Chart()->AddLiveData(model.LiveRecord.data(), model.LiveRecordLength);
     if (FrmKalibracjaStart->isVisible())
         if (const TParametrBiezacy* speed = model.GetLiveValue(1))
             FrmKalibracjaStart->edtObroty->SetText(speed->ValueText(false));

@@ -16,10 +16,11 @@ TScope* MakeScope(TComponent* Owner, TWinControl* Parent, const char* Name)
 
 } // namespace
 
-TLiveScopes::TLiveScopes(
-    TComponent* Owner, TWinControl* MainParent, TWinControl* CalibrationParent, const TScopeChannels& Channels)
-    : FChannels(Channels), FMain(MakeScope(Owner, MainParent, "scpOscyloskop")),
-      FCalibration(MakeScope(Owner, CalibrationParent, "scpKalibracja"))
+TLiveScopes::TLiveScopes(TComponent* Owner, TWinControl* MainParent, TWinControl* CalibrationParent,
+    const TScopeChannels& Channels)
+    : FChannels(Channels)
+    , FMain(MakeScope(Owner, MainParent, "scpOscyloskop"))
+    , FCalibration(MakeScope(Owner, CalibrationParent, "scpKalibracja"))
 {
 }
 

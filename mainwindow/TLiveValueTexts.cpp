@@ -27,7 +27,9 @@ int CappedVariant(int Id, int Variant)
 } // namespace
 
 TLiveValueTexts::TLiveValueTexts(const TSterownik& Model, const TModulJezyka& Language)
-    : AfrSelection([] { return 0; }), FModel(Model), FLanguage(Language)
+    : AfrSelection([] { return 0; })
+    , FModel(Model)
+    , FLanguage(Language)
 {
 }
 

@@ -111,8 +111,7 @@ protected:
         auto* port = new SimCommPort(Gui->MorvConnection1, &Sim);
         Gui->MorvConnection1->SetCommPort(port);
         ASSERT_TRUE(Gui->MorvConnection1->Open());
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return Model().ConnectStage() >= 10 && Model().Identified(); }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Model().ConnectStage() >= 10 && Model().Identified(); }, 20000));
     }
     void ExpectChannelsMatchTheModel()
     {
