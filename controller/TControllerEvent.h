@@ -36,7 +36,8 @@ enum TControllerEvent : int {
     ceMapsChanged = 29,
     ceFreezeFrames = 30,
     ceArchiveSettings1 = 31,
-    ceArchiveSettings2 = 32,
+    // An archive's maps and corrections were loaded.
+    ceArchiveMapsLoaded = 32,
     ceArchiveUploadStarted = 33,
     // Argument 1: usConfirmed, or usBrokenOff when the upload ended before
     // every write was confirmed (its counts are then already cleared).

@@ -133,6 +133,14 @@ wykres* TScope::FindChannel(int Id)
     return found == FChannels.end() ? nullptr : found->second.get();
 }
 
+std::vector<int> TScope::ChannelIds() const
+{
+    std::vector<int> ids;
+    for (const auto& [id, channel] : FChannels)
+        ids.push_back(id);
+    return ids;
+}
+
 bool TScope::GetChannelDisplay(TScopeChannelDisplay& Display, int Id) const
 {
     const auto found = FChannels.find(Id);

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class TCanvas;
 
@@ -53,6 +54,8 @@ public:
     // Channels.
     wykres* AddChannel(int Id);
     wykres* FindChannel(int Id);
+    // The ids of the channels, ascending.
+    std::vector<int> ChannelIds() const;
     bool GetChannelDisplay(TScopeChannelDisplay& Display, int Id) const;
     TScopeChannelDisplay ChannelDisplay(int Id) const;
     void SetSumChannels(bool Value);

@@ -16,6 +16,8 @@
 #include "mainwindow/TFullScreen.h"
 #include "mainwindow/THotKeys.h"
 #include "mainwindow/TIdleLayout.h"
+#include "mainwindow/TLiveViews.h"
+#include "mainwindow/TMapChart.h"
 #include "mainwindow/TPageViews.h"
 #include "mainwindow/TPortMenu.h"
 #include "mainwindow/TSettingEditInput.h"
@@ -95,6 +97,7 @@ TFrmGui::TFrmGui(TComponent* AOwner) : TForm(AOwner), Clock([] { return QDateTim
     FController->DigitalSwitchPanel = FProgramOptions.DigitalSwitchPanel;
     BindLink();
     BuildConnectionParts();
+    BuildLiveViews();
 
     N5->SetVisible(true);
     BlueTooth1->SetVisible(true);

@@ -53,6 +53,12 @@ class TDeviceChangeMonitor;
 class TFTDSerialPort;
 class TFrmKalibracjaPomijanie;
 class TFrmKalibracjaStart;
+class TFrmOscyloskop;
+class TFrmUstawieniaWykresu;
+class TLiveViews;
+class TMapChart;
+class TScrollBox;
+class TSuwak;
 class TFrmWgrywanieUstawienPostep;
 class TMorvLANPort;
 class TPortMenu;
@@ -159,6 +165,7 @@ public:
     TTabSheet* tbsCentralkaCyfrowa;
     TTabSheet* tbsWyborParametrow;
     TPageControl* pgctrlMapyZakladki;
+    TTabSheet* tbsCzasy;
     TTabSheet* tbsMapaTabela;
     TTabSheet* tbsMapaKorekty;
     TTabSheet* tbsMapaOBD;
@@ -269,8 +276,8 @@ public:
     void RefreshMessageHistoryGrid();
     const std::vector<TZdarzeniaPG>& MessageHistory() const { return FMessageHistory; }
     void btnHistoriaKomunikatowClick(TObject* Sender);
-    // The oscilloscope recording's length in milliseconds, as the history
-    // records it; none until the oscilloscope page is built.
+    // The main oscilloscope's recording length in milliseconds, as the
+    // history records it.
     std::function<double()> ScopeDuration;
 
     // ---- options and window state
@@ -332,6 +339,32 @@ public:
     void OnSettingDetails(TObject* Sender);
     // The editors' part of a settings read or an archive's settings.
     void OnSettingsReadForEditors(TControllerEvent Code);
+    // ---- live values: panels, gauges, oscilloscopes, the map chart
+    TPanel* pnlOscyloskop;
+    TPanel* pnlKalibracja;
+    TPanel* pnlBocznyWarstwa1;
+    TPanel* pnlCzasWtryskuNaglowek;
+    TButton* btnPokazWtr;
+    TButton* btnSchowajWtr;
+    TScrollBox* sboxParametryBiezace;
+    TMenuItem* menuWskazniki;
+    TMenuItem* menuCisnienieBezgledneRoznicowe;
+    TMenuItem* Zamknijwszystkieotwarteokna1;
+    TMenuItem* menuKolorystyka;
+    TSuwak* Suwak;
+    TFrmOscyloskop* FrmOscyloskop;
+    TFrmUstawieniaWykresu* FrmUstawieniaWykresu;
+    TLiveViews& LiveViews() const { return *FLiveViews; }
+    TMapChart& MapChart() const { return *FMapChart; }
+    void RefreshLiveValueNames();
+    void RefreshLiveValues();
+    void OnWlaczWylaczCisnienieABS(TObject* Sender);
+    // The main window's hot keys and menu short cuts, from any window.
+    void HotKeyDown(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
+    void HotKeyUp(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
+    void CloseChildWindows();
+    void Zamknijwszystkieotwarteokna1Click(TObject* Sender);
+    void ConfirmCalibrationStart(TObject* Sender);
     // ---- start-up, shutdown and the system's session
     // Another copy of the program runs: this one shows its message and ends.
     bool SecondInstance() const { return FSecondInstance; }
@@ -570,6 +603,16 @@ private:
     std::unique_ptr<TFullScreen> FFullScreen;
     std::unique_ptr<TTabImages> FTabImages;
     std::unique_ptr<TBluetoothPairing> FBluetooth;
+    std::unique_ptr<TLiveViews> FLiveViews;
+    std::unique_ptr<TMapChart> FMapChart;
+    void BuildLiveViews();
+    void BuildLiveMenus();
+    void CreateLiveViewParts();
+    void FrmOscyloskopClose(TObject* Sender, TCloseAction& Action);
+    void OnSettingsReadForLiveViews(TControllerEvent Code);
+    void OnIdleRpmSlider(TObject* Sender);
+    void ChooseChartColour(TObject* Sender);
+    void SaveGaugeWindows(bool Release, bool Keep);
 
     // Ports, connection, controller commands and calibration.
     void BuildConnectionParts();

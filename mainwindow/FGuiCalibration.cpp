@@ -2,9 +2,11 @@
 // start, the running state of the calibration panel, the calibration's
 // messages and questions, and the stop.
 #include "controller/TSterownik.h"
+#include "controls/TWykres3D.h"
 #include "foundation/LanguageKeys.h"
 #include "foundation/TModulJezyka.h"
 #include "mainwindow/FGui.h"
+#include "mainwindow/TMapChart.h"
 #include "mainwindow/TPageViews.h"
 #include "pages/TFrmKalibracjaPomijanie.h"
 #include "pages/TFrmKalibracjaStart.h"
@@ -251,6 +253,7 @@ void TFrmGui::OnCalibrationFailed()
 
 void TFrmGui::OnCalibrationSucceeded()
 {
+    MapChart().Chart()->BuildDefaultMultiplierCurve();
     SetCalibrationRunning(false, true);
     FCalibrationQuestion = -1;
     const int key = FController->Settings[ControlAlgorithmAddress] != 0 ? 23 : 11;

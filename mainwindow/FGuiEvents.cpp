@@ -2,11 +2,16 @@
 #include "controller/TLinkClosedInfo.h"
 #include "controller/TRekordZmiana.h"
 #include "controller/TSterownik.h"
+#include "controls/TScope.h"
+#include "controls/TWykres3D.h"
 #include "foundation/LanguageKeys.h"
 #include "foundation/TModulJezyka.h"
 #include "link/TMorvConnection.h"
 #include "mainwindow/FGui.h"
 #include "mainwindow/TArchiveDialogs.h"
+#include "mainwindow/TLiveScopes.h"
+#include "mainwindow/TLiveViews.h"
+#include "mainwindow/TMapChart.h"
 #include "mainwindow/TPageViews.h"
 #include "mainwindow/TSettingEditors.h"
 #include "pages/TFrmKalibracjaStart.h"
@@ -55,11 +60,25 @@ void TFrmGui::OnControllerEvent(TControllerEvent Code, std::intptr_t Data, std::
     switch (Code) {
     case ceArchiveLoaded:
         ApplyFileModeToControls();
+        FLiveViews->Scopes().ClearRecords();
         ClearInfoMessage();
         break;
     case ceSettingsRead:
     case ceArchiveSettings1:
         OnSettingsReadForEditors(Code);
+        OnSettingsReadForLiveViews(Code);
+        break;
+    case ceMapsChanged:
+    case ceArchiveMapsLoaded:
+        MapChart().Chart()->InvalidateTable();
+        MapChart().Chart()->RefreshMapData();
+        break;
+    case ceRecordingLoaded:
+        FLiveViews->Scopes().Main()->LoadRecords(FController->ScopeBuffer.data(),
+            static_cast<std::uint32_t>(FController->RecordingLoadedCount), TLiveScopes::Period,
+            TLiveScopes::RecordSize);
+        ClearMessageScopeTimes();
+        ActivatePage(tbsOscyloskop);
         break;
     case ceIdentified:
     case ceArchiveIdentityLoaded:
@@ -84,6 +103,7 @@ void TFrmGui::OnControllerEvent(TControllerEvent Code, std::intptr_t Data, std::
         break;
     case ceSettingsAvailability:
         RefreshSettingControls();
+        RefreshLiveValueNames();
         FPageViews->RefreshTileMenu();
         UpdateWizardPages();
         break;
@@ -263,14 +283,19 @@ void TFrmGui::OnIdentification(TControllerEvent Code)
     edtInfoBSterownik->SetText(model);
     edtInfoBNumerSeryjny->SetText(FController->IdentityText());
     SettingEditors().ResetPositions();
-    if (Code == ceIdentified)
+    FLiveViews->Scopes().RestartCalibration();
+    if (Code == ceIdentified) {
+        FLiveViews->Scopes().StartMain();
         ClearMessageScopeTimes();
+    }
     if (block.IsBootLoader()) {
         edtInfoBWersjaOprogramowania->SetText(QStringLiteral(" - "));
         SetCaption(QStringLiteral("%1  -  %2").arg(ProductCaption(0), model));
         return;
     }
     pgctrlMapyZakladki->SetActivePage(tbsMapaTabela);
+    // The channels' places in the record follow the controller's layout.
+    FLiveViews->Scopes().ConfigureBoth();
     const std::uint8_t* stamp = block.Data() + TIdentyfikacjaSterownika::BuildStamp;
     edtInfoNazwaSterownika->SetText(model);
     edtInfWersjaFirmware->SetText(QString::asprintf("%s  (20%02u-%02u-%02u)",
@@ -293,6 +318,7 @@ void TFrmGui::OnLiveFrame()
     TSterownik& model = *FController;
     if (FFirmwareMode || FConnectingMode || model.ActiveBlock.IsBootLoader())
         return;
+    FLiveViews->Scopes().AddRecord(model.LiveRecord.data());
     ShowWorkState(model.FuelState, model.StatusLevel != 0);
     ShowIgnitionState(model.GetIgnitionState() != 0, false);
     if (ShowSwitchWaitReasons() == 0) {
@@ -301,6 +327,8 @@ void TFrmGui::OnLiveFrame()
     } else {
         FQuietFrames = 0;
     }
+    RefreshLiveValues();
+    MapChart().Chart()->AddLiveData(model.LiveRecord.data(), model.LiveRecordLength);
     if (FrmKalibracjaStart->isVisible())
         if (const TParametrBiezacy* speed = model.GetLiveValue(1))
             FrmKalibracjaStart->edtObroty->SetText(speed->ValueText(false));

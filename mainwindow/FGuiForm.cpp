@@ -3,6 +3,7 @@
 #include "foundation/LanguageKeys.h"
 #include "mainwindow/FGui.h"
 #include "mainwindow/TFormRows.h"
+#include "platform/vcl/TButton.h"
 #include "platform/vcl/TCircularProgress.h"
 #include "platform/vcl/TComboBox.h"
 #include "platform/vcl/TCustomPanel.h"
@@ -13,6 +14,7 @@
 #include "platform/vcl/TMenuItem.h"
 #include "platform/vcl/TPageControl.h"
 #include "platform/vcl/TProgressBar.h"
+#include "platform/vcl/TScrollBox.h"
 #include "platform/vcl/TTabSheet.h"
 #include "platform/vcl/TTimer.h"
 
@@ -172,6 +174,7 @@ void TFrmGui::BuildMenus()
     menuFullScreenView->SetEnabled(false);
     menuHistoriaKomunikatow = Item(this, menuWidok, "menuHistoriaKomunikatow", QStringLiteral("История сообщений"), 21);
     menuHistoriaKomunikatow->OnClick = TNotifyEvent(this, &TFrmGui::btnHistoriaKomunikatowClick);
+    BuildLiveMenus();
     menuJezyk = Item(this, root, "menuJezyk", QStringLiteral("Язык"), 2);
     menuJezyk->SetVisible(false);
     menuAdministracja = Item(this, root, "menuAdministracja", QStringLiteral("Администрирование"), 23);
@@ -212,9 +215,23 @@ void TFrmGui::BuildSidePanel()
     pnlStanStacyjki->SetParentBackground(false);
     pnlTrybPracy = Panel(this, pnlBoczny, "pnlTrybPracy", alTop, 30, QString());
     pnlTrybPracy->SetParentBackground(false);
-    pnlCzasWtrysku = Panel(this, pnlBoczny, "pnlCzasWtrysku", alClient, 0, QString());
+    pnlBocznyWarstwa1 = Panel(this, pnlBoczny, "pnlBocznyWarstwa1", alClient, 0, QString());
+    pnlBocznyWarstwa1->SetBevelOuter(bvNone);
+    pnlCzasWtrysku = Panel(this, pnlBocznyWarstwa1, "pnlCzasWtrysku", alTop, 22, QString());
     pnlCzasWtrysku->SetBevelOuter(bvNone);
-    TitleBar(this, pnlCzasWtrysku, "pnlTytulCzasWtrysku", QStringLiteral("Время впрыска"));
+    pnlCzasWtryskuNaglowek
+        = TitleBar(this, pnlCzasWtrysku, "pnlCzasWtryskuNaglowek", QStringLiteral("Время впрыска  [мс]"));
+    // Less and more of the block: the last two cylinders go first.
+    btnSchowajWtr = Make<TButton>(this, pnlCzasWtryskuNaglowek, "btnSchowajWtr");
+    btnSchowajWtr->SetCaption(QStringLiteral("˄"));
+    btnPokazWtr = Make<TButton>(this, pnlCzasWtryskuNaglowek, "btnPokazWtr");
+    btnPokazWtr->SetCaption(QStringLiteral("˅"));
+    for (TButton* button : { btnSchowajWtr, btnPokazWtr }) {
+        button->SetBounds(0, 0, 22, 22);
+        button->SetAlign(alRight);
+    }
+    sboxParametryBiezace = Make<TScrollBox>(this, pnlBocznyWarstwa1, "sboxParametryBiezace");
+    sboxParametryBiezace->SetAlign(alClient);
 }
 
 void TFrmGui::BuildPages()
@@ -238,9 +255,16 @@ void TFrmGui::BuildPages()
 
     pgctrlMapyZakladki = Make<TPageControl>(this, tbsMapa, "pgctrlMapyZakladki");
     pgctrlMapyZakladki->SetAlign(alClient);
+    // The chart shows the view of its tab's place: bars, injection times,
+    // 2D, 3D, table, corrections, OBD map, power.
+    Page(this, pgctrlMapyZakladki, "tbsMapaSlupki", QStringLiteral("Столбцы"), 0);
+    tbsCzasy = Page(this, pgctrlMapyZakladki, "tbsCzasy", QStringLiteral("Времена"), 0);
+    Page(this, pgctrlMapyZakladki, "tbsMapa2D", QStringLiteral("2D"), 0);
+    Page(this, pgctrlMapyZakladki, "tbsMapa3D", QStringLiteral("3D"), 0);
     tbsMapaTabela = Page(this, pgctrlMapyZakladki, "tbsMapaTabela", QStringLiteral("Таблица"), 42);
     tbsMapaKorekty = Page(this, pgctrlMapyZakladki, "tbsMapaKorekty", QStringLiteral("Коррекции"), 43);
     tbsMapaOBD = Page(this, pgctrlMapyZakladki, "tbsMapaOBD", QStringLiteral("Карта OBD"), 44);
+    Page(this, pgctrlMapyZakladki, "tbsMapaMoc", QStringLiteral("Мощность"), 0);
     BuildInformationPage();
     BuildFirmwarePage();
     BuildVehiclePage();
@@ -337,4 +361,31 @@ void TFrmGui::BuildObdPage()
     memModulOBDInfo = Make<TMemo>(this, page, "memModulOBDInfo");
     memModulOBDInfo->SetReadOnly(true);
     memModulOBDInfo->SetBounds(12, 128, 500, 80);
+}
+
+void TFrmGui::BuildLiveMenus()
+{
+    menuWskazniki = Item(this, menuWidok, "menuWskazniki", QStringLiteral("Индикаторы"), 0);
+    menuWskazniki->SetEnabled(false);
+    menuCisnienieBezgledneRoznicowe = Item(this, menuWidok, "menuCisnienieBezgledneRoznicowe",
+        QStringLiteral("Абсолютное / дифференциальное давление газа"), 55);
+    menuCisnienieBezgledneRoznicowe->SetShortCut(Qt::Key_F4);
+    menuCisnienieBezgledneRoznicowe->OnClick = TNotifyEvent(this, &TFrmGui::OnWlaczWylaczCisnienieABS);
+    Zamknijwszystkieotwarteokna1
+        = Item(this, menuWidok, "Zamknijwszystkieotwarteokna1", QStringLiteral("Закрыть все окна"), 0);
+    Zamknijwszystkieotwarteokna1->OnClick = TNotifyEvent(this, &TFrmGui::Zamknijwszystkieotwarteokna1Click);
+    menuKolorystyka = Item(this, menuWidok, "menuKolorystyka", QStringLiteral("Цвета графика"), 0);
+    const struct {
+        const char* Name;
+        const char* Caption;
+    } colours[] = {
+        { "menuWykresBenzyna", "Бензин" },
+        { "menuWykresGaz", "Газ" },
+        { "menuWykresRoznicaGaz", "Разница бензин - газ" },
+        { "menuKursor", "Курсор" },
+        { "Zaznaczeniekorektaobroty1", "Отметка коррекции по оборотам" },
+    };
+    for (const auto& colour : colours)
+        Item(this, menuKolorystyka, colour.Name, QString::fromUtf8(colour.Caption))->OnClick
+            = TNotifyEvent(this, &TFrmGui::ChooseChartColour);
 }

@@ -12,6 +12,8 @@
 #include "mainwindow/FGui.h"
 #include "mainwindow/TArchiveDialogs.h"
 #include "mainwindow/TBluetoothPairing.h"
+#include "mainwindow/TGaugeWindows.h"
+#include "mainwindow/TLiveViews.h"
 #include "mainwindow/TShutdownSteps.h"
 #include "pages/TFrmPGKomunikaty.h"
 #include "platform/registry/TRegistryStore.h"
@@ -55,11 +57,13 @@ void TFrmGui::DoCreate()
             RestoreBounds();
             DragAcceptFiles(true);
             CreateSettingsGroupWindows();
+            CreateLiveViewParts();
             CreateSettingEditors();
             FController->UpdateSettingsAvailability();
             CreateDocumentFolders();
             SetCaption(ProductCaption(0));
             FSavedGauges = TSavedGauges::Read(FOptions->RootKey(), OptionsKey);
+            FLiveViews->Gauges().Restore(FSavedGauges);
             WatchSystemSession();
         }
     } catch (...) {
@@ -197,6 +201,9 @@ bool TFrmGui::SessionEndQuery()
 void TFrmGui::DoDestroy()
 {
     TShutdownSteps steps;
+    // The gauge windows are saved while the options store still exists.
+    steps.Add([this] { SaveGaugeWindows(true, true); });
+    steps.Add([this] { CloseChildWindows(); });
     steps.Add([this] {
         for (TTimer* timer : { tmrKalibracjaKomunikatyPrzyciski, tmrObslugaOBD, tmrNastawyDomyslne,
                  tmrBrakRamekZamrozonych, tmrKomunikatRIRUDAZ, tmrSprawdzAktualizacjeOnline }) {

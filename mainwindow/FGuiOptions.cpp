@@ -4,6 +4,8 @@
 #include "foundation/SystemServices.h"
 #include "foundation/TOpcjeProgramuRejestr.h"
 #include "mainwindow/FGui.h"
+#include "mainwindow/TInjectionBlockLayout.h"
+#include "mainwindow/TLiveViews.h"
 #include "platform/vcl/MessageBoxFlags.h"
 #include "platform/vcl/TDialogs.h"
 #include "platform/vcl/TEdit.h"
@@ -86,6 +88,7 @@ void TFrmGui::SaveWindowState()
     state.CustomerEmail = edtEmail->Text();
     state.CustomerTelephone = edtTelefon->Text();
     state.AverageSpeed = edtInfoKMH->Text().toInt();
+    state.SidePanelSizeMode = FLiveViews->InjectionBlock().Mode();
     state.Save(*FOptions);
     FWindowState = state;
 }
@@ -100,6 +103,7 @@ void TFrmGui::Skasujustawienia1Click(TObject*)
 {
     if (Dialogs().MessageBox(this, Text(11, 38), QStringLiteral("PELM VUSK"), MB_OKCANCEL | MB_ICONWARNING) != IDOK)
         return;
+    SaveGaugeWindows(true, false);
     FOptions->CloseKey();
     FOptions->DeleteKey(QStringLiteral("\\") + OptionsKey);
     OpenProgramKey();

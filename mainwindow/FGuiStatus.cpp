@@ -1,13 +1,19 @@
 // The side panel's status panels, the window's modes, the visible pages and
 // the message line with its history.
 #include "controller/TSterownik.h"
+#include "controls/TWykres3D.h"
 #include "foundation/LanguageKeys.h"
 #include "foundation/TModulJezyka.h"
 #include "link/TMorvConnection.h"
 #include "mainwindow/FGui.h"
+#include "mainwindow/TGaugeWindows.h"
+#include "mainwindow/TLiveValuePanels.h"
+#include "mainwindow/TLiveViews.h"
+#include "mainwindow/TMapChart.h"
 #include "pages/TFrmKalibracjaPomijanie.h"
 #include "pages/TFrmPGKomunikaty.h"
 #include "platform/vcl/TAdvStringGrid.h"
+#include "platform/vcl/TButton.h"
 #include "platform/vcl/TComboBox.h"
 #include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TEdit.h"
@@ -89,6 +95,8 @@ void TFrmGui::HandleLinkResult()
         FPendingStartPages = 0;
         FrmKalibracjaPomijanie->Close();
         SetCalibrationRunning(false, false);
+        FLiveViews->Gauges().SetEnabled(false);
+        MapChart().Chart()->ClearLiveData();
         break;
     case 6:
         FPendingStartPages = 0;
@@ -144,6 +152,10 @@ void TFrmGui::SetFirmwareMode(bool On)
     if (On == FFirmwareMode)
         return;
     FFirmwareMode = On;
+    if (On) {
+        FLiveViews->Panels().Blank();
+        CloseChildWindows();
+    }
     pnlInfo->SetVisible(!On);
     menuMasterSlave->SetEnabled(!On);
     menuSterownik->SetEnabled(!On);
@@ -162,10 +174,14 @@ void TFrmGui::SetConnectingMode(bool On)
         SetFirmwareMode(false);
         ShowInfoMessage(PackTag(10, 34, 3));
         FrmKalibracjaPomijanie->Close();
+        FLiveViews->Panels().Blank();
+        CloseChildWindows();
     } else {
         ClearInfoMessage();
     }
     ShowProgressBar(On);
+    btnSchowajWtr->SetEnabled(!On);
+    btnPokazWtr->SetEnabled(!On);
     menuObd->SetEnabled(!On);
     menuSterownik->SetEnabled(!On);
 }
@@ -194,6 +210,7 @@ void TFrmGui::ApplyTabVisibility(bool)
     pnlStanStacyjki->SetVisible(controllerPages);
     ShowObdModuleProgramState();
     pnlCzasWtrysku->SetVisible(controllerPages);
+    FLiveViews->Panels().UpdateVisibility();
     if (!controllerPages)
         ActivatePage(tbsOBD);
 }

@@ -268,7 +268,7 @@ void TSterownik::RestoreArchiveView(const TArchiveContent& Content)
     }
     UpdateSettingsAvailability();
     NotifyOwner(ceArchiveSettings1, 0, 0);
-    NotifyOwner(ceArchiveSettings2, 0, 0);
+    NotifyOwner(ceArchiveMapsLoaded, 0, 0);
     NotifyOwner(ceVehicleInfoRead, 0, 0);
     NotifyOwner(ceHistoryRead, 0, 0);
     if (info) {

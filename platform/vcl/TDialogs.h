@@ -1,6 +1,9 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <array>
+#include <cstdint>
+#include <optional>
 
 class QWidget;
 class TForm;
@@ -30,6 +33,11 @@ public:
     // caller decides.
     virtual QString OpenFileName(QWidget* Parent, const TFileDialogRequest& Request) = 0;
     virtual QString SaveFileName(QWidget* Parent, const TFileDialogRequest& Request) = 0;
+    // A colour (0x00BBGGRR) chosen starting from Initial, or nothing when
+    // cancelled; the 16 custom colours are the user's own, kept in Custom.
+    virtual std::optional<std::uint32_t> ChooseColour(QWidget* Parent, std::uint32_t Initial,
+        std::array<std::uint32_t, 16>& Custom)
+        = 0;
 
     // A '|'-separated filter as Qt's name filters ("Settings (*.Set)" for
     // the pair "Settings (*.Set)|*.Set"); a description that does not show

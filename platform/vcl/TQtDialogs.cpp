@@ -4,6 +4,7 @@
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/TModalResult.h"
 
+#include <QColorDialog>
 #include <QDir>
 #include <QEvent>
 #include <QEventLoop>
@@ -134,4 +135,22 @@ QString TQtDialogs::OpenFileName(QWidget* Parent, const TFileDialogRequest& Requ
 QString TQtDialogs::SaveFileName(QWidget* Parent, const TFileDialogRequest& Request)
 {
     return RunFileDialog(Parent, Request, QFileDialog::AcceptSave);
+}
+
+std::optional<std::uint32_t> TQtDialogs::ChooseColour(QWidget* Parent, std::uint32_t Initial,
+    std::array<std::uint32_t, 16>& Custom)
+{
+    const auto toQt
+        = [](std::uint32_t Colour) { return QColor(Colour & 0xFF, Colour >> 8 & 0xFF, Colour >> 16 & 0xFF); };
+    const auto fromQt = [](const QColor& Colour) {
+        return static_cast<std::uint32_t>(Colour.red() | Colour.green() << 8 | Colour.blue() << 16);
+    };
+    for (int i = 0; i < 16; ++i)
+        QColorDialog::setCustomColor(i, toQt(Custom[i]));
+    const QColor chosen = QColorDialog::getColor(toQt(Initial), Parent);
+    for (int i = 0; i < 16; ++i)
+        Custom[i] = fromQt(QColorDialog::customColor(i));
+    if (!chosen.isValid())
+        return std::nullopt;
+    return fromQt(chosen);
 }

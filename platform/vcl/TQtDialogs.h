@@ -8,4 +8,6 @@ public:
     int ShowModal(TForm* Form) override;
     QString OpenFileName(QWidget* Parent, const TFileDialogRequest& Request) override;
     QString SaveFileName(QWidget* Parent, const TFileDialogRequest& Request) override;
+    std::optional<std::uint32_t> ChooseColour(QWidget* Parent, std::uint32_t Initial,
+        std::array<std::uint32_t, 16>& Custom) override;
 };

@@ -31,6 +31,10 @@ public:
     int ShowModal(TForm*) override { return mrCancel; }
     QString OpenFileName(QWidget*, const TFileDialogRequest&) override { return {}; }
     QString SaveFileName(QWidget*, const TFileDialogRequest&) override { return {}; }
+    std::optional<std::uint32_t> ChooseColour(QWidget*, std::uint32_t, std::array<std::uint32_t, 16>&) override
+    {
+        return std::nullopt;
+    }
 };
 
 } // namespace

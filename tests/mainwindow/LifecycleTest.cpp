@@ -140,6 +140,9 @@ TEST_F(Lifecycle, SavedGaugeRecordsAreReadInNameOrderAndOthersIgnored)
             qToLittleEndian<std::int32_t>(First + i, bytes.data() + 4 * i);
         return bytes;
     };
+    // The window rewrites the records when it closes: these are written by
+    // another run after it.
+    Gui.reset();
     {
         TOpcjeProgramuRejestr key;
         key.SetRootKey(Root());

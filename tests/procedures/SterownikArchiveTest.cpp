@@ -103,7 +103,7 @@ TEST(SterownikArchive, RecordingFileRestoresTheModelWithItsEventsInOrder)
     Model b;
     b.model.LoadArchive(1, name, false);
     const std::vector<int> expected = { ceHistoryRead, ceErrorListsRead, ceOperatingLogLoaded, ceArchiveIdentityLoaded,
-        ceArchiveSettings1, ceArchiveSettings2, ceVehicleInfoRead, ceHistoryRead, ceRecordingLoaded, ceArchiveLoaded };
+        ceArchiveSettings1, ceArchiveMapsLoaded, ceVehicleInfoRead, ceHistoryRead, ceRecordingLoaded, ceArchiveLoaded };
     std::vector<int> got;
     for (int code : b.events.Codes)
         if (code != ceActiveBlockSet && code != ceLinkResult && code != ceSettingsAvailability)

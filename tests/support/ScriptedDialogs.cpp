@@ -59,3 +59,14 @@ QString ScriptedDialogs::SaveFileName(QWidget*, const TFileDialogRequest& Reques
 {
     return NextFile(Request);
 }
+
+std::optional<std::uint32_t> ScriptedDialogs::ChooseColour(QWidget*, std::uint32_t Initial,
+    std::array<std::uint32_t, 16>&)
+{
+    colourRequests_.push_back(Initial);
+    if (colours_.empty())
+        return std::nullopt;
+    const std::optional<std::uint32_t> colour = colours_.front();
+    colours_.pop_front();
+    return colour;
+}

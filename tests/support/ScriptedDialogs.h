@@ -36,10 +36,18 @@ public:
     void AnswerFile(const QString& Path) { files_.push_back(Path); }
     const std::vector<TFileDialogRequest>& FileRequests() const { return fileRequests_; }
 
+    // Colours to choose in the colour dialog, in order (nothing: cancelled);
+    // when the script is spent the dialog is cancelled.
+    void AnswerColour(std::optional<std::uint32_t> Colour) { colours_.push_back(Colour); }
+    // The colour each colour dialog started from.
+    const std::vector<std::uint32_t>& ColourRequests() const { return colourRequests_; }
+
     int MessageBox(QWidget* Parent, const QString& Text, const QString& Caption, unsigned Flags) override;
     int ShowModal(TForm* Form) override;
     QString OpenFileName(QWidget* Parent, const TFileDialogRequest& Request) override;
     QString SaveFileName(QWidget* Parent, const TFileDialogRequest& Request) override;
+    std::optional<std::uint32_t> ChooseColour(QWidget* Parent, std::uint32_t Initial,
+        std::array<std::uint32_t, 16>& Custom) override;
 
 private:
     TDialogs* previous_;
@@ -49,6 +57,8 @@ private:
     std::vector<QString> formsShown_;
     std::deque<QString> files_;
     std::vector<TFileDialogRequest> fileRequests_;
+    std::deque<std::optional<std::uint32_t>> colours_;
+    std::vector<std::uint32_t> colourRequests_;
 
     QString NextFile(const TFileDialogRequest& Request);
 };

@@ -63,6 +63,8 @@ QByteArray SimEngine::LiveReply(std::uint8_t Session, std::uint8_t Message)
     status += static_cast<char>(std::clamp(std::lround(State.Speed / 300) - 1, 0L, 19L));
     status += static_cast<char>(std::clamp(std::lround(State.Load / 4), 0L, 24L));
     status += static_cast<char>(std::clamp(std::lround(PetrolTimeOf(0) * 10), 0L, 255L));
+    if (State.LongStatus)
+        status += '\0';
     data += static_cast<char>(status.size()) + status;
     // Item B: pressures, two lambdas, gas level, switch button, temperatures.
     QByteArray analog;

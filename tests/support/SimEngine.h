@@ -29,6 +29,8 @@ public:
         bool Ignition = true;
         bool Errors = false;
         bool GasPressureLow = false;
+        // Item A carries one byte more, as controllers of record layout 2 send it.
+        bool LongStatus = false;
         // Cylinder k's petrol time differs from the others by Spread[k] ms.
         std::array<double, 8> Spread{ 0.05, 0, -0.05, 0, 0.05, 0, -0.05, 0 };
     };

@@ -1,0 +1,135 @@
+#include "mainwindow/TLiveValuePanels.h"
+
+#include "controller/TSterownik.h"
+#include "controls/TKontrolkaPB.h"
+#include "mainwindow/TLiveValueTexts.h"
+#include "platform/vcl/TCursor.h"
+#include "platform/vcl/TPaintBox.h"
+#include "platform/vcl/TScrollBox.h"
+#include "platform/vcl/TWindowUpdateLock.h"
+
+#include <algorithm>
+
+using Vcl::Morvctrls::TKontrolkaPB;
+
+namespace {
+
+constexpr int SmallestRow = 24;
+constexpr TColor Bank1TrimColour = 0xE6C9E7;
+constexpr TColor Bank2TrimColour = 0xFEEDED;
+
+} // namespace
+
+TLiveValuePanels::TLiveValuePanels(
+    TComponent* Owner, TScrollBox* Box, const TSterownik& Model, const TLiveValueTexts& Texts)
+    : FOwner(Owner), FBox(Box), FModel(Model), FTexts(Texts)
+{
+}
+
+TKontrolkaPB* TLiveValuePanels::Find(int Id) const
+{
+    const auto found = std::find_if(FPanels.begin(), FPanels.end(), [Id](auto* p) { return p->Tag() == Id; });
+    return found == FPanels.end() ? nullptr : *found;
+}
+
+int TLiveValuePanels::RowHeight(int Height) const
+{
+    const int shown = FModel.CountVisibleLiveValues();
+    const int height = shown ? Height / shown : 0;
+    return height < SmallestRow ? SmallestRow : height;
+}
+
+TKontrolkaPB* TLiveValuePanels::Create(int Id)
+{
+    TKontrolkaPB* panel = Find(Id);
+    const bool made = panel == nullptr;
+    if (made)
+        panel = new TKontrolkaPB(FOwner, 1, 0.55);
+    try {
+        panel->SetBounds(0, panel->Top(), FBox->ClientRect().Width(), 19);
+        panel->ValuePanel()->SetColor(0xFFFFFF);
+        panel->SetVisible(FTexts.IsAvailable(Id));
+        TPanel* name = panel->NamePanel();
+        name->OnDblClick = TNotifyEvent(this, &TLiveValuePanels::NameDblClick);
+        name->setCursor(CursorShape(crHandPoint));
+        name->SetTag(Id);
+        name->SetShowHint(true);
+        if (Id == 262 || Id == 263)
+            panel->SetColor(Bank1TrimColour);
+        else if (Id == 264 || Id == 265)
+            panel->SetColor(Bank2TrimColour);
+        panel->SetTag(Id);
+        panel->SetAlign(alTop);
+        panel->SetValueText(QStringLiteral("0"));
+        name->SetCaption(QLatin1Char(' ') + FTexts.Name(Id, 0));
+        const int height = panel->FitFonts(RowHeight(FBox->Height()));
+        const int top = std::max(FBox->Height(), FBox->VertRange());
+        panel->SetBounds(0, top, panel->Width(), height);
+        panel->SetParent(FBox);
+    } catch (...) {
+        if (made)
+            delete panel;
+        throw;
+    }
+    if (made)
+        FPanels.push_back(panel);
+    if (Changed)
+        Changed();
+    return panel;
+}
+
+void TLiveValuePanels::UpdateVisibility()
+{
+    for (TKontrolkaPB* panel : FPanels)
+        panel->SetVisible(FTexts.IsAvailable(panel->Tag()));
+}
+
+void TLiveValuePanels::Stack()
+{
+    TWindowUpdateLock lock(FBox);
+    int top = 0;
+    for (TKontrolkaPB* panel : FPanels) {
+        if (!panel->isVisibleTo(FBox) || panel->Parent() != FBox)
+            continue;
+        panel->SetBounds(panel->Left(), top - FBox->VertPosition(), panel->Width(), panel->Height());
+        top += panel->Height();
+    }
+    FBox->Realign();
+}
+
+QString TLiveValuePanels::ValueText(int Id) const
+{
+    return FTexts.Format(Id, !TLiveValueTexts::IsInjectionTime(Id)).trimmed();
+}
+
+void TLiveValuePanels::RefreshNames()
+{
+    for (TKontrolkaPB* panel : FPanels) {
+        panel->NamePanel()->SetCaption(QLatin1Char(' ') + FTexts.Name(panel->Tag(), 0));
+        panel->SetValueText(ValueText(panel->Tag()));
+    }
+}
+
+void TLiveValuePanels::RefreshValues()
+{
+    for (TKontrolkaPB* panel : FPanels)
+        panel->SetValueText(ValueText(panel->Tag()));
+}
+
+void TLiveValuePanels::Blank()
+{
+    for (TKontrolkaPB* panel : FPanels)
+        panel->SetValueText(QStringLiteral("-"));
+}
+
+void TLiveValuePanels::ShowBars(bool ScopeVisible, const std::function<bool(int Id)>& HasChannel)
+{
+    for (TKontrolkaPB* panel : FPanels)
+        panel->SetBarVisible(ScopeVisible, HasChannel(panel->Tag()));
+}
+
+void TLiveValuePanels::NameDblClick(TObject* Sender)
+{
+    if (NameDoubleClicked)
+        NameDoubleClicked(static_cast<TControl*>(Sender)->Tag());
+}

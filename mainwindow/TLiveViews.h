@@ -1,0 +1,59 @@
+#pragma once
+#include <memory>
+
+class TButton;
+class TComponent;
+class TCustomPanel;
+class TForm;
+class TGaugeWindows;
+class TInjectionBlockLayout;
+class TLiveScopes;
+class TLiveValuePanels;
+class TLiveValueTexts;
+class TModulJezyka;
+class TScopeChannels;
+class TScrollBox;
+class TSterownik;
+class TWinControl;
+
+// The main window's views of the live values, held together: their shared
+// names and texts, the side panel's indicator panels and its injection-time
+// block, the gauge windows, the oscilloscope channels and both
+// oscilloscopes.
+class TLiveViews {
+public:
+    // Where the views live in the main window.
+    struct THosts {
+        TWinControl* ScopePage;
+        TWinControl* CalibrationPanel;
+        TScrollBox* ValueBox;
+        TCustomPanel* InjectionBlock;
+        TButton* ShowMore;
+        TButton* ShowLess;
+    };
+
+    TLiveViews(TSterownik& Model, const TModulJezyka& Language, TForm* Owner, const THosts& Hosts);
+    ~TLiveViews();
+
+    TLiveValueTexts& Texts() const { return *FTexts; }
+    TScopeChannels& Channels() const { return *FChannels; }
+    TLiveScopes& Scopes() const { return *FScopes; }
+    TLiveValuePanels& Panels() const { return *FPanels; }
+    TInjectionBlockLayout& InjectionBlock() const { return *FInjectionBlock; }
+    TGaugeWindows& Gauges() const { return *FGauges; }
+
+    // Names, formats and captions everywhere after a change of language,
+    // units or settings.
+    void RefreshNames(const TModulJezyka& Language);
+    // The values of a live frame everywhere.
+    void RefreshValues();
+
+private:
+    const TSterownik& FModel;
+    std::unique_ptr<TLiveValueTexts> FTexts;
+    std::unique_ptr<TScopeChannels> FChannels;
+    std::unique_ptr<TLiveScopes> FScopes;
+    std::unique_ptr<TLiveValuePanels> FPanels;
+    std::unique_ptr<TInjectionBlockLayout> FInjectionBlock;
+    std::unique_ptr<TGaugeWindows> FGauges;
+};

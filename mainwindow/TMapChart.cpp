@@ -1,0 +1,134 @@
+#include "mainwindow/TMapChart.h"
+
+#include "controller/TSterownik.h"
+#include "controls/TWykres3D.h"
+#include "platform/vcl/MessageBoxFlags.h"
+#include "platform/vcl/TPageControl.h"
+#include "platform/vcl/TTabSheet.h"
+
+namespace {
+
+constexpr int ControlAlgorithmAddress = 63;
+
+} // namespace
+
+TMapChart::TMapChart(TComponent* Owner, TSterownik& Model, TPageControl* Tabs, THost Host)
+    : FModel(Model), FTabs(Tabs), FHost(std::move(Host)), FChart(new TWykres3D(Owner))
+{
+    FChart->SetName(QStringLiteral("Wykres3D"));
+    FChart->SetParent(FTabs->ActivePage());
+    FChart->SetAlign(alClient);
+    FChart->FController = &Model;
+    FChart->FOnMapCommand = TWykres3D::TMapCommandEvent(this, &TMapChart::Command);
+    FChart->UpdateLiveCursor();
+    FChart->InvalidateTable();
+    FTabs->OnChange = TNotifyEvent(this, &TMapChart::TabChanged);
+}
+
+void TMapChart::TabChanged(TObject*)
+{
+    TTabSheet* page = FTabs->ActivePage();
+    if (!page)
+        return;
+    FChart->SetViewMode(page->PageIndex());
+    FChart->SetParent(page);
+    FChart->SetAlign(alClient);
+}
+
+void TMapChart::DeleteMap(int Key, bool AlwaysAsk, bool (TSterownik::*Delete)())
+{
+    if (!FHost.RequireOnline())
+        return;
+    if ((AlwaysAsk || !FHost.DeleteWithoutAsking()) && !FHost.Confirm(Key, MB_ICONWARNING))
+        return;
+    (FModel.*Delete)();
+}
+
+void TMapChart::Command(TObject* Sender, int Code, int Argument1, int Argument2)
+{
+    if (FHost.Connecting())
+        return;
+    const auto offset = static_cast<std::uint32_t>(Argument1), length = static_cast<std::uint32_t>(Argument2);
+    switch (Code) {
+    case 0:
+        FModel.WriteSettingsRange(offset, length);
+        break;
+    case 1:
+        DeleteMap(15, false, &TSterownik::SendDeletePetrolMap);
+        break;
+    case 2:
+        DeleteMap(16, false, &TSterownik::SendDeleteGasMap);
+        break;
+    case 3:
+        FModel.WriteMultiplierBlock();
+        break;
+    case 4:
+        FModel.WriteRpmCorrectionBank1(offset, length);
+        break;
+    case 5:
+        FModel.WritePetrolMap();
+        break;
+    case 6:
+        FModel.WriteGasMap();
+        break;
+    case 8:
+        if (FModel.Identified() && Argument1 != FModel.Settings[ControlAlgorithmAddress])
+            FHost.ChangeAlgorithm(Argument1);
+        break;
+    case 9:
+        if (FHost.Confirm(17, MB_ICONWARNING))
+            FChart->ResetCorrectionCurve();
+        break;
+    case 10:
+        if (FHost.Confirm(18, MB_ICONWARNING)) {
+            FModel.ClearRpmCorrection();
+            FChart->InvalidateTable();
+        }
+        break;
+    case 11:
+        FHost.StartCalibration(Sender);
+        break;
+    case 12:
+        FModel.RequestArea9Page(static_cast<std::uint8_t>(Argument1));
+        break;
+    case 13:
+        FModel.WriteCorrectionTable(offset);
+        break;
+    case 14:
+        FModel.SetFlatMultiplier(static_cast<std::uint8_t>(Argument1));
+        break;
+    case 15:
+        DeleteMap(19, true, &TSterownik::SendDeleteGasMap);
+        break;
+    case 16:
+        FHost.ShowAdaptation();
+        break;
+    case 17:
+        DeleteMap(21, false, &TSterownik::SendDeleteObdPetrolMap);
+        break;
+    case 18:
+        DeleteMap(22, false, &TSterownik::SendDeleteObdGasMap);
+        break;
+    case 20:
+        FModel.WriteRpmCorrectionBank2(offset, length);
+        break;
+    case 21:
+        if (FHost.Confirm(89, MB_ICONQUESTION)) {
+            FModel.CopyRpmCorrectionBank1To2();
+            FChart->InvalidateTable();
+        }
+        break;
+    case 22:
+        if (FHost.Confirm(90, MB_ICONQUESTION)) {
+            FModel.CopyRpmCorrectionBank2To1();
+            FChart->InvalidateTable();
+        }
+        break;
+    case 23:
+        FModel.WriteRpmCorrection(offset, length);
+        break;
+    default:
+        // 7, 19 and anything above 23 ask for nothing.
+        break;
+    }
+}
