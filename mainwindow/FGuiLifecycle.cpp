@@ -12,6 +12,10 @@
 #include "mainwindow/FGui.h"
 #include "mainwindow/TArchiveDialogs.h"
 #include "mainwindow/TBluetoothPairing.h"
+#include "mainwindow/TChangeHistoryView.h"
+#include "mainwindow/TErrorsPage.h"
+#include "mainwindow/TGasInjectorView.h"
+#include "mainwindow/TOperatingLog.h"
 #include "mainwindow/TShutdownSteps.h"
 #include "pages/TFrmPGKomunikaty.h"
 #include "platform/registry/TRegistryStore.h"
@@ -56,6 +60,11 @@ void TFrmGui::DoCreate()
             DragAcceptFiles(true);
             CreateSettingsGroupWindows();
             CreateSettingEditors();
+            // The lists start empty, with their headings in the user's language.
+            FErrorsPage->RefreshErrorGrids();
+            FOperatingLog->Refresh();
+            FChangeHistory->Fill();
+            FGasInjectors->UpdateIndicators();
             FController->UpdateSettingsAvailability();
             CreateDocumentFolders();
             SetCaption(ProductCaption(0));

@@ -61,8 +61,10 @@ void TCustomControl::PaintWindow(QPainter* DC)
     Paint();
 }
 
-void TCustomControl::MouseMove(TShiftState, int, int)
+void TCustomControl::MouseMove(TShiftState Shift, int X, int Y)
 {
+    if (OnMouseMove)
+        OnMouseMove(this, Shift, X, Y);
 }
 
 bool TCustomControl::DispatchMouse(const TMessage& Message)

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/vcl/TControlCanvas.h"
+#include "platform/vcl/TMouseEvent.h"
 #include "platform/vcl/TWinControl.h"
 
 #include <memory>
@@ -18,6 +19,8 @@ public:
     TControlCanvas* Canvas() const { return FCanvas.get(); }
 
     void Dispatch(TMessage& Message) override;
+
+    TMouseMoveEvent OnMouseMove;
 
 protected:
     virtual void Paint() {}

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/vcl/TMouseEvent.h"
 #include "platform/vcl/TUpDownDirection.h"
 #include "platform/vcl/TWinControl.h"
 
@@ -7,7 +8,6 @@
 // The arrow asked for, the position it would lead to; a handler that clears
 // AllowChange keeps the position.
 using TUDChangingEventEx = TClosure<void(TObject* Sender, bool& AllowChange, int NewValue, TUpDownDirection Direction)>;
-using TMouseMoveEvent = TClosure<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 
 // Two arrow buttons, up over down. A left press on one asks OnChangingEx for
 // a step and repeats the request while the button stays pressed under the
