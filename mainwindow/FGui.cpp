@@ -13,11 +13,16 @@
 #include "link/TSerialPort.h"
 #include "mainwindow/TArchiveDialogs.h"
 #include "mainwindow/TBluetoothPairing.h"
+#include "mainwindow/TChangeHistoryView.h"
+#include "mainwindow/TErrorsPage.h"
+#include "mainwindow/TFreezeFrameView.h"
 #include "mainwindow/TFullScreen.h"
+#include "mainwindow/TGasInjectorView.h"
 #include "mainwindow/THotKeys.h"
 #include "mainwindow/TIdleLayout.h"
 #include "mainwindow/TLiveViews.h"
 #include "mainwindow/TMapChart.h"
+#include "mainwindow/TOperatingLog.h"
 #include "mainwindow/TPageViews.h"
 #include "mainwindow/TPortMenu.h"
 #include "mainwindow/TSettingEditInput.h"
@@ -27,6 +32,7 @@
 #include "mainwindow/TTabImages.h"
 #include "mainwindow/TWizardNavigator.h"
 #include "mainwindow/TWizardView.h"
+#include "pages/TEventTexts.h"
 #include "pages/TFrmPGKomunikaty.h"
 #include "pages/TSplashForm.h"
 #include "platform/devices/TDeviceChangeMonitor.h"
@@ -119,6 +125,7 @@ TFrmGui::TFrmGui(TComponent* AOwner) : TForm(AOwner), Clock([] { return QDateTim
 
     FHistoryWindow = new TFrmPGKomunikaty(this);
     BuildSettingEditing();
+    BuildErrorsAndInjectors();
     BuildNavigation();
 }
 

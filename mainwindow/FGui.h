@@ -18,6 +18,15 @@
 #include <vector>
 
 class TAdvStringGrid;
+class TChangeHistoryView;
+class TErrorsPage;
+class TEventTexts;
+class TFreezeFrameView;
+class TFrmNastawaPomoc;
+class TFrmProtokolOBD;
+class TFrmSposobObslugiObd;
+class TGasInjectorView;
+class TOperatingLog;
 class TFrmAdaptacja;
 class TFrmDotryskiBenzynowe;
 class TFrmDzwiekPrzelaczenia;
@@ -500,6 +509,20 @@ public:
     void ApplyPressureControlMode(int Mode);
     bool WizardCalibration() const { return FWizardCalibration; }
     int WizardValueCache() const { return FWizardValueCache; }
+    // ---- errors, logs, freeze frames, gas injectors and the OBD windows
+    TErrorsPage& ErrorsPage() const { return *FErrorsPage; }
+    TOperatingLog& OperatingLog() const { return *FOperatingLog; }
+    TChangeHistoryView& ChangeHistory() const { return *FChangeHistory; }
+    TFreezeFrameView& FreezeFrames() const { return *FFreezeFrames; }
+    TGasInjectorView& GasInjectors() const { return *FGasInjectors; }
+    // The text of an operating-state log event or a switch to petrol.
+    QString GetErrorText(int Code) const;
+    TMenuItem* menuHistoriaZmianSterownikaNoweOkno;
+    TFrmProtokolOBD* FrmProtokolOBD = nullptr;
+    TFrmSposobObslugiObd* FrmSposobObslugiObd = nullptr;
+    TFrmNastawaPomoc* FrmNastawaPomoc = nullptr;
+    // A setting editor's help: its caption and hint in the help window.
+    void ShowSettingHelpWindow(TObject* Sender);
 
 protected:
     void DoCreate() override;
@@ -640,6 +663,15 @@ private:
     bool FArchiveUnreadableShown = false;
     // The pressure-check option follows only changes of the engine type.
     int FPressureControlMode = -1;
+
+    void BuildErrorsAndInjectors();
+    void menuHistoriaZmianSterownikaNoweOknoClick(TObject* Sender);
+    std::unique_ptr<TEventTexts> FEventTexts;
+    std::unique_ptr<TErrorsPage> FErrorsPage;
+    std::unique_ptr<TOperatingLog> FOperatingLog;
+    std::unique_ptr<TChangeHistoryView> FChangeHistory;
+    std::unique_ptr<TFreezeFrameView> FFreezeFrames;
+    std::unique_ptr<TGasInjectorView> FGasInjectors;
 };
 
 extern TFrmGui* FrmGui;

@@ -7,6 +7,8 @@
 #include "foundation/TModulJezyka.h"
 #include "mainwindow/FGui.h"
 #include "mainwindow/TMapChart.h"
+#include "mainwindow/TGasInjectorView.h"
+#include "mainwindow/TOperatingLog.h"
 #include "mainwindow/TPageViews.h"
 #include "pages/TFrmKalibracjaPomijanie.h"
 #include "pages/TFrmKalibracjaStart.h"
@@ -31,6 +33,8 @@ const QString MessageCaption = QStringLiteral("PELM VUSK");
 constexpr int CalibrationTexts = 18;
 constexpr int EngineTypeWithoutPressureControl = 2;
 constexpr int ControlAlgorithmAddress = 63;
+// The operating-state log's events of a calibration's end.
+constexpr int CalibrationSucceeded = 11, CalibrationStopped = 12;
 
 template <class T>
 T* Child(TComponent* Owner, TWinControl* Parent, const char* Name)
@@ -117,6 +121,7 @@ void TFrmGui::SetCalibrationRunning(bool Running, bool Success)
 {
     FCalibrationRunning = Running;
     GridPanel20->SetEnabled(!Running);
+    FGasInjectors->EnableInjectorCheckBoxes(!Running);
     if (Running) {
         btnStartKalibracja->SetEnabled(false);
         btnStartKalibracja->SetVisible(false);
@@ -151,6 +156,7 @@ void TFrmGui::btnStopKalibracjaClick(TObject*)
     if (!FController->Calibration.Calibrating)
         return;
     SetCalibrationRunning(false, false);
+    FOperatingLog->Add(CalibrationStopped);
     FCalibrationQuestion = -1;
     FrmKalibracjaPomijanie->Close();
 }
@@ -212,6 +218,7 @@ void TFrmGui::ApplyPressureControlMode(int Mode)
 
 void TFrmGui::OnCalibrationFailed()
 {
+    FOperatingLog->Add(CalibrationStopped);
     const TKalibracja& calibration = FController->Calibration;
     pnlNazwaEtapu->SetCaption(QString());
     const auto text
@@ -254,6 +261,7 @@ void TFrmGui::OnCalibrationFailed()
 void TFrmGui::OnCalibrationSucceeded()
 {
     MapChart().Chart()->BuildDefaultMultiplierCurve();
+    FOperatingLog->Add(CalibrationSucceeded);
     SetCalibrationRunning(false, true);
     FCalibrationQuestion = -1;
     const int key = FController->Settings[ControlAlgorithmAddress] != 0 ? 23 : 11;

@@ -12,8 +12,14 @@
 #include "mainwindow/TLiveScopes.h"
 #include "mainwindow/TLiveViews.h"
 #include "mainwindow/TMapChart.h"
+#include "mainwindow/TChangeHistoryView.h"
+#include "mainwindow/TErrorsPage.h"
+#include "mainwindow/TFreezeFrameView.h"
+#include "mainwindow/TGasInjectorView.h"
+#include "mainwindow/TOperatingLog.h"
 #include "mainwindow/TPageViews.h"
 #include "mainwindow/TSettingEditors.h"
+#include "pages/TEventTexts.h"
 #include "pages/TFrmKalibracjaStart.h"
 #include "pages/TFrmWgrywanieUstawienPostep.h"
 #include "platform/vcl/MessageBoxFlags.h"
@@ -44,6 +50,8 @@ constexpr int QuietFramesToClear = 50;
 constexpr int DefaultSettingsRecord = 3;
 constexpr int FirmwareChangeRecord = 4;
 constexpr int CalibrationRecord = 6;
+// The operating-state log's event of a change of the active gas injectors.
+constexpr int ActiveInjectorsChanged = 13;
 
 void SetMemoByTag(TModulJezyka& Language, TMemo* Memo, std::int32_t Tag)
 {
@@ -65,6 +73,10 @@ void TFrmGui::OnControllerEvent(TControllerEvent Code, std::intptr_t Data, std::
         break;
     case ceSettingsRead:
     case ceArchiveSettings1:
+        FGasInjectors->ShowInjectorBanks();
+        FFreezeFrames->EnableButton();
+        FGasInjectors->UpdateIndicators();
+        FGasInjectors->RefreshInjectorIcons();
         OnSettingsReadForEditors(Code);
         OnSettingsReadForLiveViews(Code);
         break;
@@ -95,11 +107,32 @@ void TFrmGui::OnControllerEvent(TControllerEvent Code, std::intptr_t Data, std::
         HandleLinkResult();
         break;
     case ceHistoryRead:
+        FChangeHistory->Fill();
         if (FController->ConnectStage() < 10)
             CheckWizardAfterHistory();
         break;
     case ceErrorListsRead:
         CountErrors();
+        FErrorsPage->RefreshErrorGrids();
+        break;
+    case ceLiveStatusChanged:
+        FGasInjectors->UpdateIndicators();
+        FGasInjectors->RefreshInjectorIcons();
+        break;
+    case ceFreezeFrames:
+        FFreezeFrames->FramesArrived();
+        break;
+    case ceOperatingLogLoaded:
+        FOperatingLog->Refresh();
+        break;
+    case ceStatusInformation:
+        FOperatingLog->Add(static_cast<int>(Data));
+        break;
+    case ceOldOperatingLogLoaded:
+        FOperatingLog->ShowOld();
+        break;
+    case ceInjectorMaskAcknowledged:
+        FOperatingLog->Add(ActiveInjectorsChanged);
         break;
     case ceSettingsAvailability:
         RefreshSettingControls();
@@ -341,16 +374,9 @@ QString TFrmGui::WaitReasonText(int Item, std::int32_t& Tag) const
         return FLanguageModule->GetSwitchWaitText(Item);
     }
     const int code = -Item;
-    if (code < 253 || code > 508) {
-        Tag = PackTag(20, code, 1);
-        return FLanguageModule->GetLogEventText(code);
-    }
-    Tag = 0;
-    const int reason = code - 253;
-    QString reasonText;
-    if (reason == 0 || !FLanguageModule->TryGetText(QStringLiteral("20"), QString::number(code), reasonText))
-        reasonText = QStringLiteral("(%1)").arg(reason);
-    return FLanguageModule->GetLogEventText(253) + QStringLiteral(": ") + reasonText;
+    const bool switchToPetrol = code >= TEventTexts::FirstSwitchCode && code <= TEventTexts::LastSwitchCode;
+    Tag = switchToPetrol ? 0 : PackTag(20, code, 1);
+    return GetErrorText(code);
 }
 
 int TFrmGui::ShowSwitchWaitReasons()

@@ -14,6 +14,10 @@
 #include "mainwindow/TBluetoothPairing.h"
 #include "mainwindow/TGaugeWindows.h"
 #include "mainwindow/TLiveViews.h"
+#include "mainwindow/TChangeHistoryView.h"
+#include "mainwindow/TErrorsPage.h"
+#include "mainwindow/TGasInjectorView.h"
+#include "mainwindow/TOperatingLog.h"
 #include "mainwindow/TShutdownSteps.h"
 #include "pages/TFrmPGKomunikaty.h"
 #include "platform/registry/TRegistryStore.h"
@@ -59,6 +63,11 @@ void TFrmGui::DoCreate()
             CreateSettingsGroupWindows();
             CreateLiveViewParts();
             CreateSettingEditors();
+            // The lists start empty, with their headings in the user's language.
+            FErrorsPage->RefreshErrorGrids();
+            FOperatingLog->Refresh();
+            FChangeHistory->Fill();
+            FGasInjectors->UpdateIndicators();
             FController->UpdateSettingsAvailability();
             CreateDocumentFolders();
             SetCaption(ProductCaption(0));

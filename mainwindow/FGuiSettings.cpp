@@ -7,6 +7,7 @@
 #include "controls/TSpinner.h"
 #include "foundation/TModulJezyka.h"
 #include "mainwindow/FGui.h"
+#include "mainwindow/TGasInjectorView.h"
 #include "mainwindow/TSettingEditInput.h"
 #include "mainwindow/TSettingEditorPlacements.h"
 #include "mainwindow/TSettingEditors.h"
@@ -17,9 +18,11 @@
 #include "pages/TFrmOpcjePrzyspieszenia.h"
 #include "pages/TFrmOpoznieniePrzelaczenia.h"
 #include "pages/TFrmPodrzewanieWtryskiwaczy.h"
+#include "pages/TFrmProtokolOBD.h"
 #include "pages/TFrmSzybkiStart.h"
 #include "pages/TFrmTypSilnika.h"
 #include "pages/TFrmTypWtrysku.h"
+#include "pages/TFrmWtryskiwaczGazowy.h"
 #include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TMemo.h"
 #include "platform/vcl/TWindowUpdateLock.h"
@@ -83,6 +86,7 @@ void TFrmGui::CreateSettingEditors()
             parent, place.Bit, tagBase);
         if (place.CaptionShare > 0)
             editor->FCaptionShare = place.CaptionShare;
+        editor->OnDblClick = TNotifyEvent(this, &TFrmGui::ShowSettingHelpWindow);
         switch (place.Special) {
         case TSettingEditorPlacement::GasPressure:
             editor->FOnChange = TNotifyEvent(FSettingEditors.get(), &TSettingEditors::GasPressureChange);
@@ -112,6 +116,7 @@ void TFrmGui::RefreshSettingControls()
         TWindowUpdateLock lock(this);
         FSettingEditors->RefreshAll();
     }
+    FGasInjectors->Window()->ShowInjectorPicture(FController->ActiveBlock[TIdentyfikacjaSterownika::InjectorOutputs]);
     const int engineType = static_cast<int>(FController->GetSettingValue(0));
     FrmTypSilnika->ShowEngineGroups(engineType);
     ApplyControlModeLimits(engineType);
@@ -177,6 +182,9 @@ void TFrmGui::OnSettingDetails(TObject* Sender)
         FrmTypWtrysku->Memo->SetText(FLanguageModule->GetExtraText(DetectionHint));
         window = FrmTypWtrysku;
         break;
+    case 9:
+        FGasInjectors->OpenWindow();
+        return;
     case 34:
         window = FrmOpoznieniePrzelaczenia;
         break;
@@ -195,6 +203,9 @@ void TFrmGui::OnSettingDetails(TObject* Sender)
         break;
     case 184:
         window = FrmAdaptacja;
+        break;
+    case 192:
+        window = FrmProtokolOBD;
         break;
     case 248:
         window = FrmDotryskiBenzynowe;

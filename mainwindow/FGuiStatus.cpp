@@ -10,6 +10,8 @@
 #include "mainwindow/TLiveValuePanels.h"
 #include "mainwindow/TLiveViews.h"
 #include "mainwindow/TMapChart.h"
+#include "mainwindow/TGasInjectorView.h"
+#include "mainwindow/TOperatingLog.h"
 #include "pages/TFrmKalibracjaPomijanie.h"
 #include "pages/TFrmPGKomunikaty.h"
 #include "platform/vcl/TAdvStringGrid.h"
@@ -33,6 +35,8 @@ namespace {
 
 constexpr TColor Amber = 0x79F2;
 constexpr TColor Peach = 0x83D1FC;
+// The operating-state log's events of the ignition.
+constexpr int IgnitionAppeared = 1, IgnitionLost = 2;
 
 // Petrol and gas time of an information block's counter.
 int CounterSeconds(const std::uint8_t* Counter)
@@ -106,13 +110,16 @@ void TFrmGui::HandleLinkResult()
             SetConnectingMode(true);
             UpdatePortMenuIcons(false);
         }
-        if (FController->ConnectStage() == 3)
+        if (FController->ConnectStage() == 3) {
+            FOperatingLog->Add(TOperatingLog::ConnectionEvent);
             FConnectionParams.LastGood = FConnectionParams.Chosen;
+        }
         break;
     case 3:
         ApplyTabVisibility(false);
         SetFirmwareMode(false);
         ShowIgnitionState(FController->GetIgnitionState() != 0, true);
+        FOperatingLog->Add(TOperatingLog::LinkConnectedEvent);
         SetConnectingMode(false);
         ApplyFileModeToControls();
         OpenPageOnConnected();
@@ -159,6 +166,7 @@ void TFrmGui::SetFirmwareMode(bool On)
     pnlInfo->SetVisible(!On);
     menuMasterSlave->SetEnabled(!On);
     menuSterownik->SetEnabled(!On);
+    FGasInjectors->EnableInjectorCheckBoxes(!On);
     if (On)
         ActivatePage(tbsFirmware);
 }
@@ -182,6 +190,7 @@ void TFrmGui::SetConnectingMode(bool On)
     ShowProgressBar(On);
     btnSchowajWtr->SetEnabled(!On);
     btnPokazWtr->SetEnabled(!On);
+    FGasInjectors->EnableInjectorCheckBoxes(!On);
     menuObd->SetEnabled(!On);
     menuSterownik->SetEnabled(!On);
 }
@@ -220,6 +229,7 @@ void TFrmGui::ShowIgnitionState(bool On, bool)
     if (pnlStanStacyjki->Tag() == (On ? 2 : 1))
         return;
     pnlStanStacyjki->SetTag(On ? 2 : 1);
+    FOperatingLog->Add(On ? IgnitionAppeared : IgnitionLost);
     pnlStanStacyjki->SetCaption(FLanguageModule->GetIgnitionStateText(On ? 2 : 1));
     SetFontColour(pnlStanStacyjki, clBlack);
     pnlStanStacyjki->SetColor(On ? clLime : clSilver);

@@ -5,6 +5,10 @@
 
 #include <QString>
 
+class TButton;
+class TCustomPanel;
+class TForm;
+
 // Building blocks of the windows authored in code.
 namespace FormParts {
 
@@ -31,5 +35,20 @@ T* Place(TComponent* Owner, TWinControl* Parent, const char* Name, int Tag, cons
     control->SetBounds(Left, Top, Width, Height);
     return control;
 }
+
+// A plain panel of the given height that stacks below the top-aligned
+// controls its parent already holds.
+TCustomPanel* Band(TComponent* Owner, TWinControl* Parent, const char* Name, int Height);
+// A header bar on such a band: white bold text of its Tag on the title colour.
+constexpr int HeaderHeight = 26;
+constexpr int ButtonRowHeight = 44;
+// A dialog of a fixed client size that opens centred on its owner, its
+// title of section 4 by Tag, in the windows' font.
+void FixedDialog(TForm* Form, const char* Name, int TitleTag, const QString& Title, int Width, int Height);
+// The row along the bottom holding the close button, the cancel button of
+// the window; the row comes back through Row.
+TButton* CloseButtonRow(TForm* Form, TCustomPanel*& Row);
+TCustomPanel* Header(TComponent* Owner, TWinControl* Parent, const char* Name, int Tag, const QString& Text,
+    int Height = HeaderHeight);
 
 } // namespace FormParts

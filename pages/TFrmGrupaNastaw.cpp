@@ -2,6 +2,7 @@
 
 #include "controls/EditorGrid.h"
 #include "controls/TMyGridPanel.h"
+#include "pages/FormParts.h"
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TMemo.h"
@@ -11,38 +12,16 @@ using Vcl::Morvctrls::TMyGridPanel;
 namespace {
 
 constexpr int ClientWidth = 537, ClientHeight = 416;
-constexpr int HeaderHeight = 26, ButtonRowHeight = 44, NoteHeight = 96;
-constexpr TColor HeaderColour = 14781982;
+constexpr int HeaderHeight = FormParts::HeaderHeight, ButtonRowHeight = FormParts::ButtonRowHeight, NoteHeight = 96;
 
 } // namespace
 
 TFrmGrupaNastaw::TFrmGrupaNastaw(TComponent* AOwner, const char* Name, int TitleTag, const QString& Title, int Rows)
     : TForm(AOwner)
 {
-    SetName(QString::fromLatin1(Name));
-    SetTag(TitleTag);
-    SetCaption(Title);
+    FormParts::FixedDialog(this, Name, TitleTag, Title, ClientWidth, ClientHeight);
     SetKeyPreview(true);
-    SetPosition(poOwnerFormCenter);
-    setWindowFlags(
-        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(ClientWidth, ClientHeight);
-    Font()->SetName(QStringLiteral("Tahoma"));
-    Font()->SetHeight(-11);
-
-    pnlPrzyciski = new TPanel(this);
-    pnlPrzyciski->SetName(QStringLiteral("pnlPrzyciski"));
-    pnlPrzyciski->SetParent(this);
-    pnlPrzyciski->SetBevelOuter(bvNone);
-    pnlPrzyciski->SetBounds(0, ClientHeight - ButtonRowHeight, ClientWidth, ButtonRowHeight);
-    pnlPrzyciski->SetAlign(alBottom);
-    btnZamknijOkno = new TButton(this);
-    btnZamknijOkno->SetName(QStringLiteral("btnZamknijOkno"));
-    btnZamknijOkno->SetParent(pnlPrzyciski);
-    btnZamknijOkno->SetTag(19);
-    btnZamknijOkno->SetCaption(QStringLiteral("Закрыть"));
-    btnZamknijOkno->SetBounds(ClientWidth - 130, 8, 118, 28);
-    btnZamknijOkno->SetCancel(true);
+    btnZamknijOkno = FormParts::CloseButtonRow(this, pnlPrzyciski);
     btnZamknijOkno->OnClick = TNotifyEvent(this, &TFrmGrupaNastaw::btnZamknijOknoClick);
 
     Panel3 = Header(this, "Panel3", 17, QStringLiteral("Настройки"));
@@ -51,26 +30,12 @@ TFrmGrupaNastaw::TFrmGrupaNastaw(TComponent* AOwner, const char* Name, int Title
 
 TPanel* TFrmGrupaNastaw::Band(TWinControl* Parent, const char* Name, int Height)
 {
-    auto* panel = new TPanel(this);
-    panel->SetName(QString::fromLatin1(Name));
-    panel->SetParent(Parent);
-    panel->SetBevelOuter(bvNone);
-    // Top-aligned controls stack in the order of their places.
-    panel->SetBounds(0, Parent->ControlCount() * 1000, Parent->Width(), Height);
-    panel->SetAlign(alTop);
-    return panel;
+    return FormParts::Band(this, Parent, Name, Height);
 }
 
 TPanel* TFrmGrupaNastaw::Header(TWinControl* Parent, const char* Name, int Tag, const QString& Text)
 {
-    TPanel* header = Band(Parent, Name, HeaderHeight);
-    header->SetTag(Tag);
-    header->SetCaption(Text);
-    header->SetParentBackground(false);
-    header->SetColor(HeaderColour);
-    header->Font()->SetColor(0xFFFFFF);
-    header->Font()->SetStyle(TFontStyles{ fsBold });
-    return header;
+    return FormParts::Header(this, Parent, Name, Tag, Text);
 }
 
 TMyGridPanel* TFrmGrupaNastaw::EditorGrid(TWinControl* Parent, const char* Name, int Rows)

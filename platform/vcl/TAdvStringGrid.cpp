@@ -1,18 +1,30 @@
 #include "platform/vcl/TAdvStringGrid.h"
 
+#include "platform/vcl/GraphicsColor.h"
+#include "platform/vcl/TAdvGridDelegate.h"
+#include "platform/vcl/TAdvGridTable.h"
+
 #include <QHeaderView>
-#include <QTableWidget>
 
 #include <algorithm>
 
-TAdvStringGrid::TAdvStringGrid(TComponent* AOwner) : TWrapperControl(AOwner, new QTableWidget)
+namespace {
+
+constexpr int ObjectRole = Qt::UserRole;
+constexpr int ColourRole = Qt::UserRole + 1;
+
+} // namespace
+
+TAdvStringGrid::TAdvStringGrid(TComponent* AOwner) : TWrapperControl(AOwner, new TAdvGridTable(*this))
 {
     QTableWidget* table = Table();
     table->verticalHeader()->hide();
     table->horizontalHeader()->setHighlightSections(false);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setWordWrap(false);
     table->setColumnCount(5);
+    table->setItemDelegate(new TAdvGridDelegate(*this));
     resize(320, 120);
     Reshape();
 }
@@ -55,34 +67,128 @@ void TAdvStringGrid::SetColWidths(int Col, int Value)
     Table()->setColumnWidth(Col, Value);
 }
 
-QString TAdvStringGrid::Cells(int Col, int Row) const
+QTableWidgetItem* TAdvStringGrid::Item(int Col, int Row, bool Make) const
 {
     if (Row < 0 || Row >= FRowCount || Col < 0 || Col >= ColCount())
-        return {};
+        return nullptr;
+    QTableWidget* table = Table();
     if (Row < FFixedRows) {
-        const QTableWidgetItem* header = Table()->horizontalHeaderItem(Col);
-        return header ? header->text() : QString();
+        QTableWidgetItem* header = table->horizontalHeaderItem(Col);
+        if (!header && Make) {
+            header = new QTableWidgetItem;
+            table->setHorizontalHeaderItem(Col, header);
+        }
+        return header;
     }
-    const QTableWidgetItem* item = Table()->item(Row - FFixedRows, Col);
+    QTableWidgetItem* item = table->item(Row - FFixedRows, Col);
+    if (!item && Make) {
+        item = new QTableWidgetItem;
+        table->setItem(Row - FFixedRows, Col, item);
+    }
+    return item;
+}
+
+QString TAdvStringGrid::Cells(int Col, int Row) const
+{
+    const QTableWidgetItem* item = Item(Col, Row, false);
     return item ? item->text() : QString();
 }
 
 void TAdvStringGrid::SetCells(int Col, int Row, const QString& Value)
 {
-    if (Row < 0 || Row >= FRowCount || Col < 0 || Col >= ColCount())
-        return;
-    QTableWidget* table = Table();
-    if (Row < FFixedRows) {
-        table->setHorizontalHeaderItem(Col, new QTableWidgetItem(Value));
-        return;
+    if (QTableWidgetItem* item = Item(Col, Row, true))
+        item->setText(Value);
+}
+
+TColor TAdvStringGrid::Colors(int Col, int Row) const
+{
+    const QTableWidgetItem* item = Item(Col, Row, false);
+    const QVariant colour = item ? item->data(ColourRole) : QVariant();
+    return colour.isValid() ? static_cast<TColor>(colour.toLongLong()) : clWindow;
+}
+
+void TAdvStringGrid::SetColors(int Col, int Row, TColor Value)
+{
+    if (QTableWidgetItem* item = Item(Col, Row, true)) {
+        item->setData(ColourRole, static_cast<qlonglong>(Value));
+        item->setBackground(QBrush(GraphicsColor::ToQColor(Value)));
     }
-    QTableWidgetItem* item = table->item(Row - FFixedRows, Col);
-    if (!item) {
-        item = new QTableWidgetItem;
-        item->setTextAlignment(Qt::AlignCenter);
-        table->setItem(Row - FFixedRows, Col, item);
-    }
-    item->setText(Value);
+}
+
+std::intptr_t TAdvStringGrid::Objects(int Col, int Row) const
+{
+    const QTableWidgetItem* item = Item(Col, Row, false);
+    return item ? item->data(ObjectRole).value<qintptr>() : 0;
+}
+
+void TAdvStringGrid::SetObjects(int Col, int Row, std::intptr_t Value)
+{
+    if (QTableWidgetItem* item = Item(Col, Row, true))
+        item->setData(ObjectRole, QVariant::fromValue<qintptr>(Value));
+}
+
+void TAdvStringGrid::ClearRow(int Row)
+{
+    for (int col = 0; col < ColCount(); ++col)
+        if (QTableWidgetItem* item = Item(col, Row, false)) {
+            item->setText(QString());
+            item->setBackground(QBrush());
+            item->setData(ColourRole, QVariant());
+            item->setData(ObjectRole, QVariant());
+        }
+}
+
+int TAdvStringGrid::Col() const
+{
+    return std::max(Table()->currentColumn(), 0);
+}
+
+int TAdvStringGrid::Row() const
+{
+    return std::max(Table()->currentRow(), 0) + FFixedRows;
+}
+
+void TAdvStringGrid::SelectCell(int Col, int Row)
+{
+    Table()->setCurrentCell(Row - FFixedRows, Col);
+}
+
+bool TAdvStringGrid::AllowCellChange(int NewCol, int NewRow)
+{
+    bool allow = true;
+    if (OnCellChanging)
+        OnCellChanging(this, Row(), Col(), NewRow, NewCol, allow);
+    return allow;
+}
+
+Qt::Alignment TAdvStringGrid::CellAlignment(int Col, int Row)
+{
+    TAlignment horizontal = taCenter;
+    TVerticalAlignment vertical = taVerticalCenter;
+    if (OnGetAlignment)
+        OnGetAlignment(this, Row, Col, horizontal, vertical);
+    const Qt::Alignment h = horizontal == taLeftJustify ? Qt::AlignLeft
+        : horizontal == taRightJustify                  ? Qt::AlignRight
+                                                        : Qt::AlignHCenter;
+    const Qt::Alignment v = vertical == taAlignTop ? Qt::AlignTop
+        : vertical == taAlignBottom                ? Qt::AlignBottom
+                                                   : Qt::AlignVCenter;
+    return h | v;
+}
+
+QString TAdvStringGrid::CellHint(int Col, int Row)
+{
+    QString hint = Hint();
+    if (OnGridHint)
+        OnGridHint(this, Row, Col, hint);
+    return hint;
+}
+
+void TAdvStringGrid::resizeEvent(QResizeEvent* Event)
+{
+    TWrapperControl::resizeEvent(Event);
+    if (OnResize)
+        OnResize(this);
 }
 
 void TAdvStringGrid::Reshape()

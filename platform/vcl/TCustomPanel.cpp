@@ -93,5 +93,21 @@ void TCustomPanel::PaintFace()
     canvas.Font()->Assign(*Font());
     canvas.Brush()->SetStyle(bsClear);
     QString text = Caption();
-    canvas.DrawText(text, r, horizontal[FAlignment] | vertical[FVerticalAlignment] | DT_SINGLELINE);
+    if (!FWordWrap) {
+        canvas.DrawText(text, r, horizontal[FAlignment] | vertical[FVerticalAlignment] | DT_SINGLELINE);
+        return;
+    }
+    // Several lines are placed as a block: measured first, then moved.
+    TRect block = r;
+    canvas.DrawText(text, block, horizontal[FAlignment] | DT_WORDBREAK | DT_CALCRECT);
+    const int room = r.Height() - block.Height();
+    const int shift = FVerticalAlignment == taAlignTop ? 0 : FVerticalAlignment == taAlignBottom ? room : room / 2;
+    TRect lines{ r.Left, r.Top + shift, r.Right, r.Top + shift + block.Height() };
+    canvas.DrawText(text, lines, horizontal[FAlignment] | DT_WORDBREAK);
+}
+
+void TCustomPanel::SetWordWrap(bool Value)
+{
+    if (std::exchange(FWordWrap, Value) != Value)
+        Invalidate();
 }

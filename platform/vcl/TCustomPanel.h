@@ -15,6 +15,9 @@ public:
     void SetAlignment(TAlignment Value);
     TVerticalAlignment VerticalAlignment() const { return FVerticalAlignment; }
     void SetVerticalAlignment(TVerticalAlignment Value);
+    // On: the caption breaks into lines at word ends to fit the width.
+    bool WordWrap() const { return FWordWrap; }
+    void SetWordWrap(bool Value);
     bool ShowCaption() const { return FShowCaption; }
     void SetShowCaption(bool Value);
     bool FullRepaint() const { return FFullRepaint; }
@@ -44,6 +47,7 @@ private:
     TAlignment FAlignment = taCenter;
     TVerticalAlignment FVerticalAlignment = taVerticalCenter;
     bool FShowCaption = true;
+    bool FWordWrap = false;
     bool FFullRepaint = true;
     bool FLocked = false;
 };

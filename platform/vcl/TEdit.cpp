@@ -6,6 +6,10 @@ TEdit::TEdit(TComponent* AOwner) : TWrapperControl(AOwner, new QLineEdit), FLine
 {
     FLine->setObjectName(QStringLiteral("line"));
     resize(121, AutoHeight());
+    QObject::connect(FLine, &QLineEdit::textChanged, this, [this] {
+        if (OnChange)
+            OnChange(this);
+    });
 }
 
 TEdit::~TEdit() = default;
@@ -19,6 +23,16 @@ void TEdit::SetText(const QString& Value)
 {
     TWinControl::SetCaption(Value);
     FLine->setText(Value);
+}
+
+int TEdit::MaxLength() const
+{
+    return FLine->maxLength() == 32767 ? 0 : FLine->maxLength();
+}
+
+void TEdit::SetMaxLength(int Value)
+{
+    FLine->setMaxLength(Value > 0 ? Value : 32767);
 }
 
 bool TEdit::ReadOnly() const

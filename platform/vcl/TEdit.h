@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/vcl/TNotifyEvent.h"
 #include "platform/vcl/TTextLayoutTypes.h"
 #include "platform/vcl/TWrapperControl.h"
 
@@ -17,6 +18,9 @@ public:
     QString Text() const;
     void SetText(const QString& Value);
     void SetCaption(const QString& Value) override { SetText(Value); }
+    // The most characters the user may type; 0 for no limit.
+    int MaxLength() const;
+    void SetMaxLength(int Value);
     bool ReadOnly() const;
     void SetReadOnly(bool Value);
     // Set when the user changed the text since it was last set or cleared.
@@ -34,6 +38,9 @@ public:
     void SetAlignment(TAlignment Value);
     // The height the edit takes when it sizes itself to its font.
     int AutoHeight() const;
+
+    // Every change of the text, the program's as well as the user's.
+    TNotifyEvent OnChange;
 
 private:
     QLineEdit* FLine;

@@ -21,6 +21,16 @@ void TImage::Paint()
     canvas.Brush()->SetColor(Color());
     canvas.FillRect(ClientRect());
     const TGraphic* graphic = FPicture.Graphic();
-    if (graphic && !graphic->Empty())
-        canvas.StretchDraw({ 0, 0, graphic->Width(), graphic->Height() }, graphic->Image(), graphic->Image().rect());
+    if (!graphic || graphic->Empty())
+        return;
+    const int left = FCenter ? (Width() - graphic->Width()) / 2 : 0;
+    const int top = FCenter ? (Height() - graphic->Height()) / 2 : 0;
+    canvas.StretchDraw({ left, top, left + graphic->Width(), top + graphic->Height() }, graphic->Image(),
+        graphic->Image().rect());
+}
+
+void TImage::SetCenter(bool Value)
+{
+    FCenter = Value;
+    Invalidate();
 }

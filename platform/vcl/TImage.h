@@ -3,19 +3,24 @@
 #include "platform/vcl/TPicture.h"
 
 // A picture on its parent's background, drawn at its own size from the top
-// left corner; with AutoSize the control takes the picture's size.
+// left corner, or in the middle with Center; with AutoSize the control takes
+// the picture's size.
 class TImage : public TCustomControl {
     Q_OBJECT
 public:
     explicit TImage(TComponent* AOwner);
 
     TPicture& Picture() { return FPicture; }
+    const TPicture& Picture() const { return FPicture; }
     // Call after changing the picture: resizes and repaints.
     void PictureChanged();
+    bool Center() const { return FCenter; }
+    void SetCenter(bool Value);
 
 protected:
     void Paint() override;
 
 private:
     TPicture FPicture;
+    bool FCenter = false;
 };

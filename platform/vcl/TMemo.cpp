@@ -2,12 +2,21 @@
 
 #include "platform/vcl/GraphicsColor.h"
 
+#include <QEvent>
 #include <QPalette>
 #include <QPlainTextEdit>
 
 TMemo::TMemo(TComponent* AOwner) : TWrapperControl(AOwner, new QPlainTextEdit)
 {
     resize(185, 89);
+    Editor()->viewport()->installEventFilter(this);
+}
+
+bool TMemo::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Watched == Editor()->viewport() && Event->type() == QEvent::MouseButtonDblClick)
+        DblClick();
+    return TWrapperControl::eventFilter(Watched, Event);
 }
 
 QPlainTextEdit* TMemo::Editor() const

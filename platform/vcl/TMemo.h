@@ -3,7 +3,8 @@
 
 class QPlainTextEdit;
 
-// A text area of several lines; its caption is its text.
+// A text area of several lines; its caption is its text. A double click in
+// the text reaches OnDblClick.
 class TMemo : public TWrapperControl {
     Q_OBJECT
 public:
@@ -15,6 +16,9 @@ public:
     void SetReadOnly(bool Value);
     // The text colour follows the font's colour.
     void Dispatch(TMessage& Message) override;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     QPlainTextEdit* Editor() const;

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/vcl/TMouseEvent.h"
 #include "platform/vcl/TUpDownDirection.h"
 #include "platform/vcl/TWinControl.h"
 

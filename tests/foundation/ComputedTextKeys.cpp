@@ -53,6 +53,29 @@ std::vector<LanguageKeys::TTextKey> All()
     // The main window's menu items and pages by their Tags.
     AddRange(keys, TTextKind::MenuText, 1, 23);
     AddRange(keys, TTextKind::TagCaption, 30, 47);
+    // The change history's kinds, the controller's errors and their groups.
+    for (int kind : { -2, -1, 1, 2, 3, 4, 5, 6, 7 })
+        keys.push_back(Of(TTextKind::HistoryEvent, kind));
+    AddRange(keys, TTextKind::ErrorGroup, 0, 4);
+    AddRange(keys, TTextKind::ErrorText, -1, 26);
+    // The operating-state log's events and the reasons of a switch to petrol.
+    for (int event : { 1, 2, 3, 5, 6, 7, 10, 11, 12, 13, 1000, 1001 })
+        keys.push_back(Of(TTextKind::LogEvent, event));
+    AddRange(keys, TTextKind::LogEvent, 253, 265);
+    // The list grids' headings, the freeze frames' names and the CSV header.
+    for (int text : { 11, 13, 14, 15, 25, 60, 61, 62, 80, 88, 90 })
+        keys.push_back(Of(TTextKind::ExtraText, text));
+    for (int text : { 5, 24, 25, 31, 32, 35, 36 })
+        keys.push_back(Of(TTextKind::MessageText, text));
+    for (int title : { 5, 13, 17, 24, 30, 34, 36 })
+        keys.push_back(Of(TTextKind::WindowTitle, title));
+    for (int tag : { 55, 71, 72, 73, 95, 98, 99, 179, 245, 258, 260, 261, 262, 263, 264, 265, 266, 267, 268, 480, 481,
+             482, 483, 484, 485, 486, 487, 488, 489 })
+        keys.push_back(Of(TTextKind::TagCaption, tag));
+    // The oscilloscope toolbar's hints.
+    for (int tag : { 183, 184, 185, 186, 188, 189, 190, 191, 192, 193, 205, 206, 210, 211, 231, 267 })
+        keys.push_back(Of(TTextKind::TagHint, tag));
+    AddRange(keys, TTextKind::MenuText, 27, 28);
     return keys;
 }
 

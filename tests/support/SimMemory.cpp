@@ -63,8 +63,7 @@ QByteArray SimMemory::Answer(const QByteArray& request)
     const uint8_t message = header->Msg;
     switch (header->Dev.Context()) {
     case 0:
-        // The error lists: an empty one-byte bitmap and no counted values.
-        return message == 2 ? TestPackets::Make1(1, 0, 0, 2, QByteArray("\0\0\1\0\0", 5)) : QByteArray();
+        return message == 2 ? TestPackets::Make1(1, 0, 0, 2, ErrorReply) : QByteArray();
     case 1:
         return ReadReply(message >> 4, message & 15);
     case 2:

@@ -29,6 +29,10 @@ public:
     // ... and the status item's bytes after its length byte (status word
     // first; bytes 7 and 8 name the map cell an OBD module is learning).
     QByteArray LiveStatus = QByteArray(2, '\0');
+    // The data of its error-list reply: two bytes, the bitmap's length and
+    // bitmap (bit i: error code i is active), the count of values and the
+    // values of codes 0, 1, 2...; none active and none counted by default.
+    QByteArray ErrorReply = QByteArray("\0\0\1\0\0", 5);
     // The commands it answered, in order: message and data.
     std::vector<std::pair<uint8_t, QByteArray>> Commands;
 

@@ -1,0 +1,32 @@
+#include "pages/TGridColumns.h"
+
+#include "platform/vcl/TAdvStringGrid.h"
+
+#include <QHeaderView>
+#include <QTableWidget>
+
+#include <algorithm>
+
+namespace TGridColumns {
+
+void FitRest(TAdvStringGrid& Grid, int Rest)
+{
+    int others = 0;
+    for (int col = 0; col < Grid.ColCount(); ++col)
+        if (col != Rest)
+            others += Grid.ColWidths(col);
+    Grid.SetColWidths(Rest, std::max(0, Grid.Width() - others - ScrollBarRoom));
+}
+
+void FitOperatingLog(TAdvStringGrid& Grid)
+{
+    // No narrower than a heading in a wider font than these were chosen for.
+    const auto fixed = [&](int Col, int Pixels) {
+        Grid.SetColWidths(Col, std::max(Pixels, Grid.Table()->horizontalHeader()->sectionSizeHint(Col)));
+    };
+    fixed(0, 40);
+    fixed(2, 100);
+    FitRest(Grid, 1);
+}
+
+} // namespace TGridColumns

@@ -1,0 +1,16 @@
+#pragma once
+class TAdvStringGrid;
+
+// Column layouts of the list grids: fixed columns and one that takes the
+// rest of the width, less room for the vertical scroll bar.
+namespace TGridColumns {
+
+constexpr int ScrollBarRoom = 25;
+
+// Column Rest takes the grid's width less every other column and the room.
+void FitRest(TAdvStringGrid& Grid, int Rest);
+// The operating-state log: number 40, time 100, each at least as wide as
+// its heading, the event the rest.
+void FitOperatingLog(TAdvStringGrid& Grid);
+
+} // namespace TGridColumns

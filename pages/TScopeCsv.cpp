@@ -1,0 +1,115 @@
+#include "pages/TScopeCsv.h"
+
+#include "controls/TScope.h"
+#include "foundation/TModulJezyka.h"
+
+#include <QLocale>
+#include <QSaveFile>
+
+namespace {
+
+// The items of a record: status, analog values, injection times.
+constexpr int StatusItem = 0, AnalogItem = 1, InjectionItem = 2;
+// The live values of the columns after the work state, in order.
+constexpr int ValueColumns[] = { 1, 2, 3, 4, 7, 8, 9, 5, 6, 10 };
+constexpr int FirstInjectionValue = 13, InjectionValues = 16;
+constexpr double PetrolStep = 0.004, GasStep = 0.1;
+
+int Word(const std::uint8_t* At)
+{
+    return At[0] | At[1] << 8;
+}
+
+QLocale UserLocale()
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale;
+}
+
+QString Real(double Value)
+{
+    return UserLocale().toString(Value, 'g', 15);
+}
+
+QString Time(double Value)
+{
+    return UserLocale().toString(Value, 'f', 2);
+}
+
+} // namespace
+
+QString TScopeCsv::Header(const TModulJezyka& Language)
+{
+    QStringList names{ Language.GetExtraText(80) };
+    for (const int value : ValueColumns)
+        names << Language.GetLiveParamName(static_cast<std::uint32_t>(value));
+    for (int value = FirstInjectionValue; value < FirstInjectionValue + InjectionValues; ++value)
+        names << Language.GetLiveParamName(static_cast<std::uint32_t>(value));
+    return names.join(QLatin1Char(';'));
+}
+
+QStringList TScopeCsv::Lines(const TScope& Scope, const TModulJezyka& Language)
+{
+    QStringList lines{ Header(Language) };
+    const int count = static_cast<int>(Scope.RecordCount());
+    for (int record = 0; record < count; ++record) {
+        const QString line = RecordLine(Scope, record);
+        if (!line.isEmpty())
+            lines << line;
+    }
+    return lines;
+}
+
+QString TScopeCsv::RecordLine(const TScope& Scope, int Record)
+{
+    // Every field lies inside its item, and each item read inside the
+    // record: a record whose items run past its end is left out.
+    const auto whole = [&](int Item, int Least) -> const std::uint8_t* {
+        const std::uint8_t* content = Scope.FindRecordItem(Record, Item, 0, 0);
+        if (!content || content[-1] < Least)
+            return nullptr;
+        return Scope.FindRecordItem(Record, Item, 0, content[-1]);
+    };
+    const std::uint8_t* status = whole(StatusItem, 7);
+    const std::uint8_t* analog = whole(AnalogItem, 16);
+    const std::uint8_t* injection = whole(InjectionItem, 0);
+    if (!status || !analog || !injection)
+        return {};
+    QStringList fields{
+        QString::number(status[0] & 3),
+        QString::number(Word(status + 4) * 10),
+        QString::number(status[6]),
+        Real(Word(analog) * 0.01),
+        Real(Word(analog + 2) * 0.01),
+        Real(Word(analog + 4) * 0.005),
+        Real(Word(analog + 6) * 0.005),
+        Real(analog[8] * 0.02),
+        QString::number(Word(analog + 10) - 128),
+        QString::number(Word(analog + 12) - 128),
+        Real(Word(analog + 14) * 0.005),
+    };
+    for (int cylinder = 0; cylinder < injection[-1] / 4; ++cylinder) {
+        const std::uint8_t* pair = injection + 4 * cylinder;
+        fields << Time(Word(pair) * PetrolStep) << Time(Word(pair + 2) * GasStep);
+    }
+    return fields.join(QLatin1Char(';'));
+}
+
+QString TScopeCsv::DefaultName(const QString& Make, const QString& Model, const QDateTime& Now)
+{
+    const QString make = Make.trimmed().toUpper();
+    const QString model = Model.trimmed().toUpper();
+    return (make.isEmpty() ? QStringLiteral("Mark") : make) + QLatin1Char('_')
+        + (model.isEmpty() ? QStringLiteral("Model") : model) + QLatin1Char('_')
+        + Now.toString(QStringLiteral("yyyyMMdd_HHmmss"));
+}
+
+bool TScopeCsv::Save(const QString& Path, const QStringList& Lines)
+{
+    QSaveFile file(Path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write((Lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    return file.commit();
+}

@@ -1,0 +1,31 @@
+#include "platform/vcl/TAdvGridTable.h"
+
+#include "platform/vcl/TAdvStringGrid.h"
+
+#include <QMouseEvent>
+
+TAdvGridTable::TAdvGridTable(TAdvStringGrid& Grid) : FGrid(Grid)
+{
+}
+
+bool TAdvGridTable::Allowed(const QModelIndex& Index)
+{
+    if (!Index.isValid() || Index == currentIndex())
+        return true;
+    return FGrid.AllowCellChange(Index.column(), Index.row() + FGrid.FixedRows());
+}
+
+void TAdvGridTable::mousePressEvent(QMouseEvent* Event)
+{
+    if (!Allowed(indexAt(Event->position().toPoint()))) {
+        Event->accept();
+        return;
+    }
+    QTableWidget::mousePressEvent(Event);
+}
+
+QModelIndex TAdvGridTable::moveCursor(CursorAction Action, Qt::KeyboardModifiers Modifiers)
+{
+    const QModelIndex next = QTableWidget::moveCursor(Action, Modifiers);
+    return Allowed(next) ? next : currentIndex();
+}

@@ -1,0 +1,21 @@
+#pragma once
+#include <QTableWidget>
+
+class TAdvStringGrid;
+
+// The table under a TAdvStringGrid: asks the grid before the user's click
+// or key moves the current cell.
+class TAdvGridTable : public QTableWidget {
+    Q_OBJECT
+public:
+    explicit TAdvGridTable(TAdvStringGrid& Grid);
+
+protected:
+    void mousePressEvent(QMouseEvent* Event) override;
+    QModelIndex moveCursor(CursorAction Action, Qt::KeyboardModifiers Modifiers) override;
+
+private:
+    bool Allowed(const QModelIndex& Index);
+
+    TAdvStringGrid& FGrid;
+};

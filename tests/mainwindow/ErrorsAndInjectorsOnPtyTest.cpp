@@ -1,0 +1,205 @@
+// The errors page, the freeze frames and the gas injectors against the
+// simulated controller on the paced pseudo-terminal: what the controller
+// keeps reaches the grids, and a click on an injector's switch or bank
+// reaches the controller.
+#include "controls/TKontrolkaCW.h"
+#include "controls/TKontrolkaNastaw.h"
+#include "controls/TKontrolkaPB.h"
+#include "controls/TMyButton.h"
+#include "controls/TMyGridPanel.h"
+#include "foundation/TModulJezyka.h"
+#include "mainwindow/TErrorsPage.h"
+#include "mainwindow/TFreezeFrameView.h"
+#include "mainwindow/TGasInjectorView.h"
+#include "mainwindow/TSettingEditors.h"
+#include "mainwindow/TSidePanel.h"
+#include "pages/TFrmRamkiZamrozone.h"
+#include "pages/TFrmWtryskiwaczGazowy.h"
+#include "platform/vcl/TAdvStringGrid.h"
+#include "platform/vcl/TButton.h"
+#include "platform/vcl/TCheckBox.h"
+#include "platform/vcl/TCustomGridPanel.h"
+#include "platform/vcl/TCustomImageList.h"
+#include "platform/vcl/TCustomPanel.h"
+#include "platform/vcl/TImage.h"
+#include "platform/vcl/TPageControl.h"
+#include "platform/vcl/TTabSheet.h"
+#include "tests/mainwindow/GuiOnPtyFixture.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/SimController.h"
+
+#include <QCheckBox>
+#include <QTest>
+
+using Vcl::Morvctrls::TKontrolkaCW;
+
+namespace {
+
+constexpr int CylinderFlagsAddress = 179, BankAddress = 191, FeatureAddress = 118, SecondFeatureAddress = 119;
+constexpr int TestModeAddress = 125;
+
+class ErrorsAndInjectorsOnPty : public GuiOnPtyFixture {
+protected:
+    void Connect()
+    {
+        Gui->MorvConnection1->SetPortName(PortPath);
+        ASSERT_TRUE(Gui->MorvConnection1->Open());
+        ASSERT_TRUE(LiveDataFlow());
+        Gui->resize(1024, 700);
+        Gui->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
+    }
+    int Stored(int Address)
+    {
+        int value = -1;
+        Line.WithController(
+            [&](SimController& Sim) { value = static_cast<unsigned char>(Sim.Memory().Page(8, 0).at(Address)); });
+        return value;
+    }
+    void Store(int Address, int Value)
+    {
+        Line.WithController([&](SimController& Sim) {
+            QByteArray settings = Sim.Memory().Page(8, 0);
+            settings[Address] = static_cast<char>(Value);
+            Sim.Memory().SetPage(8, 0, settings);
+        });
+    }
+    bool MaskSent(int Mask)
+    {
+        bool sent = false;
+        Line.WithController([&](SimController& Sim) {
+            for (const auto& [message, data] : Sim.Memory().Commands)
+                sent |= message == 2 && !data.isEmpty() && static_cast<unsigned char>(data[0]) == Mask;
+        });
+        return sent;
+    }
+    static QCheckBox* Box(TKontrolkaCW* Panel) { return Panel->CheckBox()->CheckBox(); }
+};
+
+TEST_F(ErrorsAndInjectorsOnPty, StoredErrorsAndFreezeFramesReachTheirGridsAndWindow)
+{
+    // Code 1 active, code 9 counted 5 times; a controller that keeps frames.
+    Line.WithController([](SimController& Sim) {
+        QByteArray reply(2, '\0');
+        reply += QByteArray("\2\2\0", 3);
+        reply += char(10);
+        reply += QByteArray(9, '\0');
+        reply += char(5);
+        Sim.Memory().ErrorReply = reply;
+    });
+    Store(SecondFeatureAddress, Stored(SecondFeatureAddress) | 0x40);
+    Connect();
+    TErrorsPage& page = Gui->ErrorsPage();
+    ASSERT_TRUE(WaitFor([&] {
+        return page.advsgridBledyZarejestrowane->RowCount() == 2
+            && !page.advsgridBledyZarejestrowane->Cells(2, 1).isEmpty();
+    }));
+    EXPECT_EQ(page.advsgridBledyBiezace->Cells(2, 1), Gui->LanguageModule()->GetErrorText(1));
+    EXPECT_EQ(page.advsgridBledyZarejestrowane->Cells(2, 1), Gui->LanguageModule()->GetErrorText(9));
+    EXPECT_EQ(page.advsgridBledyZarejestrowane->Cells(3, 1), QStringLiteral("2"));
+
+    // Two frames in the controller's area, the other slots empty.
+    Line.WithController([](SimController& Sim) {
+        QByteArray area(256, '\xFF');
+        area[0] = 1;
+        area[6] = 0;
+        area[7] = 0x64;
+        area[64] = 2;
+        Sim.Memory().SetPage(1, 0, area);
+    });
+    Gui->PageControlMain->SetActivePage(Gui->tbsBledy);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(page.btnRamkiZamrozone->isEnabled());
+    ScriptedDialogs dialogs;
+    QTest::mouseClick(page.btnRamkiZamrozone->Inner(), Qt::LeftButton);
+    TFrmRamkiZamrozone* window = Gui->FreezeFrames().Window();
+    ASSERT_TRUE(WaitFor([&] { return window->isVisible(); }));
+    TAdvStringGrid& grid = *window->asgridRamkiZamrozone;
+    EXPECT_EQ(grid.ColCount(), 3);
+    EXPECT_EQ(grid.Cells(1, 4).trimmed(), QStringLiteral("1000 ") + Gui->LanguageModule()->GetUnitText(1));
+    EXPECT_TRUE(grid.Cells(2, 1).startsWith(QStringLiteral("2: ")));
+    EXPECT_TRUE(dialogs.Messages().empty());
+}
+
+TEST_F(ErrorsAndInjectorsOnPty, TheSidePanelSwitchTestsAnInjectorUnlessAnUploadRuns)
+{
+    // The test switches one injector at a time.
+    Store(TestModeAddress, 0);
+    Connect();
+    if (Gui->SidePanel().Hidden())
+        QTest::mouseClick(Gui->pnlPokazUkryjPanelBoczny, Qt::LeftButton);
+    TKontrolkaCW* second = Gui->GasInjectors().InjectionTimePanels()[1];
+    ASSERT_TRUE(WaitFor([&] { return Box(second)->isVisible() && Box(second)->isEnabled(); }));
+    EXPECT_FALSE(Gui->GasInjectors().InjectionTimePanels()[4]->Visible()) << "four injectors";
+    ScriptedDialogs dialogs;
+    const bool was = Box(second)->isChecked();
+    const int mask = Model().InjectorMask();
+    QTest::mouseClick(Box(second), Qt::LeftButton);
+    const int expected = was ? mask & ~2 : mask | 2;
+    ASSERT_TRUE(WaitFor([&] { return MaskSent(expected); })) << expected;
+
+    // An upload puts the window into firmware mode; a box that still takes
+    // the click is put back.
+    Gui->SetFirmwareMode(true);
+    EXPECT_FALSE(second->CheckBox()->isEnabled());
+    second->CheckBox()->SetEnabled(true);
+    const bool before = Box(second)->isChecked();
+    QTest::mouseClick(Box(second), Qt::LeftButton);
+    EXPECT_EQ(Box(second)->isChecked(), before) << "the box goes back";
+    EXPECT_TRUE(dialogs.Messages().empty()) << "silently";
+}
+
+TEST_F(ErrorsAndInjectorsOnPty, TheWindowSwitchesBanksAndCylindersAndHoldsItsEditors)
+{
+    // Cylinder 3 switched off for good, on a controller that offers it.
+    Store(CylinderFlagsAddress, 4);
+    Store(FeatureAddress, Stored(FeatureAddress) | 1);
+    Connect();
+    TKontrolkaCW* third = Gui->GasInjectors().InjectionTimePanels()[2];
+    ASSERT_TRUE(WaitFor([&] { return third->Visible() && !third->CheckBox()->isVisibleTo(third); }));
+    EXPECT_EQ(third->Bar2()->NamePanel()->Font()->Color(), Vcl::Morvctrls::TKontrolkaPB::CrossedOutColor);
+
+    Vcl::Morvctrls::TKontrolkaNastaw* type = Gui->SettingEditors().Find(9);
+    ASSERT_NE(type, nullptr);
+    ScriptedDialogs dialogs;
+    for (QWidget* up = type; up; up = up->parentWidget())
+        if (auto* tab = dynamic_cast<TTabSheet*>(up))
+            tab->PageControl()->SetActivePage(tab);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(type->DetailsButton()->isVisible());
+    QTest::mouseClick(type->DetailsButton(), Qt::LeftButton, {}, type->DetailsButton()->rect().center());
+    TFrmWtryskiwaczGazowy* window = Gui->GasInjectors().Window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_TRUE(window->img4Wtryski->isVisible());
+    EXPECT_FALSE(window->img8Wtryskow->isVisible());
+    const QImage picture = window->img4Wtryski->Picture().Graphic()->Image();
+    const QImage off = Gui->GasInjectors().Icons().Image(0);
+    EXPECT_EQ(picture.pixel(TFrmWtryskiwaczGazowy::IconLeft(2) + 13, 22), off.pixel(13, 22)) << "icon 0";
+
+    // Bank 2 for cylinder 3.
+    window->ShowBanks(true);
+    QCoreApplication::processEvents();
+    TPanel* bank2 = window->pnlBank2WG[2];
+    QTest::mouseClick(bank2, Qt::LeftButton, {}, bank2->rect().center());
+    EXPECT_EQ(bank2->Color(), 0x8000);
+    EXPECT_EQ(window->pnlBank1WG[2]->Color(), clBtnFace);
+    ASSERT_TRUE(WaitFor([&] { return (Stored(BankAddress) & 4) != 0; })) << Stored(BankAddress);
+
+    // A click on injector 2's icon switches it off for good.
+    TImage* image = window->img4Wtryski;
+    const TGraphic* graphic = image->Picture().Graphic();
+    const QPoint icon(TFrmWtryskiwaczGazowy::IconLeft(1) + 13 - ((graphic->Width() - image->Width()) >> 1),
+        22 - ((graphic->Height() - image->Height()) >> 1));
+    QTest::mouseClick(image, Qt::LeftButton, {}, icon);
+    ASSERT_TRUE(WaitFor([&] { return Stored(CylinderFlagsAddress) == 6; })) << Stored(CylinderFlagsAddress);
+
+    // Every correction has its editor in the window.
+    for (int index = 96; index <= 111; ++index) {
+        Vcl::Morvctrls::TKontrolkaNastaw* correction = Gui->SettingEditors().Find(index);
+        ASSERT_NE(correction, nullptr) << index;
+        EXPECT_EQ(correction->window(), window) << index;
+    }
+    EXPECT_TRUE(dialogs.Messages().empty());
+}
+
+} // namespace

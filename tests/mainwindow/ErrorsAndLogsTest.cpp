@@ -1,0 +1,188 @@
+// The errors page, the operating-state log, the change history and the
+// freeze frames as the model's events fill them, and their windows.
+#include "foundation/TModulJezyka.h"
+#include "mainwindow/TChangeHistoryView.h"
+#include "mainwindow/TErrorsPage.h"
+#include "mainwindow/TFreezeFrameView.h"
+#include "mainwindow/TOperatingLog.h"
+#include "pages/TErrorGridFiller.h"
+#include "pages/TFrmHistoriaZmianSterownik.h"
+#include "pages/TFrmRamkiZamrozone.h"
+#include "pages/TFrmRejestrStanuPracy.h"
+#include "platform/vcl/TAdvStringGrid.h"
+#include "platform/vcl/TButton.h"
+#include "platform/vcl/TCustomPanel.h"
+#include "platform/vcl/TPageControl.h"
+#include "platform/vcl/TTimer.h"
+#include "tests/mainwindow/GuiFixture.h"
+#include "tests/support/ScriptedDialogs.h"
+
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+class ErrorsAndLogs : public GuiFixture {
+protected:
+    void Show(TTabSheet* Page)
+    {
+        Gui->resize(1024, 700);
+        Gui->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
+        Gui->PageControlMain->SetActivePage(Page);
+        QCoreApplication::processEvents();
+    }
+    static void Click(TButton* Button) { QTest::mouseClick(Button->Inner(), Qt::LeftButton); }
+};
+
+TEST_F(ErrorsAndLogs, TheErrorListsReachTheirGrids)
+{
+    Model().ControllerErrors = { { 24, 0 }, { 4, 0 } };
+    Model().CountedControllerErrors = { { 9, 5 } };
+    Raise(ceErrorListsRead);
+    TErrorsPage& page = Gui->ErrorsPage();
+    EXPECT_EQ(page.advsgridBledyBiezace->RowCount(), 3);
+    EXPECT_TRUE(page.advsgridBledyBiezace->Cells(2, 1).endsWith(QStringLiteral(" 1")));
+    EXPECT_EQ(page.advsgridBledyBiezace->Colors(2, 2), TErrorGridFiller::WarningColour);
+    EXPECT_EQ(page.advsgridBledyZarejestrowane->Cells(3, 1), QStringLiteral("2"));
+    EXPECT_EQ(page.advsgridBledyZarejestrowane->Cells(3, 0), Gui->LanguageModule()->GetExtraText(88));
+    EXPECT_EQ(Gui->ErrorCount(), 2);
+    Model().ControllerErrors.clear();
+    Model().CountedControllerErrors.clear();
+    Raise(ceErrorListsRead);
+    EXPECT_EQ(page.advsgridBledyBiezace->RowCount(), 2);
+    EXPECT_EQ(page.advsgridBledyBiezace->Cells(2, 1), QString());
+}
+
+TEST_F(ErrorsAndLogs, TheDescriptionColumnTakesTheRestOfThePage)
+{
+    Show(Gui->tbsBledy);
+    TAdvStringGrid& grid = *Gui->ErrorsPage().advsgridBledyZarejestrowane;
+    EXPECT_EQ(grid.ColWidths(2), grid.Width() - grid.ColWidths(0) - grid.ColWidths(1) - grid.ColWidths(3) - 25);
+    TAdvStringGrid& log = *Gui->ErrorsPage().advsgridRejestrStanuPracy;
+    EXPECT_GE(log.ColWidths(2), 100);
+    EXPECT_EQ(log.ColWidths(1), log.Width() - log.ColWidths(0) - log.ColWidths(2) - 25);
+}
+
+TEST_F(ErrorsAndLogs, WithoutAControllerOnlyConnectionEventsAreLogged)
+{
+    TOperatingLog& log = Gui->OperatingLog();
+    Raise(ceStatusInformation, 1000);
+    log.Add(TOperatingLog::ConnectionEvent);
+    Raise(ceInjectorMaskAcknowledged);
+    log.Add(TOperatingLog::LinkConnectedEvent);
+    ASSERT_EQ(Model().OperatingLog.size(), 2u);
+    EXPECT_EQ(Model().OperatingLog[0].Type, 3);
+    EXPECT_EQ(Model().OperatingLog[1].Type, 7);
+    TAdvStringGrid& grid = *Gui->ErrorsPage().advsgridRejestrStanuPracy;
+    EXPECT_EQ(grid.RowCount(), 3);
+    EXPECT_EQ(grid.Row(), 2) << "the last entry is selected";
+    EXPECT_EQ(log.Window()->advsgridRejestrStanuPracy->Cells(1, 2), grid.Cells(1, 2));
+}
+
+TEST_F(ErrorsAndLogs, AnEntryTakesTheOscilloscopeTimeTheMessagesTake)
+{
+    double duration = 4200;
+    Gui->ScopeDuration = [&] { return duration; };
+    Gui->OperatingLog().Add(TOperatingLog::ConnectionEvent);
+    Gui->AddMessageHistory(QStringLiteral("text"));
+    ASSERT_EQ(Model().OperatingLog.size(), 1u);
+    EXPECT_DOUBLE_EQ(Model().OperatingLog[0].Time, 4.2);
+    EXPECT_DOUBLE_EQ(Gui->MessageHistory().back().ScopeTime, 4.2);
+}
+
+TEST_F(ErrorsAndLogs, AnArchiveWithoutALogEmptiesTheGrid)
+{
+    Gui->OperatingLog().Add(TOperatingLog::ConnectionEvent);
+    Model().OperatingLog.clear();
+    Raise(ceOperatingLogLoaded);
+    TAdvStringGrid& grid = *Gui->ErrorsPage().advsgridRejestrStanuPracy;
+    EXPECT_EQ(grid.RowCount(), 2);
+    EXPECT_EQ(grid.Cells(1, 1), QString());
+    EXPECT_EQ(Gui->OperatingLog().Window()->advsgridRejestrStanuPracy->RowCount(), 2);
+}
+
+TEST_F(ErrorsAndLogs, TheLogWindowOpensAndClosesFromItsButton)
+{
+    Show(Gui->tbsBledy);
+    TFrmRejestrStanuPracy* window = Gui->OperatingLog().Window();
+    Click(Gui->ErrorsPage().btRejestrStanuPracyNoweOkno);
+    EXPECT_TRUE(window->isVisible());
+    Click(Gui->ErrorsPage().btRejestrStanuPracyNoweOkno);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(ErrorsAndLogs, ClearingTheLogNeedsAControllerAndAYes)
+{
+    Show(Gui->tbsBledy);
+    Gui->OperatingLog().Add(TOperatingLog::ConnectionEvent);
+    ScriptedDialogs dialogs;
+    Click(Gui->ErrorsPage().btnKasujRejestrPracy);
+    ASSERT_EQ(dialogs.Messages().size(), 1u);
+    EXPECT_EQ(dialogs.Messages()[0].text, Gui->LanguageModule()->GetMessageText(25));
+    EXPECT_EQ(Model().OperatingLog.size(), 1u);
+}
+
+TEST_F(ErrorsAndLogs, TheHistoryReachesThePageAndItsWindow)
+{
+    TRekordZmiana first;
+    first.Kind = TRekordZmiana::FirstConnection;
+    first.Date = TRekordZmiana::DateOf(QDate(2024, 1, 2));
+    TRekordZmiana last;
+    last.Kind = 6;
+    last.Date = TRekordZmiana::DateOf(QDate(2024, 2, 3));
+    Model().HistoryList = { first, last };
+    Raise(ceHistoryRead);
+    TChangeHistoryView& view = Gui->ChangeHistory();
+    EXPECT_EQ(view.sgridHistoriaZmian->Cells(1, 1), Gui->LanguageModule()->GetHistoryEventText(6));
+    TAdvStringGrid& copy = *view.Window()->sgridHistoriaZmian;
+    EXPECT_EQ(copy.RowCount(), 3);
+    EXPECT_EQ(copy.Cells(1, 2), Gui->LanguageModule()->GetHistoryEventText(-2));
+    EXPECT_EQ(copy.Colors(0, 2), view.sgridHistoriaZmian->Colors(0, 2));
+
+    Show(Gui->tbsSterownikInformacje);
+    Click(view.btnHistoriaZmianNoweOkno);
+    EXPECT_TRUE(view.Window()->isVisible());
+    Click(view.btnHistoriaZmianNoweOkno);
+    EXPECT_FALSE(view.Window()->isVisible()) << "a second click closes it";
+}
+
+TEST_F(ErrorsAndLogs, FramesOpenTheirWindowAndNoFramesAMessageOnce)
+{
+    ScriptedDialogs dialogs;
+    Model().ActiveBlock[TIdentyfikacjaSterownika::InjectorOutputs] = 4;
+    ECUFreezeFrame1_t_ frame;
+    frame.Bytes[0] = 1;
+    Model().FreezeFrames = { frame };
+    Raise(ceFreezeFrames);
+    TFrmRamkiZamrozone* window = Gui->FreezeFrames().Window();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->Panel1->Caption(), Gui->GetErrorText(254)) << "the first frame's reason";
+    window->Close();
+    Model().FreezeFrames.clear();
+    Raise(ceFreezeFrames);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(dialogs.Messages().empty()) << "the message waits for the event's end";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.Messages().empty(); }));
+    QTest::qWait(20);
+    ASSERT_EQ(dialogs.Messages().size(), 1u);
+    EXPECT_EQ(dialogs.Messages()[0].text, Gui->LanguageModule()->GetMessageText(24));
+}
+
+TEST_F(ErrorsAndLogs, ChoosingAFrameShowsItsReason)
+{
+    Model().ActiveBlock[TIdentyfikacjaSterownika::InjectorOutputs] = 4;
+    ECUFreezeFrame1_t_ button, other;
+    button.Bytes[0] = 1;
+    other.Bytes[0] = 2;
+    Model().FreezeFrames = { button, other };
+    Raise(ceFreezeFrames);
+    TFrmRamkiZamrozone* window = Gui->FreezeFrames().Window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QTableWidget* table = window->asgridRamkiZamrozone->Table();
+    const QPoint cell = table->visualRect(table->model()->index(2, 2)).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell);
+    EXPECT_EQ(window->Panel1->Caption(), Gui->GetErrorText(255));
+}
+
+} // namespace
