@@ -8,9 +8,11 @@
 #include "mainwindow/TArchiveDialogs.h"
 #include "mainwindow/TPageViews.h"
 #include "mainwindow/TSettingEditors.h"
+#include "pages/TFrmDzwiekPrzelaczenia.h"
 #include "pages/TFrmKalibracjaStart.h"
 #include "pages/TFrmWgrywanieUstawienPostep.h"
 #include "platform/vcl/MessageBoxFlags.h"
+#include "platform/vcl/TButton.h"
 #include "platform/vcl/TComboBox.h"
 #include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TDialogs.h"
@@ -56,6 +58,9 @@ void TFrmGui::OnControllerEvent(TControllerEvent Code, std::intptr_t Data, std::
     case ceArchiveLoaded:
         ApplyFileModeToControls();
         ClearInfoMessage();
+        break;
+    case ceRecordingLoaded:
+        FArchiveDialogs->ForgetLastMode();
         break;
     case ceSettingsRead:
     case ceArchiveSettings1:
@@ -304,6 +309,7 @@ void TFrmGui::OnLiveFrame()
     if (FrmKalibracjaStart->isVisible())
         if (const TParametrBiezacy* speed = model.GetLiveValue(1))
             FrmKalibracjaStart->edtObroty->SetText(speed->ValueText(false));
+    ReportCalibrationViewShown();
 }
 
 QString TFrmGui::WaitReasonText(int Item, std::int32_t& Tag) const
@@ -376,7 +382,15 @@ void TFrmGui::OnDeviceMenus()
     menuSzybkiGaz->SetEnabled(model.SupportsForcedFuelSwitch());
     menuSzybkaBenzyna->SetEnabled(model.SupportsForcedFuelSwitch());
     menuTestSzczelnosci->SetEnabled(model.SupportsTightnessTest());
-    menuTestBeepera->SetEnabled(true);
+    EnableBeeperTest(true);
+}
+
+void TFrmGui::EnableBeeperTest(bool Enabled)
+{
+    menuTestBeepera->SetEnabled(Enabled);
+    // The window comes with the settings' windows, after the menus.
+    if (FrmDzwiekPrzelaczenia)
+        FrmDzwiekPrzelaczenia->btnTestBuzzera->SetEnabled(Enabled);
 }
 
 void TFrmGui::ApplyFileModeToControls()
@@ -386,7 +400,7 @@ void TFrmGui::ApplyFileModeToControls()
     for (TEdit* edit : { edtImieNazwisko, edtEmail, edtTelefon, edtInfoKMH })
         edit->SetEnabled(live);
     cbxInfoCzasDoPrzegladu->SetEnabled(live);
-    menuTestBeepera->SetEnabled(live);
+    EnableBeeperTest(live);
     menuTestCentralki->SetEnabled(live && (model.SupportsDigitalPanel() || model.SupportsSwitchTestCommand()));
     menuSzybkiGaz->SetEnabled(live && model.SupportsForcedFuelSwitch());
     menuSzybkaBenzyna->SetEnabled(live && model.SupportsForcedFuelSwitch());
@@ -405,4 +419,9 @@ void TFrmGui::RequestFuelSwitch()
     if (FFirmwareMode || FConnectingMode || FController->LinkResult() != 3 || FController->Calibration.Calibrating)
         return;
     FController->RequestFuelSwitchWhenIdle();
+}
+
+void TFrmGui::pnlTrybPracyClick(TObject*)
+{
+    RequestFuelSwitch();
 }

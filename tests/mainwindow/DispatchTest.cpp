@@ -1,6 +1,7 @@
 // What each controller event changes in the main window.
 #include "controller/TLinkClosedInfo.h"
 #include "foundation/LanguageKeys.h"
+#include "pages/TFrmTypWtrysku.h"
 #include "platform/vcl/MessageBoxFlags.h"
 #include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TEdit.h"
@@ -159,6 +160,24 @@ TEST_F(Dispatch, FileModeDisablesWhatChangesTheControllerUntilTheLinkConnects)
     EXPECT_TRUE(Gui->edtImieNazwisko->Enabled());
     EXPECT_FALSE(Gui->edtInfoKMH->ReadOnly());
     EXPECT_EQ(Gui->Caption(), Gui->ProductCaption(0));
+}
+
+TEST_F(Dispatch, LiveFramesAskForCalibrationDataWhileTheInjectionTypeWindowShows)
+{
+    ASSERT_TRUE(Gui->ActivatePage(Gui->tbsBledy));
+    std::array<std::uint8_t, 128> record{};
+    const auto frame = reinterpret_cast<std::intptr_t>(record.data());
+    const auto asked = [&] {
+        Raise(ceLiveData, frame);
+        return (Model().LiveRequestByte() & 0x20) != 0;
+    };
+    EXPECT_FALSE(asked());
+    Gui->FrmTypWtrysku->Show();
+    EXPECT_TRUE(asked()) << "the injection type is being set";
+    Gui->FrmTypWtrysku->Close();
+    EXPECT_FALSE(asked());
+    ASSERT_TRUE(Gui->ActivatePage(Gui->tbsKalibracja));
+    EXPECT_TRUE(asked());
 }
 
 TEST_F(Dispatch, WaitReasonsShowOneByTagAndSeveralJoined)
