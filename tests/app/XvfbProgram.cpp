@@ -99,8 +99,9 @@ bool XvfbProgram::Start(const std::function<void(TOpcjeProgramuRejestr&)>& Optio
     return QTest::qWaitFor(
         [&] {
             FWindow = Tool(QStringLiteral("xdotool"),
-                { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                    QString::number(FPid), QStringLiteral("--name"), QStringLiteral("PELM") })
+                { QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                    QStringLiteral("--pid"), QString::number(FPid), QStringLiteral("--name"),
+                    QStringLiteral("^PELM VUSK") })
                           .section(QLatin1Char('\n'), 0, 0);
             return !FWindow.isEmpty();
         },

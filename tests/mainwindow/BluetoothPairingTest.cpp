@@ -260,8 +260,13 @@ TEST_F(BluetoothPairing, TheWindowSearchesAgainRepairsAListedPortAndStopsWhenItC
     Call(module, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"),
         { Device1, QStringLiteral("Paired"), QVariant::fromValue(QDBusVariant(false)) });
     const int pairs = Calls(module, QStringLiteral("Pair"));
+    // Our agent answers the module in this thread: no call to the mock may
+    // wait meanwhile.
+    QSignalSpy paired(&pairing, &TBluetoothPairing::DevicePaired);
     gui.OnLinkOpen(nullptr, port, Win32::ERROR_MUTUAL_AUTH_FAILED);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Calls(module, QStringLiteral("Pair")) == pairs + 1; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paired.count() == 1; }, 30000));
+    EXPECT_EQ(paired.at(0).at(0).toString(), module);
+    EXPECT_EQ(Calls(module, QStringLiteral("Pair")), pairs + 1);
 
     pairing.Times.DiscoveryMs = 600000;
     gui.RescanPorts();

@@ -312,7 +312,7 @@ TEST_F(Dispatch, ABootLoaderLeavesConnectingForFirmwareMode)
     EXPECT_FALSE(Gui->ProgressBar1->isVisibleTo(Gui.get()));
     EXPECT_TRUE(Gui->menuObd->Enabled());
     EXPECT_FALSE(Gui->menuSterownik->Enabled()) << "no controller commands to a boot loader";
-    EXPECT_EQ(Gui->PageControlMain->ActivePage(), Gui->tbsFirmware);
+    EXPECT_EQ(Gui->tbsFirmware->Parent(), Gui->pnlGlowny) << "the firmware page alone";
 }
 
 TEST_F(Dispatch, ErrorsAndWarningsAreCountedOverBothLists)
