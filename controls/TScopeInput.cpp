@@ -42,7 +42,7 @@ bool TScope::event(QEvent* Event)
 {
     if (Event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(Event);
-        std::uint16_t vk = VirtualKeys::FromQtKey(key->key());
+        std::uint16_t vk = VirtualKeys::FromKeyEvent(*key);
         const bool arrow = vk >= VK_LEFT && vk <= VK_DOWN;
         const bool dialogKey = vk == VK_TAB || vk == VK_RETURN || vk == VK_ESCAPE;
         const auto wanted = static_cast<unsigned>(Perform(WM_GETDLGCODE, 0, 0));

@@ -252,7 +252,7 @@ bool TSpinner::EditEvent(QEvent* Event)
         return EditKeyPress(static_cast<QKeyEvent*>(Event));
     case QEvent::KeyRelease: {
         auto* key = static_cast<QKeyEvent*>(Event);
-        std::uint16_t code = VirtualKeys::FromQtKey(key->key());
+        std::uint16_t code = VirtualKeys::FromKeyEvent(*key);
         if (code != 0 && !key->isAutoRepeat())
             KeyUp(code, TShiftState::FromQt(key->modifiers()));
         return false;
@@ -277,7 +277,7 @@ bool TSpinner::EditEvent(QEvent* Event)
 
 bool TSpinner::EditKeyPress(QKeyEvent* Event)
 {
-    std::uint16_t key = VirtualKeys::FromQtKey(Event->key());
+    std::uint16_t key = VirtualKeys::FromKeyEvent(*Event);
     const TShiftState shift = TShiftState::FromQt(Event->modifiers());
     switch (key) {
     case VK_TAB:

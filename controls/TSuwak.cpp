@@ -105,7 +105,7 @@ bool TSuwak::event(QEvent* Event)
 {
     if (Event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(Event);
-        std::uint16_t vk = VirtualKeys::FromQtKey(key->key());
+        std::uint16_t vk = VirtualKeys::FromKeyEvent(*key);
         if (vk == VK_UP || vk == VK_DOWN) {
             KeyDown(vk, TShiftState::FromQt(key->modifiers()));
             Event->accept();

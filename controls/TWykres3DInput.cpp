@@ -101,7 +101,7 @@ bool TWykres3D::event(QEvent* Event)
 {
     if (Event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(Event);
-        std::uint16_t vk = VirtualKeys::FromQtKey(key->key());
+        std::uint16_t vk = VirtualKeys::FromKeyEvent(*key);
         if (vk == 0 || vk == VK_TAB)
             return TCustomControl::event(Event);
         KeyDown(vk, TShiftState::FromQt(key->modifiers()));

@@ -185,7 +185,7 @@ void TFrmGui::OnLinkOpen(TObject*, const QString& PortName, std::uint32_t Result
 {
     // A Bluetooth port whose device lost its pairing: pair it again.
     if (Result == Win32::ERROR_MUTUAL_AUTH_FAILED && !SerialPort1->ThreadedEvent())
-        FBluetooth->PairPortByName(PortName, TBluetoothPairing::BoundRfcommPorts());
+        PairBluetoothPortByName(PortName);
     FConnectionParams.ConnectAtStart = Result == 0 ? 1 : 0;
     FController->StartAfterPortOpen(MorvConnection1, PortName, Result);
     if (Result == 0)
@@ -196,7 +196,7 @@ QString TFrmGui::ProductCaption(int Kind) const
 {
     if (Kind == 1)
         return {};
-    return QStringLiteral("PELM VUSK ver. %1").arg(QCoreApplication::applicationVersion());
+    return QStringLiteral("PELM VUSK ver. " PELM_VERSION);
 }
 
 void TFrmGui::ShowProgressBar(bool Visible)
@@ -234,15 +234,13 @@ void TFrmGui::ShowChildWindow(TForm* Form, bool Show, TPosition Position, bool T
         screen = Form->screen();
     if (!screen)
         screen = this->screen();
-    // A minimised window comes back as it was before: maximised or normal.
-    if (Form->isMinimized()) {
+    // A minimised window comes back as it was before: maximised or normal,
+    // its normal frame kept inside the work area as well.
+    if (Form->isMinimized())
         Form->setWindowState(Form->windowState() & ~Qt::WindowMinimized);
-        Form->Show();
-        return;
-    }
     // Shown first: the window's frame is known only then.
     Form->Show();
-    if (!screen)
+    if (!screen || Form->isMaximized())
         return;
     const QRect area = screen->availableGeometry();
     const QRect placed = Form->frameGeometry();

@@ -261,7 +261,10 @@ public:
     void cbxInfoCzasDoPrzegladuChange(TObject* Sender);
     void ApplyTabVisibility(bool Rebuild);
     void ApplyFileModeToControls();
+    // The buzzer test of the controller menu and of the switch-over sound window.
+    void EnableBeeperTest(bool Enabled);
     void RequestFuelSwitch();
+    void pnlTrybPracyClick(TObject* Sender);
     int ShowSwitchWaitReasons();
     void ShowProgressBar(bool Visible);
     void SetProgressPosition(double Fraction);
@@ -283,6 +286,7 @@ public:
     void AddMessageHistory(const QString& Text);
     void ClearMessageScopeTimes();
     void RefreshMessageHistoryGrid();
+    void ShowMessageHistoryRow(int Row, std::size_t Index);
     const std::vector<TZdarzeniaPG>& MessageHistory() const { return FMessageHistory; }
     void btnHistoriaKomunikatowClick(TObject* Sender);
     // The main oscilloscope's recording length in milliseconds, as the
@@ -391,6 +395,9 @@ public:
     void OnSystemWake();
     // Hears logind on the given bus (the system bus from the start).
     void ListenToLogind(const QDBusConnection& Bus);
+    // Pairs Bluetooth modules through BlueZ on the given bus (the system bus
+    // from the start).
+    void PairThrough(const QDBusConnection& Bus);
     // ---- page navigation, layout and hot keys
     TPageViews& PageViews() const { return *FPageViews; }
     TSidePanel& SidePanel() const { return *FSidePanel; }
@@ -401,6 +408,9 @@ public:
     bool ActivatePage(TTabSheet* Page);
     bool IsPageActive(const TTabSheet* Page) const;
     void HandlePageShown(TTabSheet* Page);
+    // Calibration data are asked for while the calibration page, the wizard
+    // or the injection-type window shows.
+    void ReportCalibrationViewShown();
     void RealignGridPanels(TWinControl* Control);
     void RequestLayout();
     bool LayoutPending() const;
@@ -461,6 +471,12 @@ public:
     QString ProgramFolder;
     std::function<bool(const QString& Url)> OpenUrl;
     void RescanPorts();
+    // A search for Bluetooth modules when the option asks for one and none runs.
+    void StartBluetoothInstall();
+    // Pairs again the device of the listed port with that name.
+    void PairBluetoothPortByName(const QString& Name);
+    // With the option on, pairs the device of the port the link is set to.
+    void PairCurrentBluetoothPort();
     void UpdatePortMenuIcons(bool RebuildImages);
     void OnDeviceChange(std::uintptr_t WParam, std::int32_t DeviceType);
     void ScanPorts1Click(TObject* Sender);
@@ -500,6 +516,9 @@ public:
     void tmrNastawyDomyslneTimer(TObject* Sender);
     void btnStartKalibracjaClick(TObject* Sender);
     void ShowCalibrationPage();
+    // Where a calibration that succeeded outside the wizard leads: the maps
+    // on the tab the adaptation setting names, or the advanced page.
+    void ShowPageAfterCalibration();
     void SetCalibrationRunning(bool Running, bool Success);
     bool CalibrationRunning() const { return FCalibrationRunning; }
     void btnStopKalibracjaClick(TObject* Sender);
@@ -527,6 +546,7 @@ public:
 protected:
     void DoCreate() override;
     void DoDestroy() override;
+    void DoClose(TCloseAction& Action) override;
     void DropFiles(const QStringList& Files) override;
     // The pages and panels keep below the menu bar.
     void AdjustClientRect(TRect& Rect) const override;
@@ -614,6 +634,8 @@ private:
     bool FSecondInstance = false;
     bool FFirstShowDone = false;
     bool FConnectedAtSleep = false;
+    // The system shuts down: the window closes without its question.
+    bool FClosingForSystem = false;
     std::map<QString, TGaugeDataReg> FSavedGauges;
     TLogindSession* FLogind = nullptr;
     std::unique_ptr<TPageViews> FPageViews;

@@ -3,6 +3,7 @@
 // messages and questions, and the stop.
 #include "controller/TSterownik.h"
 #include "controls/TWykres3D.h"
+#include "controls/TMyButton.h"
 #include "foundation/LanguageKeys.h"
 #include "foundation/TModulJezyka.h"
 #include "mainwindow/FGui.h"
@@ -10,6 +11,8 @@
 #include "mainwindow/TGasInjectorView.h"
 #include "mainwindow/TOperatingLog.h"
 #include "mainwindow/TPageViews.h"
+#include "mainwindow/TWizardNavigator.h"
+#include "mainwindow/TWizardView.h"
 #include "pages/TFrmKalibracjaPomijanie.h"
 #include "pages/TFrmKalibracjaStart.h"
 #include "pages/TFrmWgrywanieUstawienPostep.h"
@@ -21,6 +24,7 @@
 #include "platform/vcl/TEdit.h"
 #include "platform/vcl/TMemo.h"
 #include "platform/vcl/TMenuItem.h"
+#include "platform/vcl/TPageControl.h"
 #include "platform/vcl/TProgressBar.h"
 #include "platform/vcl/TTabSheet.h"
 #include "platform/vcl/TTimer.h"
@@ -35,6 +39,8 @@ constexpr int EngineTypeWithoutPressureControl = 2;
 constexpr int ControlAlgorithmAddress = 63;
 // The operating-state log's events of a calibration's end.
 constexpr int CalibrationSucceeded = 11, CalibrationStopped = 12;
+// Adaptation by maps; its value names the map tab to open after a calibration.
+constexpr std::size_t AdaptationAddress = 184;
 
 template <class T>
 T* Child(TComponent* Owner, TWinControl* Parent, const char* Name)
@@ -122,6 +128,10 @@ void TFrmGui::SetCalibrationRunning(bool Running, bool Success)
     FCalibrationRunning = Running;
     GridPanel20->SetEnabled(!Running);
     FGasInjectors->EnableInjectorCheckBoxes(!Running);
+    // No way off the calibration's page while it runs.
+    for (Vcl::Morvctrls::TMyButton* button :
+        { FPageViews->Previous(), FPageViews->Back(), FPageViews->Next(), FWizardView->Back() })
+        button->SetEnabled(!Running);
     if (Running) {
         btnStartKalibracja->SetEnabled(false);
         btnStartKalibracja->SetVisible(false);
@@ -142,6 +152,11 @@ void TFrmGui::SetCalibrationRunning(bool Running, bool Success)
         if (!Success && btnStartKalibracja->CanFocus())
             btnStartKalibracja->SetFocus();
     }
+    // The wizard's Next follows whether a calibration runs.
+    FWizard->Show(FWizard->Page(), 0);
+    Vcl::Morvctrls::TMyButton* next = FWizardView->Next();
+    if (!Running && Success && next->isVisible() && next->isEnabled())
+        next->setFocus();
     menuSterownik->SetEnabled(!Running);
 }
 
@@ -264,8 +279,28 @@ void TFrmGui::OnCalibrationSucceeded()
     FOperatingLog->Add(CalibrationSucceeded);
     SetCalibrationRunning(false, true);
     FCalibrationQuestion = -1;
-    const int key = FController->Settings[ControlAlgorithmAddress] != 0 ? 23 : 11;
-    ShowCalibrationMessage(TFrmKalibracjaPomijanie::mkSuccess, Text(11, key));
+    if (FController->Settings[ControlAlgorithmAddress] != 0) {
+        ShowCalibrationMessage(TFrmKalibracjaPomijanie::mkSuccess, Text(11, 23));
+        return;
+    }
+    ShowCalibrationMessage(TFrmKalibracjaPomijanie::mkSuccess, Text(11, 11));
+    if (!IsPageActive(tbsWizard))
+        ShowPageAfterCalibration();
+}
+
+void TFrmGui::ShowPageAfterCalibration()
+{
+    const std::uint8_t adaptation = FController->Settings[AdaptationAddress];
+    if (!tbsMapa->TabVisible() || adaptation == 0) {
+        ActivatePage(tbsTrybZaawansowany);
+        return;
+    }
+    TTabSheet* tab = adaptation == 1 ? tbsMapaTabela : adaptation == 2 ? tbsMapaOBD : tbsMapaKorekty;
+    if (!tab->TabVisible())
+        tab = tbsMapaKorekty;
+    ActivatePage(tbsMapa);
+    if (tab->TabVisible())
+        pgctrlMapyZakladki->SetActivePage(tab);
 }
 
 void TFrmGui::OnCalibrationProgress()

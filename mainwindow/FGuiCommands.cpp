@@ -46,6 +46,8 @@ void TFrmGui::menuPolaczRozlaczClick(TObject* Sender)
             after = after || item == BlueTooth1;
         }
     }
+    // Paired modules found meanwhile come into the connection menu.
+    StartBluetoothInstall();
     if (Sender || FConnectionParams.Chosen.PortKind != 0)
         Dialogs().MessageBox(this, Text(11, NoLastConnection), MessageCaption, MB_OK | MB_ICONWARNING);
 }
@@ -82,6 +84,7 @@ void TFrmGui::SelectPort(TObject* Sender)
 void TFrmGui::StartSession()
 {
     FWizardValueCache = -1;
+    PairCurrentBluetoothPort();
     FController->Connect();
     ApplyFileModeToControls();
 }

@@ -20,9 +20,11 @@
 #include "mainwindow/TPageViews.h"
 #include "mainwindow/TSettingEditors.h"
 #include "pages/TEventTexts.h"
+#include "pages/TFrmDzwiekPrzelaczenia.h"
 #include "pages/TFrmKalibracjaStart.h"
 #include "pages/TFrmWgrywanieUstawienPostep.h"
 #include "platform/vcl/MessageBoxFlags.h"
+#include "platform/vcl/TButton.h"
 #include "platform/vcl/TComboBox.h"
 #include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TDialogs.h"
@@ -90,6 +92,7 @@ void TFrmGui::OnControllerEvent(TControllerEvent Code, std::intptr_t Data, std::
             static_cast<std::uint32_t>(FController->RecordingLoadedCount), TLiveScopes::Period,
             TLiveScopes::RecordSize);
         ClearMessageScopeTimes();
+        FArchiveDialogs->ForgetLastMode();
         ActivatePage(tbsOscyloskop);
         break;
     case ceIdentified:
@@ -365,6 +368,7 @@ void TFrmGui::OnLiveFrame()
     if (FrmKalibracjaStart->isVisible())
         if (const TParametrBiezacy* speed = model.GetLiveValue(1))
             FrmKalibracjaStart->edtObroty->SetText(speed->ValueText(false));
+    ReportCalibrationViewShown();
 }
 
 QString TFrmGui::WaitReasonText(int Item, std::int32_t& Tag) const
@@ -430,7 +434,15 @@ void TFrmGui::OnDeviceMenus()
     menuSzybkiGaz->SetEnabled(model.SupportsForcedFuelSwitch());
     menuSzybkaBenzyna->SetEnabled(model.SupportsForcedFuelSwitch());
     menuTestSzczelnosci->SetEnabled(model.SupportsTightnessTest());
-    menuTestBeepera->SetEnabled(true);
+    EnableBeeperTest(true);
+}
+
+void TFrmGui::EnableBeeperTest(bool Enabled)
+{
+    menuTestBeepera->SetEnabled(Enabled);
+    // The window comes with the settings' windows, after the menus.
+    if (FrmDzwiekPrzelaczenia)
+        FrmDzwiekPrzelaczenia->btnTestBuzzera->SetEnabled(Enabled);
 }
 
 void TFrmGui::ApplyFileModeToControls()
@@ -440,7 +452,7 @@ void TFrmGui::ApplyFileModeToControls()
     for (TEdit* edit : { edtImieNazwisko, edtEmail, edtTelefon, edtInfoKMH })
         edit->SetEnabled(live);
     cbxInfoCzasDoPrzegladu->SetEnabled(live);
-    menuTestBeepera->SetEnabled(live);
+    EnableBeeperTest(live);
     menuTestCentralki->SetEnabled(live && (model.SupportsDigitalPanel() || model.SupportsSwitchTestCommand()));
     menuSzybkiGaz->SetEnabled(live && model.SupportsForcedFuelSwitch());
     menuSzybkaBenzyna->SetEnabled(live && model.SupportsForcedFuelSwitch());
@@ -459,4 +471,9 @@ void TFrmGui::RequestFuelSwitch()
     if (FFirmwareMode || FConnectingMode || FController->LinkResult() != 3 || FController->Calibration.Calibrating)
         return;
     FController->RequestFuelSwitchWhenIdle();
+}
+
+void TFrmGui::pnlTrybPracyClick(TObject*)
+{
+    RequestFuelSwitch();
 }

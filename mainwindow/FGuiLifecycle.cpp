@@ -143,8 +143,13 @@ void TFrmGui::ListenToLogind(const QDBusConnection& Bus)
     FLogind->OnSleep = [this] { OnSystemSleep(); };
     FLogind->OnWake = [this] { OnSystemWake(); };
     FLogind->OnShutdown = [this] {
+        // The system waits only a few seconds for a program that closes: the
+        // options are saved first, and no question waits for an answer.
+        SaveAllOptions();
+        FClosingForSystem = true;
         if (SessionEndQuery())
             Close();
+        FClosingForSystem = false;
     };
     FLogind->Start();
 }
@@ -156,7 +161,6 @@ void TFrmGui::DoShow()
         FFirstShowDone = true;
         LoadWindowState();
         RescanPorts();
-        FBluetooth->Start(FProgramOptions.BluetoothAutoPairing);
         // Any argument keeps the program from connecting at start, also one
         // that cannot be opened.
         const bool opened = OpenDocumentFile(Application->ParamStr(1));
@@ -191,7 +195,7 @@ bool TFrmGui::CloseQuery()
         Dialogs().MessageBox(this, Text(11, 29), QStringLiteral("PELM VUSK"), MB_OK | MB_ICONWARNING);
         return false;
     }
-    if (FProgramOptions.AskBeforeClosing
+    if (FProgramOptions.AskBeforeClosing && !FClosingForSystem
         && Dialogs().MessageBox(this, Text(11, 28), QStringLiteral("PELM VUSK"), MB_OKCANCEL | MB_ICONWARNING) != IDOK)
         return false;
     SaveAllOptions();
@@ -205,6 +209,14 @@ bool TFrmGui::SessionEndQuery()
     const bool answer = CloseQuery();
     OnCloseQuery = own;
     return answer;
+}
+
+void TFrmGui::DoClose(TCloseAction& Action)
+{
+    // The search and a pairing end before what they report to goes away.
+    if (Action == caHide || Action == caFree)
+        FBluetooth->Stop();
+    TForm::DoClose(Action);
 }
 
 void TFrmGui::DoDestroy()

@@ -22,6 +22,7 @@
 #include "mainwindow/TWizardNavigator.h"
 #include "mainwindow/TWizardView.h"
 #include "pages/TFrmAdminPass.h"
+#include "pages/TFrmTypWtrysku.h"
 #include "platform/vcl/MessageBoxFlags.h"
 #include "platform/vcl/TCustomGridPanel.h"
 #include "platform/vcl/TCustomPanel.h"
@@ -67,7 +68,7 @@ void TFrmGui::BuildNavigation()
     FWizard->Shown = [this](bool Changed) {
         FWizardView->SetNextCaption(
             FLanguageModule->GetTagText(LanguageKeys::PackTag(6, NextCaption, 6)) + QStringLiteral(" >>"));
-        FWizardView->Show(*FWizard, Changed, FController->Calibration.Calibrating);
+        FWizardView->Show(*FWizard, Changed, FCalibrationRunning || FController->Calibration.Calibrating);
     };
     FFullScreen = std::make_unique<TFullScreen>(this);
     FPageViews = std::make_unique<TPageViews>(this, PageControlMain, pnlGlowny);
@@ -93,6 +94,7 @@ void TFrmGui::BuildNavigation()
     menuFullScreenView->OnClick = TNotifyEvent(this, &TFrmGui::menuFullScreenViewClick);
     menuZakoncz->OnClick = TNotifyEvent(this, &TFrmGui::menuZakonczClick);
     pnlStanPolaczenia->OnClick = TNotifyEvent(this, &TFrmGui::menuPolaczRozlaczClick);
+    pnlTrybPracy->OnClick = TNotifyEvent(this, &TFrmGui::pnlTrybPracyClick);
     AskAdminPassword = [this] { return AskAdminPasswordDialog(); };
     FPageViews->RefreshTileMenu();
     FWizard->Show(TWizardNavigator::FirstPage, 0);
@@ -121,12 +123,18 @@ void TFrmGui::HandlePageShown(TTabSheet* Page)
         FController->SetPageRefresh(Page == tbsInformacjeAuta ? VehiclePageRefresh
                 : Page == tbsBledy                            ? ErrorsPageRefresh
                                                               : 0);
-        FController->SetCalibrationDataRequest(Page == tbsKalibracja || Page == tbsWizard);
+        ReportCalibrationViewShown();
     }
     if (Page == tbsCentralkaCyfrowa)
         ShowSwitchPanelSerial(false);
     RealignGridPanels(Page);
     RequestLayout();
+}
+
+void TFrmGui::ReportCalibrationViewShown()
+{
+    FController->SetCalibrationDataRequest(
+        IsPageActive(tbsKalibracja) || IsPageActive(tbsWizard) || (FrmTypWtrysku && FrmTypWtrysku->isVisible()));
 }
 
 void TFrmGui::RealignGridPanels(TWinControl* Control)
@@ -306,15 +314,15 @@ bool TFrmGui::HandleHotKey(std::uint16_t Key, TShiftState Shift)
                 EnterAdminMode();
             return true;
         }
+        // The wizard's back and next buttons, as a click on them would, and
+        // only while they can be clicked.
         if (IsPageActive(tbsWizard) && Key == VK_LEFT && FWizard->Page() >= 1) {
-            ShowWizardPage(FWizard->Page(), -1);
+            btnWWrocClick();
             return true;
         }
-        // On the calibration page Next would start the calibration: the key
-        // leaves that to the page's own button.
         if (IsPageActive(tbsWizard) && Key == VK_RIGHT && FWizard->Page() < TWizardNavigator::FinalPage
-            && !FController->Calibration.Calibrating && !FWizard->NextStartsCalibration()) {
-            ShowWizardPage(FWizard->Page(), +1);
+            && !FController->Calibration.Calibrating) {
+            btnWDalejClick();
             return true;
         }
         return false;

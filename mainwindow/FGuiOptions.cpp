@@ -6,6 +6,7 @@
 #include "mainwindow/FGui.h"
 #include "mainwindow/TInjectionBlockLayout.h"
 #include "mainwindow/TLiveViews.h"
+#include "mainwindow/TPortMenu.h"
 #include "platform/vcl/MessageBoxFlags.h"
 #include "platform/vcl/TDialogs.h"
 #include "platform/vcl/TEdit.h"
@@ -38,6 +39,8 @@ void TFrmGui::ApplyProgramOptions(const TProgramOptions& Options)
     // A second copy started meanwhile asks the registry, not this window.
     if (FOptions->ReadBoolDef(QStringLiteral("33"), FOptionsBackup.SeveralInstances) != Options.SeveralInstances)
         FOptions->WriteBool(QStringLiteral("33"), Options.SeveralInstances);
+    if (Options.BluetoothAutoPairing != FOptionsBackup.BluetoothAutoPairing)
+        StartBluetoothInstall();
 }
 
 void TFrmGui::ReadLanguageOption()
@@ -109,4 +112,6 @@ void TFrmGui::Skasujustawienia1Click(TObject*)
     OpenProgramKey();
     ApplyProgramOptions(TProgramOptions::Load(*FOptions));
     LoadWindowState();
+    // The chosen port went with the settings: no item may stay ticked.
+    FPortMenu->RebuildConnectionMenu();
 }

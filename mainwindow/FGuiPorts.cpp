@@ -9,6 +9,7 @@
 #include "link/TMorvLANPort.h"
 #include "mainwindow/FGui.h"
 #include "mainwindow/TArchiveDialogs.h"
+#include "mainwindow/TBluetoothPairing.h"
 #include "mainwindow/TPortMenu.h"
 #include "mainwindow/TPortRingPictures.h"
 #include "platform/devices/TDeviceChangeMonitor.h"
@@ -165,6 +166,29 @@ void TFrmGui::BuildConnectionParts()
 void TFrmGui::RescanPorts()
 {
     FPortMenu->RefreshPortList(true);
+    StartBluetoothInstall();
+}
+
+void TFrmGui::StartBluetoothInstall()
+{
+    FBluetooth->Start(FProgramOptions.BluetoothAutoPairing);
+}
+
+void TFrmGui::PairThrough(const QDBusConnection& Bus)
+{
+    FBluetooth = std::make_unique<TBluetoothPairing>(Bus);
+}
+
+void TFrmGui::PairBluetoothPortByName(const QString& Name)
+{
+    const TPortMenu::TPortList& ports = FPortMenu->Ports();
+    FBluetooth->PairPortByName(Name, { ports.begin(), ports.end() });
+}
+
+void TFrmGui::PairCurrentBluetoothPort()
+{
+    if (FProgramOptions.BluetoothAutoPairing)
+        PairBluetoothPortByName(MorvConnection1->PortName());
 }
 
 void TFrmGui::UpdatePortMenuIcons(bool RebuildImages)

@@ -23,8 +23,10 @@
 #include "pages/TFrmTypSilnika.h"
 #include "pages/TFrmTypWtrysku.h"
 #include "pages/TFrmWtryskiwaczGazowy.h"
+#include "platform/vcl/TButton.h"
 #include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TMemo.h"
+#include "platform/vcl/TMenuItem.h"
 #include "platform/vcl/TWindowUpdateLock.h"
 
 #include <algorithm>
@@ -58,6 +60,8 @@ void TFrmGui::CreateSettingsGroupWindows()
     FrmTypWtrysku = new TFrmTypWtrysku(this);
     FrmAdaptacja = new TFrmAdaptacja(this);
     FrmDzwiekPrzelaczenia = new TFrmDzwiekPrzelaczenia(this);
+    FrmDzwiekPrzelaczenia->btnTestBuzzera->OnClick = TNotifyEvent(this, &TFrmGui::menuTestBeeperaClick);
+    FrmDzwiekPrzelaczenia->btnTestBuzzera->SetEnabled(menuTestBeepera->Enabled());
     FrmOpoznieniePrzelaczenia = new TFrmOpoznieniePrzelaczenia(this);
     FrmSzybkiStart = new TFrmSzybkiStart(this);
     FrmTypSilnika = new TFrmTypSilnika(this);

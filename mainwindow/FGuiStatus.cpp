@@ -12,6 +12,8 @@
 #include "mainwindow/TMapChart.h"
 #include "mainwindow/TGasInjectorView.h"
 #include "mainwindow/TOperatingLog.h"
+#include "mainwindow/TPageViews.h"
+#include "mainwindow/TWizardNavigator.h"
 #include "pages/TFrmKalibracjaPomijanie.h"
 #include "pages/TFrmPGKomunikaty.h"
 #include "platform/vcl/TAdvStringGrid.h"
@@ -34,6 +36,8 @@ using LanguageKeys::PackTag;
 namespace {
 
 constexpr TColor Amber = 0x79F2;
+// Section 10's headings of the message history's columns.
+constexpr int HistoryHeadings[] = { 9, 13, 7, 8 };
 constexpr TColor Peach = 0x83D1FC;
 // The operating-state log's events of the ignition.
 constexpr int IgnitionAppeared = 1, IgnitionLost = 2;
@@ -101,13 +105,16 @@ void TFrmGui::HandleLinkResult()
         SetCalibrationRunning(false, false);
         FLiveViews->Gauges().SetEnabled(false);
         MapChart().Chart()->ClearLiveData();
+        FPageViews->BackToTileMenu();
         break;
     case 6:
         FPendingStartPages = 0;
+        FPageViews->BackToTileMenu();
         break;
     case 2:
         if (FController->ConnectStage() == 1) {
             SetConnectingMode(true);
+            ShowWizardPage(TWizardNavigator::FirstPage, 0);
             UpdatePortMenuIcons(false);
         }
         if (FController->ConnectStage() == 3) {
@@ -167,8 +174,14 @@ void TFrmGui::SetFirmwareMode(bool On)
     menuMasterSlave->SetEnabled(!On);
     menuSterownik->SetEnabled(!On);
     FGasInjectors->EnableInjectorCheckBoxes(!On);
-    if (On)
-        ActivatePage(tbsFirmware);
+    // A boot loader serves only its firmware: no other page may be reached.
+    if (On) {
+        FPageViews->ShowPageFullView(tbsFirmware, true);
+        HandlePageShown(tbsFirmware);
+    } else {
+        FPageViews->ShowMenu();
+    }
+    RequestLayout();
 }
 
 void TFrmGui::SetConnectingMode(bool On)
@@ -200,7 +213,8 @@ void TFrmGui::ApplyTabVisibility(bool)
     TWindowUpdateLock lock(pnlBoczny);
     TSterownik& model = *FController;
     const bool controllerFound = model.Identified();
-    const bool controllerPages = !(!controllerFound && model.DeviceKind(TSterownik::dkWithObd) && model.ObdType() == 2);
+    const bool obdModuleFound = (model.AvailableObdModes() & 2) != 0;
+    const bool controllerPages = !(!controllerFound && obdModuleFound && model.ObdType() == 2);
     const bool notInBootLoader = !(controllerFound && model.ActiveBlock.IsBootLoader());
     const bool ordinary = controllerPages && notInBootLoader;
     pnlModulObdNumerSeryjny->SetCaption(model.ObdModuleName);
@@ -370,11 +384,19 @@ void TFrmGui::ClearInfoMessage()
     FLanguageModule->SetControlText(edtpnlDolnyInfo, 0, QString());
 }
 
-void TFrmGui::AddMessageHistory(const QString& Text)
+void TFrmGui::AddMessageHistory(const QString& Message)
 {
     const double duration = ScopeDuration ? ScopeDuration() : 0.0;
-    FMessageHistory.push_back({ Clock(), duration * 0.001, Text });
-    RefreshMessageHistoryGrid();
+    FMessageHistory.push_back({ Clock(), duration * 0.001, Message });
+    // The newest message goes on top and the rows below keep their texts;
+    // the first message, or headings of another language, fill it anew.
+    TAdvStringGrid& grid = *FHistoryWindow->sgridHistoriaKomunikatow;
+    if (FMessageHistory.size() == 1 || grid.Cells(0, 0) != Text(10, HistoryHeadings[0])) {
+        RefreshMessageHistoryGrid();
+        return;
+    }
+    grid.InsertRow(1);
+    ShowMessageHistoryRow(1, FMessageHistory.size() - 1);
 }
 
 void TFrmGui::ClearMessageScopeTimes()
@@ -390,9 +412,8 @@ void TFrmGui::RefreshMessageHistoryGrid()
     TWindowUpdateLock lock(FHistoryWindow);
     const int count = static_cast<int>(FMessageHistory.size());
     grid.SetRowCount(std::max(count, 1) + 1);
-    static constexpr int headers[] = { 9, 13, 7, 8 };
     for (int column = 0; column < 4; ++column)
-        grid.SetCells(column, 0, Text(10, headers[column]));
+        grid.SetCells(column, 0, Text(10, HistoryHeadings[column]));
     for (int row = 1; row < grid.RowCount(); ++row) {
         const int index = count - row;
         if (index < 0) {
@@ -400,13 +421,19 @@ void TFrmGui::RefreshMessageHistoryGrid()
                 grid.SetCells(column, row, QString());
             continue;
         }
-        const TZdarzeniaPG& record = FMessageHistory[static_cast<std::size_t>(index)];
-        grid.SetCells(0, row, QString::number(index + 1));
-        grid.SetCells(1, row, record.Time.toString(QStringLiteral("dd.MM.yy HH:mm:ss")));
-        grid.SetCells(2, row, record.Text);
-        grid.SetCells(3, row,
-            std::isnan(record.ScopeTime) ? QStringLiteral("-") : QString::asprintf("%.1f s", record.ScopeTime));
+        ShowMessageHistoryRow(row, static_cast<std::size_t>(index));
     }
+}
+
+void TFrmGui::ShowMessageHistoryRow(int Row, std::size_t Index)
+{
+    TAdvStringGrid& grid = *FHistoryWindow->sgridHistoriaKomunikatow;
+    const TZdarzeniaPG& record = FMessageHistory[Index];
+    grid.SetCells(0, Row, QString::number(Index + 1));
+    grid.SetCells(1, Row, record.Time.toString(QStringLiteral("dd.MM.yy HH:mm:ss")));
+    grid.SetCells(2, Row, record.Text);
+    grid.SetCells(3, Row,
+        std::isnan(record.ScopeTime) ? QStringLiteral("-") : QString::asprintf("%.1f s", record.ScopeTime));
 }
 
 void TFrmGui::btnHistoriaKomunikatowClick(TObject*)

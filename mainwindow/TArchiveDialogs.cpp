@@ -129,6 +129,11 @@ void TArchiveDialogs::RefusedOnGas()
     WarnOnGas();
 }
 
+void TArchiveDialogs::ForgetLastMode()
+{
+    FLastMode = TFrmOdczytWgrywanieUstawien::tmRead;
+}
+
 void TArchiveDialogs::WarnOnGas()
 {
     Dialogs().MessageBox(FWindow, FText(11, UploadOnlyOnPetrol), Caption, MB_OK | MB_ICONWARNING);

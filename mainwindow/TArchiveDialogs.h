@@ -37,6 +37,8 @@ public:
     void TranslateModes();
     // The model refused to write settings while the engine runs on gas.
     void RefusedOnGas();
+    // A recording archive was opened: the next settings archive starts at reading.
+    void ForgetLastMode();
     // The extension a filter's first pattern asks for ("Set" for "*.Set").
     static QString DefaultExtension(const QString& Filter);
 

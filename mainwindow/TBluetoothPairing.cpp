@@ -3,7 +3,6 @@
 #include "link/TCommPortInfo.h"
 #include "mainwindow/BluezObjects.h"
 #include "mainwindow/TBluezAgent.h"
-#include "platform/devices/RfcommLinks.h"
 
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
@@ -58,6 +57,10 @@ void TBluetoothPairing::Stop()
 {
     if (FSearch)
         FSearch->Stop();
+    if (!FPairing.isEmpty())
+        FBus.asyncCall(
+            BluezObjects::Call(FPairing, QStringLiteral("org.bluez.Device1"), QStringLiteral("CancelPairing")),
+            Times.CallMs);
 }
 
 void TBluetoothPairing::PairPortByName(const QString& Name, const std::vector<TCommEnumerator::TCommPortInfo>& Ports)
@@ -78,6 +81,7 @@ void TBluetoothPairing::PairDevice(quint64 Address)
     const QString device = BluezObjects::DeviceByAddress(BluezDevices::ManagedObjects(FBus, Times.CallMs), Address);
     if (device.isEmpty())
         return;
+    FPairing = device;
     // Never awaited here: our agent answers in this thread.
     auto* watcher = new QDBusPendingCallWatcher(
         FBus.asyncCall(BluezObjects::Call(device, QStringLiteral("org.bluez.Device1"), QStringLiteral("Pair")),
@@ -85,20 +89,11 @@ void TBluetoothPairing::PairDevice(quint64 Address)
         this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, device](QDBusPendingCallWatcher* Call) {
         const bool paired = !Call->isError();
+        if (FPairing == device)
+            FPairing.clear();
         if (paired)
             BluezObjects::Trust(FBus, device);
         Call->deleteLater();
         emit DevicePaired(device, paired);
     });
-}
-
-std::vector<TCommEnumerator::TCommPortInfo> TBluetoothPairing::BoundRfcommPorts()
-{
-    std::vector<TCommEnumerator::TCommPortInfo> ports;
-    const QMap<int, quint64> links = RfcommLinks::RemoteAddresses();
-    for (auto link = links.begin(); link != links.end(); ++link) {
-        ports.emplace_back(QStringLiteral("/dev/rfcomm%1").arg(link.key()));
-        ports.back().BluetoothAddress = link.value();
-    }
-    return ports;
 }

@@ -31,7 +31,8 @@ public:
 
     // Starts a search when Enabled and none runs (a finished one is freed).
     void Start(bool Enabled);
-    // Ends the search's discovery and asks it to stop.
+    // Ends the search's discovery and asks it to stop, and cancels a
+    // pairing under way.
     void Stop();
     // A search object exists and has not finished.
     bool Searching() const;
@@ -40,8 +41,6 @@ public:
     // Bluetooth address; asynchronous, the device is trusted once paired.
     void PairPortByName(const QString& Name, const std::vector<TCommEnumerator::TCommPortInfo>& Ports);
     void PairDevice(quint64 Address);
-    // The kernel's bound rfcomm ttys as ports with their devices' addresses.
-    static std::vector<TCommEnumerator::TCommPortInfo> BoundRfcommPorts();
     const TBluezAgent* Agent() const { return FAgent; }
     int SearchesStarted() const { return FSearchesStarted; }
 
@@ -57,4 +56,6 @@ private:
     bool FAgentRegistered = false;
     std::unique_ptr<TBlueToothPortsInstall> FSearch;
     int FSearchesStarted = 0;
+    // The device PairDevice is pairing; empty when none.
+    QString FPairing;
 };

@@ -242,6 +242,11 @@ void TPageViews::BackToTileMenu()
     RestorePagesToTabs();
 }
 
+void TPageViews::ShowMenu()
+{
+    SetTileView(FTileView);
+}
+
 void TPageViews::RefreshTileMenu()
 {
     FTiles->Build(FPages);

@@ -25,7 +25,7 @@ constexpr int MaxRpm = 240;
 constexpr int AdaptationLeaning = 176, Adaptation = 184, Algorithm = 63;
 constexpr int FirstObdSetting = 192, LastObdSetting = 231;
 constexpr int OffText = 84;
-constexpr double Fahrenheit = 1.8, FahrenheitAddend = 32, Psi = 14.50376807894691;
+constexpr double Fahrenheit = 1.8, FahrenheitAddend = 32;
 constexpr int FahrenheitUnit = 26, PsiUnit = 27;
 
 // The mark value of a list: the item that gets " *".
@@ -197,7 +197,7 @@ void TSettingEditors::RefreshEditor(TKontrolkaNastaw& Editor)
         factor = Fahrenheit;
         addend = FahrenheitAddend;
     } else if (setting.UnitIndex == PsiUnit)
-        factor = Psi;
+        factor = TSterownik::BarToPsi(1);
 
     ApplyTexts(Editor, tagIndex);
 

@@ -4,8 +4,8 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -13,14 +13,29 @@ namespace {
 // The descriptor of this process's lock; it is never closed, so the lock
 // lasts as long as the process.
 int HeldLock = -1;
+// A check holds the file exclusively only for a moment: a copy that is
+// allowed to run beside others tries this often, this far apart.
+constexpr int HoldAttempts = 200;
+constexpr long HoldPauseNs = 10'000'000;
 
-int Flock(int Fd, int Operation)
+// A lock of the open file itself (not of the process), over the whole file,
+// without waiting. Changing its type is one step: a shared lock replaces an
+// exclusive one with no moment in which the file stands unlocked.
+bool Lock(int Fd, short Type)
 {
+    struct flock lock {};
+    lock.l_type = Type;
+    lock.l_whence = SEEK_SET;
     int rc;
     do
-        rc = ::flock(Fd, Operation);
+        rc = ::fcntl(Fd, F_OFD_SETLK, &lock);
     while (rc < 0 && errno == EINTR);
-    return rc;
+    return rc == 0;
+}
+
+bool HeldByAnother()
+{
+    return errno == EAGAIN || errno == EACCES;
 }
 
 int OpenLockFile()
@@ -48,16 +63,16 @@ bool TInstanceLock::OtherCopyRuns()
     const int fd = OpenLockFile();
     if (fd < 0)
         return false;
-    if (Flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    if (Lock(fd, F_WRLCK)) {
         // No other copy: this one goes on and holds its shared lock from now.
-        if (Flock(fd, LOCK_SH) == 0) {
+        if (Lock(fd, F_RDLCK)) {
             HeldLock = fd;
             return false;
         }
         ::close(fd);
         return false;
     }
-    const bool taken = errno == EWOULDBLOCK;
+    const bool taken = HeldByAnother();
     ::close(fd);
     return taken;
 }
@@ -69,11 +84,17 @@ void TInstanceLock::Hold()
     const int fd = OpenLockFile();
     if (fd < 0)
         return;
-    // Without waiting: only a starting copy's check holds the file
-    // exclusively, and only for a moment.
-    if (Flock(fd, LOCK_SH | LOCK_NB) != 0) {
-        ::close(fd);
-        return;
+    // Another copy's check may hold the file this moment: a later check must
+    // still find this copy.
+    const timespec pause{ 0, HoldPauseNs };
+    for (int attempt = 0; attempt < HoldAttempts; ++attempt) {
+        if (Lock(fd, F_RDLCK)) {
+            HeldLock = fd;
+            return;
+        }
+        if (!HeldByAnother())
+            break;
+        ::nanosleep(&pause, nullptr);
     }
-    HeldLock = fd;
+    ::close(fd);
 }

@@ -6,8 +6,9 @@
 // shared lock on the file until its process ends (the system drops it with
 // the process, so a killed copy never blocks the next one); the check takes
 // an exclusive lock without waiting, which fails while any copy holds its
-// shared lock. One lock serves the whole process: a later check in a process
-// that holds it finds no other copy.
+// shared lock, and turns it into the shared one in the same step. One lock
+// serves the whole process: a later check in a process that holds it finds
+// no other copy.
 class TInstanceLock {
 public:
     // The lock file's path, or an empty text when there is no usable
@@ -18,7 +19,8 @@ public:
     // program always starts.
     static bool OtherCopyRuns();
     // Takes this copy's shared lock after another copy was found (when
-    // several copies are allowed) and keeps it until the process ends;
-    // without a lock file nothing happens.
+    // several copies are allowed) and keeps it until the process ends; a
+    // check that holds the file meanwhile is waited out, for two seconds at
+    // most. Without a lock file nothing happens.
     static void Hold();
 };

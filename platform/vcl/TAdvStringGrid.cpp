@@ -40,6 +40,14 @@ void TAdvStringGrid::SetRowCount(int Value)
     Reshape();
 }
 
+void TAdvStringGrid::InsertRow(int Row)
+{
+    if (Row < FFixedRows || Row > FRowCount)
+        return;
+    ++FRowCount;
+    Table()->insertRow(Row - FFixedRows);
+}
+
 int TAdvStringGrid::ColCount() const
 {
     return Table()->columnCount();

@@ -21,6 +21,9 @@ public:
 
     int RowCount() const { return FRowCount; }
     void SetRowCount(int Value);
+    // An empty row before Row (a row below the header); the rows from Row
+    // on move down with their cells.
+    void InsertRow(int Row);
     int ColCount() const;
     void SetColCount(int Value);
     int FixedRows() const { return FFixedRows; }

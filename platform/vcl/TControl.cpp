@@ -410,7 +410,7 @@ bool TControl::event(QEvent* Event)
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         const auto* key = static_cast<QKeyEvent*>(Event);
-        message.WParam = VirtualKeys::FromQtKey(key->key());
+        message.WParam = VirtualKeys::FromKeyEvent(*key);
         if (message.WParam == 0)
             return QWidget::event(Event);
         message.Msg = Event->type() == QEvent::KeyPress ? WM_KEYDOWN : WM_KEYUP;

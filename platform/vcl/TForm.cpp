@@ -228,7 +228,7 @@ void TForm::SetConstraints(const TSizeConstraints& Value)
 
 bool TForm::OfferKey(QKeyEvent* Key)
 {
-    std::uint16_t code = VirtualKeys::FromQtKey(Key->key());
+    std::uint16_t code = VirtualKeys::FromKeyEvent(*Key);
     if (code == 0)
         return false;
     // A held key repeats its presses only; the system's repeated releases

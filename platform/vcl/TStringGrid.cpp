@@ -370,7 +370,7 @@ void TStringGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
 
 void TStringGrid::keyPressEvent(QKeyEvent* event)
 {
-    std::uint16_t key = VirtualKeys::FromQtKey(event->key());
+    std::uint16_t key = VirtualKeys::FromKeyEvent(*event);
     if (key == 0) {
         TWinControl::keyPressEvent(event);
         return;

@@ -21,12 +21,19 @@ constexpr std::uint16_t VK_RIGHT = 0x27;
 constexpr std::uint16_t VK_DOWN = 0x28;
 constexpr std::uint16_t VK_INSERT = 0x2D;
 constexpr std::uint16_t VK_DELETE = 0x2E;
+constexpr std::uint16_t VK_NUMPAD0 = 0x60;
 constexpr std::uint16_t VK_F1 = 0x70;
 constexpr std::uint16_t VK_F12 = 0x7B;
 
+class QKeyEvent;
+
 namespace VirtualKeys {
 
-// The key code of a Qt key; 0 for a key that has none.
-std::uint16_t FromQtKey(int QtKey);
+// The key code of a pressed or released key; 0 for a key that has none.
+// Letters and digits are named by the key, not by the character the
+// keyboard layout gives it, so Ctrl+S and a hot key on "A" or Shift+1 work
+// with a Cyrillic layout as with a Latin one; keypad digits have codes of
+// their own.
+std::uint16_t FromKeyEvent(const QKeyEvent& Key);
 
 } // namespace VirtualKeys

@@ -1,14 +1,18 @@
 // The program as a process of its own for the tests that start it twice:
 // its message boxes answer OK and print what they asked ("MESSAGE <text>"),
-// "SHOWN" tells that the main window is up, "EXIT <code>" that it ended.
+// "SHOWN" tells that the main window is up, "PAGE <name>" which page its tabs
+// turned to, "EXIT <code>" that it ended.
 #include "app/PelmVusk.h"
 #include "mainwindow/FGui.h"
 #include "platform/vcl/MessageBoxFlags.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TDialogs.h"
 #include "platform/vcl/TModalResult.h"
+#include "platform/vcl/TPageControl.h"
 #include "platform/vcl/TQtApplication.h"
+#include "platform/vcl/TTabSheet.h"
 
+#include <QTabBar>
 #include <QTimer>
 #include <cstdio>
 
@@ -45,8 +49,13 @@ int main(int argc, char** argv)
     PrintingDialogs dialogs;
     SetDialogs(&dialogs);
     QTimer::singleShot(0, [] {
-        if (FrmGui && FrmGui->isVisible())
-            Say(QStringLiteral("SHOWN"));
+        if (!FrmGui || !FrmGui->isVisible())
+            return;
+        QObject::connect(FrmGui->PageControlMain->TabBar(), &QTabBar::currentChanged, [] {
+            if (const TTabSheet* page = FrmGui->PageControlMain->ActivePage())
+                Say(QStringLiteral("PAGE ") + page->Name());
+        });
+        Say(QStringLiteral("SHOWN"));
     });
     const int result = PelmVuskMain(argc, argv);
     Application->Finalize();

@@ -1,9 +1,16 @@
 // The search for Bluetooth serial modules and their pairing, against a
-// mocked BlueZ on a bus of the test's own. Skipped where dbus-daemon or
-// python3-dbusmock is missing.
+// mocked BlueZ on a bus of the test's own.
+#include "foundation/TOpcjeProgramuRejestr.h"
 #include "link/TCommPortInfo.h"
+#include "mainwindow/FGui.h"
 #include "mainwindow/TBluetoothPairing.h"
 #include "mainwindow/TBluezAgent.h"
+#include "mainwindow/TPortMenu.h"
+#include "mainwindow/TProgramOptions.h"
+#include "platform/registry/TRegKey.h"
+#include "platform/registry/TRegistryStore.h"
+#include "platform/serial/Win32Comm.h"
+#include "tests/support/ScriptedDialogs.h"
 
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
@@ -12,6 +19,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -28,9 +36,11 @@ protected:
     void SetUp() override
     {
         const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (daemon.isEmpty()
-            || QProcess::execute(Python, { QStringLiteral("-c"), QStringLiteral("import dbusmock") }) != 0)
-            GTEST_SKIP() << "no dbus-daemon or python3-dbusmock";
+        // The packages are the tests' own (scripts/install-deps.sh test): a
+        // missing one fails, so that the tests never pass untried.
+        ASSERT_FALSE(daemon.isEmpty()) << "no dbus-daemon";
+        ASSERT_EQ(QProcess::execute(Python, { QStringLiteral("-c"), QStringLiteral("import dbusmock") }), 0)
+            << "no python3-dbusmock";
         Daemon.start(daemon,
             { QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1") });
         ASSERT_TRUE(QTest::qWaitFor([&] { return Daemon.canReadLine(); }, 20000));
@@ -208,6 +218,61 @@ TEST_F(BluetoothPairing, APortIsPairedInTheMainThreadWithoutWaitingForIt)
     EXPECT_TRUE(paired.at(0).at(1).toBool());
     EXPECT_EQ(paired.at(0).at(0).toString(), module);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Property(module, QStringLiteral("Trusted")); }, 20000));
+}
+
+// The main window on the mocked BlueZ: a search after every rescan once the
+// previous one ended, a lost pairing repaired through the listed port, and
+// nothing left running when the window closes.
+TEST_F(BluetoothPairing, TheWindowSearchesAgainRepairsAListedPortAndStopsWhenItCloses)
+{
+    ScriptedDialogs dialogs;
+    QTemporaryDir folder;
+    TRegistryStore store(folder.filePath(QStringLiteral("PELM-VUSK.reg")));
+    TFrmGui gui(nullptr);
+    gui.Options().SetRootKey(TRegKey{ &store, QString() });
+    static_cast<TForm&>(gui).DoCreate();
+    gui.PairThrough(*Bus);
+    TBluetoothPairing& pairing = gui.Bluetooth();
+    pairing.Times.DiscoveryMs = 300;
+    TProgramOptions options = gui.ProgramOptions();
+    options.BluetoothAutoPairing = false;
+    gui.ApplyProgramOptions(options);
+    gui.RescanPorts();
+    EXPECT_EQ(pairing.SearchesStarted(), 0) << "the option is off";
+    options.BluetoothAutoPairing = true;
+    gui.ApplyProgramOptions(options);
+    EXPECT_EQ(pairing.SearchesStarted(), 1) << "turning the option on searches";
+    gui.RescanPorts();
+    EXPECT_EQ(pairing.SearchesStarted(), 1) << "one search at a time";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pairing.Searching(); }, 60000));
+
+    // A module reached through its socket port lost its pairing.
+    const QString module = AddDevice(QStringLiteral("00:11:22:33:44:01"), ModuleClass, false);
+    const QString port = QStringLiteral("bluetooth:00:11:22:33:44:01");
+    gui.PortMenu().Sources.SerialPorts = [&](TPortMenu::TPortList& List) {
+        List.clear();
+        List.emplace_back(port);
+        List.back().BluetoothAddress = 0x001122334401;
+    };
+    gui.RescanPorts();
+    EXPECT_EQ(pairing.SearchesStarted(), 2) << "the previous search ended: a new one";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pairing.Searching(); }, 60000));
+    Call(module, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"),
+        { Device1, QStringLiteral("Paired"), QVariant::fromValue(QDBusVariant(false)) });
+    const int pairs = Calls(module, QStringLiteral("Pair"));
+    // Our agent answers the module in this thread: no call to the mock may
+    // wait meanwhile.
+    QSignalSpy paired(&pairing, &TBluetoothPairing::DevicePaired);
+    gui.OnLinkOpen(nullptr, port, Win32::ERROR_MUTUAL_AUTH_FAILED);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paired.count() == 1; }, 30000));
+    EXPECT_EQ(paired.at(0).at(0).toString(), module);
+    EXPECT_EQ(Calls(module, QStringLiteral("Pair")), pairs + 1);
+
+    pairing.Times.DiscoveryMs = 600000;
+    gui.RescanPorts();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pairing.Search() && pairing.Search()->Discovering(); }, 30000));
+    gui.Close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !pairing.Searching(); }, 30000)) << "the close ended the search";
 }
 
 TEST(BluetoothPairingWithoutBus, DoesNothing)

@@ -1,6 +1,9 @@
 // The calibration as the main window shows it: the options window, the
 // running state, the calibration's messages and the stop.
 #include "controller/TSterownik.h"
+#include "controls/TMyButton.h"
+#include "mainwindow/TPageViews.h"
+#include "mainwindow/TWizardView.h"
 #include "pages/TFrmKalibracjaPomijanie.h"
 #include "pages/TFrmKalibracjaStart.h"
 #include "platform/vcl/MessageBoxFlags.h"
@@ -12,6 +15,7 @@
 #include "platform/vcl/TMenuItem.h"
 #include "platform/vcl/TPageControl.h"
 #include "platform/vcl/TProgressBar.h"
+#include "platform/vcl/TTabSheet.h"
 #include "platform/vcl/TTimer.h"
 #include "tests/mainwindow/GuiFixture.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -137,6 +141,20 @@ TEST_F(Calibration, RunningSwapsStartForStopAndLocksTheControllerMenu)
     EXPECT_FALSE(Model().Calibration.Calibrating);
 }
 
+TEST_F(Calibration, WhileRunningNoButtonLeadsOffItsPage)
+{
+    TPageViews& views = Gui->PageViews();
+    Gui->ShowWizardPage(3, 0);
+    Run();
+    const std::vector<Vcl::Morvctrls::TMyButton*> buttons
+        = { views.Previous(), views.Back(), views.Next(), Gui->WizardView().Back(), Gui->WizardView().Next() };
+    for (const auto* button : buttons)
+        EXPECT_FALSE(button->Enabled()) << button->Name().toStdString();
+    Gui->SetCalibrationRunning(false, true);
+    for (const auto* button : buttons)
+        EXPECT_TRUE(button->Enabled()) << button->Name().toStdString();
+}
+
 TEST_F(Calibration, QuestionsAskTheUserAndContinueIsLockedUntilTheTimer)
 {
     Run();
@@ -241,6 +259,42 @@ TEST_F(Calibration, EndingsShowTheirMessages)
         EXPECT_TRUE(Messages().isVisible()) << c.name;
         EXPECT_EQ(Messages().MessageKind, c.kind) << c.name;
         EXPECT_EQ(Messages().rchedtKomunikat->Text(), c.text) << c.name;
+        Messages().Close();
+    }
+}
+
+TEST_F(Calibration, ASuccessLeadsToTheMapTabTheAdaptationNamesOrToTheAdvancedPage)
+{
+    struct Case {
+        const char* name;
+        int adaptation;
+        bool obdMapTab;
+        bool fromWizard;
+        TTabSheet* page;
+        TTabSheet* mapTab;
+    };
+    const Case cases[] = {
+        { "no adaptation", 0, true, false, Gui->tbsTrybZaawansowany, nullptr },
+        { "by the map table", 1, true, false, Gui->tbsMapa, Gui->tbsMapaTabela },
+        { "by the OBD map", 2, true, false, Gui->tbsMapa, Gui->tbsMapaOBD },
+        { "by the OBD map, its tab hidden", 2, false, false, Gui->tbsMapa, Gui->tbsMapaKorekty },
+        { "by the corrections", 3, true, false, Gui->tbsMapa, Gui->tbsMapaKorekty },
+        { "in the wizard", 1, true, true, Gui->tbsWizard, nullptr },
+    };
+    for (const Case& c : cases) {
+        Gui->pgctrlMapyZakladki->SetActivePage(
+            Gui->tbsMapaKorekty == c.mapTab ? Gui->tbsMapaTabela : Gui->tbsMapaKorekty);
+        Gui->tbsMapaOBD->SetTabVisible(c.obdMapTab);
+        Run();
+        // A calibration the wizard started runs on the wizard's page.
+        if (c.fromWizard)
+            Gui->PageViews().ActivatePageDespiteLock(Gui->tbsWizard);
+        Model().Settings[63] = 0;
+        Model().Settings[184] = static_cast<std::uint8_t>(c.adaptation);
+        Raise(ceCalibrationLastStep);
+        EXPECT_EQ(Gui->PageControlMain->ActivePage(), c.page) << c.name;
+        if (c.mapTab)
+            EXPECT_EQ(Gui->pgctrlMapyZakladki->ActivePage(), c.mapTab) << c.name;
         Messages().Close();
     }
 }

@@ -7,9 +7,11 @@
 #include "platform/vcl/TMenuItem.h"
 #include "platform/vcl/TPageControl.h"
 #include "platform/vcl/TProgressBar.h"
+#include "platform/vcl/TTabSheet.h"
 #include "tests/mainwindow/GuiFixture.h"
 #include "tests/support/SimCommPort.h"
 #include "tests/support/SimController.h"
+#include "tests/support/SimEngine.h"
 #include "tests/support/SimPtyLine.h"
 
 #include <QFile>
@@ -81,8 +83,22 @@ TEST_F(Connect, ABootLoaderAnswerGivesFirmwareMode)
     ASSERT_TRUE(WaitFor([&] { return Gui->FirmwareMode(); }));
     EXPECT_FALSE(Gui->ConnectingMode());
     EXPECT_EQ(Gui->pnlStanPolaczenia->Caption(), QStringLiteral("Firmware"));
-    EXPECT_EQ(Gui->PageControlMain->ActivePage(), Gui->tbsFirmware);
+    EXPECT_EQ(Gui->tbsFirmware->Parent(), Gui->pnlGlowny);
+    EXPECT_FALSE(Gui->PageControlMain->isVisibleTo(Gui.get())) << "the firmware page alone";
     EXPECT_TRUE(Gui->menuObd->Enabled());
+}
+
+TEST_F(Connect, AClickOnTheWorkStateAsksForTheFuelSwitch)
+{
+    SimEngine engine;
+    Sim.SetEngine(&engine);
+    Gui->resize(1024, 700);
+    Gui->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
+    Plug();
+    ASSERT_TRUE(WaitFor([&] { return Connected() && !Gui->pnlTrybPracy->Caption().isEmpty(); }));
+    QTest::mouseClick(Gui->pnlTrybPracy, Qt::LeftButton, {}, Gui->pnlTrybPracy->rect().center());
+    EXPECT_TRUE(WaitFor([&] { return engine.FuelSwitches() == 1; }));
 }
 
 TEST_F(Connect, OverThePacedLineWithTheWindowsSerialPort)

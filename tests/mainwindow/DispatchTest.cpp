@@ -2,6 +2,7 @@
 #include "controller/TLinkClosedInfo.h"
 #include "controller/TRekordZmiana.h"
 #include "foundation/LanguageKeys.h"
+#include "pages/TFrmTypWtrysku.h"
 #include "platform/vcl/MessageBoxFlags.h"
 #include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TEdit.h"
@@ -161,6 +162,24 @@ TEST_F(Dispatch, FileModeDisablesWhatChangesTheControllerUntilTheLinkConnects)
     EXPECT_EQ(Gui->Caption(), Gui->ProductCaption(0));
 }
 
+TEST_F(Dispatch, LiveFramesAskForCalibrationDataWhileTheInjectionTypeWindowShows)
+{
+    ASSERT_TRUE(Gui->ActivatePage(Gui->tbsBledy));
+    std::array<std::uint8_t, 128> record{};
+    const auto frame = reinterpret_cast<std::intptr_t>(record.data());
+    const auto asked = [&] {
+        Raise(ceLiveData, frame);
+        return (Model().LiveRequestByte() & 0x20) != 0;
+    };
+    EXPECT_FALSE(asked());
+    Gui->FrmTypWtrysku->Show();
+    EXPECT_TRUE(asked()) << "the injection type is being set";
+    Gui->FrmTypWtrysku->Close();
+    EXPECT_FALSE(asked());
+    ASSERT_TRUE(Gui->ActivatePage(Gui->tbsKalibracja));
+    EXPECT_TRUE(asked());
+}
+
 TEST_F(Dispatch, WaitReasonsShowOneByTagAndSeveralJoined)
 {
     Model().CurrentEvents = { 1 };
@@ -293,7 +312,7 @@ TEST_F(Dispatch, ABootLoaderLeavesConnectingForFirmwareMode)
     EXPECT_FALSE(Gui->ProgressBar1->isVisibleTo(Gui.get()));
     EXPECT_TRUE(Gui->menuObd->Enabled());
     EXPECT_FALSE(Gui->menuSterownik->Enabled()) << "no controller commands to a boot loader";
-    EXPECT_EQ(Gui->PageControlMain->ActivePage(), Gui->tbsFirmware);
+    EXPECT_EQ(Gui->tbsFirmware->Parent(), Gui->pnlGlowny) << "the firmware page alone";
 }
 
 TEST_F(Dispatch, ErrorsAndWarningsAreCountedOverBothLists)

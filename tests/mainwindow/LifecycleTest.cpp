@@ -323,6 +323,35 @@ TEST_F(Lifecycle, ClosingTheLinkEndsAnUnfinishedUploadVisibly)
     }
 }
 
+TEST_F(Lifecycle, AnUploadEndsWhenItsLastBlockIsConfirmedAndNotBefore)
+{
+    const QString settingsFile = Folder.filePath(QStringLiteral("upload.Set"));
+    Plug();
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(Model().WriteArchive(0, settingsFile));
+    dialogs.AnswerFile(settingsFile);
+    Gui->menuSzybkieWgrywanieUstawien1Click(nullptr);
+    TFrmWgrywanieUstawienPostep& progress = *Gui->FrmWgrywanieUstawienPostep;
+    ASSERT_TRUE(progress.isVisible());
+    ASSERT_GT(Model().GetUploadBlockCount(), 1);
+    // Every confirmed block moves the bar; the window stays while any is owed.
+    int shownAtClose = -1;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (progress.isVisible())
+                return false;
+            shownAtClose = progress.pbarWgrywanie->Position();
+            return true;
+        },
+        20000));
+    EXPECT_EQ(shownAtClose, progress.pbarWgrywanie->Max());
+    const auto& history = Gui->MessageHistory();
+    EXPECT_TRUE(std::any_of(history.begin(), history.end(), [](const auto& Entry) {
+        return Entry.Text
+            == QStringLiteral("Настройки были успешно загружены. Наступит повторное соединение с контроллером.");
+    }));
+}
+
 TEST_F(Lifecycle, OneDroppedFileOpensAndSeveralAreIgnored)
 {
     ScriptedDialogs dialogs;

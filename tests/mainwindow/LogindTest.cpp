@@ -3,6 +3,7 @@
 #include "link/TMorvConnection.h"
 #include "link/TSerialPort.h"
 #include "platform/vcl/TApplication.h"
+#include "platform/vcl/TEdit.h"
 #include "platform/vcl/TMenuItem.h"
 #include "tests/mainwindow/GuiFixture.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -32,8 +33,10 @@ protected:
     void SetUp() override
     {
         GuiFixture::SetUp();
-        if (QStandardPaths::findExecutable(QStringLiteral("dbus-run-session")).isEmpty())
-            GTEST_SKIP() << "dbus-run-session is not installed";
+        // The packages are the tests' own (scripts/install-deps.sh test): a
+        // missing one fails, so that the tests never pass untried.
+        ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("dbus-run-session")).isEmpty())
+            << "dbus-run-session is not installed";
         // The system's own Python has the Debian package.
         const QString python = QFileInfo::exists(QStringLiteral("/usr/bin/python3"))
             ? QStringLiteral("/usr/bin/python3")
@@ -191,6 +194,20 @@ TEST_F(Logind, ACalibrationBlocksShutdownOnlyAndShutdownClosesOtherwise)
     Gui->show();
     Emit("PrepareForShutdown", true);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !Gui->isVisible(); }, 20000)) << "the window closed";
+}
+
+TEST_F(Logind, AtShutdownTheOptionsAreSavedAndNoQuestionWaitsForAnAnswer)
+{
+    OpenKey()->WriteBool("4", true);
+    Gui->LoadCurrentProgramOptions();
+    ASSERT_TRUE(Gui->ProgramOptions().AskBeforeClosing);
+    Gui->show();
+    Gui->edtImieNazwisko->SetText(QStringLiteral("Ivan Petrov"));
+    ScriptedDialogs dialogs;
+    Emit("PrepareForShutdown", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->isVisible(); }, 20000)) << "the window closed";
+    EXPECT_TRUE(dialogs.Messages().empty()) << "no question held the shutdown";
+    EXPECT_EQ(OpenKey()->ReadStringDef("30", QString()), QStringLiteral("Ivan Petrov"));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "mainwindow/TTileMenu.h"
 #include "mainwindow/TWizardNavigator.h"
 #include "mainwindow/TWizardView.h"
+#include "pages/TFrmKalibracjaStart.h"
 #include "platform/vcl/GraphicsColor.h"
 #include "platform/vcl/MessageBoxFlags.h"
 #include "platform/vcl/TColor.h"
@@ -222,6 +223,24 @@ TEST_F(PageNavigation, HotKeysOpenTheirPagesOncePerPress)
     Release(Qt::Key_F5);
     EXPECT_EQ(Gui->PageControlMain->ActivePage(), Gui->tbsWizard);
     Gui->SetConnectingMode(false);
+}
+
+TEST_F(PageNavigation, AltArrowsWorkTheWizardsButtons)
+{
+    ASSERT_TRUE(Gui->ActivatePage(Gui->tbsWizard));
+    Gui->ShowWizardPage(8, +1);
+    ASSERT_TRUE(Gui->Wizard().NextStartsCalibration());
+    const auto altArrow = [this](Qt::Key Arrow) {
+        Key(Arrow, Qt::AltModifier);
+        Release(Arrow, Qt::AltModifier);
+    };
+    altArrow(Qt::Key_Left);
+    EXPECT_EQ(Gui->Wizard().Page(), 8);
+    altArrow(Qt::Key_Right);
+    EXPECT_EQ(Gui->Wizard().Page(), 9);
+    EXPECT_FALSE(Gui->FrmKalibracjaStart->isVisible());
+    altArrow(Qt::Key_Right);
+    EXPECT_TRUE(Gui->FrmKalibracjaStart->isVisible()) << "Next on the calibration page starts the calibration";
 }
 
 TEST_F(PageNavigation, CtrlDShowsTheSwitchPanelsSerialWithItsFirmwareDateOnItsPage)

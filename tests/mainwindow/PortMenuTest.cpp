@@ -211,4 +211,17 @@ TEST_F(PortMenu, ChoosingAPortChecksItsFreshItemAfterTheCloseRescan)
     EXPECT_EQ(Gui->ConnectionParams().Chosen.PortKind, 1);
 }
 
+TEST_F(PortMenu, DeletingAllSettingsUnticksTheChosenPort)
+{
+    Serial = { Port("COM1", "one"), Port("COM2", "two") };
+    Gui->RescanPorts();
+    Gui->SelectPort(ItemNamed("COM2"));
+    ASSERT_TRUE(ItemNamed("COM2")->Checked());
+    ScriptedDialogs dialogs;
+    Gui->Skasujustawienia1Click(nullptr);
+    EXPECT_TRUE(Gui->ConnectionParams().Chosen.PortName.isEmpty());
+    for (TMenuItem* item : PortItems())
+        EXPECT_FALSE(item->Checked()) << item->Hint().toStdString();
+}
+
 } // namespace

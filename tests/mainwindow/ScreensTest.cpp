@@ -30,6 +30,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -68,7 +69,9 @@ TEST_F(Screens, TheStartViewTakesTheSavedBounds)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
     const QImage start = Shot(*Gui, "start");
     EXPECT_EQ(start.size(), QSize(1024, 700) * start.devicePixelRatio());
-    EXPECT_TRUE(Gui->Caption().startsWith(QStringLiteral("PELM VUSK ver. "))) << Gui->Caption().toStdString();
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^PELM VUSK ver\\. \\d+\\.\\d+\\.\\d+$")).match(Gui->Caption()).hasMatch())
+        << Gui->Caption().toStdString();
     EXPECT_EQ(QColor(Middle(start, *Gui, *Gui->pnlStanPolaczenia)), QColor(Qt::red)) << "not connected";
     EXPECT_GT(Gui->PageControlMain->width(), Gui->pnlBoczny->width());
 }

@@ -406,3 +406,14 @@ TEST_F(SettingEditors, TheInjectorTypeResolvesItsGroupFromTheList)
 }
 
 } // namespace
+
+TEST_F(SettingEditors, InUsUnitsAPressureEditorConvertsAsTheLiveReadingsDo)
+{
+    Set(7, 100);
+    Model().UnitSystem = 1;
+    Model().ApplyUnitSystem();
+    Read();
+    const TKontrolkaNastaw* pressure = Editor(7);
+    EXPECT_EQ(Model().Nastawy[7].UnitIndex, 27);
+    EXPECT_DOUBLE_EQ(static_cast<double>(pressure->Spinner()->Value()), TSterownik::BarToPsi(1.0));
+}

@@ -15,10 +15,15 @@
 #include "pages/TFrmSzybkiStart.h"
 #include "pages/TFrmTypSilnika.h"
 #include "pages/TFrmTypWtrysku.h"
+#include "platform/vcl/MessageBoxFlags.h"
+#include "platform/vcl/TButton.h"
 #include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TMemo.h"
+#include "platform/vcl/TMenuItem.h"
 #include "tests/mainwindow/GuiFixture.h"
+#include "tests/support/ScriptedDialogs.h"
 
+#include <QPushButton>
 #include <QTest>
 
 using Vcl::Morvctrls::TKontrolkaNastaw;
@@ -86,6 +91,25 @@ TEST_F(SettingsGroupWindows, EachOpensFromItsDetailsButtonWithItsEditorsAndClose
         EXPECT_EQ(EditorsIn(w.form), w.settings);
         w.form->Close();
     }
+}
+
+TEST_F(SettingsGroupWindows, TheBuzzerTestButtonRunsTheMenusTestAndFollowsItsEnabling)
+{
+    ScriptedDialogs dialogs;
+    TFrmDzwiekPrzelaczenia& window = *Gui->FrmDzwiekPrzelaczenia;
+    Gui->show();
+    window.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (const bool archive : { true, false }) {
+        Model().SetArchiveMode(archive);
+        Gui->ApplyFileModeToControls();
+        EXPECT_EQ(window.btnTestBuzzera->Enabled(), Gui->menuTestBeepera->Enabled());
+        EXPECT_EQ(window.btnTestBuzzera->Enabled(), !archive);
+    }
+    // No controller answers: the test says so, as the menu's does.
+    QTest::mouseClick(window.btnTestBuzzera->Button(), Qt::LeftButton);
+    ASSERT_EQ(dialogs.Messages().size(), 1u);
+    EXPECT_EQ(dialogs.Messages()[0].flags, MB_OK | MB_ICONWARNING);
 }
 
 TEST_F(SettingsGroupWindows, TheEngineTypeWindowShowsTheGroupOfTheType)

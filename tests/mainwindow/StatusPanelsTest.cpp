@@ -1,10 +1,14 @@
 // The side panel's status panels, the modes and the message line.
 #include "foundation/LanguageKeys.h"
 #include "foundation/TModulJezyka.h"
+#include "mainwindow/TPageViews.h"
+#include "mainwindow/TTileMenu.h"
+#include "mainwindow/TWizardNavigator.h"
 #include "pages/TFrmPGKomunikaty.h"
 #include "platform/vcl/TAdvStringGrid.h"
 #include "platform/vcl/TCircularProgress.h"
 #include "platform/vcl/TComboBox.h"
+#include "platform/vcl/TCustomGridPanel.h"
 #include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TEdit.h"
 #include "platform/vcl/TMenuItem.h"
@@ -12,6 +16,9 @@
 #include "platform/vcl/TProgressBar.h"
 #include "platform/vcl/TTabSheet.h"
 #include "tests/mainwindow/GuiFixture.h"
+#include "tests/support/TestPackets.h"
+
+#include <QTableWidget>
 
 namespace {
 
@@ -115,6 +122,22 @@ TEST_F(StatusPanels, TheHistoryShowsTheNewestMessageFirst)
     EXPECT_EQ(grid.Cells(3, 2), QStringLiteral("-"));
 }
 
+TEST_F(StatusPanels, ANewMessageAddsItsRowOnTopAndLeavesTheOthers)
+{
+    Gui->ShowInfoText(QStringLiteral("first"));
+    Gui->ShowInfoText(QStringLiteral("second"));
+    const TAdvStringGrid& grid = *Gui->MessageHistoryWindow()->sgridHistoriaKomunikatow;
+    const QTableWidgetItem* second = grid.Table()->item(0, 2);
+    Gui->ShowInfoText(QStringLiteral("third"));
+    ASSERT_EQ(grid.RowCount(), 4);
+    EXPECT_EQ(grid.Table()->item(1, 2), second) << "moved down, not written again";
+    const char* rows[][2] = { { "3", "third" }, { "2", "second" }, { "1", "first" } };
+    for (int row = 1; row <= 3; ++row) {
+        EXPECT_EQ(grid.Cells(0, row).toStdString(), rows[row - 1][0]);
+        EXPECT_EQ(grid.Cells(2, row).toStdString(), rows[row - 1][1]);
+    }
+}
+
 TEST_F(StatusPanels, TheMessageLineKeepsItsTagSoItFollowsTheLanguage)
 {
     Gui->ShowInfoMessage(LanguageKeys::PackTag(11, 8, 3));
@@ -145,13 +168,52 @@ TEST_F(StatusPanels, ConnectingModeHidesThePagesAndFirmwareModeShowsItsPage)
     EXPECT_FALSE(Gui->menuSterownik->Enabled());
     EXPECT_EQ(Gui->edtpnlDolnyInfo->Tag(), LanguageKeys::PackTag(10, 34, 3));
 
-    Gui->SetFirmwareMode(true);
     Gui->SetConnectingMode(false);
     EXPECT_TRUE(Gui->PageControlMain->isVisibleTo(Gui.get()));
     EXPECT_EQ(Gui->ProgressBar1->Style(), pbstMarquee);
     EXPECT_EQ(Gui->ProgressColumnPercent(), 0);
-    EXPECT_EQ(Gui->PageControlMain->ActivePage(), Gui->tbsFirmware);
     EXPECT_TRUE(Gui->edtpnlDolnyInfo->Text().isEmpty());
+
+    // A boot loader's session reaches its firmware page and no other.
+    Gui->SetFirmwareMode(true);
+    EXPECT_FALSE(Gui->PageControlMain->isVisibleTo(Gui.get()));
+    EXPECT_EQ(Gui->tbsFirmware->Parent(), Gui->pnlGlowny);
+    EXPECT_TRUE(Gui->tbsFirmware->isVisibleTo(Gui.get()));
+    EXPECT_TRUE(Gui->IsPageActive(Gui->tbsFirmware));
+    Gui->SetFirmwareMode(false);
+    EXPECT_TRUE(Gui->PageControlMain->isVisibleTo(Gui.get()));
+    EXPECT_EQ(Gui->tbsFirmware->Parent(), Gui->PageControlMain);
+    EXPECT_TRUE(Gui->tbsFirmware->TabVisible());
+}
+
+TEST_F(StatusPanels, ConnectingStartsTheWizardOverAndSearchingGoesBackToTheTileMenu)
+{
+    Gui->ShowWizardPage(4, 0);
+    Model().SetConnectStage(1);
+    Model().SetLinkResult(2, true);
+    EXPECT_EQ(Gui->Wizard().Page(), TWizardNavigator::FirstPage);
+    Gui->SetConnectingMode(false);
+
+    Gui->menuFullScreenView->Click();
+    ASSERT_TRUE(Gui->ActivatePage(Gui->tbsBledy));
+    ASSERT_EQ(Gui->tbsBledy->Parent(), Gui->PageViews().TabFull());
+    Model().SetLinkResult(6, true);
+    EXPECT_TRUE(Gui->PageViews().Tiles().Grid()->isVisibleTo(Gui.get()));
+    EXPECT_EQ(Gui->tbsBledy->Parent(), Gui->PageControlMain);
+}
+
+TEST_F(StatusPanels, AStandaloneObdModuleGetsTheObdPageAndNoControllerPages)
+{
+    const QByteArray reply = TestPackets::Make1(1, 0, 6, 0xFE);
+    Model().ProcessObdReply(reinterpret_cast<const std::uint8_t*>(reply.constData()),
+        static_cast<std::uint32_t>(reply.size()));
+    ASSERT_EQ(Model().AvailableObdModes() & 2, 2);
+    Gui->ApplyTabVisibility(true);
+    EXPECT_TRUE(Gui->tbsOBD->TabVisible());
+    for (TTabSheet* page : { Gui->tbsWizard, Gui->tbsKalibracja, Gui->tbsMapa, Gui->tbsFirmware })
+        EXPECT_FALSE(page->TabVisible()) << page->Name().toStdString();
+    EXPECT_FALSE(Gui->pnlTrybPracy->isVisibleTo(Gui.get()));
+    EXPECT_FALSE(Gui->menuSterownik->Visible());
 }
 
 } // namespace

@@ -114,6 +114,15 @@ TEST_F(TransferWindows, TheWindowAnswersTheModelWithTheModeAndTheParts)
         return Window().ModalResult();
     });
     EXPECT_FALSE(Model().OnArchivePartsDialog(true, mode, parts));
+
+    // A recording archive opened in between: reading comes first again.
+    Raise(ceRecordingLoaded);
+    dialogs.AnswerForm([&](TForm&) {
+        EXPECT_EQ(Window().cbxTrybPracy->ItemIndex(), 0) << "forgotten after a recording archive";
+        QTest::mouseClick(Window().btnAnuluj->Button(), Qt::LeftButton);
+        return Window().ModalResult();
+    });
+    EXPECT_FALSE(Model().OnArchivePartsDialog(true, mode, parts));
 }
 
 TEST_F(TransferWindows, UploadOnGasIsRefusedWithAWarningOwnedByTheWindow)

@@ -140,6 +140,15 @@ TEST_F(Windows, AChildWindowOpensInsideTheWorkArea)
     history.setWindowState(Qt::WindowMaximized | Qt::WindowMinimized);
     Gui->ShowChildWindow(&history, true, poDesigned, false);
     EXPECT_EQ(history.windowState(), Qt::WindowMaximized) << "a minimised window comes back maximised";
+
+    // One minimised off the work area comes back normal and inside it.
+    history.setWindowState(Qt::WindowNoState);
+    history.move(area.right() - 100, area.bottom() - 50);
+    history.setWindowState(Qt::WindowMinimized);
+    Gui->ShowChildWindow(&history, true, poDesigned, false);
+    EXPECT_EQ(history.windowState(), Qt::WindowNoState);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return area.contains(history.frameGeometry()); }, 5000))
+        << "inside the work area";
 }
 
 } // namespace

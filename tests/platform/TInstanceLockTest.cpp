@@ -1,0 +1,51 @@
+#include "platform/system/TInstanceLock.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// Another copy's lock on the file, as a copy of the program takes it.
+bool LockAs(int Fd, short Type)
+{
+    struct flock lock {};
+    lock.l_type = Type;
+    lock.l_whence = SEEK_SET;
+    return ::fcntl(Fd, F_OFD_SETLK, &lock) == 0;
+}
+
+// A copy allowed beside others starts while a third copy's check holds the
+// file for a moment: it still takes its hold, so every later check finds it.
+TEST(TInstanceLock, AHoldWaitsOutAnotherCopysCheck)
+{
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    const QByteArray kept = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    const QByteArray path = QFile::encodeName(TInstanceLock::LockPath());
+    const int checking = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(checking, 0);
+    ASSERT_TRUE(LockAs(checking, F_WRLCK));
+    std::thread checkEnds([checking] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ::close(checking);
+    });
+    TInstanceLock::Hold();
+    checkEnds.join();
+
+    const int later = ::open(path.constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(later, 0);
+    EXPECT_FALSE(LockAs(later, F_WRLCK)) << "a later check finds this copy";
+    EXPECT_TRUE(LockAs(later, F_RDLCK)) << "and may run beside it";
+    ::close(later);
+    qputenv("XDG_RUNTIME_DIR", kept);
+}
+
+} // namespace
