@@ -17,6 +17,8 @@ public:
     static constexpr std::int32_t udPassThrough = 2;
     // Reply time-out of ordinary requests.
     static constexpr std::uint32_t DefaultTimeOut = 250;
+    // Retries of ordinary requests.
+    static constexpr std::uint32_t DefaultRetries = 11;
 
     virtual TMorvConnection* Link() const = 0;
     virtual bool IsLinkValid() const = 0;

@@ -94,7 +94,7 @@ TSterownik::TSterownik(TControllerEventHandler OnEvent)
     ParseVehicleInfo();
 
     Nastawy.assign(SettingCount, TNastawa());
-    ObdPids.reserve(ObdPidCount);
+    FObd.Pids.reserve(ObdPidCount);
     UnitTexts.assign(UnitTextCount, QString());
     LiveValues.assign(LiveValueCount, TParametrBiezacy());
 
@@ -133,7 +133,7 @@ TSterownik::TSterownik(TControllerEventHandler OnEvent)
 
     for (const auto& range : ObdPidTable::Ranges())
         for (unsigned pid = range.First; pid <= range.Last; ++pid)
-            DefineObdPid(static_cast<std::uint8_t>(pid), range.Bytes, range.Offset, range.Scale, range.UnitIndex,
+            FObd.DefinePid(static_cast<std::uint8_t>(pid), range.Bytes, range.Offset, range.Scale, range.UnitIndex,
                 range.Format);
 
     ApplyUnitSystem();

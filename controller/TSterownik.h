@@ -15,7 +15,8 @@
 #include "controller/TIdentyfikacjaSterownika.h"
 #include "controller/TInformacjeSamochod.h"
 #include "controller/TNastawa.h"
-#include "controller/TObslugaOBD.h"
+#include "controller/TObdSide.h"
+#include "controller/TObdSideHost.h"
 #include "controller/TParametrBiezacy.h"
 #include "controller/TPidObd.h"
 #include "controller/TRekordZmiana.h"
@@ -55,7 +56,10 @@ namespace Vcl::Morvctrls {
 class TPrecTimer;
 }
 
-class TSterownik final : public TDeviceChannel, private TFirmwareUploadHost, private TSwitchPanelHost {
+class TSterownik final : public TDeviceChannel,
+                         private TFirmwareUploadHost,
+                         private TSwitchPanelHost,
+                         private TObdSideHost {
 public:
     // Device kinds that may answer the identification.
     enum TDeviceKind {
@@ -73,8 +77,6 @@ public:
     // A transmit-queue item's UserData flag besides the channel's: a write of
     // the settings-archive upload, whose reply is one of its confirmations.
     static constexpr std::int32_t udArchiveWrite = 4;
-    // Retries of ordinary requests.
-    static constexpr std::uint32_t DefaultRetries = 11;
 
     static constexpr unsigned SettingCount = 300;
     static constexpr unsigned LiveValueCount = 35;
@@ -115,13 +117,15 @@ public:
     const TFirmwareUpload& Upload() const { return FUpload; }
     TSwitchPanelLink& SwitchPanel() { return FSwitchPanel; }
     const TSwitchPanelLink& SwitchPanel() const { return FSwitchPanel; }
+    TObdSide& Obd() { return FObd; }
+    const TObdSide& Obd() const { return FObd; }
     std::uint64_t Now() const override;
 
     // ---- events and log
     void NotifyOwner(TControllerEvent Code, std::intptr_t Argument1, std::intptr_t Argument2) override;
-    void LogText(const QString& Text, std::uint32_t Colour);
+    void LogText(const QString& Text, std::uint32_t Colour) override;
     void Log(const char* Text, std::uint32_t Colour);
-    bool HasLogHandler() const { return static_cast<bool>(FOnLog); }
+    bool HasLogHandler() const override { return static_cast<bool>(FOnLog); }
 
     // ---- link access
     bool IsLinkValid() const override;
@@ -136,11 +140,11 @@ public:
     bool SendShortCommand(std::uint8_t Command, std::uint8_t Argument, std::uint32_t TimeOut, std::uint32_t Retries);
     bool SendModuleSessionCommand(std::uint8_t Message, std::uint32_t TimeOut, std::uint32_t Retries);
     bool QueueRequest(std::uint8_t Context, std::uint8_t Message, const std::uint8_t* Data, std::uint32_t Length,
-        std::uint32_t TimeOut, std::uint32_t Retries, std::int32_t UserData);
+        std::uint32_t TimeOut, std::uint32_t Retries, std::int32_t UserData) override;
     bool QueueRequestArray(std::uint8_t Context, std::uint8_t Message, const QByteArray& Data, std::uint32_t TimeOut,
         std::uint32_t Retries, std::int32_t UserData);
     bool SendRequest(std::uint8_t Area, std::uint8_t Page);
-    bool IsForSecondController(std::uint8_t Context, std::uint8_t Message) const;
+    bool IsForSecondController(std::uint8_t Context, std::uint8_t Message) const override;
     bool WriteData(std::uint8_t Context, std::uint8_t Message, const std::uint8_t* Data, std::uint32_t TotalSize,
         std::uint32_t BlockSize, std::uint32_t Length, std::uint32_t Offset) override;
     bool WriteBlock(std::uint8_t Block, const std::uint8_t* Image, std::uint32_t TotalSize, std::uint32_t BlockSize,
@@ -197,7 +201,7 @@ public:
     const std::uint8_t* SettingPtr(int Address) const;
     std::uint32_t GetSettingValue(int Address) const;
     void WriteSettingRouted(int Address, std::uint8_t Value);
-    void WriteSettingByte(int Address, std::uint8_t Value);
+    void WriteSettingByte(int Address, std::uint8_t Value) override;
     bool WriteObdModuleBytes(std::uint32_t Offset, std::uint32_t Count);
     bool WriteSettingsRange(std::uint32_t Offset, std::uint32_t Count);
     bool WriteSetting9(std::uint8_t Low, std::uint8_t High);
@@ -243,19 +247,11 @@ public:
     // Start plus every byte of [Begin, End), modulo 256.
     static std::uint8_t SumBytes(const std::uint8_t* Begin, const std::uint8_t* End, std::uint8_t Start);
     void WriteHistoryRecord(const TZapisZmiany& Record, unsigned Slot);
-    // Stores the descriptor of one PID at its number, growing the table with
-    // default descriptors; a null Format builds a hexadecimal mask.
-    void DefineObdPid(std::uint8_t Pid, unsigned ByteCount, double Offset, double Scale, std::int32_t UnitIndex,
-        const char* Format);
-    TPidObd* GetObdPid(int Index);
-    const TPidObd* GetObdPid(int Index) const;
     void AddHistoryRecord(int Kind);
     void BuildHistoryList();
     // The controller's history area as read: the image, its list, the marker
     // record of an empty area, then the changes recorded before it came.
     void TakeHistoryArea(const std::uint8_t* Area);
-    void LoadControllerDtcList();
-    void LoadModuleDtcList();
     void ApplyInjectionTimeScales();
     void StartConnectProcedure(bool ResetCounters, bool ClearQueue);
     void EvaluateConnection();
@@ -295,41 +291,16 @@ public:
     bool RequestFuelSwitchWhenIdle();
     void OnTransferWindowKeyUp(std::uint16_t Key);
 
-    // ---- OBD: requests, status frame, trouble codes, ECU address, user PIDs
-    void SetObdMode(std::int32_t Mode) { Obd.Mode = Mode; }
-    void SetLogObdLiveValues(bool On) { FLogObdLiveValues = On; }
-    bool IsObdConnected() const;
-    bool RequestObdSupportInfo();
-    bool RequestObdPidSelection();
-    bool SendPidSelection(const std::vector<std::uint8_t>& Pids);
-    bool RequestObdTroubleCodes();
-    void ReadObdTroubleCodes();
-    bool ClearObdTroubleCodes();
+    // ---- OBD: the controller's part of the access
+    // The status frame of either access; a frame marks the module's firmware running.
+    void HandleObdStatusFrame(const std::uint8_t* Frame, std::uint32_t Length);
     bool RequestObdModuleSettings();
-    void AddObdTroubleCodes(std::int32_t Kind, const std::uint8_t* Words, std::uint32_t Count);
-    void HandleObdStatus(const std::uint8_t* Frame, std::uint32_t Length);
-    void HandleObdSupportInfo(const std::uint8_t* Packet, std::uint32_t Length);
-    std::int32_t GetObdEcuAddress() const;
-    QString ObdEcuAddressText() const;
-    void SetObdEcuAddress(std::uint32_t Address);
-    void SetObdUserPid(std::uint32_t Pids);
-
-    // ---- OBD auto-erase lists
-    using TDtcWriteBack = TClosure<void()>;
-    bool GetDtcList(std::int16_t*& List, std::int32_t& Size, TDtcWriteBack* WriteBack);
-    void NormalizeDtcLists(std::int32_t Limit);
-    static void NormalizeDtcList(std::int16_t* List, std::int32_t N, std::int32_t Limit);
-    std::int32_t SpecialDtcCodeCount() const;
-    bool IsSpecialDtcCode(std::int32_t Code) const;
-    void WriteBackControllerDtcList();
-    void WriteBackModuleDtcList();
 
     // ---- OBD access mode, OBD-module identity and the scanner ring
     std::int32_t AvailableObdModes() const;
     void UpdateObdMode();
     void ObdModuleInfoText();
     std::int32_t GetObdLevel() const;
-    bool IsObdConnecting() const;
     void AppendObdScannerRecord(const std::uint8_t* Packet, std::uint32_t Length);
     std::uint32_t ObdScannerPosition() const { return FObdScannerPosition; }
     static QString DriverVersionText(std::uint32_t Version);
@@ -380,8 +351,6 @@ public:
     bool CopyRpmCorrectionBank2To1();
     bool RequestSilence();
     bool RequestTalk();
-    std::int32_t DtcListCapacity() const;
-    void ResetObdEraseCounter();
     std::int32_t UnitSystem = 0;
     std::vector<TZdarzenieRejestruStanuPracy> OperatingLog;
 
@@ -459,7 +428,8 @@ public:
     static bool IdentityAtLeast(const std::uint8_t* Record, std::uint8_t Hardware, std::uint8_t Year,
         std::uint8_t Month, std::uint8_t Day);
     static bool IdentityAtLeast(const std::uint8_t* Record, std::uint8_t Hardware, const std::uint8_t* Date);
-    bool ObdModuleAtLeast(std::uint8_t Hardware, std::uint8_t Year, std::uint8_t Month, std::uint8_t Day) const;
+    bool ObdModuleAtLeast(std::uint8_t Hardware, std::uint8_t Year, std::uint8_t Month,
+        std::uint8_t Day) const override;
     bool ObdModuleAtLeast(std::uint8_t Hardware, const std::uint8_t* Date) const;
     // The build stamp's date alone: an unstamped firmware fails.
     bool BuildDateFrom(std::uint8_t Year, std::uint8_t Month, std::uint8_t Day) const;
@@ -637,7 +607,6 @@ public:
     // What the main window is to refresh: 1 after a new active controller
     // (before event 58), bit 1 added by every accepted live-data reply.
     std::uint32_t RefreshFlags() const { return FRefreshFlags; }
-    std::int32_t ObdType() const { return Obd.Mode; }
     std::uint8_t ObdModuleBootByte() const { return FObdModuleBootByte; }
     std::int32_t RefuelLogState() const { return FRefuelLogState; }
     std::int32_t Page247Step() const { return FPage247Step; }
@@ -677,16 +646,10 @@ public:
     std::array<std::uint8_t, 256> CorrectionBuffer{};
     std::array<std::uint8_t, 768> CorrectionTables{};
     std::array<std::uint8_t, 512> RefuelLog{};
-    // Auto-erase lists: slot 0 the mode word, then the codes; one slot more
-    // than the settings hold.
-    std::array<std::int16_t, 9> ControllerDtcList{};
-    std::array<std::int16_t, 17> ModuleDtcList{};
     std::array<std::array<std::int32_t, 22>, 10> ArchiveLayout{};
     std::vector<TNastawa> Nastawy;
     std::vector<TParametrBiezacy> LiveValues;
-    std::vector<TPidObd> ObdPids;
     std::vector<QString> UnitTexts;
-    TObslugaOBD Obd;
 
     // ---- live state of the last live-data reply
     std::array<std::uint8_t, 12> StatusItemCopy{};
@@ -716,14 +679,6 @@ public:
     // ---- change history
     std::array<std::uint8_t, 16> PcId{};
     std::list<TRekordZmiana> HistoryList;
-    std::vector<TBladObd> ObdTroubleCodes;
-    // The OBD status frame: link state (15 no status; 12 to 14 connected to
-    // the vehicle), step, error flags and the two status values.
-    std::uint8_t ObdLinkState = 0;
-    std::uint8_t ObdLinkStep = 255;
-    std::int32_t ObdErrorFlags = 0;
-    std::int32_t ObdStatusByte3 = 0;
-    std::int32_t ObdStatusByte4 = 0;
 
 private:
     // The two ways an accepted archive reaches the model, and the recording
@@ -763,17 +718,10 @@ private:
     void WriteQueueOut();
     // Drops the queued requests that await a protocol-1 reply of Device.
     void DropQueuedProtocol1Requests(std::uint8_t Device) override;
-    TTxQueItem* FindQueuedLiveRequest();
-    void ReportSessionMismatch(std::uint8_t Received);
-    // OBD helpers.
-    std::uint8_t ObdClass() const;
-    bool QueueObdRequest(std::uint8_t Message);
-    void LogObdStatus(const std::uint8_t* Frame, std::uint32_t Length);
-    void HandleObdPidSelection(const std::uint8_t* Data, std::uint32_t Length);
     // The map cell a separate OBD module learned, from its status frame.
     void LearnObdMapCell(const std::uint8_t* Frame);
-    void LoadDtcList(std::int16_t* List, std::size_t Slots, const std::uint8_t* Stored, bool Fresh);
-    void WriteBackDtcList(std::int16_t* List, std::int32_t N, std::uint8_t* Stored);
+    TTxQueItem* FindQueuedLiveRequest();
+    void ReportSessionMismatch(std::uint8_t Received);
 
     // Connecting and the traffic log.
     void LogDeviceKinds();
@@ -843,7 +791,6 @@ private:
     std::uint8_t FPetrolMapMaximum = 0;
     std::int32_t FPage247Step = 0;
     std::uint8_t FInjectorMask = 0;
-    bool FLogObdLiveValues = false;
     std::int32_t FObdScannerPosition = 0;
     void ProcessObdModuleIdentity(const std::uint8_t* Packet, std::uint32_t Length);
     // What the firmware upload reads and sets of the controller.
@@ -854,10 +801,20 @@ private:
     bool IsCalibrating() const override;
     std::uint8_t PanelDisplayLevel() const override;
     void SetPassThroughLimit(int Index, std::int32_t Limit) override;
+    // What the OBD side reads and sets of the controller.
+    std::uint8_t* ObdSettingsBlock(std::int32_t Mode) override;
+    const std::uint8_t* ObdSettingsBlock(std::int32_t Mode) const override;
+    bool WriteObdSettings(std::int32_t Mode, std::uint32_t Offset, std::uint32_t Count) override;
+    bool IsObdSettingsBlockFresh(std::int32_t Mode) const override;
+    bool ControllerFirmwareFrom(std::uint8_t Hardware, std::uint8_t Year, std::uint8_t Month,
+        std::uint8_t Day) const override;
+    bool IsObdModulePresent() const override;
+    void RenewObdModuleSession() override;
     // A protocol-2 packet's meaning to the controller itself: a panel that
     // greets an unconnected program starts the connection, and its button
     // may switch the fuel.
     void ActOnBusPacket(const std::uint8_t* Packet, std::uint32_t Length);
     TFirmwareUpload FUpload{ *this, *this };
     TSwitchPanelLink FSwitchPanel{ *this, *this, FUpload };
+    TObdSide FObd{ *this, *this };
 };

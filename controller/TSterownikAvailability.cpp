@@ -80,7 +80,7 @@ void TSterownik::UpdateSettingsAvailability()
     const bool window = InFirmwareWindow();
     const int level = GetObdLevel();
     const bool calibrating = Calibration.Calibrating;
-    const int obdType = Obd.Mode;
+    const int obdType = FObd.Mode;
     const std::uint8_t features = Settings[FeatureAddress];
     // Switches of the controller's own choosing take the archive and the
     // calibration into account like every other editor.
@@ -245,7 +245,7 @@ void TSterownik::ApplyLanguageTexts()
         value.Unit = UnitText(value.UnitIndex);
     for (auto& setting : Nastawy)
         setting.Unit = UnitText(setting.UnitIndex);
-    for (auto& pid : ObdPids)
+    for (auto& pid : FObd.Pids)
         pid.Unit = UnitText(pid.UnitIndex);
 }
 

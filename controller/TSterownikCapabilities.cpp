@@ -199,9 +199,9 @@ bool TSterownik::HasLambda2Input() const
 
 bool TSterownik::SupportsErrorDeletionPeriod() const
 {
-    if (Obd.Mode == 1)
+    if (FObd.Mode == 1)
         return (ActiveBlock[Block::Variant] & OptionObdBuiltIn) && HasFeature(75, 22, 5, 9);
-    if (Obd.Mode == 2)
+    if (FObd.Mode == 2)
         return ObdModuleAtLeast(16, 20, 7, 29);
     return false;
 }

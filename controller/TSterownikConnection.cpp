@@ -75,8 +75,8 @@ void TSterownik::Disconnect()
     WriteQueueOut();
     FPollClock->SetEnabled(false);
     FPollClock->SetTag(ppIdle);
-    ObdLinkState = 0;
-    ObdLinkStep = 255;
+    FObd.LinkState = 0;
+    FObd.LinkStep = 255;
     ClearDeviceKinds();
     CloseLink();
     UpdateSettingsAvailability();
@@ -118,11 +118,11 @@ void TSterownik::StartConnectProcedure(bool ResetCounters, bool ClearQueue)
     FPassThroughLimits = { -1, -1 };
     FSwitchPanel.Records[1].Words[0] = 0xFFFF; // the panel's current block: not known yet
     FObdSessionState = 0;
-    ObdLinkState = 0;
-    ObdLinkStep = 255;
-    for (TPidObd& pid : ObdPids)
+    FObd.LinkState = 0;
+    FObd.LinkStep = 255;
+    for (TPidObd& pid : FObd.Pids)
         pid.Fixed = pid.Listed = pid.Supported = false;
-    Obd.Reset();
+    FObd.Reset();
     if (ResetCounters) {
         FReplyCountdowns = { 0, 0 };
         FSelectedController = 1;

@@ -115,7 +115,7 @@ bool TSterownik::IsTrafficLogged(TMorvPacketType Type, const std::uint8_t* Packe
                 return false;
             [[fallthrough]];
         case 6:
-            if ((message == 131 && !FLogOperatingState) || (message == 129 && !FLogObdLiveValues))
+            if ((message == 131 && !FLogOperatingState) || (message == 129 && !FObd.LogsLiveValues()))
                 return false;
             break;
         default:
@@ -353,7 +353,7 @@ void TSterownik::HandleClosed(TObject*, const QString&, std::uint32_t Result, TC
     FSwitchPanel.Answered = 0;
     FUpload.Finish();
     BreakOffArchiveUpload();
-    Obd.Reset();
+    FObd.Reset();
     ClearDeviceKinds();
     FConnectStage = 0;
     FSwitchPanel.GoOffline();

@@ -29,7 +29,7 @@ std::int32_t TSterownik::AvailableObdModes() const
 
 void TSterownik::UpdateObdMode()
 {
-    SetObdMode(AvailableObdModes());
+    FObd.SetMode(AvailableObdModes());
 }
 
 void TSterownik::ObdModuleInfoText()
@@ -66,15 +66,10 @@ std::int32_t TSterownik::GetObdLevel() const
         controller = 3;
     else
         controller = 4;
-    std::int32_t level = (Obd.Mode == 1 && FIdentified ? controller : 0) + (Obd.Mode == 2 ? FObdSessionState : 0);
-    if (level > 3 && IsObdConnected())
+    std::int32_t level = (FObd.Mode == 1 && FIdentified ? controller : 0) + (FObd.Mode == 2 ? FObdSessionState : 0);
+    if (level > 3 && FObd.IsConnected())
         ++level;
     return level;
-}
-
-bool TSterownik::IsObdConnecting() const
-{
-    return ObdLinkState >= 2 && ObdLinkState <= 11;
 }
 
 void TSterownik::AppendObdScannerRecord(const std::uint8_t* Packet, std::uint32_t Length)

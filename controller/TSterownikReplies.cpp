@@ -346,7 +346,7 @@ void TSterownik::ProcessSettingsReply(const std::uint8_t* Data, std::uint32_t Le
     std::memcpy(Settings.data(), Data, std::min<std::size_t>(Length, Settings.size()));
     if (first)
         BuildInjectorLists();
-    LoadControllerDtcList();
+    FObd.LoadControllerDtcList();
     UpdateSettingsAvailability();
     NotifyOwner(ceSettingsRead, 0, 0);
     if (first)
@@ -465,19 +465,19 @@ void TSterownik::ProcessLiveReply(const std::uint8_t* Packet, std::uint32_t Leng
 void TSterownik::FixupLiveRecord()
 {
     std::fill(LiveRecord.begin() + LiveRecordKeptFrom, LiveRecord.end(), 0);
-    if (Obd.Mode == 0) {
+    if (FObd.Mode == 0) {
         std::fill_n(LiveRecord.begin(), 4, 0x80);
         return;
     }
     for (int i = 0; i < 4; ++i) {
-        const TPidObd* pid = GetObdPid(6 + i);
+        const TPidObd* pid = FObd.Pid(6 + i);
         LiveRecord[i] = static_cast<std::uint8_t>(pid ? pid->GetRawValue(0, 0, false) : 0);
     }
-    const std::int32_t statusValues[2] = { ObdStatusByte3, ObdStatusByte4 };
+    const std::int32_t statusValues[2] = { FObd.StatusByte3, FObd.StatusByte4 };
     for (int i = 0; i < 2; ++i)
         if (statusValues[i] & 0xFF)
             LiveRecord[4 + i] = static_cast<std::uint8_t>(statusValues[i]);
-    if (const TPidObd* pid = GetObdPid(3)) {
+    if (const TPidObd* pid = FObd.Pid(3)) {
         LiveRecord[126] = static_cast<std::uint8_t>(pid->GetRawValue(1, 1, false));
         LiveRecord[127] = static_cast<std::uint8_t>(pid->GetRawValue(1, 0, false));
     }

@@ -109,7 +109,7 @@ const std::uint8_t* TSterownik::SettingPtr(int Address) const
 {
     if (Address < 0 || Address >= static_cast<int>(SettingsSize))
         return nullptr;
-    if (Obd.Mode == 2 && InObdModuleBlock(Address))
+    if (FObd.Mode == 2 && InObdModuleBlock(Address))
         return &ObdModuleSettings[Address];
     return &Settings[Address];
 }
@@ -132,10 +132,10 @@ void TSterownik::WriteSettingRouted(int Address, std::uint8_t Value)
 {
     if (Address < 0 || Address >= static_cast<int>(SettingsSize))
         return;
-    if (Obd.Mode == 1 || Address < ObdModuleFirst || Address > ObdRoutedLast) {
+    if (FObd.Mode == 1 || Address < ObdModuleFirst || Address > ObdRoutedLast) {
         Settings[Address] = Value;
         WriteSettingsBytes(Address, 1);
-    } else if (Obd.Mode == 2) {
+    } else if (FObd.Mode == 2) {
         ObdModuleSettings[Address] = Value;
         WriteObdModuleBytes(Address, 1);
     }
@@ -145,7 +145,7 @@ void TSterownik::WriteSettingByte(int Address, std::uint8_t Value)
 {
     if (Address < 0 || Address >= static_cast<int>(SettingsSize))
         return;
-    if (Obd.Mode == 2 && InObdModuleBlock(Address)) {
+    if (FObd.Mode == 2 && InObdModuleBlock(Address)) {
         ObdModuleSettings[Address] = Value;
         WriteObdModuleBytes(Address, 1);
     } else {

@@ -35,7 +35,7 @@ void TSterownik::SetPassThroughLimit(int Index, std::int32_t Limit)
 std::uint16_t TSterownik::SwitchPanelStatusWord() const
 {
     return static_cast<std::uint16_t>(
-        FLiveStatusWord | (ControllerErrors.empty() ? 0 : 32) | (ObdTroubleCodes.empty() ? 0 : 64));
+        FLiveStatusWord | (ControllerErrors.empty() ? 0 : 32) | (FObd.TroubleCodes.empty() ? 0 : 64));
 }
 
 void TSterownik::ActOnBusPacket(const std::uint8_t* Packet, std::uint32_t Length)

@@ -11,7 +11,6 @@ namespace {
 constexpr std::int32_t UnitBar = 2, UnitPsi = 27, UnitCelsius = 4, UnitFahrenheit = 26;
 constexpr std::int32_t ImperialUnits = 1;
 constexpr std::uint8_t SilenceArea = 15;
-constexpr int ObdEraseCounterAddress = 194;
 constexpr std::uint32_t CorrectionWindow = 500;
 
 } // namespace
@@ -89,14 +88,4 @@ bool TSterownik::RequestTalk()
 {
     FSilence = false;
     return SendRequest(SilenceArea, 1);
-}
-
-std::int32_t TSterownik::DtcListCapacity() const
-{
-    return Obd.Mode == 2 && ObdModuleAtLeast(12, 15, 3, 23) ? 16 : 8;
-}
-
-void TSterownik::ResetObdEraseCounter()
-{
-    WriteSettingByte(ObdEraseCounterAddress, 0);
 }

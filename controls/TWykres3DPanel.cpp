@@ -92,7 +92,7 @@ void TWykres3D::RefreshOptionStates()
     const int deleting = FViewMode == 5 && !FOptions[coRpmCorrection].Checked ? 0 : 1;
     FOptions[coDeletePetrolMap].Availability = FOptions[coDeleteGasMap].Availability = deleting;
     const bool obd = FController->ArchiveMode() || FController->HasObdMaps()
-        || (FController->ObdType() == 2 && FController->IsModel42());
+        || (FController->Obd().Mode == 2 && FController->IsModel42());
     FOptions[coObd].Availability = obd ? 1 : 0;
 }
 

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static TSterownik model{ TControllerEventHandler() };
     static std::vector<unsigned> sizes = [] {
         std::vector<unsigned> s;
-        for (const TPidObd& pid : model.ObdPids)
+        for (const TPidObd& pid : model.Obd().Pids)
             s.push_back(pid.DataSize());
         return s;
     }();
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 2 || size - 2 > MorvPacketHeader1_t_::DataLength_MAX)
         return 0;
     const std::uint8_t context = data[0] & 1 ? 6 : 5;
-    model.SetObdMode((data[0] >> 1) & 3);
+    model.Obd().SetMode((data[0] >> 1) & 3);
     const std::uint8_t message = Messages[data[1] % sizeof Messages];
     const auto length = static_cast<std::uint32_t>(size - 2);
 
@@ -43,14 +43,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     header->Initialize(context == 6 ? 4 : 1, context, message, static_cast<std::uint16_t>(length));
     std::copy(data + 2, data + size, header->Data());
     model.ProcessObdReply(packet.data(), static_cast<std::uint32_t>(packet.size()));
-    model.HandleObdStatus(data + 2, length);
+    model.Obd().HandleStatus(data + 2, length);
 
     for (std::size_t n = 0; n < sizes.size(); ++n)
-        if (model.ObdPids[n].DataSize() != sizes[n] || model.ObdPids[n].Pid != static_cast<std::int32_t>(n))
+        if (model.Obd().Pids[n].DataSize() != sizes[n] || model.Obd().Pids[n].Pid != static_cast<std::int32_t>(n))
             std::abort();
-    for (const TBladObd& code : model.ObdTroubleCodes)
+    for (const TBladObd& code : model.Obd().TroubleCodes)
         if (code.Code == 0 || (code.Kind != TBladObd::Stored && code.Kind != TBladObd::Pending))
             std::abort();
-    model.ReadObdTroubleCodes();
+    model.Obd().ReadTroubleCodes();
     return 0;
 }

@@ -152,10 +152,10 @@ TColor TFrmGui::PageTabColour(const TTabSheet* Page, bool Active) const
     TTabColour::TState state;
     state.ErrorCount = FErrorCount;
     state.WarningCount = FWarningCount;
-    state.ObdInBootLoader = model.ObdType() == 2 && model.ObdModuleBootByte() != 0 && model.ObdModuleBootByte() != 255;
-    state.ObdErrorFlags = model.ObdErrorFlags;
+    state.ObdInBootLoader = model.Obd().Mode == 2 && model.ObdModuleBootByte() != 0 && model.ObdModuleBootByte() != 255;
+    state.ObdErrorFlags = model.Obd().ErrorFlags;
     state.ObdProtocolAddress = model.ObdModuleSettings[ObdProtocolAddress];
-    state.ObdLinkState = model.ObdLinkState;
+    state.ObdLinkState = model.Obd().LinkState;
     const TTabColour::TKind kind = Page == tbsBledy ? TTabColour::tkErrors
         : Page == tbsOBD                            ? TTabColour::tkObd
                                                     : TTabColour::tkOther;

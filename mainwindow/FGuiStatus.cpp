@@ -214,18 +214,19 @@ void TFrmGui::ApplyTabVisibility(bool)
     TSterownik& model = *FController;
     const bool controllerFound = model.Identified();
     const bool obdModuleFound = (model.AvailableObdModes() & 2) != 0;
-    const bool controllerPages = !(!controllerFound && obdModuleFound && model.ObdType() == 2);
+    const bool controllerPages = !(!controllerFound && obdModuleFound && model.Obd().Mode == 2);
     const bool notInBootLoader = !(controllerFound && model.ActiveBlock.IsBootLoader());
     const bool ordinary = controllerPages && notInBootLoader;
     pnlModulObdNumerSeryjny->SetCaption(model.ObdModuleName);
     pnlModulObdWersjaOprogramowania->SetCaption(model.ObdModuleVersion);
-    tbsKasowanieBledowObd->SetTabVisible(model.DtcListCapacity() > 0);
-    tbsModulOBD->SetTabVisible(model.ObdType() == 2);
-    tbsMapaOBD->SetTabVisible(model.ArchiveMode() || model.HasObdMaps() || (model.ObdType() == 2 && model.IsModel42()));
+    tbsKasowanieBledowObd->SetTabVisible(model.Obd().DtcListCapacity() > 0);
+    tbsModulOBD->SetTabVisible(model.Obd().Mode == 2);
+    tbsMapaOBD->SetTabVisible(
+        model.ArchiveMode() || model.HasObdMaps() || (model.Obd().Mode == 2 && model.IsModel42()));
     for (TTabSheet* page :
         { tbsWizard, tbsInformacjeAuta, tbsTrybZaawansowany, tbsKalibracja, tbsMapa, tbsBledy, tbsSterownikInformacje })
         page->SetTabVisible(ordinary);
-    tbsOBD->SetTabVisible(notInBootLoader && (model.ObdType() == 1 || model.ObdType() == 2));
+    tbsOBD->SetTabVisible(notInBootLoader && (model.Obd().Mode == 1 || model.Obd().Mode == 2));
     tbsFirmware->SetTabVisible(controllerPages);
     tbsCentralkaCyfrowa->SetTabVisible(ordinary && model.HasDigitalPanel());
     menuSterownik->SetVisible(controllerPages);

@@ -255,7 +255,7 @@ void TGaugeWindows::Setup(TForm* Window)
     if (auto* single = qobject_cast<TFrmParametrBiezacy*>(Window)) {
         single->pnlTytul->SetCaption(FTexts.Name(id, 0));
         QString format, unit;
-        if (const TPidObd* pid = FModel.GetObdPid(id - FirstPid); pid && id >= FirstPid) {
+        if (const TPidObd* pid = FModel.Obd().Pid(id - FirstPid); pid && id >= FirstPid) {
             format = pid->Format;
             unit = pid->Unit;
         } else if (const TParametrBiezacy* value = FModel.GetLiveValue(id)) {

@@ -88,8 +88,8 @@ QString TLiveValueTexts::Format(int Id, bool WithUnit) const
             text += QLatin1Char(' ') + value->Unit;
         return text;
     }
-    if (Id >= FirstPid && FModel.IsObdConnected())
-        if (const TPidObd* pid = FModel.GetObdPid(Id - FirstPid))
+    if (Id >= FirstPid && FModel.Obd().IsConnected())
+        if (const TPidObd* pid = FModel.Obd().Pid(Id - FirstPid))
             return pid->PidValueText(unit);
     return QStringLiteral("-");
 }
@@ -110,9 +110,9 @@ bool TLiveValueTexts::IsAvailable(int Id) const
     if (Id == -2 || Id == -1)
         return true;
     if (Id >= FirstPid) {
-        const TPidObd* pid = FModel.GetObdPid(Id - FirstPid);
+        const TPidObd* pid = FModel.Obd().Pid(Id - FirstPid);
         return pid && (pid->Fixed || (pid->Supported && pid->Listed));
     }
     const TParametrBiezacy* value = FModel.GetLiveValue(Id);
-    return value && value->Visible && (FModel.Identified() || FModel.ObdType() != ObdModuleAlone);
+    return value && value->Visible && (FModel.Identified() || FModel.Obd().Mode != ObdModuleAlone);
 }

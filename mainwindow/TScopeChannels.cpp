@@ -72,7 +72,7 @@ void TScopeChannels::Configure(wykres& Channel) const
 {
     const int id = Channel.Id;
     Channel.Name = FTexts.Name(id, 1);
-    const TPidObd* pid = id >= FirstPid ? FModel.GetObdPid(id - FirstPid) : nullptr;
+    const TPidObd* pid = id >= FirstPid ? FModel.Obd().Pid(id - FirstPid) : nullptr;
     const TParametrBiezacy* value = id >= 0 && id < FirstPid ? FModel.GetLiveValue(id) : nullptr;
     if (pid) {
         Channel.Format = TLiveValueTexts::MakeValueFormat(pid->Format, pid->Unit);

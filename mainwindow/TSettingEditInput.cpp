@@ -33,7 +33,7 @@ TSettingEditInput::TSettingEditInput(TFrmGui& Window, TSterownik& Model, TSettin
 bool TSettingEditInput::DeviceAnswered() const
 {
     // The OBD mode's bit 1: an OBD module answered.
-    if (FModel.Identified() || (FModel.ObdType() & 2))
+    if (FModel.Identified() || (FModel.Obd().Mode & 2))
         return true;
     for (int kind = 0; kind < TSterownik::dkCount; ++kind)
         if (FModel.DeviceKind(static_cast<TSterownik::TDeviceKind>(kind)))

@@ -232,7 +232,7 @@ void TSettingEditors::RefreshEditor(TKontrolkaNastaw& Editor)
 bool TSettingEditors::ObdSettingUnsent(int Address) const
 {
     // Without an OBD path the model keeps such a value to itself.
-    const int type = FModel.ObdType();
+    const int type = FModel.Obd().Mode;
     return Address >= FirstObdSetting && Address <= LastObdSetting && (type == 0 || type == 3);
 }
 

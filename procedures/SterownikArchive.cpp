@@ -119,7 +119,7 @@ bool TSterownik::WriteArchive(std::int32_t Kind, const QString& FileName)
         content.ObdScanner = Bytes(ObdScannerRing);
     }
     content.OperatingLog = OperatingLogText::Format(OperatingLog);
-    if (Obd.Mode == 2)
+    if (FObd.Mode == 2)
         content.ObdModuleInfo = Bytes(ObdModuleIdentity) + Bytes(ObdModuleSettings);
 
     try {

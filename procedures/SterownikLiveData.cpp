@@ -102,8 +102,8 @@ void TSterownik::ProcessLiveData(const std::uint8_t* Packet, std::uint32_t Lengt
         std::fill(LiveRecord.begin() + length, LiveRecord.begin() + LiveRecordKeptFrom, 0);
     const TDaneBiezace record(LiveRecord.data(), length);
 
-    if (Obd.Mode == 0 && FDeviceKinds[dkWithObd])
-        Obd.Mode = 1;
+    if (FObd.Mode == 0 && FDeviceKinds[dkWithObd])
+        FObd.Mode = 1;
     CurrentEvents.clear();
     SetLinkResult(3, false);
 
@@ -191,11 +191,11 @@ void TSterownik::ProcessLiveData(const std::uint8_t* Packet, std::uint32_t Lengt
     // Item D: the OBD status frame.
     const TItem& obd = record.Item(TDaneBiezace::iD);
     const bool obdPresent = obd.Count >= MinimumOfObdStatus;
-    Obd.State[0] = static_cast<std::uint8_t>((Obd.State[0] & 0xF0) | (obdPresent ? obd.Byte(0) >> 4 : 0));
-    if (Obd.Mode == 1)
-        HandleObdStatus(obdPresent ? obd.Data : nullptr, obdPresent ? obd.Count : 0);
-    if (obdPresent != Obd.StatusPresent) {
-        Obd.StatusPresent = obdPresent;
+    FObd.State[0] = static_cast<std::uint8_t>((FObd.State[0] & 0xF0) | (obdPresent ? obd.Byte(0) >> 4 : 0));
+    if (FObd.Mode == 1)
+        HandleObdStatusFrame(obdPresent ? obd.Data : nullptr, obdPresent ? obd.Count : 0);
+    if (obdPresent != FObd.StatusPresent) {
+        FObd.StatusPresent = obdPresent;
         RequestSettings();
     }
 

@@ -246,7 +246,7 @@ TEST_F(AvailabilityOnLine, ErrorDeletionSettingsAreLockedInArchivesAndCalibratio
 {
     Identify(Identification());
     Deliver(TestPackets::Make1(1, 0, 1, 0x80, QByteArray(256, '\0')));
-    Model.SetObdMode(1);
+    Model.Obd().SetMode(1);
     ASSERT_GT(Model.GetObdLevel(), 3);
     ASSERT_TRUE(Model.SupportsErrorDeletionPeriod());
     // An archive shown has no OBD level, which hides the two settings too.

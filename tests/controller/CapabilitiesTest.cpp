@@ -118,18 +118,18 @@ TEST_F(Capabilities, ErrorDeletionDependsOnTheObdAccess)
 {
     Firmware(75, { 22, 5, 9 });
     Model.ActiveBlock[Block::Variant] = 0x02;
-    Model.SetObdMode(1);
+    Model.Obd().SetMode(1);
     EXPECT_TRUE(Model.SupportsErrorDeletionPeriod());
     Model.ActiveBlock[Block::Variant] = 0;
     EXPECT_FALSE(Model.SupportsErrorDeletionPeriod());
 
-    Model.SetObdMode(2);
+    Model.Obd().SetMode(2);
     Model.ObdModuleIdentity[52] = 16;
     Model.ObdModuleIdentity[54] = 20, Model.ObdModuleIdentity[55] = 7, Model.ObdModuleIdentity[56] = 29;
     EXPECT_TRUE(Model.SupportsInstantErrorDeletion());
     Model.ObdModuleIdentity[56] = 28;
     EXPECT_FALSE(Model.SupportsInstantErrorDeletion());
-    Model.SetObdMode(0);
+    Model.Obd().SetMode(0);
     EXPECT_FALSE(Model.SupportsErrorDeletionPeriod());
 }
 

@@ -123,7 +123,7 @@ TEST_F(ControllerOnSimPort, MapCellsLearnedByTheObdModuleReachTheMapsTheControll
     settings[118] = static_cast<char>(settings[118] & ~0x10);
     Sim.Memory().SetPage(8, 0, settings);
     ConnectUntilLiveData();
-    Model.SetObdMode(2);
+    Model.Obd().SetMode(2);
     struct Case {
         std::uint8_t Fuel, Row, Column, Value;
         int Page; // -1: no map takes it
@@ -149,7 +149,7 @@ TEST_F(ControllerOnSimPort, MapCellsLearnedByTheObdModuleReachTheMapsTheControll
             EXPECT_EQ(Model.ObdMaps[page], expected) << "page " << page << " value " << int(c.Value);
         }
     }
-    EXPECT_EQ(Model.ObdLinkState, Module.LinkState);
+    EXPECT_EQ(Model.Obd().LinkState, Module.LinkState);
 
     // Once the controller sent its maps, the module's learning leaves them.
     Sim.Memory().SetPage(3, 0, QByteArray(500, '\x05'));
@@ -167,7 +167,7 @@ TEST_F(ControllerOnSimPort, MapCellsLearnedByTheObdModuleReachTheMapsTheControll
 TEST_F(ControllerOnSimPort, ObdLevelIsNoneWhileTheModelShowsAnArchive)
 {
     ConnectUntilLiveData();
-    Model.SetObdMode(1);
+    Model.Obd().SetMode(1);
     const std::int32_t level = Model.GetObdLevel();
     ASSERT_GT(level, 0);
     Model.SetLinkResult(5, true);

@@ -53,7 +53,7 @@ TEST_F(Evaluation, OnlyAnObdModuleEndsWithoutReads)
     Deliver(TestPackets::Make1(4, 0, 6, 241, QByteArray(1, 9)));
     Model.EvaluateConnection();
     EXPECT_EQ(Model.ConnectStage(), 10);
-    EXPECT_EQ(Model.ObdType(), 2);
+    EXPECT_EQ(Model.Obd().Mode, 2);
     EXPECT_TRUE(Recorder.Has(ceObdModuleOnly));
     EXPECT_FALSE(Recorder.Has(ceIdentified));
 }

@@ -59,7 +59,7 @@ TEST_F(LinkEvents, TrafficFilterKeepsItsCategoriesApart)
         { "live data on", 0x26, 10, [](TSterownik& m) { m.SetLogLiveValues(true); }, true },
         { "live 131", 0x26, 131, [](TSterownik& m) { m.SetLogLiveValues(true); }, false },
         { "obd 129", 0x8C, 129, none, false },
-        { "obd 129 on", 0x8C, 129, [](TSterownik& m) { m.SetLogObdLiveValues(true); }, true },
+        { "obd 129 on", 0x8C, 129, [](TSterownik& m) { m.Obd().SetLogLiveValues(true); }, true },
         { "obd 131", 0x8C, 131, none, false },
         { "obd other", 0x8C, 135, none, true },
     };

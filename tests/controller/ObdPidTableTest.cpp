@@ -17,7 +17,7 @@ struct NoOwner {
 class ObdPidTable : public ::testing::Test {
 protected:
     ObdPidTable() : Model(TControllerEventHandler(&Owner, &NoOwner::On)) {}
-    TPidObd& Pid(int n) { return *Model.GetObdPid(n); }
+    TPidObd& Pid(int n) { return *Model.Obd().Pid(n); }
     TPidObd& WithData(int n, std::vector<std::uint8_t> data)
     {
         TPidObd& pid = Pid(n);
@@ -120,13 +120,13 @@ TEST_F(ObdPidTable, ScaledValuesFollowTheStandardsFormulas)
 
 TEST_F(ObdPidTable, EveryPidFrom0To0x87HasItsDescriptorAndBuiltMasksGroupByFour)
 {
-    ASSERT_EQ(Model.ObdPids.size(), 136u);
+    ASSERT_EQ(Model.Obd().Pids.size(), 136u);
     for (int n = 0; n < 136; ++n) {
         EXPECT_EQ(Pid(n).Pid, n);
         EXPECT_GE(Pid(n).DataSize(), 1u);
     }
-    EXPECT_EQ(Model.GetObdPid(136), nullptr);
-    EXPECT_EQ(Model.GetObdPid(-1), nullptr);
+    EXPECT_EQ(Model.Obd().Pid(136), nullptr);
+    EXPECT_EQ(Model.Obd().Pid(-1), nullptr);
     const std::pair<int, const char*> masks[]
         = { { 0x67, "0x###" }, { 0x80, "0x####" }, { 0x68, "0x### ####" }, { 0x70, "0x# #### ####" },
               { 0x7F, "0x# #### #### ####" }, { 0x81, "0x# #### #### #### #### ####" }, { 0x7D, "0x#" } };
@@ -136,8 +136,8 @@ TEST_F(ObdPidTable, EveryPidFrom0To0x87HasItsDescriptorAndBuiltMasksGroupByFour)
 
 TEST_F(ObdPidTable, DefiningBeyondTheEndGrowsTheTableWithDefaultDescriptors)
 {
-    Model.DefineObdPid(140, 3, 1.5, 2.5, 4, "##0");
-    ASSERT_EQ(Model.ObdPids.size(), 141u);
+    Model.Obd().DefinePid(140, 3, 1.5, 2.5, 4, "##0");
+    ASSERT_EQ(Model.Obd().Pids.size(), 141u);
     const TPidObd& gap = Pid(137);
     EXPECT_EQ(gap.Pid, 0);
     EXPECT_EQ(gap.Scale, 1.0);

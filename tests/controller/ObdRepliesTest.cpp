@@ -28,90 +28,90 @@ public:
 
 TEST_F(ObdReplies, StatusFrameSetsTheStateAndTakesPidValuesOnlyWhenConnectedAndFlagged)
 {
-    Model.SetObdMode(2);
+    Model.Obd().SetMode(2);
     Model.ObdModuleIdentity[0] = 1;
     Obd(6, 129, Bytes({ 0xC3, 0x05, 0x04, 0x21, 0x22, 0x0C, 0x1A, 0xF8, 0x05, 0x7B }));
-    EXPECT_EQ(Model.ObdLinkState, 12);
-    EXPECT_EQ(Model.ObdLinkStep, 3);
-    EXPECT_EQ(Model.ObdErrorFlags, 5);
-    EXPECT_EQ(Model.ObdStatusByte3, 0x21);
-    EXPECT_EQ(Model.ObdStatusByte4, 0x22);
+    EXPECT_EQ(Model.Obd().LinkState, 12);
+    EXPECT_EQ(Model.Obd().LinkStep, 3);
+    EXPECT_EQ(Model.Obd().ErrorFlags, 5);
+    EXPECT_EQ(Model.Obd().StatusByte3, 0x21);
+    EXPECT_EQ(Model.Obd().StatusByte4, 0x22);
     EXPECT_EQ(Model.ObdModuleIdentity[0], 0);
-    EXPECT_EQ(Model.GetObdPid(0x0C)->GetRawValue(0, 0, false), 0x1AF8);
-    EXPECT_EQ(Model.GetObdPid(0x05)->GetRawValue(0, 0, false), 0x7B);
+    EXPECT_EQ(Model.Obd().Pid(0x0C)->GetRawValue(0, 0, false), 0x1AF8);
+    EXPECT_EQ(Model.Obd().Pid(0x05)->GetRawValue(0, 0, false), 0x7B);
     EXPECT_TRUE(Recorder.Has(ceObdStatusFrame));
 
     // Bits 2-3 of byte 2 other than 1: no values; zero status bytes keep theirs.
     for (int flags : { 0x08, 0x0C, 0x00 }) {
         Obd(6, 129, Bytes({ 0xD0, 0, flags, 0, 0, 0x0C, 0x00, 0x01 }));
-        EXPECT_EQ(Model.GetObdPid(0x0C)->GetRawValue(0, 0, false), 0x1AF8) << flags;
+        EXPECT_EQ(Model.Obd().Pid(0x0C)->GetRawValue(0, 0, false), 0x1AF8) << flags;
     }
-    EXPECT_EQ(Model.ObdLinkState, 13);
-    EXPECT_EQ(Model.ObdStatusByte3, 0x21);
-    EXPECT_EQ(Model.ObdStatusByte4, 0x22);
+    EXPECT_EQ(Model.Obd().LinkState, 13);
+    EXPECT_EQ(Model.Obd().StatusByte3, 0x21);
+    EXPECT_EQ(Model.Obd().StatusByte4, 0x22);
 
     // A frame cut short fills the bytes it holds; an unknown PID number is
     // skipped by its number byte alone.
     Obd(6, 129, Bytes({ 0xC0, 0, 0x04, 0, 0, 0xF0, 0x0C, 0x33 }));
-    EXPECT_EQ(Model.GetObdPid(0x0C)->Data, (std::vector<uint8_t>{ 0x33, 0xF8 }));
+    EXPECT_EQ(Model.Obd().Pid(0x0C)->Data, (std::vector<uint8_t>{ 0x33, 0xF8 }));
 }
 
 TEST_F(ObdReplies, ShortOrMissingFramesAndTheEcuList)
 {
-    Model.SetObdMode(2);
+    Model.Obd().SetMode(2);
     Obd(6, 129, Bytes({ 0xC0, 0, 0, 0 }));
     EXPECT_FALSE(Recorder.Has(ceObdStatusFrame)) << "fewer than 5 bytes are ignored";
-    EXPECT_EQ(Model.ObdLinkState, 0);
+    EXPECT_EQ(Model.Obd().LinkState, 0);
 
-    Model.HandleObdStatus(nullptr, 0);
-    EXPECT_EQ(Model.ObdLinkState, 15);
-    EXPECT_EQ(Model.ObdLinkStep, 0);
+    Model.Obd().HandleStatus(nullptr, 0);
+    EXPECT_EQ(Model.Obd().LinkState, 15);
+    EXPECT_EQ(Model.Obd().LinkStep, 0);
 
     // The ECU list survives only while the link stays up.
-    Model.Obd.EcuList = QStringLiteral("$7E8");
-    Model.HandleObdStatus(reinterpret_cast<const uint8_t*>("\xC0\0\0\0\0"), 5);
-    EXPECT_TRUE(Model.Obd.EcuList.isEmpty()) << "it has just come up";
-    Model.Obd.EcuList = QStringLiteral("$7E8");
-    Model.HandleObdStatus(reinterpret_cast<const uint8_t*>("\xC1\0\0\0\0"), 5);
-    EXPECT_EQ(Model.Obd.EcuList, QStringLiteral("$7E8"));
-    Model.HandleObdStatus(nullptr, 0);
-    EXPECT_TRUE(Model.Obd.EcuList.isEmpty());
+    Model.Obd().EcuList = QStringLiteral("$7E8");
+    Model.Obd().HandleStatus(reinterpret_cast<const uint8_t*>("\xC0\0\0\0\0"), 5);
+    EXPECT_TRUE(Model.Obd().EcuList.isEmpty()) << "it has just come up";
+    Model.Obd().EcuList = QStringLiteral("$7E8");
+    Model.Obd().HandleStatus(reinterpret_cast<const uint8_t*>("\xC1\0\0\0\0"), 5);
+    EXPECT_EQ(Model.Obd().EcuList, QStringLiteral("$7E8"));
+    Model.Obd().HandleStatus(nullptr, 0);
+    EXPECT_TRUE(Model.Obd().EcuList.isEmpty());
 }
 
 TEST_F(ObdReplies, StatusFrameLogLine)
 {
     Model.SetLogHandler(TControllerLogHandler(this, &ObdReplies::OnLog));
     const uint8_t frame[] = { 0x21, 0x05, 0x41, 0x00, 0x12, 0x0C, 0x1A };
-    Model.HandleObdStatus(frame, sizeof frame);
+    Model.Obd().HandleStatus(frame, sizeof frame);
     EXPECT_TRUE(Logged.isEmpty()) << "live-value logging is off";
-    Model.SetLogObdLiveValues(true);
-    Model.HandleObdStatus(frame, sizeof frame);
+    Model.Obd().SetLogLiveValues(true);
+    Model.Obd().HandleStatus(frame, sizeof frame);
     EXPECT_EQ(Logged, QStringLiteral("\t\tOBD(  7 Bytes):\t21 05 41  00 12  0C 1A"));
 }
 
 TEST_F(ObdReplies, TroubleCodesStopAtTheFirstEmptyWordAndAccumulate)
 {
     Obd(5, 3, Bytes({ 0x43, 0x01, 0x00, 0x00, 0x00, 0x03 }));
-    EXPECT_EQ(Model.ObdType(), 1) << "the first OBD reply chooses the way";
+    EXPECT_EQ(Model.Obd().Mode, 1) << "the first OBD reply chooses the way";
     Obd(5, 7, Bytes({ 0x33, 0x01, 0x20, 0xC1, 0x7F }));
     const std::vector<TBladObd> expected{ { 47, 0x0143 }, { 48, 0x0133 }, { 48, 0xC120 } };
-    EXPECT_EQ(Model.ObdTroubleCodes, expected);
+    EXPECT_EQ(Model.Obd().TroubleCodes, expected);
     EXPECT_EQ(Recorder.Codes(), (std::vector<int>{ ceObdStoredCodes, ceObdPendingCodes }));
-    Model.ReadObdTroubleCodes();
-    EXPECT_TRUE(Model.ObdTroubleCodes.empty());
+    Model.Obd().ReadTroubleCodes();
+    EXPECT_TRUE(Model.Obd().TroubleCodes.empty());
 }
 
 TEST_F(ObdReplies, ReadingListMarksFixedAndListedPids)
 {
     // Two read on the module's own, four listed (the count byte says six).
     Obd(6, 133, Bytes({ 2, 6, 0x0C, 0x0D, 0x05, 0x0C, 0x00 }));
-    EXPECT_EQ(Model.ObdType(), 2);
+    EXPECT_EQ(Model.Obd().Mode, 2);
     for (auto [pid, fixed, listed] :
         { std::tuple{ 0x0C, true, true }, { 0x0D, true, true }, { 0x05, false, true }, { 0x06, false, false } }) {
-        EXPECT_EQ(Model.GetObdPid(pid)->Fixed, fixed) << pid;
-        EXPECT_EQ(Model.GetObdPid(pid)->Listed, listed) << pid;
+        EXPECT_EQ(Model.Obd().Pid(pid)->Fixed, fixed) << pid;
+        EXPECT_EQ(Model.Obd().Pid(pid)->Listed, listed) << pid;
     }
-    EXPECT_FALSE(Model.GetObdPid(0)->Listed) << "PID 0 is never marked";
+    EXPECT_FALSE(Model.Obd().Pid(0)->Listed) << "PID 0 is never marked";
     EXPECT_TRUE(Recorder.Has(ceObdPidSelection));
 }
 
@@ -119,7 +119,7 @@ TEST_F(ObdReplies, SupportedPidsAndAnsweringEcus)
 {
     Model.Settings[200] = 0xE0;
     Model.Settings[201] = 0x07;
-    Model.GetObdPid(0x0C)->Fixed = true;
+    Model.Obd().Pid(0x0C)->Fixed = true;
     auto reply = [](int listByte, std::initializer_list<uint32_t> addresses) {
         QByteArray data(32, '\0');
         data[0] = static_cast<char>(0x80 | 0x10); // PIDs 1 and 4
@@ -136,22 +136,22 @@ TEST_F(ObdReplies, SupportedPidsAndAnsweringEcus)
     EXPECT_FALSE(Recorder.Has(ceObdSupportInfo)) << "31 bytes are not a map";
 
     Obd(5, 135, reply(0x02, { 0x7E8, 0x7E9 }));
-    EXPECT_EQ(Model.Obd.EcuList, QStringLiteral("$7E8, $7E9, [ $7E0 ]"));
+    EXPECT_EQ(Model.Obd().EcuList, QStringLiteral("$7E8, $7E9, [ $7E0 ]"));
     for (int pid : { 0, 1, 4, 0x0C })
-        EXPECT_TRUE(Model.GetObdPid(pid)->Supported) << pid;
-    EXPECT_FALSE(Model.GetObdPid(5)->Supported);
-    EXPECT_FALSE(Model.GetObdPid(0x0C)->Fixed);
+        EXPECT_TRUE(Model.Obd().Pid(pid)->Supported) << pid;
+    EXPECT_FALSE(Model.Obd().Pid(5)->Supported);
+    EXPECT_FALSE(Model.Obd().Pid(0x0C)->Fixed);
     EXPECT_TRUE(Recorder.Has(ceObdSupportInfo));
 
     Model.Settings[200] = 0xE9;
     Obd(5, 135, reply(0x02, { 0x7E8, 0x7E9 }));
-    EXPECT_EQ(Model.Obd.EcuList, QStringLiteral("$7E8, [ $7E9 ]"));
+    EXPECT_EQ(Model.Obd().EcuList, QStringLiteral("$7E8, [ $7E9 ]"));
     Obd(5, 135, reply(0x11, { 0x7E8 }));
-    EXPECT_EQ(Model.Obd.EcuList, QStringLiteral("[ $7E8 ]"));
+    EXPECT_EQ(Model.Obd().EcuList, QStringLiteral("[ $7E8 ]"));
     Obd(5, 135, reply(0x21, { 0x7E8 }));
-    EXPECT_EQ(Model.Obd.EcuList, QStringLiteral("$7E8, [ $7E9 ]")) << "position 2 of 1 selects nothing";
+    EXPECT_EQ(Model.Obd().EcuList, QStringLiteral("$7E8, [ $7E9 ]")) << "position 2 of 1 selects nothing";
     Obd(5, 135, reply(0x0F, { 0x7E8 }));
-    EXPECT_EQ(Model.Obd.EcuList, QStringLiteral("$7E8, [ $7E9 ]")) << "only the addresses present count";
+    EXPECT_EQ(Model.Obd().EcuList, QStringLiteral("$7E8, [ $7E9 ]")) << "only the addresses present count";
 }
 
 TEST_F(ObdReplies, ModuleSettingsBlockLoadsTheModuleListOnlyFromTheModule)
@@ -165,8 +165,8 @@ TEST_F(ObdReplies, ModuleSettingsBlockLoadsTheModuleListOnlyFromTheModule)
     EXPECT_FALSE(Recorder.Has(ceDtcReactionListChanged)) << "the controller has no module block";
     Obd(6, 139, block);
     EXPECT_EQ(Model.ObdModuleSettings[219], 0x03);
-    EXPECT_EQ(Model.ModuleDtcList[0], -1);
-    EXPECT_EQ(Model.ModuleDtcList[1], 0x0300);
+    EXPECT_EQ(Model.Obd().ModuleDtcList[0], -1);
+    EXPECT_EQ(Model.Obd().ModuleDtcList[1], 0x0300);
     EXPECT_TRUE(Recorder.Has(ceDtcReactionListChanged));
 }
 
@@ -174,7 +174,7 @@ TEST_F(ObdReplies, RepliesOfAnyLengthAndContentStayWithinTheirBytes)
 {
     std::uint32_t seed = 12345;
     auto next = [&seed] { return static_cast<char>((seed = seed * 1103515245 + 12345) >> 16); };
-    Model.SetObdMode(2);
+    Model.Obd().SetMode(2);
     for (uint8_t context : { 5, 6 })
         for (uint8_t message : { 3, 4, 7, 10, 129, 133, 134, 135, 139 })
             for (int length : { 0, 1, 2, 4, 5, 6, 31, 32, 33, 37, 49, 255, 300 }) {
@@ -187,18 +187,18 @@ TEST_F(ObdReplies, RepliesOfAnyLengthAndContentStayWithinTheirBytes)
                     data[2] = 0x04;
                 Obd(context, message, data);
             }
-    Model.HandleObdStatus(nullptr, 7);
-    EXPECT_EQ(Model.ObdLinkState, 15);
+    Model.Obd().HandleStatus(nullptr, 7);
+    EXPECT_EQ(Model.Obd().LinkState, 15);
 }
 
 TEST_F(ObdReplies, EcuAddressComesFromTheBlockOfTheOBDWay)
 {
     Model.Settings[200] = 0x01;
     Model.ObdModuleSettings[203] = 0x12;
-    Model.SetObdMode(1);
-    EXPECT_EQ(Model.GetObdEcuAddress(), 1);
-    Model.SetObdMode(2);
-    EXPECT_EQ(Model.GetObdEcuAddress(), 0x12000000);
+    Model.Obd().SetMode(1);
+    EXPECT_EQ(Model.Obd().EcuAddress(), 1);
+    Model.Obd().SetMode(2);
+    EXPECT_EQ(Model.Obd().EcuAddress(), 0x12000000);
 }
 
 TEST_F(ObdReplies, AShorterModuleIdentityKeepsNothingOfTheLastOne)
@@ -222,10 +222,10 @@ TEST_F(ObdReplies, AShorterModuleIdentityKeepsNothingOfTheLastOne)
 
 TEST_F(ObdReplies, StatusFrameThroughTheControllerSetsTheLinkState)
 {
-    Model.SetObdMode(1);
+    Model.Obd().SetMode(1);
     Obd(5, 129, Bytes({ 0xD1, 0, 0, 0, 0 }));
-    EXPECT_EQ(Model.ObdLinkState, 13);
-    EXPECT_TRUE(Model.IsObdConnected());
+    EXPECT_EQ(Model.Obd().LinkState, 13);
+    EXPECT_TRUE(Model.Obd().IsConnected());
 }
 
 } // namespace

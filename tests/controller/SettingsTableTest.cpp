@@ -97,7 +97,7 @@ TEST_F(SettingsTableModel, LimitsFixupClampsAndCopiesIntoDescriptors)
 TEST_F(SettingsTableModel, ObdAddressesAreRoutedByObdType)
 {
     EXPECT_EQ(Model.SettingPtr(200), &Model.Settings[200]);
-    Model.Obd.Mode = 2;
+    Model.Obd().Mode = 2;
     Model.ObdModuleSettings[200] = 77;
     EXPECT_EQ(Model.GetSettingValue(200), 77u);
     EXPECT_EQ(Model.SettingPtr(200), &Model.ObdModuleSettings[200]);
@@ -111,7 +111,7 @@ TEST_F(SettingsTableModel, ObdAddressesAreRoutedByObdType)
     EXPECT_EQ(Model.Settings[220], 6);
     EXPECT_EQ(Model.GetSettingValue(220), 6u);
 
-    Model.Obd.Mode = 3;
+    Model.Obd().Mode = 3;
     Model.WriteSettingRouted(195, 9);
     EXPECT_EQ(Model.Settings[195], 0);
     EXPECT_EQ(Model.ObdModuleSettings[195], 0);

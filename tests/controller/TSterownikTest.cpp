@@ -26,7 +26,7 @@ TEST_F(ModelConstruction, StartsIdleWithFilledImagesAndTables)
     EXPECT_TRUE(AllOf(Model.CorrectionBuffer, 0x80));
     EXPECT_EQ(Model.Nastawy.size(), 300u);
     EXPECT_EQ(Model.LiveValues.size(), 35u);
-    EXPECT_EQ(Model.ObdPids.size(), 136u);
+    EXPECT_EQ(Model.Obd().Pids.size(), 136u);
     EXPECT_EQ(Model.UnitTexts.size(), 28u);
     for (int n = 0; n < 35; ++n)
         EXPECT_EQ(Model.LiveValues[n].Visible, n >= 1 && n <= 28) << "live value " << n;

@@ -246,7 +246,7 @@ TEST_F(SettingEditors, EnablingFollowsTheDescriptorsTheArchiveAndTheObdPath)
 
     // An OBD setting the model would not send is not offered.
     for (int type : { 0, 3, 1 }) {
-        Model().SetObdMode(type);
+        Model().Obd().SetMode(type);
         Read();
         TKontrolkaNastaw* protocol = Editor(192, Gui->grdpnlUstawieniaOBD);
         EXPECT_EQ(protocol->List()->Enabled(), type == 1) << type;

@@ -1,6 +1,6 @@
 // The OBD auto-erase lists: compacting, the mode word in slot 0, loading
 // from and writing back to the settings blocks.
-#include "procedures/DtcList.h"
+#include "controller/DtcList.h"
 #include "link/MorvPacketHeader1_t_.h"
 #include "tests/controller/ModelFixture.h"
 
@@ -65,24 +65,24 @@ protected:
             words.push_back(static_cast<std::int16_t>(Model.Settings[216 + 2 * i] | Model.Settings[217 + 2 * i] << 8));
         return words;
     }
-    Words Slots() const { return Words(Model.ControllerDtcList.begin(), Model.ControllerDtcList.end()); }
+    Words Slots() const { return Words(Model.Obd().ControllerDtcList.begin(), Model.Obd().ControllerDtcList.end()); }
 };
 
 TEST_F(DtcLists, AStoredModeCodeStaysInSlotZeroOnlyWhenTheFirmwareAcceptsIt)
 {
     StoreController({ -1, 0x0300, 0, 0, 0, 0, 0, 0 });
-    Model.LoadControllerDtcList();
-    Model.NormalizeDtcLists(3);
+    Model.Obd().LoadControllerDtcList();
+    Model.Obd().NormalizeDtcLists(3);
     EXPECT_EQ(Slots(), (Words{ -1, 0x0300, 0, 0, 0, 0, 0, 0, 0 }));
-    Model.WriteBackControllerDtcList();
+    Model.Obd().WriteBackControllerDtcList();
     EXPECT_EQ(StoredController(), (Words{ -1, 0x0300, 0, 0, 0, 0, 0, 0 }));
 
-    Model.LoadControllerDtcList();
-    Model.NormalizeDtcLists(1);
+    Model.Obd().LoadControllerDtcList();
+    Model.Obd().NormalizeDtcLists(1);
     EXPECT_EQ(Slots(), (Words{ 0, -1, 0x0300, 0, 0, 0, 0, 0, 0 })) << "-1 becomes an ordinary code";
 
     // A plain list whose first code is a mode code moves down when modes count.
-    Model.NormalizeDtcLists(3);
+    Model.Obd().NormalizeDtcLists(3);
     EXPECT_EQ(Slots(), (Words{ -1, 0x0300, 0, 0, 0, 0, 0, 0, 0 }));
 }
 
@@ -102,8 +102,8 @@ TEST_F(DtcLists, WriteBackCompactsAndStoresWhatFits)
     };
     // clang-format on
     for (const Case& c : cases) {
-        std::copy(c.Slots.begin(), c.Slots.end(), Model.ControllerDtcList.begin());
-        Model.WriteBackControllerDtcList();
+        std::copy(c.Slots.begin(), c.Slots.end(), Model.Obd().ControllerDtcList.begin());
+        Model.Obd().WriteBackControllerDtcList();
         EXPECT_EQ(StoredController(), c.Stored);
         EXPECT_EQ(Slots(), c.SlotsAfter);
     }
@@ -113,11 +113,11 @@ TEST_F(DtcLists, ReloadKeepsTheEditedAlignmentOnceConnected)
 {
     StoreController({ A, B, 0, 0, 0, 0, 0, 0 });
     Model.SetConnectStage(10);
-    Model.ControllerDtcList = { -2, 0, 0, 0, 0, 0, 0, 0, H };
-    Model.LoadControllerDtcList();
+    Model.Obd().ControllerDtcList = { -2, 0, 0, 0, 0, 0, 0, 0, H };
+    Model.Obd().LoadControllerDtcList();
     EXPECT_EQ(Slots(), (Words{ A, B, 0, 0, 0, 0, 0, 0, H })) << "slot 0 was set: stored from slot 0";
-    Model.ControllerDtcList = {};
-    Model.LoadControllerDtcList();
+    Model.Obd().ControllerDtcList = {};
+    Model.Obd().LoadControllerDtcList();
     EXPECT_EQ(Slots(), (Words{ 0, A, B, 0, 0, 0, 0, 0, 0 }));
 }
 
@@ -125,60 +125,60 @@ TEST_F(DtcLists, TheListFollowsTheObdWay)
 {
     std::int16_t* list = nullptr;
     std::int32_t size = 0;
-    TSterownik::TDtcWriteBack writeBack;
-    Model.SetObdMode(3);
-    EXPECT_FALSE(Model.GetDtcList(list, size, &writeBack));
-    Model.SetObdMode(1);
-    ASSERT_TRUE(Model.GetDtcList(list, size, &writeBack));
-    EXPECT_EQ(list, Model.ControllerDtcList.data());
+    TObdSide::TDtcWriteBack writeBack;
+    Model.Obd().SetMode(3);
+    EXPECT_FALSE(Model.Obd().GetDtcList(list, size, &writeBack));
+    Model.Obd().SetMode(1);
+    ASSERT_TRUE(Model.Obd().GetDtcList(list, size, &writeBack));
+    EXPECT_EQ(list, Model.Obd().ControllerDtcList.data());
     EXPECT_EQ(size, 8);
     list[1] = A;
     writeBack();
     EXPECT_EQ(StoredController()[0], A);
-    Model.SetObdMode(2);
-    ASSERT_TRUE(Model.GetDtcList(list, size, nullptr));
-    EXPECT_EQ(list, Model.ModuleDtcList.data());
+    Model.Obd().SetMode(2);
+    ASSERT_TRUE(Model.Obd().GetDtcList(list, size, nullptr));
+    EXPECT_EQ(list, Model.Obd().ModuleDtcList.data());
     EXPECT_EQ(size, 16);
 }
 
 TEST_F(DtcLists, ModeCodesNeedAModuleWhoseFirmwareAcceptsThem)
 {
-    Model.SetObdMode(2);
+    Model.Obd().SetMode(2);
     Model.ObdModuleIdentity[52] = 16;
     Model.ObdModuleIdentity[54] = 20;
     Model.ObdModuleIdentity[55] = 7;
     Model.ObdModuleIdentity[56] = 29;
-    EXPECT_EQ(Model.SpecialDtcCodeCount(), 0) << "no module present";
+    EXPECT_EQ(Model.Obd().SpecialDtcCodeCount(), 0) << "no module present";
 
     // Any reply of the module marks it present.
     std::uint8_t notice[6] = {};
     reinterpret_cast<MorvPacketHeader1_t_*>(notice)->Initialize(4, 6, 10, 0);
     Model.ProcessObdReply(notice, sizeof notice);
-    EXPECT_EQ(Model.SpecialDtcCodeCount(), 2);
+    EXPECT_EQ(Model.Obd().SpecialDtcCodeCount(), 2);
     for (auto [code, special] : { std::pair{ -1, true }, { -2, true }, { -3, false }, { 0, false }, { 1, false } })
-        EXPECT_EQ(Model.IsSpecialDtcCode(code), special) << code;
+        EXPECT_EQ(Model.Obd().IsSpecialDtcCode(code), special) << code;
 
     Model.ObdModuleIdentity[56] = 28;
-    EXPECT_EQ(Model.SpecialDtcCodeCount(), 0) << "a day too old";
+    EXPECT_EQ(Model.Obd().SpecialDtcCodeCount(), 0) << "a day too old";
     Model.ObdModuleIdentity[56] = 29;
     Model.ObdModuleIdentity[52] = 15;
-    EXPECT_EQ(Model.SpecialDtcCodeCount(), 0) << "older hardware";
-    Model.SetObdMode(1);
-    EXPECT_EQ(Model.SpecialDtcCodeCount(), 0) << "no controller identified";
+    EXPECT_EQ(Model.Obd().SpecialDtcCodeCount(), 0) << "older hardware";
+    Model.Obd().SetMode(1);
+    EXPECT_EQ(Model.Obd().SpecialDtcCodeCount(), 0) << "no controller identified";
 }
 
 TEST_F(DtcLists, EcuAddressAndUserPidsAreStoredInTheBlockOfTheObdWay)
 {
-    Model.SetObdMode(3);
-    Model.SetObdEcuAddress(0x7E0);
+    Model.Obd().SetMode(3);
+    Model.Obd().SetEcuAddress(0x7E0);
     EXPECT_EQ(Model.Settings[200], 0);
     EXPECT_EQ(Model.ObdModuleSettings[200], 0);
-    Model.SetObdMode(1);
-    Model.SetObdEcuAddress(0x7E0);
-    EXPECT_EQ(Model.GetObdEcuAddress(), 0x7E0);
-    EXPECT_EQ(Model.ObdEcuAddressText(), QStringLiteral("000007E0"));
-    Model.SetObdMode(2);
-    Model.SetObdUserPid(0x0D0C0B05);
+    Model.Obd().SetMode(1);
+    Model.Obd().SetEcuAddress(0x7E0);
+    EXPECT_EQ(Model.Obd().EcuAddress(), 0x7E0);
+    EXPECT_EQ(Model.Obd().EcuAddressText(), QStringLiteral("000007E0"));
+    Model.Obd().SetMode(2);
+    Model.Obd().SetUserPid(0x0D0C0B05);
     EXPECT_EQ(Model.ObdModuleSettings[208], 0x05);
     EXPECT_EQ(Model.ObdModuleSettings[211], 0x0D);
     EXPECT_EQ(Model.Settings[208], 0);

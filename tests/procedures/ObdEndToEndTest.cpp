@@ -59,7 +59,7 @@ protected:
     QStringList CodeTexts() const
     {
         QStringList texts;
-        for (const TBladObd& code : Model.ObdTroubleCodes) {
+        for (const TBladObd& code : Model.Obd().TroubleCodes) {
             const std::uint8_t bytes[2]
                 = { static_cast<std::uint8_t>(code.Code), static_cast<std::uint8_t>(code.Code >> 8) };
             texts << QStringLiteral("%1 %2").arg(code.Kind).arg(TroubleCode::TroubleCodeToStr(bytes));
@@ -77,41 +77,41 @@ protected:
 
 TEST_P(ObdEndToEnd, TroubleCodesAreReadStoredFirstAndEmptyAfterAnErase)
 {
-    Model.SetObdMode(GetParam() == 5 ? 1 : 2);
-    Model.ReadObdTroubleCodes();
+    Model.Obd().SetMode(GetParam() == 5 ? 1 : 2);
+    Model.Obd().ReadTroubleCodes();
     ASSERT_TRUE(QTest::qWaitFor([this] { return Saw(ceObdPendingCodes); }, 5000));
     EXPECT_EQ(CodeTexts(),
         (QStringList{ QStringLiteral("47 P0133"), QStringLiteral("47 C0300"), QStringLiteral("48 U0100") }));
 
     Events.clear();
-    ASSERT_TRUE(Model.ClearObdTroubleCodes());
+    ASSERT_TRUE(Model.Obd().ClearTroubleCodes());
     ASSERT_TRUE(QTest::qWaitFor([this] { return Saw(ceObdPendingCodes); }, 5000));
     EXPECT_EQ(Module.Erased, 1);
-    EXPECT_TRUE(Model.ObdTroubleCodes.empty());
+    EXPECT_TRUE(Model.Obd().TroubleCodes.empty());
 }
 
 TEST_P(ObdEndToEnd, SupportedPidsEcusAndTheReadingList)
 {
-    Model.SetObdMode(GetParam() == 5 ? 1 : 2);
-    Model.RequestObdSupportInfo();
-    Model.RequestObdPidSelection();
+    Model.Obd().SetMode(GetParam() == 5 ? 1 : 2);
+    Model.Obd().RequestSupportInfo();
+    Model.Obd().RequestPidSelection();
     ASSERT_TRUE(QTest::qWaitFor([this] { return Saw(ceObdSupportInfo) && Saw(ceObdPidSelection); }, 5000));
     for (int pid : { 0x05, 0x0C, 0x0D })
-        EXPECT_TRUE(Model.GetObdPid(pid)->Supported) << pid;
-    EXPECT_FALSE(Model.GetObdPid(0x0E)->Supported);
-    EXPECT_EQ(Model.Obd.EcuList, QStringLiteral("$7E8, [ $00 ]")) << "the stored address did not answer";
-    EXPECT_TRUE(Model.GetObdPid(0x0C)->Fixed);
-    EXPECT_TRUE(Model.GetObdPid(0x0D)->Listed);
-    EXPECT_FALSE(Model.GetObdPid(0x0D)->Fixed);
+        EXPECT_TRUE(Model.Obd().Pid(pid)->Supported) << pid;
+    EXPECT_FALSE(Model.Obd().Pid(0x0E)->Supported);
+    EXPECT_EQ(Model.Obd().EcuList, QStringLiteral("$7E8, [ $00 ]")) << "the stored address did not answer";
+    EXPECT_TRUE(Model.Obd().Pid(0x0C)->Fixed);
+    EXPECT_TRUE(Model.Obd().Pid(0x0D)->Listed);
+    EXPECT_FALSE(Model.Obd().Pid(0x0D)->Fixed);
 
     // A new selection is stored and read back.
     Events.clear();
-    ASSERT_TRUE(Model.SendPidSelection({ 0x05, 0x0E }));
+    ASSERT_TRUE(Model.Obd().SendPidSelection({ 0x05, 0x0E }));
     ASSERT_TRUE(QTest::qWaitFor([this] { return Saw(ceObdPidSelection); }, 5000));
     EXPECT_EQ(Module.ReadingList, (std::vector<std::uint8_t>{ 0x0C, 0x05, 0x0E }));
-    EXPECT_TRUE(Model.GetObdPid(0x05)->Listed);
-    EXPECT_FALSE(Model.GetObdPid(0x0D)->Listed);
-    EXPECT_TRUE(Model.GetObdPid(0x0C)->Fixed);
+    EXPECT_TRUE(Model.Obd().Pid(0x05)->Listed);
+    EXPECT_FALSE(Model.Obd().Pid(0x0D)->Listed);
+    EXPECT_TRUE(Model.Obd().Pid(0x0C)->Fixed);
 }
 
 INSTANTIATE_TEST_SUITE_P(ThroughModuleAndController, ObdEndToEnd, ::testing::Values(6, 5),
@@ -121,16 +121,16 @@ using ObdModuleEndToEnd = ObdEndToEnd;
 
 TEST_P(ObdModuleEndToEnd, StatusFramesBringTheVehicleLinkUpAndCarryPidValues)
 {
-    Model.SetObdMode(2);
+    Model.Obd().SetMode(2);
     Model.ObdModuleSettings[200] = 0xE8;
     Model.ObdModuleSettings[201] = 0x07;
     Port->Feed(Module.StatusFrame());
     // The link coming up asks for the supported PIDs and the reading list.
     ASSERT_TRUE(QTest::qWaitFor([this] { return Saw(ceObdSupportInfo) && Saw(ceObdPidSelection); }, 5000));
-    EXPECT_TRUE(Model.IsObdConnected());
-    EXPECT_EQ(Model.GetObdPid(0x0C)->PidValueText(false), QStringLiteral("1,726"));
-    EXPECT_EQ(Model.GetObdPid(0x0D)->PidValueText(false), QStringLiteral("88"));
-    EXPECT_EQ(Model.Obd.EcuList, QStringLiteral("[ $7E8 ]"));
+    EXPECT_TRUE(Model.Obd().IsConnected());
+    EXPECT_EQ(Model.Obd().Pid(0x0C)->PidValueText(false), QStringLiteral("1,726"));
+    EXPECT_EQ(Model.Obd().Pid(0x0D)->PidValueText(false), QStringLiteral("88"));
+    EXPECT_EQ(Model.Obd().EcuList, QStringLiteral("[ $7E8 ]"));
     ASSERT_TRUE(Settle());
 
     // While it stays up nothing more is asked; when it drops the ECUs go.
@@ -138,28 +138,28 @@ TEST_P(ObdModuleEndToEnd, StatusFramesBringTheVehicleLinkUpAndCarryPidValues)
     Module.SetPid(0x0C, QByteArray("\x20\x00", 2));
     Port->Feed(Module.StatusFrame());
     ASSERT_TRUE(QTest::qWaitFor([this] { return Saw(ceObdStatusFrame); }, 3000));
-    EXPECT_EQ(Model.GetObdPid(0x0C)->PidValueText(false), QStringLiteral("2,048"));
+    EXPECT_EQ(Model.Obd().Pid(0x0C)->PidValueText(false), QStringLiteral("2,048"));
     EXPECT_FALSE(Saw(ceObdSupportInfo));
-    EXPECT_EQ(Model.Obd.EcuList, QStringLiteral("[ $7E8 ]"));
+    EXPECT_EQ(Model.Obd().EcuList, QStringLiteral("[ $7E8 ]"));
 
     Events.clear();
     Module.LinkState = 3;
     Module.ErrorFlags = 0x08;
     Port->Feed(Module.StatusFrame());
     ASSERT_TRUE(QTest::qWaitFor([this] { return Saw(ceObdStatusFrame); }, 3000));
-    EXPECT_FALSE(Model.IsObdConnected());
-    EXPECT_EQ(Model.ObdErrorFlags, 0x08);
-    EXPECT_TRUE(Model.Obd.EcuList.isEmpty());
-    EXPECT_EQ(Model.GetObdPid(0x0C)->PidValueText(false), QStringLiteral("2,048")) << "values stay";
+    EXPECT_FALSE(Model.Obd().IsConnected());
+    EXPECT_EQ(Model.Obd().ErrorFlags, 0x08);
+    EXPECT_TRUE(Model.Obd().EcuList.isEmpty());
+    EXPECT_EQ(Model.Obd().Pid(0x0C)->PidValueText(false), QStringLiteral("2,048")) << "values stay";
 }
 
 TEST_P(ObdModuleEndToEnd, ASelectionOfMoreThan255PidsSendsTheFirst255)
 {
-    Model.SetObdMode(2);
+    Model.Obd().SetMode(2);
     std::vector<std::uint8_t> pids(300);
     for (std::size_t i = 0; i < pids.size(); ++i)
         pids[i] = static_cast<std::uint8_t>(i);
-    ASSERT_TRUE(Model.SendPidSelection(pids));
+    ASSERT_TRUE(Model.Obd().SendPidSelection(pids));
     ASSERT_TRUE(QTest::qWaitFor([this] { return !Port->Writes().empty(); }, 3000));
     QByteArray packet = Port->Writes().front();
     ASSERT_EQ(packet.size(), 255 + 7);
@@ -170,8 +170,8 @@ TEST_P(ObdModuleEndToEnd, ASelectionOfMoreThan255PidsSendsTheFirst255)
     EXPECT_EQ(static_cast<std::uint8_t>(packet[6]), 255);
     EXPECT_EQ(static_cast<std::uint8_t>(packet[7 + 254]), 254);
 
-    Model.SetObdMode(3);
-    EXPECT_FALSE(Model.SendPidSelection(pids)) << "no OBD way chosen";
+    Model.Obd().SetMode(3);
+    EXPECT_FALSE(Model.Obd().SendPidSelection(pids)) << "no OBD way chosen";
 }
 
 TEST_P(ObdModuleEndToEnd, TheModulesAutoEraseListIsLoadedEditedAndWrittenBack)
@@ -181,18 +181,18 @@ TEST_P(ObdModuleEndToEnd, TheModulesAutoEraseListIsLoadedEditedAndWrittenBack)
     Module.Settings[217] = static_cast<char>(0xFF);
     Module.Settings[218] = 0x00;
     Module.Settings[219] = 0x03;
-    Model.SetObdMode(2);
+    Model.Obd().SetMode(2);
     // The first status frame opens a session; the module's identity brings
     // its settings block.
     Port->Feed(Module.StatusFrame());
     ASSERT_TRUE(QTest::qWaitFor([this] { return Saw(ceDtcReactionListChanged); }, 5000));
-    ASSERT_EQ(Model.SpecialDtcCodeCount(), 2);
-    Model.NormalizeDtcLists(Model.SpecialDtcCodeCount() + 1);
+    ASSERT_EQ(Model.Obd().SpecialDtcCodeCount(), 2);
+    Model.Obd().NormalizeDtcLists(Model.Obd().SpecialDtcCodeCount() + 1);
 
     std::int16_t* list = nullptr;
     std::int32_t size = 0;
-    TSterownik::TDtcWriteBack writeBack;
-    ASSERT_TRUE(Model.GetDtcList(list, size, &writeBack));
+    TObdSide::TDtcWriteBack writeBack;
+    ASSERT_TRUE(Model.Obd().GetDtcList(list, size, &writeBack));
     ASSERT_EQ(size, 16);
     EXPECT_EQ(list[0], -1);
     EXPECT_EQ(list[1], 0x0300);

@@ -1,4 +1,4 @@
-#include "procedures/DtcList.h"
+#include "controller/DtcList.h"
 
 #include <algorithm>
 #include <vector>

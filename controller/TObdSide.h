@@ -1,0 +1,111 @@
+#pragma once
+// The OBD side of the model: the access mode (through the controller, packet
+// class 5, or through the OBD module, class 6), the PID table and what the
+// vehicle's OBD last sent of each PID, the status frame, the trouble codes,
+// the ECU address and user PIDs kept in the OBD settings, and the auto-erase
+// lists. It sees the controller only through its channel and host. Main
+// thread only.
+#include "controller/TBladObd.h"
+#include "controller/TPidObd.h"
+#include "platform/vcl/TClosure.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class TDeviceChannel;
+class TObdSideHost;
+
+class TObdSide {
+public:
+    TObdSide(TDeviceChannel& Channel, TObdSideHost& Host);
+    TObdSide(const TObdSide&) = delete;
+    TObdSide& operator=(const TObdSide&) = delete;
+
+    // ---- access mode (0 none, 1 controller, 2 module) and the status frame
+    void Reset();
+    void SetMode(std::int32_t Value) { Mode = Value; }
+    void SetLogLiveValues(bool On) { FLogLiveValues = On; }
+    bool LogsLiveValues() const { return FLogLiveValues; }
+    bool IsConnected() const;
+    bool IsConnecting() const;
+    // The context of the OBD access in use; 0 without one.
+    std::uint8_t PacketClass() const;
+    void HandleStatus(const std::uint8_t* Frame, std::uint32_t Length);
+    // Acts on the replies of either access that concern the vehicle's OBD.
+    void ProcessReply(std::uint8_t Context, std::uint8_t Message, const std::uint8_t* Packet, std::uint32_t Length);
+
+    // ---- PIDs
+    // Stores the descriptor of one PID at its number, growing the table with
+    // default descriptors; a null Format builds a hexadecimal mask.
+    void DefinePid(std::uint8_t Pid, unsigned ByteCount, double Offset, double Scale, std::int32_t UnitIndex,
+        const char* Format);
+    TPidObd* Pid(int Index);
+    const TPidObd* Pid(int Index) const;
+    bool RequestSupportInfo();
+    bool RequestPidSelection();
+    bool SendPidSelection(const std::vector<std::uint8_t>& Pids);
+    void HandleSupportInfo(const std::uint8_t* Packet, std::uint32_t Length);
+
+    // ---- trouble codes
+    bool RequestTroubleCodes();
+    void ReadTroubleCodes();
+    bool ClearTroubleCodes();
+    void AddTroubleCodes(std::int32_t Kind, const std::uint8_t* Words, std::uint32_t Count);
+    // The erase counter of the OBD settings back to 0.
+    void ResetEraseCounter();
+
+    // ---- ECU address and user PIDs in the OBD settings
+    std::int32_t EcuAddress() const;
+    QString EcuAddressText() const;
+    void SetEcuAddress(std::uint32_t Address);
+    void SetUserPid(std::uint32_t Pids);
+
+    // ---- auto-erase lists
+    using TDtcWriteBack = TClosure<void()>;
+    bool GetDtcList(std::int16_t*& List, std::int32_t& Size, TDtcWriteBack* WriteBack);
+    void NormalizeDtcLists(std::int32_t Limit);
+    static void NormalizeDtcList(std::int16_t* List, std::int32_t N, std::int32_t Limit);
+    std::int32_t SpecialDtcCodeCount() const;
+    bool IsSpecialDtcCode(std::int32_t Code) const;
+    std::int32_t DtcListCapacity() const;
+    void LoadControllerDtcList();
+    void LoadModuleDtcList();
+    void WriteBackControllerDtcList();
+    void WriteBackModuleDtcList();
+
+    std::int32_t Mode = 0;
+    // The answering ECUs, the selected one in brackets.
+    QString EcuList;
+    std::uint8_t State[2] = { 0, 0 };
+    // The live data carry an OBD status item.
+    bool StatusPresent = false;
+    std::vector<TPidObd> Pids;
+    std::vector<TBladObd> TroubleCodes;
+    // The status frame: link state (15 no status; 12 to 14 connected to the
+    // vehicle), step, error flags and the two status values.
+    std::uint8_t LinkState = 0;
+    std::uint8_t LinkStep = 255;
+    std::int32_t ErrorFlags = 0;
+    std::int32_t StatusByte3 = 0;
+    std::int32_t StatusByte4 = 0;
+    // Auto-erase lists: slot 0 the mode word, then the codes; one slot more
+    // than the settings hold.
+    std::array<std::int16_t, 9> ControllerDtcList{};
+    std::array<std::int16_t, 17> ModuleDtcList{};
+
+private:
+    bool QueueRequest(std::uint8_t Context, std::uint8_t Message);
+    bool QueueRequest(std::uint8_t Message);
+    void LogStatus(const std::uint8_t* Frame, std::uint32_t Length);
+    void HandlePidSelection(const std::uint8_t* Data, std::uint32_t Length);
+    void StoreWord(int Address, std::uint32_t Value);
+    void LoadDtcList(std::int16_t* List, std::size_t Slots, std::int32_t ListMode);
+    void WriteBackDtcList(std::int16_t* List, std::int32_t N, std::int32_t ListMode);
+
+    TDeviceChannel& FChannel;
+    TObdSideHost& FHost;
+    bool FLogLiveValues = false;
+};

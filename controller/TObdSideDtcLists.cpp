@@ -1,0 +1,130 @@
+// The OBD auto-erase lists: loaded from the block that holds them (the
+// controller's settings, 8 codes at address 216, or the OBD module's, 16),
+// which list the current access uses, the mode word in slot 0 and the
+// write-back.
+#include "controller/TObdSide.h"
+
+#include "controller/TObdSideHost.h"
+#include "controller/DtcList.h"
+
+#include <QtEndian>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int DtcListAddress = 216;
+constexpr std::int32_t ControllerDtcCount = 8;
+constexpr std::int32_t ModuleDtcCount = 16;
+
+} // namespace
+
+void TObdSide::LoadDtcList(std::int16_t* List, std::size_t Slots, std::int32_t ListMode)
+{
+    // A list with a mode word in slot 0 is stored from slot 0, a plain list
+    // from slot 1; a fresh connection starts from the stored alignment.
+    const bool fresh = FHost.IsObdSettingsBlockFresh(ListMode);
+    const std::uint8_t* stored = FHost.ObdSettingsBlock(ListMode) + DtcListAddress;
+    if (fresh)
+        std::fill(List, List + Slots, 0);
+    std::int16_t* first = fresh || List[0] != 0 ? List : List + 1;
+    for (std::size_t i = 0; i + 1 < Slots; ++i)
+        first[i] = static_cast<std::int16_t>(stored[2 * i] | stored[2 * i + 1] << 8);
+}
+
+void TObdSide::LoadControllerDtcList()
+{
+    LoadDtcList(ControllerDtcList.data(), ControllerDtcList.size(), 1);
+}
+
+void TObdSide::LoadModuleDtcList()
+{
+    LoadDtcList(ModuleDtcList.data(), ModuleDtcList.size(), 2);
+}
+
+bool TObdSide::GetDtcList(std::int16_t*& List, std::int32_t& Size, TDtcWriteBack* WriteBack)
+{
+    switch (Mode) {
+    case 1:
+        List = ControllerDtcList.data();
+        Size = ControllerDtcCount;
+        if (WriteBack != nullptr)
+            *WriteBack = TDtcWriteBack(this, &TObdSide::WriteBackControllerDtcList);
+        return true;
+    case 2:
+        List = ModuleDtcList.data();
+        Size = ModuleDtcCount;
+        if (WriteBack != nullptr)
+            *WriteBack = TDtcWriteBack(this, &TObdSide::WriteBackModuleDtcList);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TObdSide::NormalizeDtcLists(std::int32_t Limit)
+{
+    NormalizeDtcList(ControllerDtcList.data(), ControllerDtcCount, Limit);
+    NormalizeDtcList(ModuleDtcList.data(), ModuleDtcCount, Limit);
+}
+
+void TObdSide::NormalizeDtcList(std::int16_t* List, std::int32_t N, std::int32_t Limit)
+{
+    auto isMode = [Limit](std::int32_t Word) { return Word < 0 && -Word < Limit; };
+    if (List[0] == 0) {
+        if (isMode(List[1])) {
+            std::copy(List + 1, List + N + 1, List);
+            List[N] = 0;
+        }
+    } else if (!isMode(List[0]) && List[N] == 0) {
+        std::copy_backward(List, List + N, List + N + 1);
+        List[0] = 0;
+    }
+}
+
+std::int32_t TObdSide::SpecialDtcCodeCount() const
+{
+    // Firmware that accepts the mode codes -1 and -2 in place of a list.
+    constexpr std::int32_t ModeCodes = 2;
+    if (Mode == 1)
+        return FHost.ControllerFirmwareFrom(68, 18, 10, 15) ? ModeCodes : 0;
+    if (Mode == 2)
+        return FHost.IsObdModulePresent() && FHost.ObdModuleAtLeast(16, 20, 7, 29) ? ModeCodes : 0;
+    return 0;
+}
+
+bool TObdSide::IsSpecialDtcCode(std::int32_t Code) const
+{
+    const std::int32_t count = SpecialDtcCodeCount();
+    return count != 0 && Code < 0 && Code >= -count;
+}
+
+std::int32_t TObdSide::DtcListCapacity() const
+{
+    return Mode == 2 && FHost.ObdModuleAtLeast(12, 15, 3, 23) ? ModuleDtcCount : ControllerDtcCount;
+}
+
+void TObdSide::WriteBackDtcList(std::int16_t* List, std::int32_t N, std::int32_t ListMode)
+{
+    // With a mode word the stored words are the mode and N - 1 codes; a code
+    // left in the last slot is not stored, so the list drops it too.
+    std::uint8_t* stored = FHost.ObdSettingsBlock(ListMode) + DtcListAddress;
+    const bool hasMode = List[0] != 0;
+    DtcList::RemoveEmptyDtcEntries(List + 1, N, hasMode ? N - 1 : N);
+    const std::int16_t* first = hasMode ? List : List + 1;
+    for (std::int32_t i = 0; i < N; ++i)
+        qToLittleEndian(first[i], stored + 2 * i);
+    if (hasMode)
+        List[N] = 0;
+    FHost.WriteObdSettings(ListMode, DtcListAddress, 2 * static_cast<std::uint32_t>(N));
+}
+
+void TObdSide::WriteBackControllerDtcList()
+{
+    WriteBackDtcList(ControllerDtcList.data(), ControllerDtcCount, 1);
+}
+
+void TObdSide::WriteBackModuleDtcList()
+{
+    WriteBackDtcList(ModuleDtcList.data(), ModuleDtcCount, 2);
+}
