@@ -196,6 +196,19 @@ void TFrmGui::OnWlaczWylaczCisnienieABS(TObject* Sender)
     RefreshLiveValues();
 }
 
+namespace {
+
+// The key code of a menu short cut on a function key without modifiers, the
+// only kind the view menu carries; 0 for any other.
+std::uint16_t FunctionKeyOf(TShortCut ShortCut)
+{
+    if (ShortCut < Qt::Key_F1 || ShortCut > Qt::Key_F12)
+        return 0;
+    return static_cast<std::uint16_t>(VK_F1 + (ShortCut - Qt::Key_F1));
+}
+
+} // namespace
+
 void TFrmGui::HotKeyDown(TObject*, std::uint16_t& Key, TShiftState Shift)
 {
     KeyDown(Key, Shift);
@@ -204,7 +217,7 @@ void TFrmGui::HotKeyDown(TObject*, std::uint16_t& Key, TShiftState Shift)
     for (TMenuItem* menu : { menuWidok }) {
         for (int i = 0; i < menu->Count(); ++i) {
             TMenuItem* item = menu->Items(i);
-            if (Key != 0 && item->ShortCut() != 0 && item->Enabled() && VirtualKeys::FromQtKey(item->ShortCut()) == Key
+            if (Key != 0 && item->ShortCut() != 0 && item->Enabled() && FunctionKeyOf(item->ShortCut()) == Key
                 && Shift.Empty()) {
                 item->Click();
                 Key = 0;

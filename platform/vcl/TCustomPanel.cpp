@@ -2,14 +2,12 @@
 
 #include "platform/vcl/DrawTextFlags.h"
 #include "platform/vcl/Frame3D.h"
-#include "platform/vcl/TMessage.h"
 
 #include <utility>
 
 TCustomPanel::TCustomPanel(TComponent* AOwner) : TCustomControl(AOwner)
 {
-    // A click on a panel is its OnClick, as on any control.
-    SetControlStyle(ControlStyle() << csAcceptsControls << csReplicatable << csParentBackground << csClickEvents);
+    SetControlStyle(ControlStyle() << csAcceptsControls << csReplicatable << csParentBackground);
     resize(185, 41);
     SetBevelOuter(bvRaised);
     SetColor(clBtnFace);
@@ -52,11 +50,6 @@ void TCustomPanel::Dispatch(TMessage& Message)
 {
     if (Message.Msg == CM_TEXTCHANGED)
         Invalidate();
-    // The release goes to the panel the press was on: released inside it,
-    // the two are a click (the status panels connect and switch the fuel).
-    if (Message.Msg == WM_LBUTTONUP && ControlStyle().Contains(csClickEvents)
-        && rect().contains(LParamX(Message.LParam), LParamY(Message.LParam)))
-        Click();
     TCustomControl::Dispatch(Message);
 }
 

@@ -76,13 +76,6 @@ std::uint16_t FromPhysicalKey(quint32 ScanCode)
 
 } // namespace
 
-std::uint16_t FromQtKey(int QtKey)
-{
-    if (IsLetter(QtKey) || IsDigit(QtKey))
-        return static_cast<std::uint16_t>(QtKey);
-    return FromNamedKey(QtKey, {});
-}
-
 std::uint16_t FromKeyEvent(const QKeyEvent& Key)
 {
     const int key = Key.key();

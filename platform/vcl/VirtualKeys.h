@@ -35,8 +35,5 @@ namespace VirtualKeys {
 // with a Cyrillic layout as with a Latin one; keypad digits have codes of
 // their own.
 std::uint16_t FromKeyEvent(const QKeyEvent& Key);
-// The key code of a Qt key (a menu's short cut, say); 0 for a key that has
-// none.
-std::uint16_t FromQtKey(int QtKey);
 
 } // namespace VirtualKeys
