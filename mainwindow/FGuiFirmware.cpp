@@ -1,4 +1,5 @@
 // The firmware lists and uploads as the main window holds them.
+#include "controller/LogColours.h"
 #include "controller/SwitchPanelBlock.h"
 #include "controller/TSterownik.h"
 #include "mainwindow/FGui.h"
@@ -7,7 +8,6 @@
 #include "mainwindow/TFirmwarePage.h"
 #include "mainwindow/TFirmwareUploadStart.h"
 #include "platform/rcdata/RcData.h"
-#include "controller/LogColours.h"
 
 #include <algorithm>
 

@@ -231,8 +231,9 @@ bool TFirmwareUploadStart::UploadControllerFirmware(const QByteArray& Image)
 bool TFirmwareUploadStart::EnterBootloader()
 {
     TSterownik& model = *FGui.Controller();
-    if (!FGui.MorvConnection1->IsValid() || model.Upload().Position() >= model.Upload().EndOffset() || model.Upload().Image().isEmpty()
-        || !(model.Upload().AwaitedReply() == Awaiting(1, 0, 0)) || model.Upload().BlockSize() != BlockSize
+    if (!FGui.MorvConnection1->IsValid() || model.Upload().Position() >= model.Upload().EndOffset()
+        || model.Upload().Image().isEmpty() || !(model.Upload().AwaitedReply() == Awaiting(1, 0, 0))
+        || model.Upload().BlockSize() != BlockSize
         || model.Upload().Identifier() != DeviceId(model.ActiveBlock.Data() + TIdentyfikacjaSterownika::FirmwareId)
         || !model.SendBootOn())
         return false;
@@ -283,7 +284,8 @@ bool TFirmwareUploadStart::UploadObdModuleFirmware(const QByteArray& Image)
 bool TFirmwareUploadStart::EnterObdModuleBootloader()
 {
     TSterownik& model = *FGui.Controller();
-    if (!model.Upload().IsObdModuleImageReady() || model.Upload().AwaitedReply().Type != MorvPacketHeader1_t_::ProtocolIndex
+    if (!model.Upload().IsObdModuleImageReady()
+        || model.Upload().AwaitedReply().Type != MorvPacketHeader1_t_::ProtocolIndex
         || (model.Upload().AwaitedReply().Reply.Slot[0] & 0xFF) >> 5 != 4
         || model.Upload().Identifier() != DeviceId(model.ObdModuleIdentity.data() + ObdModuleDeviceId)
         || !model.SendObdModuleBootOn())
