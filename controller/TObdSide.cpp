@@ -44,9 +44,7 @@ QString EcuText(std::uint32_t Address)
 
 } // namespace
 
-TObdSide::TObdSide(TDeviceChannel& Channel, TObdSideHost& Host)
-    : FChannel(Channel)
-    , FHost(Host)
+TObdSide::TObdSide(TDeviceChannel& Channel, TObdSideHost& Host) : FChannel(Channel), FHost(Host)
 {
 }
 
@@ -81,6 +79,18 @@ const TPidObd* TObdSide::Pid(int Index) const
     return const_cast<TObdSide*>(this)->Pid(Index);
 }
 
+void TObdSide::NoteWayState(std::uint8_t Context, std::uint8_t WayLinkState)
+{
+    const auto nibble = static_cast<std::uint8_t>(WayLinkState & 0x0F);
+    State[0] = Context == 6 ? static_cast<std::uint8_t>((State[0] & 0x0F) | nibble << 4)
+                            : static_cast<std::uint8_t>((State[0] & 0xF0) | nibble);
+}
+
+std::uint8_t TObdSide::WayState(std::int32_t Way) const
+{
+    return Way == 2 ? State[0] >> 4 : State[0] & 0x0F;
+}
+
 bool TObdSide::IsConnected() const
 {
     return LinkState >= 12 && LinkState <= 14;
@@ -98,8 +108,8 @@ std::uint8_t TObdSide::PacketClass() const
 
 bool TObdSide::QueueRequest(std::uint8_t Context, std::uint8_t Message)
 {
-    return FHost.QueueRequest(
-        Context, Message, nullptr, 0, TDeviceChannel::DefaultTimeOut, TDeviceChannel::DefaultRetries, 0);
+    return FHost.QueueRequest(Context, Message, nullptr, 0, TDeviceChannel::DefaultTimeOut,
+        TDeviceChannel::DefaultRetries, 0);
 }
 
 bool TObdSide::QueueRequest(std::uint8_t Message)

@@ -34,6 +34,14 @@ public:
     // The context of the OBD access in use; 0 without one.
     std::uint8_t PacketClass() const;
     void HandleStatus(const std::uint8_t* Frame, std::uint32_t Length);
+    // The link state a way last reported (context 5 the controller, 6 the
+    // module), kept apart in the handling state byte: the controller's in the
+    // low nibble, the module's in the high one.
+    void NoteWayState(std::uint8_t Context, std::uint8_t WayLinkState);
+    std::uint8_t WayState(std::int32_t Way) const;
+    // The protocol the link reached the vehicle with, the status frame's link
+    // step; it indexes the options of the OBD protocol setting.
+    std::uint8_t ProtocolIndex() const { return LinkStep; }
     // Acts on the replies of either access that concern the vehicle's OBD.
     void ProcessReply(std::uint8_t Context, std::uint8_t Message, const std::uint8_t* Packet, std::uint32_t Length);
 
@@ -79,6 +87,7 @@ public:
     std::int32_t Mode = 0;
     // The answering ECUs, the selected one in brackets.
     QString EcuList;
+    // The handling state byte (NoteWayState) and the module's second byte.
     std::uint8_t State[2] = { 0, 0 };
     // The live data carry an OBD status item.
     bool StatusPresent = false;

@@ -4,8 +4,8 @@
 // write-back.
 #include "controller/TObdSide.h"
 
-#include "controller/TObdSideHost.h"
 #include "controller/DtcList.h"
+#include "controller/TObdSideHost.h"
 
 #include <QtEndian>
 

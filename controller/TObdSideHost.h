@@ -26,11 +26,9 @@ public:
     // An identified controller runs firmware of the hardware number from the
     // date on; the OBD module's identity names such firmware.
     virtual bool ControllerFirmwareFrom(std::uint8_t Hardware, std::uint8_t Year, std::uint8_t Month,
-        std::uint8_t Day) const
-        = 0;
+        std::uint8_t Day) const = 0;
     virtual bool ObdModuleAtLeast(std::uint8_t Hardware, std::uint8_t Year, std::uint8_t Month,
-        std::uint8_t Day) const
-        = 0;
+        std::uint8_t Day) const = 0;
     virtual bool IsObdModulePresent() const = 0;
     // A status frame of the module keeps its session alive.
     virtual void RenewObdModuleSession() = 0;

@@ -41,8 +41,8 @@ bool TObdSide::SendPidSelection(const std::vector<std::uint8_t>& Pids)
     TMorvPacketsMsg reply;
     TMorvPacketSet::PacketsMsgFromHeader1(reply, packet.data(), static_cast<unsigned>(packet.size()), ProgModeAny);
     return link->SendPacketData(packet.data(), static_cast<std::uint32_t>(packet.size()),
-        link->CalculateTxTimeOut(n + 13) + TDeviceChannel::DefaultTimeOut, &reply, 0,
-        TDeviceChannel::DefaultRetries, 0);
+        link->CalculateTxTimeOut(n + 13) + TDeviceChannel::DefaultTimeOut, &reply, 0, TDeviceChannel::DefaultRetries,
+        0);
 }
 
 std::int32_t TObdSide::EcuAddress() const

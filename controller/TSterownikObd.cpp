@@ -69,7 +69,10 @@ void TSterownik::ProcessObdReply(const std::uint8_t* Packet, std::uint32_t Lengt
             LearnObdMapCell(data);
             HandleObdStatusFrame(data, length);
         }
-        FObd.LinkState = data[0] >> 4;
+        FObd.NoteWayState(context, data[0] >> 4);
+        // The shown link state follows the way in use; before a choice, the last to report.
+        if (FObd.PacketClass() == context || FObd.PacketClass() == 0)
+            FObd.LinkState = data[0] >> 4;
         if (FObdModulePresent && !FIdentified)
             SetLinkResult(3, false);
         AppendObdScannerRecord(Packet, Length);

@@ -26,6 +26,8 @@
 #include "mainwindow/TIdleLayout.h"
 #include "mainwindow/TLiveViews.h"
 #include "mainwindow/TMapChart.h"
+#include "mainwindow/TObdHandling.h"
+#include "mainwindow/TObdPage.h"
 #include "mainwindow/TOperatingLog.h"
 #include "mainwindow/TPageViews.h"
 #include "mainwindow/TPortMenu.h"

@@ -20,6 +20,8 @@
 class TAdvStringGrid;
 class TChangeHistoryView;
 class TErrorsPage;
+class TObdHandling;
+class TObdPage;
 class TEventTexts;
 class TFreezeFrameView;
 class TFrmNastawaPomoc;
@@ -497,6 +499,7 @@ public:
     void StartSession();
     void EndSession();
     void WriteLogText(const QString& Text, std::uint32_t Colour);
+    void Warn(int MessageKey, const QString& Suffix = QString());
     void ShowNotConnected(TWinControl* Owner);
     bool RequireControllerOnline(TWinControl* Owner = nullptr);
     bool RequireConnection(TWinControl* Owner = nullptr);
@@ -537,6 +540,8 @@ public:
     int WizardValueCache() const { return FWizardValueCache; }
     // ---- errors, logs, freeze frames, gas injectors and the OBD windows
     TErrorsPage& ErrorsPage() const { return *FErrorsPage; }
+    TObdPage& ObdPage() const { return *FObdPage; }
+    TObdHandling& ObdHandling() const { return *FObdHandling; }
     TOperatingLog& OperatingLog() const { return *FOperatingLog; }
     TChangeHistoryView& ChangeHistory() const { return *FChangeHistory; }
     TFreezeFrameView& FreezeFrames() const { return *FFreezeFrames; }
@@ -614,7 +619,6 @@ private:
     void OnArchiveBlockConfirmed(std::intptr_t State);
     void OnUploadEnded(std::intptr_t State, TMemo* Memo, TProgressBar* Bar);
     void CheckWizardAfterHistory();
-    void Warn(int MessageKey, const QString& Suffix = QString());
     void OpenPageOnConnected();
     void BuildNavigation();
     void PageControlMainDrawTab(TPageControl* Control, TCanvas* Canvas, int Tab, const TRect& Rect, bool Active);
@@ -714,6 +718,8 @@ private:
     void menuHistoriaZmianSterownikaNoweOknoClick(TObject* Sender);
     std::unique_ptr<TEventTexts> FEventTexts;
     std::unique_ptr<TErrorsPage> FErrorsPage;
+    std::unique_ptr<TObdPage> FObdPage;
+    std::unique_ptr<TObdHandling> FObdHandling;
     std::unique_ptr<TOperatingLog> FOperatingLog;
     std::unique_ptr<TChangeHistoryView> FChangeHistory;
     std::unique_ptr<TFreezeFrameView> FFreezeFrames;

@@ -8,6 +8,8 @@
 #include "mainwindow/TErrorsPage.h"
 #include "mainwindow/TFreezeFrameView.h"
 #include "mainwindow/TGasInjectorView.h"
+#include "mainwindow/TObdHandling.h"
+#include "mainwindow/TObdPage.h"
 #include "mainwindow/TOperatingLog.h"
 #include "pages/TEventTexts.h"
 #include "pages/TFrmNastawaPomoc.h"
@@ -33,6 +35,8 @@ void TFrmGui::BuildErrorsAndInjectors()
     FGasInjectors = std::make_unique<TGasInjectorView>(*this);
     FrmProtokolOBD = new TFrmProtokolOBD(this);
     FrmSposobObslugiObd = new TFrmSposobObslugiObd(this);
+    FObdPage = std::make_unique<TObdPage>(*this, *FController, tbsObdUstawienia);
+    FObdHandling = std::make_unique<TObdHandling>(*this, *FController, *FrmSposobObslugiObd, *tmrObslugaOBD);
     FrmNastawaPomoc = new TFrmNastawaPomoc(this);
 
     menuHistoriaZmianSterownikaNoweOkno = new TMenuItem(this);

@@ -18,6 +18,7 @@
 #include "mainwindow/TLiveScopes.h"
 #include "mainwindow/TLiveViews.h"
 #include "mainwindow/TMapChart.h"
+#include "mainwindow/TObdPage.h"
 #include "mainwindow/TOperatingLog.h"
 #include "mainwindow/TPageViews.h"
 #include "mainwindow/TSettingEditors.h"
@@ -213,6 +214,14 @@ void TFrmGui::OnControllerEvent(TControllerEvent Code, std::intptr_t Data, std::
     case cePanelData:
         OnSwitchPanelData(Code);
         break;
+    case ceObdSupportInfo:
+    case ceObdPidSelection:
+        FObdPage->RefreshPidGrid();
+        break;
+    case ceObdStatusFrame:
+        FObdPage->ShowStatus(true);
+        FObdPage->UpdateControls(false);
+        break;
     case ceObdModuleOnly:
         pgctrlObd->SetActivePage(tbsObdUstawienia);
         SetConnectingMode(false);
@@ -378,6 +387,8 @@ void TFrmGui::OnLiveFrame()
 {
     TSterownik& model = *FController;
     FFirmwareUpload->OnLiveFrame();
+    FObdPage->ShowStatus(false);
+    FObdPage->UpdateControls(false);
     if (FFirmwareMode || FConnectingMode || model.ActiveBlock.IsBootLoader())
         return;
     FLiveViews->Scopes().AddRecord(model.LiveRecord.data());

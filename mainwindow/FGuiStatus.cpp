@@ -11,6 +11,7 @@
 #include "mainwindow/TLiveValuePanels.h"
 #include "mainwindow/TLiveViews.h"
 #include "mainwindow/TMapChart.h"
+#include "mainwindow/TObdHandling.h"
 #include "mainwindow/TOperatingLog.h"
 #include "mainwindow/TPageViews.h"
 #include "mainwindow/TWizardNavigator.h"
@@ -131,6 +132,7 @@ void TFrmGui::HandleLinkResult()
         ApplyFileModeToControls();
         OpenPageOnConnected();
         UpdatePortMenuIcons(false);
+        FObdHandling->ConnectionUp();
         break;
     case 4:
         // A boot loader ends the connecting as well: its session needs the

@@ -43,12 +43,34 @@ TFrmSposobObslugiObd::TFrmSposobObslugiObd(TComponent* AOwner)
     btnWyborModul->SetBounds(ClientWidth / 2 + 10, top, ButtonWidth, ButtonHeight);
     btnWyborModul->SetModalResult(-2);
     btnWyborModul->SetCancel(true);
+    btnWyborSterownik->OnClick = TNotifyEvent(this, &TFrmSposobObslugiObd::ButtonClick);
+    btnWyborModul->OnClick = TNotifyEvent(this, &TFrmSposobObslugiObd::ButtonClick);
     RichEdit1->SetVisible(false);
     StatusBar1->SetVisible(false);
     OnCloseQuery = TCloseQueryEvent(this, &TFrmSposobObslugiObd::FormCloseQuery);
 }
 
+void TFrmSposobObslugiObd::Offer(int DefaultWay)
+{
+    FChosen = false;
+    MakeDefault(DefaultWay == 1 ? btnWyborSterownik : DefaultWay == 2 ? btnWyborModul : nullptr);
+}
+
+void TFrmSposobObslugiObd::MakeDefault(TButton* Button)
+{
+    for (TButton* button : { btnWyborSterownik, btnWyborModul }) {
+        button->SetDefault(button == Button);
+        button->SetCancel(button == Button);
+    }
+}
+
+void TFrmSposobObslugiObd::ButtonClick(TObject* Sender)
+{
+    MakeDefault(static_cast<TButton*>(Sender));
+    FChosen = true;
+}
+
 void TFrmSposobObslugiObd::FormCloseQuery(TObject*, bool& CanClose)
 {
-    CanClose = false;
+    CanClose = FChosen;
 }

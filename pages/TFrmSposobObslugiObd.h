@@ -21,6 +21,16 @@ public:
     TRichEdit* RichEdit1;
     TStatusBar* StatusBar1;
 
-    // Refuses every close: the user has to choose.
+    // Offered anew: the button of the way that ranks higher (1 the
+    // controller, 2 the module, 0 neither) answers Enter and Esc, and the
+    // window stays until a button was used.
+    void Offer(int DefaultWay);
+    // Refuses closing until the user has chosen.
     void FormCloseQuery(TObject* Sender, bool& CanClose);
+
+private:
+    void ButtonClick(TObject* Sender);
+    void MakeDefault(TButton* Button);
+
+    bool FChosen = false;
 };

@@ -191,7 +191,7 @@ void TSterownik::ProcessLiveData(const std::uint8_t* Packet, std::uint32_t Lengt
     // Item D: the OBD status frame.
     const TItem& obd = record.Item(TDaneBiezace::iD);
     const bool obdPresent = obd.Count >= MinimumOfObdStatus;
-    FObd.State[0] = static_cast<std::uint8_t>((FObd.State[0] & 0xF0) | (obdPresent ? obd.Byte(0) >> 4 : 0));
+    FObd.NoteWayState(5, obdPresent ? obd.Byte(0) >> 4 : 0);
     if (FObd.Mode == 1)
         HandleObdStatusFrame(obdPresent ? obd.Data : nullptr, obdPresent ? obd.Count : 0);
     if (obdPresent != FObd.StatusPresent) {

@@ -28,3 +28,13 @@ bool TAdvGridDelegate::helpEvent(QHelpEvent* Event, QAbstractItemView* View, con
         QToolTip::showText(Event->globalPos(), hint, View);
     return true;
 }
+
+bool TAdvGridDelegate::editorEvent(QEvent* Event, QAbstractItemModel* Model, const QStyleOptionViewItem& Option,
+    const QModelIndex& Index)
+{
+    const bool edits = Event->type() == QEvent::MouseButtonRelease || Event->type() == QEvent::KeyPress
+        || Event->type() == QEvent::MouseButtonDblClick;
+    if (edits && Index.isValid() && !FGrid.CanEditCell(Index.column(), Index.row() + FGrid.FixedRows()))
+        return true;
+    return QStyledItemDelegate::editorEvent(Event, Model, Option, Index);
+}

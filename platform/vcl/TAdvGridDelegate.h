@@ -13,6 +13,10 @@ public:
     bool helpEvent(QHelpEvent* Event, QAbstractItemView* View, const QStyleOptionViewItem& Option,
         const QModelIndex& Index) override;
 
+    // A check box changes only where the grid's owner lets the user edit.
+    bool editorEvent(QEvent* Event, QAbstractItemModel* Model, const QStyleOptionViewItem& Option,
+        const QModelIndex& Index) override;
+
 protected:
     void initStyleOption(QStyleOptionViewItem* Option, const QModelIndex& Index) const override;
 

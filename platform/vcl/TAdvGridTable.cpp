@@ -6,6 +6,7 @@
 
 TAdvGridTable::TAdvGridTable(TAdvStringGrid& Grid) : FGrid(Grid)
 {
+    setMouseTracking(true);
 }
 
 bool TAdvGridTable::Allowed(const QModelIndex& Index)
@@ -28,4 +29,11 @@ QModelIndex TAdvGridTable::moveCursor(CursorAction Action, Qt::KeyboardModifiers
 {
     const QModelIndex next = QTableWidget::moveCursor(Action, Modifiers);
     return Allowed(next) ? next : currentIndex();
+}
+
+void TAdvGridTable::mouseMoveEvent(QMouseEvent* Event)
+{
+    const QModelIndex index = indexAt(Event->position().toPoint());
+    FGrid.CellCursor(index.isValid() ? index.column() : -1, index.isValid() ? index.row() + FGrid.FixedRows() : -1);
+    QTableWidget::mouseMoveEvent(Event);
 }

@@ -4,7 +4,7 @@
 class TAdvStringGrid;
 
 // The table under a TAdvStringGrid: asks the grid before the user's click
-// or key moves the current cell.
+// or key moves the current cell, and for the pointer's shape over a cell.
 class TAdvGridTable : public QTableWidget {
     Q_OBJECT
 public:
@@ -12,6 +12,7 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* Event) override;
+    void mouseMoveEvent(QMouseEvent* Event) override;
     QModelIndex moveCursor(CursorAction Action, Qt::KeyboardModifiers Modifiers) override;
 
 private:

@@ -36,6 +36,7 @@ TAdvStringGrid::TAdvStringGrid(TComponent* AOwner) : TWrapperControl(AOwner, new
     table->setItemDelegate(new TAdvGridDelegate(*this));
     resize(320, 120);
     Reshape();
+    connect(table, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* Item) { CheckBoxChanged(Item); });
     connect(table, &QTableWidget::cellDoubleClicked, this, [this](int Row, int Col) {
         if (OnDblClickCell)
             OnDblClickCell(this, Row + FFixedRows, Col);

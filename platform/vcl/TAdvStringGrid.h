@@ -80,6 +80,20 @@ public:
     // last whichever the direction.
     void SortByColumn(int Col, bool Descending);
 
+    // A check box in a data cell, beside its text; the program's changes
+    // report nothing, the user's click or space bar reports to
+    // OnCheckBoxChange once OnCanEditCell allowed it.
+    void AddCheckBox(int Col, int Row, bool State);
+    void RemoveCheckBox(int Col, int Row);
+    bool HasCheckBox(int Col, int Row) const;
+    bool GetCheckBoxState(int Col, int Row) const;
+    void SetCheckBoxState(int Col, int Row, bool State);
+    std::function<void(TObject* Sender, int ACol, int ARow, bool State)> OnCheckBoxChange;
+    // Asked before the user changes a cell; a false CanEdit keeps it.
+    std::function<void(TObject* Sender, int ARow, int ACol, bool& CanEdit)> OnCanEditCell;
+    // The pointer's shape over a cell; it starts as the arrow.
+    std::function<void(TObject* Sender, int ACol, int ARow, Qt::CursorShape& Cursor)> OnCellCursor;
+
     TGetDisplTextEvent OnGetDisplText;
     TRawCompareCellEvent OnRawCompare;
     TGetFormatEvent OnGetFormat;
@@ -106,6 +120,10 @@ private:
     bool AllowCellChange(int NewCol, int NewRow);
     Qt::Alignment CellAlignment(int Col, int Row);
     QString CellHint(int Col, int Row);
+    bool CanEditCell(int Col, int Row);
+    void CellCursor(int Col, int Row);
+    // A check box the user changed.
+    void CheckBoxChanged(QTableWidgetItem* Item);
     void ShowCell(int Col, int Row);
     int Compare(int Col, TSortFormat Format, int Row1, int Row2) const;
     // A text of the user's locale as a date or date-time; invalid when it is
@@ -113,6 +131,8 @@ private:
     static QDateTime SortTime(const QString& Text, TSortFormat Format);
 
     TCustomImageList* FImages = nullptr;
+    // Set while the program changes a check box.
+    bool FSettingCheckBox = false;
 
     int FRowCount = 5;
     int FFixedRows = 1;

@@ -154,11 +154,12 @@ void SimController::Answer(const QByteArray& request)
                 Put(reply);
         return;
     }
-    if (FObdModule != nullptr && header->Dev.Context() == FObdModule->Context()) {
-        for (const QByteArray& reply : FObdModule->Answer(request))
-            Put(reply);
-        return;
-    }
+    for (SimObdModule* side : FObdSides)
+        if (header->Dev.Context() == side->Context()) {
+            for (const QByteArray& reply : side->Answer(request))
+                Put(reply);
+            return;
+        }
     if (AnswerBootLoader(request))
         return;
     if (header->Dev.Context() == 0 && header->Msg == 0) {
@@ -174,10 +175,29 @@ void SimController::Answer(const QByteArray& request)
     if (FEngine != nullptr) {
         FEngine->Take(request);
         if (header->Dev.Context() == LiveContext) {
-            Put(FEngine->LiveReply(FMemory.Session(), header->Msg));
+            PutLiveReply(FEngine->LiveReply(FMemory.Session(), header->Msg));
             return;
         }
     }
-    if (const QByteArray reply = FMemory.Answer(request); !reply.isEmpty())
-        Put(reply);
+    if (const QByteArray reply = FMemory.Answer(request); !reply.isEmpty()) {
+        if (header->Dev.Context() == LiveContext)
+            PutLiveReply(reply);
+        else
+            Put(reply);
+    }
+}
+
+void SimController::SetObdModule(SimObdModule* Module)
+{
+    FObdSides.clear();
+    if (Module != nullptr)
+        FObdSides.push_back(Module);
+}
+
+void SimController::PutLiveReply(const QByteArray& reply)
+{
+    Put(reply);
+    for (SimObdModule* side : FObdSides)
+        if (side->Streams)
+            Put(side->StatusFrame());
 }

@@ -53,7 +53,11 @@ public:
     void SetSecondController(std::unique_ptr<SimSecondController> Second) { FSecond = std::move(Second); }
 
     // The OBD side that answers requests of its packet class; null for none.
-    void SetObdModule(SimObdModule* Module) { FObdModule = Module; }
+    // A second side of the other class (the controller's own OBD beside the
+    // module) is added; a module that streams sends its status frame after
+    // each live-data reply, as the bus carries it.
+    void SetObdModule(SimObdModule* Module);
+    void AddObdSide(SimObdModule* Side) { FObdSides.push_back(Side); }
     // The engine whose live data it answers with and which takes its
     // commands and settings writes; null for a record of zeros.
     void SetEngine(SimEngine* Engine) { FEngine = Engine; }
@@ -65,6 +69,7 @@ private:
     // Pass-through, boot commands and firmware blocks; true when handled.
     bool AnswerBootLoader(const QByteArray& request);
     void Put(const QByteArray& reply);
+    void PutLiveReply(const QByteArray& reply);
 
     bool FEcho = true;
     QByteArray FIdentification;
@@ -76,6 +81,6 @@ private:
     bool FPassThrough = false;
     SimSwitchPanel FPanel;
     SimBootLoader FBootLoader{ 256 };
-    SimObdModule* FObdModule = nullptr;
+    std::vector<SimObdModule*> FObdSides;
     SimEngine* FEngine = nullptr;
 };

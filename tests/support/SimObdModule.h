@@ -45,6 +45,8 @@ public:
     // The module's identity answer to a new session: normal firmware,
     // hardware 16 built 2020-07-29.
     QByteArray Identity;
+    // Sends its status frame after each of the controller's live-data replies.
+    bool Streams = false;
     // How many erase requests arrived.
     int Erased = 0;
     // The module's boot loader, answering its own messages; null for none.

@@ -1,0 +1,97 @@
+#include "mainwindow/TObdHandling.h"
+
+#include "controller/TSterownik.h"
+#include "foundation/TModulJezyka.h"
+#include "mainwindow/FGui.h"
+#include "pages/TFrmSposobObslugiObd.h"
+#include "platform/vcl/TDialogs.h"
+#include "platform/vcl/TMenuItem.h"
+#include "platform/vcl/TTimer.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int BothWays = 3;
+constexpr std::uint32_t CheckColour = 0x8000;
+
+TMenuItem* WayItem(TFrmGui& Gui, const char* Name, const QString& Caption, int Way)
+{
+    auto* item = new TMenuItem(&Gui);
+    item->SetName(QString::fromLatin1(Name));
+    item->SetCaption(Caption);
+    item->SetRadioItem(true);
+    item->SetGroupIndex(1);
+    item->SetTag(Way);
+    Gui.menuObd->Add(item);
+    return item;
+}
+
+} // namespace
+
+TObdHandling::TObdHandling(TFrmGui& Gui, TSterownik& Model, TFrmSposobObslugiObd& Choice, TTimer& Timer)
+    : menuOBDConnECU(WayItem(Gui, "menuOBDConnECU", QStringLiteral("ECU"), 1))
+    , menuOBDConnScanner(WayItem(Gui, "menuOBDConnScanner", QStringLiteral("Morv-OBD Scanner"), 2))
+    , FGui(Gui)
+    , FModel(Model)
+    , FChoice(Choice)
+    , FTimer(Timer)
+{
+    for (TMenuItem* item : { menuOBDConnECU, menuOBDConnScanner })
+        item->OnClick = TNotifyEvent(this, &TObdHandling::MenuClick);
+    FTimer.SetOnTimer(TNotifyEvent(this, &TObdHandling::TimerFired));
+}
+
+int TObdHandling::Rank(std::uint8_t WayState)
+{
+    const int r = (WayState + 1) % 16;
+    return r >= 2 && r <= 10 ? 10 : std::min(r, 13);
+}
+
+void TObdHandling::ConnectionUp()
+{
+    if (FModel.AvailableObdModes() == BothWays)
+        FTimer.SetEnabled(true);
+}
+
+void TObdHandling::TimerFired(TObject*)
+{
+    FTimer.SetEnabled(false);
+    if (FChoice.isVisible())
+        return;
+    FGui.WriteLogText(QStringLiteral("\nSpradzwdzenie obsługi OBD"), CheckColour);
+    FModel.UpdateObdMode();
+    const int mode = FModel.Obd().Mode;
+    const int outcome = mode == BothWays ? AskUser() : mode;
+    if (outcome >= 0 && outcome <= 2)
+        Set(outcome);
+}
+
+int TObdHandling::AskUser()
+{
+    const int controller = Rank(FModel.Obd().WayState(1));
+    const int module = Rank(FModel.Obd().WayState(2));
+    FChoice.Offer(controller > module ? 1 : module > controller ? 2 : 0);
+    FGui.LanguageModule()->TranslateForm(&FChoice);
+    return -Dialogs().ShowModal(&FChoice);
+}
+
+void TObdHandling::Set(int Type)
+{
+    FModel.Obd().SetMode(Type);
+    FModel.HandleObdStatusFrame(nullptr, 0);
+    FModel.UpdateSettingsAvailability();
+    menuOBDConnScanner->SetChecked(Type == 2);
+    menuOBDConnECU->SetChecked(Type == 1);
+    FGui.ApplyTabVisibility(true);
+    FGui.WriteLogText(QStringLiteral("Obsługa Skanera OBD ")
+            + (Type == 1       ? QStringLiteral("ECU")
+                  : Type == 2 ? QStringLiteral("Morv-OBD")
+                              : QStringLiteral("Brak")),
+        CheckColour);
+}
+
+void TObdHandling::MenuClick(TObject* Sender)
+{
+    Set(static_cast<TMenuItem*>(Sender)->Tag());
+}

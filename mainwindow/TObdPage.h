@@ -1,0 +1,61 @@
+#pragma once
+#include <Qt>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class QString;
+class TAdvStringGrid;
+class TCustomPanel;
+using TPanel = TCustomPanel;
+class TFrmGui;
+class TObdProtocolEdits;
+class TObject;
+class TSterownik;
+class TWinControl;
+
+// The OBD settings tab: how the vehicle's OBD is reached (state, ECU,
+// protocol), the PIDs the vehicle supports with up to ten of them chosen to
+// be read, and the OBD controls enabled by the OBD level.
+class TObdPage {
+public:
+    // More boxes than the module reads.
+    static constexpr int MaxCheckedPids = 10;
+
+    TObdPage(TFrmGui& Gui, TSterownik& Model, TWinControl* Page);
+    ~TObdPage();
+
+    TPanel* pnlObdStanPolaczenia;
+    TPanel* pnlObdECU;
+    TPanel* pnlProtokolOBD;
+    TAdvStringGrid* sgridObdPidy;
+
+    // The three state panels; unless forced only when state or protocol
+    // changed.
+    void ShowStatus(bool Force);
+    // The controls of the page enabled by the OBD level; unless forced only
+    // when the level changed.
+    void UpdateControls(bool Force);
+    // The grid's rows from the PID table; their boxes, colours from the
+    // PIDs' flags.
+    void FillPidGrid();
+    void RefreshPidGrid();
+    bool IsPidShown(int Pid) const;
+
+private:
+    TPanel* StatePanel(TWinControl* Parent, const char* Name, const QString& Caption, int Row);
+    void CheckBoxChange(TObject* Sender, int Col, int Row, bool State);
+    void CanEditCell(TObject* Sender, int Row, int Col, bool& CanEdit);
+    void CellCursor(TObject* Sender, int Col, int Row, Qt::CursorShape& Cursor);
+    void GridResize(TObject* Sender);
+    const struct TPidObd* RowPid(int Row) const;
+    int CheckedCount() const;
+
+    TFrmGui& FGui;
+    TSterownik& FModel;
+    int FLastState = -1;
+    int FLastLevel = -1;
+    std::array<std::uint64_t, 2> FShownPids{};
+    std::unique_ptr<TObdProtocolEdits> FProtocolEdits;
+};

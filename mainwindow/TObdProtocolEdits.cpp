@@ -1,0 +1,59 @@
+#include "mainwindow/TObdProtocolEdits.h"
+
+#include "controller/TSterownik.h"
+#include "pages/TFrmProtokolOBD.h"
+#include "platform/vcl/TButton.h"
+#include "platform/vcl/TEdit.h"
+#include "platform/vcl/TSpeedButton.h"
+
+#include <QtEndian>
+
+namespace {
+
+constexpr int UserPidsSetting = 208;
+
+} // namespace
+
+TObdProtocolEdits::TObdProtocolEdits(TSterownik& Model, TFrmProtokolOBD& Window) : FModel(Model), FWindow(Window)
+{
+    FWindow.btnZapisz->OnClick = TNotifyEvent(this, &TObdProtocolEdits::ApplyUserPids);
+    FWindow.spdbtnZapiszAdresECU->OnClick = TNotifyEvent(this, &TObdProtocolEdits::ApplyEcuAddress);
+}
+
+std::optional<std::uint32_t> TObdProtocolEdits::ScanHex(const QString& Text, int MaxDigits)
+{
+    const QString text = Text.trimmed();
+    qsizetype digits = 0;
+    while (digits < text.size() && (MaxDigits == 0 || digits < MaxDigits) && QStringLiteral("0123456789abcdefABCDEF").contains(text[digits]))
+        ++digits;
+    // More than eight digits do not fit the address.
+    if (digits == 0 || digits > 8)
+        return std::nullopt;
+    return text.left(digits).toUInt(nullptr, 16);
+}
+
+void TObdProtocolEdits::ApplyUserPids(TObject*)
+{
+    const std::uint8_t* stored = FModel.SettingPtr(UserPidsSetting);
+    if (stored == nullptr)
+        return;
+    std::uint8_t pids[4];
+    std::copy_n(stored, 4, pids);
+    bool read = false;
+    for (int i = 0; i < 4; ++i) {
+        if (const auto value = ScanHex(FWindow.edtUserPid[i]->Text(), 2)) {
+            pids[i] = static_cast<std::uint8_t>(*value);
+            read = true;
+        }
+        FWindow.edtUserPid[i]->SetText(QStringLiteral("%1").arg(pids[i], 2, 16, QLatin1Char('0')).toUpper());
+    }
+    if (read)
+        FModel.Obd().SetUserPid(qFromLittleEndian<std::uint32_t>(pids));
+}
+
+void TObdProtocolEdits::ApplyEcuAddress(TObject*)
+{
+    if (const auto address = ScanHex(FWindow.edtAdresECU->Text(), 0))
+        FModel.Obd().SetEcuAddress(*address);
+    FWindow.edtAdresECU->SetText(FModel.Obd().EcuAddressText());
+}

@@ -1,0 +1,28 @@
+#pragma once
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+class TFrmProtokolOBD;
+class TObject;
+class TSterownik;
+
+// The OBD protocol window's writes: the four user PIDs and the ECU address,
+// each read from its edit as a hexadecimal number. An edit that does not
+// read keeps the stored value and shows it again.
+class TObdProtocolEdits {
+public:
+    TObdProtocolEdits(TSterownik& Model, TFrmProtokolOBD& Window);
+
+    // The leading hexadecimal digits of Text, at most MaxDigits of them
+    // (0 for any number); nothing when it starts with none.
+    static std::optional<std::uint32_t> ScanHex(const QString& Text, int MaxDigits);
+
+    void ApplyUserPids(TObject* Sender);
+    void ApplyEcuAddress(TObject* Sender);
+
+private:
+    TSterownik& FModel;
+    TFrmProtokolOBD& FWindow;
+};

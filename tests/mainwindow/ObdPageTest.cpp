@@ -1,0 +1,228 @@
+// The OBD page: the choice of the way that reads OBD, the state panels by
+// the status the model keeps, and end to end against the simulated
+// controller and OBD module on the paced pseudo-terminal: both ways answer,
+// the user picks one, the PIDs the vehicle supports reach the grid, a click
+// on a box sends the new selection and an eleventh box is refused.
+#include "foundation/LanguageKeys.h"
+#include "foundation/TModulJezyka.h"
+#include "mainwindow/TObdHandling.h"
+#include "mainwindow/TObdPage.h"
+#include "mainwindow/TObdProtocolEdits.h"
+#include "pages/TFrmProtokolOBD.h"
+#include "pages/TFrmSposobObslugiObd.h"
+#include "platform/vcl/TAdvStringGrid.h"
+#include "platform/vcl/TButton.h"
+#include "platform/vcl/TCustomPanel.h"
+#include "platform/vcl/TEdit.h"
+#include "platform/vcl/TMenuItem.h"
+#include "platform/vcl/TPageControl.h"
+#include "platform/vcl/TSpeedButton.h"
+#include "platform/vcl/TTabSheet.h"
+#include "tests/mainwindow/GuiOnPtyFixture.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/SimController.h"
+#include "tests/support/SimObdModule.h"
+#include "tests/support/TestPackets.h"
+
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+constexpr int FeatureAddress = 118, ObdFeature = 0x20;
+
+TEST(ObdHandling, AWayRanksByTheLinkStateItReported)
+{
+    const struct {
+        std::uint8_t State;
+        int Rank;
+    } cases[] = { { 15, 0 }, { 0, 1 }, { 1, 10 }, { 9, 10 }, { 10, 11 }, { 11, 12 }, { 12, 13 }, { 14, 13 } };
+    for (const auto& c : cases)
+        EXPECT_EQ(TObdHandling::Rank(c.State), c.Rank) << int(c.State);
+}
+
+class ObdPage : public GuiFixture {
+protected:
+    QString Connection(int Key) const
+    {
+        return Gui->LanguageModule()->GetTextOrMark(QStringLiteral("3"), QString::number(Key));
+    }
+};
+
+TEST_F(ObdPage, TheStatePanelShowsTheLinkItsErrorsAndTheProtocol)
+{
+    const struct {
+        std::uint8_t LinkState, Step;
+        std::int32_t Flags;
+        std::uint8_t Identity;
+        QString Text;
+        TColor Colour;
+        bool Protocol;
+    } cases[] = {
+        { 12, 2, 0x24, 0, QStringLiteral("6 MCP_ERROR (0x24)"), 33023, true },
+        { 12, 2, 0x40, 0, QStringLiteral("UNKNOWN_ERROR (0x40)"), 33023, true },
+        { 12, 4, 0, 0, Connection(3), 65280, true },
+        { 5, 1, 0, 0, Connection(2), 12632256, true },
+        { 15, 0, 0, 0, Connection(1), 255, false },
+        { 12, 2, 0x24, 1, Connection(4), 0xFF00FF, true },
+    };
+    TObdPage& page = Gui->ObdPage();
+    Model().Obd().SetMode(2);
+    for (const auto& c : cases) {
+        Model().Obd().LinkState = c.LinkState;
+        Model().Obd().LinkStep = c.Step;
+        Model().Obd().ErrorFlags = c.Flags;
+        Model().ObdModuleIdentity[0] = c.Identity;
+        page.ShowStatus(true);
+        EXPECT_EQ(page.pnlObdStanPolaczenia->Caption(), c.Text);
+        EXPECT_EQ(page.pnlObdStanPolaczenia->Color(), c.Colour) << c.Text.toStdString();
+        EXPECT_EQ(page.pnlProtokolOBD->Caption(),
+            c.Protocol ? Gui->LanguageModule()->GetSettingOptionText(192, c.Step) : QStringLiteral("-"));
+        EXPECT_EQ(page.pnlObdECU->Caption(), QStringLiteral("-"));
+    }
+}
+
+class ObdPageOnPty : public GuiOnPtyFixture {
+protected:
+    void SetUp() override
+    {
+        GuiOnPtyFixture::SetUp();
+        Controller.SetPid(0x0C, QByteArray("\x1A\xF8", 2));
+        Module.Streams = true;
+        for (int pid = 0x04; pid <= 0x11; ++pid)
+            Module.SetPid(static_cast<std::uint8_t>(pid), QByteArray(pid == 0x0C ? 2 : 1, '\x10'));
+        Line.WithController([&](SimController& Sim) {
+            QByteArray block = Sim.Identification();
+            block[2] = static_cast<char>(block[2] | 2);
+            Sim.SetIdentification(block);
+            QByteArray settings = Sim.Memory().Page(8, 0);
+            settings[FeatureAddress] = static_cast<char>(settings[FeatureAddress] | ObdFeature);
+            Sim.Memory().SetPage(8, 0, settings);
+            Sim.SetObdModule(&Module);
+            Sim.AddObdSide(&Controller);
+        });
+    }
+    void Connect()
+    {
+        Gui->MorvConnection1->SetPortName(PortPath);
+        ASSERT_TRUE(Gui->MorvConnection1->Open());
+        ASSERT_TRUE(LiveDataFlow());
+        Gui->resize(1024, 700);
+        Gui->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
+    }
+    // The PID numbers of the last selection the module received.
+    std::vector<std::uint8_t> ModuleList()
+    {
+        std::vector<std::uint8_t> list;
+        Line.WithController([&](SimController&) { list = Module.ReadingList; });
+        return list;
+    }
+    QPoint BoxAt(int Row) const
+    {
+        QTableWidget* table = Gui->ObdPage().sgridObdPidy->Table();
+        const QRect cell = table->visualRect(table->model()->index(Row - 1, 0));
+        return QPoint(cell.left() + 10, cell.center().y());
+    }
+    void ClickBox(int Row)
+    {
+        QTableWidget* table = Gui->ObdPage().sgridObdPidy->Table();
+        table->scrollToItem(table->item(Row - 1, 0));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, BoxAt(Row));
+    }
+
+    SimObdModule Module{ 6 };
+    SimObdModule Controller{ 5 };
+};
+
+TEST_F(ObdPageOnPty, BothWaysAskTheUserAndTheChosenModuleTakesThePidSelection)
+{
+    ScriptedDialogs dialogs;
+    TButton* defaultButton = nullptr;
+    dialogs.AnswerForm([&](TForm& Form) {
+        auto& choice = static_cast<TFrmSposobObslugiObd&>(Form);
+        Form.close();
+        EXPECT_TRUE(Form.isVisible()) << "no close before a choice";
+        defaultButton = choice.btnWyborSterownik->Default() ? choice.btnWyborSterownik
+            : choice.btnWyborModul->Default()               ? choice.btnWyborModul
+                                                            : nullptr;
+        EXPECT_EQ(choice.btnWyborModul->Cancel(), defaultButton == choice.btnWyborModul);
+        QTest::mouseClick(choice.btnWyborModul->Inner(), Qt::LeftButton);
+        return Form.ModalResult();
+    });
+    Connect();
+    ASSERT_TRUE(WaitFor([&] { return Model().Obd().Mode == 2; }));
+    EXPECT_EQ(dialogs.Forms(), std::vector<QString>{ QStringLiteral("FrmSposobObslugiObd") });
+    EXPECT_EQ(defaultButton, Gui->FrmSposobObslugiObd->btnWyborModul)
+        << "the module's link is up, the controller reported none";
+    EXPECT_TRUE(Gui->ObdHandling().menuOBDConnScanner->Checked());
+    EXPECT_FALSE(Gui->ObdHandling().menuOBDConnECU->Checked());
+
+    Gui->PageControlMain->SetActivePage(Gui->tbsOBD);
+    TObdPage& page = Gui->ObdPage();
+    TAdvStringGrid& grid = *page.sgridObdPidy;
+    ASSERT_TRUE(WaitFor([&] {
+        return grid.isEnabled() && grid.GetCheckBoxState(0, 0x0C) && page.pnlObdECU->Caption() != QStringLiteral("-");
+    }));
+    EXPECT_EQ(page.pnlObdStanPolaczenia->Caption(), Gui->LanguageModule()->GetTextOrMark("3", "3"));
+    EXPECT_EQ(page.pnlObdECU->Caption(), QStringLiteral("$7E8, [ $00 ]")) << "the stored address did not answer";
+    EXPECT_EQ(grid.Cells(1, 0x0C), QStringLiteral("0x0C"));
+    EXPECT_EQ(grid.Colors(1, 0x0C), TColor(0xFFFF)) << "read by the module on its own";
+    EXPECT_EQ(grid.Colors(1, 0x0D), TColor(8454079));
+    EXPECT_EQ(grid.Colors(1, 0x20), TColor(14737632));
+    EXPECT_FALSE(grid.HasCheckBox(0, 0x20)) << "not supported";
+    EXPECT_TRUE(grid.GetCheckBoxState(0, 0x0C));
+    EXPECT_TRUE(grid.GetCheckBoxState(0, 0x0D));
+
+    // A fixed PID's box does not move; a supported one goes to the module.
+    ClickBox(0x0C);
+    EXPECT_TRUE(grid.GetCheckBoxState(0, 0x0C));
+    ClickBox(0x05);
+    ASSERT_TRUE(WaitFor([&] { return ModuleList() == std::vector<std::uint8_t>{ 0x0C, 0x05, 0x0D }; }));
+    ASSERT_TRUE(WaitFor([&] { return Model().Obd().Pid(0x05)->Listed; }));
+
+    // Up to ten boxes (the fixed one counts); the eleventh is refused.
+    for (int pid : { 0x04, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B })
+        ClickBox(pid);
+    ASSERT_TRUE(WaitFor([&] { return ModuleList().size() == 10; }));
+    ClickBox(0x0E);
+    EXPECT_FALSE(grid.GetCheckBoxState(0, 0x0E));
+    ASSERT_EQ(dialogs.Messages().size(), 1u);
+    EXPECT_EQ(dialogs.Messages()[0].text, Gui->LanguageModule()->GetTagText(LanguageKeys::PackTag(11, 65, 3)));
+    // Unchecking always sends the smaller list.
+    ClickBox(0x04);
+    ASSERT_TRUE(WaitFor([&] { return ModuleList().size() == 9; }));
+
+    // The user PIDs and the ECU address land in the module's block.
+    TFrmProtokolOBD& protocol = *Gui->FrmProtokolOBD;
+    protocol.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&protocol));
+    QTest::keyClicks(protocol.edtUserPid[0]->LineEdit(), QStringLiteral("7"));
+    QTest::keyClicks(protocol.edtUserPid[1]->LineEdit(), QStringLiteral("zz"));
+    QTest::mouseClick(protocol.btnZapisz->Inner(), Qt::LeftButton);
+    EXPECT_EQ(protocol.edtUserPid[0]->Text(), QStringLiteral("07"));
+    EXPECT_EQ(protocol.edtUserPid[1]->Text(), QStringLiteral("00")) << "no hex digits: the stored byte";
+    QTest::keyClicks(protocol.edtAdresECU->LineEdit(), QStringLiteral("7e8"));
+    QTest::mouseClick(protocol.spdbtnZapiszAdresECU->Inner(), Qt::LeftButton);
+    EXPECT_EQ(protocol.edtAdresECU->Text(), QStringLiteral("000007E8"));
+    ASSERT_TRUE(WaitFor([&] {
+        QByteArray settings;
+        Line.WithController([&](SimController&) { settings = Module.Settings; });
+        return settings.mid(200, 4) == QByteArray("\xE8\x07\0\0", 4) && settings.mid(208, 4) == QByteArray("\x07\0\0\0", 4);
+    }));
+}
+
+TEST(ObdProtocolEdits, AnEditReadsItsLeadingHexDigits)
+{
+    const struct {
+        const char* Text;
+        int MaxDigits;
+        std::optional<std::uint32_t> Value;
+    } cases[] = { { "7", 2, 7 }, { "7e8", 2, 0x7E }, { "7e8", 0, 0x7E8 }, { " 0C", 2, 0x0C }, { "zz", 2, std::nullopt },
+        { "", 0, std::nullopt }, { "1g", 2, 1 }, { "FFFFFFFF", 0, 0xFFFFFFFF } };
+    for (const auto& c : cases)
+        EXPECT_EQ(TObdProtocolEdits::ScanHex(QString::fromLatin1(c.Text), c.MaxDigits), c.Value) << c.Text;
+}
+
+} // namespace
