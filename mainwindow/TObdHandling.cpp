@@ -85,9 +85,9 @@ void TObdHandling::Set(int Type)
     menuOBDConnECU->SetChecked(Type == 1);
     FGui.ApplyTabVisibility(true);
     FGui.WriteLogText(QStringLiteral("Obsługa Skanera OBD ")
-            + (Type == 1       ? QStringLiteral("ECU")
-                  : Type == 2 ? QStringLiteral("Morv-OBD")
-                              : QStringLiteral("Brak")),
+            + (Type == 1        ? QStringLiteral("ECU")
+                    : Type == 2 ? QStringLiteral("Morv-OBD")
+                                : QStringLiteral("Brak")),
         CheckColour);
 }
 

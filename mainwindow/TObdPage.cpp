@@ -24,15 +24,17 @@ namespace {
 constexpr int PanelTop = 12, PanelPitch = 28, PanelHeight = 21, PanelWidth = 300;
 constexpr int GridTop = PanelTop + 3 * PanelPitch + 4;
 constexpr int ChoiceWidth = 60, PidWidth = 50, UnitWidth = 80, NameRoom = 26;
-constexpr TColor FirmwareColour = 0xFF00FF, ErrorColour = 33023, ConnectedColour = 65280,
-                 ConnectingColour = 12632256, NoLinkColour = 255;
+constexpr TColor FirmwareColour = 0xFF00FF, ErrorColour = 33023, ConnectedColour = 65280, ConnectingColour = 12632256,
+                 NoLinkColour = 255;
 constexpr TColor FixedColour = 0xFFFF, SupportedColour = 8454079, OtherColour = 14737632;
 constexpr int ConnectionSection = 3;
+// A PID's name is keyed by its service-01 request.
+constexpr char PidNamePrefix[] = "01";
 
 QString ErrorName(std::int32_t Flags)
 {
-    static const char* const names[] = { "1 BUS_ERROR", "2 CAN_ERROR", "3 INIT_ERROR", "4 NO_DATA", "5 DATA_ERROR",
-        "6 MCP_ERROR" };
+    static const char* const names[]
+        = { "1 BUS_ERROR", "2 CAN_ERROR", "3 INIT_ERROR", "4 NO_DATA", "5 DATA_ERROR", "6 MCP_ERROR" };
     for (int bit = 5; bit >= 0; --bit)
         if (Flags & (1 << bit))
             return QString::fromLatin1(names[bit]);
@@ -59,14 +61,12 @@ TObdPage::TObdPage(TFrmGui& Gui, TSterownik& Model, TWinControl* Page) : FGui(Gu
     sgridObdPidy->SetColWidths(0, ChoiceWidth);
     sgridObdPidy->SetColWidths(1, PidWidth);
     sgridObdPidy->SetColWidths(3, UnitWidth);
-    sgridObdPidy->OnCheckBoxChange = [this](TObject* Sender, int Col, int Row, bool State) {
-        CheckBoxChange(Sender, Col, Row, State);
-    };
+    sgridObdPidy->OnCheckBoxChange
+        = [this](TObject* Sender, int Col, int Row, bool State) { CheckBoxChange(Sender, Col, Row, State); };
     sgridObdPidy->OnCanEditCell
         = [this](TObject* Sender, int Row, int Col, bool& CanEdit) { CanEditCell(Sender, Row, Col, CanEdit); };
-    sgridObdPidy->OnCellCursor = [this](TObject* Sender, int Col, int Row, Qt::CursorShape& Cursor) {
-        CellCursor(Sender, Col, Row, Cursor);
-    };
+    sgridObdPidy->OnCellCursor
+        = [this](TObject* Sender, int Col, int Row, Qt::CursorShape& Cursor) { CellCursor(Sender, Col, Row, Cursor); };
     sgridObdPidy->OnResize = TNotifyEvent(this, &TObdPage::GridResize);
     sgridObdPidy->SetEnabled(false);
     FillPidGrid();
@@ -81,8 +81,8 @@ TPanel* TObdPage::StatePanel(TWinControl* Parent, const char* Name, const QStrin
     label->SetCaption(Caption);
     label->SetBounds(12, PanelTop + Row * PanelPitch, TFormRows::CaptionWidth, PanelHeight);
     auto* panel = Make<TPanel>(&FGui, Parent, Name);
-    panel->SetBounds(
-        12 + TFormRows::CaptionWidth + TFormRows::Gap, PanelTop + Row * PanelPitch, PanelWidth, PanelHeight);
+    panel->SetBounds(12 + TFormRows::CaptionWidth + TFormRows::Gap, PanelTop + Row * PanelPitch, PanelWidth,
+        PanelHeight);
     panel->SetParentBackground(false);
     panel->SetBevelOuter(bvLowered);
     panel->SetCaption(QStringLiteral("-"));
@@ -97,9 +97,8 @@ void TObdPage::ShowStatus(bool Force)
         return;
     FLastState = state;
     const TModulJezyka& texts = *FGui.LanguageModule();
-    auto connection = [&](int Key) {
-        return texts.GetTextOrMark(QString::number(ConnectionSection), QString::number(Key));
-    };
+    auto connection
+        = [&](int Key) { return texts.GetTextOrMark(QString::number(ConnectionSection), QString::number(Key)); };
     QString text;
     TColor colour;
     if (FModel.ObdModuleIdentity[0] == 1 && obd.Mode == 2) {
@@ -139,9 +138,9 @@ void TObdPage::UpdateControls(bool Force)
     FLastLevel = level;
     TFrmProtokolOBD& protocol = *FGui.FrmProtokolOBD;
     FGui.menuObd->SetEnabled(level > 3);
-    for (TControl* control : std::initializer_list<TControl*>{ protocol.btnZapisz, protocol.spdbtnZapiszAdresECU,
-             protocol.edtAdresECU, protocol.edtUserPid[0], protocol.edtUserPid[1], protocol.edtUserPid[2],
-             protocol.edtUserPid[3] })
+    for (TControl* control :
+        std::initializer_list<TControl*>{ protocol.btnZapisz, protocol.spdbtnZapiszAdresECU, protocol.edtAdresECU,
+            protocol.edtUserPid[0], protocol.edtUserPid[1], protocol.edtUserPid[2], protocol.edtUserPid[3] })
         control->SetEnabled(level > 3);
     sgridObdPidy->SetEnabled(level > 4);
 }
@@ -163,7 +162,7 @@ void TObdPage::FillPidGrid()
             continue;
         const TPidObd& pid = pids[row];
         grid.SetCells(1, row, QStringLiteral("0x") + Hex2(pid.Pid));
-        grid.SetCells(2, row, texts.GetObdPidText(QStringLiteral("01") + Hex2(pid.Pid)));
+        grid.SetCells(2, row, texts.GetObdPidText(QLatin1String(PidNamePrefix) + Hex2(pid.Pid)));
         grid.SetCells(3, row, pid.UnitIndex == 0 ? QStringLiteral("-") : FModel.UnitText(pid.UnitIndex));
     }
 }
@@ -242,5 +241,6 @@ void TObdPage::CellCursor(TObject*, int Col, int Row, Qt::CursorShape& Cursor)
 void TObdPage::GridResize(TObject*)
 {
     TAdvStringGrid& grid = *sgridObdPidy;
-    grid.SetColWidths(2, std::max(0, grid.Width() - grid.ColWidths(0) - grid.ColWidths(1) - grid.ColWidths(3) - NameRoom));
+    grid.SetColWidths(2,
+        std::max(0, grid.Width() - grid.ColWidths(0) - grid.ColWidths(1) - grid.ColWidths(3) - NameRoom));
 }

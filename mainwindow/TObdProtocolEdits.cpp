@@ -24,7 +24,8 @@ std::optional<std::uint32_t> TObdProtocolEdits::ScanHex(const QString& Text, int
 {
     const QString text = Text.trimmed();
     qsizetype digits = 0;
-    while (digits < text.size() && (MaxDigits == 0 || digits < MaxDigits) && QStringLiteral("0123456789abcdefABCDEF").contains(text[digits]))
+    while (digits < text.size() && (MaxDigits == 0 || digits < MaxDigits)
+        && QStringLiteral("0123456789abcdefABCDEF").contains(text[digits]))
         ++digits;
     // More than eight digits do not fit the address.
     if (digits == 0 || digits > 8)

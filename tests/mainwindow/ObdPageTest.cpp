@@ -209,7 +209,8 @@ TEST_F(ObdPageOnPty, BothWaysAskTheUserAndTheChosenModuleTakesThePidSelection)
     ASSERT_TRUE(WaitFor([&] {
         QByteArray settings;
         Line.WithController([&](SimController&) { settings = Module.Settings; });
-        return settings.mid(200, 4) == QByteArray("\xE8\x07\0\0", 4) && settings.mid(208, 4) == QByteArray("\x07\0\0\0", 4);
+        return settings.mid(200, 4) == QByteArray("\xE8\x07\0\0", 4)
+            && settings.mid(208, 4) == QByteArray("\x07\0\0\0", 4);
     }));
 }
 
