@@ -1,6 +1,7 @@
 // What the main window does with each event of the controller model.
 #include "controller/TLinkClosedInfo.h"
 #include "controller/TSterownik.h"
+#include "controls/TSpinner.h"
 #include "foundation/LanguageKeys.h"
 #include "foundation/TModulJezyka.h"
 #include "link/TMorvConnection.h"
@@ -8,6 +9,7 @@
 #include "mainwindow/TArchiveDialogs.h"
 #include "mainwindow/TPageViews.h"
 #include "mainwindow/TSettingEditors.h"
+#include "mainwindow/TVehicleRecordEditing.h"
 #include "pages/TFrmKalibracjaStart.h"
 #include "pages/TFrmWgrywanieUstawienPostep.h"
 #include "platform/vcl/MessageBoxFlags.h"
@@ -19,6 +21,7 @@
 #include "platform/vcl/TMenuItem.h"
 #include "platform/vcl/TPageControl.h"
 #include "platform/vcl/TProgressBar.h"
+#include "platform/vcl/TSpeedButton.h"
 #include "platform/vcl/TTabSheet.h"
 #include "platform/vcl/TTimer.h"
 #include "procedures/TRekordZmiana.h"
@@ -60,6 +63,7 @@ void TFrmGui::OnControllerEvent(TControllerEvent Code, std::intptr_t Data, std::
     case ceSettingsRead:
     case ceArchiveSettings1:
         OnSettingsReadForEditors(Code);
+        ShowServiceReminder(FController->IsServiceReminderOn(), true);
         break;
     case ceIdentified:
     case ceArchiveIdentityLoaded:
@@ -81,6 +85,9 @@ void TFrmGui::OnControllerEvent(TControllerEvent Code, std::intptr_t Data, std::
         break;
     case ceErrorListsRead:
         CountErrors();
+        break;
+    case ceVehicleInfoRead:
+        FVehicleRecord->Show(TVehicleRecordEditing::Both, true);
         break;
     case ceSettingsAvailability:
         RefreshSettingControls();
@@ -383,15 +390,15 @@ void TFrmGui::ApplyFileModeToControls()
 {
     TSterownik& model = *FController;
     const bool live = !model.ArchiveMode();
-    for (TEdit* edit : { edtImieNazwisko, edtEmail, edtTelefon, edtInfoKMH })
-        edit->SetEnabled(live);
-    cbxInfoCzasDoPrzegladu->SetEnabled(live);
+    for (TControl* control : std::initializer_list<TControl*>{ edtImieNazwisko, edtEmail, edtTelefon, edtInfoKMH,
+             cbxInfoCzasDoPrzegladu, spdbtnUstawieniePrzegladu })
+        control->SetEnabled(live);
+    FVehicleRecord->SetEnabled(live);
     menuTestBeepera->SetEnabled(live);
     menuTestCentralki->SetEnabled(live && (model.SupportsDigitalPanel() || model.SupportsSwitchTestCommand()));
     menuSzybkiGaz->SetEnabled(live && model.SupportsForcedFuelSwitch());
     menuSzybkaBenzyna->SetEnabled(live && model.SupportsForcedFuelSwitch());
     menuTestSzczelnosci->SetEnabled(live && model.SupportsTightnessTest());
-    edtInfoKMH->SetReadOnly(!live);
     // A live controller's caption names it: only a file's name goes away.
     if (!live)
         SetCaption(QStringLiteral("%1 [%2]").arg(ProductCaption(0), model.LastArchiveName));

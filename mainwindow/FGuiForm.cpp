@@ -1,10 +1,14 @@
 // The main window's components as the form designer would stream them:
 // names, captions, Tags, colours and places.
+#include "controls/TSpinner.h"
 #include "foundation/LanguageKeys.h"
 #include "mainwindow/FGui.h"
 #include "mainwindow/TFormRows.h"
+#include "mainwindow/TServiceReminder.h"
+#include "pages/TVehicleEditors.h"
 #include "platform/vcl/TCircularProgress.h"
 #include "platform/vcl/TComboBox.h"
+#include "platform/vcl/TComboBoxEx.h"
 #include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TEdit.h"
 #include "platform/vcl/TLabel.h"
@@ -13,10 +17,13 @@
 #include "platform/vcl/TMenuItem.h"
 #include "platform/vcl/TPageControl.h"
 #include "platform/vcl/TProgressBar.h"
+#include "platform/vcl/TSpeedButton.h"
 #include "platform/vcl/TTabSheet.h"
 #include "platform/vcl/TTimer.h"
 
 #include <QKeySequence>
+
+using Vcl::Morvctrls::TSpinner;
 
 namespace {
 
@@ -89,16 +96,29 @@ TTimer* Timer(TComponent* Owner, const char* Name, unsigned Interval)
 }
 
 // A row of a form page: a caption at the left, the control beside it.
+constexpr int RowTop = 12, RowPitch = 28;
+
+// A control put into its row beside a caption; a caption with a Tag follows
+// the language.
+template <class T>
+T* Placed(T* Control, TWinControl* Parent, const QString& Caption, int Row, int Width = 300, int Tag = 0,
+    TLabel** CaptionLabel = nullptr)
+{
+    auto* label = Make<TLabel>(Control->Owner(), Parent, "");
+    if (CaptionLabel)
+        *CaptionLabel = label;
+    label->SetCaption(Caption);
+    label->SetTag(Tag);
+    label->SetBounds(12, RowTop + Row * RowPitch, TFormRows::CaptionWidth, 21);
+    Control->SetParent(Parent);
+    Control->SetBounds(12 + TFormRows::CaptionWidth + TFormRows::Gap, RowTop + Row * RowPitch, Width, 21);
+    return Control;
+}
+
 template <class T>
 T* Row(TComponent* Owner, TWinControl* Parent, const char* Name, const QString& Caption, int Row, int Width = 300)
 {
-    constexpr int top = 12, pitch = 28;
-    auto* label = Make<TLabel>(Owner, Parent, "");
-    label->SetCaption(Caption);
-    label->SetBounds(12, top + Row * pitch, TFormRows::CaptionWidth, 21);
-    T* control = Make<T>(Owner, Parent, Name);
-    control->SetBounds(12 + TFormRows::CaptionWidth + TFormRows::Gap, top + Row * pitch, Width, 21);
-    return control;
+    return Placed(Make<T>(Owner, Parent, Name), Parent, Caption, Row, Width);
 }
 
 } // namespace
@@ -272,21 +292,34 @@ void TFrmGui::BuildInformationPage()
     for (TEdit* edit : { edtInfoNazwaSterownika, edtInfWersjaFirmware, edtInfoNumerSeryjny,
              edtInfoBWersjaOprogramowania, edtInfoCzasPracyBenzyna, edtInfoCzasPracyGaz })
         edit->SetReadOnly(true);
-    pnlInfoUstawieniePrzegladu
-        = Row<TPanel>(this, pnlInfo, "pnlInfoUstawieniePrzegladu", QStringLiteral("Следующий сервис"), 7, 300);
+    pnlInfoUstawieniePrzegladu = Placed(Make<TPanel>(this, pnlInfo, "pnlInfoUstawieniePrzegladu"), pnlInfo,
+        QStringLiteral("Расстояние до сервиса [км]"), 7, 300, TServiceReminder::DistanceTag, &pnlInfoCzasDoPrzegladu);
+    pnlInfoCzasDoPrzegladu->SetName(QStringLiteral("pnlInfoCzasDoPrzegladu"));
     pnlInfoUstawieniePrzegladu->SetBevelOuter(bvNone);
     pnlInfoUstawieniePrzegladu->SetCaption(QString());
     cbxInfoCzasDoPrzegladu = Make<TComboBox>(this, pnlInfoUstawieniePrzegladu, "cbxInfoCzasDoPrzegladu");
     cbxInfoCzasDoPrzegladu->SetBounds(0, 0, 150, 21);
-    for (const int distance : { 0, 10000, 15000, 20000, 30000, 40000 })
-        cbxInfoCzasDoPrzegladu->AddItem(distance == 0 ? QStringLiteral("-") : QStringLiteral("%1 км").arg(distance),
-            distance);
     cbxInfoCzasDoPrzegladu->OnChange = TNotifyEvent(this, &TFrmGui::cbxInfoCzasDoPrzegladuChange);
-    edtInfoKMH = Make<TEdit>(this, pnlInfoUstawieniePrzegladu, "edtInfoKMH");
+    edtInfoCzasDoPrzegladu = Make<TEdit>(this, pnlInfoUstawieniePrzegladu, "edtInfoCzasDoPrzegladu");
+    edtInfoCzasDoPrzegladu->SetBounds(0, 0, 150, 21);
+    edtInfoCzasDoPrzegladu->SetReadOnly(true);
+    edtInfoCzasDoPrzegladu->SetAlignment(taCenter);
+    edtInfoCzasDoPrzegladu->SetCharCase(ecUpperCase);
+    edtInfoCzasDoPrzegladu->Font()->SetColor(0x008000);
+    edtInfoCzasDoPrzegladu->SetVisible(false);
+    edtInfoKMH = Make<TSpinner>(this, pnlInfoUstawieniePrzegladu, "edtInfoKMH");
     edtInfoKMH->SetBounds(158, 0, 60, 21);
-    edtInfoKMH->SetText(QStringLiteral("50"));
+    edtInfoKMH->SetMin(TServiceReminder::MinSpeed);
+    edtInfoKMH->SetMax(TServiceReminder::MaxSpeed);
+    edtInfoKMH->SetFormat(QStringLiteral("0"));
+    edtInfoKMH->SetPosition(TServiceReminder::DefaultSpeed);
+    edtInfoKMH->SetDefaultPosition(TServiceReminder::DefaultSpeed);
+    spdbtnUstawieniePrzegladu = Make<TSpeedButton>(this, pnlInfoUstawieniePrzegladu, "spdbtnUstawieniePrzegladu");
+    spdbtnUstawieniePrzegladu->SetBounds(222, 0, 24, 21);
+    spdbtnUstawieniePrzegladu->SetCaption(QStringLiteral("..."));
+    spdbtnUstawieniePrzegladu->OnClick = TNotifyEvent(this, &TFrmGui::spdbtnUstawieniePrzegladuClick);
     Button10 = Make<TPanel>(this, pnlInfoUstawieniePrzegladu, "Button10");
-    Button10->SetBounds(226, 0, 74, 21);
+    Button10->SetBounds(250, 0, 74, 21);
     Button10->SetCaption(QStringLiteral("Блокировка"));
 }
 
@@ -309,6 +342,28 @@ void TFrmGui::BuildFirmwarePage()
 void TFrmGui::BuildVehiclePage()
 {
     TWinControl* page = tbsInformacjeAuta;
+    TitleBar(this, page, "pnlTytulSamochod", QStringLiteral("Данные автомобиля"))->SetTag(38);
+    auto* vehicle = Panel(this, page, "pnlSamochod", alTop, RowTop + 8 * RowPitch, QString());
+    vehicle->SetBevelOuter(bvNone);
+    TVehicleEditorSet& set = FVehicleEditors;
+    using namespace TVehicleEditors;
+    set.Make = Placed(Names(this, "edtInfoMarka", MakeLength), vehicle, QStringLiteral("Марка"), 0, 300, 44);
+    set.Model = Placed(Names(this, "edtInfoModel", ModelLength), vehicle, QStringLiteral("Модель"), 1, 300, 45);
+    set.Vin = Placed(TVehicleEditors::Text(this, "edtInfoVin", VinLength, true), vehicle, QStringLiteral("VIN"), 2, 300,
+        43);
+    set.EngineCode = Placed(TVehicleEditors::Text(this, "edtInfoKodSilnika", EngineCodeLength, true), vehicle,
+        QStringLiteral("Код двигателя"), 3, 300, 46);
+    set.Power = Placed(Power(this), vehicle, QStringLiteral("Мощность двигателя [л.с.]"), 4, 120, 48);
+    set.Capacity = Placed(Capacity(this), vehicle, QStringLiteral("Объём двигателя [см³]"), 5, 120, 47);
+    set.Year = Placed(Year(this), vehicle, QStringLiteral("Год выпуска"), 6, 120, 49);
+    set.Mileage = Placed(Mileage(this), vehicle, QStringLiteral("Пробег [км]"), 7, 120, 50);
+    TitleBar(this, page, "pnlTytulInstalacja", QStringLiteral("Газовая установка"))->SetTag(39);
+    auto* installation = Panel(this, page, "pnlInstalacja", alTop, RowTop + 2 * RowPitch, QString());
+    installation->SetBevelOuter(bvNone);
+    set.ReducerMaker = Placed(TVehicleEditors::Text(this, "edtInfoReduktorProd", ReducerLength, false), installation,
+        QStringLiteral("Производитель редуктора"), 0, 300, 51);
+    set.ReducerModel = Placed(TVehicleEditors::Text(this, "edtInfoReduktorModel", ReducerLength, false), installation,
+        QStringLiteral("Модель редуктора"), 1, 300, 52);
     TitleBar(this, page, "pnlTytulKlient", QStringLiteral("Клиент"));
     auto* body = Panel(this, page, "pnlKlient", alClient, 0, QString());
     body->SetBevelOuter(bvNone);

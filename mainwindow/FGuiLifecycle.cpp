@@ -3,7 +3,9 @@
 // dropped files.
 #include "controller/TModelLinkWiring.h"
 #include "controller/TSterownik.h"
+#include "foundation/GuidText.h"
 #include "foundation/LanguageKeys.h"
+#include "foundation/PcIdentity.h"
 #include "foundation/SystemServices.h"
 #include "foundation/TModulJezyka.h"
 #include "foundation/TObslugaZasobow.h"
@@ -13,6 +15,7 @@
 #include "mainwindow/TArchiveDialogs.h"
 #include "mainwindow/TBluetoothPairing.h"
 #include "mainwindow/TShutdownSteps.h"
+#include "mainwindow/TWizardPages.h"
 #include "pages/TFrmPGKomunikaty.h"
 #include "platform/registry/TRegistryStore.h"
 #include "platform/system/TInstanceLock.h"
@@ -49,16 +52,22 @@ void TFrmGui::DoCreate()
             TInstanceLock::Hold();
             ReadLanguageOption();
             FLanguageModule->LoadLanguage(FSystemSettings.Language);
+            FLanguageModule->OnFormTranslated = TFormTranslatedEvent(this, &TFrmGui::TranslateMainWindow);
             FArchiveDialogs->TranslateModes();
             if (!warning.isEmpty())
                 Dialogs().MessageBox(this, warning, QStringLiteral("PELM VUSK"), MB_OK | MB_ICONWARNING);
             RestoreBounds();
             DragAcceptFiles(true);
             CreateSettingsGroupWindows();
+            FWizardPages = std::make_unique<TWizardPages>(this, *FWizard);
+            BuildVehicleRecordEditing();
+            BuildServiceReminder();
             CreateSettingEditors();
+            FillServiceIntervalList();
             FController->UpdateSettingsAvailability();
             CreateDocumentFolders();
             SetCaption(ProductCaption(0));
+            GuidText::FromText(PcIdentity::FromMachineId(PcIdentity::ReadMachineId()), FController->PcId);
             FSavedGauges = TSavedGauges::Read(FOptions->RootKey(), OptionsKey);
             WatchSystemSession();
         }

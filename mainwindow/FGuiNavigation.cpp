@@ -47,7 +47,7 @@ constexpr std::size_t ObdProtocolAddress = 192;
 // Adaptation by maps; the wizard's adaptation page follows its availability.
 constexpr std::size_t AdaptationSetting = 184;
 // The "Next" of section 6 that the wizard's forward button shows.
-constexpr int NextCaption = 15700;
+constexpr int NextCaption = 15700, BackCaption = 918;
 
 bool ExactlyAlt(TShiftState Shift)
 {
@@ -65,7 +65,7 @@ void TFrmGui::BuildNavigation()
     FWizardView->BackClicked = [this] { btnWWrocClick(); };
     FWizardView->NextClicked = [this] { btnWDalejClick(); };
     FWizard->Shown = [this](bool Changed) {
-        FWizardView->SetNextCaption(
+        FWizardView->SetCaptions(QStringLiteral("<< ") + FLanguageModule->GetTagText(BackCaption),
             FLanguageModule->GetTagText(LanguageKeys::PackTag(6, NextCaption, 6)) + QStringLiteral(" >>"));
         FWizardView->Show(*FWizard, Changed, FController->Calibration.Calibrating);
     };

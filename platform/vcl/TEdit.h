@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/vcl/TKeyEvent.h"
 #include "platform/vcl/TTextLayoutTypes.h"
 #include "platform/vcl/TWrapperControl.h"
 
@@ -34,8 +35,24 @@ public:
     void SetAlignment(TAlignment Value);
     // The height the edit takes when it sizes itself to its font.
     int AutoHeight() const;
+    // Upper case turns every letter typed or set into a capital.
+    TEditCharCase CharCase() const { return FCharCase; }
+    void SetCharCase(TEditCharCase Value);
+    // The most characters the user may type; 0 sets no limit.
+    int MaxLength() const;
+    void SetMaxLength(int Value);
+
+    // The edit lost the focus.
+    TNotifyEvent OnExit;
+    // A key went down in the edit; a handler that sets Key to 0 keeps it
+    // from the edit.
+    TKeyEvent OnKeyDown;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     QLineEdit* FLine;
     TAlignment FAlignment = taLeftJustify;
+    TEditCharCase FCharCase = ecNormal;
 };

@@ -427,7 +427,7 @@ TEST_F(PageNavigation, PagesKeepTheirOwnTitlesInEveryLanguage)
         {Gui->tbsMapaKorekty, "Коррекции", "Корекції"},
         {Gui->tbsMapaOBD, "Карта OBD", "Карта OBD"},
         {Gui->tbsObdUstawienia, "Настройки OBD", "Налаштування OBD"},
-        {Gui->tbsModulOBD, "Модуль OBD", "Модуль OBD"},
+        {Gui->tbsModulOBD, "Scanner PELM-OBD", "Scanner PELM-OBD"},
         {Gui->tbsKasowanieBledowObd, "Удаление ошибок", "Видалення помилок"},
     };
     // clang-format on
