@@ -1,5 +1,7 @@
 #include "foundation/GuidText.h"
 
+#include "foundation/MyString.h"
+
 namespace GuidText {
 
 namespace {
@@ -9,14 +11,7 @@ constexpr int DashAfterByte[] = { 4, 6, 8, 10 };
 
 int HexDigit(QChar Character)
 {
-    const char16_t c = Character.unicode();
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
+    return Character.unicode() < 0x80 ? MyString::HexCharToIntDef(static_cast<char>(Character.unicode()), -1) : -1;
 }
 
 bool IsDashBefore(std::size_t Byte)

@@ -23,8 +23,7 @@ QString FromMachineId(const QByteArray& MachineId)
     const QByteArray id = MachineId.trimmed();
     if (id.isEmpty())
         return QString();
-    const QByteArray hash
-        = QMessageAuthenticationCode::hash(id, QByteArrayLiteral(Key), QCryptographicHash::Sha256);
+    const QByteArray hash = QMessageAuthenticationCode::hash(id, QByteArrayLiteral(Key), QCryptographicHash::Sha256);
     GuidText::TBytes bytes{};
     std::copy_n(reinterpret_cast<const std::uint8_t*>(hash.constData()), bytes.size(), bytes.begin());
     return GuidText::ToText(bytes);

@@ -62,8 +62,8 @@ void TFrmGui::TranslateMainWindow(TForm* Form)
         TranslateSecondaryWindows();
         if (cbxInfoCzasDoPrzegladu->ItemCount() > 0)
             FillServiceIntervalList();
-        FController->SetFileDialogFilters({ Text(10, SettingsFiles), Text(10, RecordingFiles), Text(10, OpenFile),
-            Text(10, SaveFile) });
+        FController->SetFileDialogFilters(
+            { Text(10, SettingsFiles), Text(10, RecordingFiles), Text(10, OpenFile), Text(10, SaveFile) });
         RefreshMessageHistoryGrid();
         FArchiveDialogs->TranslateModes();
         if (FArchiveDialogs->Window())
@@ -96,9 +96,9 @@ void TFrmGui::TranslateStatusTexts()
 
 void TFrmGui::TranslateSecondaryWindows()
 {
-    TForm* windows[] = { FrmFiltrObrotow, FrmTypWtrysku, FrmDzwiekPrzelaczenia, FrmOpoznieniePrzelaczenia,
-        FrmAdaptacja, FrmKalibracjaStart, FrmKalibracjaPomijanie, FHistoryWindow, FrmPodrzewanieWtryskiwaczy,
-        FrmOpcjePrzyspieszenia, FrmTypSilnika, FrmSzybkiStart };
+    TForm* windows[] = { FrmFiltrObrotow, FrmTypWtrysku, FrmDzwiekPrzelaczenia, FrmOpoznieniePrzelaczenia, FrmAdaptacja,
+        FrmKalibracjaStart, FrmKalibracjaPomijanie, FHistoryWindow, FrmPodrzewanieWtryskiwaczy, FrmOpcjePrzyspieszenia,
+        FrmTypSilnika, FrmSzybkiStart };
     for (TForm* window : windows)
         if (window && window->isVisible())
             FLanguageModule->TranslateForm(window);

@@ -195,7 +195,8 @@ void TFrmGui::AdjustLayoutOnIdle()
     FPageViews->FitButtons();
     // The pages of rows, each found through one of its rows' controls.
     for (TControl* row : { static_cast<TControl*>(edtInfoNazwaSterownika), static_cast<TControl*>(edtInfoBSterownik),
-             static_cast<TControl*>(edtImieNazwisko), static_cast<TControl*>(pnlModulObdNumerSeryjny) })
+             static_cast<TControl*>(edtImieNazwisko), static_cast<TControl*>(pnlModulObdNumerSeryjny),
+             static_cast<TControl*>(FVehicleEditors.Vin), static_cast<TControl*>(FVehicleEditors.ReducerMaker) })
         TFormRows::Fit(row->Parent());
     // The lock button keeps its caption whole beside the service interval.
     const int lockWidth = QFontMetrics(Button10->Font()->ToQFont()).horizontalAdvance(Button10->Caption()) + 12;

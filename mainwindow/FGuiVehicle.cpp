@@ -18,7 +18,8 @@ constexpr int UnstorableText = 901;
 void TFrmGui::BuildServiceReminder()
 {
     FServiceReminder = std::make_unique<TServiceReminder>(*FController, *FLanguageModule,
-        TServiceReminder::TControls{ cbxInfoCzasDoPrzegladu, edtInfoCzasDoPrzegladu, pnlInfoCzasDoPrzegladu, edtInfoKMH });
+        TServiceReminder::TControls{ cbxInfoCzasDoPrzegladu, edtInfoCzasDoPrzegladu, pnlInfoCzasDoPrzegladu,
+            edtInfoKMH });
     // The reminder takes part in the error lists: they are parsed again from
     // the last reply and the error views follow.
     FServiceReminder->Changed = [this] {

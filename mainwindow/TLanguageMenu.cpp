@@ -13,7 +13,10 @@ constexpr int FlagOffset = 2;
 } // namespace
 
 TLanguageMenu::TLanguageMenu(TMenuItem* Menu, TModulJezyka& Language, TForm* Window, int& Chosen)
-    : FMenu(Menu), FLanguage(Language), FWindow(Window), FChosen(Chosen)
+    : FMenu(Menu)
+    , FLanguage(Language)
+    , FWindow(Window)
+    , FChosen(Chosen)
 {
 }
 

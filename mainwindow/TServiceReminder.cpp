@@ -15,7 +15,9 @@ constexpr TColor Overdue = 0x0000FF, Ahead = 0x008000;
 }
 
 TServiceReminder::TServiceReminder(const TSterownik& Model, const TModulJezyka& Language, const TControls& Controls)
-    : FModel(Model), FLanguage(Language), FControls(Controls)
+    : FModel(Model)
+    , FLanguage(Language)
+    , FControls(Controls)
 {
 }
 

@@ -11,9 +11,11 @@
 
 using Vcl::Morvctrls::TSpinner;
 
-TVehicleRecordEditing::TVehicleRecordEditing(
-    TSterownik& Model, const TVehicleEditorSet& Main, const TVehicleEditorSet& Wizard)
-    : FModel(Model), FMain(Main), FWizard(Wizard)
+TVehicleRecordEditing::TVehicleRecordEditing(TSterownik& Model, const TVehicleEditorSet& Main,
+    const TVehicleEditorSet& Wizard)
+    : FModel(Model)
+    , FMain(Main)
+    , FWizard(Wizard)
 {
     const std::vector<VehicleLists::TItem> makes = VehicleLists::Brands();
     for (const TVehicleEditorSet* set : { &FMain, &FWizard }) {
@@ -79,9 +81,9 @@ void TVehicleRecordEditing::Fill(const TVehicleEditorSet& Set)
         edit->SetText(text);
         edit->SetModified(false);
     }
-    for (auto [spinner, value] : { std::pair{ Set.Power, record.EnginePower },
-             std::pair{ Set.Capacity, record.Displacement }, std::pair{ Set.Year, record.Year },
-             std::pair{ Set.Mileage, record.Mileage } }) {
+    for (auto [spinner, value] :
+        { std::pair{ Set.Power, record.EnginePower }, std::pair{ Set.Capacity, record.Displacement },
+            std::pair{ Set.Year, record.Year }, std::pair{ Set.Mileage, record.Mileage } }) {
         spinner->SetPosition(value);
         FScrollEnd[spinner] = spinner->Position();
     }
@@ -102,8 +104,8 @@ void TVehicleRecordEditing::Save(int Source, bool Refresh)
     const TInformacjeSamochod kept = FModel.GetVehicleInfo();
     Collect(Source);
     const TInformacjeSamochod& record = FModel.GetVehicleInfo();
-    for (const QString& text : { record.Make, record.Model, record.Vin, record.EngineCode, record.ReducerMaker,
-             record.ReducerModel }) {
+    for (const QString& text :
+        { record.Make, record.Model, record.Vin, record.EngineCode, record.ReducerMaker, record.ReducerModel }) {
         if (!TSterownik::CanStoreVehicleText(text)) {
             // Stored it would come back with question marks: keep the record.
             FModel.VehicleInfo = kept;

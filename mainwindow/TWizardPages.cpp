@@ -30,8 +30,8 @@ TWizardPages::TWizardPages(TForm* Owner, TWizardNavigator& Navigator)
     , Final(new TCreatorFinalPage(Owner))
     , FNavigator(Navigator)
 {
-    TCreatorPage* pages[] = { Start, VehicleInfo, EngineInfo, EngineRPM, EngineConfig, OutputControl,
-        Components, SwitchConfig, SwitchOpts, Calibration, Adaptation, Final };
+    TCreatorPage* pages[] = { Start, VehicleInfo, EngineInfo, EngineRPM, EngineConfig, OutputControl, Components,
+        SwitchConfig, SwitchOpts, Calibration, Adaptation, Final };
     for (std::size_t index = 0; index < std::size(pages); ++index)
         FNavigator.Table()[index].Window = pages[index];
 }

@@ -28,8 +28,7 @@ TChild* Placed(TChild* Child, const char* Name, TCustomGridPanel* Grid, int Colu
 
 } // namespace
 
-TCreatorPage::TCreatorPage(TComponent* AOwner, const char* Name, int TitleKey, const QString& Title)
-    : TForm(AOwner)
+TCreatorPage::TCreatorPage(TComponent* AOwner, const char* Name, int TitleKey, const QString& Title) : TForm(AOwner)
 {
     SetName(QString::fromLatin1(Name));
     if (TitleKey != 0)
@@ -68,8 +67,8 @@ TMyPanel* TCreatorPage::Header(int Key, const QString& Text)
     return header;
 }
 
-TCustomGridPanel* TCreatorPage::Grid(
-    TWinControl* Parent, const char* Name, const std::vector<double>& Columns, const std::vector<double>& Rows)
+TCustomGridPanel* TCreatorPage::Grid(TWinControl* Parent, const char* Name, const std::vector<double>& Columns,
+    const std::vector<double>& Rows)
 {
     auto* grid = new TCustomGridPanel(this);
     grid->SetName(QString::fromLatin1(Name));
@@ -89,8 +88,8 @@ TCustomGridPanel* TCreatorPage::SubGrid(TCustomGridPanel* Outer, const char* Nam
     return grid;
 }
 
-TMyPanel* TCreatorPage::Cell(
-    TCustomGridPanel* Grid, const char* Name, int Column, int Row, int Key, const QString& Text, int Span)
+TMyPanel* TCreatorPage::Cell(TCustomGridPanel* Grid, const char* Name, int Column, int Row, int Key,
+    const QString& Text, int Span)
 {
     auto* panel = Placed(new TMyPanel(this), Name, Grid, Column, Row, Span);
     panel->SetCaption(Text);
@@ -108,8 +107,8 @@ void TCreatorPage::PlaceInCell(TControl* Control, TCustomGridPanel* Grid, int Co
     Control->SetAlign(alClient);
 }
 
-TButton* TCreatorPage::ButtonCell(
-    TCustomGridPanel* Grid, const char* Name, int Column, int Row, int Key, const QString& Text)
+TButton* TCreatorPage::ButtonCell(TCustomGridPanel* Grid, const char* Name, int Column, int Row, int Key,
+    const QString& Text)
 {
     auto* button = Placed(new TButton(this), Name, Grid, Column, Row, 1);
     button->SetTag(TextTag(Key));
@@ -117,8 +116,8 @@ TButton* TCreatorPage::ButtonCell(
     return button;
 }
 
-TCreatorPage::TDetection TCreatorPage::Detection(
-    TCustomGridPanel* Grid, int Row, const char* GroupName, const char* ValueName, const char* ButtonName)
+TCreatorPage::TDetection TCreatorPage::Detection(TCustomGridPanel* Grid, int Row, const char* GroupName,
+    const char* ValueName, const char* ButtonName)
 {
     TCustomGridPanel* group
         = SubGrid(Grid, GroupName, 0, Row, { 35, 40, 25 }, { 100 }, Grid->ColumnCollection()->Count());

@@ -46,12 +46,11 @@ protected:
         return Control;
     }
     // A button in a cell.
-    TButton* ButtonCell(
-        TCustomGridPanel* Grid, const char* Name, int Column, int Row, int Key, const QString& Text);
+    TButton* ButtonCell(TCustomGridPanel* Grid, const char* Name, int Column, int Row, int Key, const QString& Text);
     // A row of what was detected: "Detected:", its value and an "Auto" button.
     using TDetection = std::pair<TCustomGridPanel*, Vcl::Morvctrls::TMyPanel*>;
-    TDetection Detection(
-        TCustomGridPanel* Grid, int Row, const char* GroupName, const char* ValueName, const char* ButtonName);
+    TDetection Detection(TCustomGridPanel* Grid, int Row, const char* GroupName, const char* ValueName,
+        const char* ButtonName);
     // Slots Ctrl_First..Ctrl_Last, one a row from FirstRow on, across the grid.
     void Slots(TCustomGridPanel* Grid, int First, int Last, int FirstRow);
     void PlaceInCell(TControl* Control, TCustomGridPanel* Grid, int Column, int Row);

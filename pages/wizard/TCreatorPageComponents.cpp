@@ -2,10 +2,10 @@
 
 #include "controls/TMyPanel.h"
 #include "pages/TVehicleEditors.h"
-#include "platform/vcl/TEdit.h"
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TControlCollection.h"
 #include "platform/vcl/TCustomGridPanel.h"
+#include "platform/vcl/TEdit.h"
 #include "platform/vcl/TMargins.h"
 #include "platform/vcl/TShape.h"
 
@@ -44,9 +44,11 @@ TCreatorPageComponents::TCreatorPageComponents(TComponent* AOwner)
     ButtonCell(sensorButtons, "Button4", 1, 0, AutoKey, QStringLiteral("Auto"))->SetVisible(false);
 
     Cell(grid, "Ctrl_05", 0, 4, 5100, QStringLiteral("Производитель редуктора"));
-    edtInfoReduktorProd = InCell(TVehicleEditors::Text(this, "edtInfoReduktorProd", TVehicleEditors::ReducerLength, false), grid, 1, 4);
+    edtInfoReduktorProd
+        = InCell(TVehicleEditors::Text(this, "edtInfoReduktorProd", TVehicleEditors::ReducerLength, false), grid, 1, 4);
     Cell(grid, "Ctrl_06", 0, 5, 5200, QStringLiteral("Модель редуктора"));
-    edtInfoReduktorModel = InCell(TVehicleEditors::Text(this, "edtInfoReduktorModel", TVehicleEditors::ReducerLength, false), grid, 1, 5);
+    edtInfoReduktorModel = InCell(
+        TVehicleEditors::Text(this, "edtInfoReduktorModel", TVehicleEditors::ReducerLength, false), grid, 1, 5);
 }
 
 TShape* TCreatorPageComponents::Lamp(TCustomGridPanel* Row, const char* Name, int Column, TColor Colour)

@@ -4,8 +4,8 @@
 #include "controls/TSpinner.h"
 #include "pages/TVehicleEditors.h"
 #include "platform/vcl/TComboBoxEx.h"
-#include "platform/vcl/TEdit.h"
 #include "platform/vcl/TCustomGridPanel.h"
+#include "platform/vcl/TEdit.h"
 
 TCreatorPageEngineInfo::TCreatorPageEngineInfo(TComponent* AOwner)
     : TCreatorPage(AOwner, "CreatorPageEngineInfo", 40200, QStringLiteral("Описание двигателя"))
@@ -17,6 +17,7 @@ TCreatorPageEngineInfo::TCreatorPageEngineInfo(TComponent* AOwner)
     Cell(grid, "Ctrl_02", 0, 1, 4700, QStringLiteral("Объём двигателя [см³]"));
     edtInfoPojemnosc = InCell(TVehicleEditors::Capacity(this), grid, 1, 1);
     Cell(grid, "Ctrl_03", 0, 2, 4600, QStringLiteral("Код двигателя"));
-    edtInfoKodSilnika = InCell(TVehicleEditors::Text(this, "edtInfoKodSilnika", TVehicleEditors::EngineCodeLength, true), grid, 1, 2);
+    edtInfoKodSilnika
+        = InCell(TVehicleEditors::Text(this, "edtInfoKodSilnika", TVehicleEditors::EngineCodeLength, true), grid, 1, 2);
     Slots(grid, 4, 6, 3);
 }

@@ -4,8 +4,8 @@
 #include "controls/TSpinner.h"
 #include "pages/TVehicleEditors.h"
 #include "platform/vcl/TComboBoxEx.h"
-#include "platform/vcl/TEdit.h"
 #include "platform/vcl/TCustomGridPanel.h"
+#include "platform/vcl/TEdit.h"
 
 TCreatorPageVehicleInfo::TCreatorPageVehicleInfo(TComponent* AOwner)
     : TCreatorPage(AOwner, "CreatorPageVehicleInfo", 40100, QStringLiteral("Описание автомобиля"))

@@ -6,7 +6,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-TComboBoxEx::TComboBoxEx(TComponent* AOwner) : TWrapperControl(AOwner, new QComboBox), FCombo(static_cast<QComboBox*>(Inner()))
+TComboBoxEx::TComboBoxEx(TComponent* AOwner)
+    : TWrapperControl(AOwner, new QComboBox)
+    , FCombo(static_cast<QComboBox*>(Inner()))
 {
     FCombo->setObjectName(QStringLiteral("combo"));
     FCombo->setEditable(true);

@@ -1,5 +1,5 @@
-#include "foundation/CodePage1251.h"
 #include "foundation/VehicleLists.h"
+#include "foundation/CodePage1251.h"
 #include "platform/zip/TZipWriter.h"
 
 #include <QDateTime>
@@ -36,7 +36,8 @@ TEST(VehicleLists, LinesGiveNamesWithTheirIds)
         { "  \t3;Alfa Romeo  \r\n", VehicleLists::AnyId, { { "Alfa Romeo", 3 } } },
         { "1;A\r\n\r\n2;B;C\r\n", VehicleLists::AnyId, { { "A", 1 }, { "B;C", 2 } } },
         // The fifth line has no ";": the list ends with the four before it.
-        { "1;CL\r\n2;X\r\n1;Integra\r\n1;MDX\r\nbroken\r\n1;TL\r\n", 1, { { "CL", 1 }, { "Integra", 1 }, { "MDX", 1 } } },
+        { "1;CL\r\n2;X\r\n1;Integra\r\n1;MDX\r\nbroken\r\n1;TL\r\n", 1,
+            { { "CL", 1 }, { "Integra", 1 }, { "MDX", 1 } } },
         { "1;A\r\nx;B\r\n1;C\r\n", VehicleLists::AnyId, { { "A", 1 } } },
         { "", VehicleLists::AnyId, {} },
     };
@@ -46,8 +47,12 @@ TEST(VehicleLists, LinesGiveNamesWithTheirIds)
 
 TEST(VehicleLists, AByteOrderMarkMeansUtf8AndNoneWindows1250)
 {
-    EXPECT_EQ(Read("\xEF\xBB\xBF" "1;\xC5\xA0koda\r\n"), (std::vector<TItem>{ { u"Škoda"_qs, 1 } }));
-    EXPECT_EQ(Read("1;\x8Akoda\r\n2;\xA3" "ada\r\n"), (std::vector<TItem>{ { u"Škoda"_qs, 1 }, { u"Łada"_qs, 2 } }));
+    EXPECT_EQ(Read("\xEF\xBB\xBF"
+                   "1;\xC5\xA0koda\r\n"),
+        (std::vector<TItem>{ { u"Škoda"_qs, 1 } }));
+    EXPECT_EQ(Read("1;\x8Akoda\r\n2;\xA3"
+                   "ada\r\n"),
+        (std::vector<TItem>{ { u"Škoda"_qs, 1 }, { u"Łada"_qs, 2 } }));
 }
 
 TEST(VehicleLists, ADamagedArchiveOrAMissingMemberLeavesTheListEmpty)

@@ -1,5 +1,6 @@
 // The language menu and the re-translation of everything open: a click on a
 // language's item brings every window into that language.
+#include "controls/TMyButton.h"
 #include "foundation/TModulJezyka.h"
 #include "mainwindow/TWizardView.h"
 #include "pages/TFrmAdaptacja.h"
@@ -12,7 +13,6 @@
 #include "pages/TFrmSzybkiStart.h"
 #include "pages/TFrmTypSilnika.h"
 #include "pages/TFrmTypWtrysku.h"
-#include "controls/TMyButton.h"
 #include "platform/vcl/TAdvStringGrid.h"
 #include "platform/vcl/TComboBox.h"
 #include "platform/vcl/TCustomImageList.h"
@@ -151,12 +151,13 @@ TEST_F(LanguageMenu, EveryOpenWindowFollowsTheLanguageBothWays)
         EXPECT_EQ(Gui->cbxInfoCzasDoPrzegladu->ItemIndex(), 3) << "the choice stays";
         EXPECT_EQ(Gui->WizardView().Next()->Caption(), QString::fromUtf8(step.next));
         EXPECT_EQ(Gui->tbsModulOBD->Caption(), QStringLiteral("Scanner PELM-OBD"));
-        EXPECT_EQ(Gui->MessageHistoryWindow()->sgridHistoriaKomunikatow->Cells(0, 0), QString::fromUtf8(step.historyNumber));
+        EXPECT_EQ(Gui->MessageHistoryWindow()->sgridHistoriaKomunikatow->Cells(0, 0),
+            QString::fromUtf8(step.historyNumber));
         EXPECT_EQ(Gui->FrmTypWtrysku->Caption(), Gui->LanguageModule()->GetWindowTitle(Gui->FrmTypWtrysku->Tag()));
-        for (QWidget* window : std::initializer_list<QWidget*>{ Gui.get(), Gui->FrmFiltrObrotow, Gui->FrmTypWtrysku,
-                 Gui->FrmAdaptacja, Gui->FrmDzwiekPrzelaczenia, Gui->FrmOpoznieniePrzelaczenia, Gui->FrmSzybkiStart,
-                 Gui->FrmTypSilnika, Gui->FrmPodrzewanieWtryskiwaczy, Gui->FrmOpcjePrzyspieszenia,
-                 Gui->MessageHistoryWindow() })
+        for (QWidget* window :
+            std::initializer_list<QWidget*>{ Gui.get(), Gui->FrmFiltrObrotow, Gui->FrmTypWtrysku, Gui->FrmAdaptacja,
+                Gui->FrmDzwiekPrzelaczenia, Gui->FrmOpoznieniePrzelaczenia, Gui->FrmSzybkiStart, Gui->FrmTypSilnika,
+                Gui->FrmPodrzewanieWtryskiwaczy, Gui->FrmOpcjePrzyspieszenia, Gui->MessageHistoryWindow() })
             EXPECT_EQ(Marks(window), QStringList()) << window->objectName().toStdString();
     }
     EXPECT_EQ(counter.Changes, 0) << "translating fires no change of a list";

@@ -81,8 +81,8 @@ TEST_F(VehiclePageOnPty, BothSetsShowTheControllersRecordAndAnEditReachesIt)
     EXPECT_EQ(read.Model, QStringLiteral("Octavia"));
     EXPECT_EQ(Main().Mileage->Position(), 120000);
     EXPECT_TRUE(Items(Main().Model).contains(QStringLiteral("Superb"))) << "the models of the make";
-    auto* wizardVin = static_cast<TEdit*>(Gui->FindComponent(QStringLiteral("CreatorPageVehicleInfo"))
-            ->FindComponent(QStringLiteral("edtInfoVin")));
+    auto* wizardVin = static_cast<TEdit*>(
+        Gui->FindComponent(QStringLiteral("CreatorPageVehicleInfo"))->FindComponent(QStringLiteral("edtInfoVin")));
     ASSERT_NE(wizardVin, nullptr);
     EXPECT_EQ(wizardVin->Text(), read.Vin);
 
@@ -99,8 +99,8 @@ TEST_F(VehiclePageOnPty, AMakeChosenRefreshesBothModelListsAndIsWritten)
     Type(Main().Make->EditField(), QStringLiteral("volvo"));
     ASSERT_TRUE(WaitFor([&] { return Stored().Make == QStringLiteral("volvo"); }));
     EXPECT_TRUE(Items(Main().Model).contains(QStringLiteral("XC90"))) << "a make in another case finds its models";
-    auto* wizardModels = static_cast<TComboBoxEx*>(Gui->FindComponent(QStringLiteral("CreatorPageVehicleInfo"))
-            ->FindComponent(QStringLiteral("edtInfoModel")));
+    auto* wizardModels = static_cast<TComboBoxEx*>(
+        Gui->FindComponent(QStringLiteral("CreatorPageVehicleInfo"))->FindComponent(QStringLiteral("edtInfoModel")));
     EXPECT_EQ(Items(wizardModels), Items(Main().Model));
 
     // A model chosen from the list is written; the lists stay.
@@ -181,8 +181,8 @@ TEST_F(VehiclePage, FileModeDisablesBothSets)
     const TVehicleEditorSet& main = Gui->VehicleEditors();
     for (TControl* editor : std::initializer_list<TControl*>{ main.Make, main.Vin, main.Mileage })
         EXPECT_FALSE(editor->Enabled()) << editor->Name().toStdString();
-    auto* wizardYear = static_cast<TControl*>(Gui->FindComponent(QStringLiteral("CreatorPageVehicleInfo"))
-            ->FindComponent(QStringLiteral("edtInfoRok")));
+    auto* wizardYear = static_cast<TControl*>(
+        Gui->FindComponent(QStringLiteral("CreatorPageVehicleInfo"))->FindComponent(QStringLiteral("edtInfoRok")));
     EXPECT_FALSE(wizardYear->Enabled());
 }
 
@@ -198,7 +198,7 @@ TEST_F(VehiclePage, WithoutAConnectionTheRecordChangesAndBothSetsFollow)
     QTest::keyClick(code, Qt::Key_Return);
     EXPECT_EQ(Model().GetVehicleInfo().EngineCode, QStringLiteral("BKD"));
     auto* wizardCode = static_cast<TEdit*>(Gui->FindComponent(QStringLiteral("CreatorPageEngineInfo"))
-            ->FindComponent(QStringLiteral("edtInfoKodSilnika")));
+                                               ->FindComponent(QStringLiteral("edtInfoKodSilnika")));
     EXPECT_EQ(wizardCode->Text(), QStringLiteral("BKD"));
 }
 

@@ -70,8 +70,8 @@ TEST_F(WizardPages, EveryEditorStandsInTheSlotItsPageNames)
             EXPECT_EQ(editor->FBitIndex, s.bit);
     }
     for (const char* empty : { "Ctrl_09", "Ctrl_12" })
-        EXPECT_EQ(dynamic_cast<TWinControl*>(
-                      Gui->FindComponent(QStringLiteral("CreatorPageSwitchConfig"))->FindComponent(QString::fromLatin1(empty)))
+        EXPECT_EQ(dynamic_cast<TWinControl*>(Gui->FindComponent(QStringLiteral("CreatorPageSwitchConfig"))
+                                                 ->FindComponent(QString::fromLatin1(empty)))
                       ->ControlCount(),
             0);
 }
@@ -91,10 +91,10 @@ TEST_F(WizardPages, EveryPlacementFindsItsSlotWhereItsWindowExists)
 
 TEST_F(WizardPages, TheNavigatorHoldsTheTwelvePagesInOrder)
 {
-    const char* names[] = { "CreatorStartPage", "CreatorPageVehicleInfo", "CreatorPageEngineInfo",
-        "CreatorPageEngineRPM", "CreatorPageEngineConfig", "CreatorPageOutputControl", "CreatorPageComponents",
-        "CreatorPageSwitchConfig", "CreatorPageSwitchOpts", "CreatorPageCalibration", "CreatorPageAdaptation",
-        "CreatorFinalPage" };
+    const char* names[]
+        = { "CreatorStartPage", "CreatorPageVehicleInfo", "CreatorPageEngineInfo", "CreatorPageEngineRPM",
+              "CreatorPageEngineConfig", "CreatorPageOutputControl", "CreatorPageComponents", "CreatorPageSwitchConfig",
+              "CreatorPageSwitchOpts", "CreatorPageCalibration", "CreatorPageAdaptation", "CreatorFinalPage" };
     const TWizardNavigator::TTable& table = Gui->Wizard().Table();
     for (std::size_t page = 0; page < table.size(); ++page) {
         ASSERT_NE(table[page].Window, nullptr) << page;
