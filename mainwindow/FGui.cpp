@@ -23,14 +23,18 @@
 #include "mainwindow/TLiveViews.h"
 #include "mainwindow/TMapChart.h"
 #include "mainwindow/TOperatingLog.h"
+#include "mainwindow/TLanguageMenu.h"
 #include "mainwindow/TPageViews.h"
 #include "mainwindow/TPortMenu.h"
+#include "mainwindow/TServiceReminder.h"
 #include "mainwindow/TSettingEditInput.h"
 #include "mainwindow/TSettingEditors.h"
 #include "mainwindow/TSettingsGridFit.h"
 #include "mainwindow/TSidePanel.h"
 #include "mainwindow/TTabImages.h"
+#include "mainwindow/TVehicleRecordEditing.h"
 #include "mainwindow/TWizardNavigator.h"
+#include "mainwindow/TWizardPages.h"
 #include "mainwindow/TWizardView.h"
 #include "pages/TEventTexts.h"
 #include "pages/TFrmPGKomunikaty.h"
@@ -113,6 +117,7 @@ TFrmGui::TFrmGui(TComponent* AOwner) : TForm(AOwner), Clock([] { return QDateTim
     menuFullScreenView->SetVisible(true);
     menuFullScreenView->SetEnabled(true);
     SetColor(14210496);
+    BuildLanguageMenu();
     menuJezyk->SetVisible(true);
     pgctrlMapyZakladki->SetActivePage(tbsMapaTabela);
     pgctrlObd->SetActivePage(tbsObdUstawienia);

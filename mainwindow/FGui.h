@@ -3,6 +3,7 @@
 #include "controller/TParametryPolaczenia.h"
 #include "mainwindow/TProgramOptions.h"
 #include "mainwindow/TSavedGauges.h"
+#include "mainwindow/TVehicleEditorSet.h"
 #include "mainwindow/TWindowState.h"
 #include "platform/vcl/TColor.h"
 #include "platform/vcl/TForm.h"
@@ -42,6 +43,7 @@ class TSettingEditors;
 namespace Vcl::Morvctrls {
 class TKontrolkaNastaw;
 class TMyGridPanel;
+class TSpinner;
 } // namespace Vcl::Morvctrls
 class TBluetoothPairing;
 class TCanvas;
@@ -54,6 +56,9 @@ class TSidePanel;
 class TTabImages;
 class TWizardNavigator;
 class TWizardView;
+class TWizardPages;
+class TLanguageMenu;
+class TVehicleRecordEditing;
 struct TRect;
 class TArchiveDialogs;
 class TButton;
@@ -79,6 +84,8 @@ class TComboBox;
 class TEdit;
 class TFrmPGKomunikaty;
 class TLabel;
+class TSpeedButton;
+class TServiceReminder;
 class QDBusConnection;
 class TLogindSession;
 class TMainMenu;
@@ -201,7 +208,10 @@ public:
     TEdit* edtInfoCzasPracyGaz;
     TPanel* pnlInfoUstawieniePrzegladu;
     TComboBox* cbxInfoCzasDoPrzegladu;
-    TEdit* edtInfoKMH;
+    Vcl::Morvctrls::TSpinner* edtInfoKMH;
+    TEdit* edtInfoCzasDoPrzegladu;
+    TLabel* pnlInfoCzasDoPrzegladu;
+    TSpeedButton* spdbtnUstawieniePrzegladu;
     TPanel* Button10;
     // Firmware page.
     TMemo* memoInfoBoot;
@@ -258,6 +268,9 @@ public:
     void ShowObdModuleProgramState();
     void ShowOperatingTimes();
     void SetServiceInterval(int Speed);
+    void FillServiceIntervalList();
+    void ShowServiceReminder(bool ShowHours, bool UpdateDistance);
+    void spdbtnUstawieniePrzegladuClick(TObject* Sender);
     void cbxInfoCzasDoPrzegladuChange(TObject* Sender);
     void ApplyTabVisibility(bool Rebuild);
     void ApplyFileModeToControls();
@@ -277,6 +290,11 @@ public:
     void SetSuspendedPageIndex(int Value) { FSuspendedPageIndex = Value; }
     int ErrorCount() const { return FErrorCount; }
     int WarningCount() const { return FWarningCount; }
+
+    // ---- language
+    void UpdateLanguageMenu();
+    // The language module's call after it translated a form by its Tags.
+    void TranslateMainWindow(TForm* Form);
 
     // ---- message line and history
     void ShowInfoMessage(std::int32_t Tag);
@@ -403,6 +421,9 @@ public:
     TSidePanel& SidePanel() const { return *FSidePanel; }
     TWizardNavigator& Wizard() const { return *FWizard; }
     TWizardView& WizardView() const { return *FWizardView; }
+    TWizardPages& WizardPages() const { return *FWizardPages; }
+    const TVehicleEditorSet& VehicleEditors() const { return FVehicleEditors; }
+    TVehicleRecordEditing& VehicleRecord() const { return *FVehicleRecord; }
     const TTabImages& TabImages() const { return *FTabImages; }
     const THotKeys& HotKeys() const { return *FHotKeys; }
     bool ActivatePage(TTabSheet* Page);
@@ -599,6 +620,12 @@ private:
     std::optional<QString> AskAdminPasswordDialog();
     // A text of section 10 or 11.
     QString Text(int Section, int Key) const;
+    void BuildLanguageMenu();
+    void BuildVehicleRecordEditing();
+    void BuildServiceReminder();
+    void RefreshLanguageCaches();
+    void TranslateStatusTexts();
+    void TranslateSecondaryWindows();
     QString WaitReasonText(int Item, std::int32_t& Tag) const;
     void SetPanel(TPanel* Panel, TColor Colour, const QString& Text);
 
@@ -645,6 +672,11 @@ private:
     std::unique_ptr<THotKeys> FHotKeys;
     std::unique_ptr<TWizardNavigator> FWizard;
     std::unique_ptr<TWizardView> FWizardView;
+    std::unique_ptr<TWizardPages> FWizardPages;
+    std::unique_ptr<TLanguageMenu> FLanguageMenu;
+    TVehicleEditorSet FVehicleEditors;
+    std::unique_ptr<TVehicleRecordEditing> FVehicleRecord;
+    std::unique_ptr<TServiceReminder> FServiceReminder;
     std::unique_ptr<TFullScreen> FFullScreen;
     std::unique_ptr<TTabImages> FTabImages;
     std::unique_ptr<TBluetoothPairing> FBluetooth;

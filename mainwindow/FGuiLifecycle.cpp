@@ -3,7 +3,9 @@
 // dropped files.
 #include "controller/TModelLinkWiring.h"
 #include "controller/TSterownik.h"
+#include "foundation/GuidText.h"
 #include "foundation/LanguageKeys.h"
+#include "foundation/PcIdentity.h"
 #include "foundation/SystemServices.h"
 #include "foundation/TModulJezyka.h"
 #include "foundation/TObslugaZasobow.h"
@@ -19,6 +21,7 @@
 #include "mainwindow/TGasInjectorView.h"
 #include "mainwindow/TOperatingLog.h"
 #include "mainwindow/TShutdownSteps.h"
+#include "mainwindow/TWizardPages.h"
 #include "pages/TFrmPGKomunikaty.h"
 #include "platform/registry/TRegistryStore.h"
 #include "platform/system/TInstanceLock.h"
@@ -55,14 +58,19 @@ void TFrmGui::DoCreate()
             TInstanceLock::Hold();
             ReadLanguageOption();
             FLanguageModule->LoadLanguage(FSystemSettings.Language);
+            FLanguageModule->OnFormTranslated = TFormTranslatedEvent(this, &TFrmGui::TranslateMainWindow);
             FArchiveDialogs->TranslateModes();
             if (!warning.isEmpty())
                 Dialogs().MessageBox(this, warning, QStringLiteral("PELM VUSK"), MB_OK | MB_ICONWARNING);
             RestoreBounds();
             DragAcceptFiles(true);
             CreateSettingsGroupWindows();
+            FWizardPages = std::make_unique<TWizardPages>(this, *FWizard);
+            BuildVehicleRecordEditing();
+            BuildServiceReminder();
             CreateLiveViewParts();
             CreateSettingEditors();
+            FillServiceIntervalList();
             // The lists start empty, with their headings in the user's language.
             FErrorsPage->RefreshErrorGrids();
             FOperatingLog->Refresh();
@@ -71,6 +79,7 @@ void TFrmGui::DoCreate()
             FController->UpdateSettingsAvailability();
             CreateDocumentFolders();
             SetCaption(ProductCaption(0));
+            GuidText::FromText(PcIdentity::FromMachineId(PcIdentity::ReadMachineId()), FController->PcId);
             FSavedGauges = TSavedGauges::Read(FOptions->RootKey(), OptionsKey);
             FLiveViews->Gauges().Restore(FSavedGauges);
             WatchSystemSession();

@@ -48,7 +48,7 @@ constexpr std::size_t ObdProtocolAddress = 192;
 // Adaptation by maps; the wizard's adaptation page follows its availability.
 constexpr std::size_t AdaptationSetting = 184;
 // The "Next" of section 6 that the wizard's forward button shows.
-constexpr int NextCaption = 15700;
+constexpr int NextCaption = 15700, BackCaption = 918;
 
 bool ExactlyAlt(TShiftState Shift)
 {
@@ -66,7 +66,7 @@ void TFrmGui::BuildNavigation()
     FWizardView->BackClicked = [this] { btnWWrocClick(); };
     FWizardView->NextClicked = [this] { btnWDalejClick(); };
     FWizard->Shown = [this](bool Changed) {
-        FWizardView->SetNextCaption(
+        FWizardView->SetCaptions(QStringLiteral("<< ") + FLanguageModule->GetTagText(BackCaption),
             FLanguageModule->GetTagText(LanguageKeys::PackTag(6, NextCaption, 6)) + QStringLiteral(" >>"));
         FWizardView->Show(*FWizard, Changed, FCalibrationRunning || FController->Calibration.Calibrating);
     };
@@ -203,7 +203,8 @@ void TFrmGui::AdjustLayoutOnIdle()
     FPageViews->FitButtons();
     // The pages of rows, each found through one of its rows' controls.
     for (TControl* row : { static_cast<TControl*>(edtInfoNazwaSterownika), static_cast<TControl*>(edtInfoBSterownik),
-             static_cast<TControl*>(edtImieNazwisko), static_cast<TControl*>(pnlModulObdNumerSeryjny) })
+             static_cast<TControl*>(edtImieNazwisko), static_cast<TControl*>(pnlModulObdNumerSeryjny),
+             static_cast<TControl*>(FVehicleEditors.Vin), static_cast<TControl*>(FVehicleEditors.ReducerMaker) })
         TFormRows::Fit(row->Parent());
     // The lock button keeps its caption whole beside the service interval.
     const int lockWidth = QFontMetrics(Button10->Font()->ToQFont()).horizontalAdvance(Button10->Caption()) + 12;

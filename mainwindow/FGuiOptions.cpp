@@ -1,5 +1,6 @@
 // The program options and the window state in the registry.
 #include "controller/TSterownik.h"
+#include "controls/TSpinner.h"
 #include "foundation/LanguageKeys.h"
 #include "foundation/SystemServices.h"
 #include "foundation/TOpcjeProgramuRejestr.h"
@@ -7,11 +8,14 @@
 #include "mainwindow/TInjectionBlockLayout.h"
 #include "mainwindow/TLiveViews.h"
 #include "mainwindow/TPortMenu.h"
+#include "mainwindow/TServiceReminder.h"
 #include "platform/vcl/MessageBoxFlags.h"
 #include "platform/vcl/TDialogs.h"
 #include "platform/vcl/TEdit.h"
 
 #include <QScreen>
+
+#include <algorithm>
 
 void TFrmGui::OpenProgramKey()
 {
@@ -65,7 +69,10 @@ void TFrmGui::LoadWindowState()
     edtImieNazwisko->SetText(FWindowState.CustomerName);
     edtEmail->SetText(FWindowState.CustomerEmail);
     edtTelefon->SetText(FWindowState.CustomerTelephone);
-    edtInfoKMH->SetText(QString::number(FWindowState.AverageSpeed));
+    // A damaged option still gives a speed the reminder can work with.
+    edtInfoKMH->SetPosition(
+        std::clamp(FWindowState.AverageSpeed, TServiceReminder::MinSpeed, TServiceReminder::MaxSpeed));
+    UpdateLanguageMenu();
 }
 
 void TFrmGui::SaveWindowState()
@@ -90,7 +97,7 @@ void TFrmGui::SaveWindowState()
     state.CustomerName = edtImieNazwisko->Text();
     state.CustomerEmail = edtEmail->Text();
     state.CustomerTelephone = edtTelefon->Text();
-    state.AverageSpeed = edtInfoKMH->Text().toInt();
+    state.AverageSpeed = edtInfoKMH->Position();
     state.SidePanelSizeMode = FLiveViews->InjectionBlock().Mode();
     state.Save(*FOptions);
     FWindowState = state;

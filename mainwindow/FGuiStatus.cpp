@@ -2,6 +2,7 @@
 // the message line with its history.
 #include "controller/TSterownik.h"
 #include "controls/TWykres3D.h"
+#include "controls/TSpinner.h"
 #include "foundation/LanguageKeys.h"
 #include "foundation/TModulJezyka.h"
 #include "link/TMorvConnection.h"
@@ -14,6 +15,7 @@
 #include "mainwindow/TOperatingLog.h"
 #include "mainwindow/TPageViews.h"
 #include "mainwindow/TWizardNavigator.h"
+#include "mainwindow/TServiceReminder.h"
 #include "pages/TFrmKalibracjaPomijanie.h"
 #include "pages/TFrmPGKomunikaty.h"
 #include "platform/vcl/TAdvStringGrid.h"
@@ -343,7 +345,7 @@ void TFrmGui::ShowOperatingTimes()
 
 void TFrmGui::cbxInfoCzasDoPrzegladuChange(TObject*)
 {
-    SetServiceInterval(edtInfoKMH->Text().toInt());
+    SetServiceInterval(edtInfoKMH->Position());
 }
 
 void TFrmGui::SetServiceInterval(int Speed)
@@ -352,13 +354,25 @@ void TFrmGui::SetServiceInterval(int Speed)
     if (item < 0)
         return;
     const long long distance = cbxInfoCzasDoPrzegladu->ItemObject(item);
-    if (distance > 0 && Speed > 0) {
+    const bool on = distance > 0 && Speed > 0;
+    if (on) {
         const long long seconds = FController->OperatingSeconds();
         const long long hours = (seconds + (distance * 3600 - 1) / Speed) / 3600 + 1;
         FController->WriteServiceReminder(1, static_cast<std::uint32_t>(hours));
     } else {
         FController->WriteServiceReminder(0, 0);
     }
+    ShowServiceReminder(on, false);
+}
+
+void TFrmGui::ShowServiceReminder(bool ShowHours, bool UpdateDistance)
+{
+    FServiceReminder->Show(ShowHours, UpdateDistance);
+}
+
+void TFrmGui::spdbtnUstawieniePrzegladuClick(TObject*)
+{
+    ShowServiceReminder(!FServiceReminder->HoursShown(), false);
 }
 
 void TFrmGui::ShowInfoMessage(std::int32_t Tag)
