@@ -222,25 +222,27 @@ void TFrmGui::BuildPages()
     PageControlMain = Make<TPageControl>(this, pnlGlowny, "PageControlMain");
     PageControlMain->SetAlign(alClient);
     TPageControl* pages = PageControlMain;
-    tbsWizard = Page(this, pages, "tbsWizard", QStringLiteral("Мастер настройки"), 30);
-    tbsInformacjeAuta = Page(this, pages, "tbsInformacjeAuta", QStringLiteral("Данные автомобиля"), 31);
-    tbsTrybZaawansowany = Page(this, pages, "tbsTrybZaawansowany", QStringLiteral("Настройки"), 32);
-    tbsKalibracja = Page(this, pages, "tbsKalibracja", QStringLiteral("Калибровка"), 33);
-    tbsMapa = Page(this, pages, "tbsMapa", QStringLiteral("Карта"), 34);
-    tbsOscyloskop = Page(this, pages, "tbsOscyloskop", QStringLiteral("Осциллограф"), 35);
-    tbsBledy = Page(this, pages, "tbsBledy", QStringLiteral("Ошибки"), 36);
-    tbsOBD = Page(this, pages, "tbsOBD", QStringLiteral("OBD"), 37);
-    tbsSterownikInformacje = Page(this, pages, "tbsSterownikInformacje", QStringLiteral("Контроллер"), 38);
-    tbsFirmware = Page(this, pages, "tbsFirmware", QStringLiteral("Firmware"), 39);
-    tbsCentralkaCyfrowa = Page(this, pages, "tbsCentralkaCyfrowa", QStringLiteral("Переключатель"), 40);
-    tbsWyborParametrow = Page(this, pages, "tbsWyborParametrow", QStringLiteral("Выбор параметров"), 41);
+    // The pages' Tags name their titles; they stand at 900 and up because the
+    // lower section-6 keys belong to captions of other windows.
+    tbsWizard = Page(this, pages, "tbsWizard", QStringLiteral("Мастер настройки"), 900);
+    tbsInformacjeAuta = Page(this, pages, "tbsInformacjeAuta", QStringLiteral("Данные автомобиля"), 901);
+    tbsTrybZaawansowany = Page(this, pages, "tbsTrybZaawansowany", QStringLiteral("Настройки"), 902);
+    tbsKalibracja = Page(this, pages, "tbsKalibracja", QStringLiteral("Калибровка"), 903);
+    tbsMapa = Page(this, pages, "tbsMapa", QStringLiteral("Карта"), 904);
+    tbsOscyloskop = Page(this, pages, "tbsOscyloskop", QStringLiteral("Осциллограф"), 905);
+    tbsBledy = Page(this, pages, "tbsBledy", QStringLiteral("Ошибки"), 906);
+    tbsOBD = Page(this, pages, "tbsOBD", QStringLiteral("OBD"), 907);
+    tbsSterownikInformacje = Page(this, pages, "tbsSterownikInformacje", QStringLiteral("Контроллер"), 908);
+    tbsFirmware = Page(this, pages, "tbsFirmware", QStringLiteral("Firmware"), 909);
+    tbsCentralkaCyfrowa = Page(this, pages, "tbsCentralkaCyfrowa", QStringLiteral("Переключатель"), 910);
+    tbsWyborParametrow = Page(this, pages, "tbsWyborParametrow", QStringLiteral("Выбор параметров"), 911);
     infoCentralkiNumerSeryjny = Panel(this, tbsCentralkaCyfrowa, "infoCentralkiNumerSeryjny", alTop, 30, QString());
 
     pgctrlMapyZakladki = Make<TPageControl>(this, tbsMapa, "pgctrlMapyZakladki");
     pgctrlMapyZakladki->SetAlign(alClient);
-    tbsMapaTabela = Page(this, pgctrlMapyZakladki, "tbsMapaTabela", QStringLiteral("Таблица"), 42);
-    tbsMapaKorekty = Page(this, pgctrlMapyZakladki, "tbsMapaKorekty", QStringLiteral("Коррекции"), 43);
-    tbsMapaOBD = Page(this, pgctrlMapyZakladki, "tbsMapaOBD", QStringLiteral("Карта OBD"), 44);
+    tbsMapaTabela = Page(this, pgctrlMapyZakladki, "tbsMapaTabela", QStringLiteral("Таблица"), 912);
+    tbsMapaKorekty = Page(this, pgctrlMapyZakladki, "tbsMapaKorekty", QStringLiteral("Коррекции"), 913);
+    tbsMapaOBD = Page(this, pgctrlMapyZakladki, "tbsMapaOBD", QStringLiteral("Карта OBD"), 914);
     BuildInformationPage();
     BuildFirmwarePage();
     BuildVehiclePage();
@@ -319,9 +321,9 @@ void TFrmGui::BuildObdPage()
 {
     pgctrlObd = Make<TPageControl>(this, tbsOBD, "pgctrlObd");
     pgctrlObd->SetAlign(alClient);
-    tbsObdUstawienia = Page(this, pgctrlObd, "tbsObdUstawienia", QStringLiteral("Настройки OBD"), 45);
-    tbsModulOBD = Page(this, pgctrlObd, "tbsModulOBD", QStringLiteral("Модуль OBD"), 46);
-    tbsKasowanieBledowObd = Page(this, pgctrlObd, "tbsKasowanieBledowObd", QStringLiteral("Удаление ошибок"), 47);
+    tbsObdUstawienia = Page(this, pgctrlObd, "tbsObdUstawienia", QStringLiteral("Настройки OBD"), 915);
+    tbsModulOBD = Page(this, pgctrlObd, "tbsModulOBD", QStringLiteral("Модуль OBD"), 916);
+    tbsKasowanieBledowObd = Page(this, pgctrlObd, "tbsKasowanieBledowObd", QStringLiteral("Удаление ошибок"), 917);
     TWinControl* page = tbsModulOBD;
     pnlModulObdNumerSeryjny = Row<TPanel>(this, page, "pnlModulObdNumerSeryjny", QStringLiteral("Серийный номер"), 0);
     pnlModulObdWersjaOprogramowania

@@ -52,7 +52,7 @@ std::vector<LanguageKeys::TTextKey> All()
     keys.push_back(Of(TTextKind::WindowTitle, 15));
     // The main window's menu items and pages by their Tags.
     AddRange(keys, TTextKind::MenuText, 1, 23);
-    AddRange(keys, TTextKind::TagCaption, 30, 47);
+    AddRange(keys, TTextKind::TagCaption, 900, 917);
     return keys;
 }
 
