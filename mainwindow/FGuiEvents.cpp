@@ -60,6 +60,7 @@ void TFrmGui::OnControllerEvent(TControllerEvent Code, std::intptr_t Data, std::
     case ceSettingsRead:
     case ceArchiveSettings1:
         OnSettingsReadForEditors(Code);
+        OnSettingsReported(Code == ceArchiveSettings1);
         break;
     case ceIdentified:
     case ceArchiveIdentityLoaded:

@@ -12,6 +12,7 @@
 #include "mainwindow/FGui.h"
 #include "mainwindow/TArchiveDialogs.h"
 #include "mainwindow/TBluetoothPairing.h"
+#include "mainwindow/TNozzleCalcLink.h"
 #include "mainwindow/TShutdownSteps.h"
 #include "pages/TFrmPGKomunikaty.h"
 #include "platform/registry/TRegistryStore.h"
@@ -141,6 +142,7 @@ void TFrmGui::DoShow()
     // The program never hides its main window: the set-up runs once.
     if (!FSecondInstance && !FFirstShowDone) {
         FFirstShowDone = true;
+        BindSideWindows();
         LoadWindowState();
         RescanPorts();
         FBluetooth->Start(FProgramOptions.BluetoothAutoPairing);
@@ -232,6 +234,7 @@ void TFrmGui::DoDestroy()
     // What holds the model's hooks lets go of them before the model goes.
     steps.AddAlways([this] {
         FArchiveDialogs.reset();
+        FNozzle.reset();
         FController.reset();
     });
     steps.Add([this] { FLanguageModule.reset(); });

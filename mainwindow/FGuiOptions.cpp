@@ -4,6 +4,10 @@
 #include "foundation/SystemServices.h"
 #include "foundation/TOpcjeProgramuRejestr.h"
 #include "mainwindow/FGui.h"
+#include "mainwindow/TAfrDisplay.h"
+#include "mainwindow/TBluetoothPairing.h"
+#include "mainwindow/TOptionsDialogLink.h"
+#include "mainwindow/TUnitSystemMenu.h"
 #include "platform/vcl/MessageBoxFlags.h"
 #include "platform/vcl/TDialogs.h"
 #include "platform/vcl/TEdit.h"
@@ -30,12 +34,19 @@ void TFrmGui::SaveCurrentProgramOptions()
 
 void TFrmGui::ApplyProgramOptions(const TProgramOptions& Options)
 {
-    FOptionsBackup = FProgramOptions;
+    const TProgramOptions previous = FProgramOptions;
     FProgramOptions = Options;
     FController->DigitalSwitchPanel = Options.DigitalSwitchPanel;
     // A second copy started meanwhile asks the registry, not this window.
-    if (FOptions->ReadBoolDef(QStringLiteral("33"), FOptionsBackup.SeveralInstances) != Options.SeveralInstances)
+    if (FOptions->ReadBoolDef(QStringLiteral("33"), previous.SeveralInstances) != Options.SeveralInstances)
         FOptions->WriteBool(QStringLiteral("33"), Options.SeveralInstances);
+    if (previous.BluetoothAutoPairing != Options.BluetoothAutoPairing)
+        FBluetooth->Start(Options.BluetoothAutoPairing);
+}
+
+void TFrmGui::menuUstawieniaProgramuClick(TObject*)
+{
+    FOptionsDialog->Open(FProgramOptions);
 }
 
 void TFrmGui::ReadLanguageOption()
@@ -55,12 +66,13 @@ void TFrmGui::LoadWindowState()
     FConnectionParams.ConnectAtStart = FWindowState.ConnectAtStart ? 1 : 0;
     FController->SettingsFolder = FWindowState.SettingsFolder;
     FController->RecordingFolder = FWindowState.RecordingFolder;
-    FController->UnitSystem = FWindowState.UnitSystem;
+    FUnits->SetUnitSystem(FWindowState.UnitSystem);
     FSystemSettings.Language = FWindowState.Language;
     edtImieNazwisko->SetText(FWindowState.CustomerName);
     edtEmail->SetText(FWindowState.CustomerEmail);
     edtTelefon->SetText(FWindowState.CustomerTelephone);
     edtInfoKMH->SetText(QString::number(FWindowState.AverageSpeed));
+    FAfr->Load(*FOptions);
 }
 
 void TFrmGui::SaveWindowState()
@@ -87,6 +99,7 @@ void TFrmGui::SaveWindowState()
     state.CustomerTelephone = edtTelefon->Text();
     state.AverageSpeed = edtInfoKMH->Text().toInt();
     state.Save(*FOptions);
+    FAfr->Save(*FOptions);
     FWindowState = state;
 }
 

@@ -7,6 +7,7 @@
 #include "controls/TSpinner.h"
 #include "foundation/TModulJezyka.h"
 #include "mainwindow/FGui.h"
+#include "mainwindow/TNozzleCalcLink.h"
 #include "mainwindow/TSettingEditInput.h"
 #include "mainwindow/TSettingEditorPlacements.h"
 #include "mainwindow/TSettingEditors.h"
@@ -33,6 +34,7 @@ namespace {
 constexpr TColor HighlightColour = 14483385;
 constexpr double FineSensitivity = 0.1;
 constexpr int MapsMustBeCollected = 48, QuickStartWarning = 43, DetectionHint = 6;
+constexpr int NozzleDiameterSetting = 11;
 
 } // namespace
 
@@ -138,9 +140,11 @@ void TFrmGui::SetSettingClamped(int Address, int Value)
     RefreshDependentSettings(Address, nullptr, true);
 }
 
-void TFrmGui::RefreshDependentSettings(int Address, TKontrolkaNastaw* Skip, bool)
+void TFrmGui::RefreshDependentSettings(int Address, TKontrolkaNastaw* Skip, bool UpdateNozzle)
 {
     FSettingEditors->RefreshDependent(Address, Skip);
+    if (UpdateNozzle && FNozzle)
+        FNozzle->UpdateInputs(Address);
 }
 
 void TFrmGui::UpdateSettingWarnings()
@@ -166,6 +170,9 @@ void TFrmGui::OnSettingDetails(TObject* Sender)
         return;
     TForm* window = nullptr;
     switch (editor->FSettingIndex) {
+    case NozzleDiameterSetting:
+        MenuNozzleCalcClick(editor);
+        return;
     case 0:
         FrmTypSilnika->rchedtKomunikat->SetText(FLanguageModule->GetMessageText(MapsMustBeCollected));
         window = FrmTypSilnika;

@@ -5,6 +5,8 @@
 #include "foundation/TModulJezyka.h"
 #include "link/TMorvConnection.h"
 #include "mainwindow/FGui.h"
+#include "mainwindow/TControllerLock.h"
+#include "mainwindow/TNozzleCalcLink.h"
 #include "pages/TFrmKalibracjaPomijanie.h"
 #include "pages/TFrmPGKomunikaty.h"
 #include "platform/vcl/TAdvStringGrid.h"
@@ -108,6 +110,8 @@ void TFrmGui::HandleLinkResult()
         SetConnectingMode(false);
         ApplyFileModeToControls();
         OpenPageOnConnected();
+        if (FNozzle)
+            FNozzle->UpdateInputs(TNozzleCalcLink::AllInputs);
         UpdatePortMenuIcons(false);
         break;
     case 4:
@@ -287,9 +291,8 @@ void TFrmGui::ShowOperatingTimes()
     const TIdentyfikacjaSterownika& block = FController->ActiveBlock;
     if (block.IsBootLoader())
         return;
-    const bool lockable = FController->SupportsPasswordLock();
-    Button10->SetVisible(lockable);
-    Button10->SetEnabled(lockable);
+    if (FLock)
+        FLock->OnIdentified();
     const std::uint8_t* petrol = block.Data() + TIdentyfikacjaSterownika::FirstCounter;
     const std::uint8_t* gas = block.Data() + TIdentyfikacjaSterownika::SecondCounter;
     const long long petrolSeconds = CounterSeconds(petrol);
@@ -318,6 +321,8 @@ void TFrmGui::SetServiceInterval(int Speed)
     } else {
         FController->WriteServiceReminder(0, 0);
     }
+    if (FLock)
+        FLock->UpdateButton();
 }
 
 void TFrmGui::ShowInfoMessage(std::int32_t Tag)

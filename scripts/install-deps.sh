@@ -12,11 +12,12 @@ run=(
   fonts-dejavu-core
 )
 # 7zip: archives are checked against 7-Zip; dbus and python3-dbusmock: a
-# mocked BlueZ; xvfb, xauth and xdotool: the program on a real X server;
+# mocked BlueZ; xvfb, xauth, xdotool and xclip: the program on a real X server
+# and its clipboard;
 # clang: the fuzz targets; ccache: rebuilds of a clone.
 test=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  7zip dbus python3-dbusmock xvfb xauth xdotool
+  7zip dbus python3-dbusmock xvfb xauth xdotool xclip
   clang-14 libclang-rt-14-dev clang-format-14 ccache
 )
 bench=(libbenchmark-dev 7zip)

@@ -46,7 +46,7 @@ const KeyCase Cases[] = {
     { "punctuation without a scan code", Qt::Key_Exclam, Qt::ShiftModifier, 0, 0 },
 };
 
-class VirtualKeysTest : public testing::TestWithParam<KeyCase> { };
+class VirtualKeysTest : public testing::TestWithParam<KeyCase> {};
 
 TEST_P(VirtualKeysTest, PressAndReleaseNameTheKey)
 {

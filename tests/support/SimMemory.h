@@ -29,6 +29,8 @@ public:
     // ... and the status item's bytes after its length byte (status word
     // first; bytes 7 and 8 name the map cell an OBD module is learning).
     QByteArray LiveStatus = QByteArray(2, '\0');
+    // The lock codes it was sent (unmasked), in order.
+    std::vector<QByteArray> LockCodes;
     // The commands it answered, in order: message and data.
     std::vector<std::pair<uint8_t, QByteArray>> Commands;
 
@@ -36,7 +38,14 @@ private:
     // Command 13 of the command context: the whole multiplier set to one value.
     static constexpr uint8_t FlatMultiplierCommand = 13;
 
+    // The lock-code message: the marker at 252 goes when the code matches
+    // the one kept at 253..255 since the lock's settings write.
+    static constexpr uint8_t LockCodeMessage = 243;
+    static constexpr int LockMarkerAddress = 252;
+    static constexpr int LockCodeAddress = 253;
+
     QByteArray* Find(int area, int page);
+    void Unlock(const QByteArray& maskedCode);
     void SetFlatMultiplier(uint8_t value);
     QByteArray ReadReply(int area, int page);
     QByteArray WriteReply(uint8_t message, const QByteArray& data);
