@@ -73,7 +73,11 @@ void TNozzleCalcLink::SelectInjector(std::uint32_t Value)
     const int row = FController.InjectorTypeRow(Value);
     if (row < 0)
         return;
-    const int index = FWindow.ComboBox1->IndexOfObject(static_cast<intptr_t>(row) * RowShift + (Value & 0xFF));
+    const intptr_t data = static_cast<intptr_t>(row) * RowShift + (Value & 0xFF);
+    // The model's list may have been rebuilt since the calculator's was.
+    if (FWindow.ComboBox1->IndexOfObject(data) < 0)
+        FillInjectorList();
+    const int index = FWindow.ComboBox1->IndexOfObject(data);
     if (index < 0)
         return;
     FWindow.ComboBox1->SetItemIndex(index);

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <algorithm>
 
+using FormParts::Heading;
 using FormParts::Place;
 using Vcl::Morvctrls::TMyComboBox;
 using Vcl::Morvctrls::TSpinner;
@@ -24,24 +25,12 @@ constexpr int ClientWidth = 400;
 constexpr int ClientHeight = 318;
 constexpr int Margin = 8;
 constexpr int RowHeight = 26;
-constexpr TColor HeaderColour = 14781982;
 // The columns of a point row: caption, voltage, arrow, AFR.
 constexpr int CaptionWidth = 150;
 constexpr int SpinnerWidth = 96;
 constexpr int ArrowWidth = 24;
 constexpr int VoltageLeft = Margin + CaptionWidth + Margin;
 constexpr int AfrLeft = VoltageLeft + SpinnerWidth + ArrowWidth;
-
-TPanel* Header(TComponent* Owner, TWinControl* Parent, const char* Name, int Tag, const QString& Caption, int Top)
-{
-    auto* panel = Place<TPanel>(Owner, Parent, Name, Tag, Caption, 0, Top, ClientWidth, 24);
-    panel->SetParentBackground(false);
-    panel->SetColor(HeaderColour);
-    panel->SetBevelOuter(bvNone);
-    panel->Font()->SetColor(clWhite);
-    panel->Font()->SetStyle(TFontStyles{ fsBold });
-    return panel;
-}
 
 TPanel* Row(TComponent* Owner, TWinControl* Parent, const char* Name, int Top)
 {
@@ -81,17 +70,9 @@ TButton* BottomButton(TComponent* Owner, TWinControl* Parent, const char* Name, 
 
 TFrmUstawieniaAFR::TFrmUstawieniaAFR(TComponent* AOwner) : TForm(AOwner)
 {
-    SetName(QStringLiteral("FrmUstawieniaAFR"));
-    SetTag(37);
-    SetCaption(QStringLiteral("Настройки AFR"));
-    Font()->SetName(QStringLiteral("Tahoma"));
-    Font()->SetHeight(-13);
-    SetPosition(poOwnerFormCenter);
-    setWindowFlags(
-        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(ClientWidth, ClientHeight);
+    FormParts::FixedDialog(*this, "FrmUstawieniaAFR", 37, QStringLiteral("Настройки AFR"), ClientWidth, ClientHeight);
 
-    Panel3 = Header(this, this, "Panel3", 207, QStringLiteral("Обслуживание зонда AFR"), 0);
+    Panel3 = Heading(this, this, "Panel3", 207, QStringLiteral("Обслуживание зонда AFR"), 0, ClientWidth);
     Label8 = Place<TLabel>(this, this, "Label8", 209, QStringLiteral("Источник сигнала"), Margin, 36, CaptionWidth, 18);
     MyComboBox1 = Place<TMyComboBox>(this, this, "MyComboBox1", 0, QString(), VoltageLeft, 32,
         ClientWidth - VoltageLeft - Margin, RowHeight - 2);
@@ -112,7 +93,7 @@ TFrmUstawieniaAFR::TFrmUstawieniaAFR(TComponent* AOwner) : TForm(AOwner)
     Label5 = Arrow(this, Panel4, "Label5", VoltageLeft + SpinnerWidth);
     Spinner4 = Spinner(this, Panel4, "Spinner4", AfrLeft, 2500, 0.01, QStringLiteral("0.00"), 2239, 5);
 
-    Panel5 = Header(this, this, "Panel5", 290, QStringLiteral("Значение преобразования В -> AFR"), 156);
+    Panel5 = Heading(this, this, "Panel5", 290, QStringLiteral("Значение преобразования В -> AFR"), 156, ClientWidth);
     Label7 = Place<TLabel>(this, this, "Label7", 276, QStringLiteral("Кол-во AFR"), Margin, 188,
         ClientWidth - 2 * Margin, 18);
     Label7->SetAlignment(taCenter);

@@ -28,7 +28,6 @@ constexpr int ClientHeight = 537;
 constexpr int Margin = 8;
 constexpr int RowPitch = 24;
 constexpr int GroupCaption = 20;
-constexpr TColor HeaderColour = 14781982;
 
 struct TRowDesign {
     const char* Edit;
@@ -77,27 +76,15 @@ TCheckBox* Option(TComponent* Owner, TGroupBox* Group, const char* Name, int Tag
 
 TFrmUstawieniaProgramu::TFrmUstawieniaProgramu(TComponent* AOwner) : TForm(AOwner)
 {
-    SetName(QStringLiteral("FrmUstawieniaProgramu"));
-    SetTag(2);
-    SetCaption(QStringLiteral("Настройки программы"));
-    Font()->SetName(QStringLiteral("Tahoma"));
-    Font()->SetHeight(-13);
-    SetPosition(poOwnerFormCenter);
-    setWindowFlags(
-        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(ClientWidth, ClientHeight);
+    FormParts::FixedDialog(*this, "FrmUstawieniaProgramu", 2, QStringLiteral("Настройки программы"), ClientWidth,
+        ClientHeight);
 
     ImageList1 = new TCustomImageList(this);
     ImageList1->SetName(QStringLiteral("ImageList1"));
     ImageList1->Add(ClearPicture(ImageList1->Width()));
 
-    Panel1 = Place<TPanel>(this, this, "Panel1", 201, QStringLiteral("Функции программы под клавишами"), 0, 0,
-        ClientWidth, 26);
-    Panel1->SetParentBackground(false);
-    Panel1->SetColor(HeaderColour);
-    Panel1->SetBevelOuter(bvNone);
-    Panel1->Font()->SetColor(clWhite);
-    Panel1->Font()->SetStyle(TFontStyles{ fsBold });
+    Panel1 = FormParts::Heading(this, this, "Panel1", 201, QStringLiteral("Функции программы под клавишами"), 0,
+        ClientWidth);
 
     GroupBox1 = Place<TGroupBox>(this, this, "GroupBox1", 202, QStringLiteral("Закладки программы"), Margin, 32,
         ClientWidth - 2 * Margin, GroupCaption + StoredRows * RowPitch + Margin);

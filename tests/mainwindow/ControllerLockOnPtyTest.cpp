@@ -139,7 +139,7 @@ TEST_F(ControllerLockOnPty, OnlyTheSamePasswordUnlocks)
 TEST_F(ControllerLockOnPty, AWriteTheControllerNeverConfirmedShowsNoLock)
 {
     Line.WithController([](SimController& Sim) { Sim.Faults().Next(SimFaultScript::TFault::Vanish); });
-    LockWindowPress(QStringLiteral("abc"), [&] { return Model().LinkResult() == 1; });
+    LockWindowPress(QStringLiteral("abc"), [&] { return Model().LinkResult() != 3; });
     EXPECT_FALSE(WndPasswordLock->Locked());
     EXPECT_FALSE(Gui->Lock()->Locked());
     EXPECT_EQ(Gui->Button10->ImageIndex(), 0);

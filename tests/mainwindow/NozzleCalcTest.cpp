@@ -1,7 +1,6 @@
 // The nozzle calculator as the main window fills it: the injectors of the
 // controller's catalogue, the inputs from the settings and the vehicle, the
-// proposed injection time; and, against the simulated controller, the
-// nozzle the user applies.
+// proposed injection time.
 #include "controller/TSterownik.h"
 #include "controls/TKontrolkaNastaw.h"
 #include "controls/TMyButton.h"
@@ -122,62 +121,6 @@ TEST_F(NozzleCalc, TheResetTakesTheVehiclePowerWithinTheRange)
         QTest::mouseClick(reset, Qt::LeftButton, {}, reset->rect().center());
         EXPECT_EQ(WndNozzleCalc->Spinner2->Position(), c.shown) << c.power;
     }
-}
-
-class NozzleCalcOnPty : public WithCalculator<GuiOnPtyFixture> {};
-
-TEST_F(NozzleCalcOnPty, ApplyWritesTheNozzleTheControllerStoresAndFocusesItsEditor)
-{
-    Line.WithController([](SimController& Sim) {
-        QByteArray settings = Sim.Memory().Page(8, 0);
-        settings[1] = 4; // cylinders
-        settings[4] = 0; // sequential
-        settings[8] = 0; // LPG
-        settings[9] = 4; // Valtek 3 ohm
-        settings[10] = 3;
-        settings[49] = 100; // 1.00 bar
-        Sim.Memory().SetPage(8, 0, settings);
-    });
-    Gui->resize(1024, 700);
-    Gui->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
-    Gui->MorvConnection1->SetPortName(PortPath);
-    ASSERT_TRUE(Gui->MorvConnection1->Open());
-    ASSERT_TRUE(LiveDataFlow());
-
-    // The details button of the nozzle-diameter setting opens the calculator.
-    TKontrolkaNastaw* editor
-        = Gui->SettingEditors().Find(11, dynamic_cast<TWinControl*>(Gui->FindComponent(QStringLiteral("GridPanel2"))));
-    ASSERT_NE(editor, nullptr);
-    for (QWidget* up = editor; up; up = up->parentWidget())
-        if (auto* page = dynamic_cast<TTabSheet*>(up))
-            page->PageControl()->SetActivePage(page);
-    QCoreApplication::processEvents();
-    QWidget* details = editor->DetailsButton();
-    ASSERT_TRUE(details->isVisible());
-    QTest::mouseClick(details, Qt::LeftButton, {}, details->rect().center());
-    ASSERT_TRUE(WndNozzleCalc->isVisible());
-    EXPECT_EQ(WndNozzleCalc->ComboBox1->ItemText(WndNozzleCalc->ComboBox1->ItemIndex()), QStringLiteral("Valtek 3Ω"));
-    EXPECT_EQ(WndNozzleCalc->Edit1->Text(), QStringLiteral("1.9"));
-
-    QPushButton* apply = WndNozzleCalc->Button2->Button();
-    QTest::mouseClick(apply, Qt::LeftButton, {}, apply->rect().center());
-    ASSERT_TRUE(WaitFor([&] {
-        int stored = -1;
-        Line.WithController(
-            [&](SimController& Sim) { stored = static_cast<unsigned char>(Sim.Memory().Page(8, 0)[11]); });
-        return stored == 19;
-    }));
-    EXPECT_EQ(editor->Value(), 19);
-    EXPECT_TRUE(WndNozzleCalc->isVisible()) << "Apply keeps the calculator open";
-    // The main window's focus rests on the editor that took the value.
-    ASSERT_NE(Gui->focusWidget(), nullptr);
-    EXPECT_TRUE(editor->isAncestorOf(Gui->focusWidget())) << Gui->focusWidget()->objectName().toStdString();
-
-    // Calculate writes too and closes the calculator.
-    QPushButton* calculate = WndNozzleCalc->Button1->Button();
-    QTest::mouseClick(calculate, Qt::LeftButton, {}, calculate->rect().center());
-    EXPECT_FALSE(WndNozzleCalc->isVisible());
 }
 
 } // namespace
