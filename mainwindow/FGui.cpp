@@ -1,4 +1,9 @@
 #include "mainwindow/FGui.h"
+#include "mainwindow/TAfrDisplay.h"
+#include "mainwindow/TControllerLock.h"
+#include "mainwindow/TNozzleCalcLink.h"
+#include "mainwindow/TOptionsDialogLink.h"
+#include "mainwindow/TUnitSystemMenu.h"
 
 #include "controller/TModelLinkWiring.h"
 #include "controller/TSterownik.h"
@@ -108,6 +113,7 @@ TFrmGui::TFrmGui(TComponent* AOwner) : TForm(AOwner), Clock([] { return QDateTim
     BindLink();
     BuildConnectionParts();
     BuildLiveViews();
+    BuildSideWindowParts();
 
     N5->SetVisible(true);
     BlueTooth1->SetVisible(true);

@@ -48,6 +48,11 @@ class TSpinner;
 class TBluetoothPairing;
 class TCanvas;
 class TFullScreen;
+class TAfrDisplay;
+class TControllerLock;
+class TNozzleCalcLink;
+class TOptionsDialogLink;
+class TUnitSystemMenu;
 class THotKeys;
 class TIdleLayout;
 class TPageViews;
@@ -156,6 +161,14 @@ public:
     TMenuItem* menuWidok;
     TMenuItem* menuFullScreenView;
     TMenuItem* menuHistoriaKomunikatow;
+    TMenuItem* menuAFR;
+    TMenuItem* menuAFRWylacz;
+    TMenuItem* menuAFRL1;
+    TMenuItem* menuAFRL2;
+    TMenuItem* menuUstawieniaAVR;
+    TMenuItem* menuJednostki;
+    TMenuItem* menuJednostkiSTD;
+    TMenuItem* menuJednostkiUSA;
     TMenuItem* menuJezyk;
     TMenuItem* menuAdministracja;
 
@@ -212,7 +225,7 @@ public:
     TEdit* edtInfoCzasDoPrzegladu;
     TLabel* pnlInfoCzasDoPrzegladu;
     TSpeedButton* spdbtnUstawieniePrzegladu;
-    TPanel* Button10;
+    TButton* Button10;
     // Firmware page.
     TMemo* memoInfoBoot;
     TProgressBar* pbarAktualizacja;
@@ -322,10 +335,29 @@ public:
     void SaveWindowState();
     void SaveAllOptions();
     void Skasujustawienia1Click(TObject* Sender);
+    TOptionsDialogLink& OptionsDialog() const { return *FOptionsDialog; }
+    void menuUstawieniaProgramuClick(TObject* Sender);
     const TUstawieniaSystemowe& SystemSettings() const { return FSystemSettings; }
     const TParametryPolaczenia& ConnectionParams() const { return FConnectionParams; }
     // The registry key of the program's values.
     static const QString OptionsKey;
+
+    // ---- the long-lived windows beside this one: bound at the first show
+    void BindSideWindows();
+    TControllerLock* Lock() const { return FLock.get(); }
+    void Button10Click(TObject* Sender);
+    // Lambda inputs read as AFR; the live values ask it which one.
+    TAfrDisplay& Afr() const { return *FAfr; }
+    void menuUstawieniaAVRClick(TObject* Sender);
+    TUnitSystemMenu& Units() const { return *FUnits; }
+    // The nozzle calculator; none until the first show found its window.
+    TNozzleCalcLink* NozzleCalc() const { return FNozzle.get(); }
+    void MenuNozzleCalcClick(TObject* Sender);
+    // Shows the nozzle-diameter editor the calculator wrote and focuses it.
+    void FocusNozzleEditor();
+    // A settings report: the lock state it shows, the reminder controls it
+    // leaves enabled and the calculator's injectors.
+    void OnSettingsReported(bool FromArchive);
 
     // ---- windows and the link
     void ShowChildWindow(TForm* Form, bool Show, TPosition Position, bool Translate);
@@ -639,7 +671,6 @@ private:
     std::vector<std::unique_ptr<TPngImage>> FSwitchPanelLedImages;
 
     TProgramOptions FProgramOptions;
-    TProgramOptions FOptionsBackup;
     TWindowState FWindowState;
     TUstawieniaSystemowe FSystemSettings;
     TParametryPolaczenia FConnectionParams;
@@ -690,9 +721,15 @@ private:
     void OnIdleRpmSlider(TObject* Sender);
     void ChooseChartColour(TObject* Sender);
     void SaveGaugeWindows(bool Release, bool Keep);
+    std::unique_ptr<TControllerLock> FLock;
+    std::unique_ptr<TAfrDisplay> FAfr;
+    std::unique_ptr<TUnitSystemMenu> FUnits;
+    std::unique_ptr<TNozzleCalcLink> FNozzle;
+    std::unique_ptr<TOptionsDialogLink> FOptionsDialog;
 
     // Ports, connection, controller commands and calibration.
     void BuildConnectionParts();
+    void BuildSideWindowParts();
     void BuildCalibrationPanel();
     void OnDeviceChanged(int Change);
     bool ConfirmCommand(int MessageKey);

@@ -85,6 +85,7 @@ void TFrmGui::OnControllerEvent(TControllerEvent Code, std::intptr_t Data, std::
         OnSettingsReadForEditors(Code);
         OnSettingsReadForLiveViews(Code);
         ShowServiceReminder(FController->IsServiceReminderOn(), true);
+        OnSettingsReported(Code == ceArchiveSettings1);
         break;
     case ceMapsChanged:
     case ceArchiveMapsLoaded:

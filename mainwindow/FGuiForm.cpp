@@ -156,6 +156,7 @@ void TFrmGui::BuildMenus()
     menuProgram = Item(this, root, "menuProgram", QStringLiteral("Файл"), 1);
     menuUstawieniaProgramu
         = Item(this, menuProgram, "menuUstawieniaProgramu", QStringLiteral("Настройки программы"), 22);
+    menuUstawieniaProgramu->OnClick = TNotifyEvent(this, &TFrmGui::menuUstawieniaProgramuClick);
     Skasujustawienia1 = Item(this, menuProgram, "Skasujustawienia1", QStringLiteral("Удалить все настройки"), 3);
     Skasujustawienia1->OnClick = TNotifyEvent(this, &TFrmGui::Skasujustawienia1Click);
     menuSprawdzAktualizacje
@@ -186,6 +187,7 @@ void TFrmGui::BuildMenus()
     menuObd = Item(this, root, "menuObd", QStringLiteral("OBD"), 16);
     MenuTools = Item(this, root, "MenuTools", QStringLiteral("Инструменты"), 17);
     MenuNozzleCalc = Item(this, MenuTools, "MenuNozzleCalc", QStringLiteral("Калькулятор форсунок"), 18);
+    MenuNozzleCalc->OnClick = TNotifyEvent(this, &TFrmGui::MenuNozzleCalcClick);
     menuWidok = Item(this, root, "menuWidok", QStringLiteral("Вид"), 19);
     menuFullScreenView = Item(this, menuWidok, "menuFullScreenView", QStringLiteral("Полный экран"), 20);
     menuFullScreenView->SetShortCut(Qt::Key_F11);
@@ -195,6 +197,16 @@ void TFrmGui::BuildMenus()
     menuHistoriaKomunikatow = Item(this, menuWidok, "menuHistoriaKomunikatow", QStringLiteral("История сообщений"), 21);
     menuHistoriaKomunikatow->OnClick = TNotifyEvent(this, &TFrmGui::btnHistoriaKomunikatowClick);
     BuildLiveMenus();
+    menuAFR = Item(this, menuWidok, "menuAFR", QStringLiteral("AFR"), 90);
+    menuAFRWylacz = Item(this, menuAFR, "menuAFRWylacz", QStringLiteral("Выключить AFR"), 91);
+    menuAFRL1 = Item(this, menuAFR, "menuAFRL1", QStringLiteral("Лямбда 1"), 92);
+    menuAFRL2 = Item(this, menuAFR, "menuAFRL2", QStringLiteral("Лямбда 2"), 93);
+    Item(this, menuAFR, "N6", QStringLiteral("-"));
+    menuUstawieniaAVR = Item(this, menuAFR, "menuUstawieniaAVR", QStringLiteral("Настройки AFR..."), 94);
+    menuUstawieniaAVR->OnClick = TNotifyEvent(this, &TFrmGui::menuUstawieniaAVRClick);
+    menuJednostki = Item(this, menuWidok, "menuJednostki", QStringLiteral("Единицы"), 95);
+    menuJednostkiSTD = Item(this, menuJednostki, "menuJednostkiSTD", QStringLiteral("Стандартные (бар, °C)"), 96);
+    menuJednostkiUSA = Item(this, menuJednostki, "menuJednostkiUSA", QStringLiteral("США (psi, °F)"), 97);
     menuJezyk = Item(this, root, "menuJezyk", QStringLiteral("Язык"), 2);
     menuJezyk->SetVisible(false);
     menuAdministracja = Item(this, root, "menuAdministracja", QStringLiteral("Администрирование"), 23);
@@ -342,9 +354,17 @@ void TFrmGui::BuildInformationPage()
     spdbtnUstawieniePrzegladu->SetBounds(222, 0, 24, 21);
     spdbtnUstawieniePrzegladu->SetCaption(QStringLiteral("..."));
     spdbtnUstawieniePrzegladu->OnClick = TNotifyEvent(this, &TFrmGui::spdbtnUstawieniePrzegladuClick);
-    Button10 = Make<TPanel>(this, pnlInfoUstawieniePrzegladu, "Button10");
-    Button10->SetBounds(250, 0, 74, 21);
-    Button10->SetCaption(QStringLiteral("Блокировка"));
+    // The lock button takes its padlock beside the caption: the row is as
+    // high as the rows' pitch.
+    pnlInfoUstawieniePrzegladu->SetBounds(pnlInfoUstawieniePrzegladu->Left(), pnlInfoUstawieniePrzegladu->Top(),
+        pnlInfoUstawieniePrzegladu->Width(), 28);
+    Button10 = Make<TButton>(this, pnlInfoUstawieniePrzegladu, "Button10");
+    Button10->SetTag(355);
+    Button10->SetBounds(250, 0, 74, 28);
+    Button10->SetCaption(QStringLiteral("Блокада"));
+    Button10->SetVisible(false);
+    Button10->SetEnabled(false);
+    Button10->OnClick = TNotifyEvent(this, &TFrmGui::Button10Click);
 }
 
 void TFrmGui::BuildFirmwarePage()

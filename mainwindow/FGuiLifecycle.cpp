@@ -20,6 +20,7 @@
 #include "mainwindow/TErrorsPage.h"
 #include "mainwindow/TGasInjectorView.h"
 #include "mainwindow/TOperatingLog.h"
+#include "mainwindow/TNozzleCalcLink.h"
 #include "mainwindow/TShutdownSteps.h"
 #include "mainwindow/TWizardPages.h"
 #include "pages/TFrmPGKomunikaty.h"
@@ -168,6 +169,7 @@ void TFrmGui::DoShow()
     // The program never hides its main window: the set-up runs once.
     if (!FSecondInstance && !FFirstShowDone) {
         FFirstShowDone = true;
+        BindSideWindows();
         LoadWindowState();
         RescanPorts();
         // Any argument keeps the program from connecting at start, also one
@@ -269,6 +271,7 @@ void TFrmGui::DoDestroy()
     // What holds the model's hooks lets go of them before the model goes.
     steps.AddAlways([this] {
         FArchiveDialogs.reset();
+        FNozzle.reset();
         FController.reset();
     });
     steps.Add([this] { FLanguageModule.reset(); });

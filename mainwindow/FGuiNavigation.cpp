@@ -8,6 +8,7 @@
 #include "mainwindow/FGui.h"
 #include "mainwindow/TAdminPassword.h"
 #include "mainwindow/TBluetoothPairing.h"
+#include "mainwindow/TControllerLock.h"
 #include "mainwindow/TFormRows.h"
 #include "mainwindow/TFullScreen.h"
 #include "mainwindow/THotKeys.h"
@@ -24,6 +25,7 @@
 #include "pages/TFrmAdminPass.h"
 #include "pages/TFrmTypWtrysku.h"
 #include "platform/vcl/MessageBoxFlags.h"
+#include "platform/vcl/TButton.h"
 #include "platform/vcl/TCustomGridPanel.h"
 #include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TEdit.h"
@@ -206,9 +208,14 @@ void TFrmGui::AdjustLayoutOnIdle()
              static_cast<TControl*>(edtImieNazwisko), static_cast<TControl*>(pnlModulObdNumerSeryjny),
              static_cast<TControl*>(FVehicleEditors.Vin), static_cast<TControl*>(FVehicleEditors.ReducerMaker) })
         TFormRows::Fit(row->Parent());
-    // The lock button keeps its caption whole beside the service interval.
-    const int lockWidth = QFontMetrics(Button10->Font()->ToQFont()).horizontalAdvance(Button10->Caption()) + 12;
+    // The lock button keeps its caption whole beside the service interval,
+    // with room for the smallest padlock.
+    const int padlock = TTabImages::LockSizes.front() + 8;
+    const int lockWidth
+        = QFontMetrics(Button10->Font()->ToQFont()).horizontalAdvance(Button10->Caption()) + 12 + padlock;
     Button10->SetBounds(Button10->Left(), Button10->Top(), std::max(74, lockWidth), Button10->Height());
+    if (FLock)
+        FLock->FitImage();
     pnlInfoUstawieniePrzegladu->SetBounds(pnlInfoUstawieniePrzegladu->Left(), pnlInfoUstawieniePrzegladu->Top(),
         Button10->Left() + Button10->Width(), pnlInfoUstawieniePrzegladu->Height());
     FitSettingsGrids();

@@ -9,6 +9,10 @@
 #include "mainwindow/TLiveViews.h"
 #include "mainwindow/TPortMenu.h"
 #include "mainwindow/TServiceReminder.h"
+#include "mainwindow/TAfrDisplay.h"
+#include "mainwindow/TBluetoothPairing.h"
+#include "mainwindow/TOptionsDialogLink.h"
+#include "mainwindow/TUnitSystemMenu.h"
 #include "platform/vcl/MessageBoxFlags.h"
 #include "platform/vcl/TDialogs.h"
 #include "platform/vcl/TEdit.h"
@@ -37,14 +41,19 @@ void TFrmGui::SaveCurrentProgramOptions()
 
 void TFrmGui::ApplyProgramOptions(const TProgramOptions& Options)
 {
-    FOptionsBackup = FProgramOptions;
+    const TProgramOptions previous = FProgramOptions;
     FProgramOptions = Options;
     FController->DigitalSwitchPanel = Options.DigitalSwitchPanel;
     // A second copy started meanwhile asks the registry, not this window.
-    if (FOptions->ReadBoolDef(QStringLiteral("33"), FOptionsBackup.SeveralInstances) != Options.SeveralInstances)
+    if (FOptions->ReadBoolDef(QStringLiteral("33"), previous.SeveralInstances) != Options.SeveralInstances)
         FOptions->WriteBool(QStringLiteral("33"), Options.SeveralInstances);
-    if (Options.BluetoothAutoPairing != FOptionsBackup.BluetoothAutoPairing)
+    if (previous.BluetoothAutoPairing != Options.BluetoothAutoPairing)
         StartBluetoothInstall();
+}
+
+void TFrmGui::menuUstawieniaProgramuClick(TObject*)
+{
+    FOptionsDialog->Open(FProgramOptions);
 }
 
 void TFrmGui::ReadLanguageOption()
@@ -64,7 +73,7 @@ void TFrmGui::LoadWindowState()
     FConnectionParams.ConnectAtStart = FWindowState.ConnectAtStart ? 1 : 0;
     FController->SettingsFolder = FWindowState.SettingsFolder;
     FController->RecordingFolder = FWindowState.RecordingFolder;
-    FController->UnitSystem = FWindowState.UnitSystem;
+    FUnits->SetUnitSystem(FWindowState.UnitSystem);
     FSystemSettings.Language = FWindowState.Language;
     edtImieNazwisko->SetText(FWindowState.CustomerName);
     edtEmail->SetText(FWindowState.CustomerEmail);
@@ -73,6 +82,7 @@ void TFrmGui::LoadWindowState()
     edtInfoKMH->SetPosition(
         std::clamp(FWindowState.AverageSpeed, TServiceReminder::MinSpeed, TServiceReminder::MaxSpeed));
     UpdateLanguageMenu();
+    FAfr->Load(*FOptions);
 }
 
 void TFrmGui::SaveWindowState()
@@ -100,6 +110,7 @@ void TFrmGui::SaveWindowState()
     state.AverageSpeed = edtInfoKMH->Position();
     state.SidePanelSizeMode = FLiveViews->InjectionBlock().Mode();
     state.Save(*FOptions);
+    FAfr->Save(*FOptions);
     FWindowState = state;
 }
 

@@ -16,6 +16,8 @@
 #include "mainwindow/TPageViews.h"
 #include "mainwindow/TWizardNavigator.h"
 #include "mainwindow/TServiceReminder.h"
+#include "mainwindow/TControllerLock.h"
+#include "mainwindow/TNozzleCalcLink.h"
 #include "pages/TFrmKalibracjaPomijanie.h"
 #include "pages/TFrmPGKomunikaty.h"
 #include "platform/vcl/TAdvStringGrid.h"
@@ -132,6 +134,8 @@ void TFrmGui::HandleLinkResult()
         SetConnectingMode(false);
         ApplyFileModeToControls();
         OpenPageOnConnected();
+        if (FNozzle)
+            FNozzle->UpdateInputs(TNozzleCalcLink::AllInputs);
         UpdatePortMenuIcons(false);
         break;
     case 4:
@@ -330,9 +334,8 @@ void TFrmGui::ShowOperatingTimes()
     const TIdentyfikacjaSterownika& block = FController->ActiveBlock;
     if (block.IsBootLoader())
         return;
-    const bool lockable = FController->SupportsPasswordLock();
-    Button10->SetVisible(lockable);
-    Button10->SetEnabled(lockable);
+    if (FLock)
+        FLock->OnIdentified();
     const std::uint8_t* petrol = block.Data() + TIdentyfikacjaSterownika::FirstCounter;
     const std::uint8_t* gas = block.Data() + TIdentyfikacjaSterownika::SecondCounter;
     const long long petrolSeconds = CounterSeconds(petrol);
@@ -363,6 +366,8 @@ void TFrmGui::SetServiceInterval(int Speed)
         FController->WriteServiceReminder(0, 0);
     }
     ShowServiceReminder(on, false);
+    if (FLock)
+        FLock->UpdateButton();
 }
 
 void TFrmGui::ShowServiceReminder(bool ShowHours, bool UpdateDistance)

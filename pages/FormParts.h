@@ -1,6 +1,9 @@
 #pragma once
 #include "platform/vcl/TAlign.h"
 #include "platform/vcl/TComponent.h"
+#include "platform/vcl/TCustomPanel.h"
+#include "platform/vcl/TFont.h"
+#include "platform/vcl/TForm.h"
 #include "platform/vcl/TWinControl.h"
 
 #include <QString>
@@ -50,5 +53,32 @@ void FixedDialog(TForm* Form, const char* Name, int TitleTag, const QString& Tit
 TButton* CloseButtonRow(TForm* Form, TCustomPanel*& Row);
 TCustomPanel* Header(TComponent* Owner, TWinControl* Parent, const char* Name, int Tag, const QString& Text,
     int Height = HeaderHeight);
+// A dialog of a fixed size with only the system menu, centred on its owner,
+// in the windows' font; Tag names its title.
+inline void FixedDialog(TForm& Form, const char* Name, int Tag, const QString& Caption, int Width, int Height)
+{
+    Form.SetName(QString::fromLatin1(Name));
+    Form.SetTag(Tag);
+    Form.SetCaption(Caption);
+    Form.Font()->SetName(QStringLiteral("Tahoma"));
+    Form.Font()->SetHeight(-13);
+    Form.SetPosition(poOwnerFormCenter);
+    Form.setWindowFlags(
+        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    Form.setFixedSize(Width, Height);
+}
+
+// A heading across a window: white bold text on the windows' blue.
+inline TCustomPanel* Heading(TComponent* Owner, TWinControl* Parent, const char* Name, int Tag, const QString& Caption,
+    int Top, int Width)
+{
+    auto* panel = Place<TCustomPanel>(Owner, Parent, Name, Tag, Caption, 0, Top, Width, 24);
+    panel->SetParentBackground(false);
+    panel->SetColor(14781982);
+    panel->SetBevelOuter(bvNone);
+    panel->Font()->SetColor(clWhite);
+    panel->Font()->SetStyle(TFontStyles{ fsBold });
+    return panel;
+}
 
 } // namespace FormParts

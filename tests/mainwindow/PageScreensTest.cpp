@@ -9,6 +9,7 @@
 #include "mainwindow/TWizardNavigator.h"
 #include "mainwindow/TWizardView.h"
 #include "pages/TFrmAdminPass.h"
+#include "platform/vcl/TButton.h"
 #include "platform/vcl/TCustomGridPanel.h"
 #include "platform/vcl/TCustomImageList.h"
 #include "platform/vcl/TCustomPanel.h"
