@@ -46,6 +46,8 @@
 #include "platform/vcl/TWindowUpdateLock.h"
 #include "platform/vcl/VirtualKeys.h"
 
+#include <QKeyEvent>
+
 #include <algorithm>
 
 namespace {
@@ -60,6 +62,13 @@ struct TCorrectionGroup {
 };
 constexpr TCorrectionGroup CorrectionGroups[] = { { 4 | 8, 72 }, { 128, 68 }, { 16, 71 }, { 32, 69 }, { 64, 70 } };
 constexpr int CorrectionMask = 252;
+
+// The key code a menu item's short cut is pressed with.
+std::uint16_t ShortCutKey(TShortCut ShortCut)
+{
+    const QKeyEvent press(QEvent::KeyPress, ShortCut, Qt::NoModifier);
+    return VirtualKeys::FromKeyEvent(press);
+}
 
 TPanel* HostPanel(TComponent* Owner, TWinControl* Parent, const char* Name, TAlign Align, int Height)
 {
@@ -204,7 +213,7 @@ void TFrmGui::HotKeyDown(TObject*, std::uint16_t& Key, TShiftState Shift)
     for (TMenuItem* menu : { menuWidok }) {
         for (int i = 0; i < menu->Count(); ++i) {
             TMenuItem* item = menu->Items(i);
-            if (Key != 0 && item->ShortCut() != 0 && item->Enabled() && VirtualKeys::FromQtKey(item->ShortCut()) == Key
+            if (Key != 0 && item->ShortCut() != 0 && item->Enabled() && ShortCutKey(item->ShortCut()) == Key
                 && Shift.Empty()) {
                 item->Click();
                 Key = 0;

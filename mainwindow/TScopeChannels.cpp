@@ -3,7 +3,7 @@
 #include "controller/TSterownik.h"
 #include "controls/TScope.h"
 #include "mainwindow/TLiveValueTexts.h"
-#include "procedures/TDaneBiezace.h"
+#include "controller/engine/TDaneBiezace.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/vcl/TColor.h"
-#include "procedures/TRekordZmiana.h"
+#include "controller/TRekordZmiana.h"
 
 #include <QString>
 

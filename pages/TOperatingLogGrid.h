@@ -1,6 +1,6 @@
 #pragma once
 #include "controller/TZdarzenieRejestruStanuPracy.h"
-#include "procedures/TZdarzenieRejestruStanuPracyOld.h"
+#include "controller/TZdarzenieRejestruStanuPracyOld.h"
 
 #include <QString>
 

@@ -131,7 +131,7 @@ bool TEdit::eventFilter(QObject* Watched, QEvent* Event)
             OnExit(this);
         } else if (Event->type() == QEvent::KeyPress && OnKeyDown) {
             auto* key = static_cast<QKeyEvent*>(Event);
-            std::uint16_t code = VirtualKeys::FromQtKey(key->key());
+            std::uint16_t code = VirtualKeys::FromKeyEvent(*key);
             OnKeyDown(this, code, TShiftState::FromQt(key->modifiers()));
             if (code == 0)
                 return true;
