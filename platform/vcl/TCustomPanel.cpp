@@ -52,11 +52,6 @@ void TCustomPanel::Dispatch(TMessage& Message)
 {
     if (Message.Msg == CM_TEXTCHANGED)
         Invalidate();
-    // The release goes to the panel the press was on: released inside it,
-    // the two are a click (the status panels connect and switch the fuel).
-    if (Message.Msg == WM_LBUTTONUP && ControlStyle().Contains(csClickEvents)
-        && rect().contains(LParamX(Message.LParam), LParamY(Message.LParam)))
-        Click();
     TCustomControl::Dispatch(Message);
 }
 
