@@ -2,13 +2,13 @@
 // start, the running state of the calibration panel, the calibration's
 // messages and questions, and the stop.
 #include "controller/TSterownik.h"
-#include "controls/TWykres3D.h"
 #include "controls/TMyButton.h"
+#include "controls/TWykres3D.h"
 #include "foundation/LanguageKeys.h"
 #include "foundation/TModulJezyka.h"
 #include "mainwindow/FGui.h"
-#include "mainwindow/TMapChart.h"
 #include "mainwindow/TGasInjectorView.h"
+#include "mainwindow/TMapChart.h"
 #include "mainwindow/TOperatingLog.h"
 #include "mainwindow/TPageViews.h"
 #include "mainwindow/TWizardNavigator.h"

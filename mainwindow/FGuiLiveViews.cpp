@@ -46,8 +46,6 @@
 #include "platform/vcl/TWindowUpdateLock.h"
 #include "platform/vcl/VirtualKeys.h"
 
-#include <QKeyEvent>
-
 #include <algorithm>
 
 namespace {
@@ -62,13 +60,6 @@ struct TCorrectionGroup {
 };
 constexpr TCorrectionGroup CorrectionGroups[] = { { 4 | 8, 72 }, { 128, 68 }, { 16, 71 }, { 32, 69 }, { 64, 70 } };
 constexpr int CorrectionMask = 252;
-
-// The key code a menu item's short cut is pressed with.
-std::uint16_t ShortCutKey(TShortCut ShortCut)
-{
-    const QKeyEvent press(QEvent::KeyPress, ShortCut, Qt::NoModifier);
-    return VirtualKeys::FromKeyEvent(press);
-}
 
 TPanel* HostPanel(TComponent* Owner, TWinControl* Parent, const char* Name, TAlign Align, int Height)
 {
@@ -205,6 +196,19 @@ void TFrmGui::OnWlaczWylaczCisnienieABS(TObject* Sender)
     RefreshLiveValues();
 }
 
+namespace {
+
+// The key code of a menu short cut on a function key without modifiers, the
+// only kind the view menu carries; 0 for any other.
+std::uint16_t FunctionKeyOf(TShortCut ShortCut)
+{
+    if (ShortCut < Qt::Key_F1 || ShortCut > Qt::Key_F12)
+        return 0;
+    return static_cast<std::uint16_t>(VK_F1 + (ShortCut - Qt::Key_F1));
+}
+
+} // namespace
+
 void TFrmGui::HotKeyDown(TObject*, std::uint16_t& Key, TShiftState Shift)
 {
     KeyDown(Key, Shift);
@@ -213,7 +217,7 @@ void TFrmGui::HotKeyDown(TObject*, std::uint16_t& Key, TShiftState Shift)
     for (TMenuItem* menu : { menuWidok }) {
         for (int i = 0; i < menu->Count(); ++i) {
             TMenuItem* item = menu->Items(i);
-            if (Key != 0 && item->ShortCut() != 0 && item->Enabled() && ShortCutKey(item->ShortCut()) == Key
+            if (Key != 0 && item->ShortCut() != 0 && item->Enabled() && FunctionKeyOf(item->ShortCut()) == Key
                 && Shift.Empty()) {
                 item->Click();
                 Key = 0;

@@ -34,8 +34,8 @@ QString GaugeDataPath(const TRegKey& Root, const QString& ProgramKey)
 QByteArray RecordBytes(const TGaugeDataReg& Record)
 {
     QByteArray bytes(TSavedGauges::RecordSize, '\0');
-    const std::int32_t fields[] = { Record.Top, Record.Left, Record.Width, Record.Height, Record.Flags,
-        Record.ValueId };
+    const std::int32_t fields[]
+        = { Record.Top, Record.Left, Record.Width, Record.Height, Record.Flags, Record.ValueId };
     for (int i = 0; i < 6; ++i)
         qToLittleEndian(fields[i], bytes.data() + 4 * i);
     return bytes;
@@ -43,9 +43,12 @@ QByteArray RecordBytes(const TGaugeDataReg& Record)
 
 } // namespace
 
-TGaugeWindows::TGaugeWindows(
-    TForm* Owner, const TSterownik& Model, const TLiveValueTexts& Texts, const TModulJezyka& Language)
-    : FOwner(Owner), FModel(Model), FTexts(Texts), FLanguage(Language)
+TGaugeWindows::TGaugeWindows(TForm* Owner, const TSterownik& Model, const TLiveValueTexts& Texts,
+    const TModulJezyka& Language)
+    : FOwner(Owner)
+    , FModel(Model)
+    , FTexts(Texts)
+    , FLanguage(Language)
 {
 }
 

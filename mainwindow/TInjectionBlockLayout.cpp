@@ -5,9 +5,10 @@
 
 #include <algorithm>
 
-TInjectionBlockLayout::TInjectionBlockLayout(
-    TPanel* Block, TButton* ShowMore, TButton* ShowLess, std::function<int()> InjectorOutputs)
-    : FBlock(Block), FInjectorOutputs(std::move(InjectorOutputs))
+TInjectionBlockLayout::TInjectionBlockLayout(TPanel* Block, TButton* ShowMore, TButton* ShowLess,
+    std::function<int()> InjectorOutputs)
+    : FBlock(Block)
+    , FInjectorOutputs(std::move(InjectorOutputs))
 {
     ShowMore->OnClick = TNotifyEvent(this, &TInjectionBlockLayout::ShowMoreClick);
     ShowLess->OnClick = TNotifyEvent(this, &TInjectionBlockLayout::ShowLessClick);

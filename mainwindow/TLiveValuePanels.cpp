@@ -20,9 +20,12 @@ constexpr TColor Bank2TrimColour = 0xFEEDED;
 
 } // namespace
 
-TLiveValuePanels::TLiveValuePanels(
-    TComponent* Owner, TScrollBox* Box, const TSterownik& Model, const TLiveValueTexts& Texts)
-    : FOwner(Owner), FBox(Box), FModel(Model), FTexts(Texts)
+TLiveValuePanels::TLiveValuePanels(TComponent* Owner, TScrollBox* Box, const TSterownik& Model,
+    const TLiveValueTexts& Texts)
+    : FOwner(Owner)
+    , FBox(Box)
+    , FModel(Model)
+    , FTexts(Texts)
 {
 }
 

@@ -13,7 +13,10 @@ constexpr int ControlAlgorithmAddress = 63;
 } // namespace
 
 TMapChart::TMapChart(TComponent* Owner, TSterownik& Model, TPageControl* Tabs, THost Host)
-    : FModel(Model), FTabs(Tabs), FHost(std::move(Host)), FChart(new TWykres3D(Owner))
+    : FModel(Model)
+    , FTabs(Tabs)
+    , FHost(std::move(Host))
+    , FChart(new TWykres3D(Owner))
 {
     FChart->SetName(QStringLiteral("Wykres3D"));
     FChart->SetParent(FTabs->ActivePage());

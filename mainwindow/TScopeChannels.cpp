@@ -1,9 +1,9 @@
 #include "mainwindow/TScopeChannels.h"
 
 #include "controller/TSterownik.h"
+#include "controller/engine/TDaneBiezace.h"
 #include "controls/TScope.h"
 #include "mainwindow/TLiveValueTexts.h"
-#include "controller/engine/TDaneBiezace.h"
 
 namespace {
 

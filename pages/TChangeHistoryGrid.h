@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/vcl/TColor.h"
 #include "controller/TRekordZmiana.h"
+#include "platform/vcl/TColor.h"
 
 #include <QString>
 

@@ -70,8 +70,7 @@ TFrmUstawieniaWykresu::TFrmUstawieniaWykresu(TComponent* AOwner) : TForm(AOwner)
     edtNazwa->SetEnabled(false);
     edtNazwa->SetAlignment(taCenter);
     Panel3 = Header(this, "Panel3", 14000, QStringLiteral("Настройки"), 46);
-    edtPoyzcjaY
-        = SpinnerRow(this, Panel2, "Panel2", "edtPoyzcjaY", 19500, QStringLiteral("Позиция Y в %"), 68, 100);
+    edtPoyzcjaY = SpinnerRow(this, Panel2, "Panel2", "edtPoyzcjaY", 19500, QStringLiteral("Позиция Y в %"), 68, 100);
     edtPoyzcjaY->SetPosition(1);
     edtPoyzcjaY->OnScroll = TScrollEvent(this, &TFrmUstawieniaWykresu::edtPoyzcjaYScroll);
     edtWzmocnienie
@@ -94,7 +93,8 @@ TFrmUstawieniaWykresu::TFrmUstawieniaWykresu(TComponent* AOwner) : TForm(AOwner)
     constexpr int buttonsTop = 186 - 33;
     btnDomyslneWykresu = Place<TButton>(this, this, "btnDomyslneWykresu", 19400,
         QStringLiteral("Настройки по умолчанию"), 8, buttonsTop, 180, 25);
-    Button1 = Place<TButton>(this, this, "Button1", 1900, QStringLiteral("Закрыть"), FormWidth - 98, buttonsTop, 90, 25);
+    Button1
+        = Place<TButton>(this, this, "Button1", 1900, QStringLiteral("Закрыть"), FormWidth - 98, buttonsTop, 90, 25);
     Button1->SetCancel(true);
     Button1->OnClick = TNotifyEvent(this, &TFrmUstawieniaWykresu::Button1Click);
 }

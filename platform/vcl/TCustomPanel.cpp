@@ -2,14 +2,12 @@
 
 #include "platform/vcl/DrawTextFlags.h"
 #include "platform/vcl/Frame3D.h"
-#include "platform/vcl/TMessage.h"
 
 #include <utility>
 
 TCustomPanel::TCustomPanel(TComponent* AOwner) : TCustomControl(AOwner)
 {
-    // A click on a panel is its OnClick, as on any control.
-    SetControlStyle(ControlStyle() << csAcceptsControls << csReplicatable << csParentBackground << csClickEvents);
+    SetControlStyle(ControlStyle() << csAcceptsControls << csReplicatable << csParentBackground);
     resize(185, 41);
     SetBevelOuter(bvRaised);
     SetColor(clBtnFace);

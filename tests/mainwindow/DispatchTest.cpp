@@ -194,7 +194,7 @@ TEST_F(Dispatch, WaitReasonsShowOneByTagAndSeveralJoined)
     Raise(ceLiveData, frame);
     EXPECT_EQ(Gui->edtpnlDolnyInfo->Tag(), 0);
     EXPECT_EQ(Gui->edtpnlDolnyInfo->Text(),
-        QStringLiteral("Ожидание зажигания / Ожидание оборотов двигателя / Переключение на бензин: (1)"));
+        QStringLiteral("Ожидание зажигания / Ожидание оборотов двигателя / Переключение на бензин: кнопкой"));
     const std::size_t shown = Gui->MessageHistory().size();
     Raise(ceLiveData, frame);
     EXPECT_EQ(Gui->MessageHistory().size(), shown) << "the same line is shown once";

@@ -181,22 +181,19 @@ TEST(LiveValueFont, HeightFromThePanelNeverBelow14AndOnlySmallerWithoutForce)
 TEST_F(LiveValues, TheInjectionBlockShowsAllOneOrNoCylinderAndItsButtonsStop)
 {
     Model().ActiveBlock[TIdentyfikacjaSterownika::InjectorOutputs] = 4;
-    std::vector<TPanel*> rows;
-    for (int k = 0; k < 8; ++k) {
-        auto* row = new TPanel(Gui.get());
-        row->SetBounds(0, 22 + 20 * k, 100, 20);
-        row->SetParent(Gui->pnlCzasWtrysku);
-    }
+    // The block holds its heading and one injection-time row per cylinder.
+    constexpr int Heading = 22, Row = 19;
     TInjectionBlockLayout& block = Gui->LiveViews().InjectionBlock();
     block.Layout(0);
-    EXPECT_EQ(Gui->pnlCzasWtrysku->Height(), 22 + 4 * 20);
+    EXPECT_EQ(Gui->pnlCzasWtrysku->Height(), Heading + 4 * Row);
     Gui->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
     const struct {
         TButton* button;
         int mode, height;
-    } steps[] = { { Gui->btnSchowajWtr, 1, 42 }, { Gui->btnSchowajWtr, 2, 22 }, { Gui->btnSchowajWtr, 2, 22 },
-        { Gui->btnPokazWtr, 1, 42 }, { Gui->btnPokazWtr, 0, 102 }, { Gui->btnPokazWtr, 0, 102 } };
+    } steps[] = { { Gui->btnSchowajWtr, 1, Heading + Row }, { Gui->btnSchowajWtr, 2, Heading },
+        { Gui->btnSchowajWtr, 2, Heading }, { Gui->btnPokazWtr, 1, Heading + Row },
+        { Gui->btnPokazWtr, 0, Heading + 4 * Row }, { Gui->btnPokazWtr, 0, Heading + 4 * Row } };
     for (const auto& step : steps) {
         QTest::mouseClick(step.button->Button(), Qt::LeftButton);
         EXPECT_EQ(block.Mode(), step.mode);
