@@ -45,29 +45,16 @@ TCustomPanel* Band(TComponent* Owner, TWinControl* Parent, const char* Name, int
 // A header bar on such a band: white bold text of its Tag on the title colour.
 constexpr int HeaderHeight = 26;
 constexpr int ButtonRowHeight = 44;
-// A dialog of a fixed client size that opens centred on its owner, its
-// title of section 4 by Tag, in the windows' font.
-void FixedDialog(TForm* Form, const char* Name, int TitleTag, const QString& Title, int Width, int Height);
+// A dialog of a fixed client size with only the system menu that opens
+// centred on its owner, its title of section 4 by Tag, in the windows' font
+// (the option windows use a larger one).
+void FixedDialog(
+    TForm* Form, const char* Name, int TitleTag, const QString& Title, int Width, int Height, int FontHeight = -11);
 // The row along the bottom holding the close button, the cancel button of
 // the window; the row comes back through Row.
 TButton* CloseButtonRow(TForm* Form, TCustomPanel*& Row);
 TCustomPanel* Header(TComponent* Owner, TWinControl* Parent, const char* Name, int Tag, const QString& Text,
     int Height = HeaderHeight);
-// A dialog of a fixed size with only the system menu, centred on its owner,
-// in the windows' font; Tag names its title.
-inline void FixedDialog(TForm& Form, const char* Name, int Tag, const QString& Caption, int Width, int Height)
-{
-    Form.SetName(QString::fromLatin1(Name));
-    Form.SetTag(Tag);
-    Form.SetCaption(Caption);
-    Form.Font()->SetName(QStringLiteral("Tahoma"));
-    Form.Font()->SetHeight(-13);
-    Form.SetPosition(poOwnerFormCenter);
-    Form.setWindowFlags(
-        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    Form.setFixedSize(Width, Height);
-}
-
 // A heading across a window: white bold text on the windows' blue.
 inline TCustomPanel* Heading(TComponent* Owner, TWinControl* Parent, const char* Name, int Tag, const QString& Caption,
     int Top, int Width)

@@ -76,8 +76,8 @@ TCheckBox* Option(TComponent* Owner, TGroupBox* Group, const char* Name, int Tag
 
 TFrmUstawieniaProgramu::TFrmUstawieniaProgramu(TComponent* AOwner) : TForm(AOwner)
 {
-    FormParts::FixedDialog(*this, "FrmUstawieniaProgramu", 2, QStringLiteral("Настройки программы"), ClientWidth,
-        ClientHeight);
+    FormParts::FixedDialog(this, "FrmUstawieniaProgramu", 2, QStringLiteral("Настройки программы"), ClientWidth,
+        ClientHeight, -13);
 
     ImageList1 = new TCustomImageList(this);
     ImageList1->SetName(QStringLiteral("ImageList1"));

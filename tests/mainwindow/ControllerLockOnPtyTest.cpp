@@ -1,6 +1,7 @@
 // The controller lock end to end: the simulated controller over the paced
 // pseudo-terminal, the lock button and the lock window under the user's
 // clicks and keys, and the bytes the controller keeps.
+#include "controls/TSpinner.h"
 #include "foundation/CodePage1251.h"
 #include "foundation/TModulJezyka.h"
 #include "mainwindow/TControllerLock.h"
