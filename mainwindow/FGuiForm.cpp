@@ -161,6 +161,8 @@ void TFrmGui::BuildMenus()
     Skasujustawienia1->OnClick = TNotifyEvent(this, &TFrmGui::Skasujustawienia1Click);
     menuSprawdzAktualizacje
         = Item(this, menuProgram, "menuSprawdzAktualizacje", QStringLiteral("Проверить обновления"), 4);
+    menuWyslijZgloszenie
+        = Item(this, menuProgram, "menuWyslijZgloszenie", QStringLiteral("Отправить заявку в сервис"), 90);
     Item(this, menuProgram, "N1", QStringLiteral("-"));
     menuZakoncz = Item(this, menuProgram, "menuZakoncz", QStringLiteral("Выход"), 5);
 
@@ -197,16 +199,16 @@ void TFrmGui::BuildMenus()
     menuHistoriaKomunikatow = Item(this, menuWidok, "menuHistoriaKomunikatow", QStringLiteral("История сообщений"), 21);
     menuHistoriaKomunikatow->OnClick = TNotifyEvent(this, &TFrmGui::btnHistoriaKomunikatowClick);
     BuildLiveMenus();
-    menuAFR = Item(this, menuWidok, "menuAFR", QStringLiteral("AFR"), 90);
-    menuAFRWylacz = Item(this, menuAFR, "menuAFRWylacz", QStringLiteral("Выключить AFR"), 91);
-    menuAFRL1 = Item(this, menuAFR, "menuAFRL1", QStringLiteral("Лямбда 1"), 92);
-    menuAFRL2 = Item(this, menuAFR, "menuAFRL2", QStringLiteral("Лямбда 2"), 93);
+    menuAFR = Item(this, menuWidok, "menuAFR", QStringLiteral("AFR"), 100);
+    menuAFRWylacz = Item(this, menuAFR, "menuAFRWylacz", QStringLiteral("Выключить AFR"), 101);
+    menuAFRL1 = Item(this, menuAFR, "menuAFRL1", QStringLiteral("Лямбда 1"), 102);
+    menuAFRL2 = Item(this, menuAFR, "menuAFRL2", QStringLiteral("Лямбда 2"), 103);
     Item(this, menuAFR, "N6", QStringLiteral("-"));
-    menuUstawieniaAVR = Item(this, menuAFR, "menuUstawieniaAVR", QStringLiteral("Настройки AFR..."), 94);
+    menuUstawieniaAVR = Item(this, menuAFR, "menuUstawieniaAVR", QStringLiteral("Настройки AFR..."), 104);
     menuUstawieniaAVR->OnClick = TNotifyEvent(this, &TFrmGui::menuUstawieniaAVRClick);
-    menuJednostki = Item(this, menuWidok, "menuJednostki", QStringLiteral("Единицы"), 95);
-    menuJednostkiSTD = Item(this, menuJednostki, "menuJednostkiSTD", QStringLiteral("Стандартные (бар, °C)"), 96);
-    menuJednostkiUSA = Item(this, menuJednostki, "menuJednostkiUSA", QStringLiteral("США (psi, °F)"), 97);
+    menuJednostki = Item(this, menuWidok, "menuJednostki", QStringLiteral("Единицы"), 105);
+    menuJednostkiSTD = Item(this, menuJednostki, "menuJednostkiSTD", QStringLiteral("Стандартные (бар, °C)"), 106);
+    menuJednostkiUSA = Item(this, menuJednostki, "menuJednostkiUSA", QStringLiteral("США (psi, °F)"), 107);
     menuJezyk = Item(this, root, "menuJezyk", QStringLiteral("Язык"), 2);
     menuJezyk->SetVisible(false);
     menuAdministracja = Item(this, root, "menuAdministracja", QStringLiteral("Администрирование"), 23);

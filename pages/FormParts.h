@@ -68,4 +68,13 @@ inline TCustomPanel* Heading(TComponent* Owner, TWinControl* Parent, const char*
     return panel;
 }
 
+// A panel that only holds others: no bevel, no caption.
+inline TCustomPanel* Bare(TComponent* Owner, TWinControl* Parent, const char* Name)
+{
+    auto* panel = Make<TCustomPanel>(Owner, Parent, Name);
+    panel->SetBevelOuter(bvNone);
+    panel->SetShowCaption(false);
+    return panel;
+}
+
 } // namespace FormParts
