@@ -1,6 +1,7 @@
 #pragma once
 #include "controller/TControllerEvent.h"
 #include "controller/TParametryPolaczenia.h"
+#include "mainwindow/FGuiParts.h"
 #include "mainwindow/TProgramOptions.h"
 #include "mainwindow/TSavedGauges.h"
 #include "mainwindow/TVehicleEditorSet.h"
@@ -17,107 +18,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-class TAdvStringGrid;
-class TChangeHistoryView;
-class TErrorsPage;
-class TEventTexts;
-class TFreezeFrameView;
-class TFrmNastawaPomoc;
-class TFrmProtokolOBD;
-class TFrmSposobObslugiObd;
-class TGasInjectorView;
-class TOperatingLog;
-class TFrmAbout;
-class TFrmAdaptacja;
-class TFrmDotryskiBenzynowe;
-class TFrmDzwiekPrzelaczenia;
-class TFrmFiltrObrotow;
-class TFrmOpcjePrzyspieszenia;
-class TFrmOpoznieniePrzelaczenia;
-class TFrmPodrzewanieWtryskiwaczy;
-class TFrmSzybkiStart;
-class TFrmTypSilnika;
-class TFrmTypWtrysku;
-class TSettingEditInput;
-class TSettingEditors;
-namespace Vcl::Morvctrls {
-class TKontrolkaNastaw;
-class TMyGridPanel;
-class TSpinner;
-} // namespace Vcl::Morvctrls
-class TBluetoothPairing;
-class TCanvas;
-class TFullScreen;
-class TAfrDisplay;
-class TControllerLock;
-class TNozzleCalcLink;
-class TOptionsDialogLink;
-class TUnitSystemMenu;
-class THotKeys;
-class TIdleLayout;
-class TPageViews;
-class TSettingsGridFit;
-class TFirmwareCatalogue;
-class TFirmwareLists;
-class TFirmwarePage;
-class TFirmwareUploadStart;
-class TSidePanel;
-class TSupportReport;
-class TTabImages;
-class TUpdateDownload;
-class TWizardNavigator;
-class TWizardView;
-class TWizardPages;
-class TLanguageMenu;
-class TVehicleRecordEditing;
-struct TRect;
-class TArchiveDialogs;
-class TButton;
-class TCustomImageList;
-class TDeviceChangeMonitor;
-class TFTDSerialPort;
-class TFrmKalibracjaPomijanie;
-class TFrmKalibracjaStart;
-class TFrmOscyloskop;
-class TFrmUstawieniaWykresu;
-class TLiveViews;
-class TMapChart;
-class TScrollBox;
-class TSuwak;
-class TFrmWgrywanieUstawienPostep;
-class TMorvLANPort;
-class TPortMenu;
-namespace DeviceClass {
-class TClassImageList;
-}
-class TCircularProgress;
-class TComboBox;
-class TEdit;
-class TFrmPGKomunikaty;
-class TLabel;
-class TSpeedButton;
-class TServiceReminder;
-class QDBusConnection;
-class TLogindSession;
-class TMainMenu;
-class TMemo;
-class TMenuItem;
-class TModelLinkWiring;
-class TModulJezyka;
-class TMorvConnection;
-class TObslugaZasobow;
-class TOpcjeProgramuRejestr;
-class TPageControl;
-class TCustomPanel;
-using TPanel = TCustomPanel;
-class TPngImage;
-class TProgressBar;
-class TSerialPort;
-class TSterownik;
-class TTabSheet;
-class TTimer;
-class TWinControl;
 
 // The program's main window: the controller model and its link, the pages,
 // the side panel's status panels and the message line. Every event of the
@@ -462,7 +362,6 @@ public:
     TWizardView& WizardView() const { return *FWizardView; }
     TWizardPages& WizardPages() const { return *FWizardPages; }
     const TVehicleEditorSet& VehicleEditors() const { return FVehicleEditors; }
-    TVehicleRecordEditing& VehicleRecord() const { return *FVehicleRecord; }
     const TTabImages& TabImages() const { return *FTabImages; }
     const THotKeys& HotKeys() const { return *FHotKeys; }
     bool ActivatePage(TTabSheet* Page);
