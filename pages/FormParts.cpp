@@ -34,7 +34,8 @@ TCustomPanel* Header(TComponent* Owner, TWinControl* Parent, const char* Name, i
     return header;
 }
 
-void FixedDialog(TForm* Form, const char* Name, int TitleTag, const QString& Title, int Width, int Height, int FontHeight)
+void FixedDialog(TForm* Form, const char* Name, int TitleTag, const QString& Title, int Width, int Height,
+    int FontHeight)
 {
     Form->SetName(QString::fromLatin1(Name));
     Form->SetTag(TitleTag);

@@ -48,8 +48,8 @@ constexpr int ButtonRowHeight = 44;
 // A dialog of a fixed client size with only the system menu that opens
 // centred on its owner, its title of section 4 by Tag, in the windows' font
 // (the option windows use a larger one).
-void FixedDialog(
-    TForm* Form, const char* Name, int TitleTag, const QString& Title, int Width, int Height, int FontHeight = -11);
+void FixedDialog(TForm* Form, const char* Name, int TitleTag, const QString& Title, int Width, int Height,
+    int FontHeight = -11);
 // The row along the bottom holding the close button, the cancel button of
 // the window; the row comes back through Row.
 TButton* CloseButtonRow(TForm* Form, TCustomPanel*& Row);

@@ -70,7 +70,8 @@ TButton* BottomButton(TComponent* Owner, TWinControl* Parent, const char* Name, 
 
 TFrmUstawieniaAFR::TFrmUstawieniaAFR(TComponent* AOwner) : TForm(AOwner)
 {
-    FormParts::FixedDialog(this, "FrmUstawieniaAFR", 37, QStringLiteral("Настройки AFR"), ClientWidth, ClientHeight, -13);
+    FormParts::FixedDialog(this, "FrmUstawieniaAFR", 37, QStringLiteral("Настройки AFR"), ClientWidth, ClientHeight,
+        -13);
 
     Panel3 = Heading(this, this, "Panel3", 207, QStringLiteral("Обслуживание зонда AFR"), 0, ClientWidth);
     Label8 = Place<TLabel>(this, this, "Label8", 209, QStringLiteral("Источник сигнала"), Margin, 36, CaptionWidth, 18);

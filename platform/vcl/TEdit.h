@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/vcl/TNotifyEvent.h"
 #include "platform/vcl/TKeyEvent.h"
+#include "platform/vcl/TNotifyEvent.h"
 #include "platform/vcl/TTextLayoutTypes.h"
 #include "platform/vcl/TWrapperControl.h"
 

@@ -162,7 +162,7 @@ TEST_F(ErrorsAndInjectorsOnPty, TheWindowSwitchesBanksAndCylindersAndHoldsItsEdi
     // The settings page's editor of the injector type; the wizard has one too.
     Vcl::Morvctrls::TKontrolkaNastaw* type = nullptr;
     for (Vcl::Morvctrls::TKontrolkaNastaw* editor : Gui->SettingEditors().Editors())
-        if (editor->FSettingIndex == 9 && !Gui->tbsWizard->isAncestorOf(editor))
+        if (!type && editor->FSettingIndex == 9 && !Gui->tbsWizard->isAncestorOf(editor))
             type = editor;
     ASSERT_NE(type, nullptr);
     ScriptedDialogs dialogs;
