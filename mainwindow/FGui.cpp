@@ -29,6 +29,7 @@
 #include "mainwindow/TSettingEditors.h"
 #include "mainwindow/TSettingsGridFit.h"
 #include "mainwindow/TSidePanel.h"
+#include "mainwindow/TSwitchPanelViews.h"
 #include "mainwindow/TTabImages.h"
 #include "mainwindow/TWizardNavigator.h"
 #include "mainwindow/TWizardView.h"
@@ -127,6 +128,7 @@ TFrmGui::TFrmGui(TComponent* AOwner) : TForm(AOwner), Clock([] { return QDateTim
     BuildSettingEditing();
     BuildErrorsAndInjectors();
     BuildNavigation();
+    FSwitchPanelViews = std::make_unique<TSwitchPanelViews>(*this, LoadPictures(5000, 16), LoadPictures(9993, 3));
 }
 
 std::vector<std::unique_ptr<TPngImage>> TFrmGui::LoadPictures(int FirstId, int Count)

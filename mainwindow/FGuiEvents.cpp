@@ -19,6 +19,7 @@
 #include "mainwindow/TOperatingLog.h"
 #include "mainwindow/TPageViews.h"
 #include "mainwindow/TSettingEditors.h"
+#include "mainwindow/TSwitchPanelViews.h"
 #include "pages/TEventTexts.h"
 #include "pages/TFrmDzwiekPrzelaczenia.h"
 #include "pages/TFrmKalibracjaStart.h"
@@ -67,6 +68,7 @@ void TFrmGui::OnControllerEvent(TControllerEvent Code, std::intptr_t Data, std::
 {
     // A calibration or an upload keeps the system from shutting down.
     FollowWorkInProgress();
+    FSwitchPanelViews->OnControllerEvent(Code);
     switch (Code) {
     case ceArchiveLoaded:
         ApplyFileModeToControls();
@@ -357,6 +359,7 @@ void TFrmGui::OnLiveFrame()
     FLiveViews->Scopes().AddRecord(model.LiveRecord.data());
     ShowWorkState(model.FuelState, model.StatusLevel != 0);
     ShowIgnitionState(model.GetIgnitionState() != 0, false);
+    FSwitchPanelViews->OnLiveFrame();
     if (ShowSwitchWaitReasons() == 0) {
         if (++FQuietFrames >= QuietFramesToClear)
             ClearInfoMessage();

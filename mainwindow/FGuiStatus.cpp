@@ -6,6 +6,7 @@
 #include "foundation/TModulJezyka.h"
 #include "link/TMorvConnection.h"
 #include "mainwindow/FGui.h"
+#include "mainwindow/TSwitchPanelViews.h"
 #include "mainwindow/TGasInjectorView.h"
 #include "mainwindow/TGaugeWindows.h"
 #include "mainwindow/TLiveValuePanels.h"
@@ -106,10 +107,12 @@ void TFrmGui::HandleLinkResult()
         FLiveViews->Gauges().SetEnabled(false);
         MapChart().Chart()->ClearLiveData();
         FPageViews->BackToTileMenu();
+        FSwitchPanelViews->SetStatusShown(false);
         break;
     case 6:
         FPendingStartPages = 0;
         FPageViews->BackToTileMenu();
+        FSwitchPanelViews->SetStatusShown(false);
         break;
     case 2:
         if (FController->ConnectStage() == 1) {
@@ -124,6 +127,7 @@ void TFrmGui::HandleLinkResult()
         break;
     case 3:
         ApplyTabVisibility(false);
+        FSwitchPanelViews->SetStatusShown(FController->Identified());
         SetFirmwareMode(false);
         ShowIgnitionState(FController->GetIgnitionState() != 0, true);
         FOperatingLog->Add(TOperatingLog::LinkConnectedEvent);
@@ -136,6 +140,7 @@ void TFrmGui::HandleLinkResult()
         // A boot loader ends the connecting as well: its session needs the
         // menus that firmware mode leaves on.
         SetConnectingMode(false);
+        FSwitchPanelViews->SetStatusShown(false);
         SetFirmwareMode(true);
         break;
     default:
@@ -238,10 +243,13 @@ void TFrmGui::ApplyTabVisibility(bool)
         ActivatePage(tbsOBD);
 }
 
-void TFrmGui::ShowIgnitionState(bool On, bool)
+void TFrmGui::ShowIgnitionState(bool On, bool Forced)
 {
     if (pnlStanStacyjki->Tag() == (On ? 2 : 1))
         return;
+    if (On && (Forced || FController->HasSwitchPanelReplyLoss()) && FController->IsDigitalPanelActive())
+        FSwitchPanelViews->ReadSwitchPanelInfo(false);
+    FSwitchPanelViews->ReportVisiblePanels();
     pnlStanStacyjki->SetTag(On ? 2 : 1);
     FOperatingLog->Add(On ? IgnitionAppeared : IgnitionLost);
     pnlStanStacyjki->SetCaption(FLanguageModule->GetIgnitionStateText(On ? 2 : 1));
