@@ -56,6 +56,8 @@ TSwitchPanelStatus::TSwitchPanelStatus(TComponent* Owner, TWinControl* Parent, T
         picture->SetAlign(alClient);
         picture->SetCenter(true);
         picture->SetVisible(false);
+        // The pointer over the button shows the hand.
+        picture->setMouseTracking(true);
     }
     for (TImage* picture : { imgCentralka1, imgCentralka2 }) {
         picture->OnMouseMove = TMouseMoveEvent(this, &TSwitchPanelStatus::ClassicMouseMove);

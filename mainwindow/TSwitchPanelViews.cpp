@@ -86,11 +86,11 @@ TSwitchPanelViews::TSwitchPanelViews(TFrmGui& Gui, TSwitchPanelLayers Classic, T
     FGasLevel->Window()->Button1->OnClick = TNotifyEvent(&FGui, &TFrmGui::menuTestBeeperaClick);
 
     menuRejestrOstatniegoTankowania = MenuItem(&FGui, FGui.menuWidok, "menuRejestrOstatniegoTankowania",
-        QStringLiteral("Запись последней заправки"), 56);
+        QStringLiteral("Запись последней заправки"), 80);
     menuRejestrOstatniegoTankowania->OnClick
         = TNotifyEvent(this, &TSwitchPanelViews::menuRejestrOstatniegoTankowaniaClick);
     menuPokazUkryjCentralke = MenuItem(
-        &FGui, FGui.menuWidok, "menuPokazUkryjCentralke", QStringLiteral("Показать / скрыть переключатель"), 57);
+        &FGui, FGui.menuWidok, "menuPokazUkryjCentralke", QStringLiteral("Показать / скрыть переключатель"), 81);
     menuPokazUkryjCentralke->SetShortCut(Qt::Key_F3);
     menuPokazUkryjCentralke->OnClick = TNotifyEvent(this, &TSwitchPanelViews::menuPokazUkryjCentralkeClick);
     FGui.tmrKomunikatRIRUDAZ->SetOnTimer(TNotifyEvent(this, &TSwitchPanelViews::tmrKomunikatRIRUDAZTimer));

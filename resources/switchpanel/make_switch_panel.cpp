@@ -39,18 +39,22 @@ QPointF LedCentre(int Led, double Side)
     return { Side / 2 + std::cos(angle) * LedArc * Side, Side / 2 + std::sin(angle) * LedArc * Side };
 }
 
-QImage Mask(int Side, QPointF Centre, double Radius, double Ring)
+// A part's mask: white over the part. With a glow, the highlight mask:
+// white over the part, fading out beyond its edge over the glow's width.
+QImage Mask(int Side, QPointF Centre, double Radius, double Glow)
 {
     QImage mask(Side, Side, QImage::Format_Grayscale8);
     mask.fill(Qt::black);
     QPainter p(&mask);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    if (Ring > 0) {
-        p.setBrush(Qt::white);
-        p.drawEllipse(Centre, Radius + Ring, Radius + Ring);
-        p.setBrush(Qt::black);
-        p.drawEllipse(Centre, Radius, Radius);
+    if (Glow > 0) {
+        QRadialGradient glow(Centre, Radius + Glow);
+        glow.setColorAt(0, Qt::white);
+        glow.setColorAt(Radius / (Radius + Glow), Qt::white);
+        glow.setColorAt(1, Qt::black);
+        p.setBrush(glow);
+        p.drawEllipse(Centre, Radius + Glow, Radius + Glow);
     } else {
         p.setBrush(Qt::white);
         p.drawEllipse(Centre, Radius, Radius);
@@ -93,10 +97,10 @@ std::vector<QImage> Layers(int Side, bool Highlights)
     for (int led = 0; led < 4; ++led)
         layers.push_back(Mask(Side, LedCentre(led, Side), LedRadius * Side, 0));
     if (Highlights) {
-        const double ring = Side * 0.025;
-        layers.push_back(Mask(Side, centre, ButtonRadius * Side, ring));
+        const double glow = Side * 0.03;
+        layers.push_back(Mask(Side, centre, ButtonRadius * Side, glow));
         for (int led = 0; led < 4; ++led)
-            layers.push_back(Mask(Side, LedCentre(led, Side), LedRadius * Side, ring));
+            layers.push_back(Mask(Side, LedCentre(led, Side), LedRadius * Side, glow));
     }
     return layers;
 }

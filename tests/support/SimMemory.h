@@ -33,6 +33,8 @@ public:
     // bitmap (bit i: error code i is active), the count of values and the
     // values of codes 0, 1, 2...; none active and none counted by default.
     QByteArray ErrorReply = QByteArray("\0\0\1\0\0", 5);
+    // How many live-data requests it answered.
+    int LiveReplies = 0;
     // The commands it answered, in order: message and data.
     std::vector<std::pair<uint8_t, QByteArray>> Commands;
 
