@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int Unlit = 0, Reserve = 1, Lit = 2;
+constexpr int Reserve = 0, Lit = 1, Unlit = 2;
 constexpr int ForgottenLevel = -2;
 constexpr int FirstThreshold = 16;
 constexpr int ThresholdMessage = 84;
@@ -45,6 +45,14 @@ TGasLevelWindow::TGasLevelWindow(TComponent* Owner, TSterownik& Model, const TMo
     FWindow->pnlWynikTestu->Font()->SetColor(Red);
     FWindow->pnlWynikTestu->Font()->SetStyle(TFontStyles{ fsBold });
     ForgetLevel();
+}
+
+TGasLevelWindow::~TGasLevelWindow()
+{
+    if (FrmRejestrTankowania && FrmRejestrTankowania->Parent() == FWindow->pnlRejestTankowania) {
+        FrmRejestrTankowania->SetVisible(false);
+        FrmRejestrTankowania->SetParent(nullptr);
+    }
 }
 
 TFrmRejestrTankowania* TGasLevelWindow::Log()

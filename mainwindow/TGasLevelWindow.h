@@ -32,9 +32,11 @@ public:
         std::function<void()> SettingsTabShown;
         std::function<void()> Closed;
     };
-    // LedImages: the unlit, the reserve and the lit LED.
+    // LedImages: the lit reserve, a lit level and an unlit LED.
     TGasLevelWindow(TComponent* Owner, TSterownik& Model, const TModulJezyka& Language,
         const TSwitchPanelLayers& LedImages, THost Host);
+    // Gives the docked refuelling log back: it outlives the window.
+    ~TGasLevelWindow();
 
     TFrmWskaznikPoziomuGazu* Window() const { return FWindow; }
     // The refuelling log docked into the window, once it exists.

@@ -19,7 +19,7 @@ class TSwitchPanelStatus;
 class TSwitchPanelViews {
 public:
     // Classic: the pictures 5000 to 5015; Leds: the gas-level window's
-    // unlit, reserve and lit LEDs.
+    // lit reserve, lit level and unlit LEDs.
     TSwitchPanelViews(TFrmGui& Gui, TSwitchPanelLayers Classic, TSwitchPanelLayers Leds);
     ~TSwitchPanelViews();
 
