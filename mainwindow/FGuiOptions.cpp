@@ -39,6 +39,9 @@ void TFrmGui::ApplyProgramOptions(const TProgramOptions& Options)
     // A second copy started meanwhile asks the registry, not this window.
     if (FOptions->ReadBoolDef(QStringLiteral("33"), FOptionsBackup.SeveralInstances) != Options.SeveralInstances)
         FOptions->WriteBool(QStringLiteral("33"), Options.SeveralInstances);
+    if (Options.DigitalSwitchPanel != FOptionsBackup.DigitalSwitchPanel
+        || Options.ErrorIndicator != FOptionsBackup.ErrorIndicator)
+        ReportVisiblePanels();
     if (Options.BluetoothAutoPairing != FOptionsBackup.BluetoothAutoPairing)
         StartBluetoothInstall();
 }

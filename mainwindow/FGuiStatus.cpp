@@ -6,7 +6,6 @@
 #include "foundation/TModulJezyka.h"
 #include "link/TMorvConnection.h"
 #include "mainwindow/FGui.h"
-#include "mainwindow/TSwitchPanelViews.h"
 #include "mainwindow/TGasInjectorView.h"
 #include "mainwindow/TGaugeWindows.h"
 #include "mainwindow/TLiveValuePanels.h"
@@ -14,6 +13,7 @@
 #include "mainwindow/TMapChart.h"
 #include "mainwindow/TOperatingLog.h"
 #include "mainwindow/TPageViews.h"
+#include "mainwindow/TSwitchPanelViews.h"
 #include "mainwindow/TWizardNavigator.h"
 #include "pages/TFrmKalibracjaPomijanie.h"
 #include "pages/TFrmPGKomunikaty.h"
@@ -128,6 +128,7 @@ void TFrmGui::HandleLinkResult()
     case 3:
         ApplyTabVisibility(false);
         FSwitchPanelViews->SetStatusShown(FController->Identified());
+        FSwitchPanelViews->EnableButtons(true);
         SetFirmwareMode(false);
         ShowIgnitionState(FController->GetIgnitionState() != 0, true);
         FOperatingLog->Add(TOperatingLog::LinkConnectedEvent);
@@ -249,7 +250,7 @@ void TFrmGui::ShowIgnitionState(bool On, bool Forced)
         return;
     if (On && (Forced || FController->HasSwitchPanelReplyLoss()) && FController->IsDigitalPanelActive())
         FSwitchPanelViews->ReadSwitchPanelInfo(false);
-    FSwitchPanelViews->ReportVisiblePanels();
+    ReportVisiblePanels();
     pnlStanStacyjki->SetTag(On ? 2 : 1);
     FOperatingLog->Add(On ? IgnitionAppeared : IgnitionLost);
     pnlStanStacyjki->SetCaption(FLanguageModule->GetIgnitionStateText(On ? 2 : 1));
@@ -453,4 +454,9 @@ void TFrmGui::menuPolaczRozlaczCaption(bool Connected)
 {
     menuPolaczRozlacz->SetTag(PackTag(10, Connected ? 21 : 20, 3));
     menuPolaczRozlacz->SetCaption(FLanguageModule->GetTagText(static_cast<std::int32_t>(menuPolaczRozlacz->Tag())));
+}
+
+void TFrmGui::ReportVisiblePanels()
+{
+    FSwitchPanelViews->ReportVisiblePanels();
 }

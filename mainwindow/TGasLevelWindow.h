@@ -17,7 +17,6 @@ class TModulJezyka;
 class TObject;
 class TSterownik;
 
-
 class TGasLevelWindow {
 public:
     struct THost {

@@ -12,7 +12,9 @@ constexpr std::uint8_t PetrolSound = 4, AlarmEasedSound = 1;
 
 } // namespace
 
-TSwitchPanelDrive::TSwitchPanelDrive(TSterownik& Model, THost Host) : FModel(Model), FHost(std::move(Host)) {}
+TSwitchPanelDrive::TSwitchPanelDrive(TSterownik& Model, THost Host) : FModel(Model), FHost(std::move(Host))
+{
+}
 
 void TSwitchPanelDrive::Bind()
 {
@@ -23,7 +25,8 @@ void TSwitchPanelDrive::Bind()
 
 void TSwitchPanelDrive::ReportVisiblePanels()
 {
-    FModel.SetRepeatTimer(SettingsShown());
+    // With the panel's option off the program leaves the panel alone.
+    FModel.SetRepeatTimer(SettingsShown() && InUse());
 }
 
 void TSwitchPanelDrive::ReadSwitchPanelInfo(bool Force)
@@ -42,7 +45,7 @@ void TSwitchPanelDrive::OnSwitchPanelReread(const TTxQueItem&)
 
 bool TSwitchPanelDrive::RepeatSwitchPreview()
 {
-    if (!SettingsShown())
+    if (!SettingsShown() || !InUse())
         return false;
     ShowPreviewLevelOnPanel(false, true);
     return true;
@@ -60,7 +63,7 @@ void TSwitchPanelDrive::ShowPreviewLevelOnPanel(bool Force, bool Shown)
 
 void TSwitchPanelDrive::DriveSwitchPanel(bool Flag, std::uint8_t Mode)
 {
-    const bool inUse = FHost.DigitalPanelInUse && FHost.DigitalPanelInUse();
+    const bool inUse = InUse();
     if (!inUse || !FModel.CanDriveDigitalPanel()) {
         if (FModel.IsDigitalPanelActive() && !FModel.IsSwitchPanelOnline())
             FModel.SwitchPanel().Session(false, SessionTimeOut, 0, false);
@@ -71,8 +74,8 @@ void TSwitchPanelDrive::DriveSwitchPanel(bool Flag, std::uint8_t Mode)
         return;
     }
     const bool sensorHidden = !(FHost.SensorShown && FHost.SensorShown());
-    FModel.SwitchPanel().SendStatus(
-        Mode, FHost.ErrorIndicator && FHost.ErrorIndicator(), Flag, sensorHidden, sensorHidden, inUse);
+    FModel.SwitchPanel().SendStatus(Mode, FHost.ErrorIndicator && FHost.ErrorIndicator(), Flag, sensorHidden,
+        sensorHidden, inUse);
 }
 
 std::uint8_t TSwitchPanelDrive::LiveFrameMode() const

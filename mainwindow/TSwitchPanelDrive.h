@@ -41,6 +41,7 @@ private:
     bool RepeatSwitchPreview();
     void OnSwitchPanelReread(const TTxQueItem& Item);
     bool SettingsShown() const { return FHost.SettingsShown && FHost.SettingsShown(); }
+    bool InUse() const { return FHost.DigitalPanelInUse && FHost.DigitalPanelInUse(); }
 
     TSterownik& FModel;
     THost FHost;

@@ -34,8 +34,8 @@ TPanel* Row(TComponent* Owner, TWinControl* Page, const char* Name, const char* 
 
 } // namespace
 
-TSwitchPanelPage::TSwitchPanelPage(
-    TComponent* Owner, TWinControl* Page, const TSterownik& Model, const TModulJezyka& Language)
+TSwitchPanelPage::TSwitchPanelPage(TComponent* Owner, TWinControl* Page, const TSterownik& Model,
+    const TModulJezyka& Language)
     : FModel(Model)
     , FLanguage(Language)
 {
@@ -45,8 +45,8 @@ TSwitchPanelPage::TSwitchPanelPage(
     infoCentralkiWersja
         = Row(Owner, Page, "infoCentralkiWersja", "pnlCentralkaWersja", 502, QStringLiteral("Версия программы"));
     TPanel* buttons = FormParts::Band(Owner, Page, "pnlCentralkaPrzyciski", FormParts::ButtonRowHeight);
-    btnCzytajInfoCentralki = Make<TButton>(Owner, buttons, "btnCzytajInfoCentralki", 503,
-        QStringLiteral("Прочитать информацию"));
+    btnCzytajInfoCentralki
+        = Make<TButton>(Owner, buttons, "btnCzytajInfoCentralki", 503, QStringLiteral("Прочитать информацию"));
     btnCzytajInfoCentralki->SetBounds(8, 8, ButtonWidth, 28);
     Button9 = Make<TButton>(Owner, buttons, "Button9", 504, QStringLiteral("Настройки переключателя"));
     Button9->SetBounds(16 + ButtonWidth, 8, ButtonWidth, 28);

@@ -110,7 +110,7 @@ void TSwitchPanelStatus::Paint(const TSwitchPanelRecord& Record, int State, int 
     const int n = PictureNumber(Record);
     if (n < 0 || n > 2)
         return;
-    TImage* picture = n == 0 ? imgCentralka1
+    TImage* picture = n == 0                                     ? imgCentralka1
         : n == 1 || Record.Words[1] == RgbVariantInSecondPicture ? imgCentralka2
                                                                  : imgCentralka3;
     Level = std::clamp(Level, 0, 5);
@@ -136,8 +136,8 @@ void TSwitchPanelStatus::Draw(TImage* Picture, const TSwitchPanelRecord& Record,
         painter.drawImage(n == 0 ? WideLampX : RoundLampX, n == 0 ? WideLampY : RoundLampY, FClassic[lamp]->Image());
     } else if (n == 2) {
         const bool withBlock = Record.Words[0] == 1;
-        image = RenderSwitchPanelImage(
-            FLayers, nullptr, withBlock ? FModel.SwitchPanel().Settings.data() : nullptr, Level, State);
+        image = RenderSwitchPanelImage(FLayers, nullptr, withBlock ? FModel.SwitchPanel().Settings.data() : nullptr,
+            Level, State);
     }
     if (image.isNull())
         return;

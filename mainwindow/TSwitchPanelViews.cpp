@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr unsigned StateByte = 53, IdentityFrom = 55, IdentitySize = 43, VersionFrom = 63;
+constexpr unsigned VersionFrom = 63;
 constexpr int LevelSensorWizardPage = 6;
 constexpr int IgnitionWarning = 95;
 constexpr std::uint32_t LedPanelVersion = 767, SoundsVersion = 256, IntroVersion = 262;
@@ -54,8 +54,8 @@ TSwitchPanelViews::TSwitchPanelViews(TFrmGui& Gui, TSwitchPanelLayers Classic, T
             .OpenSettings = [this] { FGasLevel->Show(1); },
             .LayoutChanged = [this] { FGui.RequestLayout(); } });
     FGasLevel = std::make_unique<TGasLevelWindow>(&FGui, model, *FGui.LanguageModule(), FLeds,
-        TGasLevelWindow::THost{
-            .ShowWindow = [this] { FGui.ShowChildWindow(FGasLevel->Window(), true, poDesigned, true); },
+        TGasLevelWindow::THost{ .ShowWindow
+            = [this] { FGui.ShowChildWindow(FGasLevel->Window(), true, poDesigned, true); },
             .WriteSetting = [this](int Address, int Value) { FGui.WriteSettingValue(Address, Value); },
             .DigitalPanelShown = [this] { FGui.HandlePageShown(FGui.tbsCentralkaCyfrowa); },
             .PollingChanged = [this] { UpdateLevelSensorPolling(); },
@@ -89,8 +89,8 @@ TSwitchPanelViews::TSwitchPanelViews(TFrmGui& Gui, TSwitchPanelLayers Classic, T
         QStringLiteral("Запись последней заправки"), 80);
     menuRejestrOstatniegoTankowania->OnClick
         = TNotifyEvent(this, &TSwitchPanelViews::menuRejestrOstatniegoTankowaniaClick);
-    menuPokazUkryjCentralke = MenuItem(
-        &FGui, FGui.menuWidok, "menuPokazUkryjCentralke", QStringLiteral("Показать / скрыть переключатель"), 81);
+    menuPokazUkryjCentralke = MenuItem(&FGui, FGui.menuWidok, "menuPokazUkryjCentralke",
+        QStringLiteral("Показать / скрыть переключатель"), 81);
     menuPokazUkryjCentralke->SetShortCut(Qt::Key_F3);
     menuPokazUkryjCentralke->OnClick = TNotifyEvent(this, &TSwitchPanelViews::menuPokazUkryjCentralkeClick);
     FGui.tmrKomunikatRIRUDAZ->SetOnTimer(TNotifyEvent(this, &TSwitchPanelViews::tmrKomunikatRIRUDAZTimer));
@@ -148,10 +148,7 @@ void TSwitchPanelViews::OnSettingsBlock()
 {
     TSterownik& model = *FGui.Controller();
     const auto byte = [&model](unsigned Offset) { return SwitchPanelBlockByte(model, Offset); };
-    bool identity = false;
-    for (unsigned i = 0; i < IdentitySize; ++i)
-        identity |= byte(IdentityFrom + i) != 0;
-    const bool valid = byte(StateByte) != 255 && identity;
+    const bool valid = SwitchPanelBlockValid(model);
     QString name = QStringLiteral("-");
     if (valid) {
         const TSwitchPanelRecord& record = model.GetSwitchPanelRecord();
@@ -188,6 +185,17 @@ void TSwitchPanelViews::ReportVisiblePanels()
 void TSwitchPanelViews::ReadSwitchPanelInfo(bool Force)
 {
     FDrive->ReadSwitchPanelInfo(Force);
+}
+
+void TSwitchPanelViews::EnableButtons(bool Enabled)
+{
+    FGui.Controller()->StopRepeatTimer();
+    FPage->Button9->SetEnabled(Enabled);
+    FPage->btnCzytajInfoCentralki->SetEnabled(Enabled);
+    if (!Enabled)
+        FGasLevel->Window()->Close();
+    FGasLevel->Window()->UpdateLayout();
+    ReportVisiblePanels();
 }
 
 void TSwitchPanelViews::ResetDisplayState()

@@ -38,6 +38,9 @@ public:
     void RefreshStatus();
     void ReportVisiblePanels();
     void ReadSwitchPanelInfo(bool Force);
+    // The panel's buttons around a firmware upload to it: the gas-level
+    // window closes while they are off.
+    void EnableButtons(bool Enabled);
     // The model forgets the panel's block, the status picture its key.
     void ResetDisplayState();
     // Level-sensor data while the gas-level window or the wizard's level

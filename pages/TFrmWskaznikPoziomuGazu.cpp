@@ -31,8 +31,8 @@ TPanel* Page(TComponent* Owner, TWinControl* Parent, const char* Name, int Left,
 
 TFrmWskaznikPoziomuGazu::TFrmWskaznikPoziomuGazu(TComponent* AOwner) : TEscapeForm(AOwner)
 {
-    FormParts::FixedDialog(
-        this, "FrmWskaznikPoziomuGazu", 39, QStringLiteral("Указатель уровня газа"), SensorWidth, ClientHeight);
+    FormParts::FixedDialog(this, "FrmWskaznikPoziomuGazu", 39, QStringLiteral("Указатель уровня газа"), SensorWidth,
+        ClientHeight);
     TPanel* buttons = nullptr;
     btnZamknijOkno = FormParts::CloseButtonRow(this, buttons);
     btnZamknijOkno->SetAnchors(TAnchors{ akRight, akTop });
@@ -70,8 +70,8 @@ void TFrmWskaznikPoziomuGazu::BuildSensorPage()
     pnlPoziomGazu->SetBounds(196, 3, 90, RowHeight - 2);
     pnlPoziomGazu->SetBevelOuter(bvLowered);
     BuildLevels();
-    pnlWalidacjaPoziomow = FormParts::Header(
-        this, Panel1, "pnlWalidacjaPoziomow", 508, QStringLiteral("Проверка уровней газа"));
+    pnlWalidacjaPoziomow
+        = FormParts::Header(this, Panel1, "pnlWalidacjaPoziomow", 508, QStringLiteral("Проверка уровней газа"));
     pnlWalidacjaPoziomow->SetParentFont(false);
     pnlWynikTestu = FormParts::Band(this, Panel1, "pnlWynikTestu", RowHeight + 14);
     pnlWynikTestu->SetParentFont(false);

@@ -3,9 +3,7 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 
-TTabSet::TTabSet(TComponent* AOwner)
-    : TWrapperControl(AOwner, new QTabBar)
-    , FBar(static_cast<QTabBar*>(Inner()))
+TTabSet::TTabSet(TComponent* AOwner) : TWrapperControl(AOwner, new QTabBar), FBar(static_cast<QTabBar*>(Inner()))
 {
     FBar->setObjectName(QStringLiteral("tabs"));
     FBar->setExpanding(false);

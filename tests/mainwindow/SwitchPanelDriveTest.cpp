@@ -103,7 +103,8 @@ TEST_F(SwitchPanelDrive, LiveFramesSendStatusKeepAlivesOrOnlyASession)
         QTest::qWaitFor(
             [&] {
                 return Sim.Memory().LiveReplies >= until && (!c.displays || Panel().Displays > displays)
-                    && (!c.keepAlives || Panel().KeepAlives > keepAlives) && (!c.session || Panel().Sessions > sessions);
+                    && (!c.keepAlives || Panel().KeepAlives > keepAlives)
+                    && (!c.session || Panel().Sessions > sessions);
             },
             15000);
         EXPECT_EQ(Panel().Displays > displays, c.displays) << c.name;
@@ -122,13 +123,17 @@ TEST_F(SwitchPanelDrive, TheRepeatTimerRunsOnlyWhileTheSettingsShowAndLightsTheP
     ASSERT_TRUE(Views().GasLevel().SettingsShown());
     EXPECT_TRUE(Model().RepeatTimer()->Enabled());
 
-    // Three ticks, three frames with the preview level.
+    // Three ticks, three frames with the preview level: the live frames
+    // meanwhile send keep-alives only.
     Model().RepeatTimer()->SetInterval(100);
-    UseDigitalPanel(false);
     const int before = Panel().Displays;
     ASSERT_TRUE(QTest::qWaitFor([&] { return Panel().Displays >= before + 3; }, 10000));
     EXPECT_TRUE(Model().RepeatTimer()->Enabled());
 
+    UseDigitalPanel(false);
+    EXPECT_FALSE(Model().RepeatTimer()->Enabled()) << "the panel's option off stops it";
+    UseDigitalPanel(true);
+    EXPECT_TRUE(Model().RepeatTimer()->Enabled());
     GasLevel().Close();
     EXPECT_FALSE(Model().RepeatTimer()->Enabled()) << "closing the window stops it";
 }

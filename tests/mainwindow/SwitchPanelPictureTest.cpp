@@ -4,8 +4,8 @@
 // and answers a click on its button with a fuel switch.
 #include "controller/TSterownik.h"
 #include "link/TMorvConnection.h"
-#include "mainwindow/TGasLevelWindow.h"
 #include "mainwindow/SwitchPanelCompositing.h"
+#include "mainwindow/TGasLevelWindow.h"
 #include "mainwindow/TSwitchPanelStatus.h"
 #include "mainwindow/TSwitchPanelViews.h"
 #include "platform/rcdata/RcData.h"
