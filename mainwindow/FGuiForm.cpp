@@ -3,6 +3,7 @@
 #include "foundation/LanguageKeys.h"
 #include "mainwindow/FGui.h"
 #include "mainwindow/TFormRows.h"
+#include "pages/FormParts.h"
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TCircularProgress.h"
 #include "platform/vcl/TComboBox.h"
@@ -63,12 +64,7 @@ TPanel* TitleBar(TComponent* Owner, TWinControl* Parent, const char* Name, const
 
 TMenuItem* Item(TComponent* Owner, TMenuItem* Parent, const char* Name, const QString& Caption, std::int32_t Tag = 0)
 {
-    auto* item = new TMenuItem(Owner);
-    item->SetName(QString::fromLatin1(Name));
-    item->SetCaption(Caption);
-    item->SetTag(Tag);
-    Parent->Add(item);
-    return item;
+    return FormParts::MenuItem(Owner, Parent, Name, Caption, Tag);
 }
 
 TTabSheet* Page(TComponent* Owner, TPageControl* Control, const char* Name, const QString& Caption, int Tag)

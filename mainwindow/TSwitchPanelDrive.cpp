@@ -58,7 +58,8 @@ void TSwitchPanelDrive::ShowPreviewLevelOnPanel(bool Force, bool Shown)
     FModel.SetRepeatTimer(false);
     FModel.SetRepeatTimer(true);
     const int level = FHost.PreviewLevel ? FHost.PreviewLevel() : 5;
-    FModel.SwitchPanel().SendLevel(static_cast<std::uint8_t>(level), true, Force, 0, level != 0);
+    // The link takes the gas state before the sound and the force last.
+    FModel.SwitchPanel().SendLevel(static_cast<std::uint8_t>(level), true, level != 0, 0, Force);
 }
 
 void TSwitchPanelDrive::DriveSwitchPanel(bool Flag, std::uint8_t Mode)

@@ -10,6 +10,7 @@
 #include "mainwindow/TSwitchPanelPage.h"
 #include "mainwindow/TSwitchPanelStatus.h"
 #include "mainwindow/TWizardNavigator.h"
+#include "pages/FormParts.h"
 #include "pages/TFrmRejestrTankowania.h"
 #include "pages/TFrmWskaznikPoziomuGazu.h"
 #include "platform/vcl/MessageBoxFlags.h"
@@ -30,16 +31,6 @@ constexpr int LevelSensorWizardPage = 6;
 constexpr int IgnitionWarning = 95;
 constexpr std::uint32_t LedPanelVersion = 767, SoundsVersion = 256, IntroVersion = 262;
 constexpr int PanelStage = 11;
-
-TMenuItem* MenuItem(TComponent* Owner, TMenuItem* Parent, const char* Name, const QString& Caption, int Tag)
-{
-    auto* item = new TMenuItem(Owner);
-    item->SetName(QString::fromLatin1(Name));
-    item->SetCaption(Caption);
-    item->SetTag(Tag);
-    Parent->Add(item);
-    return item;
-}
 
 } // namespace
 
@@ -85,11 +76,11 @@ TSwitchPanelViews::TSwitchPanelViews(TFrmGui& Gui, TSwitchPanelLayers Classic, T
     FGasLevel->Window()->Button2->OnClick = TNotifyEvent(&FGui, &TFrmGui::menuTestCentralkiClick);
     FGasLevel->Window()->Button1->OnClick = TNotifyEvent(&FGui, &TFrmGui::menuTestBeeperaClick);
 
-    menuRejestrOstatniegoTankowania = MenuItem(&FGui, FGui.menuWidok, "menuRejestrOstatniegoTankowania",
+    menuRejestrOstatniegoTankowania = FormParts::MenuItem(&FGui, FGui.menuWidok, "menuRejestrOstatniegoTankowania",
         QStringLiteral("Запись последней заправки"), 80);
     menuRejestrOstatniegoTankowania->OnClick
         = TNotifyEvent(this, &TSwitchPanelViews::menuRejestrOstatniegoTankowaniaClick);
-    menuPokazUkryjCentralke = MenuItem(&FGui, FGui.menuWidok, "menuPokazUkryjCentralke",
+    menuPokazUkryjCentralke = FormParts::MenuItem(&FGui, FGui.menuWidok, "menuPokazUkryjCentralke",
         QStringLiteral("Показать / скрыть переключатель"), 81);
     menuPokazUkryjCentralke->SetShortCut(Qt::Key_F3);
     menuPokazUkryjCentralke->OnClick = TNotifyEvent(this, &TSwitchPanelViews::menuPokazUkryjCentralkeClick);

@@ -4,7 +4,6 @@
 // simulated controller.
 #include "controller/TSterownik.h"
 #include "controls/TSpinner.h"
-#include "link/TMorvConnection.h"
 #include "mainwindow/TGasLevelWindow.h"
 #include "mainwindow/TSwitchPanelViews.h"
 #include "pages/TFrmRejestrTankowania.h"
@@ -16,10 +15,8 @@
 #include "platform/vcl/TPngImage.h"
 #include "platform/vcl/TTabSet.h"
 #include "platform/vcl/TUpDown.h"
-#include "tests/mainwindow/GuiFixture.h"
+#include "tests/mainwindow/SwitchPanelFixture.h"
 #include "tests/support/ScriptedDialogs.h"
-#include "tests/support/SimCommPort.h"
-#include "tests/support/SimController.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -29,19 +26,8 @@ namespace {
 
 constexpr int Sensor = 15, FirstThreshold = 16;
 
-class GasLevelWindow : public GuiFixture {
+class GasLevelWindow : public SwitchPanelFixture {
 protected:
-    void SetUp() override
-    {
-        GuiFixture::SetUp();
-        FrmRejestrTankowania = new TFrmRejestrTankowania(nullptr);
-    }
-    void TearDown() override
-    {
-        GuiFixture::TearDown();
-        delete FrmRejestrTankowania;
-        FrmRejestrTankowania = nullptr;
-    }
     TGasLevelWindow& GasLevel() { return Gui->SwitchPanelViews().GasLevel(); }
     TFrmWskaznikPoziomuGazu& Window() { return *GasLevel().Window(); }
     TFrmRejestrTankowania& Log() { return *GasLevel().Log(); }
@@ -161,13 +147,9 @@ protected:
     void SetUp() override
     {
         GasLevelWindow::SetUp();
-        auto* port = new SimCommPort(Gui->MorvConnection1, &Sim);
-        Gui->MorvConnection1->SetCommPort(port);
-        ASSERT_TRUE(Gui->MorvConnection1->Open());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Model().LinkResult() == 3 && Model().ConnectStage() >= 10; }, 20000));
+        Connect();
         ASSERT_TRUE(Model().SupportsRefuelLog());
     }
-    SimController Sim;
 };
 
 TEST_F(RefuelLogOnLine, TheLogHandsOverItsSamplesWithoutTrailingZerosAndNoneWhenAbsent)

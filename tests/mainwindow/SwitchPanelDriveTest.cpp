@@ -4,7 +4,6 @@
 // panel option off, the preview level on the repeat timer; and the panel's
 // page after its information and settings arrive.
 #include "controller/TSterownik.h"
-#include "link/TMorvConnection.h"
 #include "mainwindow/TGasLevelWindow.h"
 #include "mainwindow/TSwitchPanelDrive.h"
 #include "mainwindow/TSwitchPanelPage.h"
@@ -14,10 +13,8 @@
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TTimer.h"
-#include "tests/mainwindow/GuiFixture.h"
+#include "tests/mainwindow/SwitchPanelFixture.h"
 #include "tests/support/ScriptedDialogs.h"
-#include "tests/support/SimCommPort.h"
-#include "tests/support/SimController.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -26,21 +23,20 @@ namespace {
 
 constexpr int SwitchType = 112;
 
-class SwitchPanelDrive : public GuiFixture {
+class SwitchPanelDrive : public SwitchPanelFixture {
 protected:
     void SetUp() override
     {
-        GuiFixture::SetUp();
+        SwitchPanelFixture::SetUp();
         // A controller of model letter '*', which powers its digital panel
         // whatever the live data say.
         QByteArray identification = Sim.Identification();
         identification[1] = 42;
         identification[44] = 20;
         Sim.SetIdentification(identification);
-        auto* port = new SimCommPort(Gui->MorvConnection1, &Sim);
-        Gui->MorvConnection1->SetCommPort(port);
-        ASSERT_TRUE(Gui->MorvConnection1->Open());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Model().LinkResult() == 3 && Model().ConnectStage() >= 10; }, 20000));
+        Connect();
+        if (HasFatalFailure())
+            return;
         Model().Limits[SwitchType * 4] = 3;
         Model().Limits[SwitchType * 4 + 1] = 0;
         ASSERT_TRUE(Model().IsDigitalPanelActive());
@@ -68,7 +64,6 @@ protected:
         Gui->ApplyProgramOptions(options);
     }
 
-    SimController Sim;
     ScriptedDialogs Unscripted;
 };
 

@@ -3,7 +3,6 @@
 // point, and the status picture that redraws only when something changed
 // and answers a click on its button with a fuel switch.
 #include "controller/TSterownik.h"
-#include "link/TMorvConnection.h"
 #include "mainwindow/SwitchPanelCompositing.h"
 #include "mainwindow/TGasLevelWindow.h"
 #include "mainwindow/TSwitchPanelStatus.h"
@@ -11,9 +10,7 @@
 #include "platform/rcdata/RcData.h"
 #include "platform/vcl/TImage.h"
 #include "platform/vcl/TPngImage.h"
-#include "tests/mainwindow/GuiFixture.h"
-#include "tests/support/SimCommPort.h"
-#include "tests/support/SimController.h"
+#include "tests/mainwindow/SwitchPanelFixture.h"
 
 #include <QTest>
 
@@ -69,7 +66,7 @@ QImage Layer(const TSwitchPanelLayers& Set, int Index)
     return Set[static_cast<std::size_t>(Index)]->Image().convertToFormat(QImage::Format_ARGB32);
 }
 
-class SwitchPanelPicture : public GuiFixture {
+class SwitchPanelPicture : public SwitchPanelFixture {
 protected:
     const TSwitchPanelLayers& Small() { return Gui->SwitchPanelImages(); }
     const TSwitchPanelLayers& Large() { return Gui->SwitchPanelLedImages(); }
@@ -218,17 +215,13 @@ protected:
     void SetUp() override
     {
         SwitchPanelPicture::SetUp();
-        auto* port = new SimCommPort(Gui->MorvConnection1, &Sim);
-        Gui->MorvConnection1->SetCommPort(port);
-        ASSERT_TRUE(Gui->MorvConnection1->Open());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Model().LinkResult() == 3 && Model().ConnectStage() >= 10; }, 20000));
+        Connect();
     }
     int FuelSwitches()
     {
         return static_cast<int>(std::count_if(Sim.Memory().Commands.begin(), Sim.Memory().Commands.end(),
             [](const auto& Command) { return Command.first == 1; }));
     }
-    SimController Sim;
 };
 
 TEST_F(SwitchPanelPictureOnLine, AClickOnTheRgbButtonSwitchesFuelAndBesideItOpensTheSettings)

@@ -10,7 +10,7 @@
 #include "pages/TFrmWskaznikPoziomuGazu.h"
 #include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TImage.h"
-#include "tests/mainwindow/GuiFixture.h"
+#include "tests/mainwindow/SwitchPanelFixture.h"
 
 #include <QDir>
 #include <QTest>
@@ -20,19 +20,8 @@
 
 namespace {
 
-class SwitchPanelScreens : public GuiFixture {
+class SwitchPanelScreens : public SwitchPanelFixture {
 protected:
-    void SetUp() override
-    {
-        GuiFixture::SetUp();
-        FrmRejestrTankowania = new TFrmRejestrTankowania(nullptr);
-    }
-    void TearDown() override
-    {
-        GuiFixture::TearDown();
-        delete FrmRejestrTankowania;
-        FrmRejestrTankowania = nullptr;
-    }
     void Shot(QWidget& Window, const QString& Name)
     {
         if (!Window.isVisible()) {
