@@ -51,11 +51,13 @@ void AddLayer(QImage& Picture, const QImage& Mask, const QImage* HighlightMask, 
     const std::uint64_t alpha = Highlight >> 24;
     for (int y = 0; y < Picture.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(Picture.scanLine(y));
-        const auto* mask = reinterpret_cast<const QRgb*>(Mask.constScanLine(y));
-        const auto* marks = HighlightMask ? reinterpret_cast<const QRgb*>(HighlightMask->constScanLine(y)) : nullptr;
+        const uchar* mask = Mask.constScanLine(y);
+        const uchar* marks = HighlightMask ? HighlightMask->constScanLine(y) : nullptr;
         for (int x = 0; x < Picture.width(); ++x) {
-            const std::uint64_t o = static_cast<std::uint64_t>(qRed(mask[x])) * intensity;
-            const std::uint64_t hm = marks ? qRed(marks[x]) : 0;
+            if (mask[x] == 0 && (!marks || marks[x] == 0))
+                continue;
+            const std::uint64_t o = static_cast<std::uint64_t>(mask[x]) * intensity;
+            const std::uint64_t hm = marks ? marks[x] : 0;
             const std::uint64_t weight = (hm * (65536 - o) * alpha) >> 16;
             const std::uint64_t t = 65536 - o - weight;
             const QRgb d = line[x];
@@ -74,6 +76,12 @@ QImage Argb(const TPngImage& Layer)
     return Layer.Image().convertToFormat(QImage::Format_ARGB32);
 }
 
+// A mask's level per pixel: the masks are drawn in 8-bit grey.
+QImage Grey(const TPngImage& Layer)
+{
+    return Layer.Image().convertToFormat(QImage::Format_Grayscale8);
+}
+
 } // namespace
 
 QImage RenderSwitchPanelImage(const TSwitchPanelLayers& Layers, const TSwitchPanelHighlights* Highlights,
@@ -90,8 +98,8 @@ QImage RenderSwitchPanelImage(const TSwitchPanelLayers& Layers, const TSwitchPan
         const bool withMark = Highlights && marked < Layers.size() && Layers[marked];
         if (withMark && Layers[marked]->Image().size() != size)
             return {};
-        const QImage mark = withMark ? Argb(*Layers[marked]) : QImage();
-        AddLayer(picture, Argb(*Layers[i]), withMark ? &mark : nullptr, withMark ? (*Highlights)[i - 1] : 0,
+        const QImage mark = withMark ? Grey(*Layers[marked]) : QImage();
+        AddLayer(picture, Grey(*Layers[i]), withMark ? &mark : nullptr, withMark ? (*Highlights)[i - 1] : 0,
             PartColour(i, Block, Level, State));
     }
     return picture;
