@@ -48,6 +48,12 @@ TFrmRejestrTankowania::TFrmRejestrTankowania(TComponent* AOwner) : TForm(AOwner)
     FPaintBox->OnPaint = TNotifyEvent(this, &TFrmRejestrTankowania::PaintBoxPaint);
 }
 
+TFrmRejestrTankowania::~TFrmRejestrTankowania()
+{
+    if (FrmRejestrTankowania == this)
+        FrmRejestrTankowania = nullptr;
+}
+
 void TFrmRejestrTankowania::SetSamples(const std::uint8_t* Data, unsigned Count)
 {
     SampleCount = std::min(Count, MaxSamples);

@@ -17,6 +17,8 @@ public:
     static constexpr unsigned MaxSamples = 512;
 
     explicit TFrmRejestrTankowania(TComponent* AOwner);
+    // The program's one log is gone: the main window no longer docks it.
+    ~TFrmRejestrTankowania() override;
 
     const double VoltsPerUnit = 0.02;
     unsigned SampleCount = 0;

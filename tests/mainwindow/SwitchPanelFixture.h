@@ -20,7 +20,6 @@ protected:
     {
         GuiFixture::TearDown();
         delete FrmRejestrTankowania;
-        FrmRejestrTankowania = nullptr;
     }
     // Opens the link to the simulated controller and waits for live data.
     void Connect()
