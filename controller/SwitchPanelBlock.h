@@ -7,3 +7,7 @@ class TSterownik;
 // application record, as one block: n >= 55 is the record's byte n - 55;
 // 0 past both, never a read beyond either array.
 std::uint8_t SwitchPanelBlockByte(const TSterownik& Model, unsigned Offset);
+
+// The block names a panel: its state is known (not 255) and its
+// application record is not all zero.
+bool SwitchPanelBlockValid(const TSterownik& Model);

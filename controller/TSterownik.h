@@ -502,6 +502,8 @@ public:
     bool ForcePetrol();
     bool ForceGas();
     bool StartSwitchPanelTest();
+    // A panel test's level sequence runs on the repeat timer.
+    bool SwitchPanelTestRunning() const { return FLevelTestCounter != 0; }
     bool NewSession();
     bool SendObdModuleBootOn();
     bool SendObdModuleBootOff() override;

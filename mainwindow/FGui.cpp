@@ -43,6 +43,7 @@
 #include "mainwindow/TSettingsGridFit.h"
 #include "mainwindow/TSidePanel.h"
 #include "mainwindow/TSupportReport.h"
+#include "mainwindow/TSwitchPanelViews.h"
 #include "mainwindow/TTabImages.h"
 #include "mainwindow/TUpdateDownload.h"
 #include "mainwindow/TVehicleRecordEditing.h"
@@ -146,6 +147,7 @@ TFrmGui::TFrmGui(TComponent* AOwner) : TForm(AOwner), Clock([] { return QDateTim
     BuildSettingEditing();
     BuildErrorsAndInjectors();
     BuildNavigation();
+    FSwitchPanelViews = std::make_unique<TSwitchPanelViews>(*this, LoadPictures(5000, 16), LoadPictures(9993, 3));
     BuildHelpParts();
     BuildFirmwareParts();
 }

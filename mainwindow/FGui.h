@@ -168,6 +168,7 @@ public:
     // four LEDs) and the large set with its five highlight masks.
     const std::vector<std::unique_ptr<TPngImage>>& SwitchPanelImages() const { return FSwitchPanelImages; }
     const std::vector<std::unique_ptr<TPngImage>>& SwitchPanelLedImages() const { return FSwitchPanelLedImages; }
+    TSwitchPanelViews& SwitchPanelViews() const { return *FSwitchPanelViews; }
 
     // ---- controller events
     void OnControllerEvent(TControllerEvent Code, std::intptr_t Data, std::intptr_t Size);
@@ -594,6 +595,7 @@ private:
     TFrmPGKomunikaty* FHistoryWindow = nullptr;
     std::vector<std::unique_ptr<TPngImage>> FSwitchPanelImages;
     std::vector<std::unique_ptr<TPngImage>> FSwitchPanelLedImages;
+    std::unique_ptr<TSwitchPanelViews> FSwitchPanelViews;
 
     TProgramOptions FProgramOptions;
     TWindowState FWindowState;

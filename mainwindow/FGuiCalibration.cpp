@@ -158,6 +158,7 @@ void TFrmGui::SetCalibrationRunning(bool Running, bool Success)
     if (!Running && Success && next->isVisible() && next->isEnabled())
         next->setFocus();
     menuSterownik->SetEnabled(!Running);
+    ReportVisiblePanels();
 }
 
 void TFrmGui::btnStopKalibracjaClick(TObject*)

@@ -92,6 +92,7 @@ void TFrmGui::StartSession()
 void TFrmGui::EndSession()
 {
     FController->Disconnect();
+    ReportVisiblePanels();
 }
 
 void TFrmGui::ShowNotConnected(TWinControl* Owner)
@@ -124,6 +125,7 @@ void TFrmGui::LoadArchiveReported(const std::function<void()>& Load)
     Load();
     FLoadingArchive = false;
     FArchiveUnreadableShown = false;
+    ReportVisiblePanels();
 }
 
 void TFrmGui::menuOdczytajOscyloskopClick(TObject*)

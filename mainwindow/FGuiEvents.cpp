@@ -24,6 +24,7 @@
 #include "mainwindow/TPageViews.h"
 #include "mainwindow/TSettingEditors.h"
 #include "mainwindow/TSupportReport.h"
+#include "mainwindow/TSwitchPanelViews.h"
 #include "mainwindow/TVehicleRecordEditing.h"
 #include "pages/TEventTexts.h"
 #include "pages/TFrmDzwiekPrzelaczenia.h"
@@ -74,6 +75,7 @@ void TFrmGui::OnControllerEvent(TControllerEvent Code, std::intptr_t Data, std::
 {
     // A calibration or an upload keeps the system from shutting down.
     FollowWorkInProgress();
+    FSwitchPanelViews->OnControllerEvent(Code);
     switch (Code) {
     case ceArchiveLoaded:
         ApplyFileModeToControls();
@@ -402,6 +404,7 @@ void TFrmGui::OnLiveFrame()
     FLiveViews->Scopes().AddRecord(model.LiveRecord.data());
     ShowWorkState(model.FuelState, model.StatusLevel != 0);
     ShowIgnitionState(model.GetIgnitionState() != 0, false);
+    FSwitchPanelViews->OnLiveFrame();
     if (ShowSwitchWaitReasons() == 0) {
         if (++FQuietFrames >= QuietFramesToClear)
             ClearInfoMessage();

@@ -9,16 +9,6 @@
 #include "mainwindow/TFirmwareUploadStart.h"
 #include "platform/rcdata/RcData.h"
 
-#include <algorithm>
-
-namespace {
-
-constexpr unsigned PanelState = 53;
-constexpr unsigned PanelApplication = 55;
-constexpr unsigned PanelApplicationSize = 43;
-
-} // namespace
-
 void TFrmGui::BuildFirmwareParts()
 {
     FFirmwareCatalogue = std::make_unique<TFirmwareCatalogue>([](int Id) { return RcData::Load(Id); });
@@ -38,10 +28,7 @@ void TFrmGui::OnSwitchPanelData(TControllerEvent Code)
         FFirmwareLists->FillSwitchFirmwareList(FController->ConnectStage() <= 10);
         return;
     }
-    bool identitySet = false;
-    for (unsigned i = 0; i < PanelApplicationSize; ++i)
-        identitySet |= SwitchPanelBlockByte(*FController, PanelApplication + i) != 0;
-    const bool valid = SwitchPanelBlockByte(*FController, PanelState) != 255 && identitySet;
+    const bool valid = SwitchPanelBlockValid(*FController);
     FFirmwareLists->EnableSwitchFirmwareControls(false);
     FFirmwareLists->FillSwitchFirmwareList(false);
     FFirmwareLists->EnableSwitchFirmwareControls(valid);

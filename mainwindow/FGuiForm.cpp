@@ -5,6 +5,7 @@
 #include "mainwindow/FGui.h"
 #include "mainwindow/TFormRows.h"
 #include "mainwindow/TServiceReminder.h"
+#include "pages/FormParts.h"
 #include "pages/TVehicleEditors.h"
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TCircularProgress.h"
@@ -70,12 +71,7 @@ TPanel* TitleBar(TComponent* Owner, TWinControl* Parent, const char* Name, const
 
 TMenuItem* Item(TComponent* Owner, TMenuItem* Parent, const char* Name, const QString& Caption, std::int32_t Tag = 0)
 {
-    auto* item = new TMenuItem(Owner);
-    item->SetName(QString::fromLatin1(Name));
-    item->SetCaption(Caption);
-    item->SetTag(Tag);
-    Parent->Add(item);
-    return item;
+    return FormParts::MenuItem(Owner, Parent, Name, Caption, Tag);
 }
 
 TTabSheet* Page(TComponent* Owner, TPageControl* Control, const char* Name, const QString& Caption, int Tag)

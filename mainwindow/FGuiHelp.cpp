@@ -75,10 +75,3 @@ void TFrmGui::menuDokumentacjaClick(TObject*)
     Dialogs().MessageBox(this, Text(11, NoDocumentation) + QStringLiteral("\n") + folder, QStringLiteral("PELM VUSK"),
         MB_OK | MB_ICONWARNING);
 }
-
-void TFrmGui::ReportVisiblePanels()
-{
-    // The windows that poll the switch panel (the gas-level window's
-    // settings) do not exist yet: the timer stays off.
-    FController->SetRepeatTimer(false);
-}

@@ -47,6 +47,8 @@ void TFrmGui::ApplyProgramOptions(const TProgramOptions& Options)
     // A second copy started meanwhile asks the registry, not this window.
     if (FOptions->ReadBoolDef(QStringLiteral("33"), previous.SeveralInstances) != Options.SeveralInstances)
         FOptions->WriteBool(QStringLiteral("33"), Options.SeveralInstances);
+    if (Options.DigitalSwitchPanel != previous.DigitalSwitchPanel || Options.ErrorIndicator != previous.ErrorIndicator)
+        ReportVisiblePanels();
     if (previous.BluetoothAutoPairing != Options.BluetoothAutoPairing)
         StartBluetoothInstall();
 }

@@ -84,6 +84,7 @@ class TSidePanel;
 class TSpeedButton;
 class TSterownik;
 class TSupportReport;
+class TSwitchPanelViews;
 class TSuwak;
 class TTabImages;
 class TTabSheet;

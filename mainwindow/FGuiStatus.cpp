@@ -18,6 +18,7 @@
 #include "mainwindow/TOperatingLog.h"
 #include "mainwindow/TPageViews.h"
 #include "mainwindow/TServiceReminder.h"
+#include "mainwindow/TSwitchPanelViews.h"
 #include "mainwindow/TWizardNavigator.h"
 #include "pages/TFrmKalibracjaPomijanie.h"
 #include "pages/TFrmPGKomunikaty.h"
@@ -111,10 +112,12 @@ void TFrmGui::HandleLinkResult()
         FLiveViews->Gauges().SetEnabled(false);
         MapChart().Chart()->ClearLiveData();
         FPageViews->BackToTileMenu();
+        FSwitchPanelViews->SetStatusShown(false);
         break;
     case 6:
         FPendingStartPages = 0;
         FPageViews->BackToTileMenu();
+        FSwitchPanelViews->SetStatusShown(false);
         break;
     case 2:
         if (FController->ConnectStage() == 1) {
@@ -129,6 +132,8 @@ void TFrmGui::HandleLinkResult()
         break;
     case 3:
         ApplyTabVisibility(false);
+        FSwitchPanelViews->SetStatusShown(FController->Identified());
+        FSwitchPanelViews->EnableButtons(true);
         SetFirmwareMode(false);
         ShowIgnitionState(FController->GetIgnitionState() != 0, true);
         FOperatingLog->Add(TOperatingLog::LinkConnectedEvent);
@@ -144,6 +149,7 @@ void TFrmGui::HandleLinkResult()
         // A boot loader ends the connecting as well: its session needs the
         // menus that firmware mode leaves on.
         SetConnectingMode(false);
+        FSwitchPanelViews->SetStatusShown(false);
         SetFirmwareMode(true);
         break;
     default:
@@ -247,10 +253,13 @@ void TFrmGui::ApplyTabVisibility(bool)
         ActivatePage(tbsOBD);
 }
 
-void TFrmGui::ShowIgnitionState(bool On, bool)
+void TFrmGui::ShowIgnitionState(bool On, bool Forced)
 {
     if (pnlStanStacyjki->Tag() == (On ? 2 : 1))
         return;
+    if (On && (Forced || FController->HasSwitchPanelReplyLoss()) && FController->IsDigitalPanelActive())
+        FSwitchPanelViews->ReadSwitchPanelInfo(false);
+    ReportVisiblePanels();
     pnlStanStacyjki->SetTag(On ? 2 : 1);
     FOperatingLog->Add(On ? IgnitionAppeared : IgnitionLost);
     pnlStanStacyjki->SetCaption(FLanguageModule->GetIgnitionStateText(On ? 2 : 1));
@@ -467,4 +476,9 @@ void TFrmGui::menuPolaczRozlaczCaption(bool Connected)
 {
     menuPolaczRozlacz->SetTag(PackTag(10, Connected ? 21 : 20, 3));
     menuPolaczRozlacz->SetCaption(FLanguageModule->GetTagText(static_cast<std::int32_t>(menuPolaczRozlacz->Tag())));
+}
+
+void TFrmGui::ReportVisiblePanels()
+{
+    FSwitchPanelViews->ReportVisiblePanels();
 }

@@ -12,6 +12,7 @@
 #include "mainwindow/TFirmwareCatalogue.h"
 #include "mainwindow/TFirmwareLists.h"
 #include "mainwindow/TFirmwarePage.h"
+#include "mainwindow/TSwitchPanelViews.h"
 #include "platform/vcl/MessageBoxFlags.h"
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TDialogs.h"
@@ -314,8 +315,8 @@ bool TFirmwareUploadStart::UploadSwitchPanelFirmware(const QByteArray& Image)
             bar.SetMax(static_cast<int>(model.Upload().EndOffset()));
             bar.SetPosition(static_cast<int>(model.Upload().Position()));
             // The panel's page is busy with the upload.
-            FGui.Controller()->StopRepeatTimer();
             FLists.EnableSwitchFirmwareControls(false);
+            FGui.SwitchPanelViews().EnableButtons(false);
             return true;
         }
     }
@@ -334,7 +335,8 @@ void TFirmwareUploadStart::OnSwitchPanelStep(bool Ended, int State)
     }
     bar.SetPosition(bar.Min());
     FLists.EnableSwitchFirmwareControls(true);
-    FGui.ReportVisiblePanels();
+    FGui.SwitchPanelViews().EnableButtons(true);
+    FGui.SwitchPanelViews().ReadSwitchPanelInfo(true);
     // A finished upload says so; one the panel broke off says it failed
     // instead of leaving the page silent.
     const std::int32_t tag = State == usFinished ? PackTag(11, ReplacedSuccessfully, 3) : PackTag(10, UploadFailed, 3);

@@ -3,6 +3,7 @@
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TForm.h"
+#include "platform/vcl/TMenuItem.h"
 
 namespace FormParts {
 
@@ -20,6 +21,16 @@ TCustomPanel* Band(TComponent* Owner, TWinControl* Parent, const char* Name, int
     panel->SetBounds(0, Parent->ControlCount() * 1000, Parent->Width(), Height);
     panel->SetAlign(alTop);
     return panel;
+}
+
+TMenuItem* MenuItem(TComponent* Owner, TMenuItem* Parent, const char* Name, const QString& Caption, int Tag)
+{
+    auto* item = new TMenuItem(Owner);
+    item->SetName(QString::fromLatin1(Name));
+    item->SetCaption(Caption);
+    item->SetTag(Tag);
+    Parent->Add(item);
+    return item;
 }
 
 TCustomPanel* Header(TComponent* Owner, TWinControl* Parent, const char* Name, int Tag, const QString& Text, int Height)

@@ -11,6 +11,7 @@
 class TButton;
 class TCustomPanel;
 class TForm;
+class TMenuItem;
 
 // Building blocks of the windows authored in code.
 namespace FormParts {
@@ -39,6 +40,8 @@ T* Place(TComponent* Owner, TWinControl* Parent, const char* Name, int Tag, cons
     return control;
 }
 
+// A menu item added to Parent, its caption and its text key.
+TMenuItem* MenuItem(TComponent* Owner, TMenuItem* Parent, const char* Name, const QString& Caption, int Tag = 0);
 // A plain panel of the given height that stacks below the top-aligned
 // controls its parent already holds.
 TCustomPanel* Band(TComponent* Owner, TWinControl* Parent, const char* Name, int Height);

@@ -34,3 +34,10 @@ void TImage::SetCenter(bool Value)
     FCenter = Value;
     Invalidate();
 }
+
+void TImage::leaveEvent(QEvent* Event)
+{
+    TCustomControl::leaveEvent(Event);
+    if (OnMouseLeave)
+        OnMouseLeave(this);
+}

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/vcl/TCustomControl.h"
+#include "platform/vcl/TNotifyEvent.h"
 #include "platform/vcl/TPicture.h"
 
 // A picture on its parent's background, drawn at its own size from the top
@@ -17,8 +18,12 @@ public:
     bool Center() const { return FCenter; }
     void SetCenter(bool Value);
 
+    // The pointer left the control.
+    TNotifyEvent OnMouseLeave;
+
 protected:
     void Paint() override;
+    void leaveEvent(QEvent* Event) override;
 
 private:
     TPicture FPicture;

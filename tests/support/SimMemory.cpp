@@ -73,6 +73,7 @@ QByteArray SimMemory::Answer(const QByteArray& request)
     case 2:
         return WriteReply(message, TestPackets::Data1(request));
     case 3: {
+        ++LiveReplies;
         QByteArray live(40, '\0');
         live[0] = static_cast<char>(FSession);
         live[1] = static_cast<char>(LiveStatus.size());

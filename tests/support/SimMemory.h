@@ -35,6 +35,8 @@ public:
     QByteArray ErrorReply = QByteArray("\0\0\1\0\0", 5);
     // The lock codes it was sent (unmasked), in order.
     std::vector<QByteArray> LockCodes;
+    // How many live-data requests it answered.
+    int LiveReplies = 0;
     // The commands it answered, in order: message and data.
     std::vector<std::pair<uint8_t, QByteArray>> Commands;
 

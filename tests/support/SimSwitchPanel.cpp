@@ -77,6 +77,7 @@ std::vector<QByteArray> SimSwitchPanel::Receive(const QByteArray& Packet)
         Firmware += data;
         return { Reply(2, {}) };
     case 5: {
+        ++Sessions;
         FSession = header->Session;
         std::vector<QByteArray> replies{ Reply(5, Info()) };
         if (FBootLoader && FAnnounceBootLoader) {
@@ -90,12 +91,17 @@ std::vector<QByteArray> SimSwitchPanel::Receive(const QByteArray& Packet)
         identity[5] = 18;
         identity[6] = 5;
         identity[7] = 1;
+        // Firmware version 1.2.3: a panel with sounds and intro.
+        identity[8] = 1;
+        identity[9] = 2;
+        identity[10] = 3;
         return { Reply(6, identity) };
     }
     case 7:
         ++KeepAlives;
         return { Reply(7, QByteArray(1, '\0')) };
     case 127:
+        ++Displays;
         LastLights = data;
         return { Reply(127, {}) };
     case 128:
@@ -103,6 +109,7 @@ std::vector<QByteArray> SimSwitchPanel::Receive(const QByteArray& Packet)
             Sounds.push_back(static_cast<std::uint8_t>(data[0]));
         return { Reply(128, {}) };
     case 129:
+        ++Displays;
         LastFrame = data;
         return { Reply(129, {}) };
     case 8: {
@@ -115,6 +122,7 @@ std::vector<QByteArray> SimSwitchPanel::Receive(const QByteArray& Packet)
         if (offset + bytes.size() > Block().size())
             return {};
         Block().replace(offset, bytes.size(), bytes);
+        Writes.emplace_back(offset, static_cast<int>(bytes.size()));
         return { Reply(8, Le16(offset)) };
     }
     default:

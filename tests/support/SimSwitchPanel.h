@@ -6,6 +6,7 @@
 #include <QByteArray>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class SimSwitchPanel {
@@ -33,9 +34,14 @@ public:
     bool InBootLoader() const { return FBootLoader; }
     std::uint8_t Session() const { return FSession; }
 
+    int Sessions = 0;
     int KeepAlives = 0;
+    // Display frames: light states (127) and light frames (129).
+    int Displays = 0;
     QByteArray LastLights;
     QByteArray LastFrame;
+    // Each write into a block: its offset and its length.
+    std::vector<std::pair<int, int>> Writes;
     std::vector<std::uint8_t> Sounds;
 
 private:

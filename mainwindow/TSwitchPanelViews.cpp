@@ -1,0 +1,232 @@
+#include "mainwindow/TSwitchPanelViews.h"
+
+#include "controller/SwitchPanelBlock.h"
+#include "controller/TSterownik.h"
+#include "foundation/TModulJezyka.h"
+#include "mainwindow/FGui.h"
+#include "mainwindow/TGasLevelWindow.h"
+#include "mainwindow/TPageViews.h"
+#include "mainwindow/TSwitchPanelDrive.h"
+#include "mainwindow/TSwitchPanelPage.h"
+#include "mainwindow/TSwitchPanelStatus.h"
+#include "mainwindow/TWizardNavigator.h"
+#include "pages/FormParts.h"
+#include "pages/TFrmRejestrTankowania.h"
+#include "pages/TFrmWskaznikPoziomuGazu.h"
+#include "platform/vcl/MessageBoxFlags.h"
+#include "platform/vcl/TButton.h"
+#include "platform/vcl/TCustomPanel.h"
+#include "platform/vcl/TDialogs.h"
+#include "platform/vcl/TMenuItem.h"
+#include "platform/vcl/TPngImage.h"
+#include "platform/vcl/TTabSheet.h"
+#include "platform/vcl/TTimer.h"
+
+#include <QKeySequence>
+
+namespace {
+
+constexpr unsigned VersionFrom = 63;
+constexpr int LevelSensorWizardPage = 6;
+constexpr int IgnitionWarning = 95;
+constexpr std::uint32_t LedPanelVersion = 767, SoundsVersion = 256, IntroVersion = 262;
+constexpr int PanelStage = 11;
+
+} // namespace
+
+TSwitchPanelViews::TSwitchPanelViews(TFrmGui& Gui, TSwitchPanelLayers Classic, TSwitchPanelLayers Leds)
+    : FGui(Gui)
+    , FLeds(std::move(Leds))
+{
+    TSterownik& model = *FGui.Controller();
+    FStatus = std::make_unique<TSwitchPanelStatus>(&FGui, FGui.pnlBocznyWarstwa1, model, std::move(Classic),
+        FGui.SwitchPanelImages(),
+        TSwitchPanelStatus::TActions{ .SwitchFuel = [this] { FGui.RequestFuelSwitch(); },
+            .OpenSettings = [this] { FGasLevel->Show(1); },
+            .LayoutChanged = [this] { FGui.RequestLayout(); } });
+    FGasLevel = std::make_unique<TGasLevelWindow>(&FGui, model, *FGui.LanguageModule(), FLeds,
+        TGasLevelWindow::THost{ .ShowWindow
+            = [this] { FGui.ShowChildWindow(FGasLevel->Window(), true, poDesigned, true); },
+            .WriteSetting = [this](int Address, int Value) { FGui.WriteSettingValue(Address, Value); },
+            .DigitalPanelShown = [this] { FGui.HandlePageShown(FGui.tbsCentralkaCyfrowa); },
+            .PollingChanged = [this] { UpdateLevelSensorPolling(); },
+            .PanelsChanged = [this] { ReportVisiblePanels(); },
+            .SettingsTabShown =
+                [this] {
+                    TSterownik& controller = *FGui.Controller();
+                    if (controller.HasSwitchPanelReplyLoss() && controller.IsDigitalPanelActive())
+                        ReadSwitchPanelInfo(controller.SwitchPanel().Answered == 0);
+                    FDrive->ShowPreviewLevelOnPanel(true, true);
+                },
+            .Closed =
+                [this] {
+                    FGui.Controller()->SetRepeatTimer(false);
+                    UpdateLevelSensorPolling();
+                } });
+    FDrive = std::make_unique<TSwitchPanelDrive>(model,
+        TSwitchPanelDrive::THost{ .SettingsShown = [this] { return FGasLevel->SettingsShown(); },
+            .SensorShown = [this] { return FGasLevel->SensorShown(); },
+            .PreviewLevel = nullptr,
+            .DigitalPanelInUse = [this] { return FGui.ProgramOptions().DigitalSwitchPanel; },
+            .ErrorIndicator = [this] { return FGui.ProgramOptions().ErrorIndicator; } });
+    FDrive->Bind();
+    FPage = std::make_unique<TSwitchPanelPage>(&FGui, FGui.tbsCentralkaCyfrowa, model, *FGui.LanguageModule());
+    FPage->Button9->OnClick = TNotifyEvent(this, &TSwitchPanelViews::Button9Click);
+    FPage->btnCzytajInfoCentralki->OnClick = TNotifyEvent(this, &TSwitchPanelViews::btnCzytajInfoCentralkiClick);
+    FGasLevel->Window()->Button2->OnClick = TNotifyEvent(&FGui, &TFrmGui::menuTestCentralkiClick);
+    FGasLevel->Window()->Button1->OnClick = TNotifyEvent(&FGui, &TFrmGui::menuTestBeeperaClick);
+
+    menuRejestrOstatniegoTankowania = FormParts::MenuItem(&FGui, FGui.menuWidok, "menuRejestrOstatniegoTankowania",
+        QStringLiteral("Запись последней заправки"), 80);
+    menuRejestrOstatniegoTankowania->OnClick
+        = TNotifyEvent(this, &TSwitchPanelViews::menuRejestrOstatniegoTankowaniaClick);
+    menuPokazUkryjCentralke = FormParts::MenuItem(&FGui, FGui.menuWidok, "menuPokazUkryjCentralke",
+        QStringLiteral("Показать / скрыть переключатель"), 81);
+    menuPokazUkryjCentralke->SetShortCut(Qt::Key_F3);
+    menuPokazUkryjCentralke->OnClick = TNotifyEvent(this, &TSwitchPanelViews::menuPokazUkryjCentralkeClick);
+    FGui.tmrKomunikatRIRUDAZ->SetOnTimer(TNotifyEvent(this, &TSwitchPanelViews::tmrKomunikatRIRUDAZTimer));
+    ResetDisplayState();
+}
+
+TSwitchPanelViews::~TSwitchPanelViews() = default;
+
+void TSwitchPanelViews::OnLiveFrame()
+{
+    FStatus->Update();
+    FGasLevel->ShowReading();
+    const std::uint8_t mode = FDrive->LiveFrameMode();
+    FDrive->DriveSwitchPanel(mode != 0, mode);
+}
+
+void TSwitchPanelViews::OnControllerEvent(TControllerEvent Code)
+{
+    switch (Code) {
+    case ceArchiveLoaded:
+    case ceArchiveInvalid:
+    case ceArchiveNewerLayout:
+    case ceRefuelLogRead:
+        FGasLevel->RefreshRefuelLog();
+        break;
+    case ceSettingsRead:
+    case ceArchiveSettings1:
+        FGui.PageViews().SetPageTabVisible(FGui.tbsCentralkaCyfrowa, FGui.Controller()->HasDigitalPanel());
+        FGasLevel->ShowValidation();
+        break;
+    case ceGasLevelSettingsWritten:
+        // A write of the thresholds confirms each of them: this stays cheap.
+        FGasLevel->ShowValidation();
+        break;
+    case cePanelState:
+        OnInfoBlock();
+        break;
+    case cePanelData:
+        OnSettingsBlock();
+        break;
+    default:
+        break;
+    }
+}
+
+void TSwitchPanelViews::OnInfoBlock()
+{
+    FPage->ShowInfo();
+    FGui.ShowSwitchPanelSerial(false);
+    FGui.Controller()->SetConnectStage(PanelStage);
+    RefreshStatus();
+}
+
+void TSwitchPanelViews::OnSettingsBlock()
+{
+    TSterownik& model = *FGui.Controller();
+    const auto byte = [&model](unsigned Offset) { return SwitchPanelBlockByte(model, Offset); };
+    const bool valid = SwitchPanelBlockValid(model);
+    QString name = QStringLiteral("-");
+    if (valid) {
+        const TSwitchPanelRecord& record = model.GetSwitchPanelRecord();
+        const int kind = record.Kind + (record.Words[0] == 0xFFFF ? 0 : record.Words[0]);
+        const std::uint32_t version = byte(VersionFrom) << 16 | byte(VersionFrom + 1) << 8 | byte(VersionFrom + 2);
+        if (kind == 1 && version > LedPanelVersion)
+            name = QStringLiteral("LED");
+        else if (kind == 2 && version > 0)
+            name = QStringLiteral("RGB");
+    } else {
+        FGui.infoCentralkiNumerSeryjny->SetCaption(QString());
+    }
+    FPage->ShowSettings(valid, name);
+    FGasLevel->Window()->UpdateLayout();
+    ReportVisiblePanels();
+    RefreshStatus();
+}
+
+void TSwitchPanelViews::SetStatusShown(bool Shown)
+{
+    FStatus->Show(Shown, true);
+}
+
+void TSwitchPanelViews::RefreshStatus()
+{
+    FStatus->Show(FStatus->Height() > 0, true);
+}
+
+void TSwitchPanelViews::ReportVisiblePanels()
+{
+    FDrive->ReportVisiblePanels();
+}
+
+void TSwitchPanelViews::ReadSwitchPanelInfo(bool Force)
+{
+    FDrive->ReadSwitchPanelInfo(Force);
+}
+
+void TSwitchPanelViews::EnableButtons(bool Enabled)
+{
+    FGui.Controller()->StopRepeatTimer();
+    FPage->Button9->SetEnabled(Enabled);
+    FPage->btnCzytajInfoCentralki->SetEnabled(Enabled);
+    if (!Enabled)
+        FGasLevel->Window()->Close();
+    FGasLevel->Window()->UpdateLayout();
+    ReportVisiblePanels();
+}
+
+void TSwitchPanelViews::ResetDisplayState()
+{
+    FGui.Controller()->SwitchPanel().Records[1].Words[0] = 0xFFFF;
+    FStatus->ForgetPicture();
+}
+
+void TSwitchPanelViews::UpdateLevelSensorPolling()
+{
+    const bool wizardLevelPage = FGui.IsPageActive(FGui.tbsWizard) && FGui.Wizard().Page() == LevelSensorWizardPage;
+    FGui.Controller()->SetGaugeDataRequest(FGasLevel->Window()->isVisible() || wizardLevelPage);
+}
+
+void TSwitchPanelViews::menuRejestrOstatniegoTankowaniaClick(TObject*)
+{
+    FGasLevel->Show(0);
+}
+
+void TSwitchPanelViews::menuPokazUkryjCentralkeClick(TObject*)
+{
+    if (!FGui.RequireControllerOnline())
+        return;
+    FStatus->Show(FStatus->Height() == 0, false);
+}
+
+void TSwitchPanelViews::Button9Click(TObject*)
+{
+    FGasLevel->Show(1);
+}
+
+void TSwitchPanelViews::btnCzytajInfoCentralkiClick(TObject*)
+{
+    if (FGui.RequireConnection())
+        ReadSwitchPanelInfo(true);
+}
+
+void TSwitchPanelViews::tmrKomunikatRIRUDAZTimer(TObject*)
+{
+    FGui.tmrKomunikatRIRUDAZ->SetEnabled(false);
+    Dialogs().MessageBox(&FGui, FGui.LanguageModule()->GetMessageText(IgnitionWarning), QStringLiteral("PELM VUSK"),
+        MB_OK | MB_ICONWARNING);
+}
