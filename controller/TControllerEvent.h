@@ -71,6 +71,8 @@ enum TControllerEvent : int {
     ceSwitchTestImpossible = 68,
     ceGasLevelSettingsWritten = 69,
     ceRefuelLogRead = 70,
+    // Argument 1: usConfirmed for each block sent; usFinished or usBrokenOff
+    // when the upload ends.
     cePanelFirmwareBlock = 71,
     cePanelState = 73,
     cePanelData = 74,

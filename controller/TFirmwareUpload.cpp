@@ -109,7 +109,7 @@ void TFirmwareUpload::ReportEnd(const TMorvPacketsMsg& Awaited, TUploadState Sta
     const std::uint16_t first = Awaited.Reply.Slot[0];
     if (Awaited.Type == MorvPacketHeader2_t_::ProtocolIndex) {
         if (first >> 8 == SwitchPanel)
-            FChannel.NotifyOwner(cePanelFirmwareBlock, 0, 0);
+            FChannel.NotifyOwner(cePanelFirmwareBlock, State, 0);
     } else if (Awaited.Type == MorvPacketHeader1_t_::ProtocolIndex) {
         const int sender = (first & 0xFF) >> 5;
         if (sender == 1 || sender == 2)
@@ -277,14 +277,14 @@ void TFirmwareUpload::ServePanelBlockRequest(std::uint16_t Identity, std::uint8_
     if (n != 0
         && FChannel.SendDevicePacket(Panel, 2, image + FPosition, n,
             FChannel.Link()->CalculateTxTimeOut(n + 20) + TDeviceChannel::DefaultTimeOut, 0, true, PC, 0)) {
-        FChannel.NotifyOwner(cePanelFirmwareBlock, 0, 0);
+        FChannel.NotifyOwner(cePanelFirmwareBlock, usConfirmed, 0);
         FPosition += n;
         return;
     }
     FChannel.SendDeviceCommand(Panel, 0, TDeviceChannel::DefaultTimeOut, 0, false, PC, 0);
     // An upload broken off before its end is reported by its finish.
     if (FPosition >= FEnd)
-        FChannel.NotifyOwner(cePanelFirmwareBlock, 0, 0);
+        FChannel.NotifyOwner(cePanelFirmwareBlock, usFinished, 0);
     Finish();
 }
 

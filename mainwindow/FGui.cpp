@@ -15,6 +15,10 @@
 #include "mainwindow/TBluetoothPairing.h"
 #include "mainwindow/TChangeHistoryView.h"
 #include "mainwindow/TErrorsPage.h"
+#include "mainwindow/TFirmwareCatalogue.h"
+#include "mainwindow/TFirmwareLists.h"
+#include "mainwindow/TFirmwarePage.h"
+#include "mainwindow/TFirmwareUploadStart.h"
 #include "mainwindow/TFreezeFrameView.h"
 #include "mainwindow/TFullScreen.h"
 #include "mainwindow/TGasInjectorView.h"
@@ -29,7 +33,9 @@
 #include "mainwindow/TSettingEditors.h"
 #include "mainwindow/TSettingsGridFit.h"
 #include "mainwindow/TSidePanel.h"
+#include "mainwindow/TSupportReport.h"
 #include "mainwindow/TTabImages.h"
+#include "mainwindow/TUpdateDownload.h"
 #include "mainwindow/TWizardNavigator.h"
 #include "mainwindow/TWizardView.h"
 #include "pages/TEventTexts.h"
@@ -127,6 +133,8 @@ TFrmGui::TFrmGui(TComponent* AOwner) : TForm(AOwner), Clock([] { return QDateTim
     BuildSettingEditing();
     BuildErrorsAndInjectors();
     BuildNavigation();
+    BuildHelpParts();
+    BuildFirmwareParts();
 }
 
 std::vector<std::unique_ptr<TPngImage>> TFrmGui::LoadPictures(int FirstId, int Count)

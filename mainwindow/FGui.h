@@ -27,6 +27,7 @@ class TFrmProtokolOBD;
 class TFrmSposobObslugiObd;
 class TGasInjectorView;
 class TOperatingLog;
+class TFrmAbout;
 class TFrmAdaptacja;
 class TFrmDotryskiBenzynowe;
 class TFrmDzwiekPrzelaczenia;
@@ -50,8 +51,14 @@ class THotKeys;
 class TIdleLayout;
 class TPageViews;
 class TSettingsGridFit;
+class TFirmwareCatalogue;
+class TFirmwareLists;
+class TFirmwarePage;
+class TFirmwareUploadStart;
 class TSidePanel;
+class TSupportReport;
 class TTabImages;
+class TUpdateDownload;
 class TWizardNavigator;
 class TWizardView;
 struct TRect;
@@ -542,6 +549,23 @@ public:
     TFrmNastawaPomoc* FrmNastawaPomoc = nullptr;
     // A setting editor's help: its caption and hint in the help window.
     void ShowSettingHelpWindow(TObject* Sender);
+    // ---- help, About, the update check and the support report
+    TMenuItem* menuWyslijZgloszenie;
+    TMenuItem* menuOProgramie;
+    TMenuItem* menuDokumentacja;
+    TFrmAbout* FrmAbout;
+    TSupportReport& SupportReport() const { return *FSupportReport; }
+    TUpdateDownload& UpdateDownload() const { return *FUpdateDownload; }
+    void ShowAboutWindow(TObject* Sender);
+    void menuDokumentacjaClick(TObject* Sender);
+    // Runs the model's repeat timer only while a window that polls the
+    // switch panel shows.
+    void ReportVisiblePanels();
+    // ---- the firmware lists and uploads
+    TFirmwareCatalogue& FirmwareCatalogue() const { return *FFirmwareCatalogue; }
+    TFirmwarePage& FirmwarePage() const { return *FFirmwarePage; }
+    TFirmwareLists& FirmwareLists() const { return *FFirmwareLists; }
+    TFirmwareUploadStart& FirmwareUpload() const { return *FFirmwareUpload; }
 
 protected:
     void DoCreate() override;
@@ -694,6 +718,15 @@ private:
     std::unique_ptr<TChangeHistoryView> FChangeHistory;
     std::unique_ptr<TFreezeFrameView> FFreezeFrames;
     std::unique_ptr<TGasInjectorView> FGasInjectors;
+    void BuildHelpParts();
+    std::unique_ptr<TSupportReport> FSupportReport;
+    std::unique_ptr<TUpdateDownload> FUpdateDownload;
+    void BuildFirmwareParts();
+    void OnSwitchPanelData(TControllerEvent Code);
+    std::unique_ptr<TFirmwareCatalogue> FFirmwareCatalogue;
+    std::unique_ptr<TFirmwarePage> FFirmwarePage;
+    std::unique_ptr<TFirmwareLists> FFirmwareLists;
+    std::unique_ptr<TFirmwareUploadStart> FFirmwareUpload;
 };
 
 extern TFrmGui* FrmGui;

@@ -11,6 +11,8 @@
 #include "mainwindow/TArchiveDialogs.h"
 #include "mainwindow/TChangeHistoryView.h"
 #include "mainwindow/TErrorsPage.h"
+#include "mainwindow/TFirmwareLists.h"
+#include "mainwindow/TFirmwareUploadStart.h"
 #include "mainwindow/TFreezeFrameView.h"
 #include "mainwindow/TGasInjectorView.h"
 #include "mainwindow/TLiveScopes.h"
@@ -19,6 +21,7 @@
 #include "mainwindow/TOperatingLog.h"
 #include "mainwindow/TPageViews.h"
 #include "mainwindow/TSettingEditors.h"
+#include "mainwindow/TSupportReport.h"
 #include "pages/TEventTexts.h"
 #include "pages/TFrmDzwiekPrzelaczenia.h"
 #include "pages/TFrmKalibracjaStart.h"
@@ -148,6 +151,8 @@ void TFrmGui::OnControllerEvent(TControllerEvent Code, std::intptr_t Data, std::
         SetMemoByTag(*FLanguageModule, memoInfoBoot, PackTag(10, FirmwareReplacing, 3));
         break;
     case ceFirmwareUploadEnded:
+        // The list first: its refill clears the memo the outcome goes to.
+        FFirmwareLists->FillControllerFirmwareList(false);
         OnUploadEnded(Data, memoInfoBoot, pbarAktualizacja);
         break;
     case ceSettingsAfterRestart:
@@ -188,7 +193,9 @@ void TFrmGui::OnControllerEvent(TControllerEvent Code, std::intptr_t Data, std::
     case ceObdModuleIdentified:
     case ceArchiveObdIdentity:
         FLanguageModule->SetControlTextByTag(memModulOBDInfo, 0);
+        FFirmwareLists->FillObdModuleFirmwareList(true);
         ApplyTabVisibility(true);
+        ReportVisiblePanels();
         break;
     case ceObdFirmwareBlockSent:
         pbarAktualizacjaObd->SetPosition(static_cast<int>(FController->Upload().Position()));
@@ -196,7 +203,15 @@ void TFrmGui::OnControllerEvent(TControllerEvent Code, std::intptr_t Data, std::
         break;
     case ceObdFirmwareUploadEnded:
         tmrObslugaOBD->SetEnabled(true);
+        FFirmwareLists->FillObdModuleFirmwareList(false);
         OnUploadEnded(Data, memModulOBDInfo, pbarAktualizacjaObd);
+        break;
+    case cePanelFirmwareBlock:
+        FFirmwareUpload->OnSwitchPanelStep(Data != usConfirmed, static_cast<int>(Data));
+        break;
+    case cePanelState:
+    case cePanelData:
+        OnSwitchPanelData(Code);
         break;
     case ceObdModuleOnly:
         pgctrlObd->SetActivePage(tbsObdUstawienia);
@@ -222,6 +237,9 @@ void TFrmGui::OnControllerEvent(TControllerEvent Code, std::intptr_t Data, std::
         break;
     case ceSettingsWrittenOnce:
         tmrKomunikatRIRUDAZ->SetEnabled(true);
+        break;
+    case ceArchiveWritten:
+        FSupportReport->OnArchiveWritten();
         break;
     default:
         // Among them 44 and 64: no sender of the model raises either, and
@@ -249,6 +267,7 @@ void TFrmGui::OnUploadEnded(std::intptr_t State, TMemo* Memo, TProgressBar* Bar)
     SetMemoByTag(*FLanguageModule, Memo, tag);
     if (Memo == memoInfoBoot)
         ShowInfoMessage(tag);
+    ReportVisiblePanels();
 }
 
 void TFrmGui::OnArchiveBlockConfirmed(std::intptr_t State)
@@ -318,6 +337,7 @@ void TFrmGui::OnIdentification(TControllerEvent Code)
     ClearInfoMessage();
     edtInfoBSterownik->SetText(model);
     edtInfoBNumerSeryjny->SetText(FController->IdentityText());
+    FFirmwareLists->EnableControllerFirmwareControls(true);
     SettingEditors().ResetPositions();
     FLiveViews->Scopes().RestartCalibration();
     if (Code == ceIdentified) {
@@ -327,6 +347,8 @@ void TFrmGui::OnIdentification(TControllerEvent Code)
     if (block.IsBootLoader()) {
         edtInfoBWersjaOprogramowania->SetText(QStringLiteral(" - "));
         SetCaption(QStringLiteral("%1  -  %2").arg(ProductCaption(0), model));
+        FFirmwareLists->SelectFirmwareVariant();
+        FFirmwareLists->FillControllerFirmwareList(true);
         return;
     }
     pgctrlMapyZakladki->SetActivePage(tbsMapaTabela);
@@ -337,6 +359,7 @@ void TFrmGui::OnIdentification(TControllerEvent Code)
     edtInfWersjaFirmware->SetText(QString::asprintf("%s  (20%02u-%02u-%02u)",
         qUtf8Printable(FController->VersionText()), unsigned(stamp[0]), unsigned(stamp[1]), unsigned(stamp[2])));
     edtInfoNumerSeryjny->SetText(FController->IdentityText());
+    edtInfoBWersjaOprogramowania->SetText(FFirmwareLists->DescribeControllerFirmware());
     edtInfoNumerSeryjny->SetHint(edtInfoNumerSeryjny->Text());
     edtInfWersjaFirmware->SetHint(edtInfWersjaFirmware->Text());
     const std::uint8_t bits = block[TIdentyfikacjaSterownika::MasterBits];
@@ -347,11 +370,14 @@ void TFrmGui::OnIdentification(TControllerEvent Code)
         suffix += QStringLiteral(" SLAVE");
     SetCaption(QStringLiteral("%1  -  %2   %3").arg(ProductCaption(0), model, FController->VersionText()) + suffix);
     memoInfoBoot->Font()->SetColor(0);
+    FFirmwareLists->SelectFirmwareVariant();
+    FFirmwareLists->FillControllerFirmwareList(true);
 }
 
 void TFrmGui::OnLiveFrame()
 {
     TSterownik& model = *FController;
+    FFirmwareUpload->OnLiveFrame();
     if (FFirmwareMode || FConnectingMode || model.ActiveBlock.IsBootLoader())
         return;
     FLiveViews->Scopes().AddRecord(model.LiveRecord.data());

@@ -140,6 +140,8 @@ void TFrmGui::BuildMenus()
     Skasujustawienia1->OnClick = TNotifyEvent(this, &TFrmGui::Skasujustawienia1Click);
     menuSprawdzAktualizacje
         = Item(this, menuProgram, "menuSprawdzAktualizacje", QStringLiteral("Проверить обновления"), 4);
+    menuWyslijZgloszenie
+        = Item(this, menuProgram, "menuWyslijZgloszenie", QStringLiteral("Отправить заявку в сервис"), 90);
     Item(this, menuProgram, "N1", QStringLiteral("-"));
     menuZakoncz = Item(this, menuProgram, "menuZakoncz", QStringLiteral("Выход"), 5);
 

@@ -127,9 +127,12 @@ void TFrmGui::BuildConnectionParts()
     menuInstalujFTDI->OnClick = TNotifyEvent(this, &TFrmGui::menuInstalujFTDIClick);
     menuInstalacjaPL2303 = MenuItem(this, "menuInstalacjaPL2303", QStringLiteral("Установка драйвера PL2303"), 71);
     menuInstalacjaPL2303->OnClick = TNotifyEvent(this, &TFrmGui::menuInstalacjaPL2303Click);
+    menuDokumentacja = MenuItem(this, "menuDokumentacja", QStringLiteral("Документация"), 91);
+    menuOProgramie = MenuItem(this, "menuOProgramie", QStringLiteral("О программе"), 92);
     MainMenu->Items()->Add(menuPomoc);
-    menuPomoc->Add(menuInstalujFTDI);
-    menuPomoc->Add(menuInstalacjaPL2303);
+    for (TMenuItem* item : { menuInstalujFTDI, menuInstalacjaPL2303, MenuItem(this, "N6", QStringLiteral("-"), 0),
+             menuDokumentacja, menuOProgramie })
+        menuPomoc->Add(item);
 
     imglstFlagi = new TCustomImageList(this);
     imglstFlagi->SetName(QStringLiteral("imglstFlagi"));

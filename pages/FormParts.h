@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/vcl/TAlign.h"
 #include "platform/vcl/TComponent.h"
+#include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TWinControl.h"
 
 #include <QString>
@@ -50,5 +51,14 @@ void FixedDialog(TForm* Form, const char* Name, int TitleTag, const QString& Tit
 TButton* CloseButtonRow(TForm* Form, TCustomPanel*& Row);
 TCustomPanel* Header(TComponent* Owner, TWinControl* Parent, const char* Name, int Tag, const QString& Text,
     int Height = HeaderHeight);
+
+// A panel that only holds others: no bevel, no caption.
+inline TCustomPanel* Bare(TComponent* Owner, TWinControl* Parent, const char* Name)
+{
+    auto* panel = Make<TCustomPanel>(Owner, Parent, Name);
+    panel->SetBevelOuter(bvNone);
+    panel->SetShowCaption(false);
+    return panel;
+}
 
 } // namespace FormParts

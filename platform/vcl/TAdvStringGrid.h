@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/vcl/TClosure.h"
 #include "platform/vcl/TColor.h"
 #include "platform/vcl/TNotifyEvent.h"
 #include "platform/vcl/TTextLayoutTypes.h"
@@ -6,10 +7,24 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
+class QDateTime;
 class QTableWidget;
 class QTableWidgetItem;
 class TAdvGridTable;
+class TAdvStringGrid;
+class TCustomImageList;
+
+// How a column compares its cells when the grid sorts.
+enum TSortFormat { ssAutomatic, ssRaw, ssDate, ssDateTime };
+
+// The display text of a cell, from the text it stores.
+using TGetDisplTextEvent = TClosure<void(TObject* Sender, int Col, int Row, QString& Value)>;
+// Raw comparison of two rows' cells of a column: below 0, 0 or above 0.
+using TRawCompareCellEvent = TClosure<void(TObject* Sender, int Col, int Row1, int Row2, int& Result)>;
+using TGetFormatEvent = TClosure<void(TObject* Sender, int Col, TSortFormat& Format)>;
+using TClickCellEvent = TClosure<void(TObject* Sender, int Row, int Col)>;
 
 // A text grid over a table widget: rows and columns of cells, the first
 // FixedRows rows a header that does not scroll away. Rows and columns are
@@ -49,6 +64,26 @@ public:
 
     QTableWidget* Table() const;
 
+    // A picture of the image list before a cell's text; -1 none.
+    void SetImages(TCustomImageList* Images) { FImages = Images; }
+    int CellIcon(int Col, int Row) const;
+    void SetCellIcon(int Col, int Row, int Index);
+    void RemoveAllIcons();
+
+    // Whole rows are selected instead of single cells.
+    void SetRowSelect(bool Value);
+    // The current row set as the user would see it, asking no one; only a
+    // data row is taken.
+    void SetRow(int Value);
+
+    // Sorts the data rows by a column. Cells whose display is empty go
+    // last whichever the direction.
+    void SortByColumn(int Col, bool Descending);
+
+    TGetDisplTextEvent OnGetDisplText;
+    TRawCompareCellEvent OnRawCompare;
+    TGetFormatEvent OnGetFormat;
+    TClickCellEvent OnDblClickCell;
     // The grid took a new size.
     TNotifyEvent OnResize;
     // How a cell's text stands in it; the default centres it.
@@ -71,6 +106,13 @@ private:
     bool AllowCellChange(int NewCol, int NewRow);
     Qt::Alignment CellAlignment(int Col, int Row);
     QString CellHint(int Col, int Row);
+    void ShowCell(int Col, int Row);
+    int Compare(int Col, TSortFormat Format, int Row1, int Row2) const;
+    // A text of the user's locale as a date or date-time; invalid when it is
+    // none.
+    static QDateTime SortTime(const QString& Text, TSortFormat Format);
+
+    TCustomImageList* FImages = nullptr;
 
     int FRowCount = 5;
     int FFixedRows = 1;

@@ -212,6 +212,10 @@ TEST_F(FirmwareUpload, SwitchPanelTakesTheImageAgainAfterALostReplyBrokeItOff)
     EXPECT_TRUE(Sim.Panel().InBootLoader());
     EXPECT_TRUE(payload.startsWith(Sim.Panel().Firmware));
     EXPECT_LT(Sim.Panel().Firmware.size(), payload.size());
+    // The end says how it ended: the page shows the failure.
+    std::vector<std::intptr_t> steps = ArgumentsOf(cePanelFirmwareBlock);
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.back(), usBrokenOff);
 
     EventHook = nullptr;
     ClearEvents();
@@ -219,6 +223,9 @@ TEST_F(FirmwareUpload, SwitchPanelTakesTheImageAgainAfterALostReplyBrokeItOff)
     ASSERT_TRUE(Settle());
     EXPECT_EQ(Sim.Panel().Firmware, payload);
     EXPECT_EQ(Count(cePanelFirmwareBlock), 7) << "six blocks and the end";
+    steps = ArgumentsOf(cePanelFirmwareBlock);
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), usConfirmed), 6);
+    EXPECT_EQ(steps.back(), usFinished);
     EXPECT_FALSE(Sim.Panel().InBootLoader()) << "the panel is sent back to its firmware";
     EXPECT_FALSE(Model.Upload().IsRunning());
 }

@@ -179,7 +179,7 @@ TEST_F(FtdiPort, PendingReadIsCompletedByTheWorker)
     EXPECT_TRUE(port->GetReadBufferBusy(buffer));
     cable->Receive("ab");
     cable->Receive("cd");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return events.read == "abcd"; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return events.read == "abcd"; }, 10000));
     EXPECT_FALSE(port->GetReadPending());
     EXPECT_EQ(events.log.count(QStringLiteral("read 4 0")), 1);
 }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHelpEvent>
+#include <QLocale>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolTip>
@@ -122,6 +123,103 @@ TEST_F(AdvGrid, TheHintOverACellIsTheOwnersOrTheGridsOwn)
         QApplication::sendEvent(Viewport(), &help);
         EXPECT_EQ(QToolTip::text(), QString::fromLatin1(text));
     }
+}
+
+} // namespace
+
+namespace {
+
+class Grid : public QObject {
+public:
+    Grid()
+    {
+        grid.SetColCount(2);
+        grid.SetRowCount(5);
+        grid.resize(300, 200);
+    }
+    void Fill(const QStringList& Texts)
+    {
+        for (int row = 1; row <= Texts.size(); ++row) {
+            grid.SetCells(0, row, Texts[row - 1]);
+            grid.SetObjects(1, row, row);
+        }
+    }
+    QStringList Column(int Col) const
+    {
+        QStringList texts;
+        for (int row = 1; row < grid.RowCount(); ++row)
+            texts << grid.Cells(Col, row);
+        return texts;
+    }
+    void Shown(TObject*, int Col, int Row, QString& Value)
+    {
+        Value = QStringLiteral("<%1,%2:%3>").arg(Col).arg(Row).arg(Value);
+    }
+    void Format(TObject*, int, TSortFormat& Value) { Value = format; }
+    void Compare(TObject*, int, int Row1, int Row2, int& Result)
+    {
+        Result = int(grid.Objects(1, Row1) - grid.Objects(1, Row2));
+    }
+    void DoubleClicked(TObject*, int Row, int Col) { clicked = { Row, Col }; }
+
+    TAdvStringGrid grid{ nullptr };
+    TSortFormat format = ssAutomatic;
+    std::pair<int, int> clicked{ -1, -1 };
+};
+
+TEST(TAdvStringGridTest, SortsByFormatWithBlanksLast)
+{
+    Grid g;
+    g.grid.OnGetFormat = TGetFormatEvent(&g, &Grid::Format);
+    g.Fill({ QStringLiteral("10"), QString(), QStringLiteral("9"), QStringLiteral("100") });
+    g.grid.SortByColumn(0, false);
+    EXPECT_EQ(g.Column(0), (QStringList{ "9", "10", "100", "" }));
+    g.grid.SortByColumn(0, true);
+    EXPECT_EQ(g.Column(0), (QStringList{ "100", "10", "9", "" })) << "blanks last either way";
+
+    const QLocale locale = QLocale::system();
+    const auto text
+        = [&](int Day) { return locale.toString(QDateTime(QDate(2024, 3, Day), QTime(10, 0)), QLocale::ShortFormat); };
+    g.format = ssDateTime;
+    g.Fill({ text(2), QString(), text(11), text(1) });
+    g.grid.SortByColumn(0, true);
+    EXPECT_EQ(g.Column(0), (QStringList{ text(11), text(2), text(1), "" }));
+    // The objects moved with their rows.
+    EXPECT_EQ(g.grid.Objects(1, 1), 3);
+}
+
+TEST(TAdvStringGridTest, RawCompareDecidesAndDisplayFollowsTheStoredText)
+{
+    Grid g;
+    g.format = ssRaw;
+    g.grid.OnGetFormat = TGetFormatEvent(&g, &Grid::Format);
+    g.grid.OnRawCompare = TRawCompareCellEvent(&g, &Grid::Compare);
+    g.grid.OnGetDisplText = TGetDisplTextEvent(&g, &Grid::Shown);
+    g.Fill({ QStringLiteral("a"), QStringLiteral("b"), QString(), QStringLiteral("d") });
+    g.grid.SortByColumn(0, true);
+    EXPECT_EQ(g.Column(0), (QStringList{ "d", "", "b", "a" })) << "the raw compare places blanks itself";
+    EXPECT_EQ(g.grid.Cells(0, 1), QStringLiteral("d"));
+    EXPECT_EQ(g.grid.Table()->item(0, 0)->text(), QStringLiteral("<0,4:d>"));
+    g.grid.SetCellIcon(0, 2, 3);
+    EXPECT_EQ(g.grid.CellIcon(0, 2), 3);
+    g.grid.RemoveAllIcons();
+    EXPECT_EQ(g.grid.CellIcon(0, 2), -1);
+}
+
+TEST(TAdvStringGridTest, DoubleClickNamesTheCell)
+{
+    Grid g;
+    g.grid.OnDblClickCell = TClickCellEvent(&g, &Grid::DoubleClicked);
+    g.Fill({ QStringLiteral("a"), QStringLiteral("b") });
+    g.grid.show();
+    QTableWidget* table = g.grid.Table();
+    // A user's double click: the first click, then the second as a double.
+    const QPoint at = table->visualItemRect(table->item(1, 1)).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(g.clicked, std::make_pair(2, 1));
+    g.grid.SetRow(2);
+    EXPECT_EQ(g.grid.Row(), 2);
 }
 
 } // namespace

@@ -84,6 +84,18 @@ QByteArray ControllerImage(QByteArray plain, quint8 imageType, quint8 brandIndex
     return header + Scramble(header, plain);
 }
 
+QByteArray ControllerImageFor(quint32 device, quint8 version, quint8 configuration, quint8 year, TBuildTime time,
+    int blocks)
+{
+    QByteArray plain = SamplePayload(blocks);
+    char* trailer = plain.data() + plain.size() - TrailerSize;
+    trailer[0] = char(configuration);
+    qToLittleEndian<quint32>(device, trailer + 1);
+    trailer[5] = char(version);
+    trailer[6] = char(year);
+    return ControllerImage(plain, 1, quint8(device >> 24), "@PELM Img File ", time);
+}
+
 QByteArray ObdModuleImage(quint8 blockMode, quint16 blockSize, quint8 blockCount, TBuildTime time)
 {
     QByteArray header(HeaderSize, '\0');

@@ -28,6 +28,12 @@ constexpr int CheckValueOffset = 28;
 QByteArray ControllerImage(QByteArray plain, quint8 imageType, quint8 brandIndex,
     QByteArrayView mark = "@PELM Img File ", TBuildTime time = {});
 
+// A controller image of `blocks` sample blocks whose descriptor (header
+// offsets 16..27) names the configuration bits, the device, the version
+// number and the build time (year from 2000 first).
+QByteArray ControllerImageFor(quint32 device, quint8 version, quint8 configuration, quint8 year, TBuildTime time,
+    int blocks = 4);
+
 // Scrambles whole blocks of `plain` with the record of header byte 15; the
 // inverse of the program's descrambling.
 QByteArray Scramble(QByteArrayView header, QByteArrayView plain);

@@ -1,0 +1,84 @@
+// The help menu's documentation and About window, the update check's menu
+// item and timer, and the support report's menu item.
+#include "controller/TSterownik.h"
+#include "foundation/LanguageKeys.h"
+#include "foundation/TModulJezyka.h"
+#include "mainwindow/FGui.h"
+#include "mainwindow/TSupportReport.h"
+#include "mainwindow/TUpdateDownload.h"
+#include "pages/MakerContacts.h"
+#include "pages/ParseBuildDate.h"
+#include "pages/TFrmAbout.h"
+#include "platform/vcl/MessageBoxFlags.h"
+#include "platform/vcl/TCustomPanel.h"
+#include "platform/vcl/TDialogs.h"
+#include "platform/vcl/TLabel.h"
+#include "platform/vcl/TMenuItem.h"
+#include "platform/vcl/TTimer.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QUrl>
+
+namespace {
+
+// Section 11: the documentation folder is missing.
+constexpr int NoDocumentation = 310;
+
+} // namespace
+
+void TFrmGui::BuildHelpParts()
+{
+    FrmAbout = new TFrmAbout(this);
+    FrmAbout->OpenUrl = [this](const QString& Url) { return OpenUrl && OpenUrl(Url); };
+    FSupportReport = std::make_unique<TSupportReport>(*this);
+    FUpdateDownload = std::make_unique<TUpdateDownload>(*this);
+    menuOProgramie->OnClick = TNotifyEvent(this, &TFrmGui::ShowAboutWindow);
+    menuDokumentacja->OnClick = TNotifyEvent(this, &TFrmGui::menuDokumentacjaClick);
+    menuWyslijZgloszenie->OnClick = TNotifyEvent(FSupportReport.get(), &TSupportReport::PrepareReport);
+    const TNotifyEvent noCheck(FUpdateDownload.get(), &TUpdateDownload::menuSprawdzAktualizacjeClick);
+    menuSprawdzAktualizacje->OnClick = noCheck;
+    tmrSprawdzAktualizacjeOnline->SetOnTimer(noCheck);
+}
+
+void TFrmGui::ShowAboutWindow(TObject*)
+{
+    TFrmAbout& about = *FrmAbout;
+    const QString version = QStringLiteral(PELM_VERSION);
+    about.lblNazwaProgramu->SetCaption(QStringLiteral("PELM VUSK ver. %1").arg(version));
+    about.lblNazwaProducenta->SetCaption(MakerContacts::Name);
+    about.lblWersjaProgramu->SetCaption(version);
+    about.lblDataKompilacji->SetCaption(
+        QLocale::system().toString(ParseBuildDate(QStringLiteral(__DATE__)), QLocale::ShortFormat));
+    about.lblGodzinaKompilacji->SetCaption(QStringLiteral(__TIME__));
+    about.lblJezykAplikacji->SetCaption(FLanguageModule->GetText(QStringLiteral("0"), QStringLiteral("2")));
+    about.lblWersjaJezyka->SetCaption(FLanguageModule->GetText(QStringLiteral("0"), QStringLiteral("1")));
+    // The driver rows only once an FTDI cable told its driver's version.
+    const std::uint32_t driver = FController->DriverVersion();
+    about.Panel13->SetVisible(driver != 0);
+    about.Panel14->SetVisible(driver != 0);
+    about.lblSterownikiAktualne->SetCaption(TSterownik::DriverVersionText(driver));
+    about.lblSterownikiZalecane->SetCaption(TSterownik::RecommendedDriverVersionText());
+    about.lblCopyRight->SetCaption(
+        about.lblNazwaProducenta->Caption().isEmpty() ? QString() : MakerContacts::CopyrightLine);
+    about.SetPosition(poOwnerFormCenter);
+    FLanguageModule->TranslateForm(&about);
+    Dialogs().ShowModal(&about);
+}
+
+void TFrmGui::menuDokumentacjaClick(TObject*)
+{
+    const QString folder = QDir(ProgramFolder).filePath(QStringLiteral("Docs"));
+    if (QFileInfo(folder).isDir() && OpenUrl && OpenUrl(QUrl::fromLocalFile(folder).toString()))
+        return;
+    Dialogs().MessageBox(this, Text(11, NoDocumentation) + QStringLiteral("\n") + folder, QStringLiteral("PELM VUSK"),
+        MB_OK | MB_ICONWARNING);
+}
+
+void TFrmGui::ReportVisiblePanels()
+{
+    // The windows that poll the switch panel (the gas-level window's
+    // settings) do not exist yet: the timer stays off.
+    FController->SetRepeatTimer(false);
+}

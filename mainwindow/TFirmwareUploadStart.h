@@ -1,0 +1,48 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+class TAdvStringGrid;
+class TFirmwareLists;
+class TFirmwarePage;
+class TFrmGui;
+class TObject;
+
+// Takes one firmware image from a list row or a chosen file, checks it
+// against the connected device, asks the user and writes the transfer into
+// the controller model, then asks the device for its boot loader. The
+// blocks themselves are the model's.
+class TFirmwareUploadStart {
+public:
+    TFirmwareUploadStart(TFrmGui& Gui, TFirmwarePage& Page, TFirmwareLists& Lists);
+
+    void AdvStringGrid1DblClickCell(TObject* Sender, int Row, int Col);
+    // The upload buttons under the lists: the selected row.
+    void UploadSelectedClick(TObject* Sender);
+    // The choose buttons: a file from the firmware folder.
+    void Button11Click(TObject* Sender);
+
+    bool UploadControllerFirmware(const QByteArray& Image);
+    bool UploadObdModuleFirmware(const QByteArray& Image);
+    bool UploadSwitchPanelFirmware(const QByteArray& Image);
+    bool EnterBootloader();
+    bool EnterObdModuleBootloader();
+    // A live record came: a transfer that waited for petrol starts.
+    void OnLiveFrame();
+    // A switch-panel block went, or the transfer ended (State is the
+    // model's end state then).
+    void OnSwitchPanelStep(bool Ended, int State);
+
+private:
+    // The file's bytes; empty when it cannot be read whole or is 4 GiB or
+    // more.
+    static QByteArray ReadWholeFile(const QString& Path);
+    // OK on a question of section 11.
+    bool Ask(int Key, unsigned Flags);
+    void Refuse();
+    bool DefaultsMatch(const QByteArray& Image) const;
+
+    TFrmGui& FGui;
+    TFirmwarePage& FPage;
+    TFirmwareLists& FLists;
+};

@@ -1,0 +1,202 @@
+#include "mainwindow/TSupportReport.h"
+
+#include "controller/TSterownik.h"
+#include "foundation/LanguageKeys.h"
+#include "foundation/TModulJezyka.h"
+#include "foundation/TOpcjeProgramuRejestr.h"
+#include "mainwindow/FGui.h"
+#include "pages/TFrmWysylanieZgloszenia.h"
+#include "platform/net/MailComposer.h"
+#include "platform/vcl/MessageBoxFlags.h"
+#include "platform/vcl/TButton.h"
+#include "platform/vcl/TDialogs.h"
+#include "platform/vcl/TEdit.h"
+#include "platform/vcl/TMemo.h"
+
+#include <QDateTime>
+#include <QNetworkInformation>
+
+#include <algorithm>
+#include <cstring>
+
+using LanguageKeys::PackTag;
+
+namespace {
+
+// Texts of section 11, and of section 10 for the line.
+constexpr int NoInternet = 41;
+constexpr int ReportSent = 42;
+constexpr int ReportSending = 83;
+constexpr int AccountNotSet = 303;
+constexpr int ArchiveNotWritten = 304;
+constexpr int OutcomeTexts[] = { 0, 305, 306, 307, 308, 309, 309 };
+
+const QString Caption = QStringLiteral("PELM VUSK");
+
+bool SystemOnline()
+{
+    // Without a back-end that knows, the state is unknown: then the mail
+    // server's own answer tells.
+    if (!QNetworkInformation::instance())
+        QNetworkInformation::load(QNetworkInformation::Feature::Reachability);
+    const QNetworkInformation* information = QNetworkInformation::instance();
+    return !information || information->reachability() != QNetworkInformation::Reachability::Disconnected;
+}
+
+// The make or model as a part of a file name: no folder separators, nothing
+// the file systems refuse.
+QString NamePart(const QString& Text, const QString& Empty)
+{
+    QString part = Text.trimmed();
+    for (QChar& c : part)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':')
+            || c.category() == QChar::Other_Control)
+            c = QLatin1Char('_');
+    return part.isEmpty() || part == QStringLiteral(".") || part == QStringLiteral("..") ? Empty : part;
+}
+
+} // namespace
+
+TSupportReport::TSupportReport(TFrmGui& Gui)
+    : Online(&SystemOnline)
+    , FGui(Gui)
+    , FForm(new TFrmWysylanieZgloszenia(&Gui))
+{
+    FForm->btnWyslijZgloszenie->OnClick = TNotifyEvent(this, &TSupportReport::SendReportMail);
+    FSender.OnFinished = [this](TSmtpSender::TOutcome Outcome, const QString& Detail) { Finished(Outcome, Detail); };
+}
+
+TSupportReport::~TSupportReport() = default;
+
+TSmtpAccount TSupportReport::Account() const
+{
+    TOpcjeProgramuRejestr store;
+    store.SetRootKey(FGui.Options().RootKey());
+    TSmtpAccount account;
+    if (!store.OpenKey(QStringLiteral("\\") + TFrmGui::OptionsKey + QStringLiteral("\\Report"), false))
+        return account;
+    account.Server = store.ReadStringDef(QStringLiteral("Server"), QString());
+    account.Port = store.ReadIntegerDef(QStringLiteral("Port"), account.Port);
+    account.Account = store.ReadStringDef(QStringLiteral("Account"), QString());
+    account.Password = store.ReadStringDef(QStringLiteral("Password"), QString());
+    account.Recipient = store.ReadStringDef(QStringLiteral("Recipient"), QString());
+    account.CaFile = store.ReadStringDef(QStringLiteral("CaFile"), QString());
+    account.TimeoutSeconds = store.ReadIntegerDef(QStringLiteral("Timeout"), account.TimeoutSeconds);
+    return account;
+}
+
+QString TSupportReport::ArchiveName() const
+{
+    const auto& vehicle = FGui.Controller()->GetVehicleInfo();
+    return QStringLiteral("%1/%2_%3_%4%5")
+        .arg(FGui.SystemSettings().Folder, NamePart(vehicle.Make, QStringLiteral("Mark")),
+            NamePart(vehicle.Model, QStringLiteral("Model")), FGui.Clock().toString(QStringLiteral("yyyyMMdd_HHmmss")),
+            QStringLiteral(".Scope"));
+}
+
+QString TSupportReport::Body(const QString& Name, const QString& Telephone, const QString& Email, const QString& Text)
+{
+    return QStringLiteral("Name:\t %1\nTel.:\t %2\nE-mail:\t %3\n\nDsecription:\n\n%4")
+        .arg(Name, Telephone, Email, Text);
+}
+
+void TSupportReport::PrepareReport(TObject*)
+{
+    if (!Online()) {
+        Warn(&FGui, NoInternet);
+        return;
+    }
+    if (!Account().IsSet()) {
+        Warn(&FGui, AccountNotSet);
+        return;
+    }
+    TSterownik& model = *FGui.Controller();
+    const QString name = ArchiveName();
+    CopyRecording();
+    model.ReportPending = true;
+    if (!model.WriteArchive(1, name)) {
+        // Left set, the flag would open the form at the next recording the
+        // user saves.
+        model.ReportPending = false;
+        Warn(&FGui, ArchiveNotWritten, name);
+    }
+}
+
+void TSupportReport::CopyRecording()
+{
+    TSterownik& model = *FGui.Controller();
+    const QByteArray recording = Recording ? Recording() : QByteArray();
+    std::fill(model.ScopeBuffer.begin(), model.ScopeBuffer.end(), 0);
+    const auto count = std::min<qsizetype>(recording.size(), static_cast<qsizetype>(model.ScopeBuffer.size()));
+    std::memcpy(model.ScopeBuffer.data(), recording.constData(), static_cast<size_t>(count));
+    model.RecordingSaveCount = static_cast<std::int32_t>(count);
+}
+
+void TSupportReport::OnArchiveWritten()
+{
+    FForm->edtImieNazwisko->SetText(FGui.edtImieNazwisko->Text());
+    FForm->edtEmail->SetText(FGui.edtEmail->Text());
+    FForm->edtTelefon->SetText(FGui.edtTelefon->Text());
+    FForm->spdbtnZalacznik->SetVisible(false);
+    FForm->edtZalacznik1->SetText(FGui.Controller()->ReportAttachmentName);
+    FForm->memOpis->SetText(QString());
+    FGui.ShowChildWindow(FForm, true, poOwnerFormCenter, true);
+}
+
+void TSupportReport::SendReportMail(TObject*)
+{
+    if (const int refused = FForm->RefusedField()) {
+        Warn(FForm, refused);
+        return;
+    }
+    if (!Online()) {
+        Warn(FForm, NoInternet);
+        return;
+    }
+    const TSmtpAccount account = Account();
+    if (!account.IsSet()) {
+        Warn(FForm, AccountNotSet);
+        return;
+    }
+    TMailMessage message;
+    message.SenderName = Caption;
+    message.SenderAddress = account.Account;
+    message.Recipient = account.Recipient;
+    message.Subject = FForm->edtImieNazwisko->Text();
+    message.Body = Body(FForm->edtImieNazwisko->Text(), FForm->edtTelefon->Text(), FForm->edtEmail->Text(),
+        FForm->memOpis->Text());
+    if (!FForm->edtEmail->Text().isEmpty()) {
+        message.ReplyToName = FForm->edtImieNazwisko->Text();
+        message.ReplyToAddress = FForm->edtEmail->Text();
+    }
+    message.AttachmentPath = FForm->edtZalacznik1->Text();
+    message.Date = QDateTime::currentDateTime();
+    const std::optional<QByteArray> mail = MailComposer::Compose(message);
+    if (!mail) {
+        Warn(FForm, ArchiveNotWritten, message.AttachmentPath);
+        return;
+    }
+    if (!FSender.Send(account, *mail))
+        return;
+    FForm->Close();
+    FGui.ShowInfoMessage(PackTag(10, ReportSending, 3));
+}
+
+void TSupportReport::Finished(TSmtpSender::TOutcome Outcome, const QString& Detail)
+{
+    if (Outcome == TSmtpSender::Sent) {
+        Warn(&FGui, ReportSent);
+        return;
+    }
+    // The form comes back as the user left it, to send again.
+    FGui.ShowChildWindow(FForm, true, poOwnerFormCenter, true);
+    Warn(FForm, OutcomeTexts[Outcome], Detail);
+}
+
+void TSupportReport::Warn(TWinControl* Owner, int Key, const QString& Detail)
+{
+    QString text = FGui.LanguageModule()->GetTagText(PackTag(11, Key, 3));
+    if (!Detail.isEmpty())
+        text += QStringLiteral("\n") + Detail;
+    Dialogs().MessageBox(Owner, text, Caption, MB_OK | MB_ICONWARNING);
+}

@@ -1,0 +1,138 @@
+// A controller firmware upload from the firmware page against the simulated
+// controller over the paced pseudo-terminal: the row's image reaches the
+// boot loader byte for byte, and every question the user declines leaves
+// the controller untouched.
+#include "foundation/LanguageKeys.h"
+#include "foundation/TModulJezyka.h"
+#include "mainwindow/TFirmwarePage.h"
+#include "mainwindow/TPortMenu.h"
+#include "platform/vcl/MessageBoxFlags.h"
+#include "platform/vcl/TAdvStringGrid.h"
+#include "platform/vcl/TButton.h"
+#include "platform/vcl/TEdit.h"
+#include "platform/vcl/TMemo.h"
+#include "platform/vcl/TMenuItem.h"
+#include "platform/vcl/TTimer.h"
+#include "tests/mainwindow/GuiOnPtyFixture.h"
+#include "tests/support/FirmImageBuilder.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/SimController.h"
+
+#include <QDir>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QtEndian>
+
+namespace {
+
+class FirmwareUploadOnPty : public GuiOnPtyFixture {
+protected:
+    void SetUp() override
+    {
+        GuiOnPtyFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        Gui->ProgramFolder = Folder.path();
+        ASSERT_TRUE(QDir(Folder.path()).mkpath(QStringLiteral("Firmware")));
+        Gui->PortMenu().Sources.SerialPorts = [this](TPortMenu::TPortList& List) { List.emplace_back(PortPath); };
+        Gui->PortMenu().Sources.FtdiCables = nullptr;
+        Gui->PortMenu().Sources.WlanModules = nullptr;
+        Gui->RescanPorts();
+        for (int i = 0; i < Gui->menuPolaczenie->Count(); ++i)
+            if (Gui->menuPolaczenie->Items(i)->Hint() == PortPath)
+                Gui->menuPolaczenie->Items(i)->Click();
+        ASSERT_TRUE(LiveDataFlow());
+        quint32 device = 0;
+        Line.WithController(
+            [&](SimController& c) { device = qFromLittleEndian<quint32>(c.Identification().constData() + 2); });
+        // The simulated controller runs as a master: its images are master images.
+        Image = FirmImageBuilder::ControllerImageFor(device, 30, 1, 26, { 12, 1, 0, 0, 0 }, 6);
+        QFile file(Folder.filePath(QStringLiteral("Firmware/new.img")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(Image);
+        file.close();
+        QTest::mouseClick(Gui->FirmwarePage().Button2->Button(), Qt::LeftButton);
+        ASSERT_EQ(Grid().Cells(3, 1), file.fileName());
+    }
+    TAdvStringGrid& Grid() { return *Gui->FirmwarePage().asgridFirmware; }
+    void DoubleClickRow()
+    {
+        QTableWidget* table = Grid().Table();
+        const QPoint at = table->visualItemRect(table->item(0, 1)).center();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
+    }
+    QByteArray Received()
+    {
+        QByteArray received;
+        Line.WithController([&](SimController& c) { received = c.BootLoader().Received(); });
+        return received;
+    }
+    QString Text(int Section, int Key)
+    {
+        return Gui->LanguageModule()->GetTagText(LanguageKeys::PackTag(Section, Key, 3));
+    }
+
+    QByteArray Image;
+};
+
+TEST_F(FirmwareUploadOnPty, RowsImageReachesTheBootLoaderWhole)
+{
+    // The panel's repeat requests would come between the blocks.
+    Model().SetRepeatTimer(true);
+    const bool timerRan = Model().RepeatTimer()->Enabled();
+    ScriptedDialogs dialogs;
+    DoubleClickRow();
+    EXPECT_FALSE(Model().RepeatTimer()->Enabled()) << "it ran before: " << timerRan;
+    ASSERT_FALSE(dialogs.Messages().empty());
+    EXPECT_EQ(dialogs.Messages().back().text, Text(11, 6)) << "the last question asks to proceed";
+    EXPECT_TRUE(WaitFor([&] { return Gui->memoInfoBoot->Text() == Text(11, 8); }))
+        << Gui->memoInfoBoot->Text().toStdString();
+    EXPECT_EQ(Received(), Image.mid(32, 6 * 256));
+    // The message line said so too; the controller's return then cleared it.
+    const auto& history = Gui->MessageHistory();
+    EXPECT_TRUE(
+        std::any_of(history.begin(), history.end(), [&](const auto& Record) { return Record.Text == Text(11, 8); }));
+}
+
+TEST_F(FirmwareUploadOnPty, DecliningAnyQuestionSendsNothing)
+{
+    // Each question the upload asks, declined in turn, until all are
+    // accepted and the upload goes.
+    std::size_t declined = 0;
+    for (;; ++declined) {
+        ScriptedDialogs dialogs;
+        for (std::size_t k = 0; k < declined; ++k)
+            dialogs.Answer(IDOK);
+        dialogs.Answer(IDCANCEL);
+        DoubleClickRow();
+        if (dialogs.Messages().size() <= declined)
+            break;
+        EXPECT_TRUE(Model().Upload().Image().isEmpty()) << "declined question " << declined + 1;
+        EXPECT_FALSE(Gui->FirmwareMode());
+        ASSERT_LT(declined, 5u);
+    }
+    EXPECT_GE(declined, 1u);
+    EXPECT_TRUE(WaitFor([&] { return Gui->memoInfoBoot->Text() == Text(11, 8); }));
+    EXPECT_EQ(Received(), Image.mid(32, 6 * 256)) << "only the accepted upload reached the boot loader";
+}
+
+TEST_F(FirmwareUploadOnPty, FileForAnotherDeviceIsRefused)
+{
+    QFile file(Folder.filePath(QStringLiteral("other.img")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(FirmImageBuilder::ControllerImageFor(0x0BADF00D, 30, 0, 26, { 12, 1, 0, 0, 0 }, 6));
+    file.close();
+    for (const QString& path : { file.fileName(), Folder.filePath(QStringLiteral("missing.img")), Folder.path() }) {
+        ScriptedDialogs dialogs;
+        dialogs.AnswerFile(path);
+        QTest::mouseClick(Gui->FirmwarePage().Button3->Button(), Qt::LeftButton);
+        ASSERT_EQ(dialogs.Messages().size(), 1u) << path.toStdString();
+        EXPECT_EQ(dialogs.Messages()[0].text, Text(11, 106));
+        EXPECT_EQ(dialogs.Messages()[0].flags & MB_ICONERROR, unsigned(MB_ICONERROR));
+    }
+    EXPECT_TRUE(Model().Upload().Image().isEmpty());
+}
+
+} // namespace
