@@ -4,6 +4,7 @@
 #include "foundation/MyMemory.h"
 
 #include <algorithm>
+#include <iterator>
 #include <tuple>
 
 namespace InjectorCatalogue {
@@ -13,23 +14,46 @@ namespace {
 constexpr TDescriptor Merged{ true };
 constexpr TDescriptor Single{ false };
 
+// The calculator's data of each injector. The makers publish the factors of
+// Valtek, Hana, Keihin and Matrix; the other injectors take those of the
+// injector they are built like.
+constexpr TNozzle HanaNozzles[]
+    = { { "C", 15, 0x000000 }, { "B", 27, 0x0000FF }, { "A", 29, 0x00AA00 }, { "A", 32, 0xFF5555 } };
+constexpr int HanaCount = int(std::size(HanaNozzles));
+constexpr TInjectorData Valtek3Data{ 1.8, 0.21, 40 }, Valtek2Data{ 1.8, 0.25, 40 }, Valtek1Data{ 1.8, 0.29, 40 };
+constexpr TInjectorData Hana2000Data{ 1.0, 1.05, 0, HanaNozzles, HanaCount };
+constexpr TInjectorData HanaGoldData{ 1.0, 1.07, 0, HanaNozzles, HanaCount };
+constexpr TInjectorData HanaBlueData{ 1.0, 1.1, 0, HanaNozzles, HanaCount };
+constexpr TInjectorData KeihinData{ 1.8, 0.3, 35 }, MatrixData{ 1.7, 0.23, 40 };
+// Rail-type injectors with a bore of up to 3 mm, and the big-bore T34 type.
+constexpr TInjectorData RailData{ 1.0, 1.08, 30 }, T34Data{ 1.8, 0.33, 45 };
+
 // Makes of outside makers.
-constexpr TType Valtek3{ "Valtek 3Ω" }, Valtek2{ "Valtek 2Ω" }, Valtek1{ "Valtek 1Ω" }, ValtekT34{ "Valtek T34" };
-constexpr TType PlaniJet{ "PlaniJet" }, MagicJet{ "MagicJet" }, Koltec{ "Koltec" }, Matrix{ "Matrix" };
-constexpr TType MedRgi{ "Med RGI (Landi Renzo)" }, Dymco{ "Dymco" }, OmvlReg{ "OMVL REG" };
-constexpr TType Hana2000{ "Hana H2000 3Ω" }, Hana2001Blue{ "Hana H2001 1.3Ω (Blue)", &Merged };
-constexpr TType Hana2001Gold{ "Hana H2001 1.9Ω (Gold)", &Merged }, Hana2002Gold{ "Hana H2002 1.9Ω (Gold)", &Merged };
-constexpr TType Hana2002Blue{ "Hana H2002 1.3Ω (Blue)", &Merged }, Hana2100{ "Hana H2100 (Red)", &Merged };
-constexpr TType Keihin{ "Keihin" }, Eurotec{ "Eurotec" }, Stefanelli{ "Stefanelli" }, Lovato{ "Lovato 2.9Ω" };
-constexpr TType Brc{ "BRC 1.8Ω" }, Rail2{ "Rail 2Ω" }, Poliauto{ "Poliauto JET 15" }, Romano{ "Romano" };
-constexpr TType Tomasetto{ "Tomasetto ACHILLE" }, Aeb{ "AEB INJ R4S" };
+constexpr TType Valtek3{ "Valtek 3Ω", nullptr, &Valtek3Data }, Valtek2{ "Valtek 2Ω", nullptr, &Valtek2Data };
+constexpr TType Valtek1{ "Valtek 1Ω", nullptr, &Valtek1Data }, ValtekT34{ "Valtek T34", nullptr, &T34Data };
+constexpr TType PlaniJet{ "PlaniJet", nullptr, &Valtek2Data }, MagicJet{ "MagicJet", nullptr, &Valtek2Data };
+constexpr TType Koltec{ "Koltec", nullptr, &Valtek2Data }, Matrix{ "Matrix", nullptr, &MatrixData };
+constexpr TType MedRgi{ "Med RGI (Landi Renzo)", nullptr, &Valtek2Data }, Dymco{ "Dymco", nullptr, &Valtek2Data };
+constexpr TType OmvlReg{ "OMVL REG", nullptr, &Valtek2Data };
+constexpr TType Hana2000{ "Hana H2000 3Ω", nullptr, &Hana2000Data };
+constexpr TType Hana2001Blue{ "Hana H2001 1.3Ω (Blue)", &Merged, &HanaBlueData };
+constexpr TType Hana2001Gold{ "Hana H2001 1.9Ω (Gold)", &Merged, &HanaGoldData };
+constexpr TType Hana2002Gold{ "Hana H2002 1.9Ω (Gold)", &Merged, &HanaGoldData };
+constexpr TType Hana2002Blue{ "Hana H2002 1.3Ω (Blue)", &Merged, &HanaBlueData };
+constexpr TType Hana2100{ "Hana H2100 (Red)", &Merged, &HanaBlueData };
+constexpr TType Keihin{ "Keihin", nullptr, &KeihinData }, Eurotec{ "Eurotec", nullptr, &Valtek2Data };
+constexpr TType Stefanelli{ "Stefanelli", nullptr, &Valtek2Data }, Lovato{ "Lovato 2.9Ω", nullptr, &Valtek3Data };
+constexpr TType Brc{ "BRC 1.8Ω", nullptr, &Valtek2Data }, Rail2{ "Rail 2Ω", nullptr, &RailData };
+constexpr TType Poliauto{ "Poliauto JET 15", nullptr, &Valtek2Data }, Romano{ "Romano", nullptr, &RailData };
+constexpr TType Tomasetto{ "Tomasetto ACHILLE", nullptr, &Valtek2Data }, Aeb{ "AEB INJ R4S", nullptr, &Valtek2Data };
 
 // The build's own models and those of its partner make.
-constexpr TType PelmJet1{ "PELM Jet 1", &Single }, PelmJet1Low{ "PELM Jet 1 2Ω", &Single };
-constexpr TType PelmJet1High{ "PELM Jet 1 3Ω", &Single }, PelmJet2{ "PELM Jet 2", &Single };
-constexpr TType PelmJet2Low{ "PELM Jet 2 2Ω", &Single }, PelmJet2One{ "PELM Jet 2 1Ω", &Single };
-constexpr TType PelmJetT34{ "PELM Jet T34", &Single };
-constexpr TType VuskRail{ "VUSK Rail 4", &Merged }, VuskRailSport{ "VUSK Rail 4 Sport", &Merged };
+constexpr TType PelmJet1{ "PELM Jet 1", &Single, &Valtek3Data }, PelmJet1Low{ "PELM Jet 1 2Ω", &Single, &Valtek2Data };
+constexpr TType PelmJet1High{ "PELM Jet 1 3Ω", &Single, &Valtek3Data }, PelmJet2{ "PELM Jet 2", &Single, &Valtek2Data };
+constexpr TType PelmJet2Low{ "PELM Jet 2 2Ω", &Single, &Valtek2Data };
+constexpr TType PelmJet2One{ "PELM Jet 2 1Ω", &Single, &Valtek1Data };
+constexpr TType PelmJetT34{ "PELM Jet T34", &Single, &T34Data };
+constexpr TType VuskRail{ "VUSK Rail 4", &Merged, &RailData }, VuskRailSport{ "VUSK Rail 4 Sport", &Merged, &RailData };
 
 constexpr const TType* HanaSet[] = { &Hana2001Gold, &Hana2001Blue, &Hana2002Gold, &Hana2002Blue, nullptr };
 constexpr const TType* Hana2100Set[] = { &Hana2100, nullptr };

@@ -19,9 +19,27 @@ constexpr int NewestTable = TableCount - 1;
 struct TDescriptor {
     bool Mergeable = false;
 };
+// A nozzle of an injector's marked set: its stamp, bore in 0.1 mm and the
+// colour of the stamp (0x00BBGGRR).
+struct TNozzle {
+    const char* Marking = nullptr;
+    std::uint32_t Diameter = 0;
+    std::int32_t Colour = 0;
+};
+// What the nozzle calculator needs of an injector: its two factors, the
+// largest bore it takes in 0.1 mm (0: no range) and its marked nozzles,
+// ascending.
+struct TInjectorData {
+    double Overall = 1.0;
+    double Time = 1.0;
+    std::uint32_t MaxDiameter = 0;
+    const TNozzle* Nozzles = nullptr;
+    int NozzleCount = 0;
+};
 struct TType {
     const char* Name = nullptr; // UTF-8
     const TDescriptor* Descriptor = nullptr;
+    const TInjectorData* Injector = nullptr;
 };
 // A named variant and/or a null-terminated set of alternatives; a list of
 // them ends with a pair of two nulls.

@@ -344,6 +344,8 @@ public:
     bool IsServiceDue() const;
     bool IsServiceReminderOn() const;
     std::uint8_t PetrolMapMaximum() const;
+    // The petrol map's largest value as last stored by SetMapMaximum.
+    std::uint8_t MapMaximum() const { return FPetrolMapMaximum; }
     void ExpandCorrectionCurve(int Table, const std::uint8_t* SettingsImage);
 
     // ---- vehicle information and freeze frames
@@ -366,6 +368,10 @@ public:
     // that code gives the group (its position under the code; 255 when no
     // entry has the code). Code receives the low byte.
     int ResolveInjectorTypeCode(std::uint32_t Value, std::uint8_t* Code = nullptr) const;
+    // The row of InjectorTypes that a value of setting 9 names: the entry of
+    // its code and group, or the code's first entry for group 255; -1 when
+    // the list has none.
+    int InjectorTypeRow(std::uint32_t Value) const;
 
     // ---- small services: units, device kinds, bank copies, silence
     static double CelsiusToFahrenheit(double X);

@@ -34,3 +34,13 @@ int TSterownik::ResolveInjectorTypeCode(std::uint32_t Value, std::uint8_t* Code)
             return item.SubIndex;
     return 255;
 }
+
+int TSterownik::InjectorTypeRow(std::uint32_t Value) const
+{
+    const int low = static_cast<int>(Value & 0xFF);
+    const int high = static_cast<int>((Value >> 8) & 0xFF);
+    for (std::size_t row = 0; row < InjectorTypes.size(); ++row)
+        if (InjectorTypes[row].Code == low && (high == 255 || InjectorTypes[row].SubIndex == high))
+            return static_cast<int>(row);
+    return -1;
+}

@@ -37,6 +37,8 @@ public:
     // The id of the file that filled the table; 0 while nothing is loaded.
     int CurrentLanguage() const { return currentLanguage_; }
     const TTable& Table() const { return table_; }
+    // Puts a text into the loaded table, over one that is there.
+    void SetText(const QString& Section, const QString& Key, const QString& Text) { table_[Section][Key] = Text; }
 
     // Fills the table from the language file, the fallback file adding the
     // pairs it lacks. True when any key was stored; a call that stores

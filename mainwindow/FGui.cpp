@@ -1,4 +1,9 @@
 #include "mainwindow/FGui.h"
+#include "mainwindow/TAfrDisplay.h"
+#include "mainwindow/TControllerLock.h"
+#include "mainwindow/TNozzleCalcLink.h"
+#include "mainwindow/TOptionsDialogLink.h"
+#include "mainwindow/TUnitSystemMenu.h"
 
 #include "controller/TModelLinkWiring.h"
 #include "controller/TSterownik.h"
@@ -24,11 +29,13 @@
 #include "mainwindow/TGasInjectorView.h"
 #include "mainwindow/THotKeys.h"
 #include "mainwindow/TIdleLayout.h"
+#include "mainwindow/TLanguageMenu.h"
 #include "mainwindow/TLiveViews.h"
 #include "mainwindow/TMapChart.h"
 #include "mainwindow/TOperatingLog.h"
 #include "mainwindow/TPageViews.h"
 #include "mainwindow/TPortMenu.h"
+#include "mainwindow/TServiceReminder.h"
 #include "mainwindow/TSettingEditInput.h"
 #include "mainwindow/TSettingEditors.h"
 #include "mainwindow/TSettingsGridFit.h"
@@ -36,7 +43,9 @@
 #include "mainwindow/TSupportReport.h"
 #include "mainwindow/TTabImages.h"
 #include "mainwindow/TUpdateDownload.h"
+#include "mainwindow/TVehicleRecordEditing.h"
 #include "mainwindow/TWizardNavigator.h"
+#include "mainwindow/TWizardPages.h"
 #include "mainwindow/TWizardView.h"
 #include "pages/TEventTexts.h"
 #include "pages/TFrmPGKomunikaty.h"
@@ -110,6 +119,7 @@ TFrmGui::TFrmGui(TComponent* AOwner) : TForm(AOwner), Clock([] { return QDateTim
     BindLink();
     BuildConnectionParts();
     BuildLiveViews();
+    BuildSideWindowParts();
 
     N5->SetVisible(true);
     BlueTooth1->SetVisible(true);
@@ -119,6 +129,7 @@ TFrmGui::TFrmGui(TComponent* AOwner) : TForm(AOwner), Clock([] { return QDateTim
     menuFullScreenView->SetVisible(true);
     menuFullScreenView->SetEnabled(true);
     SetColor(14210496);
+    BuildLanguageMenu();
     menuJezyk->SetVisible(true);
     pgctrlMapyZakladki->SetActivePage(tbsMapaTabela);
     pgctrlObd->SetActivePage(tbsObdUstawienia);

@@ -1,8 +1,10 @@
 #pragma once
 #include "controller/TControllerEvent.h"
 #include "controller/TParametryPolaczenia.h"
+#include "mainwindow/FGuiParts.h"
 #include "mainwindow/TProgramOptions.h"
 #include "mainwindow/TSavedGauges.h"
+#include "mainwindow/TVehicleEditorSet.h"
 #include "mainwindow/TWindowState.h"
 #include "platform/vcl/TColor.h"
 #include "platform/vcl/TForm.h"
@@ -16,96 +18,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-class TAdvStringGrid;
-class TChangeHistoryView;
-class TErrorsPage;
-class TEventTexts;
-class TFreezeFrameView;
-class TFrmNastawaPomoc;
-class TFrmProtokolOBD;
-class TFrmSposobObslugiObd;
-class TGasInjectorView;
-class TOperatingLog;
-class TFrmAbout;
-class TFrmAdaptacja;
-class TFrmDotryskiBenzynowe;
-class TFrmDzwiekPrzelaczenia;
-class TFrmFiltrObrotow;
-class TFrmOpcjePrzyspieszenia;
-class TFrmOpoznieniePrzelaczenia;
-class TFrmPodrzewanieWtryskiwaczy;
-class TFrmSzybkiStart;
-class TFrmTypSilnika;
-class TFrmTypWtrysku;
-class TSettingEditInput;
-class TSettingEditors;
-namespace Vcl::Morvctrls {
-class TKontrolkaNastaw;
-class TMyGridPanel;
-} // namespace Vcl::Morvctrls
-class TBluetoothPairing;
-class TCanvas;
-class TFullScreen;
-class THotKeys;
-class TIdleLayout;
-class TPageViews;
-class TSettingsGridFit;
-class TFirmwareCatalogue;
-class TFirmwareLists;
-class TFirmwarePage;
-class TFirmwareUploadStart;
-class TSidePanel;
-class TSupportReport;
-class TTabImages;
-class TUpdateDownload;
-class TWizardNavigator;
-class TWizardView;
-struct TRect;
-class TArchiveDialogs;
-class TButton;
-class TCustomImageList;
-class TDeviceChangeMonitor;
-class TFTDSerialPort;
-class TFrmKalibracjaPomijanie;
-class TFrmKalibracjaStart;
-class TFrmOscyloskop;
-class TFrmUstawieniaWykresu;
-class TLiveViews;
-class TMapChart;
-class TScrollBox;
-class TSuwak;
-class TFrmWgrywanieUstawienPostep;
-class TMorvLANPort;
-class TPortMenu;
-namespace DeviceClass {
-class TClassImageList;
-}
-class TCircularProgress;
-class TComboBox;
-class TEdit;
-class TFrmPGKomunikaty;
-class TLabel;
-class QDBusConnection;
-class TLogindSession;
-class TMainMenu;
-class TMemo;
-class TMenuItem;
-class TModelLinkWiring;
-class TModulJezyka;
-class TMorvConnection;
-class TObslugaZasobow;
-class TOpcjeProgramuRejestr;
-class TPageControl;
-class TCustomPanel;
-using TPanel = TCustomPanel;
-class TPngImage;
-class TProgressBar;
-class TSerialPort;
-class TSterownik;
-class TTabSheet;
-class TTimer;
-class TWinControl;
 
 // The program's main window: the controller model and its link, the pages,
 // the side panel's status panels and the message line. Every event of the
@@ -156,6 +68,14 @@ public:
     TMenuItem* menuWidok;
     TMenuItem* menuFullScreenView;
     TMenuItem* menuHistoriaKomunikatow;
+    TMenuItem* menuAFR;
+    TMenuItem* menuAFRWylacz;
+    TMenuItem* menuAFRL1;
+    TMenuItem* menuAFRL2;
+    TMenuItem* menuUstawieniaAVR;
+    TMenuItem* menuJednostki;
+    TMenuItem* menuJednostkiSTD;
+    TMenuItem* menuJednostkiUSA;
     TMenuItem* menuJezyk;
     TMenuItem* menuAdministracja;
 
@@ -208,8 +128,11 @@ public:
     TEdit* edtInfoCzasPracyGaz;
     TPanel* pnlInfoUstawieniePrzegladu;
     TComboBox* cbxInfoCzasDoPrzegladu;
-    TEdit* edtInfoKMH;
-    TPanel* Button10;
+    Vcl::Morvctrls::TSpinner* edtInfoKMH;
+    TEdit* edtInfoCzasDoPrzegladu;
+    TLabel* pnlInfoCzasDoPrzegladu;
+    TSpeedButton* spdbtnUstawieniePrzegladu;
+    TButton* Button10;
     // Firmware page.
     TMemo* memoInfoBoot;
     TProgressBar* pbarAktualizacja;
@@ -265,6 +188,9 @@ public:
     void ShowObdModuleProgramState();
     void ShowOperatingTimes();
     void SetServiceInterval(int Speed);
+    void FillServiceIntervalList();
+    void ShowServiceReminder(bool ShowHours, bool UpdateDistance);
+    void spdbtnUstawieniePrzegladuClick(TObject* Sender);
     void cbxInfoCzasDoPrzegladuChange(TObject* Sender);
     void ApplyTabVisibility(bool Rebuild);
     void ApplyFileModeToControls();
@@ -284,6 +210,11 @@ public:
     void SetSuspendedPageIndex(int Value) { FSuspendedPageIndex = Value; }
     int ErrorCount() const { return FErrorCount; }
     int WarningCount() const { return FWarningCount; }
+
+    // ---- language
+    void UpdateLanguageMenu();
+    // The language module's call after it translated a form by its Tags.
+    void TranslateMainWindow(TForm* Form);
 
     // ---- message line and history
     void ShowInfoMessage(std::int32_t Tag);
@@ -311,10 +242,29 @@ public:
     void SaveWindowState();
     void SaveAllOptions();
     void Skasujustawienia1Click(TObject* Sender);
+    TOptionsDialogLink& OptionsDialog() const { return *FOptionsDialog; }
+    void menuUstawieniaProgramuClick(TObject* Sender);
     const TUstawieniaSystemowe& SystemSettings() const { return FSystemSettings; }
     const TParametryPolaczenia& ConnectionParams() const { return FConnectionParams; }
     // The registry key of the program's values.
     static const QString OptionsKey;
+
+    // ---- the long-lived windows beside this one: bound at the first show
+    void BindSideWindows();
+    TControllerLock* Lock() const { return FLock.get(); }
+    void Button10Click(TObject* Sender);
+    // Lambda inputs read as AFR; the live values ask it which one.
+    TAfrDisplay& Afr() const { return *FAfr; }
+    void menuUstawieniaAVRClick(TObject* Sender);
+    TUnitSystemMenu& Units() const { return *FUnits; }
+    // The nozzle calculator; none until the first show found its window.
+    TNozzleCalcLink* NozzleCalc() const { return FNozzle.get(); }
+    void MenuNozzleCalcClick(TObject* Sender);
+    // Shows the nozzle-diameter editor the calculator wrote and focuses it.
+    void FocusNozzleEditor();
+    // A settings report: the lock state it shows, the reminder controls it
+    // leaves enabled and the calculator's injectors.
+    void OnSettingsReported(bool FromArchive);
 
     // ---- windows and the link
     void ShowChildWindow(TForm* Form, bool Show, TPosition Position, bool Translate);
@@ -410,6 +360,8 @@ public:
     TSidePanel& SidePanel() const { return *FSidePanel; }
     TWizardNavigator& Wizard() const { return *FWizard; }
     TWizardView& WizardView() const { return *FWizardView; }
+    TWizardPages& WizardPages() const { return *FWizardPages; }
+    const TVehicleEditorSet& VehicleEditors() const { return FVehicleEditors; }
     const TTabImages& TabImages() const { return *FTabImages; }
     const THotKeys& HotKeys() const { return *FHotKeys; }
     bool ActivatePage(TTabSheet* Page);
@@ -623,6 +575,12 @@ private:
     std::optional<QString> AskAdminPasswordDialog();
     // A text of section 10 or 11.
     QString Text(int Section, int Key) const;
+    void BuildLanguageMenu();
+    void BuildVehicleRecordEditing();
+    void BuildServiceReminder();
+    void RefreshLanguageCaches();
+    void TranslateStatusTexts();
+    void TranslateSecondaryWindows();
     QString WaitReasonText(int Item, std::int32_t& Tag) const;
     void SetPanel(TPanel* Panel, TColor Colour, const QString& Text);
 
@@ -636,7 +594,6 @@ private:
     std::vector<std::unique_ptr<TPngImage>> FSwitchPanelLedImages;
 
     TProgramOptions FProgramOptions;
-    TProgramOptions FOptionsBackup;
     TWindowState FWindowState;
     TUstawieniaSystemowe FSystemSettings;
     TParametryPolaczenia FConnectionParams;
@@ -669,6 +626,11 @@ private:
     std::unique_ptr<THotKeys> FHotKeys;
     std::unique_ptr<TWizardNavigator> FWizard;
     std::unique_ptr<TWizardView> FWizardView;
+    std::unique_ptr<TWizardPages> FWizardPages;
+    std::unique_ptr<TLanguageMenu> FLanguageMenu;
+    TVehicleEditorSet FVehicleEditors;
+    std::unique_ptr<TVehicleRecordEditing> FVehicleRecord;
+    std::unique_ptr<TServiceReminder> FServiceReminder;
     std::unique_ptr<TFullScreen> FFullScreen;
     std::unique_ptr<TTabImages> FTabImages;
     std::unique_ptr<TBluetoothPairing> FBluetooth;
@@ -682,9 +644,15 @@ private:
     void OnIdleRpmSlider(TObject* Sender);
     void ChooseChartColour(TObject* Sender);
     void SaveGaugeWindows(bool Release, bool Keep);
+    std::unique_ptr<TControllerLock> FLock;
+    std::unique_ptr<TAfrDisplay> FAfr;
+    std::unique_ptr<TUnitSystemMenu> FUnits;
+    std::unique_ptr<TNozzleCalcLink> FNozzle;
+    std::unique_ptr<TOptionsDialogLink> FOptionsDialog;
 
     // Ports, connection, controller commands and calibration.
     void BuildConnectionParts();
+    void BuildSideWindowParts();
     void BuildCalibrationPanel();
     void OnDeviceChanged(int Change);
     bool ConfirmCommand(int MessageKey);

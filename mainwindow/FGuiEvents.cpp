@@ -3,6 +3,7 @@
 #include "controller/TRekordZmiana.h"
 #include "controller/TSterownik.h"
 #include "controls/TScope.h"
+#include "controls/TSpinner.h"
 #include "controls/TWykres3D.h"
 #include "foundation/LanguageKeys.h"
 #include "foundation/TModulJezyka.h"
@@ -22,6 +23,7 @@
 #include "mainwindow/TPageViews.h"
 #include "mainwindow/TSettingEditors.h"
 #include "mainwindow/TSupportReport.h"
+#include "mainwindow/TVehicleRecordEditing.h"
 #include "pages/TEventTexts.h"
 #include "pages/TFrmDzwiekPrzelaczenia.h"
 #include "pages/TFrmKalibracjaStart.h"
@@ -36,6 +38,7 @@
 #include "platform/vcl/TMenuItem.h"
 #include "platform/vcl/TPageControl.h"
 #include "platform/vcl/TProgressBar.h"
+#include "platform/vcl/TSpeedButton.h"
 #include "platform/vcl/TTabSheet.h"
 #include "platform/vcl/TTimer.h"
 
@@ -84,6 +87,8 @@ void TFrmGui::OnControllerEvent(TControllerEvent Code, std::intptr_t Data, std::
         FGasInjectors->RefreshInjectorIcons();
         OnSettingsReadForEditors(Code);
         OnSettingsReadForLiveViews(Code);
+        ShowServiceReminder(FController->IsServiceReminderOn(), true);
+        OnSettingsReported(Code == ceArchiveSettings1);
         break;
     case ceMapsChanged:
     case ceArchiveMapsLoaded:
@@ -139,6 +144,9 @@ void TFrmGui::OnControllerEvent(TControllerEvent Code, std::intptr_t Data, std::
         break;
     case ceInjectorMaskAcknowledged:
         FOperatingLog->Add(ActiveInjectorsChanged);
+        break;
+    case ceVehicleInfoRead:
+        FVehicleRecord->Show(TVehicleRecordEditing::Both, true);
         break;
     case ceSettingsAvailability:
         RefreshSettingControls();
@@ -475,15 +483,15 @@ void TFrmGui::ApplyFileModeToControls()
 {
     TSterownik& model = *FController;
     const bool live = !model.ArchiveMode();
-    for (TEdit* edit : { edtImieNazwisko, edtEmail, edtTelefon, edtInfoKMH })
-        edit->SetEnabled(live);
-    cbxInfoCzasDoPrzegladu->SetEnabled(live);
+    for (TControl* control : std::initializer_list<TControl*>{ edtImieNazwisko, edtEmail, edtTelefon, edtInfoKMH,
+             cbxInfoCzasDoPrzegladu, spdbtnUstawieniePrzegladu })
+        control->SetEnabled(live);
+    FVehicleRecord->SetEnabled(live);
     EnableBeeperTest(live);
     menuTestCentralki->SetEnabled(live && (model.SupportsDigitalPanel() || model.SupportsSwitchTestCommand()));
     menuSzybkiGaz->SetEnabled(live && model.SupportsForcedFuelSwitch());
     menuSzybkaBenzyna->SetEnabled(live && model.SupportsForcedFuelSwitch());
     menuTestSzczelnosci->SetEnabled(live && model.SupportsTightnessTest());
-    edtInfoKMH->SetReadOnly(!live);
     // A live controller's caption names it: only a file's name goes away.
     if (!live)
         SetCaption(QStringLiteral("%1 [%2]").arg(ProductCaption(0), model.LastArchiveName));

@@ -1,11 +1,15 @@
 // The main window's components as the form designer would stream them:
 // names, captions, Tags, colours and places.
+#include "controls/TSpinner.h"
 #include "foundation/LanguageKeys.h"
 #include "mainwindow/FGui.h"
 #include "mainwindow/TFormRows.h"
+#include "mainwindow/TServiceReminder.h"
+#include "pages/TVehicleEditors.h"
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TCircularProgress.h"
 #include "platform/vcl/TComboBox.h"
+#include "platform/vcl/TComboBoxEx.h"
 #include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TEdit.h"
 #include "platform/vcl/TLabel.h"
@@ -15,10 +19,13 @@
 #include "platform/vcl/TPageControl.h"
 #include "platform/vcl/TProgressBar.h"
 #include "platform/vcl/TScrollBox.h"
+#include "platform/vcl/TSpeedButton.h"
 #include "platform/vcl/TTabSheet.h"
 #include "platform/vcl/TTimer.h"
 
 #include <QKeySequence>
+
+using Vcl::Morvctrls::TSpinner;
 
 namespace {
 
@@ -91,16 +98,29 @@ TTimer* Timer(TComponent* Owner, const char* Name, unsigned Interval)
 }
 
 // A row of a form page: a caption at the left, the control beside it.
+constexpr int RowTop = 12, RowPitch = 28;
+
+// A control put into its row beside a caption; a caption with a Tag follows
+// the language.
+template <class T>
+T* Placed(T* Control, TWinControl* Parent, const QString& Caption, int Row, int Width = 300, int Tag = 0,
+    TLabel** CaptionLabel = nullptr)
+{
+    auto* label = Make<TLabel>(Control->Owner(), Parent, "");
+    if (CaptionLabel)
+        *CaptionLabel = label;
+    label->SetCaption(Caption);
+    label->SetTag(Tag);
+    label->SetBounds(12, RowTop + Row * RowPitch, TFormRows::CaptionWidth, 21);
+    Control->SetParent(Parent);
+    Control->SetBounds(12 + TFormRows::CaptionWidth + TFormRows::Gap, RowTop + Row * RowPitch, Width, 21);
+    return Control;
+}
+
 template <class T>
 T* Row(TComponent* Owner, TWinControl* Parent, const char* Name, const QString& Caption, int Row, int Width = 300)
 {
-    constexpr int top = 12, pitch = 28;
-    auto* label = Make<TLabel>(Owner, Parent, "");
-    label->SetCaption(Caption);
-    label->SetBounds(12, top + Row * pitch, TFormRows::CaptionWidth, 21);
-    T* control = Make<T>(Owner, Parent, Name);
-    control->SetBounds(12 + TFormRows::CaptionWidth + TFormRows::Gap, top + Row * pitch, Width, 21);
-    return control;
+    return Placed(Make<T>(Owner, Parent, Name), Parent, Caption, Row, Width);
 }
 
 } // namespace
@@ -136,6 +156,7 @@ void TFrmGui::BuildMenus()
     menuProgram = Item(this, root, "menuProgram", QStringLiteral("Файл"), 1);
     menuUstawieniaProgramu
         = Item(this, menuProgram, "menuUstawieniaProgramu", QStringLiteral("Настройки программы"), 22);
+    menuUstawieniaProgramu->OnClick = TNotifyEvent(this, &TFrmGui::menuUstawieniaProgramuClick);
     Skasujustawienia1 = Item(this, menuProgram, "Skasujustawienia1", QStringLiteral("Удалить все настройки"), 3);
     Skasujustawienia1->OnClick = TNotifyEvent(this, &TFrmGui::Skasujustawienia1Click);
     menuSprawdzAktualizacje
@@ -168,6 +189,7 @@ void TFrmGui::BuildMenus()
     menuObd = Item(this, root, "menuObd", QStringLiteral("OBD"), 16);
     MenuTools = Item(this, root, "MenuTools", QStringLiteral("Инструменты"), 17);
     MenuNozzleCalc = Item(this, MenuTools, "MenuNozzleCalc", QStringLiteral("Калькулятор форсунок"), 18);
+    MenuNozzleCalc->OnClick = TNotifyEvent(this, &TFrmGui::MenuNozzleCalcClick);
     menuWidok = Item(this, root, "menuWidok", QStringLiteral("Вид"), 19);
     menuFullScreenView = Item(this, menuWidok, "menuFullScreenView", QStringLiteral("Полный экран"), 20);
     menuFullScreenView->SetShortCut(Qt::Key_F11);
@@ -177,6 +199,16 @@ void TFrmGui::BuildMenus()
     menuHistoriaKomunikatow = Item(this, menuWidok, "menuHistoriaKomunikatow", QStringLiteral("История сообщений"), 21);
     menuHistoriaKomunikatow->OnClick = TNotifyEvent(this, &TFrmGui::btnHistoriaKomunikatowClick);
     BuildLiveMenus();
+    menuAFR = Item(this, menuWidok, "menuAFR", QStringLiteral("AFR"), 100);
+    menuAFRWylacz = Item(this, menuAFR, "menuAFRWylacz", QStringLiteral("Выключить AFR"), 101);
+    menuAFRL1 = Item(this, menuAFR, "menuAFRL1", QStringLiteral("Лямбда 1"), 102);
+    menuAFRL2 = Item(this, menuAFR, "menuAFRL2", QStringLiteral("Лямбда 2"), 103);
+    Item(this, menuAFR, "N6", QStringLiteral("-"));
+    menuUstawieniaAVR = Item(this, menuAFR, "menuUstawieniaAVR", QStringLiteral("Настройки AFR..."), 104);
+    menuUstawieniaAVR->OnClick = TNotifyEvent(this, &TFrmGui::menuUstawieniaAVRClick);
+    menuJednostki = Item(this, menuWidok, "menuJednostki", QStringLiteral("Единицы"), 105);
+    menuJednostkiSTD = Item(this, menuJednostki, "menuJednostkiSTD", QStringLiteral("Стандартные (бар, °C)"), 106);
+    menuJednostkiUSA = Item(this, menuJednostki, "menuJednostkiUSA", QStringLiteral("США (psi, °F)"), 107);
     menuJezyk = Item(this, root, "menuJezyk", QStringLiteral("Язык"), 2);
     menuJezyk->SetVisible(false);
     menuAdministracja = Item(this, root, "menuAdministracja", QStringLiteral("Администрирование"), 23);
@@ -241,18 +273,20 @@ void TFrmGui::BuildPages()
     PageControlMain = Make<TPageControl>(this, pnlGlowny, "PageControlMain");
     PageControlMain->SetAlign(alClient);
     TPageControl* pages = PageControlMain;
-    tbsWizard = Page(this, pages, "tbsWizard", QStringLiteral("Мастер настройки"), 30);
-    tbsInformacjeAuta = Page(this, pages, "tbsInformacjeAuta", QStringLiteral("Данные автомобиля"), 31);
-    tbsTrybZaawansowany = Page(this, pages, "tbsTrybZaawansowany", QStringLiteral("Настройки"), 32);
-    tbsKalibracja = Page(this, pages, "tbsKalibracja", QStringLiteral("Калибровка"), 33);
-    tbsMapa = Page(this, pages, "tbsMapa", QStringLiteral("Карта"), 34);
-    tbsOscyloskop = Page(this, pages, "tbsOscyloskop", QStringLiteral("Осциллограф"), 35);
-    tbsBledy = Page(this, pages, "tbsBledy", QStringLiteral("Ошибки"), 36);
-    tbsOBD = Page(this, pages, "tbsOBD", QStringLiteral("OBD"), 37);
-    tbsSterownikInformacje = Page(this, pages, "tbsSterownikInformacje", QStringLiteral("Контроллер"), 38);
-    tbsFirmware = Page(this, pages, "tbsFirmware", QStringLiteral("Firmware"), 39);
-    tbsCentralkaCyfrowa = Page(this, pages, "tbsCentralkaCyfrowa", QStringLiteral("Переключатель"), 40);
-    tbsWyborParametrow = Page(this, pages, "tbsWyborParametrow", QStringLiteral("Выбор параметров"), 41);
+    // The pages' Tags name their titles; they stand at 900 and up because the
+    // lower section-6 keys belong to captions of other windows.
+    tbsWizard = Page(this, pages, "tbsWizard", QStringLiteral("Мастер настройки"), 900);
+    tbsInformacjeAuta = Page(this, pages, "tbsInformacjeAuta", QStringLiteral("Данные автомобиля"), 901);
+    tbsTrybZaawansowany = Page(this, pages, "tbsTrybZaawansowany", QStringLiteral("Настройки"), 902);
+    tbsKalibracja = Page(this, pages, "tbsKalibracja", QStringLiteral("Калибровка"), 903);
+    tbsMapa = Page(this, pages, "tbsMapa", QStringLiteral("Карта"), 904);
+    tbsOscyloskop = Page(this, pages, "tbsOscyloskop", QStringLiteral("Осциллограф"), 905);
+    tbsBledy = Page(this, pages, "tbsBledy", QStringLiteral("Ошибки"), 906);
+    tbsOBD = Page(this, pages, "tbsOBD", QStringLiteral("OBD"), 907);
+    tbsSterownikInformacje = Page(this, pages, "tbsSterownikInformacje", QStringLiteral("Контроллер"), 908);
+    tbsFirmware = Page(this, pages, "tbsFirmware", QStringLiteral("Firmware"), 909);
+    tbsCentralkaCyfrowa = Page(this, pages, "tbsCentralkaCyfrowa", QStringLiteral("Переключатель"), 910);
+    tbsWyborParametrow = Page(this, pages, "tbsWyborParametrow", QStringLiteral("Выбор параметров"), 911);
     infoCentralkiNumerSeryjny = Panel(this, tbsCentralkaCyfrowa, "infoCentralkiNumerSeryjny", alTop, 30, QString());
 
     pgctrlMapyZakladki = Make<TPageControl>(this, tbsMapa, "pgctrlMapyZakladki");
@@ -263,9 +297,9 @@ void TFrmGui::BuildPages()
     tbsCzasy = Page(this, pgctrlMapyZakladki, "tbsCzasy", QStringLiteral("Времена"), 0);
     Page(this, pgctrlMapyZakladki, "tbsMapa2D", QStringLiteral("2D"), 0);
     Page(this, pgctrlMapyZakladki, "tbsMapa3D", QStringLiteral("3D"), 0);
-    tbsMapaTabela = Page(this, pgctrlMapyZakladki, "tbsMapaTabela", QStringLiteral("Таблица"), 42);
-    tbsMapaKorekty = Page(this, pgctrlMapyZakladki, "tbsMapaKorekty", QStringLiteral("Коррекции"), 43);
-    tbsMapaOBD = Page(this, pgctrlMapyZakladki, "tbsMapaOBD", QStringLiteral("Карта OBD"), 44);
+    tbsMapaTabela = Page(this, pgctrlMapyZakladki, "tbsMapaTabela", QStringLiteral("Таблица"), 912);
+    tbsMapaKorekty = Page(this, pgctrlMapyZakladki, "tbsMapaKorekty", QStringLiteral("Коррекции"), 913);
+    tbsMapaOBD = Page(this, pgctrlMapyZakladki, "tbsMapaOBD", QStringLiteral("Карта OBD"), 914);
     Page(this, pgctrlMapyZakladki, "tbsMapaMoc", QStringLiteral("Мощность"), 0);
     BuildInformationPage();
     BuildFirmwarePage();
@@ -296,22 +330,43 @@ void TFrmGui::BuildInformationPage()
     for (TEdit* edit : { edtInfoNazwaSterownika, edtInfWersjaFirmware, edtInfoNumerSeryjny,
              edtInfoBWersjaOprogramowania, edtInfoCzasPracyBenzyna, edtInfoCzasPracyGaz })
         edit->SetReadOnly(true);
-    pnlInfoUstawieniePrzegladu
-        = Row<TPanel>(this, pnlInfo, "pnlInfoUstawieniePrzegladu", QStringLiteral("Следующий сервис"), 7, 300);
+    pnlInfoUstawieniePrzegladu = Placed(Make<TPanel>(this, pnlInfo, "pnlInfoUstawieniePrzegladu"), pnlInfo,
+        QStringLiteral("Расстояние до сервиса [км]"), 7, 300, TServiceReminder::DistanceTag, &pnlInfoCzasDoPrzegladu);
+    pnlInfoCzasDoPrzegladu->SetName(QStringLiteral("pnlInfoCzasDoPrzegladu"));
     pnlInfoUstawieniePrzegladu->SetBevelOuter(bvNone);
     pnlInfoUstawieniePrzegladu->SetCaption(QString());
     cbxInfoCzasDoPrzegladu = Make<TComboBox>(this, pnlInfoUstawieniePrzegladu, "cbxInfoCzasDoPrzegladu");
     cbxInfoCzasDoPrzegladu->SetBounds(0, 0, 150, 21);
-    for (const int distance : { 0, 10000, 15000, 20000, 30000, 40000 })
-        cbxInfoCzasDoPrzegladu->AddItem(distance == 0 ? QStringLiteral("-") : QStringLiteral("%1 км").arg(distance),
-            distance);
     cbxInfoCzasDoPrzegladu->OnChange = TNotifyEvent(this, &TFrmGui::cbxInfoCzasDoPrzegladuChange);
-    edtInfoKMH = Make<TEdit>(this, pnlInfoUstawieniePrzegladu, "edtInfoKMH");
+    edtInfoCzasDoPrzegladu = Make<TEdit>(this, pnlInfoUstawieniePrzegladu, "edtInfoCzasDoPrzegladu");
+    edtInfoCzasDoPrzegladu->SetBounds(0, 0, 150, 21);
+    edtInfoCzasDoPrzegladu->SetReadOnly(true);
+    edtInfoCzasDoPrzegladu->SetAlignment(taCenter);
+    edtInfoCzasDoPrzegladu->SetCharCase(ecUpperCase);
+    edtInfoCzasDoPrzegladu->Font()->SetColor(0x008000);
+    edtInfoCzasDoPrzegladu->SetVisible(false);
+    edtInfoKMH = Make<TSpinner>(this, pnlInfoUstawieniePrzegladu, "edtInfoKMH");
     edtInfoKMH->SetBounds(158, 0, 60, 21);
-    edtInfoKMH->SetText(QStringLiteral("50"));
-    Button10 = Make<TPanel>(this, pnlInfoUstawieniePrzegladu, "Button10");
-    Button10->SetBounds(226, 0, 74, 21);
-    Button10->SetCaption(QStringLiteral("Блокировка"));
+    edtInfoKMH->SetMin(TServiceReminder::MinSpeed);
+    edtInfoKMH->SetMax(TServiceReminder::MaxSpeed);
+    edtInfoKMH->SetFormat(QStringLiteral("0"));
+    edtInfoKMH->SetPosition(TServiceReminder::DefaultSpeed);
+    edtInfoKMH->SetDefaultPosition(TServiceReminder::DefaultSpeed);
+    spdbtnUstawieniePrzegladu = Make<TSpeedButton>(this, pnlInfoUstawieniePrzegladu, "spdbtnUstawieniePrzegladu");
+    spdbtnUstawieniePrzegladu->SetBounds(222, 0, 24, 21);
+    spdbtnUstawieniePrzegladu->SetCaption(QStringLiteral("..."));
+    spdbtnUstawieniePrzegladu->OnClick = TNotifyEvent(this, &TFrmGui::spdbtnUstawieniePrzegladuClick);
+    // The lock button takes its padlock beside the caption: the row is as
+    // high as the rows' pitch.
+    pnlInfoUstawieniePrzegladu->SetBounds(pnlInfoUstawieniePrzegladu->Left(), pnlInfoUstawieniePrzegladu->Top(),
+        pnlInfoUstawieniePrzegladu->Width(), 28);
+    Button10 = Make<TButton>(this, pnlInfoUstawieniePrzegladu, "Button10");
+    Button10->SetTag(355);
+    Button10->SetBounds(250, 0, 74, 28);
+    Button10->SetCaption(QStringLiteral("Блокада"));
+    Button10->SetVisible(false);
+    Button10->SetEnabled(false);
+    Button10->OnClick = TNotifyEvent(this, &TFrmGui::Button10Click);
 }
 
 void TFrmGui::BuildFirmwarePage()
@@ -333,6 +388,28 @@ void TFrmGui::BuildFirmwarePage()
 void TFrmGui::BuildVehiclePage()
 {
     TWinControl* page = tbsInformacjeAuta;
+    TitleBar(this, page, "pnlTytulSamochod", QStringLiteral("Данные автомобиля"))->SetTag(38);
+    auto* vehicle = Panel(this, page, "pnlSamochod", alTop, RowTop + 8 * RowPitch, QString());
+    vehicle->SetBevelOuter(bvNone);
+    TVehicleEditorSet& set = FVehicleEditors;
+    using namespace TVehicleEditors;
+    set.Make = Placed(Names(this, "edtInfoMarka", MakeLength), vehicle, QStringLiteral("Марка"), 0, 300, 44);
+    set.Model = Placed(Names(this, "edtInfoModel", ModelLength), vehicle, QStringLiteral("Модель"), 1, 300, 45);
+    set.Vin = Placed(TVehicleEditors::Text(this, "edtInfoVin", VinLength, true), vehicle, QStringLiteral("VIN"), 2, 300,
+        43);
+    set.EngineCode = Placed(TVehicleEditors::Text(this, "edtInfoKodSilnika", EngineCodeLength, true), vehicle,
+        QStringLiteral("Код двигателя"), 3, 300, 46);
+    set.Power = Placed(Power(this), vehicle, QStringLiteral("Мощность двигателя [л.с.]"), 4, 120, 48);
+    set.Capacity = Placed(Capacity(this), vehicle, QStringLiteral("Объём двигателя [см³]"), 5, 120, 47);
+    set.Year = Placed(Year(this), vehicle, QStringLiteral("Год выпуска"), 6, 120, 49);
+    set.Mileage = Placed(Mileage(this), vehicle, QStringLiteral("Пробег [км]"), 7, 120, 50);
+    TitleBar(this, page, "pnlTytulInstalacja", QStringLiteral("Газовая установка"))->SetTag(39);
+    auto* installation = Panel(this, page, "pnlInstalacja", alTop, RowTop + 2 * RowPitch, QString());
+    installation->SetBevelOuter(bvNone);
+    set.ReducerMaker = Placed(TVehicleEditors::Text(this, "edtInfoReduktorProd", ReducerLength, false), installation,
+        QStringLiteral("Производитель редуктора"), 0, 300, 51);
+    set.ReducerModel = Placed(TVehicleEditors::Text(this, "edtInfoReduktorModel", ReducerLength, false), installation,
+        QStringLiteral("Модель редуктора"), 1, 300, 52);
     TitleBar(this, page, "pnlTytulKlient", QStringLiteral("Клиент"));
     auto* body = Panel(this, page, "pnlKlient", alClient, 0, QString());
     body->SetBevelOuter(bvNone);
@@ -345,9 +422,9 @@ void TFrmGui::BuildObdPage()
 {
     pgctrlObd = Make<TPageControl>(this, tbsOBD, "pgctrlObd");
     pgctrlObd->SetAlign(alClient);
-    tbsObdUstawienia = Page(this, pgctrlObd, "tbsObdUstawienia", QStringLiteral("Настройки OBD"), 45);
-    tbsModulOBD = Page(this, pgctrlObd, "tbsModulOBD", QStringLiteral("Модуль OBD"), 46);
-    tbsKasowanieBledowObd = Page(this, pgctrlObd, "tbsKasowanieBledowObd", QStringLiteral("Удаление ошибок"), 47);
+    tbsObdUstawienia = Page(this, pgctrlObd, "tbsObdUstawienia", QStringLiteral("Настройки OBD"), 915);
+    tbsModulOBD = Page(this, pgctrlObd, "tbsModulOBD", QStringLiteral("Модуль OBD"), 916);
+    tbsKasowanieBledowObd = Page(this, pgctrlObd, "tbsKasowanieBledowObd", QStringLiteral("Удаление ошибок"), 917);
     TWinControl* page = tbsModulOBD;
     pnlModulObdNumerSeryjny = Row<TPanel>(this, page, "pnlModulObdNumerSeryjny", QStringLiteral("Серийный номер"), 0);
     pnlModulObdWersjaOprogramowania

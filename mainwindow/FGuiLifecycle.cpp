@@ -3,7 +3,9 @@
 // dropped files.
 #include "controller/TModelLinkWiring.h"
 #include "controller/TSterownik.h"
+#include "foundation/GuidText.h"
 #include "foundation/LanguageKeys.h"
+#include "foundation/PcIdentity.h"
 #include "foundation/SystemServices.h"
 #include "foundation/TModulJezyka.h"
 #include "foundation/TObslugaZasobow.h"
@@ -17,8 +19,10 @@
 #include "mainwindow/TGasInjectorView.h"
 #include "mainwindow/TGaugeWindows.h"
 #include "mainwindow/TLiveViews.h"
+#include "mainwindow/TNozzleCalcLink.h"
 #include "mainwindow/TOperatingLog.h"
 #include "mainwindow/TShutdownSteps.h"
+#include "mainwindow/TWizardPages.h"
 #include "pages/TFrmPGKomunikaty.h"
 #include "platform/registry/TRegistryStore.h"
 #include "platform/system/TInstanceLock.h"
@@ -55,14 +59,19 @@ void TFrmGui::DoCreate()
             TInstanceLock::Hold();
             ReadLanguageOption();
             FLanguageModule->LoadLanguage(FSystemSettings.Language);
+            FLanguageModule->OnFormTranslated = TFormTranslatedEvent(this, &TFrmGui::TranslateMainWindow);
             FArchiveDialogs->TranslateModes();
             if (!warning.isEmpty())
                 Dialogs().MessageBox(this, warning, QStringLiteral("PELM VUSK"), MB_OK | MB_ICONWARNING);
             RestoreBounds();
             DragAcceptFiles(true);
             CreateSettingsGroupWindows();
+            FWizardPages = std::make_unique<TWizardPages>(this, *FWizard);
+            BuildVehicleRecordEditing();
+            BuildServiceReminder();
             CreateLiveViewParts();
             CreateSettingEditors();
+            FillServiceIntervalList();
             // The lists start empty, with their headings in the user's language.
             FErrorsPage->RefreshErrorGrids();
             FOperatingLog->Refresh();
@@ -71,6 +80,7 @@ void TFrmGui::DoCreate()
             FController->UpdateSettingsAvailability();
             CreateDocumentFolders();
             SetCaption(ProductCaption(0));
+            GuidText::FromText(PcIdentity::FromMachineId(PcIdentity::ReadMachineId()), FController->PcId);
             FSavedGauges = TSavedGauges::Read(FOptions->RootKey(), OptionsKey);
             FLiveViews->Gauges().Restore(FSavedGauges);
             WatchSystemSession();
@@ -159,6 +169,7 @@ void TFrmGui::DoShow()
     // The program never hides its main window: the set-up runs once.
     if (!FSecondInstance && !FFirstShowDone) {
         FFirstShowDone = true;
+        BindSideWindows();
         LoadWindowState();
         RescanPorts();
         // Any argument keeps the program from connecting at start, also one
@@ -260,6 +271,7 @@ void TFrmGui::DoDestroy()
     // What holds the model's hooks lets go of them before the model goes.
     steps.AddAlways([this] {
         FArchiveDialogs.reset();
+        FNozzle.reset();
         FController.reset();
     });
     steps.Add([this] { FLanguageModule.reset(); });

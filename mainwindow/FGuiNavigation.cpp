@@ -8,6 +8,7 @@
 #include "mainwindow/FGui.h"
 #include "mainwindow/TAdminPassword.h"
 #include "mainwindow/TBluetoothPairing.h"
+#include "mainwindow/TControllerLock.h"
 #include "mainwindow/TFormRows.h"
 #include "mainwindow/TFullScreen.h"
 #include "mainwindow/THotKeys.h"
@@ -24,6 +25,7 @@
 #include "pages/TFrmAdminPass.h"
 #include "pages/TFrmTypWtrysku.h"
 #include "platform/vcl/MessageBoxFlags.h"
+#include "platform/vcl/TButton.h"
 #include "platform/vcl/TCustomGridPanel.h"
 #include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TEdit.h"
@@ -48,7 +50,7 @@ constexpr std::size_t ObdProtocolAddress = 192;
 // Adaptation by maps; the wizard's adaptation page follows its availability.
 constexpr std::size_t AdaptationSetting = 184;
 // The "Next" of section 6 that the wizard's forward button shows.
-constexpr int NextCaption = 15700;
+constexpr int NextCaption = 15700, BackCaption = 918;
 
 bool ExactlyAlt(TShiftState Shift)
 {
@@ -66,7 +68,7 @@ void TFrmGui::BuildNavigation()
     FWizardView->BackClicked = [this] { btnWWrocClick(); };
     FWizardView->NextClicked = [this] { btnWDalejClick(); };
     FWizard->Shown = [this](bool Changed) {
-        FWizardView->SetNextCaption(
+        FWizardView->SetCaptions(QStringLiteral("<< ") + FLanguageModule->GetTagText(BackCaption),
             FLanguageModule->GetTagText(LanguageKeys::PackTag(6, NextCaption, 6)) + QStringLiteral(" >>"));
         FWizardView->Show(*FWizard, Changed, FCalibrationRunning || FController->Calibration.Calibrating);
     };
@@ -203,11 +205,17 @@ void TFrmGui::AdjustLayoutOnIdle()
     FPageViews->FitButtons();
     // The pages of rows, each found through one of its rows' controls.
     for (TControl* row : { static_cast<TControl*>(edtInfoNazwaSterownika), static_cast<TControl*>(edtInfoBSterownik),
-             static_cast<TControl*>(edtImieNazwisko), static_cast<TControl*>(pnlModulObdNumerSeryjny) })
+             static_cast<TControl*>(edtImieNazwisko), static_cast<TControl*>(pnlModulObdNumerSeryjny),
+             static_cast<TControl*>(FVehicleEditors.Vin), static_cast<TControl*>(FVehicleEditors.ReducerMaker) })
         TFormRows::Fit(row->Parent());
-    // The lock button keeps its caption whole beside the service interval.
-    const int lockWidth = QFontMetrics(Button10->Font()->ToQFont()).horizontalAdvance(Button10->Caption()) + 12;
+    // The lock button keeps its caption whole beside the service interval,
+    // with room for the smallest padlock.
+    const int padlock = TTabImages::LockSizes.front() + 8;
+    const int lockWidth
+        = QFontMetrics(Button10->Font()->ToQFont()).horizontalAdvance(Button10->Caption()) + 12 + padlock;
     Button10->SetBounds(Button10->Left(), Button10->Top(), std::max(74, lockWidth), Button10->Height());
+    if (FLock)
+        FLock->FitImage();
     pnlInfoUstawieniePrzegladu->SetBounds(pnlInfoUstawieniePrzegladu->Left(), pnlInfoUstawieniePrzegladu->Top(),
         Button10->Left() + Button10->Width(), pnlInfoUstawieniePrzegladu->Height());
     FitSettingsGrids();

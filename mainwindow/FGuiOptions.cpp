@@ -1,17 +1,25 @@
 // The program options and the window state in the registry.
 #include "controller/TSterownik.h"
+#include "controls/TSpinner.h"
 #include "foundation/LanguageKeys.h"
 #include "foundation/SystemServices.h"
 #include "foundation/TOpcjeProgramuRejestr.h"
 #include "mainwindow/FGui.h"
+#include "mainwindow/TAfrDisplay.h"
+#include "mainwindow/TBluetoothPairing.h"
 #include "mainwindow/TInjectionBlockLayout.h"
 #include "mainwindow/TLiveViews.h"
+#include "mainwindow/TOptionsDialogLink.h"
 #include "mainwindow/TPortMenu.h"
+#include "mainwindow/TServiceReminder.h"
+#include "mainwindow/TUnitSystemMenu.h"
 #include "platform/vcl/MessageBoxFlags.h"
 #include "platform/vcl/TDialogs.h"
 #include "platform/vcl/TEdit.h"
 
 #include <QScreen>
+
+#include <algorithm>
 
 void TFrmGui::OpenProgramKey()
 {
@@ -33,14 +41,19 @@ void TFrmGui::SaveCurrentProgramOptions()
 
 void TFrmGui::ApplyProgramOptions(const TProgramOptions& Options)
 {
-    FOptionsBackup = FProgramOptions;
+    const TProgramOptions previous = FProgramOptions;
     FProgramOptions = Options;
     FController->DigitalSwitchPanel = Options.DigitalSwitchPanel;
     // A second copy started meanwhile asks the registry, not this window.
-    if (FOptions->ReadBoolDef(QStringLiteral("33"), FOptionsBackup.SeveralInstances) != Options.SeveralInstances)
+    if (FOptions->ReadBoolDef(QStringLiteral("33"), previous.SeveralInstances) != Options.SeveralInstances)
         FOptions->WriteBool(QStringLiteral("33"), Options.SeveralInstances);
-    if (Options.BluetoothAutoPairing != FOptionsBackup.BluetoothAutoPairing)
+    if (previous.BluetoothAutoPairing != Options.BluetoothAutoPairing)
         StartBluetoothInstall();
+}
+
+void TFrmGui::menuUstawieniaProgramuClick(TObject*)
+{
+    FOptionsDialog->Open(FProgramOptions);
 }
 
 void TFrmGui::ReadLanguageOption()
@@ -60,12 +73,16 @@ void TFrmGui::LoadWindowState()
     FConnectionParams.ConnectAtStart = FWindowState.ConnectAtStart ? 1 : 0;
     FController->SettingsFolder = FWindowState.SettingsFolder;
     FController->RecordingFolder = FWindowState.RecordingFolder;
-    FController->UnitSystem = FWindowState.UnitSystem;
+    FUnits->SetUnitSystem(FWindowState.UnitSystem);
     FSystemSettings.Language = FWindowState.Language;
     edtImieNazwisko->SetText(FWindowState.CustomerName);
     edtEmail->SetText(FWindowState.CustomerEmail);
     edtTelefon->SetText(FWindowState.CustomerTelephone);
-    edtInfoKMH->SetText(QString::number(FWindowState.AverageSpeed));
+    // A damaged option still gives a speed the reminder can work with.
+    edtInfoKMH->SetPosition(
+        std::clamp(FWindowState.AverageSpeed, TServiceReminder::MinSpeed, TServiceReminder::MaxSpeed));
+    UpdateLanguageMenu();
+    FAfr->Load(*FOptions);
 }
 
 void TFrmGui::SaveWindowState()
@@ -90,9 +107,10 @@ void TFrmGui::SaveWindowState()
     state.CustomerName = edtImieNazwisko->Text();
     state.CustomerEmail = edtEmail->Text();
     state.CustomerTelephone = edtTelefon->Text();
-    state.AverageSpeed = edtInfoKMH->Text().toInt();
+    state.AverageSpeed = edtInfoKMH->Position();
     state.SidePanelSizeMode = FLiveViews->InjectionBlock().Mode();
     state.Save(*FOptions);
+    FAfr->Save(*FOptions);
     FWindowState = state;
 }
 

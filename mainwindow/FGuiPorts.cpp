@@ -10,6 +10,7 @@
 #include "mainwindow/FGui.h"
 #include "mainwindow/TArchiveDialogs.h"
 #include "mainwindow/TBluetoothPairing.h"
+#include "mainwindow/TFlagPictures.h"
 #include "mainwindow/TPortMenu.h"
 #include "mainwindow/TPortRingPictures.h"
 #include "platform/devices/TDeviceChangeMonitor.h"
@@ -138,6 +139,9 @@ void TFrmGui::BuildConnectionParts()
     imglstFlagi->SetName(QStringLiteral("imglstFlagi"));
     for (int ring = 0; ring < 3; ++ring)
         imglstFlagi->Add(TPortRingPictures::Picture(ring));
+    // The language menu's flags follow the rings, in the order of the ids.
+    for (int id = TFlagPictures::FirstId; id <= TFlagPictures::LastId; ++id)
+        imglstFlagi->Add(TFlagPictures::Picture(id));
     MenuImages = new TCustomImageList(this);
     MenuImages->SetName(QStringLiteral("MenuImages"));
     MainMenu->SetImages(MenuImages);

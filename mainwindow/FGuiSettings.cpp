@@ -8,6 +8,7 @@
 #include "foundation/TModulJezyka.h"
 #include "mainwindow/FGui.h"
 #include "mainwindow/TGasInjectorView.h"
+#include "mainwindow/TNozzleCalcLink.h"
 #include "mainwindow/TSettingEditInput.h"
 #include "mainwindow/TSettingEditorPlacements.h"
 #include "mainwindow/TSettingEditors.h"
@@ -38,6 +39,7 @@ namespace {
 constexpr TColor HighlightColour = 14483385;
 constexpr double FineSensitivity = 0.1;
 constexpr int MapsMustBeCollected = 48, QuickStartWarning = 43, DetectionHint = 6;
+constexpr int NozzleDiameterSetting = 11;
 
 } // namespace
 
@@ -147,9 +149,11 @@ void TFrmGui::SetSettingClamped(int Address, int Value)
     RefreshDependentSettings(Address, nullptr, true);
 }
 
-void TFrmGui::RefreshDependentSettings(int Address, TKontrolkaNastaw* Skip, bool)
+void TFrmGui::RefreshDependentSettings(int Address, TKontrolkaNastaw* Skip, bool UpdateNozzle)
 {
     FSettingEditors->RefreshDependent(Address, Skip);
+    if (UpdateNozzle && FNozzle)
+        FNozzle->UpdateInputs(Address);
 }
 
 void TFrmGui::UpdateSettingWarnings()
@@ -175,6 +179,9 @@ void TFrmGui::OnSettingDetails(TObject* Sender)
         return;
     TForm* window = nullptr;
     switch (editor->FSettingIndex) {
+    case NozzleDiameterSetting:
+        MenuNozzleCalcClick(editor);
+        return;
     case 0:
         FrmTypSilnika->rchedtKomunikat->SetText(FLanguageModule->GetMessageText(MapsMustBeCollected));
         window = FrmTypSilnika;

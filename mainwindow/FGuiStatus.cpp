@@ -1,18 +1,22 @@
 // The side panel's status panels, the window's modes, the visible pages and
 // the message line with its history.
 #include "controller/TSterownik.h"
+#include "controls/TSpinner.h"
 #include "controls/TWykres3D.h"
 #include "foundation/LanguageKeys.h"
 #include "foundation/TModulJezyka.h"
 #include "link/TMorvConnection.h"
 #include "mainwindow/FGui.h"
+#include "mainwindow/TControllerLock.h"
 #include "mainwindow/TGasInjectorView.h"
 #include "mainwindow/TGaugeWindows.h"
 #include "mainwindow/TLiveValuePanels.h"
 #include "mainwindow/TLiveViews.h"
 #include "mainwindow/TMapChart.h"
+#include "mainwindow/TNozzleCalcLink.h"
 #include "mainwindow/TOperatingLog.h"
 #include "mainwindow/TPageViews.h"
+#include "mainwindow/TServiceReminder.h"
 #include "mainwindow/TWizardNavigator.h"
 #include "pages/TFrmKalibracjaPomijanie.h"
 #include "pages/TFrmPGKomunikaty.h"
@@ -130,6 +134,8 @@ void TFrmGui::HandleLinkResult()
         SetConnectingMode(false);
         ApplyFileModeToControls();
         OpenPageOnConnected();
+        if (FNozzle)
+            FNozzle->UpdateInputs(TNozzleCalcLink::AllInputs);
         UpdatePortMenuIcons(false);
         break;
     case 4:
@@ -328,9 +334,8 @@ void TFrmGui::ShowOperatingTimes()
     const TIdentyfikacjaSterownika& block = FController->ActiveBlock;
     if (block.IsBootLoader())
         return;
-    const bool lockable = FController->SupportsPasswordLock();
-    Button10->SetVisible(lockable);
-    Button10->SetEnabled(lockable);
+    if (FLock)
+        FLock->OnIdentified();
     const std::uint8_t* petrol = block.Data() + TIdentyfikacjaSterownika::FirstCounter;
     const std::uint8_t* gas = block.Data() + TIdentyfikacjaSterownika::SecondCounter;
     const long long petrolSeconds = CounterSeconds(petrol);
@@ -343,7 +348,7 @@ void TFrmGui::ShowOperatingTimes()
 
 void TFrmGui::cbxInfoCzasDoPrzegladuChange(TObject*)
 {
-    SetServiceInterval(edtInfoKMH->Text().toInt());
+    SetServiceInterval(edtInfoKMH->Position());
 }
 
 void TFrmGui::SetServiceInterval(int Speed)
@@ -352,13 +357,27 @@ void TFrmGui::SetServiceInterval(int Speed)
     if (item < 0)
         return;
     const long long distance = cbxInfoCzasDoPrzegladu->ItemObject(item);
-    if (distance > 0 && Speed > 0) {
+    const bool on = distance > 0 && Speed > 0;
+    if (on) {
         const long long seconds = FController->OperatingSeconds();
         const long long hours = (seconds + (distance * 3600 - 1) / Speed) / 3600 + 1;
         FController->WriteServiceReminder(1, static_cast<std::uint32_t>(hours));
     } else {
         FController->WriteServiceReminder(0, 0);
     }
+    ShowServiceReminder(on, false);
+    if (FLock)
+        FLock->UpdateButton();
+}
+
+void TFrmGui::ShowServiceReminder(bool ShowHours, bool UpdateDistance)
+{
+    FServiceReminder->Show(ShowHours, UpdateDistance);
+}
+
+void TFrmGui::spdbtnUstawieniePrzegladuClick(TObject*)
+{
+    ShowServiceReminder(!FServiceReminder->HoursShown(), false);
 }
 
 void TFrmGui::ShowInfoMessage(std::int32_t Tag)

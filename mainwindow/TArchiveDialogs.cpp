@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int OverwriteQuestion = 108;
+constexpr int OverwriteQuestion = 900;
 constexpr int UploadOnlyOnPetrol = 26;
 constexpr int ReadModeText = 63;
 constexpr int UploadModeText = 64;

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/vcl/HotKeyCode.h"
 #include "platform/vcl/TShiftState.h"
 
 #include <bitset>
@@ -9,9 +10,9 @@
 // Alt. A modifier key itself gives key part 0.
 class THotKeys {
 public:
-    static constexpr std::uint32_t ShiftBit = 0x10000;
-    static constexpr std::uint32_t CtrlBit = 0x20000;
-    static constexpr std::uint32_t AltBit = 0x40000;
+    static constexpr std::uint32_t ShiftBit = HotKeyCode::ShiftBit;
+    static constexpr std::uint32_t CtrlBit = HotKeyCode::CtrlBit;
+    static constexpr std::uint32_t AltBit = HotKeyCode::AltBit;
 
     // Records the key as held; false when it already was (auto-repeat).
     bool Press(std::uint16_t Key);
@@ -20,8 +21,7 @@ public:
     void Clear() { FHeld.reset(); }
     bool Held(std::uint16_t Key) const { return FHeld.test(Key % 256); }
 
-    static std::uint32_t Code(std::uint16_t Key, TShiftState Shift);
-    static bool IsModifierKey(std::uint16_t Key);
+    static std::uint32_t Code(std::uint16_t Key, TShiftState Shift) { return HotKeyCode::Make(Key, Shift); }
 
 private:
     std::bitset<256> FHeld;

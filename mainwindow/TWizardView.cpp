@@ -102,9 +102,10 @@ void TWizardView::BuildColumn(TComponent* Owner, TWinControl* Page)
     FHint = InCell(MakePanel(Owner, "Panel263"), FColumn, 0, 2);
 }
 
-void TWizardView::SetNextCaption(const QString& Caption)
+void TWizardView::SetCaptions(const QString& Back, const QString& Next)
 {
-    FNext->SetCaption(Caption);
+    FBack->SetCaption(Back);
+    FNext->SetCaption(Next);
 }
 
 void TWizardView::ButtonClick(TObject* Sender)
@@ -130,6 +131,9 @@ void TWizardView::Show(const TWizardNavigator& Navigator, bool Changed, bool Cal
             window->SetVisible(false);
         window->SetVisible(static_cast<int>(index) == page);
     }
+    // A page hidden while the area changed its size takes the area's size
+    // when it shows.
+    FPageArea->Realign();
     FillPageList(Navigator);
     ShareColumn(page);
     const bool between = page > TWizardNavigator::FirstPage && page < TWizardNavigator::FinalPage;

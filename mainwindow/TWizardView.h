@@ -26,7 +26,7 @@ public:
 
     // The navigator has shown its current page (Changed: a different one).
     void Show(const TWizardNavigator& Navigator, bool Changed, bool Calibrating);
-    void SetNextCaption(const QString& Caption);
+    void SetCaptions(const QString& Back, const QString& Next);
 
     TListBox* PageList() const { return FPageList; }
     TPanel* PageArea() const { return FPageArea; }

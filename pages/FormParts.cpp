@@ -34,7 +34,8 @@ TCustomPanel* Header(TComponent* Owner, TWinControl* Parent, const char* Name, i
     return header;
 }
 
-void FixedDialog(TForm* Form, const char* Name, int TitleTag, const QString& Title, int Width, int Height)
+void FixedDialog(TForm* Form, const char* Name, int TitleTag, const QString& Title, int Width, int Height,
+    int FontHeight)
 {
     Form->SetName(QString::fromLatin1(Name));
     Form->SetTag(TitleTag);
@@ -44,7 +45,7 @@ void FixedDialog(TForm* Form, const char* Name, int TitleTag, const QString& Tit
         Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     Form->setFixedSize(Width, Height);
     Form->Font()->SetName(QStringLiteral("Tahoma"));
-    Form->Font()->SetHeight(-11);
+    Form->Font()->SetHeight(FontHeight);
 }
 
 TButton* CloseButtonRow(TForm* Form, TCustomPanel*& Row)

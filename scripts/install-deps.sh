@@ -12,13 +12,13 @@ run=(
   fonts-dejavu-core
 )
 # 7zip: archives are checked against 7-Zip; dbus and python3-dbusmock: a
-# mocked BlueZ; xvfb, xauth, xdotool and x11-xkb-utils: the program on a real
-# X server, with a keyboard layout of the test's choice;
+# mocked BlueZ; xvfb, xauth, xdotool, x11-xkb-utils and xclip: the program on a
+# real X server, with a keyboard layout of the test's choice, and its clipboard;
 # clang: the fuzz targets; ccache: rebuilds of a clone; python3-aiosmtpd and
 # openssl: a mail server with STARTTLS on loopback for the support report.
 test=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  7zip dbus python3-dbusmock xvfb xauth xdotool x11-xkb-utils python3-aiosmtpd openssl
+  7zip dbus python3-dbusmock xvfb xauth xdotool x11-xkb-utils xclip python3-aiosmtpd openssl
   clang-14 libclang-rt-14-dev clang-format-14 ccache
 )
 bench=(libbenchmark-dev 7zip)

@@ -1,9 +1,12 @@
 #include "platform/vcl/TButton.h"
 
+#include "platform/vcl/TCustomImageList.h"
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/TModalResult.h"
 #include "platform/vcl/VirtualKeys.h"
 
+#include <QIcon>
+#include <QPixmap>
 #include <QPushButton>
 
 TButton::TButton(TComponent* AOwner)
@@ -28,6 +31,28 @@ void TButton::SetDefault(bool Value)
 {
     FDefault = Value;
     FButton->setDefault(Value);
+}
+
+void TButton::SetImages(TCustomImageList* Value)
+{
+    FImages = Value;
+    ShowImage();
+}
+
+void TButton::SetImageIndex(int Value)
+{
+    FImageIndex = Value;
+    ShowImage();
+}
+
+void TButton::ShowImage()
+{
+    if (FImages == nullptr || FImageIndex < 0 || FImageIndex >= FImages->Count()) {
+        FButton->setIcon(QIcon());
+        return;
+    }
+    FButton->setIconSize(QSize(FImages->Width(), FImages->Height()));
+    FButton->setIcon(QIcon(QPixmap::fromImage(FImages->Image(FImageIndex))));
 }
 
 void TButton::Click()

@@ -2,6 +2,7 @@
 #include "platform/vcl/TWrapperControl.h"
 
 class QPushButton;
+class TCustomImageList;
 
 // A push button. A click hands the button's modal result to its form before
 // OnClick runs; a form run modally closes on a non-zero result. The default
@@ -21,6 +22,13 @@ public:
     bool Cancel() const { return FCancel; }
     void SetCancel(bool Value) { FCancel = Value; }
 
+    // The picture left of the caption: image ImageIndex of Images, none for
+    // no list or an index outside it.
+    TCustomImageList* Images() const { return FImages; }
+    void SetImages(TCustomImageList* Value);
+    int ImageIndex() const { return FImageIndex; }
+    void SetImageIndex(int Value);
+
     void Click() override;
     void Dispatch(TMessage& Message) override;
 
@@ -29,4 +37,8 @@ private:
     int FModalResult = 0;
     bool FDefault = false;
     bool FCancel = false;
+    TCustomImageList* FImages = nullptr;
+    int FImageIndex = -1;
+
+    void ShowImage();
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/vcl/TKeyEvent.h"
 #include "platform/vcl/TNotifyEvent.h"
 #include "platform/vcl/TTextLayoutTypes.h"
 #include "platform/vcl/TWrapperControl.h"
@@ -18,9 +19,6 @@ public:
     QString Text() const;
     void SetText(const QString& Value);
     void SetCaption(const QString& Value) override { SetText(Value); }
-    // The most characters the user may type; 0 for no limit.
-    int MaxLength() const;
-    void SetMaxLength(int Value);
     bool ReadOnly() const;
     void SetReadOnly(bool Value);
     // Set when the user changed the text since it was last set or cleared.
@@ -38,11 +36,26 @@ public:
     void SetAlignment(TAlignment Value);
     // The height the edit takes when it sizes itself to its font.
     int AutoHeight() const;
+    // Upper case turns every letter typed or set into a capital.
+    TEditCharCase CharCase() const { return FCharCase; }
+    void SetCharCase(TEditCharCase Value);
+    // The most characters the user may type; 0 sets no limit.
+    int MaxLength() const;
+    void SetMaxLength(int Value);
 
+    // The edit lost the focus.
+    TNotifyEvent OnExit;
+    // A key went down in the edit; a handler that sets Key to 0 keeps it
+    // from the edit.
+    TKeyEvent OnKeyDown;
     // Every change of the text, the program's as well as the user's.
     TNotifyEvent OnChange;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     QLineEdit* FLine;
     TAlignment FAlignment = taLeftJustify;
+    TEditCharCase FCharCase = ecNormal;
 };

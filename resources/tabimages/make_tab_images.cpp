@@ -13,7 +13,7 @@
 namespace {
 
 constexpr std::array<int, 10> TabSizes = { 16, 20, 24, 32, 40, 48, 64, 80, 96, 128 };
-constexpr std::array<int, 4> LockSizes = { 24, 32, 48, 64 };
+constexpr std::array<int, 5> LockSizes = { 24, 32, 48, 64, 70 };
 
 const QColor Ink(0x2b, 0x33, 0x3d);
 const QColor Blue(0x1f, 0x6f, 0xd6);

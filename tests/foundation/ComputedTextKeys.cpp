@@ -52,7 +52,24 @@ std::vector<LanguageKeys::TTextKey> All()
     keys.push_back(Of(TTextKind::WindowTitle, 15));
     // The main window's menu items and pages by their Tags.
     AddRange(keys, TTextKind::MenuText, 1, 23);
-    AddRange(keys, TTextKind::TagCaption, 30, 47);
+    AddRange(keys, TTextKind::TagCaption, 900, 917);
+    // The wizard's Back button, its pages' titles, headers and captions, the
+    // vehicle fields and the service reminder's captions.
+    AddRange(keys, TTextKind::TagCaption, 918, 918);
+    for (int page = 401; page <= 409; ++page) {
+        keys.push_back(Of(TTextKind::TagCaption, page));
+        keys.push_back({ "6", LanguageKeys::Padded(page * 100 + 3, 6) });
+    }
+    AddRange(keys, TTextKind::TagCaption, 410, 415);
+    AddRange(keys, TTextKind::TagCaption, 43, 52);
+    for (int tag : { 30, 36, 38, 39, 57, 228, 270, 323, 399, 400 })
+        keys.push_back(Of(TTextKind::TagCaption, tag));
+    // The final page's note, the unstorable-text warning and the list texts
+    // the re-translation sets.
+    for (int text : { 108, 900, 901 })
+        keys.push_back(Of(TTextKind::MessageText, text));
+    for (int text : { 3, 4, 5, 6, 16, 17, 18, 19, 52, 53, 54 })
+        keys.push_back(Of(TTextKind::ExtraText, text));
     // The change history's kinds, the controller's errors and their groups.
     for (int kind : { -2, -1, 1, 2, 3, 4, 5, 6, 7 })
         keys.push_back(Of(TTextKind::HistoryEvent, kind));

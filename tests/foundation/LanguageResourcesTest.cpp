@@ -108,4 +108,35 @@ TEST(LanguageResources, EveryTextTheCodeAsksForExistsInEveryLanguage)
     }
 }
 
+TEST(LanguageResources, SharedComponentKeysKeepTheirMeaningInEveryLanguage)
+{
+    // These keys caption the vehicle fields, the wizard's calibration and
+    // final pages and the options dialog; no page title may take them.
+    struct Case {
+        int tag;
+        const char* russian;
+        const char* ukrainian;
+        // clang-format off
+    } cases[] = {
+        {30, "Калибровка", "Калібрування"},
+        {36, "Завершить", "Завершити"},
+        {38, "Данные автомобиля", "Дані автомобіля"},
+        {39, "Газовая установка", "Газова установка"},
+        {43, "VIN", "VIN"},
+        {44, "Марка", "Марка"},
+        {45, "Модель", "Модель"},
+        {46, "Код двигателя", "Код двигуна"},
+        {47, "Объём двигателя [см³]", "Об'єм двигуна [см³]"},
+    };
+    // clang-format on
+    TModulJezyka module;
+    for (const auto& [id, member] : Languages) {
+        ASSERT_TRUE(module.LoadLanguage(id));
+        for (const Case& c : cases)
+            EXPECT_EQ(module.GetTagText(c.tag),
+                QString::fromUtf8(id == TModulJezyka::LanguageRussian ? c.russian : c.ukrainian))
+                << member.toStdString() << " tag " << c.tag;
+    }
+}
+
 } // namespace

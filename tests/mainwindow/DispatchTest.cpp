@@ -1,6 +1,7 @@
 // What each controller event changes in the main window.
 #include "controller/TLinkClosedInfo.h"
 #include "controller/TRekordZmiana.h"
+#include "controls/TSpinner.h"
 #include "foundation/LanguageKeys.h"
 #include "pages/TFrmTypWtrysku.h"
 #include "platform/vcl/MessageBoxFlags.h"
@@ -152,13 +153,13 @@ TEST_F(Dispatch, FileModeDisablesWhatChangesTheControllerUntilTheLinkConnects)
     Model().LastArchiveName = QStringLiteral("/tmp/car.set");
     Raise(ceArchiveLoaded);
     EXPECT_FALSE(Gui->edtImieNazwisko->Enabled());
-    EXPECT_TRUE(Gui->edtInfoKMH->ReadOnly());
+    EXPECT_FALSE(Gui->edtInfoKMH->Enabled());
     EXPECT_EQ(Gui->Caption(), Gui->ProductCaption(0) + QStringLiteral(" [/tmp/car.set]"));
 
     Model().SetArchiveMode(false);
     Model().SetLinkResult(3, true);
     EXPECT_TRUE(Gui->edtImieNazwisko->Enabled());
-    EXPECT_FALSE(Gui->edtInfoKMH->ReadOnly());
+    EXPECT_TRUE(Gui->edtInfoKMH->Enabled());
     EXPECT_EQ(Gui->Caption(), Gui->ProductCaption(0));
 }
 

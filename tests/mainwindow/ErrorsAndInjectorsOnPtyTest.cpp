@@ -159,7 +159,11 @@ TEST_F(ErrorsAndInjectorsOnPty, TheWindowSwitchesBanksAndCylindersAndHoldsItsEdi
     ASSERT_TRUE(WaitFor([&] { return third->Visible() && !third->CheckBox()->isVisibleTo(third); }));
     EXPECT_EQ(third->Bar2()->NamePanel()->Font()->Color(), Vcl::Morvctrls::TKontrolkaPB::CrossedOutColor);
 
-    Vcl::Morvctrls::TKontrolkaNastaw* type = Gui->SettingEditors().Find(9);
+    // The settings page's editor of the injector type; the wizard has one too.
+    Vcl::Morvctrls::TKontrolkaNastaw* type = nullptr;
+    for (Vcl::Morvctrls::TKontrolkaNastaw* editor : Gui->SettingEditors().Editors())
+        if (!type && editor->FSettingIndex == 9 && !Gui->tbsWizard->isAncestorOf(editor))
+            type = editor;
     ASSERT_NE(type, nullptr);
     ScriptedDialogs dialogs;
     for (QWidget* up = type; up; up = up->parentWidget())

@@ -1,6 +1,7 @@
 // The main window's start, its end and files dropped on it: bounds, the
 // command line against connecting at start, the close question, and what a
 // running calibration refuses.
+#include "controls/TSpinner.h"
 #include "link/TMorvConnection.h"
 #include "link/TSerialPort.h"
 #include "pages/TFrmWgrywanieUstawienPostep.h"
@@ -224,7 +225,7 @@ TEST_F(Lifecycle, ClosingAsksAsConfiguredAndSavesTheOptionsOnlyWhenTheWindowMayC
     for (const Case c : { Case{ false, IDCANCEL, true }, Case{ true, IDOK, true }, Case{ true, IDCANCEL, false } }) {
         OpenKey()->WriteBool("4", c.ask);
         Gui->LoadCurrentProgramOptions();
-        Gui->edtInfoKMH->SetText(QString::number(++marker));
+        Gui->edtInfoKMH->SetPosition(++marker);
         ScriptedDialogs dialogs;
         dialogs.Answer(c.answer);
 

@@ -1,4 +1,5 @@
 // The program options and the window state as the registry keeps them.
+#include "controls/TSpinner.h"
 #include "foundation/SystemServices.h"
 #include "platform/vcl/MessageBoxFlags.h"
 #include "platform/vcl/TEdit.h"
@@ -40,7 +41,7 @@ TEST_F(Options, AnEmptyKeyGivesTheDefaults)
     EXPECT_EQ(state.RecordingFolder, documents);
     EXPECT_EQ(state.PictureFolder, documents);
     EXPECT_EQ(state.UnitSystem, 0);
-    EXPECT_EQ(Gui->edtInfoKMH->Text(), QStringLiteral("50"));
+    EXPECT_EQ(Gui->edtInfoKMH->Position(), 50);
 }
 
 TEST_F(Options, StoredValuesOfTheWrongTypeOrOutOfRangeGiveDefaults)
@@ -82,7 +83,7 @@ TEST_F(Options, WhatIsSavedIsReadBack)
 {
     Gui->LoadWindowState();
     Gui->edtImieNazwisko->SetText(QStringLiteral("Ivan Petrov"));
-    Gui->edtInfoKMH->SetText(QStringLiteral("70"));
+    Gui->edtInfoKMH->SetPosition(70);
     TProgramOptions options;
     options.HotKeys[3] = 0x20000 | 'K';
     options.ErrorIndicator = true;
@@ -95,7 +96,7 @@ TEST_F(Options, WhatIsSavedIsReadBack)
     Gui->LoadWindowState();
     EXPECT_EQ(Gui->ProgramOptions(), options);
     EXPECT_EQ(Gui->edtImieNazwisko->Text(), QStringLiteral("Ivan Petrov"));
-    EXPECT_EQ(Gui->edtInfoKMH->Text(), QStringLiteral("70"));
+    EXPECT_EQ(Gui->edtInfoKMH->Position(), 70);
 }
 
 TEST_F(Options, ApplyingOptionsReachesTheModelAndTheSeveralInstancesFlagAtOnce)

@@ -2,6 +2,7 @@
 // tab colours on screen and the administrator's key.
 #include "controller/TSterownik.h"
 #include "controls/TMyButton.h"
+#include "foundation/TModulJezyka.h"
 #include "mainwindow/THotKeys.h"
 #include "mainwindow/TPageViews.h"
 #include "mainwindow/TSidePanel.h"
@@ -425,6 +426,38 @@ TEST_F(PageNavigation, TabsShowTheErrorsInTheirColour)
     EXPECT_EQ(tabColour(Gui->tbsBledy), QColor(0xFB, 0x42, 0x46)) << "an error";
     Gui->ActivatePage(Gui->tbsBledy);
     EXPECT_EQ(tabColour(Gui->tbsBledy), QColor(Qt::white)) << "the active tab in the window colour";
+}
+
+TEST_F(PageNavigation, PagesKeepTheirOwnTitlesInEveryLanguage)
+{
+    struct Case {
+        TTabSheet* page;
+        const char* russian;
+        const char* ukrainian;
+        // clang-format off
+    } cases[] = {
+        {Gui->tbsWizard, "Мастер настройки", "Майстер налаштування"},
+        {Gui->tbsKalibracja, "Калибровка", "Калібрування"},
+        {Gui->tbsBledy, "Ошибки", "Помилки"},
+        {Gui->tbsOBD, "OBD", "OBD"},
+        {Gui->tbsSterownikInformacje, "Контроллер", "Контролер"},
+        {Gui->tbsFirmware, "Firmware", "Firmware"},
+        {Gui->tbsMapaTabela, "Таблица", "Таблиця"},
+        {Gui->tbsMapaKorekty, "Коррекции", "Корекції"},
+        {Gui->tbsMapaOBD, "Карта OBD", "Карта OBD"},
+        {Gui->tbsObdUstawienia, "Настройки OBD", "Налаштування OBD"},
+        {Gui->tbsModulOBD, "Scanner PELM-OBD", "Scanner PELM-OBD"},
+        {Gui->tbsKasowanieBledowObd, "Удаление ошибок", "Видалення помилок"},
+    };
+    // clang-format on
+    for (const int language : { TModulJezyka::LanguageUkrainian, TModulJezyka::LanguageRussian }) {
+        ASSERT_TRUE(Gui->LanguageModule()->LoadLanguage(language));
+        Gui->LanguageModule()->TranslateForm(Gui.get());
+        for (const Case& c : cases)
+            EXPECT_EQ(c.page->Caption(),
+                QString::fromUtf8(language == TModulJezyka::LanguageRussian ? c.russian : c.ukrainian))
+                << c.page->Name().toStdString();
+    }
 }
 
 } // namespace

@@ -2,11 +2,14 @@
 // with the side panel collapsed, in full screen, and the password prompt:
 // build/screens/pages-*.png.
 #include "controls/TMyButton.h"
+#include "controls/TMyPanel.h"
+#include "foundation/TModulJezyka.h"
 #include "mainwindow/TPageViews.h"
 #include "mainwindow/TTileMenu.h"
 #include "mainwindow/TWizardNavigator.h"
 #include "mainwindow/TWizardView.h"
 #include "pages/TFrmAdminPass.h"
+#include "platform/vcl/TButton.h"
 #include "platform/vcl/TCustomGridPanel.h"
 #include "platform/vcl/TCustomImageList.h"
 #include "platform/vcl/TCustomPanel.h"
@@ -84,7 +87,7 @@ TEST_F(PageScreens, EveryPageInBothViews)
             << PageName(page).toStdString();
     }
 
-    for (const char* rows : { "pnlInfo", "pnlFirmware", "pnlKlient", "tbsModulOBD" })
+    for (const char* rows : { "pnlInfo", "pnlFirmware", "pnlKlient", "tbsModulOBD", "pnlSamochod", "pnlInstalacja" })
         ExpectRowsFit(rows);
     EXPECT_LE(TextWidth(*Gui->Button10), Gui->Button10->Width());
     EXPECT_LE(Gui->Button10->Left() + Gui->Button10->Width(), Gui->pnlInfoUstawieniePrzegladu->Width());
@@ -122,6 +125,38 @@ TEST_F(PageScreens, EveryPageInBothViews)
     const QImage collapsed = Shot(*Gui, QStringLiteral("side-collapsed"));
     EXPECT_LT(Gui->pnlBoczny->Width(), 40);
     Gui->ToggleSidePanel();
+}
+
+TEST_F(PageScreens, EveryWizardPageInBothLanguages)
+{
+    Gui->resize(1024, 700);
+    Gui->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
+    ASSERT_TRUE(Gui->ActivatePage(Gui->tbsWizard));
+    TWizardNavigator& wizard = Gui->Wizard();
+    for (const int language : { TModulJezyka::LanguageRussian, TModulJezyka::LanguageUkrainian }) {
+        Gui->LanguageModule()->LoadLanguage(language);
+        Gui->LanguageModule()->TranslateForm(Gui.get());
+        for (int page = 0; page < static_cast<int>(wizard.Table().size()); ++page) {
+            Gui->ShowWizardPage(page, 0);
+            const QImage image = Shot(*Gui, QStringLiteral("wizard-%1-%2").arg(language).arg(page));
+            auto* window = dynamic_cast<TWinControl*>(wizard.Table()[static_cast<std::size_t>(page)].Window.data());
+            ASSERT_TRUE(window && window->isVisible()) << page;
+            // The page fills its area; every slot's editor and every
+            // caption lie inside the page.
+            const QRect area = Within(*window);
+            EXPECT_EQ(area, Within(*Gui->WizardView().PageArea())) << page;
+            for (QWidget* child : window->findChildren<QWidget*>())
+                if (child->isVisible())
+                    EXPECT_TRUE(area.contains(Within(*child))) << page << " " << child->objectName().toStdString();
+            for (auto* caption : window->findChildren<Vcl::Morvctrls::TMyPanel*>())
+                if (caption->isVisible() && caption->Tag() != 0 && !caption->WordWrap())
+                    EXPECT_LE(TextWidth(*caption), caption->Width() + 2)
+                        << page << " " << caption->Caption().toStdString();
+        }
+    }
+    ASSERT_TRUE(Gui->ActivatePage(Gui->tbsInformacjeAuta));
+    Shot(*Gui, QStringLiteral("vehicle-uk"));
 }
 
 TEST_F(PageScreens, TheWizardPageWithItsListAndButtons)

@@ -138,9 +138,9 @@ TEST_F(PortMenu, TheChosenPortShowsTheLinksRing)
     ASSERT_TRUE(chosen->Checked());
     EXPECT_FALSE(ItemNamed("COM1")->Checked());
     const int base = Menu().OverlayBase();
-    ASSERT_GE(base, 3) << "after the rings and the class icon";
+    ASSERT_GE(base, 22) << "after the rings, the language flags and the class icon";
     EXPECT_EQ(chosen->ImageIndex(), base + TPortMenu::rnClosed);
-    EXPECT_EQ(ItemNamed("COM1")->ImageIndex(), 3) << "the class icon";
+    EXPECT_EQ(ItemNamed("COM1")->ImageIndex(), 21) << "the class icon, after the rings and the flags";
 
     const struct {
         TPortMenu::TRing ring;

@@ -83,13 +83,13 @@ TEST_F(SettingEditorsOnPty, EditorsShowAndWriteWhatTheControllerStores)
     EXPECT_EQ(delay->Value(), dragged);
     ASSERT_TRUE(WaitFor([&] { return Stored(34) == dragged; })) << Stored(34) << " " << dragged;
 
-    // A list item picked from the keyboard, in the first list the
-    // controller lets the user change.
+    // A list item picked from the keyboard, in the first list of the pages
+    // (not the wizard's slots) that the controller lets the user change.
     TKontrolkaNastaw* list = nullptr;
     for (TKontrolkaNastaw* editor : Gui->SettingEditors().Editors())
         if (editor->window() == Gui.get() && editor->FBitIndex < 0 && editor->FSettingIndex != 63
             && editor->FSettingIndex != 0 && editor->List()->isVisibleTo(editor) && editor->List()->isEnabled()
-            && editor->List()->ItemCount() > 1) {
+            && editor->List()->ItemCount() > 1 && !editor->Parent()->Name().startsWith(u"Ctrl_")) {
             list = editor;
             break;
         }

@@ -150,7 +150,7 @@ TEST_F(StatusPanels, TheMessageLineKeepsItsTagSoItFollowsTheLanguage)
 
 TEST_F(StatusPanels, TheServiceIntervalIsOffAtSpeedZero)
 {
-    Gui->cbxInfoCzasDoPrzegladu->SetItemIndex(1); // 10000 km
+    Gui->cbxInfoCzasDoPrzegladu->SetItemIndex(4); // 10000 km
     Gui->SetServiceInterval(50);
     EXPECT_EQ(Model().Settings[120], 1);
     EXPECT_EQ(Model().Settings[121] | Model().Settings[122] << 8, 200);

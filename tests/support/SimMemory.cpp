@@ -65,6 +65,10 @@ QByteArray SimMemory::Answer(const QByteArray& request)
     case 0:
         return message == 2 ? TestPackets::Make1(1, 0, 0, 2, ErrorReply) : QByteArray();
     case 1:
+        if (message == LockCodeMessage) {
+            Unlock(TestPackets::Data1(request));
+            return {};
+        }
         return ReadReply(message >> 4, message & 15);
     case 2:
         return WriteReply(message, TestPackets::Data1(request));
@@ -85,6 +89,19 @@ QByteArray SimMemory::Answer(const QByteArray& request)
     default:
         return {};
     }
+}
+
+void SimMemory::Unlock(const QByteArray& maskedCode)
+{
+    if (maskedCode.size() != 3)
+        return;
+    QByteArray code(3, '\0');
+    for (int i = 0; i < 3; ++i)
+        code[i] = static_cast<char>(maskedCode[i] ^ MorvPacketHeader1_t_::LockCodeMask[i]);
+    LockCodes.push_back(code);
+    QByteArray* settings = Find(8, 0);
+    if (settings != nullptr && settings->mid(LockCodeAddress, 3) == code)
+        (*settings)[LockMarkerAddress] = 0;
 }
 
 void SimMemory::SetFlatMultiplier(uint8_t value)

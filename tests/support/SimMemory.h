@@ -33,6 +33,8 @@ public:
     // bitmap (bit i: error code i is active), the count of values and the
     // values of codes 0, 1, 2...; none active and none counted by default.
     QByteArray ErrorReply = QByteArray("\0\0\1\0\0", 5);
+    // The lock codes it was sent (unmasked), in order.
+    std::vector<QByteArray> LockCodes;
     // The commands it answered, in order: message and data.
     std::vector<std::pair<uint8_t, QByteArray>> Commands;
 
@@ -40,7 +42,14 @@ private:
     // Command 13 of the command context: the whole multiplier set to one value.
     static constexpr uint8_t FlatMultiplierCommand = 13;
 
+    // The lock-code message: the marker at 252 goes when the code matches
+    // the one kept at 253..255 since the lock's settings write.
+    static constexpr uint8_t LockCodeMessage = 243;
+    static constexpr int LockMarkerAddress = 252;
+    static constexpr int LockCodeAddress = 253;
+
     QByteArray* Find(int area, int page);
+    void Unlock(const QByteArray& maskedCode);
     void SetFlatMultiplier(uint8_t value);
     QByteArray ReadReply(int area, int page);
     QByteArray WriteReply(uint8_t message, const QByteArray& data);

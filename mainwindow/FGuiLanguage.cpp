@@ -1,0 +1,121 @@
+// The language menu and the re-translation of everything the form's Tags
+// cannot reach: text caches, composite and explicit texts, list items, the
+// secondary windows and the wizard's pages.
+#include "controller/TSterownik.h"
+#include "foundation/TModulJezyka.h"
+#include "mainwindow/FGui.h"
+#include "mainwindow/TArchiveDialogs.h"
+#include "mainwindow/TLanguageMenu.h"
+#include "mainwindow/TWizardNavigator.h"
+#include "mainwindow/TWizardPages.h"
+#include "pages/TFrmAdaptacja.h"
+#include "pages/TFrmDzwiekPrzelaczenia.h"
+#include "pages/TFrmFiltrObrotow.h"
+#include "pages/TFrmKalibracjaPomijanie.h"
+#include "pages/TFrmKalibracjaStart.h"
+#include "pages/TFrmOdczytWgrywanieUstawien.h"
+#include "pages/TFrmOpcjePrzyspieszenia.h"
+#include "pages/TFrmOpoznieniePrzelaczenia.h"
+#include "pages/TFrmPGKomunikaty.h"
+#include "pages/TFrmPodrzewanieWtryskiwaczy.h"
+#include "pages/TFrmSzybkiStart.h"
+#include "pages/TFrmTypSilnika.h"
+#include "pages/TFrmTypWtrysku.h"
+#include "platform/vcl/TComboBox.h"
+#include "platform/vcl/TCustomPanel.h"
+#include "platform/vcl/TMemo.h"
+#include "platform/vcl/TTabSheet.h"
+#include "platform/vcl/TWindowUpdateLock.h"
+
+namespace {
+
+constexpr int OffText = 5, WorkStateHint = 3, ConnectionHint = 4, InjectionTypeNote = 6;
+constexpr int SettingsFiles = 16, RecordingFiles = 17, OpenFile = 18, SaveFile = 19;
+constexpr int EngineTypeNote = 48, QuickStartNote = 43;
+
+} // namespace
+
+void TFrmGui::BuildLanguageMenu()
+{
+    FLanguageMenu = std::make_unique<TLanguageMenu>(menuJezyk, *FLanguageModule, this, FSystemSettings.Language);
+    // The captions name each language in English and in its own words; the
+    // first letter in the brackets is a Latin P.
+    FLanguageMenu->AddLanguage(TModulJezyka::LanguageRussian, QStringLiteral("Russian (Pусский)"));
+    FLanguageMenu->AddLanguage(TModulJezyka::LanguageUkrainian, QStringLiteral("Ukrainian (Українська)"));
+}
+
+void TFrmGui::UpdateLanguageMenu()
+{
+    FLanguageMenu->Update();
+}
+
+void TFrmGui::TranslateMainWindow(TForm* Form)
+{
+    if (Form != this)
+        return;
+    {
+        TWindowUpdateLock lock(this);
+        RefreshLanguageCaches();
+        TranslateStatusTexts();
+        RefreshSettingControls();
+        ShowConnectionState();
+        TranslateSecondaryWindows();
+        if (cbxInfoCzasDoPrzegladu->ItemCount() > 0)
+            FillServiceIntervalList();
+        FController->SetFileDialogFilters(
+            { Text(10, SettingsFiles), Text(10, RecordingFiles), Text(10, OpenFile), Text(10, SaveFile) });
+        RefreshMessageHistoryGrid();
+        FArchiveDialogs->TranslateModes();
+        if (FArchiveDialogs->Window())
+            FLanguageModule->TranslateForm(FArchiveDialogs->Window());
+        if (FWizardPages)
+            FWizardPages->Translate(*FLanguageModule);
+        ShowWizardPage(FWizard->Page(), 0);
+        ShowSwitchWaitReasons();
+    }
+}
+
+void TFrmGui::RefreshLanguageCaches()
+{
+    for (std::size_t unit = 1; unit < FController->UnitTexts.size(); ++unit)
+        FController->UnitTexts[unit] = FLanguageModule->GetUnitText(static_cast<int>(unit));
+    FController->ApplyLanguageTexts();
+}
+
+void TFrmGui::TranslateStatusTexts()
+{
+    // The module's own name stays the same in every language.
+    tbsModulOBD->SetCaption(QStringLiteral("Scanner PELM-OBD"));
+    if (pnlTrybPracy->Tag() > 0)
+        pnlTrybPracy->SetCaption(FLanguageModule->GetWorkStateText(static_cast<int>(pnlTrybPracy->Tag())));
+    if (pnlStanStacyjki->Tag() > 0)
+        pnlStanStacyjki->SetCaption(FLanguageModule->GetIgnitionStateText(static_cast<int>(pnlStanStacyjki->Tag())));
+    pnlTrybPracy->SetHint(Text(10, WorkStateHint));
+    pnlStanPolaczenia->SetHint(Text(10, ConnectionHint));
+}
+
+void TFrmGui::TranslateSecondaryWindows()
+{
+    TForm* windows[] = { FrmFiltrObrotow, FrmTypWtrysku, FrmDzwiekPrzelaczenia, FrmOpoznieniePrzelaczenia, FrmAdaptacja,
+        FrmKalibracjaStart, FrmKalibracjaPomijanie, FHistoryWindow, FrmPodrzewanieWtryskiwaczy, FrmOpcjePrzyspieszenia,
+        FrmTypSilnika, FrmSzybkiStart };
+    for (TForm* window : windows)
+        if (window && window->isVisible())
+            FLanguageModule->TranslateForm(window);
+    if (FrmTypWtrysku->isVisible())
+        FrmTypWtrysku->Memo->SetText(Text(10, InjectionTypeNote));
+    if (FrmTypSilnika->isVisible())
+        FrmTypSilnika->rchedtKomunikat->SetText(Text(11, EngineTypeNote));
+    if (FrmSzybkiStart->isVisible())
+        FrmSzybkiStart->rchedtKomunikat->SetText(Text(11, QuickStartNote));
+}
+
+void TFrmGui::FillServiceIntervalList()
+{
+    const int selected = cbxInfoCzasDoPrzegladu->ItemIndex();
+    cbxInfoCzasDoPrzegladu->ClearItems();
+    cbxInfoCzasDoPrzegladu->AddItem(Text(10, OffText), 0);
+    for (const int distance : { 1000, 2000, 5000, 10000, 15000, 20000 })
+        cbxInfoCzasDoPrzegladu->AddItem(QString::number(distance), distance);
+    cbxInfoCzasDoPrzegladu->SetItemIndex(selected);
+}

@@ -1,0 +1,187 @@
+// The language menu and the re-translation of everything open: a click on a
+// language's item brings every window into that language.
+#include "controls/TMyButton.h"
+#include "foundation/TModulJezyka.h"
+#include "mainwindow/TWizardView.h"
+#include "pages/TFrmAdaptacja.h"
+#include "pages/TFrmDzwiekPrzelaczenia.h"
+#include "pages/TFrmFiltrObrotow.h"
+#include "pages/TFrmOpcjePrzyspieszenia.h"
+#include "pages/TFrmOpoznieniePrzelaczenia.h"
+#include "pages/TFrmPGKomunikaty.h"
+#include "pages/TFrmPodrzewanieWtryskiwaczy.h"
+#include "pages/TFrmSzybkiStart.h"
+#include "pages/TFrmTypSilnika.h"
+#include "pages/TFrmTypWtrysku.h"
+#include "platform/vcl/TAdvStringGrid.h"
+#include "platform/vcl/TComboBox.h"
+#include "platform/vcl/TCustomImageList.h"
+#include "platform/vcl/TMenuItem.h"
+#include "platform/vcl/TTabSheet.h"
+#include "tests/mainwindow/GuiFixture.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTest>
+
+namespace {
+
+class LanguageMenu : public GuiFixture {
+protected:
+    TMenuItem* Item(int Id) const
+    {
+        for (int index = 0; index < Gui->menuJezyk->Count(); ++index)
+            if (Gui->menuJezyk->Items(index)->Tag() == Id)
+                return Gui->menuJezyk->Items(index);
+        return nullptr;
+    }
+    // The user opens the language menu and clicks the language's item.
+    void Choose(int Id)
+    {
+        QMenu* menu = Gui->menuJezyk->SubMenu();
+        ASSERT_NE(menu, nullptr);
+        menu->popup(Gui->mapToGlobal(QPoint(20, 20)));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        const QRect place = menu->actionGeometry(Item(Id)->Action());
+        QTest::mouseClick(menu, Qt::LeftButton, {}, place.center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }, 5000));
+    }
+    void ShowWindow()
+    {
+        Gui->resize(1024, 700);
+        Gui->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
+    }
+    // Every text a user can see in the window that holds a mark of a text
+    // the language lacks.
+    static QStringList Marks(QWidget* Window)
+    {
+        static const QRegularExpression mark(QStringLiteral(R"(\[\d+\] -\w)"));
+        QStringList found;
+        auto check = [&](const QWidget* widget, const QString& text) {
+            if (mark.match(text).hasMatch())
+                found << widget->objectName() + QStringLiteral(": ") + text;
+        };
+        for (QWidget* widget : Window->findChildren<QWidget*>()) {
+            if (!widget->isVisible())
+                continue;
+            if (auto* control = dynamic_cast<TControl*>(widget)) {
+                check(widget, control->Caption());
+                check(widget, control->Hint());
+            }
+            if (auto* button = qobject_cast<QAbstractButton*>(widget))
+                check(widget, button->text());
+            if (auto* line = qobject_cast<QLineEdit*>(widget))
+                check(widget, line->text());
+            if (auto* combo = qobject_cast<QComboBox*>(widget))
+                for (int item = 0; item < combo->count(); ++item)
+                    check(widget, combo->itemText(item));
+            if (auto* tabs = qobject_cast<QTabBar*>(widget))
+                for (int tab = 0; tab < tabs->count(); ++tab)
+                    check(widget, tabs->tabText(tab));
+        }
+        return found;
+    }
+};
+
+TEST_F(LanguageMenu, OffersTheEmbeddedLanguagesWithTheirFlags)
+{
+    ASSERT_EQ(Gui->menuJezyk->Count(), 2);
+    EXPECT_EQ(Item(TModulJezyka::LanguageRussian)->Caption(), QStringLiteral("Russian (Pусский)"));
+    EXPECT_EQ(Item(TModulJezyka::LanguageRussian)->ImageIndex(), 5);
+    EXPECT_EQ(Item(TModulJezyka::LanguageUkrainian)->Caption(), QStringLiteral("Ukrainian (Українська)"));
+    EXPECT_EQ(Item(TModulJezyka::LanguageUkrainian)->ImageIndex(), 19);
+    EXPECT_EQ(Item(TModulJezyka::LanguageRussian)->Owner(), Gui->menuJezyk) << "the form's translation passes them by";
+
+    // The flags: white over blue over red, blue over yellow.
+    const QImage russian = Gui->imglstFlagi->Image(5), ukrainian = Gui->imglstFlagi->Image(19);
+    const int x = russian.width() / 2, h = russian.height();
+    EXPECT_GT(qGray(russian.pixel(x, h / 4 + 1)), qGray(russian.pixel(x, h / 2)));
+    EXPECT_GT(qRed(russian.pixel(x, h * 3 / 4 - 1)), qBlue(russian.pixel(x, h * 3 / 4 - 1)));
+    EXPECT_GT(qBlue(ukrainian.pixel(x, h / 3)), qRed(ukrainian.pixel(x, h / 3)));
+    EXPECT_GT(qRed(ukrainian.pixel(x, h * 2 / 3)), qBlue(ukrainian.pixel(x, h * 2 / 3)));
+    EXPECT_EQ(qAlpha(Gui->imglstFlagi->Image(4).pixel(x, h / 2)), 0) << "a language not embedded has no flag";
+}
+
+TEST_F(LanguageMenu, AFirstStartInUkrainianTranslatesTheWindow)
+{
+    OpenKey()->WriteInteger("0", TModulJezyka::LanguageUkrainian);
+    ShowWindow();
+    EXPECT_EQ(Gui->LanguageModule()->CurrentLanguage(), TModulJezyka::LanguageUkrainian);
+    EXPECT_TRUE(Item(TModulJezyka::LanguageUkrainian)->Checked());
+    EXPECT_FALSE(Item(TModulJezyka::LanguageRussian)->Checked());
+    EXPECT_EQ(Gui->tbsWizard->Caption(), QStringLiteral("Майстер налаштування"));
+    EXPECT_EQ(Gui->cbxInfoCzasDoPrzegladu->ItemText(0), QStringLiteral("Вимк."));
+}
+
+TEST_F(LanguageMenu, EveryOpenWindowFollowsTheLanguageBothWays)
+{
+    ShowWindow();
+    TForm* windows[] = { Gui->FrmFiltrObrotow, Gui->FrmTypWtrysku, Gui->FrmAdaptacja, Gui->FrmDzwiekPrzelaczenia,
+        Gui->FrmOpoznieniePrzelaczenia, Gui->FrmSzybkiStart, Gui->FrmTypSilnika, Gui->FrmPodrzewanieWtryskiwaczy,
+        Gui->FrmOpcjePrzyspieszenia, Gui->MessageHistoryWindow() };
+    for (TForm* window : windows)
+        window->Show();
+    Gui->cbxInfoCzasDoPrzegladu->SetItemIndex(3);
+    struct TCounter {
+        int Changes = 0;
+        void Changed(TObject*) { ++Changes; }
+    } counter;
+    Gui->cbxInfoCzasDoPrzegladu->OnChange = TNotifyEvent(&counter, &TCounter::Changed);
+
+    struct Step {
+        int language;
+        const char* wizard;
+        const char* off;
+        const char* next;
+        const char* historyNumber;
+    };
+    for (const Step& step : { Step{ TModulJezyka::LanguageUkrainian, "Майстер налаштування", "Вимк.", "Далі >>", "№" },
+             Step{ TModulJezyka::LanguageRussian, "Мастер настройки", "Выкл.", "Далее >>", "№" } }) {
+        SCOPED_TRACE(step.language);
+        Choose(step.language);
+        EXPECT_EQ(Gui->LanguageModule()->CurrentLanguage(), step.language);
+        EXPECT_TRUE(Item(step.language)->Checked());
+        EXPECT_EQ(Gui->tbsWizard->Caption(), QString::fromUtf8(step.wizard));
+        EXPECT_EQ(Gui->cbxInfoCzasDoPrzegladu->ItemText(0), QString::fromUtf8(step.off));
+        EXPECT_EQ(Gui->cbxInfoCzasDoPrzegladu->ItemIndex(), 3) << "the choice stays";
+        EXPECT_EQ(Gui->WizardView().Next()->Caption(), QString::fromUtf8(step.next));
+        EXPECT_EQ(Gui->tbsModulOBD->Caption(), QStringLiteral("Scanner PELM-OBD"));
+        EXPECT_EQ(Gui->MessageHistoryWindow()->sgridHistoriaKomunikatow->Cells(0, 0),
+            QString::fromUtf8(step.historyNumber));
+        EXPECT_EQ(Gui->FrmTypWtrysku->Caption(), Gui->LanguageModule()->GetWindowTitle(Gui->FrmTypWtrysku->Tag()));
+        for (QWidget* window :
+            std::initializer_list<QWidget*>{ Gui.get(), Gui->FrmFiltrObrotow, Gui->FrmTypWtrysku, Gui->FrmAdaptacja,
+                Gui->FrmDzwiekPrzelaczenia, Gui->FrmOpoznieniePrzelaczenia, Gui->FrmSzybkiStart, Gui->FrmTypSilnika,
+                Gui->FrmPodrzewanieWtryskiwaczy, Gui->FrmOpcjePrzyspieszenia, Gui->MessageHistoryWindow() })
+            EXPECT_EQ(Marks(window), QStringList()) << window->objectName().toStdString();
+    }
+    EXPECT_EQ(counter.Changes, 0) << "translating fires no change of a list";
+}
+
+TEST_F(LanguageMenu, ChoosingTheLanguageShownAgainChangesNothing)
+{
+    ShowWindow();
+    Choose(TModulJezyka::LanguageUkrainian);
+    Gui->tbsWizard->SetCaption(QStringLiteral("marker"));
+    Choose(TModulJezyka::LanguageUkrainian);
+    EXPECT_EQ(Gui->tbsWizard->Caption(), QStringLiteral("marker")) << "no second translation";
+    EXPECT_TRUE(Item(TModulJezyka::LanguageUkrainian)->Checked());
+}
+
+TEST_F(LanguageMenu, AHiddenWindowIsTranslatedWhenItIsShown)
+{
+    ShowWindow();
+    Choose(TModulJezyka::LanguageUkrainian);
+    TFrmFiltrObrotow* window = Gui->FrmFiltrObrotow;
+    ASSERT_FALSE(window->isVisible());
+    Gui->ShowChildWindow(window, true, poOwnerFormCenter, true);
+    EXPECT_EQ(window->Caption(), Gui->LanguageModule()->GetWindowTitle(window->Tag()));
+    EXPECT_EQ(Marks(window), QStringList());
+}
+
+} // namespace

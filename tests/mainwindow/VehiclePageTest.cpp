@@ -1,0 +1,205 @@
+// The vehicle record on the vehicle page and the wizard pages: both sets of
+// editors show one record, and what the user types reaches the simulated
+// controller.
+#include "controller/TInformacjeSamochod.h"
+#include "controls/TSpinner.h"
+#include "foundation/CodePage1251.h"
+#include "foundation/TModulJezyka.h"
+#include "link/TMorvConnection.h"
+#include "mainwindow/TVehicleRecordEditing.h"
+#include "platform/vcl/TComboBoxEx.h"
+#include "platform/vcl/TEdit.h"
+#include "tests/mainwindow/GuiOnPtyFixture.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/SimController.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+QByteArray Block(const QStringList& Fields)
+{
+    QByteArray block("$\x01", 2);
+    block += CodePage1251::Encode(Fields.join(QChar(13)));
+    block.resize(256, '\0');
+    return block;
+}
+
+const QStringList Skoda{ "TMBJJ7NE1J0123456", "Skoda", "Octavia", "CJSA", "150", "1798", "2018", "120000", "Tomasetto",
+    "AT09" };
+
+class VehiclePageOnPty : public GuiOnPtyFixture {
+protected:
+    void SetUp() override
+    {
+        GuiOnPtyFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        Line.WithController([](SimController& Sim) { Sim.Memory().SetPage(7, 0, Block(Skoda)); });
+        Gui->resize(1024, 700);
+        Gui->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
+        Gui->ActivatePage(Gui->tbsInformacjeAuta);
+        Gui->MorvConnection1->SetPortName(PortPath);
+        ASSERT_TRUE(Gui->MorvConnection1->Open());
+        ASSERT_TRUE(LiveDataFlow());
+        ASSERT_TRUE(WaitFor([&] { return Main().Make->Text() == QStringLiteral("Skoda"); }));
+    }
+    const TVehicleEditorSet& Main() { return Gui->VehicleEditors(); }
+    TInformacjeSamochod Stored()
+    {
+        QByteArray block;
+        Line.WithController([&](SimController& Sim) { block = Sim.Memory().Page(7, 0); });
+        TInformacjeSamochod record;
+        TSterownik::ParseVehicleInfo(record, reinterpret_cast<const std::uint8_t*>(block.constData()));
+        return record;
+    }
+    // The user replaces the text of a field and presses Enter.
+    static void Type(QLineEdit* Field, const QString& Text)
+    {
+        Field->setFocus();
+        QTest::keyClick(Field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(Field, Text);
+        QTest::keyClick(Field, Qt::Key_Return);
+    }
+    QStringList Items(TComboBoxEx* Names)
+    {
+        QStringList items;
+        for (int index = 0; index < Names->ItemCount(); ++index)
+            items << Names->ItemText(index);
+        return items;
+    }
+};
+
+TEST_F(VehiclePageOnPty, BothSetsShowTheControllersRecordAndAnEditReachesIt)
+{
+    const TInformacjeSamochod read = Model().GetVehicleInfo();
+    EXPECT_EQ(read.Model, QStringLiteral("Octavia"));
+    EXPECT_EQ(Main().Mileage->Position(), 120000);
+    EXPECT_TRUE(Items(Main().Model).contains(QStringLiteral("Superb"))) << "the models of the make";
+    auto* wizardVin = static_cast<TEdit*>(
+        Gui->FindComponent(QStringLiteral("CreatorPageVehicleInfo"))->FindComponent(QStringLiteral("edtInfoVin")));
+    ASSERT_NE(wizardVin, nullptr);
+    EXPECT_EQ(wizardVin->Text(), read.Vin);
+
+    Type(Main().Vin->LineEdit(), QStringLiteral("wf0axxgcdabc12345"));
+    TInformacjeSamochod expected = read;
+    expected.Vin = QStringLiteral("WF0AXXGCDABC12345");
+    ASSERT_TRUE(WaitFor([&] { return Stored().Vin == expected.Vin; }));
+    EXPECT_EQ(Stored(), expected) << "every other field comes back unchanged";
+    EXPECT_EQ(wizardVin->Text(), expected.Vin) << "the wizard's field follows";
+}
+
+TEST_F(VehiclePageOnPty, AMakeChosenRefreshesBothModelListsAndIsWritten)
+{
+    Type(Main().Make->EditField(), QStringLiteral("volvo"));
+    ASSERT_TRUE(WaitFor([&] { return Stored().Make == QStringLiteral("volvo"); }));
+    EXPECT_TRUE(Items(Main().Model).contains(QStringLiteral("XC90"))) << "a make in another case finds its models";
+    auto* wizardModels = static_cast<TComboBoxEx*>(
+        Gui->FindComponent(QStringLiteral("CreatorPageVehicleInfo"))->FindComponent(QStringLiteral("edtInfoModel")));
+    EXPECT_EQ(Items(wizardModels), Items(Main().Model));
+
+    // A model chosen from the list is written; the lists stay.
+    const QStringList models = Items(Main().Model);
+    QComboBox* combo = Main().Model->ComboBox();
+    combo->setFocus();
+    QTest::keyClick(Main().Model->EditField(), Qt::Key_Down);
+    ASSERT_TRUE(Main().Model->DroppedDown()) << "Down opens the list";
+    const int xc90 = models.indexOf(QStringLiteral("XC90"));
+    QAbstractItemView* view = combo->view();
+    view->setCurrentIndex(view->model()->index(xc90, 0));
+    QTest::keyClick(view, Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return Stored().Model == QStringLiteral("XC90"); }));
+    EXPECT_EQ(Items(Main().Model), models);
+}
+
+TEST_F(VehiclePageOnPty, LeavingAnUntouchedFieldWritesNothing)
+{
+    // The controller's block changes behind the program's back: a write of
+    // the program's record would bring the old one back.
+    QStringList changed = Skoda;
+    changed[0] = QStringLiteral("CHANGEDBYTHECAR01");
+    Line.WithController([&](SimController& Sim) { Sim.Memory().SetPage(7, 0, Block(changed)); });
+    Main().Vin->LineEdit()->setFocus();
+    Main().EngineCode->LineEdit()->setFocus();
+    // A setting written after it arrives after anything it had sent.
+    Gui->WriteSettingValue(32, 70);
+    ASSERT_TRUE(WaitFor([&] {
+        bool stored = false;
+        Line.WithController([&](SimController& Sim) { stored = Sim.Memory().Page(8, 0).at(32) == 70; });
+        return stored;
+    }));
+    EXPECT_EQ(Stored().Vin, QStringLiteral("CHANGEDBYTHECAR01"));
+}
+
+TEST_F(VehiclePageOnPty, ATextTheControllerCannotStoreIsRefused)
+{
+    ScriptedDialogs dialogs;
+    const TInformacjeSamochod read = Model().GetVehicleInfo();
+    QLineEdit* make = Main().Make->EditField();
+    make->setFocus();
+    QTest::keyClick(make, Qt::Key_A, Qt::ControlModifier);
+    // A letter of a keyboard layout that Windows-1251 lacks.
+    QKeyEvent letter(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("Ł"));
+    QCoreApplication::sendEvent(make, &letter);
+    QTest::keyClicks(make, QStringLiteral("ada"));
+    QTest::keyClick(make, Qt::Key_Return);
+    ASSERT_EQ(dialogs.Messages().size(), 1u);
+    EXPECT_EQ(dialogs.Messages()[0].text, Gui->LanguageModule()->GetMessageText(901));
+    EXPECT_EQ(Model().GetVehicleInfo(), read);
+    EXPECT_EQ(Main().Make->Text(), QStringLiteral("Skoda")) << "the field shows the record again";
+}
+
+TEST_F(VehiclePageOnPty, TheLargestRecordReachesTheControllerWhole)
+{
+    TInformacjeSamochod longest = Model().GetVehicleInfo();
+    for (auto [field, length] : { std::pair{ Main().Vin, 17 }, std::pair{ Main().EngineCode, 20 },
+             std::pair{ Main().ReducerMaker, 30 }, std::pair{ Main().ReducerModel, 30 } })
+        Type(field->LineEdit(), QString(length + 5, u'W'));
+    Type(Main().Make->EditField(), QString(25, u'M'));
+    for (Vcl::Morvctrls::TSpinner* spinner : { Main().Power, Main().Capacity, Main().Year, Main().Mileage })
+        spinner->SetPosition(std::numeric_limits<std::int32_t>::max());
+    Type(Main().Model->EditField(), QString(45, u'N'));
+    longest = Model().GetVehicleInfo();
+    EXPECT_EQ(longest.Vin.size(), 17);
+    EXPECT_EQ(longest.Model.size(), 40);
+    EXPECT_EQ(longest.ReducerModel.size(), 30);
+    EXPECT_EQ(longest.Mileage, std::numeric_limits<std::int32_t>::max());
+    ASSERT_TRUE(WaitFor([&] { return Stored() == longest; })) << "no field is cut off";
+}
+
+class VehiclePage : public GuiFixture {};
+
+TEST_F(VehiclePage, FileModeDisablesBothSets)
+{
+    Model().SetArchiveMode(true);
+    Raise(ceArchiveLoaded);
+    const TVehicleEditorSet& main = Gui->VehicleEditors();
+    for (TControl* editor : std::initializer_list<TControl*>{ main.Make, main.Vin, main.Mileage })
+        EXPECT_FALSE(editor->Enabled()) << editor->Name().toStdString();
+    auto* wizardYear = static_cast<TControl*>(
+        Gui->FindComponent(QStringLiteral("CreatorPageVehicleInfo"))->FindComponent(QStringLiteral("edtInfoRok")));
+    EXPECT_FALSE(wizardYear->Enabled());
+}
+
+TEST_F(VehiclePage, WithoutAConnectionTheRecordChangesAndBothSetsFollow)
+{
+    Gui->resize(1024, 700);
+    Gui->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
+    Gui->ActivatePage(Gui->tbsInformacjeAuta);
+    QLineEdit* code = Gui->VehicleEditors().EngineCode->LineEdit();
+    code->setFocus();
+    QTest::keyClicks(code, QStringLiteral("bkd"));
+    QTest::keyClick(code, Qt::Key_Return);
+    EXPECT_EQ(Model().GetVehicleInfo().EngineCode, QStringLiteral("BKD"));
+    auto* wizardCode = static_cast<TEdit*>(Gui->FindComponent(QStringLiteral("CreatorPageEngineInfo"))
+                                               ->FindComponent(QStringLiteral("edtInfoKodSilnika")));
+    EXPECT_EQ(wizardCode->Text(), QStringLiteral("BKD"));
+}
+
+} // namespace
