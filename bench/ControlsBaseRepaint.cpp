@@ -18,7 +18,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = Figures::CpuClock;
 constexpr int Side = 20;
 constexpr int CellWidth = 48;
 constexpr int CellHeight = 24;

@@ -19,7 +19,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = Figures::CpuClock;
 constexpr int Side = 460;
 constexpr int Inset = 2;
 std::map<int, double> bareMs;

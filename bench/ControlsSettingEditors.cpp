@@ -23,7 +23,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = Figures::CpuClock;
 constexpr int Editors = 170;
 constexpr int Spinners = 110;
 constexpr int Groups = 6;

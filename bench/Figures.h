@@ -5,7 +5,9 @@
 // Benchmarks add their figures while they run; they print after the table.
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,23 @@ inline std::vector<std::string>& Pending()
     static std::vector<std::string> lines;
     return lines;
 }
+
+// The processor time of the whole process, as a clock: what the figures of
+// work done in the window's thread measure, so that other work on a shared
+// machine does not count as theirs.
+struct CpuClock {
+    using duration = std::chrono::nanoseconds;
+    using rep = duration::rep;
+    using period = duration::period;
+    using time_point = std::chrono::time_point<CpuClock>;
+    static constexpr bool is_steady = true;
+    static time_point now()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return time_point(std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec));
+    }
+};
 
 // Google Benchmark runs a function again while it sizes its iterations: a
 // figure added again replaces the one of the same name, so only the last

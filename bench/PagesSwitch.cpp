@@ -17,7 +17,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = Figures::CpuClock;
 constexpr int Pages = 11;
 constexpr QSize WindowSize(1024, 700);
 double bareMs = 0;

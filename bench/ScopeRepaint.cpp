@@ -19,7 +19,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = Figures::CpuClock;
 constexpr int Width = 1200, Height = 700, Traces = 32, Records = 81920, RecordSize = 128;
 
 std::vector<std::uint8_t> MakeRecords()

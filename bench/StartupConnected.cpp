@@ -1,51 +1,70 @@
 // Start-up of the program that connects at start ("1010" set, the port the
-// simulated controller's pseudo-terminal tool serves): from the entry to the
-// main window's first paint and to the connected state, against a bare Qt
-// window's first paint in the same run.
-#include "app/PelmVusk.h"
+// simulated controller's pseudo-terminal tool serves), started as a process
+// of its own as a user starts it: from the start to the main window's first
+// paint and to the connected state, and its resident set once connected with
+// every main page visited. The baseline, started in turn in the same run, is
+// a bare QMainWindow process with as many widgets as the main window: its
+// first paint, and its resident set with every page shown. Medians of
+// several starts.
 #include "bench/Figures.h"
 #include "bench/SimPtyTool.h"
-#include "controller/TSterownik.h"
 #include "foundation/TOpcjeProgramuRejestr.h"
 #include "mainwindow/FGui.h"
 #include "platform/registry/TRegistryStore.h"
-#include "platform/vcl/TApplication.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <QWidget>
 #include <benchmark/benchmark.h>
+#include <vector>
 
 namespace {
 
-std::vector<double> paintSamples;
-std::vector<double> connectedSamples;
-std::vector<double> bareSamples;
+constexpr int Starts = 5;
 
-double Milliseconds(const QElapsedTimer& Clock)
-{
-    return static_cast<double>(Clock.nsecsElapsed()) / 1e6;
-}
-
-// Notes the first paint of any widget of the given window.
-class FirstPaint : public QObject {
-public:
-    std::function<QWidget*()> Window;
-    std::function<void()> Painted;
-
-protected:
-    bool eventFilter(QObject* Watched, QEvent* Event) override
-    {
-        if (Event->type() == QEvent::Paint && Painted && Watched->isWidgetType() && Window()
-            && static_cast<QWidget*>(Watched)->window() == Window()) {
-            Painted();
-            Painted = nullptr;
-        }
-        return false;
-    }
+// What a probe process reported, each time in ms from its start; -1 when
+// it did not report it.
+struct ProbeRun {
+    double Painted = -1;
+    double Connected = -1;
+    double ResidentKiB = -1;
+    long long Widgets = -1;
 };
+
+ProbeRun RunProbe(const QString& Program, const QStringList& Arguments)
+{
+    QProcess process;
+    process.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer clock;
+    clock.start();
+    process.start(Program, Arguments);
+    ProbeRun run;
+    const auto readLines = [&] {
+        while (process.canReadLine()) {
+            const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+            const QList<QByteArray> words = process.readLine().trimmed().split(' ');
+            const QByteArray event = words.value(0);
+            const long long value = words.value(1).toLongLong();
+            if (event == "painted")
+                run.Painted = ms;
+            else if (event == "connected")
+                run.Connected = ms;
+            else if (event == "widgets")
+                run.Widgets = value;
+            else if (event == "rss")
+                run.ResidentKiB = static_cast<double>(value);
+        }
+    };
+    while (run.ResidentKiB < 0 && process.waitForReadyRead(60000))
+        readLines();
+    readLines();
+    if (!process.waitForFinished(20000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    return run;
+}
 
 void StoreConnectAtStart(const QString& OptionsFile, const QString& Port)
 {
@@ -62,11 +81,8 @@ void StoreConnectAtStart(const QString& OptionsFile, const QString& Port)
     store.Flush();
 }
 
-void ProgramConnectsAtStart(benchmark::State& state)
+void ProgramAgainstBareWindow(benchmark::State& state)
 {
-    static char name[] = "pelm-vusk";
-    static char* argv[] = { name, nullptr };
-    static int argc = 1;
     SimPtyTool tool;
     QTemporaryDir folder;
     if (tool.Path().isEmpty() || !folder.isValid()) {
@@ -78,68 +94,38 @@ void ProgramConnectsAtStart(benchmark::State& state)
     // The port menu offers the tool's terminal, so that the stored port is
     // found there and connected to rather than reported missing.
     qputenv("PELM_EXTRA_PORTS", QFile::encodeName(tool.Path()));
-    StoreConnectAtStart(options, tool.Path());
-    for (auto _ : state) {
+    const auto program = [&] {
         StoreConnectAtStart(options, tool.Path());
-        QElapsedTimer clock;
-        double painted = 0;
-        double connected = 0;
-        FirstPaint paint;
-        paint.Window = [] { return static_cast<QWidget*>(FrmGui); };
-        paint.Painted = [&] { painted = Milliseconds(clock); };
-        QCoreApplication::instance()->installEventFilter(&paint);
-        // The connected state shows in the model; looked at every millisecond.
-        QTimer watch;
-        watch.setInterval(1);
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            const TSterownik* model = FrmGui ? FrmGui->Controller() : nullptr;
-            if (!model || model->LinkResult() != 3 || model->ConnectStage() < 10)
-                return;
-            connected = Milliseconds(clock);
-            watch.stop();
-            Application->Terminate();
-        });
-        watch.start();
-        clock.start();
-        PelmVuskMain(argc, argv);
-        QCoreApplication::instance()->removeEventFilter(&paint);
-        Application->Finalize();
-        state.SetIterationTime(connected / 1e3);
-        paintSamples.push_back(painted);
-        connectedSamples.push_back(connected);
+        return RunProbe(QStringLiteral(PELM_PROGRAM_PROBE), {});
+    };
+    // The first start warms the caches and counts the main window's widgets.
+    const ProbeRun first = program();
+    if (first.ResidentKiB < 0) {
+        state.SkipWithError("the program did not connect");
+        return;
     }
-    const double bare = Figures::Percentile(bareSamples, 50);
-    Figures::AddRatio("startup.first_paint_connected.paint.median", Figures::Percentile(paintSamples, 50), "ms", bare,
-        "ms");
-    Figures::AddRatio("startup.first_paint_connected.connected.median", Figures::Percentile(connectedSamples, 50), "ms",
-        bare, "ms");
-}
-
-void BareWindowFirstPaint(benchmark::State& state)
-{
+    const QStringList bareArguments{ QString::number(first.Widgets) };
+    RunProbe(QStringLiteral(PELM_BARE_WINDOW_PROBE), bareArguments);
+    std::vector<double> painted, connected, resident, barePainted, bareResident;
     for (auto _ : state) {
-        QElapsedTimer clock;
-        double painted = 0;
-        auto* window = new QWidget;
-        FirstPaint paint;
-        paint.Window = [window] { return window; };
-        paint.Painted = [&] {
-            painted = Milliseconds(clock);
-            QCoreApplication::exit(0);
-        };
-        QCoreApplication::instance()->installEventFilter(&paint);
-        clock.start();
-        window->resize(1024, 700);
-        window->show();
-        QCoreApplication::exec();
-        QCoreApplication::instance()->removeEventFilter(&paint);
-        delete window;
-        state.SetIterationTime(painted / 1e3);
-        bareSamples.push_back(painted);
+        for (int i = 0; i < Starts; ++i) {
+            const ProbeRun ours = program();
+            const ProbeRun bare = RunProbe(QStringLiteral(PELM_BARE_WINDOW_PROBE), bareArguments);
+            painted.push_back(ours.Painted);
+            connected.push_back(ours.Connected);
+            resident.push_back(ours.ResidentKiB);
+            barePainted.push_back(bare.Painted);
+            bareResident.push_back(bare.ResidentKiB);
+        }
     }
+    const double bare = Figures::Percentile(barePainted, 50);
+    Figures::AddRatio("startup.first_paint_connected.paint.median", Figures::Percentile(painted, 50), "ms", bare, "ms");
+    Figures::AddRatio("startup.first_paint_connected.connected.median", Figures::Percentile(connected, 50), "ms", bare,
+        "ms");
+    Figures::AddRatio("program.rss_connected", Figures::Percentile(resident, 50), "KiB",
+        Figures::Percentile(bareResident, 50), "KiB");
 }
 
-BENCHMARK(BareWindowFirstPaint)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(ProgramConnectsAtStart)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(ProgramAgainstBareWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -178,13 +178,18 @@ double TScope::GetRawValue(const wykres* Channel, int Record) const
     const std::uint8_t* record = FStore.Record(Record);
     if (!record || !HasValue(Channel))
         return 0;
-    const std::uint8_t* at = record + Channel->Offset;
-    switch (Channel->ValueType) {
+    return RecordValue(*Channel, record);
+}
+
+double TScope::RecordValue(const wykres& Channel, const std::uint8_t* Record) const
+{
+    const std::uint8_t* at = Record + Channel.Offset;
+    switch (Channel.ValueType) {
     case 0: {
         double value = Word(at);
-        if (FSumChannels && FSumAddend && Channel == FSumTarget && FSumAddend->Offset >= 0
+        if (FSumChannels && FSumAddend && &Channel == FSumTarget && FSumAddend->Offset >= 0
             && std::int64_t{ FSumAddend->Offset } + 2 <= std::int64_t{ FStore.RecordSize() })
-            value += Word(record + FSumAddend->Offset);
+            value += Word(Record + FSumAddend->Offset);
         return value;
     }
     case -1:

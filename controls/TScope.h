@@ -158,12 +158,22 @@ private:
     void DrawBackground(TCanvas* Canvas);
     void DrawGrid(TCanvas* Canvas);
     void DrawChannel(TCanvas* Canvas, const wykres& Channel, int Base, double Scale);
-    void DrawStripColumn(TCanvas* Canvas, const wykres& Channel, double Raw, int X);
+    // Columns of a strip in one colour go on as one line, drawn when the
+    // colour changes or the strip breaks: the round ends of a wide pen cost
+    // far more than a column's pixels.
+    struct TStripRun {
+        TColor Color = clBlack;
+        int EndX = -1;
+    };
+    void DrawStripColumn(TCanvas* Canvas, const wykres& Channel, double Raw, int X, TStripRun& Run);
+    void EndStripRun(TCanvas* Canvas, const wykres& Channel, TStripRun& Run);
     // The columns of a channel from column From on.
     void DrawChannelColumns(TCanvas* Canvas, const wykres& Channel, int Base, double Scale, int From);
     // Whether the view holds the record: not one before the first, after
     // the last or written over since the view froze.
     bool Held(int Record) const { return FStore.Record(Record) != nullptr; }
+    // The raw value of a channel that has a value, in a record held.
+    double RecordValue(const wykres& Channel, const std::uint8_t* Record) const;
     void DrawLegend(TCanvas* Canvas);
     void DrawTimeCursors(TCanvas* Canvas);
     void DrawRecordLine(TCanvas* Canvas, int Record);

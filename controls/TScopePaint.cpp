@@ -135,15 +135,23 @@ void TScope::DrawGrid(TCanvas* Canvas)
     }
 }
 
-void TScope::DrawStripColumn(TCanvas* Canvas, const wykres& Channel, double Raw, int X)
+void TScope::DrawStripColumn(TCanvas* Canvas, const wykres& Channel, double Raw, int X, TStripRun& Run)
 {
-    if (Channel.ValueType == -3) {
-        Canvas->Pen()->SetColor(Raw != 0 ? 0x0000FF : 0xC0DCC0);
-        Canvas->LineTo(X, 27);
-    } else {
-        Canvas->Pen()->SetColor(StatusColors[StatusColorIndex(static_cast<int>(Raw))]);
-        Canvas->LineTo(X, 42);
-    }
+    const TColor colour = Channel.ValueType == -3 ? (Raw != 0 ? 0x0000FF : 0xC0DCC0)
+                                                  : StatusColors[StatusColorIndex(static_cast<int>(Raw))];
+    if (colour != Run.Color)
+        EndStripRun(Canvas, Channel, Run);
+    Run.Color = colour;
+    Run.EndX = X;
+}
+
+void TScope::EndStripRun(TCanvas* Canvas, const wykres& Channel, TStripRun& Run)
+{
+    if (Run.EndX < 0)
+        return;
+    Canvas->Pen()->SetColor(Run.Color);
+    Canvas->LineTo(Run.EndX, Channel.ValueType == -3 ? 27 : 42);
+    Run.EndX = -1;
 }
 
 // Records the ring wrote over since the view froze are not drawn: the trace
@@ -154,19 +162,21 @@ void TScope::DrawChannelColumns(TCanvas* Canvas, const wykres& Channel, int Base
     const int stripY = Channel.ValueType == -3 ? 27 : 42;
     const int first = FirstColumn();
     bool drawing = Held((From + first) * FZoom);
+    TStripRun run;
     for (int i = From; i <= PlotWidth(); ++i) {
         const int column = first + i;
         if (FZoom == 1) {
-            const int record = strip ? column : column + 1;
-            if (!Held(record)) {
+            const std::uint8_t* record = FStore.Record(strip ? column : column + 1);
+            if (!record) {
+                EndStripRun(Canvas, Channel, run);
                 Canvas->MoveTo(i + 12, strip ? stripY : 0);
                 drawing = false;
             } else if (strip) {
-                DrawStripColumn(Canvas, Channel, GetRawValue(&Channel, record), i + 12);
+                DrawStripColumn(Canvas, Channel, RecordValue(Channel, record), i + 12, run);
             } else if (drawing) {
-                Canvas->LineTo(i + 12, RawToY(GetRawValue(&Channel, record), Base, Scale));
+                Canvas->LineTo(i + 12, RawToY(RecordValue(Channel, record), Base, Scale));
             } else {
-                Canvas->MoveTo(i + 12, RawToY(GetRawValue(&Channel, record), Base, Scale));
+                Canvas->MoveTo(i + 12, RawToY(RecordValue(Channel, record), Base, Scale));
                 drawing = true;
             }
             continue;
@@ -175,18 +185,20 @@ void TScope::DrawChannelColumns(TCanvas* Canvas, const wykres& Channel, int Base
         bool any = false;
         double low = 0, high = 0;
         for (int r = column * FZoom; r < std::max(to, column * FZoom + 1); ++r) {
-            if (!Held(r))
+            const std::uint8_t* record = FStore.Record(r);
+            if (!record)
                 continue;
-            const double raw = GetRawValue(&Channel, r);
+            const double raw = RecordValue(Channel, record);
             low = any ? std::min(low, raw) : raw;
             high = any ? std::max(high, raw) : raw;
             any = true;
         }
         if (!any) {
+            EndStripRun(Canvas, Channel, run);
             Canvas->MoveTo(i + 12, stripY);
             drawing = false;
         } else if (strip) {
-            DrawStripColumn(Canvas, Channel, high, i + 12);
+            DrawStripColumn(Canvas, Channel, high, i + 12, run);
         } else {
             if (drawing)
                 Canvas->LineTo(i + 11, RawToY(low, Base, Scale));
@@ -196,6 +208,7 @@ void TScope::DrawChannelColumns(TCanvas* Canvas, const wykres& Channel, int Base
             drawing = true;
         }
     }
+    EndStripRun(Canvas, Channel, run);
 }
 
 void TScope::DrawChannel(TCanvas* Canvas, const wykres& Channel, int Base, double Scale)

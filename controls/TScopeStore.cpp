@@ -14,6 +14,7 @@ bool TScopeStore::Load(const std::uint8_t* Data, std::uint32_t Length, std::uint
     if (Length)
         std::memcpy(FBuffer.get(), Data, Length);
     FRecordSize = RecordSize;
+    FSlots = Capacity / RecordSize;
     FDataSize = Length;
     FRecordCount = Length / RecordSize;
     FTotal = FRecordCount;
@@ -27,6 +28,7 @@ bool TScopeStore::Start(std::uint32_t RecordSize)
     if (RecordSize == 0 || RecordSize > Capacity)
         return false;
     FRecordSize = RecordSize;
+    FSlots = Capacity / RecordSize;
     FDataSize = FRecordCount = FWriteIndex = 0;
     FTotal = FFrozenBase = 0;
     return true;

@@ -28,7 +28,7 @@ public:
     std::uint32_t DataSize() const { return FDataSize; }
     std::uint32_t RecordCount() const { return FRecordCount; }
     std::uint32_t WriteIndex() const { return FWriteIndex; }
-    std::uint32_t Slots() const { return FRecordSize ? Capacity / FRecordSize : 0; }
+    std::uint32_t Slots() const { return FSlots; }
 
     // Record Index of the view, or null when it is not held.
     const std::uint8_t* Record(std::int64_t Index) const;
@@ -40,6 +40,8 @@ private:
 
     std::unique_ptr<std::uint8_t[]> FBuffer;
     std::uint32_t FRecordSize = 0;
+    // Capacity / FRecordSize, kept: a view reads it for every record.
+    std::uint32_t FSlots = 0;
     std::uint32_t FDataSize = 0;
     std::uint32_t FRecordCount = 0;
     std::uint32_t FWriteIndex = 0;

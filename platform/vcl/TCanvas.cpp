@@ -12,6 +12,7 @@
 #include <QPolygon>
 #include <algorithm>
 #include <cstdlib>
+#include <span>
 #include <utility>
 
 namespace {
@@ -21,17 +22,24 @@ QRect ToQRect(int Left, int Top, int Right, int Bottom)
     return QRect(Left, Top, Right - Left, Bottom - Top);
 }
 
-// The pixels of a one-pixel line from From towards To, To left out, stepping
-// along the longer axis.
-QPolygon LinePixels(const TPoint& From, const TPoint& To)
+// Appends the pixels of a one-pixel line from From towards To, To left out,
+// stepping along the longer axis; a broken pen keeps those of its on runs,
+// counted from the line's start.
+void AppendLinePixels(const TPoint& From, const TPoint& To, std::span<const int> Runs, QPolygon& Pixels)
 {
     const int dx = std::abs(To.X - From.X), dy = std::abs(To.Y - From.Y);
     const int sx = To.X < From.X ? -1 : 1, sy = To.Y < From.Y ? -1 : 1;
-    QPolygon pixels;
     int x = From.X, y = From.Y;
     int error = dx - dy;
+    std::size_t run = 0;
+    int left = Runs.empty() ? 0 : Runs[0];
     while (x != To.X || y != To.Y) {
-        pixels << QPoint(x, y);
+        if (run % 2 == 0)
+            Pixels << QPoint(x, y);
+        if (!Runs.empty() && --left == 0) {
+            run = (run + 1) % Runs.size();
+            left = Runs[run];
+        }
         const int twice = 2 * error;
         if (twice > -dy) {
             error -= dy;
@@ -42,27 +50,6 @@ QPolygon LinePixels(const TPoint& From, const TPoint& To)
             y += sy;
         }
     }
-    return pixels;
-}
-
-// The pixels that the on runs of a broken pen keep, counted from the line's
-// start; every pixel for a solid pen.
-QPolygon BrokenPixels(const QPolygon& Pixels, const std::vector<int>& Runs)
-{
-    if (Runs.empty())
-        return Pixels;
-    QPolygon kept;
-    std::size_t run = 0;
-    int left = Runs[0];
-    for (const QPoint& pixel : Pixels) {
-        if (run % 2 == 0)
-            kept << pixel;
-        if (--left == 0) {
-            run = (run + 1) % Runs.size();
-            left = Runs[run];
-        }
-    }
-    return kept;
 }
 
 } // namespace
@@ -109,23 +96,34 @@ void TCanvas::LineTo(int X, int Y)
     const TPoint from = std::exchange(penPos_, TPoint{ X, Y });
     if (from == penPos_ || pen_->Style() == psClear)
         return;
-    painter.save();
-    if (pen_->Mode() == pmXor)
-        painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    painter.setPen(pen_->ToQPen());
-    const std::vector<int> runs = pen_->DashRuns();
-    if (pen_->Width() > 1)
-        painter.drawLine(from.X, from.Y, X, Y);
-    else if ((from.X == X || from.Y == Y) && runs.empty() && pen_->Mode() != pmXor
-        && !painter.testRenderHint(QPainter::Antialiasing) && painter.transform().type() <= QTransform::TxTranslate)
+    const std::span<const int> runs = pen_->DashRuns();
+    const bool xorMode = pen_->Mode() == pmXor;
+    if (pen_->Width() == 1 && (from.X == X || from.Y == Y) && runs.empty() && !xorMode
+        && !painter.testRenderHint(QPainter::Antialiasing) && painter.transform().type() <= QTransform::TxTranslate) {
         // A solid straight line covers the same pixels as the rectangle
         // from its start up to its end point.
         painter.fillRect(QRect(QPoint(std::min(from.X, X + (X < from.X)), std::min(from.Y, Y + (Y < from.Y))),
                              QPoint(std::max(from.X, X - (X > from.X)), std::max(from.Y, Y - (Y > from.Y)))),
-            painter.pen().color());
-    else
-        painter.drawPoints(BrokenPixels(LinePixels(from, penPos_), runs));
-    painter.restore();
+            pen_->ToQPen().color());
+        return;
+    }
+    // Only the pen and the mode change, and they go back after: a state
+    // saved and restored for every line would cost more than the line.
+    const QPen previousPen = painter.pen();
+    const QPainter::CompositionMode previousMode = painter.compositionMode();
+    if (xorMode)
+        painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter.setPen(pen_->ToQPen());
+    if (pen_->Width() > 1)
+        painter.drawLine(from.X, from.Y, X, Y);
+    else {
+        linePixels_.clear();
+        AppendLinePixels(from, penPos_, runs, linePixels_);
+        painter.drawPoints(linePixels_);
+    }
+    painter.setPen(previousPen);
+    if (xorMode)
+        painter.setCompositionMode(previousMode);
 }
 
 void TCanvas::FillRect(const TRect& Rect)

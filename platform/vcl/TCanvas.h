@@ -7,6 +7,7 @@
 #include "platform/vcl/TRect.h"
 #include "platform/vcl/TSize.h"
 
+#include <QPolygon>
 #include <QString>
 #include <atomic>
 #include <functional>
@@ -123,6 +124,8 @@ private:
     std::unique_ptr<TFont> font_;
     QPainter* painter_ = nullptr;
     TPoint penPos_;
+    // The pixels of the line being drawn, kept to spare an allocation a line.
+    QPolygon linePixels_;
     int textFlags_ = 0;
     int savedStates_ = 0;
     std::recursive_mutex lock_;

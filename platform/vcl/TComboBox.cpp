@@ -3,14 +3,22 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QWheelEvent>
+#include <utility>
 
-// Lets the control size the list each time it opens.
+// Lets the control size the list each time it opens. The list is made only
+// when it is first needed: Qt makes it on any change of the font to give it
+// the font, which would make every list of a page of editors before one
+// opens.
 class TComboBox::TPopupCombo : public QComboBox {
 public:
     explicit TPopupCombo(TComboBox* Owner) : FOwner(Owner) {}
 
     void showPopup() override
     {
+        if (std::exchange(FListFontStale, false)) {
+            QEvent change(QEvent::FontChange);
+            QComboBox::changeEvent(&change);
+        }
         FOwner->AdjustDropDown();
         view()->setMinimumWidth(FOwner->FDroppedWidth);
         FOwner->FDroppedDown = true;
@@ -23,6 +31,22 @@ public:
     }
 
 protected:
+    // Before the box first shows no size of it is kept (Qt measures it anew
+    // then), so a font change without a list waits for the list to open.
+    void changeEvent(QEvent* Event) override
+    {
+        if (Event->type() == QEvent::FontChange && !FShown && !findChild<QAbstractItemView*>()) {
+            FListFontStale = true;
+            QWidget::changeEvent(Event);
+            return;
+        }
+        QComboBox::changeEvent(Event);
+    }
+    void showEvent(QShowEvent* Event) override
+    {
+        FShown = true;
+        QComboBox::showEvent(Event);
+    }
     // A list the pointer merely passes over is not being edited: the wheel
     // scrolls the page and never picks another item.
     void wheelEvent(QWheelEvent* Event) override
@@ -35,6 +59,8 @@ protected:
 
 private:
     TComboBox* FOwner;
+    bool FShown = false;
+    bool FListFontStale = false;
 };
 
 TComboBox::TComboBox(TComponent* AOwner)

@@ -2,12 +2,14 @@
 
 #include "platform/vcl/GraphicsColor.h"
 
-QPen TPen::ToQPen() const
+const QPen& TPen::ToQPen() const
 {
+    if (qpen_)
+        return *qpen_;
+    QPen& pen = qpen_.emplace(GraphicsColor::ToQColor(color_));
     if (style_ == psClear)
-        return QPen(Qt::NoPen);
-    QPen pen(GraphicsColor::ToQColor(color_));
-    if (width_ <= 1) {
+        pen.setStyle(Qt::NoPen);
+    else if (width_ <= 1) {
         pen.setWidth(0);
         pen.setJoinStyle(Qt::MiterJoin);
     } else {
@@ -18,15 +20,16 @@ QPen TPen::ToQPen() const
     return pen;
 }
 
-std::vector<int> TPen::DashRuns() const
+std::span<const int> TPen::DashRuns() const
 {
+    static constexpr int dash[] = { 18, 6 }, dot[] = { 3, 3 }, dashDot[] = { 9, 6, 3, 6 };
     switch (style_) {
     case psDash:
-        return { 18, 6 };
+        return dash;
     case psDot:
-        return { 3, 3 };
+        return dot;
     case psDashDot:
-        return { 9, 6, 3, 6 };
+        return dashDot;
     default:
         return {};
     }

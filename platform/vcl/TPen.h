@@ -3,7 +3,8 @@
 #include "platform/vcl/TObject.h"
 
 #include <QPen>
-#include <vector>
+#include <optional>
+#include <span>
 
 enum TPenStyle { psSolid, psDash, psDot, psDashDot, psClear };
 // How a pen combines with what is drawn over: copy, or XOR so that drawing
@@ -17,19 +18,29 @@ enum TPenMode { pmCopy, pmXor };
 class TPen : public TObject {
 public:
     TColor Color() const { return color_; }
-    void SetColor(TColor Value) { color_ = Value; }
+    void SetColor(TColor Value) { Change(color_, Value); }
     int Width() const { return width_; }
-    void SetWidth(int Value) { width_ = Value < 1 ? 1 : Value; }
+    void SetWidth(int Value) { Change(width_, Value < 1 ? 1 : Value); }
     TPenStyle Style() const { return style_; }
-    void SetStyle(TPenStyle Value) { style_ = Value; }
+    void SetStyle(TPenStyle Value) { Change(style_, Value); }
     TPenMode Mode() const { return mode_; }
     void SetMode(TPenMode Value) { mode_ = Value; }
 
-    QPen ToQPen() const;
+    // Made once a change: a canvas asks for it at every line.
+    const QPen& ToQPen() const;
     // The on and off runs of the style, in pixels; empty for a solid pen.
-    std::vector<int> DashRuns() const;
+    std::span<const int> DashRuns() const;
 
 private:
+    template <class T>
+    void Change(T& Field, T Value)
+    {
+        if (Field != Value)
+            qpen_.reset();
+        Field = Value;
+    }
+
+    mutable std::optional<QPen> qpen_;
     TColor color_ = 0x000000;
     int width_ = 1;
     TPenStyle style_ = psSolid;

@@ -48,6 +48,30 @@ TEST(TMyComboBox, TheOpenListIsAsWideAsTheLongestItemAndItsScrollBar)
     }
 }
 
+TEST(TMyComboBox, AListFirstOpenedAfterFontChangesShowsTheLastFont)
+{
+    auto form = ShownForm(300, 200);
+    auto* combo = new TMyComboBox(form.get());
+    combo->AddItem(QStringLiteral("off"), 0);
+    combo->AddItem(QStringLiteral("on"), 1);
+    combo->Font()->SetSize(14);
+    combo->Font()->SetStyle(TFontStyles{ fsBold });
+    // Many lists on a page cost nothing until one opens.
+    EXPECT_EQ(combo->ComboBox()->findChild<QAbstractItemView*>(), nullptr);
+    combo->SetParent(form.get());
+    combo->SetBounds(10, 10, 120, 24);
+    combo->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(combo->ComboBox()));
+    QTest::mouseClick(combo->ComboBox(), Qt::LeftButton);
+    QAbstractItemView* list = combo->ComboBox()->view();
+    ASSERT_TRUE(list->isVisible());
+    const QFont shown = combo->ComboBox()->font();
+    ASSERT_TRUE(shown.bold());
+    EXPECT_EQ(list->font().pointSizeF(), shown.pointSizeF());
+    EXPECT_TRUE(list->font().bold());
+    combo->CloseUp();
+}
+
 TEST(TMyComboBox, ASelectionByTheProgramIsPaintedAtOnce)
 {
     auto form = ShownForm(300, 200);
