@@ -4,8 +4,10 @@
 #include "mainwindow/FGuiParts.h"
 #include "mainwindow/TProgramOptions.h"
 #include "mainwindow/TSavedGauges.h"
+#include "mainwindow/TUstawieniaSystemowe.h"
 #include "mainwindow/TVehicleEditorSet.h"
 #include "mainwindow/TWindowState.h"
+#include "mainwindow/TZdarzeniaPG.h"
 #include "platform/vcl/TColor.h"
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/TScrollCode.h"
@@ -28,20 +30,6 @@ class TFrmGui : public TForm {
 public:
     explicit TFrmGui(TComponent* AOwner);
     ~TFrmGui() override;
-
-    // One record of the message history.
-    struct TZdarzeniaPG {
-        QDateTime Time;
-        // Length of the oscilloscope recording when the text was shown, in
-        // seconds; NaN once the recording started again.
-        double ScopeTime = 0;
-        QString Text;
-    };
-    // The program's documents folder and language.
-    struct TUstawieniaSystemowe {
-        QString Folder;
-        int Language = 3;
-    };
 
     // ---- components
     TMainMenu* MainMenu;

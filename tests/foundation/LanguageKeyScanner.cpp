@@ -40,7 +40,7 @@ const QString Literal = QStringLiteral(R"re((?:QStringLiteral\(\s*)?u?"([^"]*)"\
 
 } // namespace
 
-std::vector<TFoundKey> ScanText(const QString& Text, const QString& FileName)
+std::vector<TFoundKey> ScanText(const QString& Text, const QString& FileName, bool FormSource)
 {
     static const QRegularExpression getter(QStringLiteral(R"re(\b(Get\w+)\s*\(\s*(-?\d+)\s*\))re"));
     static const QRegularExpression option(
@@ -54,7 +54,7 @@ std::vector<TFoundKey> ScanText(const QString& Text, const QString& FileName)
         QStringLiteral(R"re((?:\b(\w+)\s*(?:->|\.)\s*)?\bSetTag\s*\(\s*(-?\d+)\s*\))re"));
     static const QRegularExpression isForm(QStringLiteral(R"re(\bpublic\s+TForm\b)re"));
 
-    const bool formFile = isForm.match(Text).hasMatch();
+    const bool formFile = FormSource || isForm.match(Text).hasMatch();
     std::vector<TFoundKey> found;
     const QStringList lines = Text.split(u'\n');
     for (qsizetype n = 0; n < lines.size(); ++n) {
@@ -111,8 +111,12 @@ std::vector<TFoundKey> ScanTree(const QString& Root)
             QFile file(files.next());
             if (!file.open(QIODevice::ReadOnly))
                 continue;
+            // A form's source sets its own Tag bare, as its header does.
+            QFile header(file.fileName().chopped(4) + QStringLiteral(".h"));
+            const bool formSource = file.fileName().endsWith(QStringLiteral(".cpp")) && header.open(QIODevice::ReadOnly)
+                && QString::fromUtf8(header.readAll()).contains(QStringLiteral("public TForm"));
             std::vector<TFoundKey> keys
-                = ScanText(QString::fromUtf8(file.readAll()), file.fileName().mid(Root.size() + 1));
+                = ScanText(QString::fromUtf8(file.readAll()), file.fileName().mid(Root.size() + 1), formSource);
             found.insert(found.end(), keys.begin(), keys.end());
         }
     }

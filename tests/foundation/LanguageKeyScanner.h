@@ -15,7 +15,9 @@ struct TFoundKey {
     QString Where; // file:line
 };
 
-std::vector<TFoundKey> ScanText(const QString& Text, const QString& FileName);
+// FormSource: the file is a form's source, whose header declares the form,
+// so a bare SetTag there names the form's title.
+std::vector<TFoundKey> ScanText(const QString& Text, const QString& FileName, bool FormSource = false);
 // Every .cpp and .h of the program's layer folders under the root.
 std::vector<TFoundKey> ScanTree(const QString& Root);
 

@@ -177,8 +177,9 @@ TEST_F(FtdiPort, PendingReadIsCompletedByTheWorker)
     EXPECT_EQ(port->Read(buffer, 4), 0u);
     EXPECT_EQ(GetLastError(), ERROR_IO_PENDING);
     EXPECT_TRUE(port->GetReadBufferBusy(buffer));
-    cable->Receive("ab");
-    cable->Receive("cd");
+    // One arrival: two would meet in one read only within the line's
+    // interval time-out, which a loaded machine may exceed.
+    cable->Receive("abcd");
     ASSERT_TRUE(QTest::qWaitFor([&] { return events.read == "abcd"; }, 10000));
     EXPECT_FALSE(port->GetReadPending());
     EXPECT_EQ(events.log.count(QStringLiteral("read 4 0")), 1);

@@ -11,6 +11,7 @@
 #include "pages/TFrmKalibracjaStart.h"
 #include "pages/TFrmOdczytWgrywanieUstawien.h"
 #include "pages/TFrmPGKomunikaty.h"
+#include "pages/TFrmSposobObslugiObd.h"
 #include "pages/TFrmWgrywanieUstawienPostep.h"
 #include "platform/devices/DeviceSetupClass.h"
 #include "platform/vcl/GraphicsColor.h"
@@ -103,11 +104,22 @@ TEST_F(Screens, TheWindowInEachMode)
     const QString line = QString::fromLocal8Bit(tool.readLine()).trimmed();
     const QString path = Folder.filePath(QStringLiteral("ttySIM"));
     ASSERT_TRUE(QFile::link(line, path)) << line.toStdString();
-    Gui->MorvConnection1->SetPortName(path);
-    Gui->SerialPort1->SetSynchronousOpen(false);
-    ASSERT_TRUE(Gui->MorvConnection1->Open());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Model().LinkResult() == 3 && Model().ConnectStage() >= 10; }, 30000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Gui->pnlStanStacyjki->Tag() == 2; }, 30000)) << "the ignition is on";
+    {
+        // The tool's controller and OBD module both reach the car's OBD: the
+        // user is asked which reads it, and takes the module.
+        ScriptedDialogs choice;
+        choice.AnswerForm([&](TForm& Form) {
+            Shot(Form, "obd-choice");
+            QTest::mouseClick(static_cast<TFrmSposobObslugiObd&>(Form).btnWyborModul->Inner(), Qt::LeftButton);
+            return Form.ModalResult();
+        });
+        Gui->MorvConnection1->SetPortName(path);
+        Gui->SerialPort1->SetSynchronousOpen(false);
+        ASSERT_TRUE(Gui->MorvConnection1->Open());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Model().LinkResult() == 3 && Model().ConnectStage() >= 10; }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Gui->pnlStanStacyjki->Tag() == 2; }, 30000)) << "the ignition is on";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !choice.Forms().empty(); }, 30000)) << "the OBD choice";
+    }
     Gui->PageControlMain->SetActivePage(Gui->tbsSterownikInformacje);
     QImage connected = Shot(*Gui, "connected");
     EXPECT_EQ(QColor(Middle(connected, *Gui, *Gui->pnlStanPolaczenia)), QColor(0xAA, 0xEE, 0xAA));
