@@ -1,7 +1,10 @@
 // The language menu and the re-translation of everything open: a click on a
 // language's item brings every window into that language.
+#include "controls/TKontrolkaPB.h"
 #include "controls/TMyButton.h"
 #include "foundation/TModulJezyka.h"
+#include "mainwindow/TLiveValuePanels.h"
+#include "mainwindow/TLiveViews.h"
 #include "mainwindow/TWizardView.h"
 #include "pages/TFrmAdaptacja.h"
 #include "pages/TFrmDzwiekPrzelaczenia.h"
@@ -150,10 +153,12 @@ TEST_F(LanguageMenu, EveryOpenWindowFollowsTheLanguageBothWays)
         const char* next;
         const char* historyNumber;
         const char* customer;
+        const char* engineSpeed;
     };
-    for (const Step& step :
-        { Step{ TModulJezyka::LanguageUkrainian, "Майстер налаштування", "Вимк.", "Далі >>", "№", "Ім'я та прізвище" },
-            Step{ TModulJezyka::LanguageRussian, "Мастер настройки", "Выкл.", "Далее >>", "№", "Имя и фамилия" } }) {
+    for (const Step& step : { Step{ TModulJezyka::LanguageUkrainian, "Майстер налаштування", "Вимк.", "Далі >>", "№",
+                                  "Ім'я та прізвище", "Оберти двигуна" },
+             Step{ TModulJezyka::LanguageRussian, "Мастер настройки", "Выкл.", "Далее >>", "№", "Имя и фамилия",
+                 "Обороты двигателя" } }) {
         SCOPED_TRACE(step.language);
         Choose(step.language);
         EXPECT_EQ(Gui->LanguageModule()->CurrentLanguage(), step.language);
@@ -167,6 +172,8 @@ TEST_F(LanguageMenu, EveryOpenWindowFollowsTheLanguageBothWays)
             QString::fromUtf8(step.historyNumber));
         EXPECT_EQ(Gui->FrmTypWtrysku->Caption(), Gui->LanguageModule()->GetWindowTitle(Gui->FrmTypWtrysku->Tag()));
         EXPECT_EQ(CaptionBeside(Gui->edtImieNazwisko), QString::fromUtf8(step.customer));
+        EXPECT_EQ(Gui->LiveViews().Panels().Find(1)->NamePanel()->Caption().trimmed(),
+            QString::fromUtf8(step.engineSpeed));
         for (QWidget* window :
             std::initializer_list<QWidget*>{ Gui.get(), Gui->FrmFiltrObrotow, Gui->FrmTypWtrysku, Gui->FrmAdaptacja,
                 Gui->FrmDzwiekPrzelaczenia, Gui->FrmOpoznieniePrzelaczenia, Gui->FrmSzybkiStart, Gui->FrmTypSilnika,

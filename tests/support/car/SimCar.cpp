@@ -170,7 +170,7 @@ void PutMaps(SimMemory& Memory)
 void PutVehicle(SimMemory& Memory)
 {
     const QStringList fields{ QString::fromLatin1(Vin), QString::fromLatin1(Make), QString::fromLatin1(Model),
-        QStringLiteral("BSE"), QStringLiteral("75"), QStringLiteral("1595"), QStringLiteral("2008"),
+        QStringLiteral("BSE"), QStringLiteral("102"), QStringLiteral("1595"), QStringLiteral("2008"),
         QStringLiteral("186400"), QString(), QString() };
     QByteArray block = "$\x01" + CodePage1251::Encode(fields.join(QChar(13)));
     block.resize(Memory.Page(aVehicle, 0).size(), '\0');
