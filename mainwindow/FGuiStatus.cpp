@@ -1,7 +1,6 @@
 // The side panel's status panels, the window's modes, the visible pages and
 // the message line with its history.
 #include "controller/TSterownik.h"
-#include "controls/TScope.h"
 #include "controls/TSpinner.h"
 #include "controls/TWykres3D.h"
 #include "foundation/LanguageKeys.h"
@@ -11,7 +10,6 @@
 #include "mainwindow/TControllerLock.h"
 #include "mainwindow/TGasInjectorView.h"
 #include "mainwindow/TGaugeWindows.h"
-#include "mainwindow/TLiveScopes.h"
 #include "mainwindow/TLiveValuePanels.h"
 #include "mainwindow/TLiveViews.h"
 #include "mainwindow/TMapChart.h"
@@ -465,10 +463,8 @@ void TFrmGui::ShowMessageHistoryRow(int Row, std::size_t Index)
     grid.SetCells(0, Row, QString::number(Index + 1));
     grid.SetCells(1, Row, record.Time.toString(QStringLiteral("dd.MM.yy HH:mm:ss")));
     grid.SetCells(2, Row, record.Text);
-    // The time as the main oscilloscope shows it, so that the two compare.
     grid.SetCells(3, Row,
-        std::isnan(record.ScopeTime) ? QStringLiteral("-")
-                                     : FLiveViews->Scopes().Main()->TimeText(record.ScopeTime).trimmed());
+        std::isnan(record.ScopeTime) ? QStringLiteral("-") : QString::asprintf("%.1f s", record.ScopeTime));
 }
 
 void TFrmGui::btnHistoriaKomunikatowClick(TObject*)

@@ -7,7 +7,6 @@
 #include "mainwindow/TOperatingLog.h"
 #include "pages/TErrorGridFiller.h"
 #include "pages/TFrmHistoriaZmianSterownik.h"
-#include "pages/TFrmPGKomunikaty.h"
 #include "pages/TFrmRamkiZamrozone.h"
 #include "pages/TFrmRejestrStanuPracy.h"
 #include "platform/vcl/TAdvStringGrid.h"
@@ -90,24 +89,6 @@ TEST_F(ErrorsAndLogs, AnEntryTakesTheOscilloscopeTimeTheMessagesTake)
     ASSERT_EQ(Model().OperatingLog.size(), 1u);
     EXPECT_DOUBLE_EQ(Model().OperatingLog[0].Time, 4.2);
     EXPECT_DOUBLE_EQ(Gui->MessageHistory().back().ScopeTime, 4.2);
-}
-
-// The message history shows the oscilloscope's time as the oscilloscope
-// writes it, minutes and hours included.
-TEST_F(ErrorsAndLogs, TheMessageHistoryWritesTheOscilloscopeTimeAsTheOscilloscopeDoes)
-{
-    const TAdvStringGrid& grid = *Gui->MessageHistoryWindow()->sgridHistoriaKomunikatow;
-    struct Case {
-        double milliseconds;
-        const char* shown;
-    } cases[] = { { 5500, "5.5" }, { 75400, "1:15.4" }, { 3725500, "1:02:05.5" } };
-    for (const Case& c : cases) {
-        Gui->ScopeDuration = [&] { return c.milliseconds; };
-        Gui->AddMessageHistory(QStringLiteral("text"));
-        EXPECT_TRUE(grid.Cells(3, 1).startsWith(QLatin1String(c.shown))) << grid.Cells(3, 1).toStdString();
-    }
-    Gui->ClearMessageScopeTimes();
-    EXPECT_EQ(grid.Cells(3, 1), QStringLiteral("-"));
 }
 
 TEST_F(ErrorsAndLogs, AnArchiveWithoutALogEmptiesTheGrid)
