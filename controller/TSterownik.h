@@ -582,6 +582,9 @@ public:
     std::vector<std::uint8_t> ScopeBuffer;
     std::array<std::uint8_t, MultiplierSize> Multiplier{};
     std::array<std::uint8_t, 256> Settings{};
+    // The settings block as the controller last sent it, before any edit:
+    // what a detection is compared with besides the edited image.
+    std::array<std::uint8_t, 256> ReferenceSettings{};
     std::array<std::uint8_t, 256> CorrectionBuffer{};
     std::array<std::uint8_t, 768> CorrectionTables{};
     std::array<std::uint8_t, 512> RefuelLog{};

@@ -344,6 +344,7 @@ void TSterownik::ProcessSettingsReply(const std::uint8_t* Data, std::uint32_t Le
     }
     const bool first = FConnectStage < 3;
     std::memcpy(Settings.data(), Data, std::min<std::size_t>(Length, Settings.size()));
+    ReferenceSettings = Settings;
     if (first)
         BuildInjectorLists();
     FObd.LoadControllerDtcList();

@@ -5,6 +5,8 @@
 #include "platform/vcl/TCustomGridPanel.h"
 #include "platform/vcl/TPaintBox.h"
 
+#include <QFontMetrics>
+
 #include <algorithm>
 
 namespace Vcl::Morvctrls {
@@ -116,6 +118,24 @@ void TKontrolkaPB::SetValueText(const QString& Text)
     const QString caption = Text + u' ';
     if (FValuePanel->Caption() != caption)
         FValuePanel->SetCaption(caption);
+    FitValueColumn();
+}
+
+void TKontrolkaPB::FitValueColumn()
+{
+    // A value is never cut: a text wider than its column widens the column
+    // for good, and the name gives way.
+    const int width = FGrid->ClientRect().Width();
+    if (width <= 0)
+        return;
+    const QFontMetrics metrics(FValuePanel->Font()->ToQFont());
+    const int needed = std::min(width,
+        metrics.horizontalAdvance(FValuePanel->Caption()) + FValuePanel->Padding()->Right() + ValueMargin);
+    if (needed <= FValuePanel->Width())
+        return;
+    TCellItem* column = FGrid->ColumnCollection()->Items(2);
+    column->SetSizeStyle(ssAbsolute);
+    column->SetValue(needed);
 }
 
 } // namespace Vcl::Morvctrls

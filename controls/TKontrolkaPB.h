@@ -32,12 +32,18 @@ public:
     // Reserve keeps the bar's column, Show shows the bar in it.
     void SetBarVisible(bool Reserve, bool Show);
     void ShowBar(bool On) { SetBarVisible(On, On); }
+    // The value's text; its column widens to show it whole.
     void SetValueText(const QString& Text);
 
     static constexpr TColor CrossedOutColor = clRed;
     static constexpr TColor MarkedColor = 1136042;
 
 private:
+    // Room left of the value's text, so that it never touches the name.
+    static constexpr int ValueMargin = 4;
+
+    void FitValueColumn();
+
     TCustomGridPanel* FGrid = nullptr;
     TPanel* FNamePanel = nullptr;
     TPanel* FValuePanel = nullptr;

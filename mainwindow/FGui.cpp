@@ -47,6 +47,7 @@
 #include "mainwindow/TTabImages.h"
 #include "mainwindow/TUpdateDownload.h"
 #include "mainwindow/TVehicleRecordEditing.h"
+#include "mainwindow/TWizardDetectedValues.h"
 #include "mainwindow/TWizardNavigator.h"
 #include "mainwindow/TWizardPages.h"
 #include "mainwindow/TWizardView.h"

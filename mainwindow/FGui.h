@@ -619,6 +619,7 @@ private:
     std::unique_ptr<TWizardNavigator> FWizard;
     std::unique_ptr<TWizardView> FWizardView;
     std::unique_ptr<TWizardPages> FWizardPages;
+    std::unique_ptr<TWizardDetectedValues> FWizardDetected;
     std::unique_ptr<TLanguageMenu> FLanguageMenu;
     TVehicleEditorSet FVehicleEditors;
     std::unique_ptr<TVehicleRecordEditing> FVehicleRecord;

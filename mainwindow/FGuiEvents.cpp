@@ -26,6 +26,7 @@
 #include "mainwindow/TSupportReport.h"
 #include "mainwindow/TSwitchPanelViews.h"
 #include "mainwindow/TVehicleRecordEditing.h"
+#include "mainwindow/TWizardDetectedValues.h"
 #include "pages/TEventTexts.h"
 #include "pages/TFrmDzwiekPrzelaczenia.h"
 #include "pages/TFrmKalibracjaStart.h"
@@ -412,6 +413,7 @@ void TFrmGui::OnLiveFrame()
         FQuietFrames = 0;
     }
     RefreshLiveValues();
+    FWizardDetected->Refresh();
     MapChart().Chart()->AddLiveData(model.LiveRecord.data(), model.LiveRecordLength);
     if (FrmKalibracjaStart->isVisible())
         if (const TParametrBiezacy* speed = model.GetLiveValue(1))

@@ -406,12 +406,14 @@ void TFrmGui::BuildVehiclePage()
         QStringLiteral("Производитель редуктора"), 0, 300, 51);
     set.ReducerModel = Placed(TVehicleEditors::Text(this, "edtInfoReduktorModel", ReducerLength, false), installation,
         QStringLiteral("Модель редуктора"), 1, 300, 52);
-    TitleBar(this, page, "pnlTytulKlient", QStringLiteral("Клиент"));
+    TitleBar(this, page, "pnlTytulKlient", QStringLiteral("Клиент"))->SetTag(919);
     auto* body = Panel(this, page, "pnlKlient", alClient, 0, QString());
     body->SetBevelOuter(bvNone);
-    edtImieNazwisko = Row<TEdit>(this, body, "edtImieNazwisko", QStringLiteral("Имя и фамилия"), 0);
-    edtEmail = Row<TEdit>(this, body, "edtEmail", QStringLiteral("E-mail"), 1);
-    edtTelefon = Row<TEdit>(this, body, "edtTelefon", QStringLiteral("Телефон"), 2);
+    // The customer's fields share their captions with the support report's.
+    edtImieNazwisko
+        = Placed(Make<TEdit>(this, body, "edtImieNazwisko"), body, QStringLiteral("Имя и фамилия"), 0, 300, 216);
+    edtEmail = Placed(Make<TEdit>(this, body, "edtEmail"), body, QStringLiteral("E-mail"), 1, 300, 217);
+    edtTelefon = Placed(Make<TEdit>(this, body, "edtTelefon"), body, QStringLiteral("Телефон"), 2, 300, 218);
 }
 
 void TFrmGui::BuildObdPage()

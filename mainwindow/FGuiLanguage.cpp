@@ -6,6 +6,8 @@
 #include "mainwindow/FGui.h"
 #include "mainwindow/TArchiveDialogs.h"
 #include "mainwindow/TLanguageMenu.h"
+#include "mainwindow/TLiveViews.h"
+#include "mainwindow/TOperatingLog.h"
 #include "mainwindow/TWizardNavigator.h"
 #include "mainwindow/TWizardPages.h"
 #include "pages/TFrmAdaptacja.h"
@@ -64,6 +66,10 @@ void TFrmGui::TranslateMainWindow(TForm* Form)
             FillServiceIntervalList();
         FController->SetFileDialogFilters(
             { Text(10, SettingsFiles), Text(10, RecordingFiles), Text(10, OpenFile), Text(10, SaveFile) });
+        if (FLiveViews)
+            RefreshLiveValueNames();
+        if (FOperatingLog)
+            FOperatingLog->Refresh();
         RefreshMessageHistoryGrid();
         FArchiveDialogs->TranslateModes();
         if (FArchiveDialogs->Window())

@@ -22,6 +22,7 @@
 #include "mainwindow/TNozzleCalcLink.h"
 #include "mainwindow/TOperatingLog.h"
 #include "mainwindow/TShutdownSteps.h"
+#include "mainwindow/TWizardDetectedValues.h"
 #include "mainwindow/TWizardPages.h"
 #include "pages/TFrmPGKomunikaty.h"
 #include "platform/registry/TRegistryStore.h"
@@ -67,6 +68,7 @@ void TFrmGui::DoCreate()
             DragAcceptFiles(true);
             CreateSettingsGroupWindows();
             FWizardPages = std::make_unique<TWizardPages>(this, *FWizard);
+            FWizardDetected = std::make_unique<TWizardDetectedValues>(*this);
             BuildVehicleRecordEditing();
             BuildServiceReminder();
             CreateLiveViewParts();

@@ -93,6 +93,7 @@ class TUnitSystemMenu;
 class TUpdateDownload;
 class TVehicleRecordEditing;
 class TWinControl;
+class TWizardDetectedValues;
 class TWizardNavigator;
 class TWizardPages;
 class TWizardView;

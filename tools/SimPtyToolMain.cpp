@@ -1,12 +1,13 @@
-// pelm-sim-pty: the simulated controller, with its engine idling, an OBD
-// module and a switch panel, behind a paced pseudo-terminal that the program
-// opens as its serial port. Prints the terminal's path and serves until
-// SIGINT or SIGTERM.
+// pelm-sim-pty: the simulated controller of a believable car, with its
+// engine idling, an OBD module and a switch panel, behind a paced
+// pseudo-terminal that the program opens as its serial port. Prints the
+// terminal's path and serves until SIGINT or SIGTERM.
 #include "tests/support/SimController.h"
 #include "tests/support/SimEngine.h"
 #include "tests/support/SimObdBootLoader.h"
 #include "tests/support/SimObdModule.h"
 #include "tests/support/SimPtyLine.h"
+#include "tests/support/car/SimCar.h"
 #include "tools/SimPtyOptions.h"
 
 #include <cerrno>
@@ -94,18 +95,20 @@ int main(int argc, char** argv)
     SimObdBootLoader obdLoader;
     SimObdModule obd{ 6 };
     obd.BootLoader = &obdLoader;
-    // The vehicle's engine speed (a quarter rpm a unit) and road speed as
-    // the idling engine gives them.
-    obd.SetPid(0x0C, QByteArray("\x0C\x80", 2));
-    obd.SetPid(0x0D, QByteArray(1, '\0'));
+    SimCar::Equip(obd);
+    // The controller's own OBD side reads the same vehicle.
+    SimObdModule controllerObd{ 5 };
+    SimCar::Equip(controllerObd);
     SimPtyLine line(options.BaudRate);
     if (!line.Valid()) {
         Print(stderr, QStringLiteral("pelm-sim-pty: no pseudo-terminal could be opened\n"));
         return 1;
     }
     line.WithController([&](SimController& c) {
+        SimCar::Install(c);
         c.SetEngine(&engine);
         c.SetObdModule(&obd);
+        c.AddObdSide(&controllerObd);
         options.ApplyTo(c.Faults());
         c.Faults().Seed(std::random_device{}());
     });

@@ -95,6 +95,35 @@ TEST_F(KontrolkaPBTest, WritesAChangedValueTextOnly)
     panel->ValuePanel()->WindowProc = counter.previous;
 }
 
+// A value wider than its column widens the column rather than losing its
+// first digits on the left; a short one leaves the column as it was.
+TEST(KontrolkaPBValueTest, AValueIsShownWhole)
+{
+    const std::unique_ptr<TForm> form = ShownForm(400, 100);
+    struct Case {
+        const char* text;
+        bool widened;
+    } cases[] = { { "12", false }, { "800 об/мин", true } };
+    for (const Case& c : cases) {
+        auto* panel = new TKontrolkaPB(form.get(), 1, 0.55);
+        panel->SetParent(form.get());
+        panel->SetBounds(0, 0, 232, 24);
+        panel->ValuePanel()->SetColor(clWhite);
+        panel->FitFonts(30);
+        QCoreApplication::processEvents();
+        const int share = panel->ValuePanel()->Width();
+        panel->SetValueText(QString::fromUtf8(c.text));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(panel->ValuePanel()->Width() > share, c.widened) << c.text;
+        const QImage shot = panel->ValuePanel()->grab().toImage();
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < 3; ++x)
+                ASSERT_EQ(PixelAt(shot, x, y), clWhite)
+                    << c.text << ": ink at the value's left edge, " << x << "," << y;
+        delete panel;
+    }
+}
+
 TEST_F(KontrolkaPBTest, TheNameShowsItsStateAndHint)
 {
     struct Case {

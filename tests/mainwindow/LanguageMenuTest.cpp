@@ -1,7 +1,10 @@
 // The language menu and the re-translation of everything open: a click on a
 // language's item brings every window into that language.
+#include "controls/TKontrolkaPB.h"
 #include "controls/TMyButton.h"
 #include "foundation/TModulJezyka.h"
+#include "mainwindow/TLiveValuePanels.h"
+#include "mainwindow/TLiveViews.h"
 #include "mainwindow/TWizardView.h"
 #include "pages/TFrmAdaptacja.h"
 #include "pages/TFrmDzwiekPrzelaczenia.h"
@@ -16,6 +19,8 @@
 #include "platform/vcl/TAdvStringGrid.h"
 #include "platform/vcl/TComboBox.h"
 #include "platform/vcl/TCustomImageList.h"
+#include "platform/vcl/TEdit.h"
+#include "platform/vcl/TLabel.h"
 #include "platform/vcl/TMenuItem.h"
 #include "platform/vcl/TTabSheet.h"
 #include "tests/mainwindow/GuiFixture.h"
@@ -55,6 +60,14 @@ protected:
         Gui->resize(1024, 700);
         Gui->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
+    }
+    // The caption of a form row: the label left of the control, on its line.
+    static QString CaptionBeside(const TControl* Control)
+    {
+        for (QObject* child : Control->Parent()->children())
+            if (auto* label = dynamic_cast<TLabel*>(child); label && label->Top() == Control->Top())
+                return label->Caption();
+        return {};
     }
     // Every text a user can see in the window that holds a mark of a text
     // the language lacks.
@@ -139,9 +152,13 @@ TEST_F(LanguageMenu, EveryOpenWindowFollowsTheLanguageBothWays)
         const char* off;
         const char* next;
         const char* historyNumber;
+        const char* customer;
+        const char* engineSpeed;
     };
-    for (const Step& step : { Step{ TModulJezyka::LanguageUkrainian, "Майстер налаштування", "Вимк.", "Далі >>", "№" },
-             Step{ TModulJezyka::LanguageRussian, "Мастер настройки", "Выкл.", "Далее >>", "№" } }) {
+    for (const Step& step : { Step{ TModulJezyka::LanguageUkrainian, "Майстер налаштування", "Вимк.", "Далі >>", "№",
+                                  "Ім'я та прізвище", "Оберти двигуна" },
+             Step{ TModulJezyka::LanguageRussian, "Мастер настройки", "Выкл.", "Далее >>", "№", "Имя и фамилия",
+                 "Обороты двигателя" } }) {
         SCOPED_TRACE(step.language);
         Choose(step.language);
         EXPECT_EQ(Gui->LanguageModule()->CurrentLanguage(), step.language);
@@ -154,6 +171,9 @@ TEST_F(LanguageMenu, EveryOpenWindowFollowsTheLanguageBothWays)
         EXPECT_EQ(Gui->MessageHistoryWindow()->sgridHistoriaKomunikatow->Cells(0, 0),
             QString::fromUtf8(step.historyNumber));
         EXPECT_EQ(Gui->FrmTypWtrysku->Caption(), Gui->LanguageModule()->GetWindowTitle(Gui->FrmTypWtrysku->Tag()));
+        EXPECT_EQ(CaptionBeside(Gui->edtImieNazwisko), QString::fromUtf8(step.customer));
+        EXPECT_EQ(Gui->LiveViews().Panels().Find(1)->NamePanel()->Caption().trimmed(),
+            QString::fromUtf8(step.engineSpeed));
         for (QWidget* window :
             std::initializer_list<QWidget*>{ Gui.get(), Gui->FrmFiltrObrotow, Gui->FrmTypWtrysku, Gui->FrmAdaptacja,
                 Gui->FrmDzwiekPrzelaczenia, Gui->FrmOpoznieniePrzelaczenia, Gui->FrmSzybkiStart, Gui->FrmTypSilnika,

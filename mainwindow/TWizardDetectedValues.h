@@ -1,0 +1,53 @@
+#pragma once
+// What the controller detects on the car by itself (injection mode, injector
+// drive, cylinders, ignition pulses and the engine-speed signal), shown at
+// each live frame beside the configured settings on the wizard's pages and
+// in the injection-type and calibration-options windows. A detection that
+// differs from its setting marks its row light red.
+#include "platform/vcl/TColor.h"
+
+#include <QString>
+
+class TControl;
+class TEngineDetector;
+class TFrmGui;
+
+class TWizardDetectedValues {
+public:
+    // The detections as the views compare them with the settings.
+    struct TDetected {
+        int InjectionMode;  // 0 sequential, 1 semi-sequential, 2 full group, 3 not determined
+        double SpeedSignal; // 0: no signal
+        int Pulses;         // per measuring period; 0: none
+        int Cylinders;
+        int InjectorDrive; // 0 to ground, 1 to plus, 2 not determined
+    };
+    static constexpr int ModeUnknown = 3, DriveUnknown = 2;
+    static constexpr TColor Differs = 0x8080FF;
+    static constexpr TColor NotDetected = clScrollBar;
+    static constexpr double ExpectedSpeed = 800.0, LowestExpectedSpeed = 540.0;
+    // The operating-log entries of the engine-speed signal.
+    static constexpr int SignalBack = 5, SignalLost = 6;
+
+    explicit TWizardDetectedValues(TFrmGui& Gui);
+
+    // The model's detector gives a smoothed speed for the signal, its
+    // proposed divisor for the pulses, and -1 where it decided nothing.
+    static TDetected From(const TEngineDetector& Engine);
+
+    // Every visible view; a change of the engine-speed signal is logged.
+    void Refresh();
+
+private:
+    QString ModeText(int Mode) const;
+    void LogSpeedSignal(bool Present);
+    void RefreshEngineRpm(const TDetected& Detected);
+    void RefreshComponents();
+    void RefreshEngineConfig(const TDetected& Detected);
+    // The row's colour: light red, the system colour, or its parent's.
+    static void Mark(TControl* Row, bool Detected, bool Agrees);
+
+    TFrmGui& FGui;
+    // Whether the last frame carried an engine-speed signal; -1 before the first.
+    int FSpeedSignalState = -1;
+};
