@@ -6,6 +6,7 @@
 #include "mainwindow/FGui.h"
 #include "mainwindow/TArchiveDialogs.h"
 #include "mainwindow/TLanguageMenu.h"
+#include "mainwindow/TObdPage.h"
 #include "mainwindow/TWizardNavigator.h"
 #include "mainwindow/TWizardPages.h"
 #include "pages/TFrmAdaptacja.h"
@@ -65,6 +66,7 @@ void TFrmGui::TranslateMainWindow(TForm* Form)
         FController->SetFileDialogFilters(
             { Text(10, SettingsFiles), Text(10, RecordingFiles), Text(10, OpenFile), Text(10, SaveFile) });
         RefreshMessageHistoryGrid();
+        FObdPage->Translate();
         FArchiveDialogs->TranslateModes();
         if (FArchiveDialogs->Window())
             FLanguageModule->TranslateForm(FArchiveDialogs->Window());

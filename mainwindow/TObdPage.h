@@ -7,6 +7,9 @@
 
 class QString;
 class TAdvStringGrid;
+class TDtcNames;
+class TDtcReactionList;
+class TObdTroubleCodes;
 class TCustomPanel;
 using TPanel = TCustomPanel;
 class TFrmGui;
@@ -43,6 +46,18 @@ public:
     void RefreshPidGrid();
     bool IsPidShown(int Pid) const;
 
+    TObdTroubleCodes& TroubleCodes() const { return *FTroubleCodes; }
+    TDtcReactionList& ReactionList() const { return *FReactionList; }
+    const TDtcNames& DtcNames() const { return *FDtcNames; }
+    // The texts of the page in the language: PID names, the code names and
+    // the mode items, the codes listed again.
+    void Translate();
+    // What the page shows after the pages were shown or hidden by what was
+    // found: controls, PIDs, the auto-erase rows and the state.
+    void ApplyVisibility();
+    // The settings image arrived: the erase counter and the auto-erase rows.
+    void SettingsRead();
+
 private:
     TPanel* StatePanel(TWinControl* Parent, const char* Name, const QString& Caption, int Row);
     void CheckBoxChange(TObject* Sender, int Col, int Row, bool State);
@@ -58,4 +73,7 @@ private:
     int FLastLevel = -1;
     std::array<std::uint64_t, 2> FShownPids{};
     std::unique_ptr<TObdProtocolEdits> FProtocolEdits;
+    std::unique_ptr<TDtcNames> FDtcNames;
+    std::unique_ptr<TDtcReactionList> FReactionList;
+    std::unique_ptr<TObdTroubleCodes> FTroubleCodes;
 };
