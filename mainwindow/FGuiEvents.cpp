@@ -242,7 +242,8 @@ void TFrmGui::OnControllerEvent(TControllerEvent Code, std::intptr_t Data, std::
         FObdPage->TroubleCodes().List(TBladObd::Permanent, false);
         break;
     case ceDtcReactionListChanged:
-        FObdPage->ReactionList().Rebuild(false);
+        // The module's block came: its erase counter too.
+        FObdPage->SettingsRead();
         break;
     case ceObdStatusFrame:
         FObdPage->ShowStatus(true);

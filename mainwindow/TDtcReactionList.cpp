@@ -53,15 +53,17 @@ void RemoveSlot(std::int16_t* List, std::int32_t Size, std::int32_t Index)
 } // namespace
 
 TDtcReactionList::TDtcReactionList(TFrmGui& Gui, TSterownik& Model, const TDtcNames& Names, TWinControl* Page)
-    : FGui(Gui), FModel(Model), FNames(Names)
+    : FGui(Gui)
+    , FModel(Model)
+    , FNames(Names)
 {
     auto* bar = FormParts::Bare(&Gui, Page, "pnlListaBledowObd");
     bar->SetBounds(0, 0, Page->Width(), BarHeight);
     bar->SetAlign(alTop);
     MyComboBox1 = Place<TMyComboBox>(&Gui, bar, "MyComboBox1", 0, QString(), Margin, 10, ComboWidth, ButtonHeight);
     MyComboBox1->OnChange = TNotifyEvent(this, &TDtcReactionList::ModeSelect);
-    btnZapiszListeBledowOBD = Place<TButton>(&Gui, bar, "btnZapiszListeBledowOBD", 249, QStringLiteral("Записать список"),
-        Margin + ComboWidth + Margin, 10, ButtonWidth, ButtonHeight);
+    btnZapiszListeBledowOBD = Place<TButton>(&Gui, bar, "btnZapiszListeBledowOBD", 249,
+        QStringLiteral("Записать список"), Margin + ComboWidth + Margin, 10, ButtonWidth, ButtonHeight);
     btnZapiszListeBledowOBD->OnClick = TNotifyEvent(this, &TDtcReactionList::SaveClick);
     btnKasujListeBledow = Place<TButton>(&Gui, bar, "btnKasujListeBledow", 250, QStringLiteral("Очистить список"),
         2 * Margin + ComboWidth + ButtonWidth + Margin, 10, ButtonWidth, ButtonHeight);
@@ -334,8 +336,8 @@ void TDtcReactionList::ApplyEdit(int What)
 bool TDtcReactionList::ApplyRow(int Row, std::int16_t* List, std::int32_t Size, int Mode)
 {
     const QString text = FRows[static_cast<std::size_t>(Row)]->edtBlad->Text();
-    const std::optional<std::uint16_t> word = text.isEmpty() ? std::optional<std::uint16_t>(0)
-                                                             : TroubleCode::StrToWord(text);
+    const std::optional<std::uint16_t> word
+        = text.isEmpty() ? std::optional<std::uint16_t>(0) : TroubleCode::StrToWord(text);
     if (!word)
         return true;
     const auto code = static_cast<std::int16_t>(*word);

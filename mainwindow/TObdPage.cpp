@@ -79,8 +79,8 @@ TObdPage::TObdPage(TFrmGui& Gui, TSterownik& Model, TWinControl* Page) : FGui(Gu
     FDtcNames = std::make_unique<TDtcNames>();
     FDtcNames->Load(Gui.LanguageModule()->CurrentLanguage());
     FReactionList = std::make_unique<TDtcReactionList>(Gui, Model, *FDtcNames, Gui.tbsKasowanieBledowObd);
-    auto* codesPage = dynamic_cast<TTabSheet*>(Gui.FindComponent(QStringLiteral("tbsObdBledy")));
-    FTroubleCodes = std::make_unique<TObdTroubleCodes>(Gui, Model, *FDtcNames, *FReactionList, codesPage);
+    tbsObdBledy = dynamic_cast<TTabSheet*>(Gui.FindComponent(QStringLiteral("tbsObdBledy")));
+    FTroubleCodes = std::make_unique<TObdTroubleCodes>(Gui, Model, *FDtcNames, *FReactionList, tbsObdBledy);
     FReactionList->Rebuild(false);
 }
 
@@ -179,6 +179,8 @@ void TObdPage::ApplyVisibility()
     UpdateControls(true);
     RefreshPidGrid();
     FReactionList->Rebuild(true);
+    // The way may have changed, and with it the block that keeps the counter.
+    FReactionList->ShowEraseCounter();
     ShowStatus(true);
 }
 

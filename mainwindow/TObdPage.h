@@ -16,6 +16,7 @@ class TFrmGui;
 class TObdProtocolEdits;
 class TObject;
 class TSterownik;
+class TTabSheet;
 class TWinControl;
 
 // The OBD settings tab: how the vehicle's OBD is reached (state, ECU,
@@ -33,6 +34,7 @@ public:
     TPanel* pnlObdECU;
     TPanel* pnlProtokolOBD;
     TAdvStringGrid* sgridObdPidy;
+    TTabSheet* tbsObdBledy;
 
     // The three state panels; unless forced only when state or protocol
     // changed.

@@ -26,9 +26,12 @@ constexpr int BarHeight = 42, NoneHeight = 30, Margin = 12, ButtonWidth = 150, B
 
 } // namespace
 
-TObdTroubleCodes::TObdTroubleCodes(TFrmGui& Gui, TSterownik& Model, const TDtcNames& Names,
-    TDtcReactionList& Reactions, TWinControl* Page)
-    : FGui(Gui), FModel(Model), FNames(Names), FReactions(Reactions)
+TObdTroubleCodes::TObdTroubleCodes(TFrmGui& Gui, TSterownik& Model, const TDtcNames& Names, TDtcReactionList& Reactions,
+    TWinControl* Page)
+    : FGui(Gui)
+    , FModel(Model)
+    , FNames(Names)
+    , FReactions(Reactions)
 {
     auto* bar = FormParts::Bare(&Gui, Page, "pnlBledyObd");
     bar->SetBounds(0, 0, Page->Width(), BarHeight);

@@ -37,13 +37,16 @@ TEST_F(DtcNames, LinesGiveNamesByTheirFormat)
         const char* Code;
         QString Name;
     } cases[] = {
-        { "P0600;Serial link fault; check the wiring\r\n", "P0600", QStringLiteral("Serial link fault; check the wiring") },
+        { "P0600;Serial link fault; check the wiring\r\n", "P0600",
+            QStringLiteral("Serial link fault; check the wiring") },
         { "  P0171 ;  Mixture too lean  \r\n", "P0171", QStringLiteral("Mixture too lean") },
         { "P0171 Mixture too lean\r\nP0172;Rich\r\n", "P0171", QString() },
         { "P0171 Mixture too lean\r\nP0172;Rich\r\n", "P0172", QStringLiteral("Rich") },
         { ";No code\r\nP0300;Misfires\r\n", "P0300", QStringLiteral("Misfires") },
         { "P0300;First\r\nP0300;Second\r\n", "P0300", QStringLiteral("Second") },
-        { "P0420;\x93" "Catalyst\x94 \x96 low\r\n", "P0420", QStringLiteral("“Catalyst” – low") },
+        { "P0420;\x93"
+          "Catalyst\x94 \x96 low\r\n",
+            "P0420", QStringLiteral("“Catalyst” – low") },
         { "\xEF\xBB\xBFP0420;Sprawno\xC5\x9B\xC4\x87\r\n", "P0420", QStringLiteral("Sprawność") },
         { "P0420;Last line without its end", "P0420", QStringLiteral("Last line without its end") },
     };
