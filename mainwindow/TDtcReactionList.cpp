@@ -93,7 +93,7 @@ void TDtcReactionList::FillModeCombo()
 {
     const int index = std::max(0, MyComboBox1->ItemIndex());
     MyComboBox1->ClearItems();
-    MyComboBox1->AddItem(FGui.LanguageModule()->GetTagText(LanguageKeys::PackTag(6, 389, 4)), 0);
+    MyComboBox1->AddItem(FGui.LanguageModule()->GetTagText(389), 0);
     MyComboBox1->AddItem(CodeName(TroubleCode::WordToStr(AnyFoundCode)), 1);
     MyComboBox1->AddItem(CodeName(TroubleCode::WordToStr(AllCode)), 2);
     MyComboBox1->SetItemIndex(index);

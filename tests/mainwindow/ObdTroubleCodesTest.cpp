@@ -46,7 +46,8 @@ struct TWay {
 
 std::string WayName(const TWay& Way)
 {
-    return std::string(Way.Mode == 1 ? "Controller" : "Module") + (Way.ModeCodes ? "WithModeCodes" : "WithoutModeCodes");
+    return std::string(Way.Mode == 1 ? "Controller" : "Module")
+        + (Way.ModeCodes ? "WithModeCodes" : "WithoutModeCodes");
 }
 
 class ObdTroubleCodes : public GuiOnPtyFixture, public ::testing::WithParamInterface<TWay> {
@@ -99,9 +100,8 @@ protected:
     std::vector<std::uint16_t> Stored()
     {
         QByteArray bytes;
-        Line.WithController([&](SimController& Sim) {
-            bytes = GetParam().Mode == 2 ? Side.Settings : Sim.Memory().Page(8, 0);
-        });
+        Line.WithController(
+            [&](SimController& Sim) { bytes = GetParam().Mode == 2 ? Side.Settings : Sim.Memory().Page(8, 0); });
         std::vector<std::uint16_t> words;
         for (int i = 0; i < Size(); ++i)
             words.push_back(static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes[ListAddress + 2 * i])
@@ -208,6 +208,11 @@ TEST_P(ObdTroubleCodes, TheAutoEraseListIsEditedRowByRow)
     Gui->pgctrlObd->SetActivePage(Gui->tbsKasowanieBledowObd);
     ASSERT_EQ(List().Rows().size(), static_cast<std::size_t>(Size()));
     EXPECT_EQ(List().Panel43->Caption(), QStringLiteral("7")) << "the erase counter";
+    const QComboBox& modes = *List().MyComboBox1->ComboBox();
+    ASSERT_EQ(modes.count(), 3);
+    EXPECT_EQ(modes.itemText(0), Gui->LanguageModule()->GetTagText(389));
+    EXPECT_EQ(modes.itemText(1), Gui->LanguageModule()->GetText(QStringLiteral("8"), QStringLiteral("DTC_U3FFF")));
+    EXPECT_FALSE(modes.itemText(0).startsWith(u'[')) << "a text of the language file";
 
     Click(List().btnKasujListeBledow);
     EXPECT_EQ(Asked(), std::vector<QString>{ Message(104) });
@@ -302,8 +307,7 @@ TEST_P(ObdTroubleCodes, TheAutoEraseListIsEditedRowByRow)
     }));
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, ObdTroubleCodes,
-    ::testing::Values(TWay{ 1, true }, TWay{ 1, false }, TWay{ 2, true }),
+INSTANTIATE_TEST_SUITE_P(Ways, ObdTroubleCodes, ::testing::Values(TWay{ 1, true }, TWay{ 1, false }, TWay{ 2, true }),
     [](const ::testing::TestParamInfo<TWay>& Info) { return WayName(Info.param); });
 
 } // namespace
