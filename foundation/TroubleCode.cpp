@@ -64,4 +64,18 @@ bool StrToTroubleCode(const QString& text, std::span<uint8_t, 2> code)
     return true;
 }
 
+QString WordToStr(std::uint16_t Word)
+{
+    const uint8_t code[2] = { static_cast<uint8_t>(Word), static_cast<uint8_t>(Word >> 8) };
+    return TroubleCodeToStr(code);
+}
+
+std::optional<std::uint16_t> StrToWord(const QString& text)
+{
+    uint8_t code[2] = {};
+    if (!StrToTroubleCode(text, code))
+        return std::nullopt;
+    return static_cast<std::uint16_t>(code[0] | code[1] << 8);
+}
+
 } // namespace TroubleCode

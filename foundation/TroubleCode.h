@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace TroubleCode {
@@ -25,5 +26,10 @@ QString TroubleCodeToStrSwapped(std::span<const uint8_t, 2> code);
 // low bits only (P4301 reads as P0301). False for any other text, with code
 // holding the fields accepted before the fault.
 bool StrToTroubleCode(const QString& text, std::span<uint8_t, 2> code);
+
+// The code as the 16-bit word the code lists keep (A in the high byte), and
+// back; no word for text that is no valid code.
+QString WordToStr(std::uint16_t Word);
+std::optional<std::uint16_t> StrToWord(const QString& text);
 
 } // namespace TroubleCode

@@ -11,6 +11,7 @@
 #include "mainwindow/FGui.h"
 #include "mainwindow/TArchiveDialogs.h"
 #include "mainwindow/TChangeHistoryView.h"
+#include "mainwindow/TDtcReactionList.h"
 #include "mainwindow/TErrorsPage.h"
 #include "mainwindow/TFirmwareLists.h"
 #include "mainwindow/TFirmwareUploadStart.h"
@@ -20,6 +21,7 @@
 #include "mainwindow/TLiveViews.h"
 #include "mainwindow/TMapChart.h"
 #include "mainwindow/TObdPage.h"
+#include "mainwindow/TObdTroubleCodes.h"
 #include "mainwindow/TOperatingLog.h"
 #include "mainwindow/TPageViews.h"
 #include "mainwindow/TSettingEditors.h"
@@ -92,6 +94,7 @@ void TFrmGui::OnControllerEvent(TControllerEvent Code, std::intptr_t Data, std::
         OnSettingsReadForEditors(Code);
         OnSettingsReadForLiveViews(Code);
         ShowServiceReminder(FController->IsServiceReminderOn(), true);
+        FObdPage->SettingsRead();
         OnSettingsReported(Code == ceArchiveSettings1);
         break;
     case ceMapsChanged:
@@ -227,7 +230,21 @@ void TFrmGui::OnControllerEvent(TControllerEvent Code, std::intptr_t Data, std::
         break;
     case ceObdSupportInfo:
     case ceObdPidSelection:
+    case ceArchiveObdCodes:
         FObdPage->RefreshPidGrid();
+        break;
+    case ceObdStoredCodes:
+        FObdPage->TroubleCodes().List(TBladObd::Stored, true);
+        break;
+    case ceObdPendingCodes:
+        FObdPage->TroubleCodes().List(TBladObd::Pending, false);
+        break;
+    case ceObdMessage10:
+        FObdPage->TroubleCodes().List(TBladObd::Permanent, false);
+        break;
+    case ceDtcReactionListChanged:
+        // The module's block came: its erase counter too.
+        FObdPage->SettingsRead();
         break;
     case ceObdStatusFrame:
         FObdPage->ShowStatus(true);
@@ -510,6 +527,8 @@ void TFrmGui::ApplyFileModeToControls()
     menuSzybkiGaz->SetEnabled(live && model.Capabilities().SupportsForcedFuelSwitch());
     menuSzybkaBenzyna->SetEnabled(live && model.Capabilities().SupportsForcedFuelSwitch());
     menuTestSzczelnosci->SetEnabled(live && model.Capabilities().SupportsTightnessTest());
+    FObdPage->UpdateControls(true);
+    FObdPage->ReactionList().EnableRows();
     // A live controller's caption names it: only a file's name goes away.
     if (!live)
         SetCaption(QStringLiteral("%1 [%2]").arg(ProductCaption(0), model.LastArchiveName));

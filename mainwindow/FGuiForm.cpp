@@ -422,6 +422,8 @@ void TFrmGui::BuildObdPage()
     pgctrlObd->SetAlign(alClient);
     tbsObdUstawienia = Page(this, pgctrlObd, "tbsObdUstawienia", QStringLiteral("Настройки OBD"), 915);
     tbsModulOBD = Page(this, pgctrlObd, "tbsModulOBD", QStringLiteral("Модуль OBD"), 916);
+    // Its contents are the OBD page's, which finds it by its name.
+    Page(this, pgctrlObd, "tbsObdBledy", QStringLiteral("Ошибки OBD"), 919);
     tbsKasowanieBledowObd = Page(this, pgctrlObd, "tbsKasowanieBledowObd", QStringLiteral("Удаление ошибок"), 917);
     TWinControl* page = tbsModulOBD;
     pnlModulObdNumerSeryjny = Row<TPanel>(this, page, "pnlModulObdNumerSeryjny", QStringLiteral("Серийный номер"), 0);

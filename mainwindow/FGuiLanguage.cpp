@@ -7,6 +7,7 @@
 #include "mainwindow/TArchiveDialogs.h"
 #include "mainwindow/TLanguageMenu.h"
 #include "mainwindow/TLiveViews.h"
+#include "mainwindow/TObdPage.h"
 #include "mainwindow/TOperatingLog.h"
 #include "mainwindow/TWizardNavigator.h"
 #include "mainwindow/TWizardPages.h"
@@ -71,6 +72,7 @@ void TFrmGui::TranslateMainWindow(TForm* Form)
         if (FOperatingLog)
             FOperatingLog->Refresh();
         RefreshMessageHistoryGrid();
+        FObdPage->Translate();
         FArchiveDialogs->TranslateModes();
         if (FArchiveDialogs->Window())
             FLanguageModule->TranslateForm(FArchiveDialogs->Window());

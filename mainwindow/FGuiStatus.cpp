@@ -8,6 +8,7 @@
 #include "link/TMorvConnection.h"
 #include "mainwindow/FGui.h"
 #include "mainwindow/TControllerLock.h"
+#include "mainwindow/TDtcReactionList.h"
 #include "mainwindow/TGasInjectorView.h"
 #include "mainwindow/TGaugeWindows.h"
 #include "mainwindow/TLiveValuePanels.h"
@@ -15,6 +16,7 @@
 #include "mainwindow/TMapChart.h"
 #include "mainwindow/TNozzleCalcLink.h"
 #include "mainwindow/TObdHandling.h"
+#include "mainwindow/TObdPage.h"
 #include "mainwindow/TOperatingLog.h"
 #include "mainwindow/TPageViews.h"
 #include "mainwindow/TServiceReminder.h"
@@ -113,6 +115,7 @@ void TFrmGui::HandleLinkResult()
         MapChart().Chart()->ClearLiveData();
         FPageViews->BackToTileMenu();
         FSwitchPanelViews->SetStatusShown(false);
+        FObdPage->ReactionList().EnableRows();
         break;
     case 6:
         FPendingStartPages = 0;
@@ -247,6 +250,7 @@ void TFrmGui::ApplyTabVisibility(bool)
     pnlTrybPracy->SetVisible(controllerPages);
     pnlStanStacyjki->SetVisible(controllerPages);
     ShowObdModuleProgramState();
+    FObdPage->ApplyVisibility();
     pnlCzasWtrysku->SetVisible(controllerPages);
     FLiveViews->Panels().UpdateVisibility();
     if (!controllerPages)

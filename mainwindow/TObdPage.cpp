@@ -1,10 +1,14 @@
 #include "mainwindow/TObdPage.h"
 
 #include "controller/TSterownik.h"
+#include "controls/TMyComboBox.h"
+#include "foundation/TDtcNames.h"
 #include "foundation/TModulJezyka.h"
 #include "mainwindow/FGui.h"
+#include "mainwindow/TDtcReactionList.h"
 #include "mainwindow/TFormRows.h"
 #include "mainwindow/TObdProtocolEdits.h"
+#include "mainwindow/TObdTroubleCodes.h"
 #include "pages/FormParts.h"
 #include "pages/TFrmProtokolOBD.h"
 #include "platform/vcl/TAdvStringGrid.h"
@@ -15,6 +19,7 @@
 #include "platform/vcl/TMenuItem.h"
 #include "platform/vcl/TPageControl.h"
 #include "platform/vcl/TSpeedButton.h"
+#include "platform/vcl/TTabSheet.h"
 #include "platform/vcl/TWindowUpdateLock.h"
 
 using FormParts::Make;
@@ -71,6 +76,12 @@ TObdPage::TObdPage(TFrmGui& Gui, TSterownik& Model, TWinControl* Page) : FGui(Gu
     sgridObdPidy->SetEnabled(false);
     FillPidGrid();
     FProtocolEdits = std::make_unique<TObdProtocolEdits>(Model, *Gui.FrmProtokolOBD);
+    FDtcNames = std::make_unique<TDtcNames>();
+    FDtcNames->Load(Gui.LanguageModule()->CurrentLanguage());
+    FReactionList = std::make_unique<TDtcReactionList>(Gui, Model, *FDtcNames, Gui.tbsKasowanieBledowObd);
+    tbsObdBledy = dynamic_cast<TTabSheet*>(Gui.FindComponent(QStringLiteral("tbsObdBledy")));
+    FTroubleCodes = std::make_unique<TObdTroubleCodes>(Gui, Model, *FDtcNames, *FReactionList, tbsObdBledy);
+    FReactionList->Rebuild(false);
 }
 
 TObdPage::~TObdPage() = default;
@@ -143,6 +154,40 @@ void TObdPage::UpdateControls(bool Force)
             protocol.edtUserPid[0], protocol.edtUserPid[1], protocol.edtUserPid[2], protocol.edtUserPid[3] })
         control->SetEnabled(level > 3);
     sgridObdPidy->SetEnabled(level > 4);
+    for (TControl* control : std::initializer_list<TControl*>{ FReactionList->btnZapiszListeBledowOBD,
+             FReactionList->btnKasujListeBledow, FReactionList->MyComboBox1, FReactionList->Button1 })
+        control->SetEnabled(level > 3);
+    FTroubleCodes->btnBledyBiezace->SetEnabled(level > 4);
+    FTroubleCodes->btnObdKasujBledy->SetEnabled(level > 4);
+}
+
+void TObdPage::Translate()
+{
+    FillPidGrid();
+    RefreshPidGrid();
+    FDtcNames->Load(FGui.LanguageModule()->CurrentLanguage());
+    FReactionList->FillModeCombo();
+    FReactionList->Fill();
+    FTroubleCodes->List(TBladObd::Stored, true);
+    FTroubleCodes->List(TBladObd::Pending, false);
+    FTroubleCodes->List(TBladObd::Permanent, false);
+    ShowStatus(true);
+}
+
+void TObdPage::ApplyVisibility()
+{
+    UpdateControls(true);
+    RefreshPidGrid();
+    FReactionList->Rebuild(true);
+    // The way may have changed, and with it the block that keeps the counter.
+    FReactionList->ShowEraseCounter();
+    ShowStatus(true);
+}
+
+void TObdPage::SettingsRead()
+{
+    FReactionList->ShowEraseCounter();
+    FReactionList->Rebuild(false);
 }
 
 void TObdPage::FillPidGrid()

@@ -7,12 +7,16 @@
 
 class QString;
 class TAdvStringGrid;
+class TDtcNames;
+class TDtcReactionList;
+class TObdTroubleCodes;
 class TCustomPanel;
 using TPanel = TCustomPanel;
 class TFrmGui;
 class TObdProtocolEdits;
 class TObject;
 class TSterownik;
+class TTabSheet;
 class TWinControl;
 
 // The OBD settings tab: how the vehicle's OBD is reached (state, ECU,
@@ -30,6 +34,7 @@ public:
     TPanel* pnlObdECU;
     TPanel* pnlProtokolOBD;
     TAdvStringGrid* sgridObdPidy;
+    TTabSheet* tbsObdBledy;
 
     // The three state panels; unless forced only when state or protocol
     // changed.
@@ -42,6 +47,18 @@ public:
     void FillPidGrid();
     void RefreshPidGrid();
     bool IsPidShown(int Pid) const;
+
+    TObdTroubleCodes& TroubleCodes() const { return *FTroubleCodes; }
+    TDtcReactionList& ReactionList() const { return *FReactionList; }
+    const TDtcNames& DtcNames() const { return *FDtcNames; }
+    // The texts of the page in the language: PID names, the code names and
+    // the mode items, the codes listed again.
+    void Translate();
+    // What the page shows after the pages were shown or hidden by what was
+    // found: controls, PIDs, the auto-erase rows and the state.
+    void ApplyVisibility();
+    // The settings image arrived: the erase counter and the auto-erase rows.
+    void SettingsRead();
 
 private:
     TPanel* StatePanel(TWinControl* Parent, const char* Name, const QString& Caption, int Row);
@@ -58,4 +75,7 @@ private:
     int FLastLevel = -1;
     std::array<std::uint64_t, 2> FShownPids{};
     std::unique_ptr<TObdProtocolEdits> FProtocolEdits;
+    std::unique_ptr<TDtcNames> FDtcNames;
+    std::unique_ptr<TDtcReactionList> FReactionList;
+    std::unique_ptr<TObdTroubleCodes> FTroubleCodes;
 };

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Turns an authored text (UTF-8, any line ends) into its embedded form: a zip
 archive holding one deflated member with CR LF line ends, in UTF-16 LE with a
-byte-order mark (ENCODING utf-16) or in an 8-bit code page without one (for
-example cp1250)."""
+byte-order mark (ENCODING utf-16), in UTF-8 with one (utf-8-sig) or in an 8-bit
+code page without one (for example cp1250)."""
 import sys
 import zipfile
 

@@ -1,0 +1,46 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+class TButton;
+class TCustomPanel;
+using TPanel = TCustomPanel;
+class TDtcNames;
+class TDtcReactionList;
+class TFrmGui;
+class TFrmKontrolkaBleduObd;
+class TObject;
+class TScrollBox;
+class TSterownik;
+class TWinControl;
+
+// The trouble-code tab: the codes the vehicle's OBD reports, one row a
+// code with its kind and name and a button that takes it into the auto-erase
+// list; buttons that read and clear them.
+class TObdTroubleCodes {
+public:
+    TObdTroubleCodes(TFrmGui& Gui, TSterownik& Model, const TDtcNames& Names, TDtcReactionList& Reactions,
+        TWinControl* Page);
+
+    TButton* btnBledyBiezace;
+    TButton* btnObdKasujBledy;
+    TPanel* Panel58;
+    TScrollBox* sboxBledyOBD;
+
+    const std::vector<TFrmKontrolkaBleduObd*>& Rows() const { return FRows; }
+
+    // Adds a row for each code of the kind the model holds, after freeing
+    // the rows when asked.
+    void List(std::int32_t Kind, bool Clear);
+
+private:
+    void ReadClick(TObject* Sender);
+    void EraseClick(TObject* Sender);
+    void CopyClick(TObject* Sender);
+
+    TFrmGui& FGui;
+    TSterownik& FModel;
+    const TDtcNames& FNames;
+    TDtcReactionList& FReactions;
+    std::vector<TFrmKontrolkaBleduObd*> FRows;
+};

@@ -1,0 +1,313 @@
+// The OBD page's trouble codes and auto-erase list end to end: the simulated
+// controller reaching the vehicle's OBD itself (8 codes in its settings) or
+// the simulated OBD module doing it (16 codes in its block); the user reads
+// and clears codes, types, deletes and copies codes, picks the mode and
+// clears the list, and each step is checked in the bytes the device holds
+// at address 216.
+#include "controls/TMyComboBox.h"
+#include "foundation/LanguageKeys.h"
+#include "foundation/TDtcNames.h"
+#include "foundation/TModulJezyka.h"
+#include "foundation/TroubleCode.h"
+#include "mainwindow/TDtcReactionList.h"
+#include "mainwindow/TObdPage.h"
+#include "mainwindow/TObdTroubleCodes.h"
+#include "pages/TFrmKontrolkaBleduObd.h"
+#include "pages/TFrmSposobObslugiObd.h"
+#include "platform/vcl/MessageBoxFlags.h"
+#include "platform/vcl/TButton.h"
+#include "platform/vcl/TCustomPanel.h"
+#include "platform/vcl/TEdit.h"
+#include "platform/vcl/TPageControl.h"
+#include "platform/vcl/TSpeedButton.h"
+#include "platform/vcl/TTabSheet.h"
+#include "tests/mainwindow/GuiOnPtyFixture.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/SimController.h"
+#include "tests/support/SimObdModule.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+constexpr int FeatureAddress = 118, ObdFeature = 0x20, ListAddress = 216, EraseCounterAddress = 194;
+
+// Which way reaches the vehicle's OBD, and whether its firmware takes the
+// mode codes in place of a list.
+struct TWay {
+    int Mode;
+    bool ModeCodes;
+};
+
+std::string WayName(const TWay& Way)
+{
+    return std::string(Way.Mode == 1 ? "Controller" : "Module")
+        + (Way.ModeCodes ? "WithModeCodes" : "WithoutModeCodes");
+}
+
+class ObdTroubleCodes : public GuiOnPtyFixture, public ::testing::WithParamInterface<TWay> {
+protected:
+    void SetUp() override
+    {
+        GuiOnPtyFixture::SetUp();
+        Side.StoredCodes = QStringList{ QStringLiteral("P0171"), QStringLiteral("P0300") };
+        Side.PendingCodes = QStringList{ QStringLiteral("U0100") };
+        Side.Settings[EraseCounterAddress] = 7;
+        Side.Streams = true;
+        Line.WithController([&](SimController& Sim) {
+            if (GetParam().Mode == 2) {
+                Sim.SetObdModule(&Side);
+                return;
+            }
+            QByteArray block = Sim.Identification();
+            block[2] = static_cast<char>(block[2] | 2);
+            if (!GetParam().ModeCodes)
+                block[48] = 17;
+            Sim.SetIdentification(block);
+            QByteArray settings = Sim.Memory().Page(8, 0);
+            settings[FeatureAddress] = static_cast<char>(settings[FeatureAddress] | ObdFeature);
+            settings[EraseCounterAddress] = 7;
+            settings.replace(ListAddress, 16, QByteArray(16, '\0'));
+            Sim.Memory().SetPage(8, 0, settings);
+            Sim.AddObdSide(&Side);
+        });
+        // The controller may reach the vehicle too: the user picks the module.
+        Dialogs.AnswerForm([](TForm& Form) {
+            QTest::mouseClick(static_cast<TFrmSposobObslugiObd&>(Form).btnWyborModul->Inner(), Qt::LeftButton);
+            return Form.ModalResult();
+        });
+        Gui->MorvConnection1->SetPortName(PortPath);
+        ASSERT_TRUE(Gui->MorvConnection1->Open());
+        ASSERT_TRUE(LiveDataFlow());
+        ASSERT_TRUE(WaitFor([&] { return Model().Obd().Mode == GetParam().Mode && Model().Obd().Level() > 4; }))
+            << "mode " << Model().Obd().Mode << ", level " << Model().Obd().Level();
+        Gui->resize(1024, 700);
+        Gui->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
+        Gui->PageControlMain->SetActivePage(Gui->tbsOBD);
+        Asked();
+    }
+
+    TDtcReactionList& List() { return Gui->ObdPage().ReactionList(); }
+    TObdTroubleCodes& Codes() { return Gui->ObdPage().TroubleCodes(); }
+    int Size() const { return GetParam().Mode == 2 ? 16 : 8; }
+    // The words the device holds at the list's address.
+    std::vector<std::uint16_t> Stored()
+    {
+        QByteArray bytes;
+        Line.WithController(
+            [&](SimController& Sim) { bytes = GetParam().Mode == 2 ? Side.Settings : Sim.Memory().Page(8, 0); });
+        std::vector<std::uint16_t> words;
+        for (int i = 0; i < Size(); ++i)
+            words.push_back(static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes[ListAddress + 2 * i])
+                | static_cast<std::uint8_t>(bytes[ListAddress + 2 * i + 1]) << 8));
+        return words;
+    }
+    // The words the list should hold: the given ones, then empty slots.
+    std::vector<std::uint16_t> Words(std::vector<std::uint16_t> Given) const
+    {
+        Given.resize(static_cast<std::size_t>(Size()), 0);
+        return Given;
+    }
+    ::testing::AssertionResult Holds(const std::vector<std::uint16_t>& Given)
+    {
+        if (WaitFor([&] { return Stored() == Words(Given); }))
+            return ::testing::AssertionSuccess();
+        QStringList words;
+        for (std::uint16_t word : Stored())
+            words << QString::number(word, 16);
+        return ::testing::AssertionFailure() << "the device holds " << words.join(u' ').toStdString();
+    }
+    TFrmKontrolkaBleduObd& Row(int Index) { return *List().Rows().at(static_cast<std::size_t>(Index)); }
+    QLineEdit* Field(int Index) { return Row(Index).edtBlad->LineEdit(); }
+    void Type(int Index, const QString& Text)
+    {
+        QTest::mouseClick(Field(Index), Qt::LeftButton);
+        QTest::keyClick(Field(Index), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(Field(Index), Qt::Key_Backspace);
+        QTest::keyClicks(Field(Index), Text);
+    }
+    // The window as the user sees it, for people to look at:
+    // build/screens/obd-<name>-<way>.png.
+    void Shot(const QString& Name)
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 10000));
+        QCoreApplication::processEvents();
+        const QString folder = QStringLiteral(PELM_SOURCE_DIR "/build/screens");
+        QDir().mkpath(folder);
+        const QString way = QString::fromStdString(WayName(GetParam()));
+        EXPECT_TRUE(Gui->grab().save(folder + QStringLiteral("/obd-%1-%2.png").arg(Name, way)));
+    }
+    void Click(QWidget* Widget) { QTest::mouseClick(Widget, Qt::LeftButton); }
+    void Click(TButton* Button) { Click(Button->Inner()); }
+    void PickMode(Qt::Key Key) { QTest::keyClick(List().MyComboBox1->ComboBox(), Key); }
+    QString Message(int Key) const { return Gui->LanguageModule()->GetTagText(LanguageKeys::PackTag(11, Key, 3)); }
+    // The texts of the messages asked since the last look.
+    std::vector<QString> Asked()
+    {
+        std::vector<QString> texts;
+        for (std::size_t i = FSeen; i < Dialogs.Messages().size(); ++i)
+            texts.push_back(Dialogs.Messages()[i].text);
+        FSeen = Dialogs.Messages().size();
+        return texts;
+    }
+
+    ScriptedDialogs Dialogs;
+    SimObdModule Side{ static_cast<std::uint8_t>(GetParam().Mode == 2 ? 6 : 5) };
+    std::size_t FSeen = 0;
+};
+
+TEST_P(ObdTroubleCodes, CodesAreReadNamedCopiedAndCleared)
+{
+    Gui->pgctrlObd->SetActivePage(Gui->ObdPage().tbsObdBledy);
+    EXPECT_TRUE(Codes().Panel58->isVisible()) << "no codes yet";
+    Click(Codes().btnBledyBiezace);
+    ASSERT_TRUE(WaitFor([&] { return Codes().Rows().size() == 3; }));
+    EXPECT_FALSE(Codes().Panel58->isVisible());
+    const TModulJezyka& texts = *Gui->LanguageModule();
+    const QString kinds[] = { texts.GetTagText(LanguageKeys::PackTag(10, 47, 3)),
+        texts.GetTagText(LanguageKeys::PackTag(10, 47, 3)), texts.GetTagText(LanguageKeys::PackTag(10, 48, 3)) };
+    const char* codes[] = { "P0171", "P0300", "U0100" };
+    for (int i = 0; i < 3; ++i) {
+        const TFrmKontrolkaBleduObd& row = *Codes().Rows()[static_cast<std::size_t>(i)];
+        EXPECT_EQ(row.edtBlad->Text(), QLatin1String(codes[i]));
+        EXPECT_EQ(row.edtRodzaj->Text(), kinds[i]);
+        EXPECT_EQ(row.edtNazwaBledu->Text(), Gui->ObdPage().DtcNames().Name(QLatin1String(codes[i]), texts));
+        EXPECT_FALSE(row.edtNazwaBledu->Text().isEmpty()) << codes[i];
+    }
+    Shot(QStringLiteral("codes"));
+
+    // Copied into the auto-erase list, once.
+    Click(Codes().Rows()[1]->spdBtnKopiujBlad->Inner());
+    EXPECT_EQ(Asked(), std::vector<QString>{ Message(81) });
+    ASSERT_TRUE(Holds({ 0x0300 }));
+    Click(Codes().Rows()[1]->spdBtnKopiujBlad->Inner());
+    EXPECT_EQ(Asked(), std::vector<QString>{ Message(79) });
+    EXPECT_EQ(Dialogs.Messages().back().flags & MB_ICONMASK, unsigned(MB_ICONINFORMATION));
+
+    // Cleared after the question: the list comes back empty.
+    Dialogs.Answer(IDCANCEL);
+    Click(Codes().btnObdKasujBledy);
+    EXPECT_EQ(Asked(), std::vector<QString>{ Message(4) });
+    Click(Codes().btnObdKasujBledy);
+    EXPECT_EQ(Asked(), std::vector<QString>{ Message(4) });
+    ASSERT_TRUE(WaitFor([&] { return Codes().Rows().empty(); }));
+    EXPECT_TRUE(Codes().Panel58->isVisible());
+    int erased = 0;
+    Line.WithController([&](SimController&) { erased = Side.Erased; });
+    EXPECT_EQ(erased, 1);
+}
+
+TEST_P(ObdTroubleCodes, TheAutoEraseListIsEditedRowByRow)
+{
+    Gui->pgctrlObd->SetActivePage(Gui->tbsKasowanieBledowObd);
+    ASSERT_EQ(List().Rows().size(), static_cast<std::size_t>(Size()));
+    EXPECT_EQ(List().Panel43->Caption(), QStringLiteral("7")) << "the erase counter";
+    const QComboBox& modes = *List().MyComboBox1->ComboBox();
+    ASSERT_EQ(modes.count(), 3);
+    EXPECT_EQ(modes.itemText(0), Gui->LanguageModule()->GetTagText(389));
+    EXPECT_EQ(modes.itemText(1), Gui->LanguageModule()->GetText(QStringLiteral("8"), QStringLiteral("DTC_U3FFF")));
+    EXPECT_FALSE(modes.itemText(0).startsWith(u'[')) << "a text of the language file";
+
+    Click(List().btnKasujListeBledow);
+    EXPECT_EQ(Asked(), std::vector<QString>{ Message(104) });
+    ASSERT_TRUE(Holds({}));
+
+    Type(0, QStringLiteral("p0171"));
+    ASSERT_TRUE(Holds({ 0x0171 }));
+    EXPECT_EQ(Row(0).edtBlad->Text(), QStringLiteral("P0171"));
+    EXPECT_EQ(Row(0).edtNazwaBledu->Text(), QStringLiteral("Mixture too lean, bank 1"));
+
+    // Half a code: marked, nothing changes.
+    Type(1, QStringLiteral("P042"));
+    EXPECT_EQ(Row(1).edtBlad->Color(), TDtcReactionList::InvalidColour);
+    EXPECT_EQ(Row(1).edtNazwaBledu->Text(), Message(77));
+    Type(1, QStringLiteral("P0171"));
+    EXPECT_EQ(Asked(), std::vector<QString>{ Message(79) });
+    EXPECT_TRUE(Row(1).edtBlad->Text().isEmpty());
+    Type(1, QStringLiteral("P0420"));
+    ASSERT_TRUE(Holds({ 0x0171, 0x0420 }));
+    EXPECT_EQ(Row(1).edtBlad->Color(), clWindow);
+
+    // Deleting asks; the empty place stays where it is.
+    Dialogs.Answer(IDCANCEL);
+    Click(Row(0).spdbtnUsunBlad->Inner());
+    Click(Row(0).spdbtnUsunBlad->Inner());
+    EXPECT_EQ(Asked(), (std::vector<QString>{ Message(78), Message(78) }));
+    ASSERT_TRUE(Holds({ 0, 0x0420 }));
+
+    if (GetParam().ModeCodes) {
+        // Any found error: asked, stored as the mode word, the rows locked.
+        PickMode(Qt::Key_Down);
+        EXPECT_EQ(Asked(), std::vector<QString>{ Message(101) });
+        ASSERT_TRUE(Holds({ 0xFFFF, 0, 0x0420 }));
+        Shot(QStringLiteral("autoerase-mode"));
+        EXPECT_EQ(Row(0).edtBlad->Text(), QStringLiteral("U3FFF"));
+        EXPECT_FALSE(Row(0).edtBlad->isEnabled());
+        PickMode(Qt::Key_Home);
+        ASSERT_TRUE(Holds({ 0, 0x0420 }));
+        EXPECT_TRUE(Row(0).edtBlad->isEnabled());
+        // The mode code typed into a row becomes the mode.
+        Type(3, QStringLiteral("U3FFE"));
+        EXPECT_EQ(Asked(), std::vector<QString>{ Message(101) });
+        ASSERT_TRUE(Holds({ 0xFFFE, 0, 0x0420 }));
+        EXPECT_EQ(List().MyComboBox1->ItemIndex(), 2);
+        // A code copied in place of the mode takes its place.
+        Gui->pgctrlObd->SetActivePage(Gui->ObdPage().tbsObdBledy);
+        Click(Codes().btnBledyBiezace);
+        ASSERT_TRUE(WaitFor([&] { return Codes().Rows().size() == 3; }));
+        Click(Codes().Rows()[2]->spdBtnKopiujBlad->Inner());
+        EXPECT_EQ(Asked(), (std::vector<QString>{ Message(81), Message(105) }));
+        ASSERT_TRUE(Holds({ 0xC100, 0, 0x0420 }));
+        EXPECT_EQ(List().MyComboBox1->ItemIndex(), 0);
+    } else {
+        // No mode codes: the mode stays at the listed codes, "U3FFF" is a code.
+        PickMode(Qt::Key_End);
+        EXPECT_TRUE(Asked().empty());
+        EXPECT_EQ(List().MyComboBox1->ItemIndex(), 0);
+        ASSERT_TRUE(Holds({ 0, 0x0420 }));
+        Type(0, QStringLiteral("U3FFF"));
+        ASSERT_TRUE(Holds({ 0xFFFF, 0x0420 }));
+        EXPECT_TRUE(Asked().empty());
+    }
+
+    // Full: the copy is refused.
+    Gui->pgctrlObd->SetActivePage(Gui->tbsKasowanieBledowObd);
+    Click(List().btnKasujListeBledow);
+    std::vector<std::uint16_t> full;
+    for (int i = 0; i < Size(); ++i) {
+        full.push_back(static_cast<std::uint16_t>(0x0101 + i));
+        Type(i, TroubleCode::WordToStr(full.back()));
+    }
+    ASSERT_TRUE(Holds(full));
+    Asked();
+    Shot(QStringLiteral("autoerase"));
+    Gui->pgctrlObd->SetActivePage(Gui->ObdPage().tbsObdBledy);
+    Click(Codes().btnBledyBiezace);
+    ASSERT_TRUE(WaitFor([&] { return Codes().Rows().size() == 3; }));
+    Click(Codes().Rows()[0]->spdBtnKopiujBlad->Inner());
+    EXPECT_EQ(Asked(), std::vector<QString>{ Message(80) });
+
+    // The counter back to 0.
+    Dialogs.Answer(IDOK);
+    Click(List().Button1);
+    EXPECT_EQ(Asked(), std::vector<QString>{ Message(96) });
+    EXPECT_EQ(List().Panel43->Caption(), QStringLiteral("0"));
+    ASSERT_TRUE(WaitFor([&] {
+        char counter = 1;
+        Line.WithController([&](SimController& Sim) {
+            counter = (GetParam().Mode == 2 ? Side.Settings : Sim.Memory().Page(8, 0)).at(EraseCounterAddress);
+        });
+        return counter == 0;
+    }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ObdTroubleCodes, ::testing::Values(TWay{ 1, true }, TWay{ 1, false }, TWay{ 2, true }),
+    [](const ::testing::TestParamInfo<TWay>& Info) { return WayName(Info.param); });
+
+} // namespace
