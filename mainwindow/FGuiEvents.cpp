@@ -22,6 +22,7 @@
 #include "mainwindow/TObdPage.h"
 #include "mainwindow/TOperatingLog.h"
 #include "mainwindow/TPageViews.h"
+#include "mainwindow/TReadingsPanel.h"
 #include "mainwindow/TSettingEditors.h"
 #include "mainwindow/TSupportReport.h"
 #include "mainwindow/TSwitchPanelViews.h"
@@ -81,6 +82,7 @@ void TFrmGui::OnControllerEvent(TControllerEvent Code, std::intptr_t Data, std::
         ApplyFileModeToControls();
         FLiveViews->Scopes().ClearRecords();
         ClearInfoMessage();
+        FLiveViews->Readings().Lay(false);
         break;
     case ceSettingsRead:
     case ceArchiveSettings1:
@@ -132,6 +134,7 @@ void TFrmGui::OnControllerEvent(TControllerEvent Code, std::intptr_t Data, std::
     case ceLiveStatusChanged:
         FGasInjectors->UpdateIndicators();
         FGasInjectors->RefreshInjectorIcons();
+        FLiveViews->Readings().Lay(false);
         break;
     case ceFreezeFrames:
         FFreezeFrames->FramesArrived();
