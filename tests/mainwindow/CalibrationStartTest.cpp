@@ -3,31 +3,19 @@
 // for each kind and may cancel; without any it starts at once.
 #include "controller/TSterownik.h"
 #include "foundation/TModulJezyka.h"
-#include "link/TMorvConnection.h"
 #include "pages/TFrmKalibracjaStart.h"
 #include "platform/vcl/MessageBoxFlags.h"
 #include "platform/vcl/TButton.h"
-#include "tests/mainwindow/GuiFixture.h"
+#include "tests/mainwindow/GuiOnSimFixture.h"
 #include "tests/support/ScriptedDialogs.h"
-#include "tests/support/SimCommPort.h"
-#include "tests/support/SimController.h"
 
 #include <QPushButton>
 #include <QTest>
 
 namespace {
 
-class CalibrationStart : public GuiFixture {
+class CalibrationStart : public GuiOnSimFixture {
 protected:
-    void SetUp() override
-    {
-        GuiFixture::SetUp();
-        Gui->MorvConnection1->SetCommPort(new SimCommPort(Gui->MorvConnection1, &Sim));
-        ASSERT_TRUE(Gui->MorvConnection1->Open());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Model().ConnectStage() >= 10 && Model().Identified(); }, 20000));
-        Gui->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
-    }
     // No correction holds data: the cylinders' corrections, the three
     // curves and the rpm corrections of both banks.
     void ClearCorrections()
@@ -45,8 +33,6 @@ protected:
         QTest::mouseClick(Gui->FrmKalibracjaStart->btnStartKalibracja->Button(), Qt::LeftButton);
     }
     QString Line(int Text) { return QStringLiteral(" - ") + Gui->LanguageModule()->GetExtraText(Text); }
-
-    SimController Sim;
 };
 
 TEST_F(CalibrationStart, EachCorrectionWithDataIsNamedAndCancelStartsNothing)

@@ -5,15 +5,12 @@
 #include "controls/TWykres3D.h"
 #include "controls/przycisk.h"
 #include "foundation/TModulJezyka.h"
-#include "link/TMorvConnection.h"
 #include "mainwindow/TMapChart.h"
 #include "platform/vcl/MessageBoxFlags.h"
 #include "platform/vcl/TPageControl.h"
 #include "platform/vcl/TTabSheet.h"
-#include "tests/mainwindow/GuiFixture.h"
+#include "tests/mainwindow/GuiOnSimFixture.h"
 #include "tests/support/ScriptedDialogs.h"
-#include "tests/support/SimCommPort.h"
-#include "tests/support/SimController.h"
 
 #include <QTabBar>
 #include <QTest>
@@ -29,17 +26,11 @@ struct TWykres3DProbe {
 
 namespace {
 
-class MapCommands : public GuiFixture {
+class MapCommands : public GuiOnSimFixture {
 protected:
     void SetUp() override
     {
-        GuiFixture::SetUp();
-        Gui->MorvConnection1->SetCommPort(new SimCommPort(Gui->MorvConnection1, &Sim));
-        ASSERT_TRUE(Gui->MorvConnection1->Open());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Model().ConnectStage() >= 10 && Model().Identified(); }, 20000));
-        Gui->resize(1100, 760);
-        Gui->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
+        GuiOnSimFixture::SetUp();
         Gui->ActivatePage(Gui->tbsMapa);
     }
     void AskFirst(bool Ask)
@@ -74,8 +65,6 @@ protected:
         return static_cast<int>(std::count_if(Sim.Memory().Commands.begin(), Sim.Memory().Commands.end(),
             [Message](const auto& Command) { return Command.first == Message; }));
     }
-
-    SimController Sim;
 };
 
 TEST_F(MapCommands, ADeletionAsksUnlessTheOptionsSayNotAndReachesTheController)
