@@ -84,8 +84,10 @@ TEST(XvfbRun, AClickOnTheConnectionPanelConnectsAndDisconnects)
     const QString port = QString::fromLocal8Bit(simulator.readLine()).trimmed();
     ASSERT_TRUE(port.startsWith(QLatin1String("/dev/"))) << port.toStdString();
 
-    // The port list offers the terminal; the last good port names it.
+    // The port list offers the terminal; the last good port names it. The
+    // program reports the panel's captions.
     qputenv("PELM_EXTRA_PORTS", port.toLocal8Bit());
+    qputenv("PELM_SCRIPTED_LINK", "1");
     XvfbProgram program;
     const bool started = program.Start([&](TOpcjeProgramuRejestr& Options) {
         Options.WriteInteger(QStringLiteral("1000"), 1);
@@ -93,6 +95,7 @@ TEST(XvfbRun, AClickOnTheConnectionPanelConnectsAndDisconnects)
         Options.WriteBool(QStringLiteral("1010"), false);
     });
     qunsetenv("PELM_EXTRA_PORTS");
+    qunsetenv("PELM_SCRIPTED_LINK");
     ASSERT_TRUE(started) << program.Run().readAllStandardError().toStdString();
 
     // "LINK x y caption": the panel's centre and its new caption.

@@ -1,8 +1,9 @@
 // The program as a process of its own for the tests that start it twice:
 // its message boxes answer OK and print what they asked ("MESSAGE <text>"),
 // "SHOWN" tells that the main window is up, "PAGE <name>" which page its tabs
-// turned to, "LINK <x> <y> <caption>" each new caption of the connection-state
-// panel with the panel's centre in the window, "EXIT <code>" that it ended.
+// turned to, "EXIT <code>" that it ended; with PELM_SCRIPTED_LINK set also
+// "LINK <x> <y> <caption>", each new caption of the connection-state panel
+// with the panel's centre in the window.
 #include "app/PelmVusk.h"
 #include "mainwindow/FGui.h"
 #include "platform/vcl/MessageBoxFlags.h"
@@ -58,6 +59,8 @@ int main(int argc, char** argv)
                 Say(QStringLiteral("PAGE ") + page->Name());
         });
         Say(QStringLiteral("SHOWN"));
+        if (qEnvironmentVariableIsEmpty("PELM_SCRIPTED_LINK"))
+            return;
         // The window's own timers and events change the caption; a look now
         // and then finds each new one.
         auto* watch = new QTimer(FrmGui);
