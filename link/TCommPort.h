@@ -100,6 +100,9 @@ public:
     void SetSynchronousOpen(bool Value) { synchronousOpen_ = Value; }
     bool SynchronousClose() const { return synchronousClose_; }
     void SetSynchronousClose(bool Value) { synchronousClose_ = Value; }
+    // Workers of every port not yet freed: a worker closed from one of its
+    // own events frees itself later, in the main thread's event loop.
+    static int LiveWorkers();
     TCommEvents CommEvents() const { return commEvents_; }
     virtual bool SetCommEvents(TCommEvents Events);
     TCommTimeOuts* CommTimeOuts() const { return commTimeOuts_; }

@@ -4,9 +4,21 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <atomic>
 #include <chrono>
 
 using namespace Win32;
+
+namespace {
+
+std::atomic<int> LiveWorkerCount{ 0 };
+
+} // namespace
+
+int TCommPort::LiveWorkers()
+{
+    return LiveWorkerCount.load();
+}
 
 TCommPort::TCommThread::TCommThread(TCommPort* Port, std::shared_ptr<TPortBackEnd> Device, bool SynchronousOpen,
     std::uint32_t OpenTimeOut, const QString& Name)
@@ -22,12 +34,14 @@ TCommPort::TCommThread::TCommThread(TCommPort* Port, std::shared_ptr<TPortBackEn
     , synchronousOpen_(SynchronousOpen)
 {
     OnTerminate = TNotifyEvent(this, &TCommThread::Terminated);
+    ++LiveWorkerCount;
 }
 
 TCommPort::TCommThread::~TCommThread()
 {
     Stop();
     WaitFor();
+    --LiveWorkerCount;
 }
 
 QString TCommPort::TCommThread::Name() const

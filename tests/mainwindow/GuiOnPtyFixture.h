@@ -25,6 +25,9 @@ protected:
     void TearDown() override
     {
         Gui->MorvConnection1->Close();
+        // A worker the program closed from one of its own events frees
+        // itself from the event loop: let it, before the test ends.
+        QTest::qWaitFor([] { return TCommPort::LiveWorkers() == 0; }, 10000);
         GuiFixture::TearDown();
     }
     static bool WaitFor(const std::function<bool()>& Done) { return QTest::qWaitFor(Done, 30000); }

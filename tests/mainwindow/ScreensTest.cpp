@@ -124,7 +124,7 @@ TEST_F(Screens, TheWindowInEachMode)
     QImage connected = Shot(*Gui, "connected");
     EXPECT_EQ(QColor(Middle(connected, *Gui, *Gui->pnlStanPolaczenia)), QColor(0xAA, 0xEE, 0xAA));
 
-    Gui->btnHistoriaKomunikatowClick(nullptr);
+    QTest::mouseClick(Gui->btnHistoriaKomunikatow, Qt::LeftButton, {}, Gui->btnHistoriaKomunikatow->rect().center());
     TFrmPGKomunikaty& history = *Gui->MessageHistoryWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&history));
     Shot(history, "history");
