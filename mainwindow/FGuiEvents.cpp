@@ -24,6 +24,7 @@
 #include "mainwindow/TObdTroubleCodes.h"
 #include "mainwindow/TOperatingLog.h"
 #include "mainwindow/TPageViews.h"
+#include "mainwindow/TReadingsPanel.h"
 #include "mainwindow/TSettingEditors.h"
 #include "mainwindow/TSupportReport.h"
 #include "mainwindow/TSwitchPanelViews.h"
@@ -84,6 +85,7 @@ void TFrmGui::OnControllerEvent(TControllerEvent Code, std::intptr_t Data, std::
         ApplyFileModeToControls();
         FLiveViews->Scopes().ClearRecords();
         ClearInfoMessage();
+        FLiveViews->Readings().Lay(false);
         break;
     case ceSettingsRead:
     case ceArchiveSettings1:
@@ -136,6 +138,7 @@ void TFrmGui::OnControllerEvent(TControllerEvent Code, std::intptr_t Data, std::
     case ceLiveStatusChanged:
         FGasInjectors->UpdateIndicators();
         FGasInjectors->RefreshInjectorIcons();
+        FLiveViews->Readings().Lay(false);
         break;
     case ceFreezeFrames:
         FFreezeFrames->FramesArrived();

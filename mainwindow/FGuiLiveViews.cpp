@@ -3,12 +3,15 @@
 // and the idle-speed slider, and what the controller's events change in
 // them.
 #include "controller/TSterownik.h"
+#include "controls/TKontrolkaCW.h"
+#include "controls/TKontrolkaPB.h"
 #include "controls/TScope.h"
 #include "controls/TSuwak.h"
 #include "controls/TWykres3D.h"
 #include "foundation/TModulJezyka.h"
 #include "foundation/TOpcjeProgramuRejestr.h"
 #include "mainwindow/FGui.h"
+#include "mainwindow/TGasInjectorView.h"
 #include "mainwindow/TGaugeWindows.h"
 #include "mainwindow/THotKeys.h"
 #include "mainwindow/TInjectionBlockLayout.h"
@@ -18,6 +21,7 @@
 #include "mainwindow/TLiveViews.h"
 #include "mainwindow/TMapChart.h"
 #include "mainwindow/TPageViews.h"
+#include "mainwindow/TReadingsPanel.h"
 #include "mainwindow/TSettingEditInput.h"
 #include "pages/TFrmAdaptacja.h"
 #include "pages/TFrmDotryskiBenzynowe.h"
@@ -81,7 +85,7 @@ void TFrmGui::BuildLiveViews()
     pnlKalibracja = HostPanel(this, Panel47, "pnlKalibracja", alBottom, 220);
     FLiveViews = std::make_unique<TLiveViews>(*FController, *FLanguageModule, this,
         TLiveViews::THosts{ pnlOscyloskop, pnlKalibracja, sboxParametryBiezace, pnlCzasWtrysku, btnPokazWtr,
-            btnSchowajWtr });
+            btnSchowajWtr, pnlGlowny, pnlCzasWtryskuNaglowek });
     ScopeDuration = [this] { return static_cast<double>(FLiveViews->Scopes().Main()->GetDuration()); };
     FrmOscyloskop = new TFrmOscyloskop(this);
     FrmOscyloskop->OnClose = TCloseEvent(this, &TFrmGui::FrmOscyloskopClose);
@@ -92,6 +96,17 @@ void TFrmGui::BuildLiveViews()
     };
     TLiveValuePanels& panels = FLiveViews->Panels();
     panels.NameDoubleClicked = [this](int Id) { FLiveViews->Gauges().Toggle(Id); };
+    TReadingsPanel& readings = FLiveViews->Readings();
+    readings.PetrolShown = [this](int Cylinder) {
+        const auto& rows = FGasInjectors->InjectionTimePanels();
+        return Cylinder < static_cast<int>(rows.size()) && !rows[Cylinder]->isHidden()
+            && !rows[Cylinder]->Bar1()->isHidden();
+    };
+    readings.CylinderFlagToggled = [this](int Cylinder) { FGasInjectors->ToggleCylinderFlag(Cylinder); };
+    readings.InjectorSwitched = [this](int Cylinder, bool On) {
+        if (!FFirmwareMode && !FConnectingMode && !FController->Calibration.Calibrating)
+            FController->InjectorTest(Cylinder, On);
+    };
     TGaugeWindows& gauges = FLiveViews->Gauges();
     gauges.BindMenu(menuWskazniki);
     gauges.OnKeyDown = TKeyEvent(this, &TFrmGui::HotKeyDown);

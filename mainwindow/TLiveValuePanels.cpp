@@ -85,6 +85,8 @@ void TLiveValuePanels::UpdateVisibility()
 {
     for (TKontrolkaPB* panel : FPanels)
         panel->SetVisible(FTexts.IsAvailable(panel->Tag()));
+    if (Changed)
+        Changed();
 }
 
 void TLiveValuePanels::Stack()

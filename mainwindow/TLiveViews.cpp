@@ -8,6 +8,7 @@
 #include "mainwindow/TLiveScopes.h"
 #include "mainwindow/TLiveValuePanels.h"
 #include "mainwindow/TLiveValueTexts.h"
+#include "mainwindow/TReadingsPanel.h"
 #include "mainwindow/TScopeChannels.h"
 #include "platform/vcl/TForm.h"
 
@@ -28,7 +29,15 @@ TLiveViews::TLiveViews(TSterownik& Model, const TModulJezyka& Language, TForm* O
     , FInjectionBlock(std::make_unique<TInjectionBlockLayout>(Hosts.InjectionBlock, Hosts.ShowMore, Hosts.ShowLess,
           [&Model] { return static_cast<int>(Model.ActiveBlock[TIdentyfikacjaSterownika::InjectorOutputs]); }))
     , FGauges(std::make_unique<TGaugeWindows>(Owner, Model, *FTexts, Language))
+    , FReadings(std::make_unique<TReadingsPanel>(Owner, Hosts.PageArea, Hosts.InjectionHeader, Model, *FTexts, *FPanels,
+          Language))
 {
+    FPanels->Changed = [this] { FReadings->Lay(false); };
+    FReadings->GaugeToggled = [this](int Id) { FGauges->Toggle(Id); };
+    FReadings->TraceColour = [this](int Id) {
+        const wykres* channel = FScopes->Main()->FindChannel(Id);
+        return static_cast<std::uint32_t>(channel ? channel->Display.Color : clBtnFace);
+    };
 }
 
 TLiveViews::~TLiveViews() = default;
@@ -55,6 +64,7 @@ void TLiveViews::RefreshNames(const TModulJezyka& Language)
 void TLiveViews::RefreshValues()
 {
     FPanels->RefreshValues();
+    FReadings->Lay(true);
     // The injection-time dials share one scale, which grows to 20 or 50 ms
     // with the longest time seen.
     for (int id = 13; id <= 28; ++id) {

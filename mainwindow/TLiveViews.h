@@ -4,6 +4,7 @@
 class TButton;
 class TComponent;
 class TCustomPanel;
+using TPanel = TCustomPanel;
 class TForm;
 class TGaugeWindows;
 class TInjectionBlockLayout;
@@ -11,6 +12,7 @@ class TLiveScopes;
 class TLiveValuePanels;
 class TLiveValueTexts;
 class TModulJezyka;
+class TReadingsPanel;
 class TScopeChannels;
 class TScrollBox;
 class TSterownik;
@@ -18,8 +20,8 @@ class TWinControl;
 
 // The main window's views of the live values, held together: their shared
 // names and texts, the side panel's indicator panels and its injection-time
-// block, the gauge windows, the oscilloscope channels and both
-// oscilloscopes.
+// block, the readings panel, the gauge windows, the oscilloscope channels
+// and both oscilloscopes.
 class TLiveViews {
 public:
     // Where the views live in the main window.
@@ -30,6 +32,8 @@ public:
         TCustomPanel* InjectionBlock;
         TButton* ShowMore;
         TButton* ShowLess;
+        TWinControl* PageArea;
+        TPanel* InjectionHeader;
     };
 
     TLiveViews(TSterownik& Model, const TModulJezyka& Language, TForm* Owner, const THosts& Hosts);
@@ -41,6 +45,7 @@ public:
     TLiveValuePanels& Panels() const { return *FPanels; }
     TInjectionBlockLayout& InjectionBlock() const { return *FInjectionBlock; }
     TGaugeWindows& Gauges() const { return *FGauges; }
+    TReadingsPanel& Readings() const { return *FReadings; }
 
     // Names, formats and captions everywhere after a change of language,
     // units or settings.
@@ -56,4 +61,5 @@ private:
     std::unique_ptr<TLiveValuePanels> FPanels;
     std::unique_ptr<TInjectionBlockLayout> FInjectionBlock;
     std::unique_ptr<TGaugeWindows> FGauges;
+    std::unique_ptr<TReadingsPanel> FReadings;
 };

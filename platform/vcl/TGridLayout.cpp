@@ -9,8 +9,9 @@
 namespace {
 
 // Sizes one direction: absolute items take their value, auto items their
-// largest control, percent items share what is left; the last item of all
-// takes the rounding remainder when it is a percent one.
+// largest control, percent items share what is left; when the last item of
+// all is a percent one, the last percent item with a share takes the
+// rounding remainder.
 void SizeItems(TCellCollection& Items, int Space, const std::vector<int>& AutoSizes)
 {
     int left = Space;
@@ -37,6 +38,9 @@ void SizeItems(TCellCollection& Items, int Space, const std::vector<int>& AutoSi
     // Normalising the percentages is no change of the layout.
     const TNotifyEvent notify = Items.OnChange;
     Items.OnChange = nullptr;
+    // A row or column of no share stays empty: the remainder goes to the
+    // last that has one.
+    int lastShare = -1;
     for (int i = 0; i < Items.Count(); ++i) {
         TCellItem* item = Items.Items(i);
         if (item->SizeStyle() != ssPercent)
@@ -45,9 +49,11 @@ void SizeItems(TCellCollection& Items, int Space, const std::vector<int>& AutoSi
         item->SetValue(fraction * 100);
         item->SetSize(static_cast<int>(std::trunc(left * fraction)));
         remaining -= item->Size();
-        if (remaining > 0 && i == Items.Count() - 1)
-            item->SetSize(item->Size() + remaining);
+        if (fraction > 0)
+            lastShare = i;
     }
+    if (remaining > 0 && lastShare >= 0 && Items.Items(Items.Count() - 1)->SizeStyle() == ssPercent)
+        Items.Items(lastShare)->SetSize(Items.Items(lastShare)->Size() + remaining);
     Items.OnChange = notify;
 }
 

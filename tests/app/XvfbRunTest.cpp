@@ -71,4 +71,66 @@ TEST(XvfbRun, HotKeysWorkWithTheRussianLayout)
     EXPECT_TRUE(QTest::qWaitFor([&] { return program.Run().state() == QProcess::NotRunning; }, 60000));
 }
 
+// The connection-state panel under a real click: against the simulated
+// controller on its pseudo-terminal the first click connects, the next
+// ends the session, the third connects again.
+TEST(XvfbRun, AClickOnTheConnectionPanelConnectsAndDisconnects)
+{
+    if (const QStringList missing = XvfbProgram::Missing({ QStringLiteral("xdotool") }); !missing.isEmpty())
+        GTEST_SKIP() << missing.join(' ').toStdString() << " missing (scripts/install-deps.sh test)";
+    QProcess simulator;
+    simulator.start(QStringLiteral(PELM_SIM_PTY_TOOL), {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return simulator.canReadLine(); }, 20000));
+    const QString port = QString::fromLocal8Bit(simulator.readLine()).trimmed();
+    ASSERT_TRUE(port.startsWith(QLatin1String("/dev/"))) << port.toStdString();
+
+    // The port list offers the terminal; the last good port names it. The
+    // program reports the panel's captions.
+    qputenv("PELM_EXTRA_PORTS", port.toLocal8Bit());
+    qputenv("PELM_SCRIPTED_LINK", "1");
+    XvfbProgram program;
+    const bool started = program.Start([&](TOpcjeProgramuRejestr& Options) {
+        Options.WriteInteger(QStringLiteral("1000"), 1);
+        Options.WriteString(QStringLiteral("1002"), port);
+        Options.WriteBool(QStringLiteral("1010"), false);
+    });
+    qunsetenv("PELM_EXTRA_PORTS");
+    qunsetenv("PELM_SCRIPTED_LINK");
+    ASSERT_TRUE(started) << program.Run().readAllStandardError().toStdString();
+
+    // "LINK x y caption": the panel's centre and its new caption.
+    QPoint centre;
+    QStringList seen;
+    const auto waitFor = [&](const QString& Caption) {
+        for (QString line = program.ReadLine(); !line.isEmpty(); line = program.ReadLine()) {
+            seen << line;
+            const QStringList parts = line.split(QLatin1Char(' '));
+            if (parts.size() < 4 || parts[0] != QLatin1String("LINK"))
+                continue;
+            centre = { parts[1].toInt(), parts[2].toInt() };
+            if (parts.mid(3).join(QLatin1Char(' ')) == Caption)
+                return true;
+        }
+        return false;
+    };
+    const auto click = [&] {
+        program.Tool(QStringLiteral("xdotool"),
+            { QStringLiteral("mousemove"), QStringLiteral("--window"), program.Window(), QString::number(centre.x()),
+                QString::number(centre.y()), QStringLiteral("click"), QStringLiteral("1") });
+    };
+    const QString disconnected = QStringLiteral("Нет подключения"), connected = QStringLiteral("Подключён");
+    ASSERT_TRUE(waitFor(disconnected));
+    click();
+    EXPECT_TRUE(waitFor(connected)) << "the first click connects";
+    click();
+    EXPECT_TRUE(waitFor(disconnected)) << "the second disconnects";
+    click();
+    EXPECT_TRUE(waitFor(connected)) << "the third connects again: " << seen.join(QLatin1Char('\n')).toStdString();
+
+    ::kill(program.Pid(), SIGTERM);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return program.Run().state() == QProcess::NotRunning; }, 60000));
+    simulator.terminate();
+    simulator.waitForFinished();
+}
+
 } // namespace

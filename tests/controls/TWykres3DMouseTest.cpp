@@ -3,7 +3,9 @@
 // they raise.
 #include "MapChartFixture.h"
 
+#include <QTest>
 #include <functional>
+#include <set>
 
 namespace {
 
@@ -74,6 +76,39 @@ TEST_F(TMapChartMouse, ALeftPressPicksTheNearestNodeOrClearsTheSelection)
     Probe.LeftPress(PlotX(66), yOf(120));
     EXPECT_EQ(Probe.SelectedNode(), -1) << "5 units away selects nothing";
     EXPECT_TRUE(Commands.empty());
+}
+
+// In the 3D view a click on a drawn node picks the node that point stands
+// for: nodes without a value (y 0) or beyond the curve's length are not
+// drawn, so the points after them belong to later nodes.
+TEST_F(TMapChartMouse, AClickOnA3DNodePicksTheNodeItsPointStandsFor)
+{
+    Chart->SetViewMode(3);
+    SetMultiplier({});
+    // Node 1 has an x but no value, node 3 lies beyond the curve's end.
+    SetBytes(64, { 0, 100, 40, 0, 80, 120, 230, 90, 150, 110 });
+    const QImage picture = Render();
+    // The drawn nodes: squares with a black edge around a purple inside,
+    // orange for the selected one.
+    const QRgb purple = qRgb(0x80, 0x00, 0x80), orange = qRgb(0xFF, 0xA0, 0x00), black = qRgb(0, 0, 0);
+    std::vector<QPoint> squares;
+    for (int y = 0; y + 8 <= picture.height(); ++y)
+        for (int x = 0; x + 8 <= picture.width(); ++x) {
+            const QRgb inside = picture.pixel(x + 3, y + 3);
+            bool square = (inside == purple || inside == orange) && picture.pixel(x + 4, y + 4) == inside;
+            for (int i = 0; square && i < 8; ++i)
+                square = picture.pixel(x + i, y) == black && picture.pixel(x, y + i) == black;
+            if (square)
+                squares.push_back({ x + 4, y + 4 });
+        }
+    ASSERT_EQ(squares.size(), 4u) << "nodes 0, 2, 4 and 15";
+    std::set<int> picked;
+    for (const QPoint& at : squares) {
+        QTest::mousePress(Chart.get(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(Chart.get(), Qt::LeftButton, {}, at);
+        picked.insert(Probe.SelectedNode());
+    }
+    EXPECT_EQ(picked, (std::set<int>{ 0, 2, 4, 15 }));
 }
 
 TEST_F(TMapChartMouse, TheCorrectionPlotPicksAndInsertsOnlyOnAShownCurve)

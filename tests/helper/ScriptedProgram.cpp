@@ -1,11 +1,14 @@
 // The program as a process of its own for the tests that start it twice:
 // its message boxes answer OK and print what they asked ("MESSAGE <text>"),
 // "SHOWN" tells that the main window is up, "PAGE <name>" which page its tabs
-// turned to, "EXIT <code>" that it ended.
+// turned to, "EXIT <code>" that it ended; with PELM_SCRIPTED_LINK set also
+// "LINK <x> <y> <caption>", each new caption of the connection-state panel
+// with the panel's centre in the window.
 #include "app/PelmVusk.h"
 #include "mainwindow/FGui.h"
 #include "platform/vcl/MessageBoxFlags.h"
 #include "platform/vcl/TApplication.h"
+#include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TDialogs.h"
 #include "platform/vcl/TModalResult.h"
 #include "platform/vcl/TPageControl.h"
@@ -56,6 +59,20 @@ int main(int argc, char** argv)
                 Say(QStringLiteral("PAGE ") + page->Name());
         });
         Say(QStringLiteral("SHOWN"));
+        if (qEnvironmentVariableIsEmpty("PELM_SCRIPTED_LINK"))
+            return;
+        // The window's own timers and events change the caption; a look now
+        // and then finds each new one.
+        auto* watch = new QTimer(FrmGui);
+        QObject::connect(watch, &QTimer::timeout, [caption = QString()]() mutable {
+            const TPanel* panel = FrmGui->pnlStanPolaczenia;
+            if (panel->Caption() == caption)
+                return;
+            caption = panel->Caption();
+            const QPoint centre = panel->mapTo(FrmGui, panel->rect().center());
+            Say(QStringLiteral("LINK %1 %2 %3").arg(centre.x()).arg(centre.y()).arg(caption));
+        });
+        watch->start(50);
     });
     const int result = PelmVuskMain(argc, argv);
     Application->Finalize();

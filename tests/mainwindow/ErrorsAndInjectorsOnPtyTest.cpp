@@ -40,39 +40,6 @@ constexpr int TestModeAddress = 125;
 
 class ErrorsAndInjectorsOnPty : public GuiOnPtyFixture {
 protected:
-    void Connect()
-    {
-        Gui->MorvConnection1->SetPortName(PortPath);
-        ASSERT_TRUE(Gui->MorvConnection1->Open());
-        ASSERT_TRUE(LiveDataFlow());
-        Gui->resize(1024, 700);
-        Gui->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
-    }
-    int Stored(int Address)
-    {
-        int value = -1;
-        Line.WithController(
-            [&](SimController& Sim) { value = static_cast<unsigned char>(Sim.Memory().Page(8, 0).at(Address)); });
-        return value;
-    }
-    void Store(int Address, int Value)
-    {
-        Line.WithController([&](SimController& Sim) {
-            QByteArray settings = Sim.Memory().Page(8, 0);
-            settings[Address] = static_cast<char>(Value);
-            Sim.Memory().SetPage(8, 0, settings);
-        });
-    }
-    bool MaskSent(int Mask)
-    {
-        bool sent = false;
-        Line.WithController([&](SimController& Sim) {
-            for (const auto& [message, data] : Sim.Memory().Commands)
-                sent |= message == 2 && !data.isEmpty() && static_cast<unsigned char>(data[0]) == Mask;
-        });
-        return sent;
-    }
     static QCheckBox* Box(TKontrolkaCW* Panel) { return Panel->CheckBox()->CheckBox(); }
 };
 

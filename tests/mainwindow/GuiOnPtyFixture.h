@@ -5,6 +5,7 @@
 #include "link/TMorvConnection.h"
 #include "link/TSerialPort.h"
 #include "tests/mainwindow/GuiFixture.h"
+#include "tests/support/SimController.h"
 #include "tests/support/SimPtyLine.h"
 
 #include <QFile>
@@ -30,6 +31,42 @@ protected:
         GuiFixture::TearDown();
     }
     static bool WaitFor(const std::function<bool()>& Done) { return QTest::qWaitFor(Done, 30000); }
+    // Connected by the port's name, live data flowing, the window shown.
+    void Connect()
+    {
+        Gui->MorvConnection1->SetPortName(PortPath);
+        ASSERT_TRUE(Gui->MorvConnection1->Open());
+        ASSERT_TRUE(LiveDataFlow());
+        Gui->resize(1024, 700);
+        Gui->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
+    }
+    // A byte of the simulated controller's settings.
+    int Stored(int Address)
+    {
+        int value = -1;
+        Line.WithController(
+            [&](SimController& Sim) { value = static_cast<unsigned char>(Sim.Memory().Page(8, 0).at(Address)); });
+        return value;
+    }
+    void Store(int Address, int Value)
+    {
+        Line.WithController([&](SimController& Sim) {
+            QByteArray settings = Sim.Memory().Page(8, 0);
+            settings[Address] = static_cast<char>(Value);
+            Sim.Memory().SetPage(8, 0, settings);
+        });
+    }
+    // Whether the controller received the injector mask.
+    bool MaskSent(int Mask)
+    {
+        bool sent = false;
+        Line.WithController([&](SimController& Sim) {
+            for (const auto& [message, data] : Sim.Memory().Commands)
+                sent |= message == 2 && !data.isEmpty() && static_cast<unsigned char>(data[0]) == Mask;
+        });
+        return sent;
+    }
     bool LiveDataFlow()
     {
         return WaitFor([&] { return Model().LinkResult() == 3 && Model().ConnectStage() >= 10; });

@@ -1,0 +1,104 @@
+#include "mainwindow/TReadingSlot.h"
+
+#include "platform/vcl/TFont.h"
+
+#include <QFontMetrics>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int SmallestFont = 10;
+constexpr int SwatchMargin = 2;
+constexpr int NameMargin = 4;
+
+TPanel* CellPanel(TComponent* Owner, TWinControl* Parent, TAlignment Alignment)
+{
+    auto* panel = new TPanel(Owner);
+    panel->SetParent(Parent);
+    panel->SetBevelOuter(bvNone);
+    panel->SetAlign(alClient);
+    panel->SetAlignment(Alignment);
+    panel->SetParentFont(false);
+    return panel;
+}
+
+TGridPanel* Grid(TComponent* Owner, TWinControl* Parent, const std::vector<double>& Columns)
+{
+    auto* grid = new TGridPanel(Owner);
+    grid->SetBevelOuter(bvNone);
+    grid->SetShowCaption(false);
+    grid->SetPercentShares(Columns, { 100 });
+    if (Parent) {
+        grid->SetParent(Parent);
+        grid->SetAlign(alClient);
+    }
+    return grid;
+}
+
+} // namespace
+
+TReadingSlot::TReadingSlot(TComponent* AOwner) : TCustomGridPanel(AOwner)
+{
+    SetBevelOuter(bvNone);
+    SetShowCaption(false);
+    SetPercentShares({ 18, 32, 50 }, { 100 });
+    TPanel* cell = CellPanel(AOwner, this, taCenter);
+    FSwatch = new TPanel(AOwner);
+    FSwatch->SetParent(cell);
+    FSwatch->SetBevelOuter(bvLowered);
+    FSwatch->SetShowCaption(false);
+    FSwatch->SetParentBackground(false);
+    FName = CellPanel(AOwner, this, taLeftJustify);
+    FValueGrid = Grid(AOwner, this, { 65, 35 });
+    FValue = CellPanel(AOwner, FValueGrid, taRightJustify);
+    FUnit = CellPanel(AOwner, FValueGrid, taLeftJustify);
+}
+
+void TReadingSlot::resizeEvent(QResizeEvent* Event)
+{
+    TCustomGridPanel::resizeEvent(Event);
+    if (Fitting && Fitting())
+        FitFonts();
+}
+
+void TReadingSlot::SetNames(const QString& Name, const QString& ShortName)
+{
+    FFullName = Name;
+    FShortName = ShortName;
+    FName->SetCaption(Name);
+}
+
+void TReadingSlot::FitFonts()
+{
+    // The value part sets the height the name may take: a third of the
+    // narrowest value column at most, smaller for a text that would not fit.
+    int height = FValueGrid->Height();
+    for (TPanel* cell : { FUnit, FValue }) {
+        const int width = cell->Width();
+        height = std::min(height, (width + 1) / 3);
+        const int room = (height * static_cast<int>(cell->Caption().length()) * 5 + 4) / 9;
+        const int fitted = width < room ? height * width / room : height;
+        cell->Font()->SetHeight(std::max(SmallestFont, std::min(fitted, height)));
+    }
+    if (height != 0) {
+        // A name cut off helps no one: the short one stands in for it.
+        const int width = FName->Width();
+        const auto fit = [&](const QString& Name) {
+            const int room = (height * static_cast<int>(Name.length()) * 4 + 4) / 9;
+            const int fitted = room != 0 && width < room ? std::min(height, height * width / room) : height;
+            FName->Font()->SetHeight(std::max(SmallestFont, fitted));
+            FName->SetCaption(Name);
+            return QFontMetrics(FName->Font()->ToQFont()).horizontalAdvance(Name) <= width - NameMargin;
+        };
+        if (!fit(FFullName) && !FShortName.isEmpty())
+            fit(FShortName);
+    }
+    // A square swatch, five eighths of what its cell leaves.
+    const TWinControl* cell = FSwatch->Parent();
+    int side = std::min(cell->Width(), cell->Height()) - 2 * SwatchMargin;
+    if (side > SwatchMargin)
+        side = (side * 5 + 4) / 8;
+    side = std::max(side, 0);
+    FSwatch->SetBounds((cell->Width() - side) / 2, (cell->Height() - side) / 2, side, side);
+}

@@ -1,0 +1,77 @@
+// Starting a calibration against the simulated controller: when corrections
+// the calibration would overwrite hold data, the user is warned with a line
+// for each kind and may cancel; without any it starts at once.
+#include "controller/TSterownik.h"
+#include "foundation/TModulJezyka.h"
+#include "pages/TFrmKalibracjaStart.h"
+#include "platform/vcl/MessageBoxFlags.h"
+#include "platform/vcl/TButton.h"
+#include "tests/mainwindow/GuiOnSimFixture.h"
+#include "tests/support/ScriptedDialogs.h"
+
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class CalibrationStart : public GuiOnSimFixture {
+protected:
+    // No correction holds data: the cylinders' corrections, the three
+    // curves and the rpm corrections of both banks.
+    void ClearCorrections()
+    {
+        auto& settings = Model().Settings;
+        std::fill(settings.begin() + 96, settings.begin() + 112, 0);
+        std::fill(settings.begin() + 129, settings.begin() + 176, 0);
+        Model().Bank1Correction.fill(100);
+        Model().Bank2Correction.fill(100);
+    }
+    void PressStart()
+    {
+        QTest::mouseClick(Gui->btnStartKalibracja->Button(), Qt::LeftButton);
+        ASSERT_TRUE(Gui->FrmKalibracjaStart->isVisible());
+        QTest::mouseClick(Gui->FrmKalibracjaStart->btnStartKalibracja->Button(), Qt::LeftButton);
+    }
+    QString Line(int Text) { return QStringLiteral(" - ") + Gui->LanguageModule()->GetExtraText(Text); }
+};
+
+TEST_F(CalibrationStart, EachCorrectionWithDataIsNamedAndCancelStartsNothing)
+{
+    const struct {
+        const char* name;
+        std::function<void(TSterownik&)> fill;
+        int text;
+    } cases[] = {
+        { "cylinder corrections", [](TSterownik& M) { M.Settings[1] = 4, M.Settings[97] = 3; }, 72 },
+        { "rpm corrections", [](TSterownik& M) { M.Bank1Correction[33] = 105; }, 68 },
+        { "first curve", [](TSterownik& M) { M.Settings[129] = 1, M.Settings[131] = 2; }, 71 },
+        { "second curve", [](TSterownik& M) { M.Settings[144] = 1, M.Settings[145] = 2; }, 69 },
+        { "third curve", [](TSterownik& M) { M.Settings[160] = 1, M.Settings[161] = 2; }, 70 },
+    };
+    for (const auto& c : cases) {
+        ClearCorrections();
+        c.fill(Model());
+        ScriptedDialogs dialogs;
+        dialogs.Answer(IDCANCEL);
+        PressStart();
+        ASSERT_EQ(dialogs.Messages().size(), 1u) << c.name;
+        const QString text = dialogs.Messages()[0].text;
+        for (const int other : { 72, 68, 71, 69, 70 })
+            EXPECT_EQ(text.contains(Line(other)), other == c.text) << c.name << " " << other;
+        EXPECT_FALSE(Model().Calibration.Calibrating) << c.name;
+        EXPECT_TRUE(Gui->FrmKalibracjaStart->isVisible()) << c.name;
+        Gui->FrmKalibracjaStart->Close();
+    }
+}
+
+TEST_F(CalibrationStart, WithoutCorrectionsItStartsAtOnce)
+{
+    ClearCorrections();
+    ScriptedDialogs dialogs;
+    PressStart();
+    EXPECT_TRUE(dialogs.Messages().empty());
+    EXPECT_TRUE(Model().Calibration.Calibrating);
+    EXPECT_FALSE(Gui->FrmKalibracjaStart->isVisible());
+}
+
+} // namespace

@@ -1,0 +1,100 @@
+// The map chart's deletions on the maps page, clicked as a user clicks its
+// buttons, against the simulated controller: each asks first unless the
+// program options say to delete without asking, a Cancel sends nothing, and
+// an agreed deletion reaches the controller as its command.
+#include "controls/TWykres3D.h"
+#include "controls/przycisk.h"
+#include "foundation/TModulJezyka.h"
+#include "mainwindow/TMapChart.h"
+#include "platform/vcl/MessageBoxFlags.h"
+#include "platform/vcl/TPageControl.h"
+#include "platform/vcl/TTabSheet.h"
+#include "tests/mainwindow/GuiOnSimFixture.h"
+#include "tests/support/ScriptedDialogs.h"
+
+#include <QTabBar>
+#include <QTest>
+
+// Where the chart drew a button.
+struct TWykres3DProbe {
+    static QPoint Centre(const TWykres3D& Chart, int Option)
+    {
+        const przycisk& button = Chart.FOptions[static_cast<size_t>(Option)];
+        return { (button.Bounds[0] + button.Bounds[2]) / 2, (button.Bounds[1] + button.Bounds[3]) / 2 };
+    }
+};
+
+namespace {
+
+class MapCommands : public GuiOnSimFixture {
+protected:
+    void SetUp() override
+    {
+        GuiOnSimFixture::SetUp();
+        Gui->ActivatePage(Gui->tbsMapa);
+    }
+    void AskFirst(bool Ask)
+    {
+        OpenKey()->WriteBool(QStringLiteral("47"), !Ask);
+        Gui->LoadCurrentProgramOptions();
+    }
+    void ShowTab(const char* Name)
+    {
+        // The tab is clicked on its tab bar, as the user turns to it.
+        const auto* tab = Gui->findChild<TTabSheet*>(QString::fromLatin1(Name));
+        QTabBar* bar = Gui->pgctrlMapyZakladki->TabBar();
+        for (int i = 0; i < bar->count(); ++i)
+            if (bar->tabText(i) == tab->Caption())
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+        ASSERT_EQ(Gui->pgctrlMapyZakladki->ActivePage(), tab);
+        QCoreApplication::processEvents();
+        Gui->MapChart().Chart()->repaint();
+        QCoreApplication::processEvents();
+    }
+    void Click(int Option)
+    {
+        TWykres3D* chart = Gui->MapChart().Chart();
+        const QPoint at = TWykres3DProbe::Centre(*chart, Option);
+        ASSERT_GE(at.x(), 0) << "option " << Option << " is drawn";
+        QTest::mouseClick(chart, Qt::LeftButton, {}, at);
+    }
+    int CommandsSent(int Message)
+    {
+        QCoreApplication::processEvents();
+        QTest::qWait(300);
+        return static_cast<int>(std::count_if(Sim.Memory().Commands.begin(), Sim.Memory().Commands.end(),
+            [Message](const auto& Command) { return Command.first == Message; }));
+    }
+};
+
+TEST_F(MapCommands, ADeletionAsksUnlessTheOptionsSayNotAndReachesTheController)
+{
+    constexpr int DeletePetrol = 6, DeleteGas = 7, DeleteObdPetrol = 22, DeleteObdGas = 23;
+    const struct {
+        const char* name;
+        const char* tab;
+        int option;
+        bool ask;
+        int answer;
+        int message;
+        int sent;
+    } cases[] = {
+        { "petrol map, agreed", "tbsMapaTabela", TWykres3D::coDeletePetrolMap, true, IDOK, DeletePetrol, 1 },
+        { "petrol map, cancelled", "tbsMapaTabela", TWykres3D::coDeletePetrolMap, true, IDCANCEL, DeletePetrol, 0 },
+        { "gas map without asking", "tbsMapaTabela", TWykres3D::coDeleteGasMap, false, IDCANCEL, DeleteGas, 1 },
+        { "OBD petrol map, agreed", "tbsMapaOBD", TWykres3D::coDeletePetrolMap, true, IDOK, DeleteObdPetrol, 1 },
+        { "OBD gas map without asking", "tbsMapaOBD", TWykres3D::coDeleteGasMap, false, IDCANCEL, DeleteObdGas, 1 },
+    };
+    for (const auto& c : cases) {
+        AskFirst(c.ask);
+        ShowTab(c.tab);
+        Sim.Memory().Commands.clear();
+        ScriptedDialogs dialogs;
+        dialogs.Answer(c.answer);
+        Click(c.option);
+        EXPECT_EQ(dialogs.Messages().size(), c.ask ? 1u : 0u) << c.name;
+        EXPECT_EQ(CommandsSent(c.message), c.sent) << c.name;
+    }
+}
+
+} // namespace

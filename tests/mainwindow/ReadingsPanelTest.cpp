@@ -1,0 +1,233 @@
+// The readings panel beneath the pages: the strip shows and hides it, its
+// slots mirror the side panel's visible values in their order, the clicks
+// on a slot open gauges and switch gas injectors, and against the simulated
+// controller the values of the line and the switches reach both ends.
+#include "controls/TKontrolkaCW.h"
+#include "controls/TKontrolkaPB.h"
+#include "controls/TScope.h"
+#include "foundation/TModulJezyka.h"
+#include "mainwindow/TGasInjectorView.h"
+#include "mainwindow/TGaugeWindows.h"
+#include "mainwindow/TLiveScopes.h"
+#include "mainwindow/TLiveValuePanels.h"
+#include "mainwindow/TLiveValueTexts.h"
+#include "mainwindow/TLiveViews.h"
+#include "mainwindow/TReadingSlot.h"
+#include "mainwindow/TReadingsPanel.h"
+#include "platform/vcl/GraphicsColor.h"
+#include "platform/vcl/TCheckBox.h"
+#include "platform/vcl/TCustomGridPanel.h"
+#include "platform/vcl/TCustomPanel.h"
+#include "platform/vcl/TFont.h"
+#include "tests/mainwindow/GuiOnPtyFixture.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/SimController.h"
+#include "tests/support/SimEngine.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QTest>
+
+namespace {
+
+class ReadingsPanel : public GuiFixture {
+protected:
+    void SetUp() override
+    {
+        GuiFixture::SetUp();
+        Gui->resize(1024, 700);
+        Gui->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
+    }
+    TReadingsPanel& Readings() { return Gui->LiveViews().Readings(); }
+    TLiveValueTexts& Texts() { return Gui->LiveViews().Texts(); }
+    void ShowReadings()
+    {
+        if (!Readings().Shown())
+            QTest::mouseClick(Readings().Strip(), Qt::LeftButton);
+        ASSERT_TRUE(Readings().Shown());
+        QCoreApplication::processEvents();
+    }
+    // Makes exactly the values 1..Count visible (OBD PID panels past 12).
+    void ShowValues(int Count)
+    {
+        TLiveValuePanels& panels = Gui->LiveViews().Panels();
+        for (int id = 256; id < 256 + Count - 12; ++id)
+            panels.Create(id);
+        for (Vcl::Morvctrls::TKontrolkaPB* panel : panels.Panels()) {
+            const int id = static_cast<int>(panel->Tag());
+            panel->SetVisible(id <= 12 ? id <= Count : id - 256 + 13 <= Count);
+        }
+        Readings().Lay(false);
+        QCoreApplication::processEvents();
+    }
+    static void RightClickFrom(QWidget* Press, QWidget* Release)
+    {
+        QTest::mousePress(Press, Qt::RightButton, {}, Press->rect().center());
+        QTest::mouseRelease(Release, Qt::RightButton, {}, Release->rect().center());
+    }
+};
+
+TEST_F(ReadingsPanel, TheStripUnderThePagesShowsAndHidesAQuarterOfTheArea)
+{
+    TReadingsPanel& readings = Readings();
+    EXPECT_FALSE(readings.Shown()) << "hidden at the start";
+    const int whole = readings.Layout()->ClientRect().Height();
+    EXPECT_GE(Gui->pnlGlowny->Height() + readings.Strip()->Height(), whole - 2);
+    QTest::mouseClick(readings.Strip(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(readings.Panel()->isVisible());
+    EXPECT_NEAR(readings.Panel()->Height(), whole / 4, 2);
+    EXPECT_LT(readings.Strip()->mapTo(Gui.get(), QPoint()).y(), readings.Panel()->mapTo(Gui.get(), QPoint()).y())
+        << "the strip lies above the panel";
+    QTest::mouseClick(readings.Strip(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(readings.Panel()->isVisible());
+    EXPECT_GE(Gui->pnlGlowny->Height() + readings.Strip()->Height(), whole - 2);
+}
+
+TEST_F(ReadingsPanel, SlotsTakeTheFirstSixteenVisibleValuesInOrderAndEmptyRowsCollapse)
+{
+    ShowReadings();
+    const struct {
+        int shown, filled, rows;
+    } cases[] = { { 20, 16, 8 }, { 12, 12, 6 }, { 3, 3, 2 } };
+    for (const auto& c : cases) {
+        ShowValues(c.shown);
+        const auto& list = Readings().ValueSlotList();
+        int filled = 0;
+        for (TReadingSlot* slot : list) {
+            if (slot->isHidden())
+                continue;
+            ++filled;
+            const int id = TReadingsPanel::SlotValueId(slot->NamePanel(), 1);
+            const int expected = filled <= 12 ? filled : 256 + filled - 13;
+            EXPECT_EQ(id, expected) << c.shown;
+            const QString name = slot->NamePanel()->Caption();
+            EXPECT_TRUE(name == Texts().Name(expected, 0) || name == Texts().Name(expected, 1)) << expected;
+            EXPECT_EQ(slot->UnitPanel()->Caption().trimmed(), Texts().UnitText(expected));
+        }
+        EXPECT_EQ(filled, c.filled) << c.shown;
+        TRowCollection* rows = Readings().ValueGrid()->RowCollection();
+        for (int row = 0; row < rows->Count(); ++row)
+            EXPECT_EQ(rows->Items(row)->Size() > 0, row < c.rows) << c.shown << " row " << row;
+    }
+}
+
+TEST_F(ReadingsPanel, EveryLiveFramePutsTheValuesWithoutUnitsAndFitsTheFonts)
+{
+    ShowReadings();
+    Model().LiveValues[1].Raw = 2500;
+    Gui->RefreshLiveValues();
+    TReadingSlot* speed = Readings().ValueSlotList().front();
+    EXPECT_EQ(speed->ValuePanel()->Caption(), Texts().Format(1, false).trimmed());
+    EXPECT_TRUE(speed->ValuePanel()->Caption().startsWith(QLatin1Char('2')));
+    // The value's font never passes a third of its column's width, nor the
+    // floor of 10.
+    const int third = (speed->UnitPanel()->Width() + 1) / 3;
+    EXPECT_LE(speed->UnitPanel()->Font()->Height(), std::max(10, third));
+    EXPECT_GE(speed->NamePanel()->Font()->Height(), 10);
+    EXPECT_GT(speed->Swatch()->Width(), 0);
+    EXPECT_EQ(speed->Swatch()->Width(), speed->Swatch()->Height());
+}
+
+TEST_F(ReadingsPanel, ANameOpensItsGaugeAValueClosesItAndRightClicksSwitchOnlyGasInjectors)
+{
+    Model().ActiveBlock[TIdentyfikacjaSterownika::InjectorOutputs] = 4;
+    Raise(ceSettingsRead);
+    ShowReadings();
+    TReadingSlot* load = Readings().ValueSlotList()[1];
+    QTest::mouseClick(load->NamePanel(), Qt::LeftButton, {}, load->NamePanel()->rect().center());
+    TForm* gauge = Gui->LiveViews().Gauges().Find(2);
+    ASSERT_NE(gauge, nullptr);
+    EXPECT_TRUE(gauge->isVisible());
+    QTest::mouseDClick(load->ValuePanel(), Qt::LeftButton, {}, load->ValuePanel()->rect().center());
+    EXPECT_FALSE(gauge->isVisible());
+
+    ASSERT_FALSE(Readings().InjectionSlot(1, true)->isHidden()) << "four cylinders";
+    TPanel* gas1 = Readings().InjectionSlot(0, true)->NamePanel();
+    TPanel* gas2 = Readings().InjectionSlot(1, true)->NamePanel();
+    TPanel* petrol1 = Readings().InjectionSlot(0, false)->NamePanel();
+    ScriptedDialogs dialogs;
+    RightClickFrom(gas1, gas2);
+    RightClickFrom(petrol1, petrol1);
+    EXPECT_TRUE(dialogs.Messages().empty()) << "a press released elsewhere, a petrol name";
+    RightClickFrom(gas2, gas2);
+    ASSERT_EQ(dialogs.Messages().size(), 1u) << "the switch asks for a connection";
+    EXPECT_EQ(dialogs.Messages()[0].text, Gui->LanguageModule()->GetMessageText(25));
+}
+
+class ReadingsOnPty : public GuiOnPtyFixture {
+protected:
+    void SetUp() override
+    {
+        GuiOnPtyFixture::SetUp();
+        Engine.State.Speed = 2500;
+        Line.WithController([&](SimController& Sim) { Sim.SetEngine(&Engine); });
+    }
+    void TearDown() override
+    {
+        GuiOnPtyFixture::TearDown();
+        Line.WithController([&](SimController& Sim) { Sim.SetEngine(nullptr); });
+    }
+
+    SimEngine Engine;
+};
+
+TEST_F(ReadingsOnPty, TheLinesValuesFillTheSlotsAndTheirSwitchesReachTheController)
+{
+    constexpr int CylinderFlagsAddress = 179, FeatureAddress = 118, TestModeAddress = 125;
+    Store(TestModeAddress, 0);
+    Store(CylinderFlagsAddress, 0);
+    Store(FeatureAddress, Stored(FeatureAddress) | 1);
+    Connect();
+    TReadingsPanel& readings = Gui->LiveViews().Readings();
+    QTest::mouseClick(readings.Strip(), Qt::LeftButton);
+    ASSERT_TRUE(readings.Shown());
+
+    // The engine's speed reaches the slot, the side panel and the
+    // oscilloscope alike.
+    TReadingSlot* speed = readings.ValueSlotList().front();
+    ASSERT_EQ(TReadingsPanel::SlotValueId(speed->NamePanel(), 1), 1);
+    const TLiveValueTexts& texts = Gui->LiveViews().Texts();
+    ASSERT_TRUE(WaitFor([&] {
+        return speed->ValuePanel()->Caption() == texts.Format(1, false).trimmed() && texts.DisplayValue(1) == 2500;
+    }));
+    EXPECT_FALSE(speed->ValuePanel()->Caption().startsWith(QLatin1Char('0')));
+    EXPECT_EQ(Gui->LiveViews().Panels().Find(1)->ValuePanel()->Caption().trimmed(), speed->ValuePanel()->Caption());
+    TScope& scope = *Gui->LiveViews().Scopes().Main();
+    const wykres* channel = scope.FindChannel(1);
+    EXPECT_EQ(TScope::RawToValue(channel, scope.GetRawValue(channel, scope.Position())), 2500);
+
+    // For people to look at; the swatch shows the trace's colour.
+    QCoreApplication::processEvents();
+    const QImage shot = Gui->grab().toImage();
+    const QString folder = QStringLiteral(PELM_SOURCE_DIR "/build/screens");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(shot.save(folder + QStringLiteral("/main-readings-connected.png")));
+    const QPoint swatch = speed->Swatch()->mapTo(Gui.get(), speed->Swatch()->rect().center());
+    EXPECT_EQ(GraphicsColor::ToQColor(channel->Display.Color).rgb(), shot.pixel(swatch));
+
+    // The box of cylinder 1 tests its injector.
+    QCheckBox* box = readings.InjectorBox(0)->CheckBox();
+    ASSERT_TRUE(box->isVisible());
+    const bool was = box->isChecked();
+    const int mask = Model().InjectorMask();
+    QTest::mouseClick(box, Qt::LeftButton);
+    const int expected = was ? mask & ~1 : mask | 1;
+    EXPECT_TRUE(WaitFor([&] { return MaskSent(expected); })) << expected;
+
+    // A right click on cylinder 2's gas name switches it off for good; its
+    // row's box then hides.
+    TPanel* gas2 = readings.InjectionSlot(1, true)->NamePanel();
+    ASSERT_TRUE(WaitFor([&] { return gas2->isVisible(); }));
+    QTest::mouseClick(gas2, Qt::RightButton, {}, gas2->rect().center());
+    ASSERT_TRUE(WaitFor([&] { return (Stored(CylinderFlagsAddress) & 2) != 0; })) << Stored(CylinderFlagsAddress);
+    EXPECT_TRUE(WaitFor([&] {
+        readings.Lay(false);
+        return !readings.InjectorBox(1)->isVisibleTo(readings.Panel());
+    }));
+    EXPECT_TRUE(gas2->Font()->Style().Contains(fsStrikeOut));
+}
+
+} // namespace
