@@ -6,6 +6,8 @@
 #include "foundation/TModulJezyka.h"
 #include "link/TMorvConnection.h"
 #include "mainwindow/FGui.h"
+#include "mainwindow/TSwitchPanelSettings.h"
+#include "mainwindow/TSwitchPanelViews.h"
 #include "mainwindow/TAdminPassword.h"
 #include "mainwindow/TBluetoothPairing.h"
 #include "mainwindow/TControllerLock.h"
@@ -271,6 +273,7 @@ void TFrmGui::menuFullScreenViewClick(TObject*)
 void TFrmGui::EnterAdminMode()
 {
     menuAdministracja->SetVisible(true);
+    FSwitchPanelViews->Settings().EnterAdminMode();
 }
 
 void TFrmGui::menuZakonczClick(TObject*)
