@@ -27,7 +27,7 @@ int SnapToButton(int Column)
 
 } // namespace
 
-TSwitchColourGrid::TSwitchColourGrid(TComponent* AOwner) : TCustomControl(AOwner)
+TSwitchColourGrid::TSwitchColourGrid(TComponent* AOwner) : TKeyedControl(AOwner)
 {
     setFocusPolicy(Qt::StrongFocus);
     resize(HeaderWidth + 4 * 64, 6 * 40);
@@ -202,7 +202,7 @@ void TSwitchColourGrid::Paint()
 
 void TSwitchColourGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
-    TCustomControl::MouseDown(Button, Shift, X, Y);
+    TKeyedControl::MouseDown(Button, Shift, X, Y);
     setFocus();
     if (!CellAt(X, Y, FPressedColumn, FPressedRow))
         FPressedColumn = FPressedRow = -1;
@@ -210,7 +210,7 @@ void TSwitchColourGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X,
 
 void TSwitchColourGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
-    TCustomControl::MouseUp(Button, Shift, X, Y);
+    TKeyedControl::MouseUp(Button, Shift, X, Y);
     int column, row;
     const bool same = CellAt(X, Y, column, row) && column == FPressedColumn && row == FPressedRow;
     FPressedColumn = FPressedRow = -1;
@@ -237,7 +237,7 @@ void TSwitchColourGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, i
 
 void TSwitchColourGrid::KeyDown(std::uint16_t& Key, TShiftState Shift)
 {
-    TCustomControl::KeyDown(Key, Shift);
+    TKeyedControl::KeyDown(Key, Shift);
     const bool ctrl = Shift.Contains(ssCtrl);
     switch (Key) {
     case VK_LEFT:
@@ -284,12 +284,12 @@ void TSwitchColourGrid::KeyDown(std::uint16_t& Key, TShiftState Shift)
 
 void TSwitchColourGrid::focusInEvent(QFocusEvent* Event)
 {
-    TCustomControl::focusInEvent(Event);
+    TKeyedControl::focusInEvent(Event);
     Invalidate();
 }
 
 void TSwitchColourGrid::focusOutEvent(QFocusEvent* Event)
 {
-    TCustomControl::focusOutEvent(Event);
+    TKeyedControl::focusOutEvent(Event);
     Invalidate();
 }

@@ -5,7 +5,7 @@
 // and the keys. The grid shows a settings block and holds the selection; the
 // settings dialog colours what it selects.
 #include "controller/TUstawieniaCentralki.h"
-#include "platform/vcl/TCustomControl.h"
+#include "platform/vcl/TKeyedControl.h"
 #include "platform/vcl/TNotifyEvent.h"
 #include "platform/vcl/TRect.h"
 
@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <functional>
 
-class TSwitchColourGrid : public TCustomControl {
+class TSwitchColourGrid : public TKeyedControl {
     Q_OBJECT
 public:
     explicit TSwitchColourGrid(TComponent* AOwner);

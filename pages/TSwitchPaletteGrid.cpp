@@ -5,7 +5,7 @@
 #include "platform/vcl/VirtualKeys.h"
 
 TSwitchPaletteGrid::TSwitchPaletteGrid(TComponent* AOwner)
-    : TCustomControl(AOwner)
+    : TKeyedControl(AOwner)
     , Colours{ 0x0000FF, 0x8000FF, 0xFF00FF, 0xFF0080, 0xFF0000, 0xFF8000, 0xFFFF00, 0x80FF00, 0x00FF00, 0x00FF80,
         0x00FFFF, 0x0080FF, 0x00AAFF, 0x7575FF, 0xB366FF, 0xFFFF5A, 0x000000, 0xFFFFFF }
 {
@@ -72,7 +72,7 @@ void TSwitchPaletteGrid::Paint()
 
 void TSwitchPaletteGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
-    TCustomControl::MouseDown(Button, Shift, X, Y);
+    TKeyedControl::MouseDown(Button, Shift, X, Y);
     setFocus();
     const int cell = CellAt(X, Y);
     if (cell < 0)
@@ -85,14 +85,14 @@ void TSwitchPaletteGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X
 
 void TSwitchPaletteGrid::DblClick()
 {
-    TCustomControl::DblClick();
+    TKeyedControl::DblClick();
     if (OnApply)
         OnApply();
 }
 
 void TSwitchPaletteGrid::KeyDown(std::uint16_t& Key, TShiftState Shift)
 {
-    TCustomControl::KeyDown(Key, Shift);
+    TKeyedControl::KeyDown(Key, Shift);
     const int column = FCursor % Columns, row = FCursor / Columns;
     switch (Key) {
     case VK_LEFT:
@@ -119,12 +119,12 @@ void TSwitchPaletteGrid::KeyDown(std::uint16_t& Key, TShiftState Shift)
 
 void TSwitchPaletteGrid::focusInEvent(QFocusEvent* Event)
 {
-    TCustomControl::focusInEvent(Event);
+    TKeyedControl::focusInEvent(Event);
     Invalidate();
 }
 
 void TSwitchPaletteGrid::focusOutEvent(QFocusEvent* Event)
 {
-    TCustomControl::focusOutEvent(Event);
+    TKeyedControl::focusOutEvent(Event);
     Invalidate();
 }

@@ -2,14 +2,14 @@
 // The settings dialog's colour palette: 16 colours of the user's own, then
 // "switch off" (black, never recoloured) and white, three to a row, with a
 // cursor moved by the mouse and the arrow keys.
-#include "platform/vcl/TCustomControl.h"
+#include "platform/vcl/TKeyedControl.h"
 #include "platform/vcl/TRect.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
 
-class TSwitchPaletteGrid : public TCustomControl {
+class TSwitchPaletteGrid : public TKeyedControl {
     Q_OBJECT
 public:
     static constexpr int Columns = 3, Rows = 6, Custom = 16, Off = 16;

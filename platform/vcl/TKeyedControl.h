@@ -1,0 +1,13 @@
+#pragma once
+// A custom control that takes the keys pressed on it as KeyDown with their
+// virtual key code, as a windowed control of its own gets them.
+#include "platform/vcl/TCustomControl.h"
+
+class TKeyedControl : public TCustomControl {
+    Q_OBJECT
+public:
+    using TCustomControl::TCustomControl;
+
+protected:
+    void keyPressEvent(QKeyEvent* Event) override;
+};
