@@ -6,6 +6,7 @@
 #include "foundation/TModulJezyka.h"
 #include "mainwindow/FGui.h"
 #include "mainwindow/SwitchPanelCompositing.h"
+#include "mainwindow/SwitchPanelThemes.h"
 #include "mainwindow/TGasLevelWindow.h"
 #include "mainwindow/TSwitchPanelDrive.h"
 #include "pages/SwitchPanelIni.h"
@@ -87,6 +88,8 @@ TSwitchPanelSettings::TSwitchPanelSettings(TFrmGui& Gui, TGasLevelWindow& GasLev
     FForm->SpinCentralkaJasnosc->OnScroll = TScrollEvent(this, &TSwitchPanelSettings::SpinCentralkaScroll);
     FForm->SpinCentralkaGlosnosc->OnScroll = TScrollEvent(this, &TSwitchPanelSettings::SpinCentralkaScroll);
     FForm->Translate(FGui.LanguageModule());
+    FForm->Themes = BuiltInSwitchThemes();
+    FForm->FillThemeList();
 }
 
 void TSwitchPanelSettings::EnterAdminMode()

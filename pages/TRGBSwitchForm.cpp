@@ -197,7 +197,7 @@ void TRGBSwitchForm::BuildSoundAndLevels(int Top)
     Spinner4->OnScroll = TScrollEvent(this, &TRGBSwitchForm::LevelScroll);
     CheckBox40 = Place<TCheckBox>(this, Panel102, "CheckBox40", TagAuto, QStringLiteral("Авто"), 276, 21, 84, 18);
     CheckBox40->OnClick = TNotifyEvent(this, &TRGBSwitchForm::CheckBox40Click);
-    CheckBox41 = Place<TCheckBox>(this, Panel102, "CheckBox41", TagIntro, QStringLiteral("Интро"), 0, 50, 180, 18);
+    CheckBox41 = Place<TCheckBox>(this, Panel102, "CheckBox41", TagIntro, QStringLiteral("Интро"), 0, 50, 120, 18);
 }
 
 void TRGBSwitchForm::BuildOlderPanels()
