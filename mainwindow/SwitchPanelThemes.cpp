@@ -43,7 +43,8 @@ std::vector<TRGBSwitchForm::TThemeRecord> BuiltInSwitchThemes()
         const QStringList list = QString::fromLatin1(colours).split(u' ');
         for (int i = 0; i < list.size() && i * 3 + 2 < static_cast<int>(theme.Colours.size()); ++i)
             for (int channel = 0; channel < 3; ++channel)
-                theme.Colours[i * 3 + channel] = static_cast<std::uint8_t>(list[i].mid(channel * 2, 2).toUInt(nullptr, 16));
+                theme.Colours[i * 3 + channel]
+                    = static_cast<std::uint8_t>(list[i].mid(channel * 2, 2).toUInt(nullptr, 16));
         themes.push_back(theme);
     }
     return themes;

@@ -56,9 +56,8 @@ TSwitchPanelSettings::TSwitchPanelSettings(TFrmGui& Gui, TGasLevelWindow& GasLev
     FForm->SetParent(GasLevel.Window()->Panel9);
     FForm->SetAlign(alClient);
     FForm->SetVisible(true);
-    FForm->OnSettingsChanged = [this](const TUstawieniaCentralki&, int First, int Length) {
-        SettingsChanged(First, Length);
-    };
+    FForm->OnSettingsChanged
+        = [this](const TUstawieniaCentralki&, int First, int Length) { SettingsChanged(First, Length); };
     FForm->OnPreview = [this](TImage* Picture, int Level, bool Gas, const std::uint8_t* Block, bool Repeat) {
         Show(Picture, RenderSwitchPanelImage(FGui.SwitchPanelImages(), nullptr, Block, Level, Gas ? 1 : 0));
         if (Repeat)
@@ -81,9 +80,8 @@ TSwitchPanelSettings::TSwitchPanelSettings(TFrmGui& Gui, TGasLevelWindow& GasLev
     FForm->Button11->OnClick = TNotifyEvent(this, &TSwitchPanelSettings::ButtonSwitchSoundTest);
     FForm->Button12->OnClick = TNotifyEvent(this, &TSwitchPanelSettings::ButtonSwitchSoundTest);
     FForm->CheckBox41->OnClick = TNotifyEvent(this, &TSwitchPanelSettings::ButtonSwitchSetIntro);
-    for (TButton* test :
-        { static_cast<TButton*>(FForm->BitBtn1), static_cast<TButton*>(FForm->BitBtn2), FForm->btnCentralkaJasnoscTest,
-            FForm->btnCentralkaGlosnoscTest })
+    for (TButton* test : { static_cast<TButton*>(FForm->BitBtn1), static_cast<TButton*>(FForm->BitBtn2),
+             FForm->btnCentralkaJasnoscTest, FForm->btnCentralkaGlosnoscTest })
         test->OnClick = TNotifyEvent(this, &TSwitchPanelSettings::btnCentralkaTestClick);
     FForm->SpinCentralkaJasnosc->OnScroll = TScrollEvent(this, &TSwitchPanelSettings::SpinCentralkaScroll);
     FForm->SpinCentralkaGlosnosc->OnScroll = TScrollEvent(this, &TSwitchPanelSettings::SpinCentralkaScroll);
@@ -174,8 +172,8 @@ void TSwitchPanelSettings::ButtonSwitchFactorySettings(TObject*)
 {
     if (!FGui.RequireConnection(FForm))
         return;
-    if (Dialogs().MessageBox(FForm, FGui.LanguageModule()->GetMessageText(FactoryQuestion),
-            QStringLiteral("PELM VUSK"), MB_OKCANCEL | MB_ICONQUESTION)
+    if (Dialogs().MessageBox(FForm, FGui.LanguageModule()->GetMessageText(FactoryQuestion), QStringLiteral("PELM VUSK"),
+            MB_OKCANCEL | MB_ICONQUESTION)
         != IDOK)
         return;
     TSterownik& model = *FGui.Controller();

@@ -48,10 +48,10 @@ TSwitchPanelViews::TSwitchPanelViews(TFrmGui& Gui, TSwitchPanelLayers Classic, T
             .LayoutChanged = [this] { FGui.RequestLayout(); } });
     FGasLevel = std::make_unique<TGasLevelWindow>(&FGui, model, *FGui.LanguageModule(), FLeds,
         TGasLevelWindow::THost{ .ShowWindow =
-                [this] {
-                    FSettings->Form().Translate(FGui.LanguageModule());
-                    FGui.ShowChildWindow(FGasLevel->Window(), true, poDesigned, true);
-                },
+                                    [this] {
+                                        FSettings->Form().Translate(FGui.LanguageModule());
+                                        FGui.ShowChildWindow(FGasLevel->Window(), true, poDesigned, true);
+                                    },
             .WriteSetting = [this](int Address, int Value) { FGui.WriteSettingValue(Address, Value); },
             .DigitalPanelShown = [this] { FGui.HandlePageShown(FGui.tbsCentralkaCyfrowa); },
             .PollingChanged = [this] { UpdateLevelSensorPolling(); },

@@ -15,11 +15,13 @@
 #include "platform/vcl/TImage.h"
 #include "platform/vcl/TLabel.h"
 #include "platform/vcl/TListBox.h"
+#include "platform/vcl/TPngImage.h"
 #include "platform/vcl/TTabSet.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPainter>
 #include <QUrl>
 
 using FormParts::Make;
@@ -40,12 +42,54 @@ constexpr int RowHeight = 58;
 
 // Tags of the texts: section 6 by the component's Tag.
 enum Tag : int {
-    TagThemes = FirstTag, TagUse, TagPreview, TagSettings, TagBasic, TagAdvanced, TagPetrol, TagGas, TagCombined,
-    TagReserve, TagButton, TagLevel, TagEvent, TagSignal, TagTest, TagVolume, TagBrightness, TagAuto, TagIntro,
-    TagSound, TagSwitchTest, TagSoundTest, TagFactory, TagSave, TagLoad, TagPalette, TagChoose, TagApply,
-    TagSelection, TagNone, TagAll, TagInvert, TagCombine, TagEdit, TagValue, TagSaturation, TagHue, TagOff,
-    TagEventOff, TagEventButton, TagEventError, TagEventNoGas, TagSignal1, TagSignal2, TagSignal3, TagSignal4,
-    TagSignal5, TagLevelHint,
+    TagThemes = FirstTag,
+    TagUse,
+    TagPreview,
+    TagSettings,
+    TagBasic,
+    TagAdvanced,
+    TagPetrol,
+    TagGas,
+    TagCombined,
+    TagReserve,
+    TagButton,
+    TagLevel,
+    TagEvent,
+    TagSignal,
+    TagTest,
+    TagVolume,
+    TagBrightness,
+    TagAuto,
+    TagIntro,
+    TagSound,
+    TagSwitchTest,
+    TagSoundTest,
+    TagFactory,
+    TagSave,
+    TagLoad,
+    TagPalette,
+    TagChoose,
+    TagApply,
+    TagSelection,
+    TagNone,
+    TagAll,
+    TagInvert,
+    TagCombine,
+    TagEdit,
+    TagValue,
+    TagSaturation,
+    TagHue,
+    TagOff,
+    TagEventOff,
+    TagEventButton,
+    TagEventError,
+    TagEventNoGas,
+    TagSignal1,
+    TagSignal2,
+    TagSignal3,
+    TagSignal4,
+    TagSignal5,
+    TagLevelHint,
 };
 
 TPanel* Area(TComponent* Owner, TWinControl* Parent, const char* Name, int Left, int Top, int Width, int Height)
@@ -55,8 +99,7 @@ TPanel* Area(TComponent* Owner, TWinControl* Parent, const char* Name, int Left,
     return panel;
 }
 
-TSpinner* Spin(TComponent* Owner, TWinControl* Parent, const char* Name, int Max, double Multiplier, int Left,
-    int Top)
+TSpinner* Spin(TComponent* Owner, TWinControl* Parent, const char* Name, int Max, double Multiplier, int Left, int Top)
 {
     auto* spinner = Place<TSpinner>(Owner, Parent, Name, 0, QString(), Left, Top, 86, 24);
     spinner->SetMin(0);
@@ -76,6 +119,29 @@ const QStringList Melodies{ QStringLiteral("M1 Allegro"), QStringLiteral("M2 And
     QStringLiteral("M4 Cadenza"), QStringLiteral("M5 Fanfara"), QStringLiteral("M6 Marcato"),
     QStringLiteral("M7 Rondo"), QStringLiteral("M8 Scherzo"), QStringLiteral("M9 Staccato"),
     QStringLiteral("M10 Vivace") };
+
+// A speaker with its sound waves, or with a cross beside it when silent.
+QImage SpeakerSign(bool Audible)
+{
+    QImage image(24, 20, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(40, 40, 40), 1.6));
+    painter.setBrush(QColor(40, 40, 40));
+    const QPointF body[] = { { 2, 7 }, { 6, 7 }, { 11, 2 }, { 11, 18 }, { 6, 13 }, { 2, 13 } };
+    painter.drawPolygon(body, 6);
+    painter.setBrush(Qt::NoBrush);
+    if (Audible) {
+        painter.drawArc(QRectF(9, 5, 7, 10), -50 * 16, 100 * 16);
+        painter.drawArc(QRectF(9, 1, 13, 18), -50 * 16, 100 * 16);
+    } else {
+        painter.setPen(QPen(QColor(200, 0, 0), 2));
+        painter.drawLine(QPointF(15, 6), QPointF(22, 14));
+        painter.drawLine(QPointF(22, 6), QPointF(15, 14));
+    }
+    return image;
+}
 
 void Fill(TComboBox* Combo, const QStringList& Items)
 {
@@ -116,31 +182,31 @@ TRGBSwitchForm::TRGBSwitchForm(TComponent* AOwner) : TForm(AOwner)
 
 void TRGBSwitchForm::BuildLeftColumn()
 {
-    GroupBox1 = Place<TGroupBox>(this, this, "GroupBox1", TagThemes, QStringLiteral("Композиции"), 6, 4, 170, 196);
-    ListView1 = Place<TListBox>(this, GroupBox1, "ListView1", 0, QString(), 8, 20, 154, 134);
+    GroupBox1 = Place<TGroupBox>(this, this, "GroupBox1", TagThemes, QStringLiteral("Композиции"), 6, 4, 160, 196);
+    ListView1 = Place<TListBox>(this, GroupBox1, "ListView1", 0, QString(), 8, 20, 144, 134);
     ListView1->OnClick = TNotifyEvent(this, &TRGBSwitchForm::ThemeSelected);
     ListView1->OnDblClick = TNotifyEvent(this, &TRGBSwitchForm::ThemeClick);
-    Button1 = Place<TButton>(this, GroupBox1, "Button1", TagUse, QStringLiteral("Применить"), 8, 160, 154, 28);
+    Button1 = Place<TButton>(this, GroupBox1, "Button1", TagUse, QStringLiteral("Применить"), 8, 160, 144, 28);
     Button1->SetEnabled(false);
     Button1->OnClick = TNotifyEvent(this, &TRGBSwitchForm::ThemeClick);
-    GroupBox6 = Place<TGroupBox>(this, this, "GroupBox6", TagPreview, QStringLiteral("Просмотр"), 6, 204, 170, 150);
-    Image1 = Place<TImage>(this, GroupBox6, "Image1", 0, QString(), 37, 18, 96, 96);
+    GroupBox6 = Place<TGroupBox>(this, this, "GroupBox6", TagPreview, QStringLiteral("Просмотр"), 6, 204, 160, 150);
+    Image1 = Place<TImage>(this, GroupBox6, "Image1", 0, QString(), 32, 18, 96, 96);
     Image1->SetCenter(true);
-    ComboBox1 = Place<TComboBox>(this, GroupBox6, "ComboBox1", 0, QString(), 8, 118, 154, 24);
+    ComboBox1 = Place<TComboBox>(this, GroupBox6, "ComboBox1", 0, QString(), 8, 118, 144, 24);
     ComboBox1->OnChange = TNotifyEvent(this, &TRGBSwitchForm::ComboBox1Change);
-    GridPanel18 = Area(this, this, "GridPanel18", 6, 362, 170, 86);
-    Button7 = Place<TButton>(this, GridPanel18, "Button7", TagFactory, QStringLiteral("Заводские настройки"), 0, 0,
-        170, 26);
-    Button4 = Place<TButton>(this, GridPanel18, "Button4", TagSave, QStringLiteral("Сохранить ..."), 0, 30, 170, 26);
-    Button3 = Place<TButton>(this, GridPanel18, "Button3", TagLoad, QStringLiteral("Загрузить ..."), 0, 60, 170, 26);
+    GridPanel18 = Area(this, this, "GridPanel18", 6, 362, 160, 86);
+    Button7 = Place<TButton>(this, GridPanel18, "Button7", TagFactory, QStringLiteral("Заводские настройки"), 0, 0, 160,
+        26);
+    Button4 = Place<TButton>(this, GridPanel18, "Button4", TagSave, QStringLiteral("Сохранить ..."), 0, 30, 160, 26);
+    Button3 = Place<TButton>(this, GridPanel18, "Button3", TagLoad, QStringLiteral("Загрузить ..."), 0, 60, 160, 26);
 }
 
 void TRGBSwitchForm::BuildMiddle()
 {
-    GroupBox3 = Place<TGroupBox>(this, this, "GroupBox3", TagSettings, QStringLiteral("Настройки"), 182, 4, 376, 444);
-    TabSet1 = Place<TTabSet>(this, GroupBox3, "TabSet1", 0, QString(), 8, 18, 360, 24);
+    GroupBox3 = Place<TGroupBox>(this, this, "GroupBox3", TagSettings, QStringLiteral("Настройки"), 172, 4, 400, 444);
+    TabSet1 = Place<TTabSet>(this, GroupBox3, "TabSet1", 0, QString(), 8, 18, 384, 24);
     TabSet1->OnChange = TClosure<void(TObject*, int, bool&)>(this, &TRGBSwitchForm::TabSet1Change);
-    Panel101 = Area(this, GroupBox3, "Panel101", 8, 44, 360, 262);
+    Panel101 = Area(this, GroupBox3, "Panel101", 8, 44, 384, 262);
     Image2 = Place<TImage>(this, Panel101, "Image2", 0, QString(), 0, 3, 256, 256);
     Image2->SetCenter(true);
     Image2->setMouseTracking(true);
@@ -148,14 +214,14 @@ void TRGBSwitchForm::BuildMiddle()
     Image2->OnMouseDown = TMouseEvent(this, &TRGBSwitchForm::Image2MouseDown);
     Image2->OnMouseUp = TMouseEvent(this, &TRGBSwitchForm::Image2MouseUp);
     Image2->OnMouseLeave = TNotifyEvent(this, &TRGBSwitchForm::Image2MouseLeave);
-    Label(this, Panel101, TagButton, QStringLiteral("Кнопка"), 262, 6, 98);
-    ComboBox2 = Place<TComboBox>(this, Panel101, "ComboBox2", 0, QString(), 262, 24, 98, 24);
+    Label(this, Panel101, TagButton, QStringLiteral("Кнопка"), 262, 6, 122);
+    ComboBox2 = Place<TComboBox>(this, Panel101, "ComboBox2", 0, QString(), 262, 24, 122, 24);
     ComboBox2->OnChange = TNotifyEvent(this, &TRGBSwitchForm::ChooserChange);
-    Label(this, Panel101, TagLevel, QStringLiteral("Уровень"), 262, 58, 98);
-    ComboBox3 = Place<TComboBox>(this, Panel101, "ComboBox3", 0, QString(), 262, 76, 98, 24);
+    Label(this, Panel101, TagLevel, QStringLiteral("Уровень"), 262, 58, 122);
+    ComboBox3 = Place<TComboBox>(this, Panel101, "ComboBox3", 0, QString(), 262, 76, 122, 24);
     ComboBox3->SetDroppedWidth(160);
     ComboBox3->OnChange = TNotifyEvent(this, &TRGBSwitchForm::ChooserChange);
-    GridPanel7 = Place<TSwitchColourGrid>(this, GroupBox3, "GridPanel7", 0, QString(), 8, 44, 360, 262);
+    GridPanel7 = Place<TSwitchColourGrid>(this, GroupBox3, "GridPanel7", 0, QString(), 8, 44, 384, 262);
     GridPanel7->SetVisible(false);
     GridPanel7->Combining = [this] { return CheckBox1->Checked(); };
     GridPanel7->OnSelectionChanged = [this] {
@@ -177,32 +243,33 @@ void TRGBSwitchForm::BuildMiddle()
 
 void TRGBSwitchForm::BuildSoundAndLevels(int Top)
 {
-    Panel103 = Area(this, GroupBox3, "Panel103", 8, Top, 360, 50);
-    Label(this, Panel103, TagEvent, QStringLiteral("Событие"), 0, 0, 150);
-    ComboBox4 = Place<TComboBox>(this, Panel103, "ComboBox4", 0, QString(), 0, 18, 150, 24);
+    Panel103 = Area(this, GroupBox3, "Panel103", 8, Top, 384, 50);
+    Label(this, Panel103, TagEvent, QStringLiteral("Событие"), 0, 0, 160);
+    ComboBox4 = Place<TComboBox>(this, Panel103, "ComboBox4", 0, QString(), 0, 18, 160, 24);
     ComboBox4->OnChange = TNotifyEvent(this, &TRGBSwitchForm::SoundChange);
-    Label(this, Panel103, TagSignal, QStringLiteral("Сигнал"), 156, 0, 140);
-    ComboBox5 = Place<TComboBox>(this, Panel103, "ComboBox5", 0, QString(), 156, 18, 140, 24);
+    Label(this, Panel103, TagSignal, QStringLiteral("Сигнал"), 166, 0, 150);
+    ComboBox5 = Place<TComboBox>(this, Panel103, "ComboBox5", 0, QString(), 166, 18, 150, 24);
     ComboBox5->SetDroppedWidth(200);
     ComboBox5->OnChange = TNotifyEvent(this, &TRGBSwitchForm::SoundChange);
-    Button12 = Place<TButton>(this, Panel103, "Button12", TagTest, QStringLiteral("Тест"), 302, 17, 58, 26);
-    Panel102 = Area(this, GroupBox3, "Panel102", 8, Top + 56, 360, 72);
+    Button12 = Place<TButton>(this, Panel103, "Button12", TagTest, QStringLiteral("Тест"), 322, 17, 62, 26);
+    Panel102 = Area(this, GroupBox3, "Panel102", 8, Top + 56, 384, 72);
     Label(this, Panel102, TagVolume, QStringLiteral("Громкость, %"), 0, 0, 140);
     Spinner5 = Spin(this, Panel102, "Spinner5", 4, 25, 0, 18);
     Spinner5->OnScroll = TScrollEvent(this, &TRGBSwitchForm::LevelScroll);
     Button11 = Place<TButton>(this, Panel102, "Button11", TagTest, QStringLiteral("Тест"), 92, 17, 54, 26);
-    Label6 = Place<TLabel>(this, Panel102, "Label6", 0, QString(), 150, 21, 24, 18);
-    Label(this, Panel102, TagBrightness, QStringLiteral("Яркость, %"), 184, 0, 170);
-    Spinner4 = Spin(this, Panel102, "Spinner4", 127, 100.0 / 127, 184, 18);
+    Panel104 = Place<TImage>(this, Panel102, "Panel104", 0, QString(), 152, 18, 28, 24);
+    Panel104->SetCenter(true);
+    Label(this, Panel102, TagBrightness, QStringLiteral("Яркость, %"), 200, 0, 180);
+    Spinner4 = Spin(this, Panel102, "Spinner4", 127, 100.0 / 127, 200, 18);
     Spinner4->OnScroll = TScrollEvent(this, &TRGBSwitchForm::LevelScroll);
-    CheckBox40 = Place<TCheckBox>(this, Panel102, "CheckBox40", TagAuto, QStringLiteral("Авто"), 276, 21, 84, 18);
+    CheckBox40 = Place<TCheckBox>(this, Panel102, "CheckBox40", TagAuto, QStringLiteral("Авто"), 292, 21, 90, 18);
     CheckBox40->OnClick = TNotifyEvent(this, &TRGBSwitchForm::CheckBox40Click);
     CheckBox41 = Place<TCheckBox>(this, Panel102, "CheckBox41", TagIntro, QStringLiteral("Интро"), 0, 50, 120, 18);
 }
 
 void TRGBSwitchForm::BuildOlderPanels()
 {
-    GridPanel33 = Area(this, GroupBox3, "GridPanel33", 8, 22, 360, 3 * RowHeight);
+    GridPanel33 = Area(this, GroupBox3, "GridPanel33", 8, 22, 384, 3 * RowHeight);
     // Rows stack from the top, so a hidden one leaves no gap.
     pnlCentralkaMelodia = FormParts::Band(this, GridPanel33, "pnlCentralkaMelodia", RowHeight);
     Label(this, pnlCentralkaMelodia, TagSound, QStringLiteral("Звук"), 0, 0, 200);
@@ -219,14 +286,14 @@ void TRGBSwitchForm::BuildOlderPanels()
                              const char* SpinnerName, TButton*& Test, const char* TestName) {
         TPanel* row = FormParts::Band(this, GridPanel33, Name, RowHeight);
         Label(this, row, Tag, Text, 0, 0, 200);
-        Spinner = Spin(this, row, SpinnerName, 4, 1, 0, 18);
+        Spinner = Spin(this, row, SpinnerName, 4, 25, 0, 18);
         Test = Place<TButton>(this, row, TestName, TagTest, QStringLiteral("Тест"), 92, 17, 70, 26);
     };
     stepRow("pnlCentralkaJasnosc", TagBrightness, QStringLiteral("Яркость, %"), SpinCentralkaJasnosc,
         "SpinCentralkaJasnosc", btnCentralkaJasnoscTest, "btnCentralkaJasnoscTest");
     stepRow("pnlCentralkaGlosnosc", TagVolume, QStringLiteral("Громкость, %"), SpinCentralkaGlosnosc,
         "SpinCentralkaGlosnosc", btnCentralkaGlosnoscTest, "btnCentralkaGlosnoscTest");
-    GridPanel39 = Area(this, GroupBox3, "GridPanel39", 8, 22, 360, 3 * RowHeight);
+    GridPanel39 = Area(this, GroupBox3, "GridPanel39", 8, 22, 384, 3 * RowHeight);
     GridPanel40 = FormParts::Band(this, GridPanel39, "GridPanel40", RowHeight);
     Label(this, GridPanel40, TagSound, QStringLiteral("Звук"), 0, 0, 200);
     ComboFlat1 = Place<TComboBox>(this, GridPanel40, "ComboFlat1", 0, QString(), 0, 18, 200, 24);
@@ -257,37 +324,36 @@ void TRGBSwitchForm::ShowAdminPanels()
 
 void TRGBSwitchForm::BuildRightColumn()
 {
-    GridPanel23 = Area(this, this, "GridPanel23", 564, 4, 290, 444);
-    auto* palette = Place<TGroupBox>(this, GridPanel23, "GroupBox2", TagPalette, QStringLiteral("Палитра цветов"),
-        0, 0, 290, 196);
-    GridPanel2 = Place<TSwitchPaletteGrid>(this, palette, "GridPanel2", 0, QString(), 8, 20, 150, 168);
+    GridPanel23 = Area(this, this, "GridPanel23", 578, 4, 276, 444);
+    auto* palette = Place<TGroupBox>(this, GridPanel23, "GroupBox2", TagPalette, QStringLiteral("Палитра цветов"), 0, 0,
+        276, 196);
+    GridPanel2 = Place<TSwitchPaletteGrid>(this, palette, "GridPanel2", 0, QString(), 8, 20, 260, 132);
     GridPanel2->OnApply = [this] { Button9Click(this); };
     GridPanel2->OnEdit = [this](int Index) { EditPaletteColour(Index); };
     GridPanel2->OnCursorMoved = [this] { Button10->SetEnabled(GridPanel2->Cursor() != TSwitchPaletteGrid::Off); };
-    Button10 = Place<TButton>(this, palette, "Button10", TagChoose, QStringLiteral("Выбрать ..."), 166, 20, 116, 26);
+    Button10 = Place<TButton>(this, palette, "Button10", TagChoose, QStringLiteral("Выбрать ..."), 8, 160, 126, 26);
     Button10->OnClick = TNotifyEvent(this, &TRGBSwitchForm::Button10Click);
-    Button9 = Place<TButton>(this, palette, "Button9", TagApply, QStringLiteral("Установить"), 166, 52, 116, 26);
+    Button9 = Place<TButton>(this, palette, "Button9", TagApply, QStringLiteral("Установить"), 142, 160, 126, 26);
     Button9->OnClick = TNotifyEvent(this, &TRGBSwitchForm::Button9Click);
-    GroupBoxSelection = Place<TGroupBox>(this, GridPanel23, "GroupBox4", TagSelection, QStringLiteral("Выделение"),
-        0, 202, 290, 96);
-    Button5 = Place<TButton>(this, GroupBoxSelection, "Button5", TagNone, QStringLiteral("Ничего"), 8, 20, 84, 26);
-    Button6 = Place<TButton>(this, GroupBoxSelection, "Button6", TagAll, QStringLiteral("Все"), 100, 20, 84, 26);
-    Button2 = Place<TButton>(this, GroupBoxSelection, "Button2", TagInvert, QStringLiteral("Обратить"), 192, 20, 90,
-        26);
+    GroupBoxSelection
+        = Place<TGroupBox>(this, GridPanel23, "GroupBox4", TagSelection, QStringLiteral("Выделение"), 0, 202, 276, 96);
+    Button5 = Place<TButton>(this, GroupBoxSelection, "Button5", TagNone, QStringLiteral("Ничего"), 8, 20, 82, 26);
+    Button6 = Place<TButton>(this, GroupBoxSelection, "Button6", TagAll, QStringLiteral("Все"), 96, 20, 82, 26);
+    Button2
+        = Place<TButton>(this, GroupBoxSelection, "Button2", TagInvert, QStringLiteral("Обратить"), 184, 20, 84, 26);
     for (TButton* button : { Button5, Button6, Button2 })
         button->OnClick = TNotifyEvent(this, &TRGBSwitchForm::SelectionButtonClick);
     CheckBox1 = Place<TCheckBox>(this, GroupBoxSelection, "CheckBox1", TagCombine,
-        QStringLiteral("Объединять выделения"), 8, 58, 274, 20);
+        QStringLiteral("Объединять выделения"), 8, 58, 260, 20);
     CheckBox1->SetChecked(true);
-    GroupBoxHsv = Place<TGroupBox>(this, GridPanel23, "GroupBox5", TagEdit, QStringLiteral("Правка"), 0, 304, 290,
-        140);
+    GroupBoxHsv = Place<TGroupBox>(this, GridPanel23, "GroupBox5", TagEdit, QStringLiteral("Правка"), 0, 304, 276, 140);
     const int tags[] = { TagValue, TagSaturation, TagHue };
-    const QString texts[] = { QStringLiteral("Яркость, %"), QStringLiteral("Насыщенность, %"),
-        QStringLiteral("Оттенок, °") };
+    const QString texts[]
+        = { QStringLiteral("Яркость, %"), QStringLiteral("Насыщенность, %"), QStringLiteral("Оттенок, °") };
     const char* names[] = { "Spinner1", "Spinner2", "Spinner3" };
     for (int i = 0; i < 3; ++i) {
         Label(this, GroupBoxHsv, tags[i], texts[i], 8, 26 + i * 36, 150);
-        HsvSpinners[i] = Spin(this, GroupBoxHsv, names[i], i == 2 ? 719 : 255, i == 2 ? 0.5 : 0.392, 166, 22 + i * 36);
+        HsvSpinners[i] = Spin(this, GroupBoxHsv, names[i], i == 2 ? 719 : 255, i == 2 ? 0.5 : 0.392, 160, 22 + i * 36);
         HsvSpinners[i]->SetMin(i == 2 ? -719 : 0);
         HsvSpinners[i]->OnScroll = TScrollEvent(this, &TRGBSwitchForm::SpinnerHSVScroll);
     }
@@ -308,7 +374,7 @@ void TRGBSwitchForm::Translate(TModulJezyka* Language)
     const QStringList levels{ QStringLiteral("4"), QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("1") };
     Fill(ComboBox1, levels + QStringList{ reserve, petrol });
     Fill(ComboBox2, { petrol, gas });
-    Fill(ComboBox3, QStringList{ text(TagCombined, "Совмещённый вид") } + levels + QStringList{ reserve });
+    Fill(ComboBox3, QStringList{ text(TagCombined, "Общий вид") } + levels + QStringList{ reserve });
     Fill(ComboBox4,
         { text(TagEventOff, "Выключено"), text(TagEventButton, "Кнопка"), text(TagEventError, "Ошибка"),
             text(TagEventNoGas, "Нет газа") });
@@ -511,7 +577,8 @@ void TRGBSwitchForm::CheckBox40Click(TObject*)
 {
     if (FLoading)
         return;
-    FBlock[ByteBrightness] = static_cast<std::uint8_t>((FBlock[ByteBrightness] & 0x7F) | (CheckBox40->Checked() ? 0x80 : 0));
+    FBlock[ByteBrightness]
+        = static_cast<std::uint8_t>((FBlock[ByteBrightness] & 0x7F) | (CheckBox40->Checked() ? 0x80 : 0));
     NotifySettingsChanged(ByteBrightness, 1);
 }
 
@@ -519,8 +586,8 @@ void TRGBSwitchForm::UpdateSoundControls()
 {
     const bool audible = (FBlock[ByteVolume] & 7) != 0;
     const int event = ComboBox4->ItemIndex();
-    // A speaker with its waves, or struck through when silent.
-    Label6->SetCaption(audible ? QStringLiteral("🔊") : QStringLiteral("🔇"));
+    Panel104->Picture().Assign(TPngImage(SpeakerSign(audible)));
+    Panel104->PictureChanged();
     Button11->SetEnabled(audible);
     Button12->SetEnabled(audible && event > 0);
     ComboBox5->SetEnabled(event > 0);

@@ -64,14 +64,14 @@ public:
     std::vector<TThemeRecord> Themes;
 
     // ---- components the main window handles
-    TButton* Button3; // load
-    TButton* Button4; // save
-    TButton* Button7; // factory settings
-    TButton* Button11; // volume test
-    TButton* Button12; // sound-event test
+    TButton* Button3;      // load
+    TButton* Button4;      // save
+    TButton* Button7;      // factory settings
+    TButton* Button11;     // volume test
+    TButton* Button12;     // sound-event test
     TCheckBox* CheckBox41; // intro
-    TBitBtn* BitBtn1; // switch test
-    TBitBtn* BitBtn2; // sound test
+    TBitBtn* BitBtn1;      // switch test
+    TBitBtn* BitBtn2;      // sound test
     TButton* btnCentralkaJasnoscTest;
     TButton* btnCentralkaGlosnoscTest;
     Vcl::Morvctrls::TSpinner* SpinCentralkaJasnosc;
@@ -103,19 +103,19 @@ public:
     TComboBox* ComboBox5;
     Vcl::Morvctrls::TSpinner* Spinner4; // brightness
     Vcl::Morvctrls::TSpinner* Spinner5; // volume
-    TCheckBox* CheckBox40; // automatic brightness
-    TLabel* Label6; // the speaker's sign
+    TCheckBox* CheckBox40;              // automatic brightness
+    TImage* Panel104;                   // the speaker's sign
     TPanel* GridPanel33;
     TPanel* GridPanel39;
     TPanel* GridPanel18;
     TPanel* GridPanel23;
     TSwitchPaletteGrid* GridPanel2;
-    TButton* Button9; // apply the palette colour
+    TButton* Button9;  // apply the palette colour
     TButton* Button10; // edit the palette colour
     TGroupBox* GroupBoxSelection;
-    TButton* Button5; // none
-    TButton* Button6; // all
-    TButton* Button2; // invert
+    TButton* Button5;     // none
+    TButton* Button6;     // all
+    TButton* Button2;     // invert
     TCheckBox* CheckBox1; // combine selections
     TGroupBox* GroupBoxHsv;
     std::array<Vcl::Morvctrls::TSpinner*, 3> HsvSpinners; // value, saturation, hue

@@ -33,7 +33,8 @@ constexpr int ButtonPart = 0;
 
 TView TRGBSwitchForm::View() const
 {
-    return { std::max(TabSet1->TabIndex(), 0), std::max(ComboBox2->ItemIndex(), 0), std::max(ComboBox3->ItemIndex(), 0) };
+    return { std::max(TabSet1->TabIndex(), 0), std::max(ComboBox2->ItemIndex(), 0),
+        std::max(ComboBox3->ItemIndex(), 0) };
 }
 
 void TRGBSwitchForm::ApplyColour(std::uint32_t Mask, const TRgb& Colour)
@@ -75,7 +76,8 @@ void TRGBSwitchForm::ChooseCellColour(int Column, int Row)
         return;
     std::array<std::uint32_t, 16> custom{};
     std::copy_n(GridPanel2->Colours.begin(), 16, custom.begin());
-    const std::optional<std::uint32_t> chosen = Dialogs().ChooseColour(this, ToColorRef(ColourAt(FBlock, offset)), custom);
+    const std::optional<std::uint32_t> chosen
+        = Dialogs().ChooseColour(this, ToColorRef(ColourAt(FBlock, offset)), custom);
     std::copy(custom.begin(), custom.end(), GridPanel2->Colours.begin());
     GridPanel2->Invalidate();
     if (!chosen)
@@ -91,12 +93,14 @@ void TRGBSwitchForm::ChoosePartColour(int Part)
 {
     const int level = ComboBox3->ItemIndex();
     const int button = std::max(ComboBox2->ItemIndex(), 0);
-    int offset = Part == ButtonPart ? 60 + 3 * button : level > 0 ? (5 - level) * 12 + (Part - 1) * 3
-        : Part == 1                                              ? 0
-                                                                 : 48 + (Part - 1) * 3;
+    int offset = Part == ButtonPart ? 60 + 3 * button
+        : level > 0                 ? (5 - level) * 12 + (Part - 1) * 3
+        : Part == 1                 ? 0
+                                    : 48 + (Part - 1) * 3;
     std::array<std::uint32_t, 16> custom{};
     std::copy_n(GridPanel2->Colours.begin(), 16, custom.begin());
-    const std::optional<std::uint32_t> chosen = Dialogs().ChooseColour(this, ToColorRef(ColourAt(FBlock, offset)), custom);
+    const std::optional<std::uint32_t> chosen
+        = Dialogs().ChooseColour(this, ToColorRef(ColourAt(FBlock, offset)), custom);
     std::copy(custom.begin(), custom.end(), GridPanel2->Colours.begin());
     GridPanel2->Invalidate();
     if (chosen)
@@ -152,7 +156,9 @@ void TRGBSwitchForm::SpinnerHSVScroll(TObject* Sender, TScrollCode Code, int& Po
     if (found == HsvSpinners.end())
         return;
     const auto index = static_cast<int>(found - HsvSpinners.begin());
-    const THsvChannel channel = index == 0 ? THsvChannel::Value : index == 1 ? THsvChannel::Saturation : THsvChannel::Hue;
+    const THsvChannel channel = index == 0 ? THsvChannel::Value
+        : index == 1                       ? THsvChannel::Saturation
+                                           : THsvChannel::Hue;
     const std::uint32_t set = EffectiveMask(GridPanel7->Mask(), View()).Set;
     ShiftCells(FBlock, FScratch, set, channel, Position, FHsvStart[index]);
     if (Code != scEndScroll) {

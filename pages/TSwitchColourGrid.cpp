@@ -163,9 +163,7 @@ void TSwitchColourGrid::Paint()
             const TRect cell = CellRect(column, row);
             canvas->Font()->SetColor(clWindowText);
             if (column == 0 || !IsColourCell(column, row)) {
-                const QString text = column == 0 ? FHeaders.value(row)
-                    : column == 1                ? FPetrol
-                                                 : FGas;
+                const QString text = column == 0 ? FHeaders.value(row) : column == 1 ? FPetrol : FGas;
                 canvas->Brush()->SetStyle(bsClear);
                 canvas->TextRect(cell, cell.Left + 6, cell.Top + (cell.Height() - canvas->TextHeight(text)) / 2, text);
                 canvas->Brush()->SetStyle(bsSolid);
@@ -189,7 +187,8 @@ void TSwitchColourGrid::Paint()
             canvas->Pen()->SetColor(clBtnShadow);
             canvas->Rectangle(inner);
             if (selected) {
-                const TRect tick(cell.Right - TickSize - 3, cell.Bottom - TickSize - 3, cell.Right - 3, cell.Bottom - 3);
+                const TRect tick(cell.Right - TickSize - 3, cell.Bottom - TickSize - 3, cell.Right - 3,
+                    cell.Bottom - 3);
                 canvas->Brush()->SetColor(clWindow);
                 canvas->Rectangle(tick);
                 canvas->Pen()->SetColor(clWindowText);

@@ -14,8 +14,7 @@ std::optional<TColor> StringToColor(const QString& Text)
         if (Text.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
             return colour;
     bool ok = false;
-    const qlonglong value
-        = Text.startsWith(u'$') ? Text.mid(1).toLongLong(&ok, 16) : Text.toLongLong(&ok, 10);
+    const qlonglong value = Text.startsWith(u'$') ? Text.mid(1).toLongLong(&ok, 16) : Text.toLongLong(&ok, 10);
     if (!ok || value < INT32_MIN || value > UINT32_MAX)
         return std::nullopt;
     return static_cast<TColor>(static_cast<std::uint32_t>(value));

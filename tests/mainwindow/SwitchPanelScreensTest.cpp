@@ -17,7 +17,9 @@
 #include "platform/vcl/TTabSet.h"
 #include "tests/mainwindow/SwitchPanelFixture.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QMouseEvent>
 #include <QTabBar>
 #include <QTest>
 
@@ -105,7 +107,13 @@ TEST_F(SwitchPanelScreens, PicturesAndTheGasLevelWindowInBothLanguages)
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
         Shot(*gasLevel.Window(), QStringLiteral("settings-advanced"));
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
-        QTest::mouseMove(form.Image2, QPoint(128, 60));
+        // The pointer over the first LED the picture shows: it is marked.
+        for (int x = 4; x < 128 && form.HoveredPart() < 1; x += 4) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(x, 168), form.Image2->mapToGlobal(QPointF(x, 168)),
+                Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(form.Image2, &move);
+        }
+        EXPECT_GE(form.HoveredPart(), 1);
         Shot(*gasLevel.Window(), QStringLiteral("settings-basic-hover"));
         gasLevel.Window()->Close();
     }

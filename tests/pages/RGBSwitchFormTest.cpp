@@ -10,8 +10,8 @@
 #include "platform/vcl/TCheckBox.h"
 #include "platform/vcl/TComboBox.h"
 #include "platform/vcl/TCustomPanel.h"
-#include "platform/vcl/TGroupBox.h"
 #include "platform/vcl/TEdit.h"
+#include "platform/vcl/TGroupBox.h"
 #include "platform/vcl/TImage.h"
 #include "platform/vcl/TListBox.h"
 #include "platform/vcl/TPngImage.h"
@@ -236,8 +236,8 @@ TEST_F(RGBSwitchForm, DroppedFilesGoToTheCallbackInOrder)
     std::vector<std::pair<QString, int>> dropped;
     Form.OnFileDropped = [&](const QString& Name, int Index) { dropped.emplace_back(Name, Index); };
     QMimeData data;
-    data.setUrls({ QUrl::fromLocalFile("/tmp/a.ini"), QUrl::fromLocalFile("/tmp/b.ini"),
-        QUrl::fromLocalFile("/tmp/c.ini") });
+    data.setUrls(
+        { QUrl::fromLocalFile("/tmp/a.ini"), QUrl::fromLocalFile("/tmp/b.ini"), QUrl::fromLocalFile("/tmp/c.ini") });
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
     QApplication::sendEvent(&Form, &enter);
     ASSERT_TRUE(enter.isAccepted());

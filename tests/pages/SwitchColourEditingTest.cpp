@@ -30,12 +30,11 @@ TEST(SwitchColourEditingTest, EffectiveMasksFollowTheTabAndView)
         TView View;
         std::uint32_t Set, Clear;
     } cases[] = {
-        { 0xFFFFFFFF, { 1, 0, 0 }, 0xAFFFFF, 0 },
-        { 0xFFFFFFFF, { 0, 1, 0 }, GasBit | 0xF7311, 0x8CEE },
-        { 1u << 13, { 0, 0, 0 }, 0xF7310, 0x8CE0 },      // LED 2 of level "3": the level pattern
-        { 1u << 2, { 0, 0, 0 }, 0x1, 0xE },              // the reserve pattern
+        { 0xFFFFFFFF, { 1, 0, 0 }, 0xAFFFFF, 0 }, { 0xFFFFFFFF, { 0, 1, 0 }, GasBit | 0xF7311, 0x8CEE },
+        { 1u << 13, { 0, 0, 0 }, 0xF7310, 0x8CE0 },         // LED 2 of level "3": the level pattern
+        { 1u << 2, { 0, 0, 0 }, 0x1, 0xE },                 // the reserve pattern
         { 0xFFFFFFFF, { 0, 0, 2 }, PetrolBit | 0xF000, 0 }, // level "3" alone
-        { GasBit, { 0, 0, 5 }, 0, 0 },                   // gas not chosen
+        { GasBit, { 0, 0, 5 }, 0, 0 },                      // gas not chosen
     };
     for (const auto& c : cases) {
         const TEffect effect = EffectiveMask(c.Mask, c.View);

@@ -73,9 +73,10 @@ TEST_F(SwitchPanelIniTest, ColourTokensFollowTheFileRules)
     for (const auto& c : cases) {
         TUstawieniaCentralki block;
         block.fill(0x77);
-        const QString name = Write("Device=RevOzoruz (4)\r\nVersion=1\r\n" + Levels(2) + QByteArray(c.Line)
-            + "\r\nButton=000000 000000\r\n");
-        const TSwitchPanelIniResult expected = c.Complete ? TSwitchPanelIniResult::Loaded : TSwitchPanelIniResult::Damaged;
+        const QString name = Write(
+            "Device=RevOzoruz (4)\r\nVersion=1\r\n" + Levels(2) + QByteArray(c.Line) + "\r\nButton=000000 000000\r\n");
+        const TSwitchPanelIniResult expected
+            = c.Complete ? TSwitchPanelIniResult::Loaded : TSwitchPanelIniResult::Damaged;
         EXPECT_EQ(LoadSwitchPanelIni(name, block), expected) << c.Line;
         for (int led = 0; led < 4; ++led) {
             EXPECT_EQ(block[24 + led * 3], c.Red[led] < 0 ? 0x77 : c.Red[led]) << c.Line << " LED " << led;

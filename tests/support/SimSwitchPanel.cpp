@@ -18,7 +18,9 @@ QByteArray Le16(unsigned value)
 
 } // namespace
 
-SimSwitchPanel::SimSwitchPanel() : ShortBlock("\x03\x02", 2), Settings(FactorySettings()) {}
+SimSwitchPanel::SimSwitchPanel() : ShortBlock("\x03\x02", 2), Settings(FactorySettings())
+{
+}
 
 QByteArray SimSwitchPanel::FactorySettings()
 {
