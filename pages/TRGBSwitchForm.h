@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class TBitBtn;
@@ -156,6 +157,7 @@ private:
     SwitchColours::TView View() const;
     void ApplyColour(std::uint32_t Mask, const SwitchColours::TRgb& Colour);
     void SetPartColour(int Part, const SwitchColours::TRgb& Colour);
+    std::optional<std::uint32_t> AskColour(std::uint32_t Initial);
     void ChooseCellColour(int Column, int Row);
     void ChoosePartColour(int Part);
     void EditPaletteColour(int Index);

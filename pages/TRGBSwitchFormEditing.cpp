@@ -69,17 +69,24 @@ void TRGBSwitchForm::SetPartColour(int Part, const TRgb& Colour)
     RenderDetailPreview();
 }
 
+std::optional<std::uint32_t> TRGBSwitchForm::AskColour(std::uint32_t Initial)
+{
+    // The palette's own colours are the dialog's custom ones, which the user
+    // may edit there.
+    std::array<std::uint32_t, TSwitchPaletteGrid::Custom> custom{};
+    std::copy_n(GridPanel2->Colours.begin(), custom.size(), custom.begin());
+    const std::optional<std::uint32_t> chosen = Dialogs().ChooseColour(this, Initial, custom);
+    std::copy(custom.begin(), custom.end(), GridPanel2->Colours.begin());
+    GridPanel2->Invalidate();
+    return chosen;
+}
+
 void TRGBSwitchForm::ChooseCellColour(int Column, int Row)
 {
     const int offset = CellOffset(Column, Row);
     if (offset < 0)
         return;
-    std::array<std::uint32_t, 16> custom{};
-    std::copy_n(GridPanel2->Colours.begin(), 16, custom.begin());
-    const std::optional<std::uint32_t> chosen
-        = Dialogs().ChooseColour(this, ToColorRef(ColourAt(FBlock, offset)), custom);
-    std::copy(custom.begin(), custom.end(), GridPanel2->Colours.begin());
-    GridPanel2->Invalidate();
+    const std::optional<std::uint32_t> chosen = AskColour(ToColorRef(ColourAt(FBlock, offset)));
     if (!chosen)
         return;
     const int bit = CellBit(Column, Row);
@@ -93,16 +100,11 @@ void TRGBSwitchForm::ChoosePartColour(int Part)
 {
     const int level = ComboBox3->ItemIndex();
     const int button = std::max(ComboBox2->ItemIndex(), 0);
-    int offset = Part == ButtonPart ? 60 + 3 * button
-        : level > 0                 ? (5 - level) * 12 + (Part - 1) * 3
-        : Part == 1                 ? 0
-                                    : 48 + (Part - 1) * 3;
-    std::array<std::uint32_t, 16> custom{};
-    std::copy_n(GridPanel2->Colours.begin(), 16, custom.begin());
-    const std::optional<std::uint32_t> chosen
-        = Dialogs().ChooseColour(this, ToColorRef(ColourAt(FBlock, offset)), custom);
-    std::copy(custom.begin(), custom.end(), GridPanel2->Colours.begin());
-    GridPanel2->Invalidate();
+    const int offset = Part == ButtonPart ? 60 + 3 * button
+        : level > 0                       ? (5 - level) * 12 + (Part - 1) * 3
+        : Part == 1                       ? 0
+                                          : 48 + (Part - 1) * 3;
+    const std::optional<std::uint32_t> chosen = AskColour(ToColorRef(ColourAt(FBlock, offset)));
     if (chosen)
         SetPartColour(Part, FromColorRef(*chosen));
 }
@@ -111,10 +113,7 @@ void TRGBSwitchForm::EditPaletteColour(int Index)
 {
     if (Index < 0 || Index == TSwitchPaletteGrid::Off)
         return;
-    std::array<std::uint32_t, 16> custom{};
-    std::copy_n(GridPanel2->Colours.begin(), 16, custom.begin());
-    const std::optional<std::uint32_t> chosen = Dialogs().ChooseColour(this, GridPanel2->Colours[Index], custom);
-    std::copy(custom.begin(), custom.end(), GridPanel2->Colours.begin());
+    const std::optional<std::uint32_t> chosen = AskColour(GridPanel2->Colours[Index]);
     if (chosen)
         GridPanel2->Colours[Index] = *chosen;
     GridPanel2->Invalidate();

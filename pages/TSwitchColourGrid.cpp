@@ -280,15 +280,3 @@ void TSwitchColourGrid::KeyDown(std::uint16_t& Key, TShiftState Shift)
     }
     Key = 0;
 }
-
-void TSwitchColourGrid::focusInEvent(QFocusEvent* Event)
-{
-    TKeyedControl::focusInEvent(Event);
-    Invalidate();
-}
-
-void TSwitchColourGrid::focusOutEvent(QFocusEvent* Event)
-{
-    TKeyedControl::focusOutEvent(Event);
-    Invalidate();
-}

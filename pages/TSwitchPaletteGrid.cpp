@@ -116,15 +116,3 @@ void TSwitchPaletteGrid::KeyDown(std::uint16_t& Key, TShiftState Shift)
     }
     Key = 0;
 }
-
-void TSwitchPaletteGrid::focusInEvent(QFocusEvent* Event)
-{
-    TKeyedControl::focusInEvent(Event);
-    Invalidate();
-}
-
-void TSwitchPaletteGrid::focusOutEvent(QFocusEvent* Event)
-{
-    TKeyedControl::focusOutEvent(Event);
-    Invalidate();
-}

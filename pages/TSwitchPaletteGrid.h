@@ -34,8 +34,6 @@ protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void DblClick() override;
     void KeyDown(std::uint16_t& Key, TShiftState Shift) override;
-    void focusInEvent(QFocusEvent* Event) override;
-    void focusOutEvent(QFocusEvent* Event) override;
 
 private:
     int CellAt(int X, int Y) const;

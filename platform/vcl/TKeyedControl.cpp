@@ -14,3 +14,15 @@ void TKeyedControl::keyPressEvent(QKeyEvent* Event)
     }
     KeyDown(key, TShiftState::FromQt(Event->modifiers()));
 }
+
+void TKeyedControl::focusInEvent(QFocusEvent* Event)
+{
+    TCustomControl::focusInEvent(Event);
+    Invalidate();
+}
+
+void TKeyedControl::focusOutEvent(QFocusEvent* Event)
+{
+    TCustomControl::focusOutEvent(Event);
+    Invalidate();
+}
