@@ -494,8 +494,13 @@ void TRGBSwitchForm::NotifySettingsChanged(int First, int Length)
 
 void TRGBSwitchForm::RenderPreview(bool Repeat)
 {
+    RenderPreviewOf(FBlock, Repeat);
+}
+
+void TRGBSwitchForm::RenderPreviewOf(const TUstawieniaCentralki& Block, bool Repeat)
+{
     if (OnPreview)
-        OnPreview(Image1, GetPreviewLevel(), IsPreviewGas(), FBlock.data(), Repeat);
+        OnPreview(Image1, GetPreviewLevel(), IsPreviewGas(), Block.data(), Repeat);
 }
 
 void TRGBSwitchForm::RenderDetailPreview()
@@ -515,10 +520,7 @@ void TRGBSwitchForm::RenderDetailPreview()
 
 void TRGBSwitchForm::ShowSettingsBlock(const TUstawieniaCentralki& Block, bool UpdateHsv)
 {
-    const TUstawieniaCentralki kept = FBlock;
-    FBlock = Block;
-    RenderPreview(false);
-    FBlock = kept;
+    RenderPreviewOf(Block, false);
     GridPanel7->ShowBlock(Block);
     if (UpdateHsv)
         UpdateHsvSpinners();

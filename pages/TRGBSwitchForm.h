@@ -150,6 +150,7 @@ private:
     void BuildRightColumn();
     void NotifySettingsChanged(int First, int Length);
     void RenderPreview(bool Repeat);
+    void RenderPreviewOf(const TUstawieniaCentralki& Block, bool Repeat);
     void RenderDetailPreview();
     void ShowSettingsBlock(const TUstawieniaCentralki& Block, bool UpdateHsv);
     void UpdateHsvSpinners();
