@@ -20,8 +20,10 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QTabBar>
 #include <QUrl>
 
 using FormParts::Make;
@@ -206,6 +208,8 @@ void TRGBSwitchForm::BuildMiddle()
     GroupBox3 = Place<TGroupBox>(this, this, "GroupBox3", TagSettings, QStringLiteral("Настройки"), 172, 4, 400, 444);
     TabSet1 = Place<TTabSet>(this, GroupBox3, "TabSet1", 0, QString(), 8, 18, 384, 24);
     TabSet1->OnChange = TClosure<void(TObject*, int, bool&)>(this, &TRGBSwitchForm::TabSet1Change);
+    FTabBar = TabSet1->Bar();
+    FTabBar->installEventFilter(this);
     Panel101 = Area(this, GroupBox3, "Panel101", 8, 44, 384, 262);
     Image2 = Place<TImage>(this, Panel101, "Image2", 0, QString(), 0, 3, 256, 256);
     Image2->SetCenter(true);
@@ -431,6 +435,42 @@ void TRGBSwitchForm::TabSet1Change(TObject*, int NewTab, bool& AllowChange)
 {
     if (AllowChange)
         ShowTab(NewTab);
+}
+
+bool TRGBSwitchForm::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (FTabBar == nullptr || Watched != FTabBar || Event->type() != QEvent::KeyPress)
+        return TForm::eventFilter(Watched, Event);
+    const auto* key = static_cast<QKeyEvent*>(Event);
+    const int last = TabSet1->TabCount() - 1, tab = TabSet1->TabIndex();
+    int target = -1;
+    switch (key->key()) {
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+        target = std::min(tab + 1, last);
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_PageDown:
+        target = std::max(tab - 1, 0);
+        break;
+    case Qt::Key_Up:
+        target = tab >= last ? 0 : tab + 1;
+        break;
+    case Qt::Key_Down:
+        target = tab <= 0 ? last : tab - 1;
+        break;
+    case Qt::Key_Home:
+        target = 0;
+        break;
+    case Qt::Key_End:
+        target = last;
+        break;
+    default:
+        return TForm::eventFilter(Watched, Event);
+    }
+    if (target != tab && target >= 0)
+        ShowTab(target);
+    return true;
 }
 
 void TRGBSwitchForm::showEvent(QShowEvent* Event)

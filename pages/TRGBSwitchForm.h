@@ -139,6 +139,10 @@ public:
 
 protected:
     void showEvent(QShowEvent* Event) override;
+    // The tab set's keys: Right and Page Up to the next page, Left and Page
+    // Down to the previous, Up and Down the same but going round, Home and
+    // End to the first and last.
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
     void dragEnterEvent(QDragEnterEvent* Event) override;
     void dropEvent(QDropEvent* Event) override;
 
@@ -182,6 +186,8 @@ private:
     void Image2MouseLeave(TObject* Sender);
     int PartAt(int X, int Y) const;
 
+    // Watched for its keys; the form sees other objects' events before.
+    QObject* FTabBar = nullptr;
     TUstawieniaCentralki FBlock{};
     TUstawieniaCentralki FScratch{};
     int FPanelType = 255;

@@ -248,6 +248,21 @@ TEST_F(RGBSwitchForm, DroppedFilesGoToTheCallbackInOrder)
     EXPECT_EQ(dropped[2].second, 2);
 }
 
+TEST_F(RGBSwitchForm, TabSetKeysStopOrGoRound)
+{
+    const struct {
+        Qt::Key Key;
+        int From, To;
+    } cases[] = { { Qt::Key_Right, 1, 1 }, { Qt::Key_PageUp, 0, 1 }, { Qt::Key_Up, 1, 0 }, { Qt::Key_Down, 0, 1 },
+        { Qt::Key_Left, 0, 0 }, { Qt::Key_PageDown, 1, 0 }, { Qt::Key_End, 0, 1 }, { Qt::Key_Home, 1, 0 } };
+    for (const auto& c : cases) {
+        Tab(c.From);
+        Key(Form.TabSet1->Bar(), c.Key);
+        EXPECT_EQ(Form.TabSet1->TabIndex(), c.To) << c.Key;
+        EXPECT_EQ(Form.GridPanel7->isVisible(), c.To == 1) << c.Key;
+    }
+}
+
 TEST_F(RGBSwitchForm, PanelTypesShowTheirAreas)
 {
     Form.SetPanelType(0);
