@@ -226,6 +226,11 @@ bool TSwitchPanelLink::ReadBlock()
     return RequestBlock(limit != -1 && limit < size + 10);
 }
 
+bool TSwitchPanelLink::SendFactorySettings()
+{
+    return RequestBlock(BlockIndex() != 0xFFFF);
+}
+
 void TSwitchPanelLink::WriteBlock(std::uint32_t Offset, const std::uint8_t* Data, std::uint32_t Count,
     std::uint32_t Chunk)
 {

@@ -51,6 +51,9 @@ public:
     // ---- the panel's blocks
     bool RequestBlock(bool WithOffset);
     bool ReadBlock();
+    // After the panel was told to restore its factory settings: asks for
+    // its block again, by offset when a block is chosen.
+    bool SendFactorySettings();
     void WriteBlock(std::uint32_t Offset, const std::uint8_t* Data, std::uint32_t Count, std::uint32_t Chunk);
     void WriteBytes(std::uint32_t Offset, const std::uint8_t* Data, std::uint32_t Count);
     void SetBrightness(std::uint8_t Value);

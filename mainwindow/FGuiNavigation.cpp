@@ -16,6 +16,8 @@
 #include "mainwindow/TPageViews.h"
 #include "mainwindow/TSidePanel.h"
 #include "mainwindow/TSwitchPanelSerial.h"
+#include "mainwindow/TSwitchPanelSettings.h"
+#include "mainwindow/TSwitchPanelViews.h"
 #include "mainwindow/TTabColour.h"
 #include "mainwindow/TTabImages.h"
 #include "mainwindow/TTabPainter.h"
@@ -272,6 +274,7 @@ void TFrmGui::menuFullScreenViewClick(TObject*)
 void TFrmGui::EnterAdminMode()
 {
     menuAdministracja->SetVisible(true);
+    FSwitchPanelViews->Settings().EnterAdminMode();
 }
 
 void TFrmGui::menuZakonczClick(TObject*)

@@ -8,11 +8,13 @@
 #include "mainwindow/TPageViews.h"
 #include "mainwindow/TSwitchPanelDrive.h"
 #include "mainwindow/TSwitchPanelPage.h"
+#include "mainwindow/TSwitchPanelSettings.h"
 #include "mainwindow/TSwitchPanelStatus.h"
 #include "mainwindow/TWizardNavigator.h"
 #include "pages/FormParts.h"
 #include "pages/TFrmRejestrTankowania.h"
 #include "pages/TFrmWskaznikPoziomuGazu.h"
+#include "pages/TRGBSwitchForm.h"
 #include "platform/vcl/MessageBoxFlags.h"
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TCustomPanel.h"
@@ -29,7 +31,7 @@ namespace {
 constexpr unsigned VersionFrom = 63;
 constexpr int LevelSensorWizardPage = 6;
 constexpr int IgnitionWarning = 95;
-constexpr std::uint32_t LedPanelVersion = 767, SoundsVersion = 256, IntroVersion = 262;
+constexpr std::uint32_t LedPanelVersion = 767;
 constexpr int PanelStage = 11;
 
 } // namespace
@@ -45,8 +47,11 @@ TSwitchPanelViews::TSwitchPanelViews(TFrmGui& Gui, TSwitchPanelLayers Classic, T
             .OpenSettings = [this] { FGasLevel->Show(1); },
             .LayoutChanged = [this] { FGui.RequestLayout(); } });
     FGasLevel = std::make_unique<TGasLevelWindow>(&FGui, model, *FGui.LanguageModule(), FLeds,
-        TGasLevelWindow::THost{ .ShowWindow
-            = [this] { FGui.ShowChildWindow(FGasLevel->Window(), true, poDesigned, true); },
+        TGasLevelWindow::THost{ .ShowWindow =
+                                    [this] {
+                                        FSettings->Form().Translate(FGui.LanguageModule());
+                                        FGui.ShowChildWindow(FGasLevel->Window(), true, poDesigned, true);
+                                    },
             .WriteSetting = [this](int Address, int Value) { FGui.WriteSettingValue(Address, Value); },
             .DigitalPanelShown = [this] { FGui.HandlePageShown(FGui.tbsCentralkaCyfrowa); },
             .PollingChanged = [this] { UpdateLevelSensorPolling(); },
@@ -66,10 +71,11 @@ TSwitchPanelViews::TSwitchPanelViews(TFrmGui& Gui, TSwitchPanelLayers Classic, T
     FDrive = std::make_unique<TSwitchPanelDrive>(model,
         TSwitchPanelDrive::THost{ .SettingsShown = [this] { return FGasLevel->SettingsShown(); },
             .SensorShown = [this] { return FGasLevel->SensorShown(); },
-            .PreviewLevel = nullptr,
+            .PreviewLevel = [this] { return FSettings->Form().GetPreviewLevel(); },
             .DigitalPanelInUse = [this] { return FGui.ProgramOptions().DigitalSwitchPanel; },
             .ErrorIndicator = [this] { return FGui.ProgramOptions().ErrorIndicator; } });
     FDrive->Bind();
+    FSettings = std::make_unique<TSwitchPanelSettings>(FGui, *FGasLevel, *FDrive, [this] { FStatus->ForgetPicture(); });
     FPage = std::make_unique<TSwitchPanelPage>(&FGui, FGui.tbsCentralkaCyfrowa, model, *FGui.LanguageModule());
     FPage->Button9->OnClick = TNotifyEvent(this, &TSwitchPanelViews::Button9Click);
     FPage->btnCzytajInfoCentralki->OnClick = TNotifyEvent(this, &TSwitchPanelViews::btnCzytajInfoCentralkiClick);
@@ -141,17 +147,23 @@ void TSwitchPanelViews::OnSettingsBlock()
     const auto byte = [&model](unsigned Offset) { return SwitchPanelBlockByte(model, Offset); };
     const bool valid = SwitchPanelBlockValid(model);
     QString name = QStringLiteral("-");
+    int counted = 0;
+    std::uint32_t version = 0;
     if (valid) {
         const TSwitchPanelRecord& record = model.GetSwitchPanelRecord();
         const int kind = record.Kind + (record.Words[0] == 0xFFFF ? 0 : record.Words[0]);
-        const std::uint32_t version = byte(VersionFrom) << 16 | byte(VersionFrom + 1) << 8 | byte(VersionFrom + 2);
-        if (kind == 1 && version > LedPanelVersion)
+        version = byte(VersionFrom) << 16 | byte(VersionFrom + 1) << 8 | byte(VersionFrom + 2);
+        if (kind == 1 && version > LedPanelVersion) {
             name = QStringLiteral("LED");
-        else if (kind == 2 && version > 0)
+            counted = 1;
+        } else if (kind == 2 && version > 0) {
             name = QStringLiteral("RGB");
+            counted = 2;
+        }
     } else {
         FGui.infoCentralkiNumerSeryjny->SetCaption(QString());
     }
+    FSettings->OnSettingsBlock(counted, version);
     FPage->ShowSettings(valid, name);
     FGasLevel->Window()->UpdateLayout();
     ReportVisiblePanels();

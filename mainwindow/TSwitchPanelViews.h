@@ -14,6 +14,7 @@ class TMenuItem;
 class TObject;
 class TSwitchPanelDrive;
 class TSwitchPanelPage;
+class TSwitchPanelSettings;
 class TSwitchPanelStatus;
 
 class TSwitchPanelViews {
@@ -27,6 +28,7 @@ public:
     TSwitchPanelDrive& Drive() const { return *FDrive; }
     TSwitchPanelPage& Page() const { return *FPage; }
     TGasLevelWindow& GasLevel() const { return *FGasLevel; }
+    TSwitchPanelSettings& Settings() const { return *FSettings; }
     TMenuItem* menuRejestrOstatniegoTankowania;
     TMenuItem* menuPokazUkryjCentralke;
 
@@ -62,4 +64,5 @@ private:
     std::unique_ptr<TSwitchPanelDrive> FDrive;
     std::unique_ptr<TSwitchPanelPage> FPage;
     std::unique_ptr<TGasLevelWindow> FGasLevel;
+    std::unique_ptr<TSwitchPanelSettings> FSettings;
 };

@@ -55,6 +55,17 @@ TRect TListBox::ItemRect(int Index) const
     return { 0, top, width, top + (Index >= 0 && Index < Count() ? ItemHeight(Index) : 0) };
 }
 
+void TListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    for (int index = 0; index < Count(); ++index)
+        if (ItemRect(index).Contains(TPoint(X, Y)) && index != FItemIndex) {
+            FItemIndex = index;
+            Invalidate();
+            break;
+        }
+    TCustomControl::MouseDown(Button, Shift, X, Y);
+}
+
 void TListBox::Paint()
 {
     TCanvas& canvas = *Canvas();

@@ -41,6 +41,8 @@ public:
 
 protected:
     void Paint() override;
+    // A press on an item selects it.
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
 private:
     int ItemHeight(int Index) const;

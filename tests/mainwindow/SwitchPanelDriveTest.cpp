@@ -21,36 +21,15 @@
 
 namespace {
 
-constexpr int SwitchType = 112;
-
 class SwitchPanelDrive : public SwitchPanelFixture {
 protected:
     void SetUp() override
     {
         SwitchPanelFixture::SetUp();
-        // A controller of model letter '*', which powers its digital panel
-        // whatever the live data say.
-        QByteArray identification = Sim.Identification();
-        identification[1] = 42;
-        identification[44] = 20;
-        Sim.SetIdentification(identification);
-        Connect();
-        if (HasFatalFailure())
-            return;
-        Model().Limits[SwitchType * 4] = 3;
-        Model().Limits[SwitchType * 4 + 1] = 0;
-        ASSERT_TRUE(Model().IsDigitalPanelActive());
-        Gui->SwitchPanelViews().ReadSwitchPanelInfo(true);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Model().CanDriveDigitalPanel(); }, 5000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Views().Page().infoCentralkiNazwa->Caption() == "RGB"; }, 5000));
-        Gui->show();
-        Gui->ApplyTabVisibility(false);
-        ASSERT_TRUE(Gui->ActivatePage(Gui->tbsCentralkaCyfrowa));
+        ConnectDigitalPanel();
     }
     void OpenSettings() { QTest::mouseClick(Views().Page().Button9->Button(), Qt::LeftButton); }
-    TSwitchPanelViews& Views() { return Gui->SwitchPanelViews(); }
     TFrmWskaznikPoziomuGazu& GasLevel() { return *Views().GasLevel().Window(); }
-    SimSwitchPanel& Panel() { return Sim.Panel(); }
     // Waits for Count more live frames.
     bool LiveFrames(int Count)
     {

@@ -1,8 +1,12 @@
 #pragma once
 // The main window with the refuelling log that the program creates beside
 // it, and a simulated controller that a test connects when it needs one.
+#include "controller/TSterownik.h"
 #include "link/TMorvConnection.h"
+#include "mainwindow/TSwitchPanelPage.h"
+#include "mainwindow/TSwitchPanelViews.h"
 #include "pages/TFrmRejestrTankowania.h"
+#include "platform/vcl/TCustomPanel.h"
 #include "tests/mainwindow/GuiFixture.h"
 #include "tests/support/SimCommPort.h"
 #include "tests/support/SimController.h"
@@ -30,5 +34,30 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return Model().LinkResult() == 3 && Model().ConnectStage() >= 10; }, 20000));
     }
 
+    // Connects a controller that powers its digital panel whatever the live
+    // data say (model letter '*'), with the RGB panel read and its page shown.
+    void ConnectDigitalPanel()
+    {
+        QByteArray identification = Sim.Identification();
+        identification[1] = 42;
+        identification[44] = 20;
+        Sim.SetIdentification(identification);
+        Connect();
+        if (::testing::Test::HasFatalFailure())
+            return;
+        Model().Limits[SwitchType * 4] = 3;
+        Model().Limits[SwitchType * 4 + 1] = 0;
+        ASSERT_TRUE(Model().IsDigitalPanelActive());
+        Views().ReadSwitchPanelInfo(true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Model().CanDriveDigitalPanel(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Views().Page().infoCentralkiNazwa->Caption() == "RGB"; }, 5000));
+        Gui->show();
+        Gui->ApplyTabVisibility(false);
+        ASSERT_TRUE(Gui->ActivatePage(Gui->tbsCentralkaCyfrowa));
+    }
+    TSwitchPanelViews& Views() { return Gui->SwitchPanelViews(); }
+    SimSwitchPanel& Panel() { return Sim.Panel(); }
+
+    static constexpr int SwitchType = 112;
     SimController Sim;
 };

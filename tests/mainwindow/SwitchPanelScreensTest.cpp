@@ -4,15 +4,23 @@
 #include "controller/TSterownik.h"
 #include "foundation/TModulJezyka.h"
 #include "mainwindow/TGasLevelWindow.h"
+#include "mainwindow/TSwitchPanelSettings.h"
 #include "mainwindow/TSwitchPanelStatus.h"
 #include "mainwindow/TSwitchPanelViews.h"
 #include "pages/TFrmRejestrTankowania.h"
 #include "pages/TFrmWskaznikPoziomuGazu.h"
+#include "pages/TRGBSwitchForm.h"
+#include "pages/TSwitchColourGrid.h"
 #include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TImage.h"
+#include "platform/vcl/TListBox.h"
+#include "platform/vcl/TTabSet.h"
 #include "tests/mainwindow/SwitchPanelFixture.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QMouseEvent>
+#include <QTabBar>
 #include <QTest>
 
 #include <cmath>
@@ -84,8 +92,29 @@ TEST_F(SwitchPanelScreens, PicturesAndTheGasLevelWindowInBothLanguages)
         gasLevel.Log()->SetSamples(samples.data(), static_cast<unsigned>(samples.size()));
         gasLevel.Log()->CurrentReading = 180;
         Shot(*gasLevel.Window(), QStringLiteral("gas-level"));
-        gasLevel.Show(1);
-        Shot(*gasLevel.Window(), QStringLiteral("gas-level-settings"));
+        // The panel's settings for each kind of panel; the RGB panel's on
+        // both tabs, the advanced one with a selection.
+        TRGBSwitchForm& form = Gui->SwitchPanelViews().Settings().Form();
+        form.LoadSwitchSettingsBlock(colours);
+        for (const int type : { 0, 1, 2 }) {
+            form.SetPanelType(type);
+            gasLevel.Show(1);
+            Shot(*gasLevel.Window(), QStringLiteral("settings-type%1").arg(type));
+        }
+        form.ListView1->SetItemIndex(2);
+        form.GridPanel7->SetMask(0x33000 | (1u << 21));
+        QTabBar* bar = form.TabSet1->Bar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+        Shot(*gasLevel.Window(), QStringLiteral("settings-advanced"));
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
+        // The pointer over the first LED the picture shows: it is marked.
+        for (int x = 4; x < 128 && form.HoveredPart() < 1; x += 4) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(x, 168), form.Image2->mapToGlobal(QPointF(x, 168)),
+                Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(form.Image2, &move);
+        }
+        EXPECT_GE(form.HoveredPart(), 1);
+        Shot(*gasLevel.Window(), QStringLiteral("settings-basic-hover"));
         gasLevel.Window()->Close();
     }
 }

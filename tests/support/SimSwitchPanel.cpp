@@ -18,10 +18,16 @@ QByteArray Le16(unsigned value)
 
 } // namespace
 
-SimSwitchPanel::SimSwitchPanel() : ShortBlock("\x03\x02", 2), Settings(SettingsSize, '\0')
+SimSwitchPanel::SimSwitchPanel() : ShortBlock("\x03\x02", 2), Settings(FactorySettings())
 {
+}
+
+QByteArray SimSwitchPanel::FactorySettings()
+{
+    QByteArray settings(SettingsSize, '\0');
     for (int i = 0; i < SettingsSize; ++i)
-        Settings[i] = static_cast<char>(i * 3 + 1);
+        settings[i] = static_cast<char>(i * 3 + 1);
+    return settings;
 }
 
 QByteArray SimSwitchPanel::Reply(std::uint8_t Message, const QByteArray& Data, std::uint8_t Status) const
@@ -76,6 +82,10 @@ std::vector<QByteArray> SimSwitchPanel::Receive(const QByteArray& Packet)
             return {};
         Firmware += data;
         return { Reply(2, {}) };
+    case 4:
+        ++FactoryResets;
+        Settings = FactorySettings();
+        return { Reply(4, {}) };
     case 5: {
         ++Sessions;
         FSession = header->Session;

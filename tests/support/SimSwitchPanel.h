@@ -43,11 +43,14 @@ public:
     // Each write into a block: its offset and its length.
     std::vector<std::pair<int, int>> Writes;
     std::vector<std::uint8_t> Sounds;
+    // Restorations of the factory settings.
+    int FactoryResets = 0;
 
 private:
     QByteArray Reply(std::uint8_t Message, const QByteArray& Data, std::uint8_t Status = 0) const;
     QByteArray Info() const;
     QByteArray& Block();
+    static QByteArray FactorySettings();
 
     bool FBootLoader = false;
     bool FAnnounceBootLoader = false;

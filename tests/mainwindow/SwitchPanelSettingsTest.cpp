@@ -1,0 +1,207 @@
+// The switch panel's settings dialog in the gas-level window against the
+// simulated panel: what the user changes reaches the panel as the changed
+// range, settings files load and save (also dropped ones, of which only the
+// first counts), the factory settings come back, and a damaged or missing
+// file leaves panel and dialog as they were.
+#include "controls/TSpinner.h"
+#include "foundation/TModulJezyka.h"
+#include "mainwindow/TGasLevelWindow.h"
+#include "mainwindow/TSwitchPanelSettings.h"
+#include "pages/TFrmWskaznikPoziomuGazu.h"
+#include "pages/TRGBSwitchForm.h"
+#include "pages/TSwitchPaletteGrid.h"
+#include "platform/vcl/MessageBoxFlags.h"
+#include "platform/vcl/TButton.h"
+#include "platform/vcl/TCheckBox.h"
+#include "platform/vcl/TEdit.h"
+#include "platform/vcl/TTabSet.h"
+#include "tests/mainwindow/SwitchPanelFixture.h"
+#include "tests/support/ScriptedDialogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+
+constexpr int WrongFile = 46, DamagedFile = 34;
+
+class SwitchPanelSettingsOnSim : public SwitchPanelFixture {
+protected:
+    void SetUp() override
+    {
+        SwitchPanelFixture::SetUp();
+        ConnectDigitalPanel();
+        if (HasFatalFailure())
+            return;
+        QTest::mouseClick(Views().Page().Button9->Button(), Qt::LeftButton);
+        ASSERT_TRUE(Views().GasLevel().SettingsShown());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Form().PanelType() == 2; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Panel().Writes.empty() && Idle(); }, 5000));
+    }
+    TRGBSwitchForm& Form() { return Views().Settings().Form(); }
+    bool Idle() { return Model().SwitchPanel().Settings[5] == static_cast<std::uint8_t>(Panel().Settings[5]); }
+    void Click(TButton* Button) { QTest::mouseClick(Button->Button(), Qt::LeftButton); }
+    QString File(const QByteArray& Text)
+    {
+        const QString name = Dir.filePath(QStringLiteral("f%1.ini").arg(++Files));
+        QFile file(name);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(Text);
+        return name;
+    }
+    static QByteArray Look(const char* Colour, int Sensor)
+    {
+        QByteArray text = "Device=RevOzoruz (4)\r\nVersion=1\r\n";
+        for (int level = 0; level < 5; ++level)
+            text += "Level" + QByteArray::number(level) + "=" + Colour + " " + Colour + " " + Colour + " " + Colour
+                + "\r\n";
+        return text + "Button=" + Colour + " " + Colour + "\r\nSensor=" + QByteArray::number(Sensor) + "\r\n";
+    }
+    // The bytes the panel received in its writes since the last look.
+    int Written()
+    {
+        int bytes = 0;
+        for (const auto& [offset, length] : Panel().Writes)
+            bytes += length;
+        Panel().Writes.clear();
+        return bytes;
+    }
+
+    ScriptedDialogs Dialogs;
+    QTemporaryDir Dir;
+    int Files = 0;
+};
+
+TEST_F(SwitchPanelSettingsOnSim, ColoursAndBrightnessReachThePanelAsTheChangedRange)
+{
+    QTabBar* bar = Form().TabSet1->Bar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    Click(Form().Button6);
+    const TRect red = Form().GridPanel2->CellRect(0);
+    QTest::mouseClick(Form().GridPanel2, Qt::LeftButton, {}, QPoint(red.Left + 5, red.Top + 5));
+    Click(Form().Button9);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Panel().Writes.empty(); }, 5000));
+    EXPECT_EQ(Panel().Writes.front().first, 0);
+    int written = 0;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (written += Written()) >= 66; }, 5000));
+    EXPECT_EQ(written, 66);
+    for (int offset = 0; offset < 66; offset += 3) {
+        EXPECT_EQ(static_cast<std::uint8_t>(Panel().Settings[offset]), 255) << offset;
+        EXPECT_EQ(Panel().Settings[offset + 1], 0) << offset;
+    }
+
+    // Brightness one step down: byte 66 alone, then the preview level lit.
+    const int displays = Panel().Displays;
+    Form().Spinner4->Edit()->LineEdit()->setFocus();
+    QTest::keyClick(Form().Spinner4->Edit()->LineEdit(), Qt::Key_Down);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Panel().Writes.empty(); }, 5000));
+    EXPECT_EQ(Panel().Writes.front(), std::make_pair(66, 1));
+    EXPECT_EQ(static_cast<std::uint8_t>(Panel().Settings[66]), Form().Block()[66]);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Panel().Displays > displays; }, 5000));
+}
+
+TEST_F(SwitchPanelSettingsOnSim, SoundTestAndIntro)
+{
+    ASSERT_TRUE(Form().CheckBox41->isVisible()); // a panel of version 1.2.3
+    const bool intro = (Model().SwitchPanel().Settings[67] & 0x80) != 0;
+    QCheckBox* box = Form().CheckBox41->CheckBox();
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Panel().Writes.empty(); }, 5000));
+    EXPECT_EQ(Panel().Writes.front(), std::make_pair(67, 1));
+    EXPECT_EQ((Panel().Settings[67] & 0x80) != 0, !intro);
+    Panel().Sounds.clear();
+    ASSERT_TRUE(Form().Button11->Enabled());
+    Click(Form().Button11);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Panel().Sounds.empty(); }, 5000));
+    EXPECT_EQ(Panel().Sounds.front(), 3);
+}
+
+TEST_F(SwitchPanelSettingsOnSim, SettingsFilesSaveLoadAndRefuseBadOnes)
+{
+    const QString saved = Dir.filePath(QStringLiteral("saved"));
+    Dialogs.AnswerFile(saved);
+    Click(Form().Button4);
+    ASSERT_TRUE(QFile::exists(saved + ".ini"));
+    EXPECT_EQ(Dialogs.FileRequests().back().InitialDir, Views().Settings().SettingsFolder());
+
+    Dialogs.AnswerFile(File(Look("0000ff", 5)));
+    Click(Form().Button3);
+    int written = 0;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (written += Written()) == 229; }, 5000));
+    EXPECT_EQ(Panel().Settings[66], 5);
+    EXPECT_EQ(static_cast<std::uint8_t>(Panel().Settings[2]), 255);
+    EXPECT_EQ(Form().Block()[66], 5);
+    EXPECT_EQ(Form().Block()[2], 255);
+
+    const TUstawieniaCentralki before = Form().Block();
+    const struct {
+        QString Name;
+        int Message;
+    } bad[] = { { Dir.filePath(QStringLiteral("none.ini")), WrongFile }, { File("\x01garbage\r\n"), DamagedFile },
+        { File(Look("0000ff", 7).replace("Version=1", "Version=2")), DamagedFile } };
+    for (const auto& b : bad) {
+        Dialogs.AnswerFile(b.Name);
+        Click(Form().Button3);
+        ASSERT_FALSE(Dialogs.Messages().empty());
+        EXPECT_EQ(Dialogs.Messages().back().text, Gui->LanguageModule()->GetMessageText(b.Message));
+        EXPECT_EQ(Dialogs.Messages().back().flags & MB_ICONERROR, MB_ICONERROR);
+    }
+    QTest::qWait(200);
+    EXPECT_EQ(Written(), 0);
+    EXPECT_EQ(Form().Block(), before);
+    EXPECT_EQ(Model().SwitchPanel().Settings, before);
+}
+
+TEST_F(SwitchPanelSettingsOnSim, OfThreeDroppedFilesOnlyTheFirstLoads)
+{
+    QMimeData data;
+    data.setUrls({ QUrl::fromLocalFile(File(Look("00ff00", 9))), QUrl::fromLocalFile(File(Look("ff0000", 11))),
+        QUrl::fromLocalFile(File(Look("ffffff", 13))) });
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(&Form(), &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(&Form(), &drop);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Panel().Settings[66] == 9; }, 5000));
+    QTest::qWait(200);
+    EXPECT_EQ(Panel().Settings[66], 9);
+    EXPECT_EQ(Written(), 229);
+    // The dialog follows when the panel reports its settings written.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Form().Block()[66] == 9; }, 5000));
+}
+
+TEST_F(SwitchPanelSettingsOnSim, FactorySettingsComeBackAfterTheQuestion)
+{
+    Model().SwitchPanel().Settings[66] = 200;
+    Model().SwitchPanel().WriteSettings();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return static_cast<std::uint8_t>(Panel().Settings[66]) == 200; }, 5000));
+    Dialogs.Answer(IDCANCEL);
+    Click(Form().Button7);
+    QTest::qWait(100);
+    EXPECT_EQ(Panel().FactoryResets, 0);
+    Dialogs.Answer(IDOK);
+    Click(Form().Button7);
+    EXPECT_EQ(Dialogs.Messages().back().text, Gui->LanguageModule()->GetMessageText(10));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Panel().FactoryResets == 1; }, 5000));
+    const std::uint8_t factory = static_cast<std::uint8_t>(66 * 3 + 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Form().Block()[66] == factory; }, 5000));
+}
+
+TEST_F(SwitchPanelSettingsOnSim, AdminModeShowsTheOlderPanelsSounds)
+{
+    EXPECT_FALSE(Form().GridPanel40->Visible());
+    Gui->EnterAdminMode();
+    EXPECT_TRUE(Form().Panel102->isVisible());
+    EXPECT_TRUE(Form().Panel103->isVisible());
+    Form().SetPanelType(0);
+    EXPECT_TRUE(Form().GridPanel40->isVisible());
+}
+
+} // namespace

@@ -1,0 +1,282 @@
+// The switch panel's settings dialog under the user's hands: what each
+// choice, click, key and drop changes in the settings block and which range
+// of it the main window is told to write.
+#include "controls/TSpinner.h"
+#include "pages/SwitchColourEditing.h"
+#include "pages/TRGBSwitchForm.h"
+#include "pages/TSwitchColourGrid.h"
+#include "pages/TSwitchPaletteGrid.h"
+#include "platform/vcl/TButton.h"
+#include "platform/vcl/TCheckBox.h"
+#include "platform/vcl/TComboBox.h"
+#include "platform/vcl/TCustomPanel.h"
+#include "platform/vcl/TEdit.h"
+#include "platform/vcl/TGroupBox.h"
+#include "platform/vcl/TImage.h"
+#include "platform/vcl/TListBox.h"
+#include "platform/vcl/TPngImage.h"
+#include "platform/vcl/TTabSet.h"
+#include "tests/support/ScriptedDialogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+using namespace SwitchColours;
+
+namespace {
+
+QPoint Mid(const TRect& R)
+{
+    return QPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
+}
+
+struct Change {
+    int First, Length;
+    bool operator==(const Change&) const = default;
+};
+
+class RGBSwitchForm : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Form.OnSettingsChanged = [this](const TUstawieniaCentralki&, int First, int Length) {
+            Changes.push_back({ First, Length });
+        };
+        // A plain picture to click on: the left quarter is the button, the
+        // rest LEDs 1 to 3 from the top.
+        Form.OnDetailPreview = [](TImage* Picture, int, int, int, const std::uint8_t*) {
+            if (Picture->Picture().Graphic())
+                return;
+            QImage image(256, 256, QImage::Format_ARGB32);
+            image.fill(Qt::gray);
+            Picture->Picture().Assign(TPngImage(image));
+            Picture->PictureChanged();
+        };
+        Form.OnHitTest = [](double Y, double X) {
+            if (X < 0 || X >= 1 || Y < 0 || Y >= 1)
+                return -1;
+            return X < 0.25 ? 0 : 1 + static_cast<int>(Y * 3);
+        };
+        Form.resize(860, 452);
+        Form.SetPanelType(2);
+        Form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+        Changes.clear();
+    }
+    void Pick(TComboBox* Combo, int Index)
+    {
+        Combo->SetItemIndex(Index - 1);
+        Combo->ComboBox()->setFocus();
+        QTest::keyClick(Combo->ComboBox(), Qt::Key_Down);
+    }
+    void Click(TButton* Button) { QTest::mouseClick(Button->Button(), Qt::LeftButton); }
+    void Tab(int Index)
+    {
+        QTabBar* bar = Form.TabSet1->Bar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(Index).center());
+    }
+    void ClickCell(int Column, int Row, Qt::KeyboardModifiers Keys = {})
+    {
+        const TRect cell = Form.GridPanel7->CellRect(Column, Row);
+        QTest::mouseClick(Form.GridPanel7, Qt::LeftButton, Keys, QPoint(cell.Left + 8, cell.Top + 8));
+    }
+    void Key(QWidget* Widget, Qt::Key K, Qt::KeyboardModifiers Keys = {})
+    {
+        Widget->setFocus();
+        QTest::keyClick(Widget, K, Keys);
+    }
+    TRgb Cell(int Offset) const { return ColourAt(Form.Block(), Offset); }
+
+    ScriptedDialogs Dialogs;
+    TRGBSwitchForm Form{ nullptr };
+    std::vector<Change> Changes;
+};
+
+TEST_F(RGBSwitchForm, SoundEventsAndMelodiesFollowByte68)
+{
+    const struct {
+        std::uint8_t Byte;
+        int Event, Melody;
+    } cases[] = { { 0x32, -1, 2 }, { 0x13, 2, 0 }, { 0x04, 3, -1 }, { 0xF9, -1, 14 } };
+    for (const auto& c : cases) {
+        TUstawieniaCentralki block{};
+        block[68] = c.Byte;
+        block[67] = 4;
+        Form.LoadSwitchSettingsBlock(block);
+        EXPECT_EQ(Form.ComboBox4->ItemIndex(), c.Event) << int(c.Byte);
+        EXPECT_EQ(Form.ComboBox5->ItemIndex(), c.Melody) << int(c.Byte);
+    }
+    EXPECT_TRUE(Changes.empty());
+    TUstawieniaCentralki block{};
+    block[68] = 0x32;
+    block[67] = 4;
+    Form.LoadSwitchSettingsBlock(block);
+    Pick(Form.ComboBox4, 3); // no gas
+    EXPECT_EQ(Form.Block()[68], 0x34);
+    EXPECT_EQ(Changes, (std::vector<Change>{ { 68, 1 } }));
+    EXPECT_TRUE(Form.Button12->Enabled());
+    Pick(Form.ComboBox4, 0); // off: no melody, no test
+    EXPECT_FALSE(Form.Button12->Enabled());
+    EXPECT_FALSE(Form.ComboBox5->Enabled());
+}
+
+TEST_F(RGBSwitchForm, BrightnessAutoAndVolumeWriteOnlyTheirByte)
+{
+    TUstawieniaCentralki block{};
+    block[66] = 0x80 | 65;
+    block[67] = 0x81;
+    Form.LoadSwitchSettingsBlock(block);
+    Key(Form.Spinner4->Edit()->LineEdit(), Qt::Key_Down);
+    EXPECT_EQ(Form.Block()[66], 0x80 | 64);
+    QTest::mouseClick(Form.CheckBox40->CheckBox(), Qt::LeftButton);
+    EXPECT_EQ(Form.Block()[66], 64);
+    Key(Form.Spinner5->Edit()->LineEdit(), Qt::Key_Down);
+    EXPECT_EQ(Form.Block()[67], 0x80);
+    EXPECT_EQ(Changes, (std::vector<Change>{ { 66, 1 }, { 66, 1 }, { 67, 1 } }));
+    // Silent: no volume test, the speaker struck through.
+    EXPECT_FALSE(Form.Button11->Enabled());
+}
+
+TEST_F(RGBSwitchForm, AllCellsAndRedOnTheAdvancedTab)
+{
+    Tab(1);
+    ASSERT_TRUE(Form.GridPanel7->isVisible());
+    Click(Form.Button6);
+    QTest::mouseClick(Form.GridPanel2, Qt::LeftButton, {}, Mid(Form.GridPanel2->CellRect(0)));
+    Click(Form.Button9);
+    for (int offset = 0; offset < 66; offset += 3)
+        EXPECT_EQ(Cell(offset), (TRgb{ 255, 0, 0 })) << offset;
+    EXPECT_EQ(Changes, (std::vector<Change>{ { 0, 66 } }));
+    // The read-out: full value and saturation, the hue of red.
+    EXPECT_EQ(Form.HsvSpinners[0]->Position(), 255);
+    EXPECT_EQ(Form.HsvSpinners[2]->Position(), 0);
+    // Brightness one step down on the whole selection, written once.
+    Key(Form.HsvSpinners[0]->Edit()->LineEdit(), Qt::Key_Down);
+    EXPECT_EQ(Cell(30), (TRgb{ 254, 0, 0 }));
+    EXPECT_EQ(Changes.size(), 2u);
+}
+
+TEST_F(RGBSwitchForm, CellsSelectedByClicksShiftAndKeys)
+{
+    Tab(1);
+    Click(Form.Button5);
+    // A click selects level "4", LED 1, and offers the colour dialog.
+    Dialogs.AnswerColour(std::nullopt);
+    ClickCell(1, 1);
+    EXPECT_EQ(Form.GridPanel7->Mask(), 1u << 16);
+    EXPECT_EQ(Dialogs.ColourRequests().size(), 1u);
+    Key(Form.GridPanel7, Qt::Key_Down, Qt::ShiftModifier);
+    Key(Form.GridPanel7, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(Form.GridPanel7->Mask(), 0x33000u);
+    Key(Form.GridPanel7, Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(Form.GridPanel7->Mask(), ~0x33000u);
+    Key(Form.GridPanel7, Qt::Key_Escape);
+    EXPECT_EQ(Form.GridPanel7->Mask(), 0u);
+    // A click on an unselected cell's colour: the dialog colours it alone.
+    Dialogs.AnswerColour(0x00FF00);
+    ClickCell(2, 5);
+    EXPECT_EQ(Cell(3), (TRgb{ 0, 255, 0 }));
+    EXPECT_EQ(Changes.back(), (Change{ 0, 66 }));
+    EXPECT_TRUE(Changes.size() == 1);
+}
+
+TEST_F(RGBSwitchForm, CombinedViewColourOnAnLedSetsTheLevelPattern)
+{
+    Tab(0);
+    Form.ComboBox3->SetItemIndex(0);
+    const TUstawieniaCentralki before = Form.Block();
+    Dialogs.AnswerColour(0x00FFFF); // yellow
+    // LED 3 of the test picture: the lower third, right of the button.
+    QTest::mouseMove(Form.Image2, QPoint(200, 220));
+    QTest::mouseClick(Form.Image2, Qt::LeftButton, {}, QPoint(200, 220));
+    EXPECT_EQ(Form.HoveredPart(), 3);
+    for (int level = 1; level <= 4; ++level)
+        for (int led = 0; led < 4; ++led)
+            EXPECT_EQ(Cell(level * 12 + led * 3), (led < level ? TRgb{ 255, 255, 0 } : TRgb{})) << level << led;
+    EXPECT_TRUE(std::equal(before.begin(), before.begin() + 12, Form.Block().begin()));
+    EXPECT_EQ(Form.ComboBox1->ItemIndex(), 0); // the preview shows "4"
+    EXPECT_EQ(Changes, (std::vector<Change>{ { 0, 66 } }));
+}
+
+TEST_F(RGBSwitchForm, ThemeAppliesItsColours)
+{
+    TRGBSwitchForm::TThemeRecord theme{ QStringLiteral("Plain"), {} };
+    theme.Colours.fill(7);
+    Form.Themes = { theme };
+    Form.FillThemeList();
+    EXPECT_FALSE(Form.Button1->Enabled());
+    QTest::mouseClick(Form.ListView1, Qt::LeftButton, {}, Mid(Form.ListView1->ItemRect(0)));
+    ASSERT_TRUE(Form.Button1->Enabled());
+    Click(Form.Button1);
+    EXPECT_EQ(Cell(63), (TRgb{ 7, 7, 7 }));
+    EXPECT_EQ(Changes, (std::vector<Change>{ { 0, 66 } }));
+}
+
+TEST_F(RGBSwitchForm, PaletteSwitchOffCannotBeRecoloured)
+{
+    QTest::mouseClick(Form.GridPanel2, Qt::RightButton, {}, Mid(Form.GridPanel2->CellRect(TSwitchPaletteGrid::Off)));
+    EXPECT_TRUE(Dialogs.ColourRequests().empty());
+    QTest::mouseClick(Form.GridPanel2, Qt::LeftButton, {}, Mid(Form.GridPanel2->CellRect(TSwitchPaletteGrid::Off)));
+    EXPECT_FALSE(Form.Button10->Enabled());
+    Dialogs.AnswerColour(0x123456);
+    QTest::mouseClick(Form.GridPanel2, Qt::RightButton, {}, Mid(Form.GridPanel2->CellRect(3)));
+    EXPECT_EQ(Form.GridPanel2->Colours[3], 0x123456u);
+}
+
+TEST_F(RGBSwitchForm, DroppedFilesGoToTheCallbackInOrder)
+{
+    std::vector<std::pair<QString, int>> dropped;
+    Form.OnFileDropped = [&](const QString& Name, int Index) { dropped.emplace_back(Name, Index); };
+    QMimeData data;
+    data.setUrls(
+        { QUrl::fromLocalFile("/tmp/a.ini"), QUrl::fromLocalFile("/tmp/b.ini"), QUrl::fromLocalFile("/tmp/c.ini") });
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(&Form, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(&Form, &drop);
+    ASSERT_EQ(dropped.size(), 3u);
+    EXPECT_EQ(dropped[0], std::make_pair(QStringLiteral("/tmp/a.ini"), 0));
+    EXPECT_EQ(dropped[2].second, 2);
+}
+
+TEST_F(RGBSwitchForm, TabSetKeysStopOrGoRound)
+{
+    const struct {
+        Qt::Key Key;
+        int From, To;
+    } cases[] = { { Qt::Key_Right, 1, 1 }, { Qt::Key_PageUp, 0, 1 }, { Qt::Key_Up, 1, 0 }, { Qt::Key_Down, 0, 1 },
+        { Qt::Key_Left, 0, 0 }, { Qt::Key_PageDown, 1, 0 }, { Qt::Key_End, 0, 1 }, { Qt::Key_Home, 1, 0 } };
+    for (const auto& c : cases) {
+        Tab(c.From);
+        Key(Form.TabSet1->Bar(), c.Key);
+        EXPECT_EQ(Form.TabSet1->TabIndex(), c.To) << c.Key;
+        EXPECT_EQ(Form.GridPanel7->isVisible(), c.To == 1) << c.Key;
+    }
+}
+
+TEST_F(RGBSwitchForm, PanelTypesShowTheirAreas)
+{
+    Form.SetPanelType(0);
+    EXPECT_TRUE(Form.GridPanel39->isVisible());
+    EXPECT_FALSE(Form.GridPanel40->isVisible());
+    EXPECT_FALSE(Form.GridPanel18->isVisible());
+    EXPECT_FALSE(Form.GridPanel23->isVisible());
+    Form.ShowAdminPanels();
+    EXPECT_TRUE(Form.GridPanel40->isVisible());
+    Form.SetPanelType(1);
+    EXPECT_TRUE(Form.GridPanel33->isVisible());
+    EXPECT_TRUE(Form.pnlCentralkaMelodia->isVisible());
+    EXPECT_TRUE(Form.GroupBox6->isVisible());
+    EXPECT_FALSE(Form.TabSet1->isVisible());
+}
+
+} // namespace
