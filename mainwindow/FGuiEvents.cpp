@@ -22,6 +22,7 @@
 #include "mainwindow/TObdPage.h"
 #include "mainwindow/TOperatingLog.h"
 #include "mainwindow/TPageViews.h"
+#include "mainwindow/TScopePage.h"
 #include "mainwindow/TSettingEditors.h"
 #include "mainwindow/TSupportReport.h"
 #include "mainwindow/TSwitchPanelViews.h"
@@ -359,6 +360,8 @@ void TFrmGui::OnIdentification(TControllerEvent Code)
     FFirmwareLists->EnableControllerFirmwareControls(true);
     SettingEditors().ResetPositions();
     FLiveViews->Scopes().RestartCalibration();
+    // A loaded archive's recording is there to be browsed.
+    FScopePage->SetPauseState(Code == ceArchiveIdentityLoaded);
     if (Code == ceIdentified) {
         FLiveViews->Scopes().StartMain();
         ClearMessageScopeTimes();

@@ -18,6 +18,8 @@
 #include "mainwindow/TLiveViews.h"
 #include "mainwindow/TMapChart.h"
 #include "mainwindow/TPageViews.h"
+#include "mainwindow/TScopeCursorReadout.h"
+#include "mainwindow/TScopePage.h"
 #include "mainwindow/TSettingEditInput.h"
 #include "pages/TFrmAdaptacja.h"
 #include "pages/TFrmDotryskiBenzynowe.h"
@@ -124,6 +126,7 @@ void TFrmGui::BuildLiveViews()
     Suwak->SetVisible(false);
     Suwak->FOnChange = TNotifyEvent(this, &TFrmGui::OnIdleRpmSlider);
     FrmKalibracjaStart->SetStartHandler(TNotifyEvent(this, &TFrmGui::ConfirmCalibrationStart));
+    FScopePage = std::make_unique<TScopePage>(*this);
 }
 
 void TFrmGui::CreateLiveViewParts()
@@ -161,6 +164,8 @@ void TFrmGui::RefreshLiveValueNames()
 void TFrmGui::RefreshLiveValues()
 {
     FLiveViews->RefreshValues();
+    // While the user browses a recording the panels read the cursor's record.
+    FScopePage->Readout().Reapply();
 }
 
 void TFrmGui::OnSettingsReadForLiveViews(TControllerEvent Code)

@@ -17,6 +17,7 @@
 #include "mainwindow/TObdHandling.h"
 #include "mainwindow/TOperatingLog.h"
 #include "mainwindow/TPageViews.h"
+#include "mainwindow/TScopePage.h"
 #include "mainwindow/TServiceReminder.h"
 #include "mainwindow/TSwitchPanelViews.h"
 #include "mainwindow/TWizardNavigator.h"
@@ -106,6 +107,8 @@ void TFrmGui::HandleLinkResult()
         pnlTrybPracy->SetTag(0);
         pnlStanStacyjki->SetTag(0);
         menuPolaczRozlaczCaption(MorvConnection1->IsValid());
+        // What was recorded before the line went stays to be browsed.
+        FScopePage->SetPauseState(true);
         FPendingStartPages = 0;
         FrmKalibracjaPomijanie->Close();
         SetCalibrationRunning(false, false);

@@ -72,22 +72,29 @@ QString TScopeCsv::RecordLine(const TScope& Scope, int Record)
         return Scope.FindRecordItem(Record, Item, 0, content[-1]);
     };
     const std::uint8_t* status = whole(StatusItem, 7);
-    const std::uint8_t* analog = whole(AnalogItem, 16);
+    const std::uint8_t* analog = whole(AnalogItem, 1);
     const std::uint8_t* injection = whole(InjectionItem, 0);
     if (!status || !analog || !injection)
         return {};
+    // A controller with fewer analog inputs sends a shorter item: the
+    // values it does not carry stay empty.
+    const int analogLength = analog[-1];
+    const auto analogWord
+        = [&](int At, double Step) { return At + 2 <= analogLength ? Real(Word(analog + At) * Step) : QString(); };
+    const auto temperature
+        = [&](int At) { return At + 2 <= analogLength ? QString::number(Word(analog + At) - 128) : QString(); };
     QStringList fields{
         QString::number(status[0] & 3),
         QString::number(Word(status + 4) * 10),
         QString::number(status[6]),
-        Real(Word(analog) * 0.01),
-        Real(Word(analog + 2) * 0.01),
-        Real(Word(analog + 4) * 0.005),
-        Real(Word(analog + 6) * 0.005),
-        Real(analog[8] * 0.02),
-        QString::number(Word(analog + 10) - 128),
-        QString::number(Word(analog + 12) - 128),
-        Real(Word(analog + 14) * 0.005),
+        analogWord(0, 0.01),
+        analogWord(2, 0.01),
+        analogWord(4, 0.005),
+        analogWord(6, 0.005),
+        analogLength > 8 ? Real(analog[8] * 0.02) : QString(),
+        temperature(10),
+        temperature(12),
+        analogWord(14, 0.005),
     };
     for (int cylinder = 0; cylinder < injection[-1] / 4; ++cylinder) {
         const std::uint8_t* pair = injection + 4 * cylinder;

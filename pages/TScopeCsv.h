@@ -10,7 +10,8 @@ class TScope;
 // a record with its work state, the controller's values and each
 // cylinder's petrol and gas injection time; ";" between the fields, numbers
 // with the user's decimal separator, UTF-8. Records whose analog values are
-// empty are left out. The items of a record are found along its chain, so
+// empty are left out, values a shorter analog item does not carry stay
+// empty. The items of a record are found along its chain, so
 // controllers with a longer status item read right too.
 class TScopeCsv {
 public:

@@ -9,6 +9,12 @@ TPaintBox::TPaintBox(TComponent* AOwner) : TControl(AOwner)
 
 TPaintBox::~TPaintBox() = default;
 
+void TPaintBox::Dispatch(TMessage& Message)
+{
+    if (!DispatchMouse(Message))
+        TControl::Dispatch(Message);
+}
+
 void TPaintBox::paintEvent(QPaintEvent*)
 {
     if (!OnPaint)

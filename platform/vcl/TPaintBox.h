@@ -12,6 +12,9 @@ public:
     TCanvas* Canvas() { return &FCanvas; }
     TNotifyEvent OnPaint;
 
+    // Hears the mouse as other controls do: presses, releases and clicks.
+    void Dispatch(TMessage& Message) override;
+
 protected:
     void paintEvent(QPaintEvent* Event) override;
 
