@@ -5,6 +5,7 @@
 // by one column and the chart drawn).
 #include "bench/Figures.h"
 #include "controls/TScope.h"
+#include "foundation/TOpcjeProgramuRejestr.h"
 #include "link/MorvPacketHeader1_t_.h"
 #include "mainwindow/FGui.h"
 #include "mainwindow/TLiveScopes.h"

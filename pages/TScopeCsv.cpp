@@ -27,16 +27,6 @@ QLocale UserLocale()
     return locale;
 }
 
-QString Real(double Value)
-{
-    return UserLocale().toString(Value, 'g', 15);
-}
-
-QString Time(double Value)
-{
-    return UserLocale().toString(Value, 'f', 2);
-}
-
 } // namespace
 
 QString TScopeCsv::Header(const TModulJezyka& Language)
@@ -52,17 +42,21 @@ QString TScopeCsv::Header(const TModulJezyka& Language)
 QStringList TScopeCsv::Lines(const TScope& Scope, const TModulJezyka& Language)
 {
     QStringList lines{ Header(Language) };
+    // One locale for the whole file: making it is dearer than a line.
+    const QLocale locale = UserLocale();
     const int count = static_cast<int>(Scope.RecordCount());
     for (int record = 0; record < count; ++record) {
-        const QString line = RecordLine(Scope, record);
+        const QString line = RecordLine(Scope, record, locale);
         if (!line.isEmpty())
             lines << line;
     }
     return lines;
 }
 
-QString TScopeCsv::RecordLine(const TScope& Scope, int Record)
+QString TScopeCsv::RecordLine(const TScope& Scope, int Record, const QLocale& Locale)
 {
+    const auto Real = [&](double Value) { return Locale.toString(Value, 'g', 15); };
+    const auto Time = [&](double Value) { return Locale.toString(Value, 'f', 2); };
     // Every field lies inside its item, and each item read inside the
     // record: a record whose items run past its end is left out.
     const auto whole = [&](int Item, int Least) -> const std::uint8_t* {

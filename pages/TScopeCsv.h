@@ -1,5 +1,6 @@
 #pragma once
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -24,5 +25,5 @@ public:
     static bool Save(const QString& Path, const QStringList& Lines);
 
 private:
-    static QString RecordLine(const TScope& Scope, int Record);
+    static QString RecordLine(const TScope& Scope, int Record, const QLocale& Locale);
 };

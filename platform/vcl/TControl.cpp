@@ -1,7 +1,5 @@
 #include "platform/vcl/TControl.h"
 
-#include "platform/vcl/DoubleClick.h"
-
 #include "platform/vcl/GraphicsColor.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TFocusCues.h"
@@ -508,70 +506,4 @@ TControl::TMouseTranslation TControl::TranslateMouse(QEvent* Event, TMessage& Me
     if (mouse->button() == Qt::XButton1 || mouse->button() == Qt::XButton2)
         Message.WParam |= static_cast<uintptr_t>(mouse->button() == Qt::XButton1 ? 1 : 2) << 16;
     return mtMessage;
-}
-
-namespace {
-
-TShiftState KeysToShiftState(uintptr_t Keys)
-{
-    TShiftState shift;
-    if (Keys & MK_SHIFT)
-        shift << ssShift;
-    if (Keys & MK_CONTROL)
-        shift << ssCtrl;
-    if (Keys & MK_LBUTTON)
-        shift << ssLeft;
-    if (Keys & MK_RBUTTON)
-        shift << ssRight;
-    // The messages carry no Alt: it is the key state at the message's time.
-    if (TControl::KeyShiftState().Contains(ssAlt))
-        shift << ssAlt;
-    return shift;
-}
-
-} // namespace
-
-bool TControl::DispatchMouse(const TMessage& Message)
-{
-    const int x = LParamX(Message.LParam), y = LParamY(Message.LParam);
-    TShiftState shift = KeysToShiftState(Message.WParam);
-    switch (Message.Msg) {
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-        // A control that takes double clicks sees the second press of one
-        // as a double click, as the system delivers it.
-        const std::uint32_t time = MessageTime();
-        const bool second = ControlStyle().Contains(csDoubleClicks)
-            && (Message.Msg == WM_LBUTTONDBLCLK
-                || (FLastLeftPress
-                    && DoubleClick::Continues(x - FLastLeftPressAt.X, y - FLastLeftPressAt.Y,
-                        time - FLastLeftPressTime)));
-        FLastLeftPress = !second;
-        FLastLeftPressAt = { x, y };
-        FLastLeftPressTime = time;
-        if (second && ControlStyle().Contains(csClickEvents))
-            DblClick();
-        MouseDown(mbLeft, second ? shift << ssLeft << ssDouble : shift << ssLeft, x, y);
-        return true;
-    }
-    case WM_RBUTTONDOWN:
-        MouseDown(mbRight, shift << ssRight, x, y);
-        return true;
-    case WM_RBUTTONDBLCLK:
-        MouseDown(mbRight, shift << ssRight << ssDouble, x, y);
-        return true;
-    case WM_LBUTTONUP:
-        MouseUp(mbLeft, shift, x, y);
-        if (ControlStyle().Contains(csClickEvents) && rect().contains(x, y))
-            Click();
-        return true;
-    case WM_RBUTTONUP:
-        MouseUp(mbRight, shift, x, y);
-        return true;
-    case WM_MOUSEMOVE:
-        MouseMove(shift, x, y);
-        return true;
-    default:
-        return false;
-    }
 }

@@ -174,12 +174,6 @@ protected:
     QEvent* QtEvent() const { return FQtEvent; }
     bool event(QEvent* Event) override;
     static void SetKeyShiftState(TShiftState Value) { FKeyShiftState = Value; }
-    // Hands a client mouse message to MouseDown, MouseUp or MouseMove with
-    // the shift state of its keys, a press adding its button and a double
-    // click ssDouble (after DblClick for a control with click events); a
-    // left release inside the client area clicks a control with click
-    // events. False for any other message.
-    bool DispatchMouse(const TMessage& Message);
 
 private:
     // What becomes of a Qt mouse event: a message, nothing more (Qt's
@@ -192,10 +186,6 @@ private:
     void MarginsChanged(TObject* Sender);
 
     TWinControl* FParent = nullptr;
-    // The last left press that may begin a double click.
-    bool FLastLeftPress = false;
-    TPoint FLastLeftPressAt;
-    std::uint32_t FLastLeftPressTime = 0;
     TAlign FAlign = alNone;
     int FExplicitWidth = -1;
     int FExplicitHeight = -1;

@@ -12,7 +12,8 @@ public:
     TCanvas* Canvas() { return &FCanvas; }
     TNotifyEvent OnPaint;
 
-    // Hears the mouse as other controls do: presses, releases and clicks.
+    // Hears the mouse's presses and releases; a left release inside it
+    // clicks it.
     void Dispatch(TMessage& Message) override;
 
 protected:

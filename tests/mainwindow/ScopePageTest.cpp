@@ -2,6 +2,7 @@
 // and the trace settings kept per value, the layout and zero line kept as
 // UI state, its own window, and end to end against the simulated engine on
 // the paced line: pausing, browsing with the cursor, exporting and clearing.
+#include "controller/TPidObd.h"
 #include "controls/TKontrolkaPB.h"
 #include "controls/TScope.h"
 #include "controls/TSpinner.h"
@@ -41,6 +42,18 @@ namespace {
 void Click(TSpeedButton* Button)
 {
     QTest::mouseClick(Button->Button(), Qt::LeftButton);
+}
+
+// The CSV the page exported at the path the dialog was given: a click on
+// the button with the file chosen, then the file's lines.
+QStringList ExportCsv(ScriptedDialogs& Dialogs, TSpeedButton* Button, const QString& Path)
+{
+    Dialogs.AnswerFile(Path);
+    Click(Button);
+    QFile file(Path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
 }
 
 TEST(ScopeTraceStore, KeepsWholeGainsUnderTheValuesNamesAndNeverTheStrips)
@@ -272,15 +285,35 @@ TEST_F(ScopePage, FilesGoOnlyWhereTheyCanBeWritten)
     EXPECT_FALSE(QFile::exists(csv));
     EXPECT_FALSE(QFile::exists(picture));
 
-    const QString good = Folder.filePath(QStringLiteral("engine.csv"));
-    dialogs.AnswerFile(good);
-    Click(Bar().spdbtnScopeExportCSV);
-    QFile written(good);
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    const QStringList lines = QString::fromUtf8(written.readAll()).split('\n', Qt::SkipEmptyParts);
+    const QStringList lines
+        = ExportCsv(dialogs, Bar().spdbtnScopeExportCSV, Folder.filePath(QStringLiteral("engine.csv")));
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[1].split(QLatin1Char(';')).size(), 19);
     EXPECT_EQ(lines[1].split(';')[1], QStringLiteral("850"));
+}
+
+TEST_F(ScopePage, TheCursorReadsTheFuelSystemStatusAndTheWorkStateOfItsRecord)
+{
+    ShowScopePage();
+    Gui->LiveViews().Panels().Create(259);
+    std::array<std::uint8_t, 2 * 128> bytes{};
+    for (int n = 0; n < 2; ++n) {
+        std::uint8_t* record = bytes.data() + 128 * n;
+        record[7] = 10;
+        record[8] = 3;
+        record[18] = 16;
+        // The model keeps bank 2 at byte 126 and bank 1 at byte 127.
+        record[126] = 4;
+        record[127] = 2;
+    }
+    Scope().LoadRecords(bytes.data(), bytes.size(), 100, 128);
+    Gui->ScopePage().SetPauseState(true);
+    // The newest records stand at the right end of the plot.
+    QTest::mouseMove(&Scope(), QPoint(Scope().Width() - 145, Scope().Height() / 2));
+    EXPECT_EQ(Panel(259)->ValuePanel()->Caption(),
+        TPidObd::FuelSystemStatusText(2) + QStringLiteral("; ") + TPidObd::FuelSystemStatusText(4));
+    EXPECT_EQ(Gui->pnlTrybPracy->Caption(),
+        Gui->LanguageModule()->GetWorkStateText(TFrmGui::WorkStateTextId(3, false)));
 }
 
 // End to end: the simulated engine on the paced line, the page used with
@@ -339,12 +372,8 @@ TEST_F(ScopePageOnPty, APausedRecordingIsBrowsedExportedAndCleared)
     ASSERT_TRUE(WaitFor([&] { return SpeedShown().startsWith("3000"); }));
 
     ScriptedDialogs dialogs;
-    const QString path = Folder.filePath(QStringLiteral("drive.csv"));
-    dialogs.AnswerFile(path);
-    Click(Bar().spdbtnScopeExportCSV);
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    const QStringList lines
+        = ExportCsv(dialogs, Bar().spdbtnScopeExportCSV, Folder.filePath(QStringLiteral("drive.csv")));
     ASSERT_GE(lines.size(), 6);
     EXPECT_EQ(lines[0].split(';').size(), 27);
     QStringList speeds;
