@@ -5,6 +5,7 @@
 #include "controller/TSterownik.h"
 #include "link/MorvPacketHeader1_t_.h"
 #include "mainwindow/FGui.h"
+#include "platform/vcl/TForm.h"
 #include "tests/support/SimEngine.h"
 
 #include <benchmark/benchmark.h>
@@ -37,6 +38,8 @@ double Run(TFrmGui& Gui, const QByteArray& Packet, bool Dispatch)
 void BM_LiveFrame(benchmark::State& State)
 {
     TFrmGui gui(nullptr);
+    // Built as the program builds it: its windows and jobs exist.
+    static_cast<TForm*>(&gui)->DoCreate();
     SimEngine engine;
     QByteArray packet = engine.LiveReply(0);
     reinterpret_cast<MorvPacketHeader1_t_*>(packet.data())->RetrieveData();

@@ -44,8 +44,32 @@ QString EcuText(std::uint32_t Address)
 
 } // namespace
 
-TObdSide::TObdSide(TDeviceChannel& Channel, TObdSideHost& Host) : FChannel(Channel), FHost(Host)
+TObdSide::TObdSide(TDeviceChannel& Channel, TObdSideHost& Host, TFirmwareUpload& Upload)
+    : FChannel(Channel)
+    , FHost(Host)
+    , FModule(Channel, Host, Upload)
 {
+}
+
+std::int32_t TObdSide::AvailableModes() const
+{
+    return (FHost.ControllerHasObd() ? 1 : 0) | (FModule.Present ? 2 : 0);
+}
+
+void TObdSide::UpdateMode()
+{
+    SetMode(AvailableModes());
+}
+
+std::int32_t TObdSide::Level() const
+{
+    const std::int32_t controller = FHost.ControllerObdLevel();
+    if (controller < 0)
+        return 0;
+    std::int32_t level = (Mode == 1 ? controller : 0) + (Mode == 2 ? FModule.SessionState() : 0);
+    if (level > 3 && IsConnected())
+        ++level;
+    return level;
 }
 
 void TObdSide::Reset()
@@ -192,7 +216,7 @@ void TObdSide::HandleStatus(const std::uint8_t* Frame, std::uint32_t Length)
     if (!(wasConnected && nowConnected))
         EcuList.clear();
     if (Mode == 2)
-        FHost.RenewObdModuleSession();
+        FModule.RenewSessionIfNeeded(false);
     if (nowConnected && !wasConnected) {
         RequestSupportInfo();
         RequestPidSelection();

@@ -2,10 +2,11 @@
 // The OBD side of the model: the access mode (through the controller, packet
 // class 5, or through the OBD module, class 6), the PID table and what the
 // vehicle's OBD last sent of each PID, the status frame, the trouble codes,
-// the ECU address and user PIDs kept in the OBD settings, and the auto-erase
-// lists. It sees the controller only through its channel and host. Main
+// the ECU address and user PIDs kept in the OBD settings, the auto-erase
+// lists, and the separate OBD module. It sees the controller only through its channel and host. Main
 // thread only.
 #include "controller/TBladObd.h"
+#include "controller/TObdModule.h"
 #include "controller/TPidObd.h"
 #include "platform/vcl/TClosure.h"
 
@@ -17,16 +18,26 @@
 
 class TDeviceChannel;
 class TObdSideHost;
+class TFirmwareUpload;
 
 class TObdSide {
 public:
-    TObdSide(TDeviceChannel& Channel, TObdSideHost& Host);
+    TObdSide(TDeviceChannel& Channel, TObdSideHost& Host, TFirmwareUpload& Upload);
     TObdSide(const TObdSide&) = delete;
     TObdSide& operator=(const TObdSide&) = delete;
 
     // ---- access mode (0 none, 1 controller, 2 module) and the status frame
     void Reset();
     void SetMode(std::int32_t Value) { Mode = Value; }
+    // The ways to the vehicle's OBD on this link: bit 0 the controller, bit 1
+    // the module.
+    std::int32_t AvailableModes() const;
+    void UpdateMode();
+    // How far the access in use has come (0 none; 5 with the vehicle's OBD
+    // connected); the windows enable their controls by it.
+    std::int32_t Level() const;
+    TObdModule& Module() { return FModule; }
+    const TObdModule& Module() const { return FModule; }
     void SetLogLiveValues(bool On) { FLogLiveValues = On; }
     bool LogsLiveValues() const { return FLogLiveValues; }
     bool IsConnected() const;
@@ -81,6 +92,9 @@ public:
     std::int32_t DtcListCapacity() const;
     void LoadControllerDtcList();
     void LoadModuleDtcList();
+    // The module's settings block as read: its auto-erase list is taken while
+    // the block still counts as new, then the session counts it read.
+    void TakeModuleSettings(const std::uint8_t* Data, std::uint32_t Length);
     void WriteBackControllerDtcList();
     void WriteBackModuleDtcList();
 
@@ -116,5 +130,6 @@ private:
 
     TDeviceChannel& FChannel;
     TObdSideHost& FHost;
+    TObdModule FModule;
     bool FLogLiveValues = false;
 };

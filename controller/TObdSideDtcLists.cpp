@@ -37,6 +37,13 @@ void TObdSide::LoadControllerDtcList()
     LoadDtcList(ControllerDtcList.data(), ControllerDtcList.size(), 1);
 }
 
+void TObdSide::TakeModuleSettings(const std::uint8_t* Data, std::uint32_t Length)
+{
+    FModule.TakeSettings(Data, Length);
+    LoadModuleDtcList();
+    FModule.MarkSettingsRead();
+}
+
 void TObdSide::LoadModuleDtcList()
 {
     LoadDtcList(ModuleDtcList.data(), ModuleDtcList.size(), 2);
@@ -89,7 +96,7 @@ std::int32_t TObdSide::SpecialDtcCodeCount() const
     if (Mode == 1)
         return FHost.ControllerFirmwareFrom(68, 18, 10, 15) ? ModeCodes : 0;
     if (Mode == 2)
-        return FHost.IsObdModulePresent() && FHost.ObdModuleAtLeast(16, 20, 7, 29) ? ModeCodes : 0;
+        return FModule.Present && FModule.FirmwareAtLeast(16, 20, 7, 29) ? ModeCodes : 0;
     return 0;
 }
 
@@ -101,7 +108,7 @@ bool TObdSide::IsSpecialDtcCode(std::int32_t Code) const
 
 std::int32_t TObdSide::DtcListCapacity() const
 {
-    return Mode == 2 && FHost.ObdModuleAtLeast(12, 15, 3, 23) ? ModuleDtcCount : ControllerDtcCount;
+    return Mode == 2 && FModule.FirmwareAtLeast(12, 15, 3, 23) ? ModuleDtcCount : ControllerDtcCount;
 }
 
 void TObdSide::WriteBackDtcList(std::int16_t* List, std::int32_t N, std::int32_t ListMode)

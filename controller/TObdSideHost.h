@@ -1,8 +1,9 @@
 #pragma once
 // What the OBD side needs of the controller object besides its channel: its
-// request queue, the traffic log, the block that holds the OBD settings in
-// each access mode and its write, whether that block is newly read, the
-// firmware of controller and OBD module, and the module's session.
+// request queue and block writes, the traffic log, the block that holds the
+// OBD settings in each access mode and its write, whether that block is newly
+// read, the firmware of controller and OBD module, and what the controller
+// offers of the OBD access.
 #include <QString>
 
 #include <cstdint>
@@ -11,6 +12,12 @@ class TObdSideHost {
 public:
     virtual bool QueueRequest(std::uint8_t Context, std::uint8_t Message, const std::uint8_t* Data,
         std::uint32_t Length, std::uint32_t TimeOut, std::uint32_t Retries, std::int32_t UserData)
+        = 0;
+    virtual bool SendCommand(std::uint8_t Context, std::uint8_t Message, std::uint8_t Argument, std::uint32_t TimeOut,
+        std::uint32_t Retries)
+        = 0;
+    virtual bool WriteData(std::uint8_t Context, std::uint8_t Message, const std::uint8_t* Data,
+        std::uint32_t TotalSize, std::uint32_t BlockSize, std::uint32_t Length, std::uint32_t Offset)
         = 0;
     virtual bool IsForSecondController(std::uint8_t Context, std::uint8_t Message) const = 0;
     virtual void LogText(const QString& Text, std::uint32_t Colour) = 0;
@@ -24,14 +31,15 @@ public:
     // One setting's byte written where the access mode keeps it.
     virtual void WriteSettingByte(int Address, std::uint8_t Value) = 0;
     // An identified controller runs firmware of the hardware number from the
-    // date on; the OBD module's identity names such firmware.
+    // date on.
     virtual bool ControllerFirmwareFrom(std::uint8_t Hardware, std::uint8_t Year, std::uint8_t Month,
         std::uint8_t Day) const = 0;
-    virtual bool ObdModuleAtLeast(std::uint8_t Hardware, std::uint8_t Year, std::uint8_t Month,
-        std::uint8_t Day) const = 0;
-    virtual bool IsObdModulePresent() const = 0;
-    // A status frame of the module keeps its session alive.
-    virtual void RenewObdModuleSession() = 0;
+    // The controller itself reaches the vehicle's OBD.
+    virtual bool ControllerHasObd() const = 0;
+    // How far the controller has come on the link (1 no OBD variant, 2 boot
+    // loader, 3 connecting, 4 connected; 0 unidentified); -1 without a usable
+    // link.
+    virtual std::int32_t ControllerObdLevel() const = 0;
 
 protected:
     ~TObdSideHost() = default;

@@ -53,10 +53,7 @@ constexpr int ExtraLiveValuesFirst = 29;
 
 } // namespace
 
-TSterownik::TSterownik(TControllerEventHandler OnEvent)
-    : ScopeBuffer(ScopeBufferSize, 0)
-    , ObdScannerRing(ObdScannerRecords * LiveRecordSize, 0)
-    , FOnEvent(OnEvent)
+TSterownik::TSterownik(TControllerEventHandler OnEvent) : ScopeBuffer(ScopeBufferSize, 0), FOnEvent(OnEvent)
 {
     Bank1Correction.fill(100);
     Bank2Correction.fill(100);

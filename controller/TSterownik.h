@@ -10,6 +10,7 @@
 #include "controller/TBladSterownika.h"
 #include "controller/TControllerEvent.h"
 #include "controller/TDeviceChannel.h"
+#include "controller/TFirmwareCapabilities.h"
 #include "controller/TFirmwareUpload.h"
 #include "controller/TFirmwareUploadHost.h"
 #include "controller/TIdentyfikacjaSterownika.h"
@@ -88,7 +89,6 @@ public:
     // Where the model's own bytes of the live record begin.
     static constexpr unsigned LiveRecordKeptFrom = 117;
     static constexpr unsigned ScopeBufferSize = 10 * 1024 * 1024;
-    static constexpr unsigned ObdScannerRecords = 1800;
     static constexpr unsigned MultiplierSize = 512;
 
     // The main window's hook for the read/write block selection window: it
@@ -136,9 +136,8 @@ public:
     // ---- transmitter
     void EstablishSession();
     bool SendCommand(std::uint8_t Context, std::uint8_t Message, std::uint8_t Argument, std::uint32_t TimeOut,
-        std::uint32_t Retries);
+        std::uint32_t Retries) override;
     bool SendShortCommand(std::uint8_t Command, std::uint8_t Argument, std::uint32_t TimeOut, std::uint32_t Retries);
-    bool SendModuleSessionCommand(std::uint8_t Message, std::uint32_t TimeOut, std::uint32_t Retries);
     bool QueueRequest(std::uint8_t Context, std::uint8_t Message, const std::uint8_t* Data, std::uint32_t Length,
         std::uint32_t TimeOut, std::uint32_t Retries, std::int32_t UserData) override;
     bool QueueRequestArray(std::uint8_t Context, std::uint8_t Message, const QByteArray& Data, std::uint32_t TimeOut,
@@ -239,7 +238,6 @@ public:
     bool IsClassicSwitchType() const;
     bool IsSwitchDisplayAvailable() const;
     bool CanRunSwitchTest() const;
-    bool HasChangeHistory() const;
     // The value the change-history records carry: 0 without a logo.
     std::uint8_t BuildFingerprint() const;
     // The product logo the main window loads; the fingerprint is drawn from it.
@@ -269,8 +267,6 @@ public:
     bool IsDigitalPanelReachable() const;
     bool IsPanelTestAvailable() const;
     bool HasDigitalPanel() const override;
-    bool HasSecondBank() const;
-    bool HasObdMaps() const;
     // Requests of the controller's commands and pages.
     bool RequestSettings();
     bool IsSettingsReadItem(const TTxQueItem& Item) const;
@@ -294,19 +290,8 @@ public:
     // ---- OBD: the controller's part of the access
     // The status frame of either access; a frame marks the module's firmware running.
     void HandleObdStatusFrame(const std::uint8_t* Frame, std::uint32_t Length);
-    bool RequestObdModuleSettings();
-
-    // ---- OBD access mode, OBD-module identity and the scanner ring
-    std::int32_t AvailableObdModes() const;
-    void UpdateObdMode();
-    void ObdModuleInfoText();
-    std::int32_t GetObdLevel() const;
-    void AppendObdScannerRecord(const std::uint8_t* Packet, std::uint32_t Length);
-    std::uint32_t ObdScannerPosition() const { return FObdScannerPosition; }
     static QString DriverVersionText(std::uint32_t Version);
     static QString RecommendedDriverVersionText();
-    QString ObdModuleName;
-    QString ObdModuleVersion;
 
     // ---- operating time, service interval, owner hooks
     std::int32_t OperatingSeconds() const;
@@ -406,15 +391,8 @@ public:
     std::vector<TBladSterownika> ControllerErrors;
     std::vector<TBladSterownika> CountedControllerErrors;
 
-    // ---- setting availability, live-value visibility, feature tests
+    // ---- live-value visibility and accessors
     void UpdateLiveValueVisibility();
-    bool HasInjectorPressureInput() const;
-    bool HasFreezeFrames() const;
-    bool HasCylinderFlags() const;
-    bool HasObdFeature() const;
-    bool IsModel42() const;
-    // 48, 56, 24 or 32 by the group of a controller type letter; -1 for none.
-    static std::int32_t TypeLetterClass(std::uint8_t Letter);
     QString UnitText(int N) const;
     void ApplyLanguageTexts();
     const TParametrBiezacy* GetLiveValue(int N) const;
@@ -424,46 +402,8 @@ public:
     std::int32_t GetUploadBlockCount() const { return FArchiveBlocksQueued; }
     std::int32_t GetUploadedBlockCount() const { return FArchiveBlocksConfirmed; }
 
-    // ---- capabilities by hardware number and firmware build stamp (an
-    // all-zero stamp counts as the newest firmware)
-    static bool VersionAtLeast(std::uint8_t Hardware, const std::uint8_t* Stamp, std::uint8_t MinimumHardware,
-        std::uint8_t Year, std::uint8_t Month, std::uint8_t Day);
-    bool HasFeature(std::uint8_t Hardware, std::uint8_t Year, std::uint8_t Month, std::uint8_t Day) const;
-    bool ControllerAtLeast(std::uint8_t Hardware, const std::uint8_t* Date) const;
-    // On a firmware identity record (identification bytes 42-53, or an image's).
-    static bool IdentityAtLeast(const std::uint8_t* Record, std::uint8_t Hardware, std::uint8_t Year,
-        std::uint8_t Month, std::uint8_t Day);
-    static bool IdentityAtLeast(const std::uint8_t* Record, std::uint8_t Hardware, const std::uint8_t* Date);
-    bool ObdModuleAtLeast(std::uint8_t Hardware, std::uint8_t Year, std::uint8_t Month,
-        std::uint8_t Day) const override;
-    bool ObdModuleAtLeast(std::uint8_t Hardware, const std::uint8_t* Date) const;
-    // The build stamp's date alone: an unstamped firmware fails.
-    bool BuildDateFrom(std::uint8_t Year, std::uint8_t Month, std::uint8_t Day) const;
-    bool IsHardwareCode19To21() const;
-    bool SupportsRefuelLog() const;
-    bool SupportsTightnessTest() const;
-    bool SupportsForcedFuelSwitch() const;
-    bool SupportsSwitchTestCommand() const;
-    bool SupportsPasswordLock() const;
-    static bool IdentityAllowsDigitalPanel(const std::uint8_t* Record);
-    bool SupportsDigitalPanel() const;
-    static bool IdentityInFirmwareWindow(const std::uint8_t* Record);
-    bool InFirmwareWindow() const;
-    bool IsHardwareCode19To21InWindow() const;
-    bool Lambda1InputAllowed() const;
-    bool AllowsLambda1Setting() const;
-    bool IsModelGroup56() const;
-    bool Lambda1InputFitted() const;
-    bool Lambda2InputFitted() const;
-    int Lambda1InputUse() const;
-    bool Lambda1InputFree() const;
-    bool HasLambda1Input() const;
-    bool HasLambda2Input() const;
-    bool SupportsErrorDeletionPeriod() const;
-    bool SupportsInstantErrorDeletion() const;
-    bool HasFirmwareFrom20101006() const;
-    bool HasFirmwareFrom20110520() const;
-    bool IsHardwareCode20AndHw83() const;
+    // ---- what the firmware can do, and the switch and switch panel
+    const TFirmwareCapabilities& Capabilities() const { return FCaps; }
     int SwitchType() const;
     bool IsSwitchDisplayPowered() const;
     bool IsSwitchDisplayPoweredByStatus() const;
@@ -504,11 +444,6 @@ public:
     bool StartSwitchPanelTest();
     // A panel test's level sequence runs on the repeat timer.
     bool SwitchPanelTestRunning() const { return FLevelTestCounter != 0; }
-    bool NewSession();
-    bool SendObdModuleBootOn();
-    bool SendObdModuleBootOff() override;
-    bool RenewSessionIfNeeded(bool Force);
-    bool SendObdModuleCommand(std::uint8_t Message);
     bool RequestHistoryArea();
     bool RequestPetrolMap();
     bool RequestGasMap();
@@ -615,7 +550,6 @@ public:
     // What the main window is to refresh: 1 after a new active controller
     // (before event 58), bit 1 added by every accepted live-data reply.
     std::uint32_t RefreshFlags() const { return FRefreshFlags; }
-    std::uint8_t ObdModuleBootByte() const { return FObdModuleBootByte; }
     std::int32_t RefuelLogState() const { return FRefuelLogState; }
     std::int32_t Page247Step() const { return FPage247Step; }
     std::int32_t PassThroughLimit(int Index) const override { return FPassThroughLimits[Index]; }
@@ -640,15 +574,12 @@ public:
     std::array<std::uint8_t, 512> HistoryArea{};
     std::array<std::uint8_t, 128> ErrorData{};
     std::array<std::uint8_t, 256> FreezeFrameArea{};
-    std::array<std::uint8_t, 64> ObdModuleIdentity{};
-    std::array<std::uint8_t, 256> ObdModuleSettings{};
     std::array<std::uint8_t, MapSize> Bank1Correction{};
     std::array<std::uint8_t, MapSize> Bank2Correction{};
     std::array<std::array<std::uint8_t, MapSize>, 4> ObdMaps{};
     std::array<std::uint8_t, MapSize> PetrolMap{};
     std::array<std::uint8_t, MapSize> GasMap{};
     std::vector<std::uint8_t> ScopeBuffer;
-    std::vector<std::uint8_t> ObdScannerRing;
     std::array<std::uint8_t, MultiplierSize> Multiplier{};
     std::array<std::uint8_t, 256> Settings{};
     std::array<std::uint8_t, 256> CorrectionBuffer{};
@@ -757,12 +688,10 @@ private:
 
     bool FIdentified = false;
     std::array<bool, dkCount> FDeviceKinds{};
-    bool FObdModulePresent = false;
     // Change kinds recorded before this connection's history area was read
     // (bit k: kind k), added once it is.
     std::uint8_t FPendingHistoryKinds = 0;
     bool FHistoryAreaRead = false;
-    std::int32_t FObdSessionState = 0;
     std::int32_t FSelectedController = 1;
     std::int32_t FRememberedChoice = 1;
     bool FAveragesResetRequested = false;
@@ -785,8 +714,6 @@ private:
     std::int32_t FPageRefreshCountdown = 0;
     std::int32_t FPageRefreshMode = 0;
     std::int32_t FSessionNumber = 0;
-    std::int32_t FObdSessionNumber = 0;
-    std::uint8_t FObdModuleBootByte = 255;
     std::array<std::int32_t, 2> FReplyCountdowns{};
     std::uint8_t FLiveRequestByte = 10;
     bool FSilence = false;
@@ -799,11 +726,10 @@ private:
     std::uint8_t FPetrolMapMaximum = 0;
     std::int32_t FPage247Step = 0;
     std::uint8_t FInjectorMask = 0;
-    std::int32_t FObdScannerPosition = 0;
-    void ProcessObdModuleIdentity(const std::uint8_t* Packet, std::uint32_t Length);
     // What the firmware upload reads and sets of the controller.
     void RememberController(std::int32_t Controller) override;
     std::uint32_t ObdModuleImageIdentifier() const override;
+    bool SendObdModuleBootOff() override;
     const std::uint8_t* PanelInfo() const override;
     // What the switch-panel link reads and sets of the controller.
     bool IsCalibrating() const override;
@@ -816,13 +742,14 @@ private:
     bool IsObdSettingsBlockFresh(std::int32_t Mode) const override;
     bool ControllerFirmwareFrom(std::uint8_t Hardware, std::uint8_t Year, std::uint8_t Month,
         std::uint8_t Day) const override;
-    bool IsObdModulePresent() const override;
-    void RenewObdModuleSession() override;
+    bool ControllerHasObd() const override;
+    std::int32_t ControllerObdLevel() const override;
     // A protocol-2 packet's meaning to the controller itself: a panel that
     // greets an unconnected program starts the connection, and its button
     // may switch the fuel.
     void ActOnBusPacket(const std::uint8_t* Packet, std::uint32_t Length);
     TFirmwareUpload FUpload{ *this, *this };
     TSwitchPanelLink FSwitchPanel{ *this, *this, FUpload };
-    TObdSide FObd{ *this, *this };
+    TObdSide FObd{ *this, *this, FUpload };
+    TFirmwareCapabilities FCaps{ ActiveBlock, Settings, FObd };
 };

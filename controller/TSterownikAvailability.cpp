@@ -1,6 +1,6 @@
 // Which settings this controller and firmware have and which of them can be
-// changed now, which live values it shows, the small feature tests of the
-// settings block and identification, and the accessors of the live values.
+// changed now, which live values it shows, and the accessors of the live
+// values.
 #include "controller/TSterownik.h"
 
 #include "controller/calibration/TKalibracja.h"
@@ -10,65 +10,13 @@ namespace {
 using Block = TIdentyfikacjaSterownika;
 
 constexpr int FeatureAddress = 118;
-constexpr int SecondFeatureAddress = 119;
 constexpr int CylinderCountAddress = 1;
 constexpr int SwitchRecordAddress = 112;
 constexpr int SettingsPerLimitPage = 64;
 constexpr int RoutedFirst = 192, RoutedLast = 215;
 constexpr int ObdModuleEnabledFirst = 190, ObdModuleEnabledLast = 231;
-constexpr std::uint8_t InjectorPressureBit = 0x01;
 
 } // namespace
-
-// ---- feature tests
-
-bool TSterownik::HasInjectorPressureInput() const
-{
-    return ActiveBlock[Block::Variant] & InjectorPressureBit;
-}
-
-bool TSterownik::HasFreezeFrames() const
-{
-    return Settings[SecondFeatureAddress] & 0x40;
-}
-
-bool TSterownik::HasCylinderFlags() const
-{
-    return Settings[FeatureAddress] & 0x01;
-}
-
-bool TSterownik::HasObdMaps() const
-{
-    return Settings[FeatureAddress] & 0x10;
-}
-
-bool TSterownik::HasObdFeature() const
-{
-    return Settings[FeatureAddress] & 0x20;
-}
-
-bool TSterownik::HasSecondBank() const
-{
-    return Settings[FeatureAddress] & 0x40;
-}
-
-bool TSterownik::IsModel42() const
-{
-    return ActiveBlock[Block::TypeLetter] == 42;
-}
-
-std::int32_t TSterownik::TypeLetterClass(std::uint8_t Letter)
-{
-    if ((Letter >= 1 && Letter <= 4) || Letter == 15 || Letter == 16)
-        return 48;
-    if ((Letter >= 5 && Letter <= 14) || (Letter >= 17 && Letter <= 25))
-        return 56;
-    if (Letter == 41)
-        return 24;
-    if (Letter == 42)
-        return 32;
-    return -1;
-}
 
 // ---- settings
 
@@ -76,9 +24,9 @@ void TSterownik::UpdateSettingsAvailability()
 {
     auto& n = Nastawy;
     auto v = [this](int Address) { return static_cast<int>(StoredSettingByte(Address)); };
-    const bool code19To21 = IsHardwareCode19To21();
-    const bool window = InFirmwareWindow();
-    const int level = GetObdLevel();
+    const bool code19To21 = FCaps.IsHardwareCode19To21();
+    const bool window = FCaps.InFirmwareWindow();
+    const int level = FObd.Level();
     const bool calibrating = Calibration.Calibrating;
     const int obdType = FObd.Mode;
     const std::uint8_t features = Settings[FeatureAddress];
@@ -87,7 +35,7 @@ void TSterownik::UpdateSettingsAvailability()
     const bool editable = !FArchiveMode && !calibrating;
 
     // 1-2: limits the controller gives too widely.
-    if ((n[112].Flags & 0x30) == 0 && n[112].Minimum == 0 && n[112].Maximum == 255 && !HasFeature(54, 14, 4, 15))
+    if ((n[112].Flags & 0x30) == 0 && n[112].Minimum == 0 && n[112].Maximum == 255 && !FCaps.HasFeature(54, 14, 4, 15))
         n[112].Maximum = 1;
     n[192].Maximum = obdType == 1 ? 8 : 10;
 
@@ -102,8 +50,8 @@ void TSterownik::UpdateSettingsAvailability()
     }
 
     // 4-9: visibility by firmware and by related settings.
-    n[47].Visible = n[47].Visible && HasFeature(31, 11, 11, 25);
-    n[57].Visible = n[57].Visible && HasFeature(39, 13, 2, 1);
+    n[47].Visible = n[47].Visible && FCaps.HasFeature(31, 11, 11, 25);
+    n[57].Visible = n[57].Visible && FCaps.HasFeature(39, 13, 2, 1);
     const bool shown57 = n[57].Visible;
     n[58].Visible = n[58].Visible && shown57 && v(57) == 1;
     n[60].Visible = n[60].Visible && shown57 && v(57) == 2;
@@ -114,9 +62,9 @@ void TSterownik::UpdateSettingsAvailability()
     n[242].Visible = window && n[184].Maximum > 1;
     for (int a : { 243, 244, 246 })
         n[a].Visible = window;
-    n[247].Visible = IsHardwareCode20AndHw83();
+    n[247].Visible = FCaps.IsHardwareCode20AndHw83();
     for (int a = 248; a <= 251; ++a)
-        n[a].Visible = code19To21 && HasFeature(83, 15, 10, 20);
+        n[a].Visible = code19To21 && FCaps.HasFeature(83, 15, 10, 20);
     n[190].Visible = n[190].Visible && n[184].Maximum > 1 && n[63].Maximum > 0;
 
     // 10: per cylinder.
@@ -139,17 +87,17 @@ void TSterownik::UpdateSettingsAvailability()
             n[bits.First + i].Visible = n[bits.Byte].Visible;
         }
     const int max113 = n[113].Maximum, max31 = n[31].Maximum;
-    const bool forcedSwitch = SupportsForcedFuelSwitch();
+    const bool forcedSwitch = FCaps.SupportsForcedFuelSwitch();
     n[260].Visible = n[260].Visible && (max113 & 1);
-    n[261].Visible = n[261].Visible && ((max113 & 2) || HasFeature(43, 13, 6, 20)) && (!code19To21 || window);
+    n[261].Visible = n[261].Visible && ((max113 & 2) || FCaps.HasFeature(43, 13, 6, 20)) && (!code19To21 || window);
     n[262].Visible = n[262].Visible && ((max113 & 4) || forcedSwitch);
     n[276].Visible = n[276].Visible && (max31 & 1);
     n[277].Visible = n[277].Visible && (max31 & 2);
     n[278].Visible = n[278].Visible && ((max31 & 4) || forcedSwitch);
 
     // 13-14
-    n[182].Visible = n[182].Visible && HasInjectorPressureInput();
-    const bool errorDeletion = SupportsErrorDeletionPeriod();
+    n[182].Visible = n[182].Visible && FCaps.HasInjectorPressureInput();
+    const bool errorDeletion = FCaps.SupportsErrorDeletionPeriod();
     for (int a : { 196, 197 }) {
         n[a].Visible = level > 2 && errorDeletion;
         n[a].Enabled = editable && level > 3 && errorDeletion;
@@ -212,20 +160,20 @@ void TSterownik::UpdateLiveValueVisibility()
         LiveValues[n].Visible = known;
 
     const int inputs = ActiveBlock[Block::AnalogInputs];
-    const bool code19To21 = IsHardwareCode19To21();
+    const bool code19To21 = FCaps.IsHardwareCode19To21();
     const struct {
         int Value, Inputs;
         bool Condition;
     } sensors[] = {
         { 3, 1, true },
         { 4, 2, true },
-        { 7, 3, Lambda1InputAllowed() },
-        { 8, 4, TypeLetterClass(ActiveBlock[Block::TypeLetter]) > 48 },
+        { 7, 3, FCaps.Lambda1InputAllowed() },
+        { 8, 4, FCaps.TypeLetterClass(ActiveBlock[Block::TypeLetter]) > 48 },
         { 9, 5, true },
         { 5, 6, true },
         { 6, 7, true },
         { 10, 8, true },
-        { 12, 9, HasInjectorPressureInput() },
+        { 12, 9, FCaps.HasInjectorPressureInput() },
         { 11, 10, !code19To21 },
     };
     for (const auto& sensor : sensors)

@@ -9,8 +9,6 @@
 #include "link/MorvPacketHeader2_t_.h"
 #include "link/TMorvConnection.h"
 
-#include <QRandomGenerator>
-
 namespace {
 
 constexpr unsigned H2 = MorvPacketHeader2_t_::DataOffset;
@@ -21,7 +19,6 @@ constexpr std::uint8_t CylinderCountAddress = 1;
 constexpr int SwitchingMethodAddress = 125;
 constexpr int FlatMultiplierAddresses[] = { 65, 95 };
 constexpr int EngineSpeedValue = 1;
-constexpr std::uint8_t ObdModuleContext = 6;
 constexpr int FirmwareChangeKind = 4;
 
 // Commands of context 4.
@@ -41,7 +38,6 @@ enum : std::uint8_t {
 };
 
 // Messages of the OBD module's context.
-enum : std::uint8_t { obdBootOn = 240, obdSession = 241, obdBootOff = 243 };
 
 } // namespace
 
@@ -178,7 +174,7 @@ bool TSterownik::StartSwitchPanelTest()
         SetRepeatTimer(false);
         return true;
     }
-    if (!SupportsSwitchTestCommand()) {
+    if (!FCaps.SupportsSwitchTestCommand()) {
         NotifyOwner(ceSwitchTestNeedsFirmware, 0, 0);
         return false;
     }
@@ -186,44 +182,6 @@ bool TSterownik::StartSwitchPanelTest()
         return Command(cmdSwitchTest, 0);
     NotifyOwner(ceSwitchTestImpossible, 0, 0);
     return false;
-}
-
-// ---- the OBD module's session
-
-bool TSterownik::NewSession()
-{
-    FObdSessionNumber = static_cast<std::int32_t>(QRandomGenerator::global()->bounded(250)) + 1;
-    const bool queued = SendModuleSessionCommand(obdSession, DefaultTimeOut, 0);
-    if (queued)
-        FObdSessionState = 1;
-    return queued;
-}
-
-bool TSterownik::SendObdModuleBootOn()
-{
-    if (!SendModuleSessionCommand(obdBootOn, BootOnTimeOut, 0))
-        return false;
-    FObdSessionState = 0;
-    NewSession();
-    return true;
-}
-
-bool TSterownik::SendObdModuleBootOff()
-{
-    if (!SendModuleSessionCommand(obdBootOff, BootOnTimeOut, 0))
-        return false;
-    NewSession();
-    return true;
-}
-
-bool TSterownik::RenewSessionIfNeeded(bool Force)
-{
-    return (Force || FObdSessionState <= 0) && NewSession();
-}
-
-bool TSterownik::SendObdModuleCommand(std::uint8_t Message)
-{
-    return QueueRequest(ObdModuleContext, Message, nullptr, 0, DefaultTimeOut, DefaultRetries, 0);
 }
 
 // ---- reads
@@ -304,7 +262,7 @@ bool TSterownik::WriteRpmCorrectionBank2(std::uint32_t Offset, std::uint32_t Len
 bool TSterownik::WriteRpmCorrection(std::uint32_t Offset, std::uint32_t Length)
 {
     const bool written = WriteRpmCorrectionBank1(Offset, Length);
-    if (AnyCylinderInBank2() && HasSecondBank()) {
+    if (AnyCylinderInBank2() && FCaps.HasSecondBank()) {
         Bank2Correction = Bank1Correction;
         WriteRpmCorrectionBank2(Offset, Length);
     }

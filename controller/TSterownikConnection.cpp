@@ -117,7 +117,7 @@ void TSterownik::StartConnectProcedure(bool ResetCounters, bool ClearQueue)
     FHistoryAreaRead = false;
     FPassThroughLimits = { -1, -1 };
     FSwitchPanel.Records[1].Words[0] = 0xFFFF; // the panel's current block: not known yet
-    FObdSessionState = 0;
+    FObd.Module().Reset();
     FObd.LinkState = 0;
     FObd.LinkStep = 255;
     for (TPidObd& pid : FObd.Pids)
@@ -127,13 +127,12 @@ void TSterownik::StartConnectProcedure(bool ResetCounters, bool ClearQueue)
         FReplyCountdowns = { 0, 0 };
         FSelectedController = 1;
     }
-    FObdScannerPosition = 0;
     FPageRefreshCountdown = 0;
     FConnectStage = 0;
     ClearDeviceKinds();
     UpdateLiveValueVisibility();
     EstablishSession();
-    NewSession();
+    FObd.Module().NewSession();
     SendIdentify(true, false, DefaultTimeOut, 0);
     SendIdentify(false, true, DefaultTimeOut, 0);
 }
@@ -165,7 +164,7 @@ void TSterownik::EvaluateConnection()
 
     if (FIdentified)
         SetActiveInfoBlock(false);
-    UpdateObdMode();
+    FObd.UpdateMode();
     LogDeviceKinds();
 
     if (FIdentified) {
@@ -186,7 +185,7 @@ void TSterownik::EvaluateConnection()
         UpdateSettingsAvailability();
         NotifyOwner(ceIdentified, 0, 0);
         SendRequest(6, 0);
-    } else if (FObdModulePresent) {
+    } else if (FObd.Module().Present) {
         UpdateSettingsAvailability();
         SetConnectStage(10);
         NotifyOwner(ceObdModuleOnly, 0, 0);
@@ -215,7 +214,7 @@ void TSterownik::LogDeviceKinds()
     };
     for (const auto& line : lines)
         LogText(QString::fromUtf8(line.Label) + TrueFalse(line.Value), Black);
-    LogText(QStringLiteral("Moduł OBD\t\t\t-> ") + TrueFalse(FObdModulePresent) + QLatin1Char('\n'), Black);
+    LogText(QStringLiteral("Moduł OBD\t\t\t-> ") + TrueFalse(FObd.Module().Present) + QLatin1Char('\n'), Black);
     if (FIdentified && ActiveBlock.IsBootLoader())
         Log("Sterownik jest w BOOTLOADERZE", 0xFF00FF);
 }

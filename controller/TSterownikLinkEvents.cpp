@@ -325,8 +325,7 @@ void TSterownik::HandleReplyLoss(TObject*, TTxQueItem& QueItem, TPacketTxReason 
         case SecondIdentification:
             break;
         case ObdModuleSession: {
-            const std::int32_t state = FObdSessionState;
-            FObdSessionState = 0;
+            const std::int32_t state = FObd.Module().DropSession();
             if (state >= 3 && lastTry)
                 StartConnectProcedure(false, true);
             break;

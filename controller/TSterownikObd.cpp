@@ -6,9 +6,6 @@
 
 #include "link/MorvPacketHeader1_t_.h"
 
-#include <algorithm>
-#include <cstring>
-
 namespace {
 
 constexpr unsigned HeaderSize = MorvPacketHeader1_t_::DataOffset;
@@ -21,7 +18,7 @@ void TSterownik::LearnObdMapCell(const std::uint8_t* Frame)
     // The live data's status item: its length, the fuel in bits 0-1 of its
     // first byte, and the cell the module is learning at bytes 8 and 9.
     const std::uint8_t* item = StatusItemCopy.data();
-    if (!(FDeviceKinds[dkWithObd] || IsModel42()) || item[0] <= 8)
+    if (!(FDeviceKinds[dkWithObd] || FCaps.IsModel42()) || item[0] <= 8)
         return;
     const int fuel = item[1] & 3;
     if (fuel != 0 && fuel != 3)
@@ -38,14 +35,8 @@ void TSterownik::LearnObdMapCell(const std::uint8_t* Frame)
 void TSterownik::HandleObdStatusFrame(const std::uint8_t* Frame, std::uint32_t Length)
 {
     FObd.HandleStatus(Frame, Length);
-    // A status frame means the module runs its firmware, not its boot loader.
     if (Frame != nullptr && Length != 0)
-        ObdModuleIdentity[0] = 0;
-}
-
-bool TSterownik::RequestObdModuleSettings()
-{
-    return FObdModuleBootByte == 0 && QueueRequest(6, 139, nullptr, 0, DefaultTimeOut, DefaultRetries, 0);
+        FObd.Module().NoteFirmwareRunning();
 }
 
 void TSterownik::ProcessObdReply(const std::uint8_t* Packet, std::uint32_t Length)
@@ -54,8 +45,9 @@ void TSterownik::ProcessObdReply(const std::uint8_t* Packet, std::uint32_t Lengt
     const std::uint8_t context = header->Dev.Context();
     if (context != 5 && context != 6)
         return;
-    if (context == 6)
-        FObdModulePresent = true;
+    TObdModule& module = FObd.Module();
+    if (context == TObdModule::Context)
+        module.Present = true;
     if (FObd.Mode == 0)
         FObd.SetMode(context == 5 ? 1 : 2);
 
@@ -73,22 +65,20 @@ void TSterownik::ProcessObdReply(const std::uint8_t* Packet, std::uint32_t Lengt
         // The shown link state follows the way in use; before a choice, the last to report.
         if (FObd.PacketClass() == context || FObd.PacketClass() == 0)
             FObd.LinkState = data[0] >> 4;
-        if (FObdModulePresent && !FIdentified)
+        if (module.Present && !FIdentified)
             SetLinkResult(3, false);
-        AppendObdScannerRecord(Packet, Length);
+        module.AppendScannerRecord(Packet, Length);
         NotifyOwner(ceObdStatusFrame, 0, 0);
         break;
     case 139:
-        if (context != 6)
+        if (context != TObdModule::Context)
             break;
-        std::memcpy(ObdModuleSettings.data(), data, std::min<std::size_t>(length, ObdModuleSettings.size()));
-        FObd.LoadModuleDtcList();
-        FObdSessionState = 4;
+        FObd.TakeModuleSettings(data, length);
         UpdateSettingsAvailability();
         NotifyOwner(ceDtcReactionListChanged, 0, 0);
         break;
     case 241:
-        ProcessObdModuleIdentity(Packet, Length);
+        module.ProcessIdentity(Packet, Length);
         break;
     case 242:
         FUpload.ProcessObdReply(Packet, Length);
@@ -101,12 +91,12 @@ void TSterownik::ProcessObdReply(const std::uint8_t* Packet, std::uint32_t Lengt
 
 std::uint8_t* TSterownik::ObdSettingsBlock(std::int32_t Mode)
 {
-    return Mode == 2 ? ObdModuleSettings.data() : Settings.data();
+    return Mode == 2 ? FObd.Module().Settings.data() : Settings.data();
 }
 
 const std::uint8_t* TSterownik::ObdSettingsBlock(std::int32_t Mode) const
 {
-    return Mode == 2 ? ObdModuleSettings.data() : Settings.data();
+    return Mode == 2 ? FObd.Module().Settings.data() : Settings.data();
 }
 
 bool TSterownik::WriteObdSettings(std::int32_t Mode, std::uint32_t Offset, std::uint32_t Count)
@@ -116,21 +106,11 @@ bool TSterownik::WriteObdSettings(std::int32_t Mode, std::uint32_t Offset, std::
 
 bool TSterownik::IsObdSettingsBlockFresh(std::int32_t Mode) const
 {
-    return Mode == 2 ? FObdSessionState < 4 : FConnectStage < 3;
+    return Mode == 2 ? FObd.Module().SessionState() < 4 : FConnectStage < 3;
 }
 
 bool TSterownik::ControllerFirmwareFrom(std::uint8_t Hardware, std::uint8_t Year, std::uint8_t Month,
     std::uint8_t Day) const
 {
-    return FIdentified && HasFeature(Hardware, Year, Month, Day);
-}
-
-bool TSterownik::IsObdModulePresent() const
-{
-    return FObdModulePresent;
-}
-
-void TSterownik::RenewObdModuleSession()
-{
-    RenewSessionIfNeeded(false);
+    return FIdentified && FCaps.HasFeature(Hardware, Year, Month, Day);
 }

@@ -209,7 +209,7 @@ void TSterownik::ProcessErrorListsReply(const std::uint8_t* Data, std::uint32_t 
     ParseErrorLists(Data, Length);
     NotifyOwner(ceErrorListsRead, 0, 0);
     SetConnectStage(4);
-    if (Length > 3 && (Data[3] & 8) && Settings[247] != 0 && IsHardwareCode20AndHw83())
+    if (Length > 3 && (Data[3] & 8) && Settings[247] != 0 && FCaps.IsHardwareCode20AndHw83())
         FPage247Step = std::max(FPage247Step, 1);
 }
 
@@ -368,7 +368,7 @@ void TSterownik::ChainFirstSettingsReads()
     SendRequest(11, 0);
     RequestRefuelLog();
     RequestRpmCorrectionMaps();
-    if (HasObdMaps())
+    if (FCaps.HasObdMaps())
         RequestObdMaps();
     PollLiveData();
 }

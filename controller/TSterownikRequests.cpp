@@ -89,9 +89,9 @@ bool TSterownik::RequestRefuelLog()
 bool TSterownik::RequestRpmCorrectionMaps()
 {
     bool sent = false;
-    if (HasFirmwareFrom20101006())
+    if (FCaps.HasFirmwareFrom20101006())
         sent = SendRequest(10, 0);
-    if (HasFirmwareFrom20110520() && HasSecondBank())
+    if (FCaps.HasFirmwareFrom20110520() && FCaps.HasSecondBank())
         sent = SendRequest(4, 0) || sent;
     return sent;
 }
@@ -100,7 +100,7 @@ bool TSterownik::RequestObdMaps()
 {
     bool sent = SendRequest(3, 0);
     sent = SendRequest(3, 1) && sent;
-    if (HasSecondBank()) {
+    if (FCaps.HasSecondBank()) {
         sent = SendRequest(3, 2) && sent;
         sent = SendRequest(3, 3) && sent;
     }

@@ -83,7 +83,7 @@ void TSterownik::FixupSettingsImage()
     std::uint8_t maximumRpm;
     if (ActiveBlock.IsFirmwareFrom(20210917))
         maximumRpm = 16;
-    else if (IsHardwareCode19To21())
+    else if (FCaps.IsHardwareCode19To21())
         maximumRpm = 7;
     else
         maximumRpm = ActiveBlock.BuildDate() < 20140710 ? 7 : 9;
@@ -110,7 +110,7 @@ const std::uint8_t* TSterownik::SettingPtr(int Address) const
     if (Address < 0 || Address >= static_cast<int>(SettingsSize))
         return nullptr;
     if (FObd.Mode == 2 && InObdModuleBlock(Address))
-        return &ObdModuleSettings[Address];
+        return &FObd.Module().Settings[Address];
     return &Settings[Address];
 }
 
@@ -136,7 +136,7 @@ void TSterownik::WriteSettingRouted(int Address, std::uint8_t Value)
         Settings[Address] = Value;
         WriteSettingsBytes(Address, 1);
     } else if (FObd.Mode == 2) {
-        ObdModuleSettings[Address] = Value;
+        FObd.Module().Settings[Address] = Value;
         WriteObdModuleBytes(Address, 1);
     }
 }
@@ -146,7 +146,7 @@ void TSterownik::WriteSettingByte(int Address, std::uint8_t Value)
     if (Address < 0 || Address >= static_cast<int>(SettingsSize))
         return;
     if (FObd.Mode == 2 && InObdModuleBlock(Address)) {
-        ObdModuleSettings[Address] = Value;
+        FObd.Module().Settings[Address] = Value;
         WriteObdModuleBytes(Address, 1);
     } else {
         Settings[Address] = Value;
@@ -156,9 +156,7 @@ void TSterownik::WriteSettingByte(int Address, std::uint8_t Value)
 
 bool TSterownik::WriteObdModuleBytes(std::uint32_t Offset, std::uint32_t Count)
 {
-    if (FObdModuleBootByte != 0 || Offset >= ObdModuleSettings.size())
-        return false;
-    return WriteData(6, 140, ObdModuleSettings.data() + Offset, ObdModuleSettings.size(), 0, Count, Offset);
+    return FObd.Module().WriteSettings(Offset, Count);
 }
 
 bool TSterownik::WriteSettingsRange(std::uint32_t Offset, std::uint32_t Count)

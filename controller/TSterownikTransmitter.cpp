@@ -196,11 +196,6 @@ bool TSterownik::SendShortCommand(std::uint8_t Command, std::uint8_t Argument, s
     return SendCommand(ContextCommand, Command, Argument, TimeOut, Retries);
 }
 
-bool TSterownik::SendModuleSessionCommand(std::uint8_t Message, std::uint32_t TimeOut, std::uint32_t Retries)
-{
-    return SendCommand(6, Message, static_cast<std::uint8_t>(FObdSessionNumber), TimeOut, Retries);
-}
-
 bool TSterownik::QueueRequest(std::uint8_t Context, std::uint8_t Message, const std::uint8_t* Data,
     std::uint32_t Length, std::uint32_t TimeOut, std::uint32_t Retries, std::int32_t UserData)
 {

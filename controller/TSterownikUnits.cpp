@@ -63,7 +63,7 @@ void TSterownik::ClearDeviceKinds()
 {
     FIdentified = false;
     FDeviceKinds.fill(false);
-    FObdModulePresent = false;
+    FObd.Module().Present = false;
 }
 
 bool TSterownik::CopyRpmCorrectionBank1To2()

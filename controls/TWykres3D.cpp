@@ -187,7 +187,7 @@ bool TWykres3D::IdleScaleOffered() const
 void TWykres3D::SetViewMode(int Mode)
 {
     FViewMode = Mode;
-    FOptions[coLambda].Availability = FController && FController->IsHardwareCode19To21() ? 0 : 1;
+    FOptions[coLambda].Availability = FController && FController->Capabilities().IsHardwareCode19To21() ? 0 : 1;
     if (Mode == 3)
         FAnimationTimer->SetEnabled(true);
     if (Mode == 5 && FController) {

@@ -91,8 +91,8 @@ void TWykres3D::RefreshOptionStates()
         FOptions[index].Availability = copying;
     const int deleting = FViewMode == 5 && !FOptions[coRpmCorrection].Checked ? 0 : 1;
     FOptions[coDeletePetrolMap].Availability = FOptions[coDeleteGasMap].Availability = deleting;
-    const bool obd = FController->ArchiveMode() || FController->HasObdMaps()
-        || (FController->Obd().Mode == 2 && FController->IsModel42());
+    const bool obd = FController->ArchiveMode() || FController->Capabilities().HasObdMaps()
+        || (FController->Obd().Mode == 2 && FController->Capabilities().IsModel42());
     FOptions[coObd].Availability = obd ? 1 : 0;
 }
 

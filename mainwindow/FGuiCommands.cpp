@@ -207,7 +207,7 @@ void TFrmGui::ForceFuel(bool Gas)
 {
     if (!RequireControllerOnline())
         return;
-    if (!FController->SupportsForcedFuelSwitch()) {
+    if (!FController->Capabilities().SupportsForcedFuelSwitch()) {
         OnControllerEvent(ceSwitchTestNeedsFirmware, 0, 0);
         return;
     }

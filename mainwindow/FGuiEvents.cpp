@@ -481,10 +481,11 @@ void TFrmGui::OnDeviceMenus()
     menuPolaczRozlaczCaption(live);
     if (!live)
         return;
-    menuTestCentralki->SetEnabled(model.SupportsDigitalPanel() || model.SupportsSwitchTestCommand());
-    menuSzybkiGaz->SetEnabled(model.SupportsForcedFuelSwitch());
-    menuSzybkaBenzyna->SetEnabled(model.SupportsForcedFuelSwitch());
-    menuTestSzczelnosci->SetEnabled(model.SupportsTightnessTest());
+    menuTestCentralki->SetEnabled(
+        model.Capabilities().SupportsDigitalPanel() || model.Capabilities().SupportsSwitchTestCommand());
+    menuSzybkiGaz->SetEnabled(model.Capabilities().SupportsForcedFuelSwitch());
+    menuSzybkaBenzyna->SetEnabled(model.Capabilities().SupportsForcedFuelSwitch());
+    menuTestSzczelnosci->SetEnabled(model.Capabilities().SupportsTightnessTest());
     EnableBeeperTest(true);
 }
 
@@ -505,10 +506,11 @@ void TFrmGui::ApplyFileModeToControls()
         control->SetEnabled(live);
     FVehicleRecord->SetEnabled(live);
     EnableBeeperTest(live);
-    menuTestCentralki->SetEnabled(live && (model.SupportsDigitalPanel() || model.SupportsSwitchTestCommand()));
-    menuSzybkiGaz->SetEnabled(live && model.SupportsForcedFuelSwitch());
-    menuSzybkaBenzyna->SetEnabled(live && model.SupportsForcedFuelSwitch());
-    menuTestSzczelnosci->SetEnabled(live && model.SupportsTightnessTest());
+    menuTestCentralki->SetEnabled(
+        live && (model.Capabilities().SupportsDigitalPanel() || model.Capabilities().SupportsSwitchTestCommand()));
+    menuSzybkiGaz->SetEnabled(live && model.Capabilities().SupportsForcedFuelSwitch());
+    menuSzybkaBenzyna->SetEnabled(live && model.Capabilities().SupportsForcedFuelSwitch());
+    menuTestSzczelnosci->SetEnabled(live && model.Capabilities().SupportsTightnessTest());
     // A live controller's caption names it: only a file's name goes away.
     if (!live)
         SetCaption(QStringLiteral("%1 [%2]").arg(ProductCaption(0), model.LastArchiveName));

@@ -181,7 +181,7 @@ void TFrmGui::OnSettingsReadForLiveViews(TControllerEvent Code)
         FLiveViews->Gauges().ScaleLimit = 10.0;
         FLiveViews->Panels().Stack();
         FLiveViews->Gauges().BuildMenu({});
-        FMapChart->Chart()->SetMapTablesEnabled(model.HasSecondBank());
+        FMapChart->Chart()->SetMapTablesEnabled(model.Capabilities().HasSecondBank());
         FMapChart->Chart()->SetOfflineMode(model.ArchiveMode());
         FLiveViews->Panels().UpdateVisibility();
         FLiveViews->InjectionBlock().Refresh();

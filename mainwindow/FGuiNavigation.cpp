@@ -156,9 +156,10 @@ TColor TFrmGui::PageTabColour(const TTabSheet* Page, bool Active) const
     TTabColour::TState state;
     state.ErrorCount = FErrorCount;
     state.WarningCount = FWarningCount;
-    state.ObdInBootLoader = model.Obd().Mode == 2 && model.ObdModuleBootByte() != 0 && model.ObdModuleBootByte() != 255;
+    state.ObdInBootLoader
+        = model.Obd().Mode == 2 && model.Obd().Module().BootByte() != 0 && model.Obd().Module().BootByte() != 255;
     state.ObdErrorFlags = model.Obd().ErrorFlags;
-    state.ObdProtocolAddress = model.ObdModuleSettings[ObdProtocolAddress];
+    state.ObdProtocolAddress = model.Obd().Module().Settings[ObdProtocolAddress];
     state.ObdLinkState = model.Obd().LinkState;
     const TTabColour::TKind kind = Page == tbsBledy ? TTabColour::tkErrors
         : Page == tbsOBD                            ? TTabColour::tkObd

@@ -230,16 +230,16 @@ void TFrmGui::ApplyTabVisibility(bool)
     TWindowUpdateLock lock(pnlBoczny);
     TSterownik& model = *FController;
     const bool controllerFound = model.Identified();
-    const bool obdModuleFound = (model.AvailableObdModes() & 2) != 0;
+    const bool obdModuleFound = (model.Obd().AvailableModes() & 2) != 0;
     const bool controllerPages = !(!controllerFound && obdModuleFound && model.Obd().Mode == 2);
     const bool notInBootLoader = !(controllerFound && model.ActiveBlock.IsBootLoader());
     const bool ordinary = controllerPages && notInBootLoader;
-    pnlModulObdNumerSeryjny->SetCaption(model.ObdModuleName);
-    pnlModulObdWersjaOprogramowania->SetCaption(model.ObdModuleVersion);
+    pnlModulObdNumerSeryjny->SetCaption(model.Obd().Module().Name);
+    pnlModulObdWersjaOprogramowania->SetCaption(model.Obd().Module().Version);
     tbsKasowanieBledowObd->SetTabVisible(model.Obd().DtcListCapacity() > 0);
     tbsModulOBD->SetTabVisible(model.Obd().Mode == 2);
-    tbsMapaOBD->SetTabVisible(
-        model.ArchiveMode() || model.HasObdMaps() || (model.Obd().Mode == 2 && model.IsModel42()));
+    tbsMapaOBD->SetTabVisible(model.ArchiveMode() || model.Capabilities().HasObdMaps()
+        || (model.Obd().Mode == 2 && model.Capabilities().IsModel42()));
     for (TTabSheet* page :
         { tbsWizard, tbsInformacjeAuta, tbsTrybZaawansowany, tbsKalibracja, tbsMapa, tbsBledy, tbsSterownikInformacje })
         page->SetTabVisible(ordinary);
@@ -320,7 +320,7 @@ void TFrmGui::ShowProgramState()
 
 void TFrmGui::ShowObdModuleProgramState()
 {
-    const int state = FController->ObdModuleBootByte() == 255 ? -1 : FController->ObdModuleBootByte();
+    const int state = FController->Obd().Module().BootByte() == 255 ? -1 : FController->Obd().Module().BootByte();
     switch (state) {
     case -1:
         SetPanel(pnlModulObdStanProgramu, clWhite, QString());

@@ -18,7 +18,7 @@ QString ExtraText(const std::uint8_t* Header, const TModulJezyka& Language)
     if (Header[VersionOffset] >= SpecialVersion)
         return QStringLiteral("Tester");
     const std::uint32_t device = DeviceId(Header + DeviceIdOffset);
-    if (TSterownik::IdentityAllowsDigitalPanel(Header + DescriptorOffset)
+    if (TFirmwareCapabilities::IdentityAllowsDigitalPanel(Header + DescriptorOffset)
         && std::find(std::begin(PanelDevices), std::end(PanelDevices), device) != std::end(PanelDevices))
         return Language.GetText(QStringLiteral("9"), QStringLiteral("11213_0")) + QStringLiteral(" + RGB");
     return {};

@@ -32,14 +32,15 @@ TControllerLock::TControllerLock(TSterownik& Controller, TWndPasswordLock& Windo
 void TControllerLock::OnSettingsReported(bool FromArchive)
 {
     FFromArchive = FromArchive;
-    FLocked = FController.SupportsPasswordLock() && FController.Settings[LockMarkerAddress] == LockedMarker;
+    FLocked
+        = FController.Capabilities().SupportsPasswordLock() && FController.Settings[LockMarkerAddress] == LockedMarker;
     FWindow.SetLockedState(FLocked);
     UpdateButton();
 }
 
 void TControllerLock::OnIdentified()
 {
-    const bool lockable = FController.SupportsPasswordLock();
+    const bool lockable = FController.Capabilities().SupportsPasswordLock();
     if (!lockable && FWindow.isVisible())
         FWindow.Close();
     FButton.SetVisible(lockable);
@@ -50,7 +51,7 @@ void TControllerLock::OnIdentified()
 
 void TControllerLock::UpdateButton()
 {
-    const bool lockable = FController.SupportsPasswordLock();
+    const bool lockable = FController.Capabilities().SupportsPasswordLock();
     const bool reminderRunning = FController.IsServiceReminderOn() && FController.SecondsToService() > 0;
     FButton.SetEnabled(lockable && !FFromArchive && (reminderRunning || FLocked));
     const int image = lockable && FLocked ? 1 : 0;
@@ -80,7 +81,7 @@ void TControllerLock::FitImage()
 
 void TControllerLock::LockClick(TObject*)
 {
-    if (!FController.SupportsPasswordLock())
+    if (!FController.Capabilities().SupportsPasswordLock())
         return;
     const std::optional<TLockDigest::TDigest> digest = TLockDigest::Of(FWindow.Edit1->Text());
     if (!digest) {

@@ -188,7 +188,7 @@ void TFirmwareLists::FillControllerFirmwareList(bool Announce)
 
 void TFirmwareLists::FillObdModuleFirmwareList(bool Announce)
 {
-    const auto& identity = FGui.Controller()->ObdModuleIdentity;
+    const auto& identity = FGui.Controller()->Obd().Module().Identity;
     const std::uint32_t device = DeviceId(identity.data() + ObdDeviceId);
     const TList list{ FPage.asgridFirmwareModulObd, TFirmwareCatalogue::ObdModule, Folders(false),
         QStringLiteral("*.Img"), 32, 32, &MorvDeviceDef::IsObdModuleImageHeaderValid,

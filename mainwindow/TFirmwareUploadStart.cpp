@@ -190,8 +190,8 @@ bool TFirmwareUploadStart::UploadControllerFirmware(const QByteArray& Image)
     if ((identity[IdentityDescriptor] & 3) && !Ask(MasterSlave, MB_OKCANCEL | MB_ICONWARNING))
         return false;
     if (!identity.IsBootLoader()) {
-        if (model.InFirmwareWindow()) {
-            if (!TSterownik::IdentityInFirmwareWindow(header + DescriptorOffset)
+        if (model.Capabilities().InFirmwareWindow()) {
+            if (!TFirmwareCapabilities::IdentityInFirmwareWindow(header + DescriptorOffset)
                 && !Ask(OutsideFirmwareWindow, warning))
                 return false;
         } else if (payload > ScanWindow && version < SpecialVersion && !DefaultsMatch(Image)
@@ -262,7 +262,7 @@ bool TFirmwareUploadStart::UploadObdModuleFirmware(const QByteArray& Image)
     const std::uint32_t size
         = Image.size() > ShortestImage ? MorvDeviceDef::ObdModuleImageDataSize(Image, Image.size()) : 0;
     if (Image.size() <= ShortestImage || size == 0
-        || ImageDevice(Image, DeviceIdOffset) != DeviceId(model.ObdModuleIdentity.data() + ObdModuleDeviceId)) {
+        || ImageDevice(Image, DeviceIdOffset) != DeviceId(model.Obd().Module().Identity.data() + ObdModuleDeviceId)) {
         Refuse();
         return false;
     }
@@ -288,8 +288,8 @@ bool TFirmwareUploadStart::EnterObdModuleBootloader()
     if (!model.Upload().IsObdModuleImageReady()
         || model.Upload().AwaitedReply().Type != MorvPacketHeader1_t_::ProtocolIndex
         || (model.Upload().AwaitedReply().Reply.Slot[0] & 0xFF) >> 5 != 4
-        || model.Upload().Identifier() != DeviceId(model.ObdModuleIdentity.data() + ObdModuleDeviceId)
-        || !model.SendObdModuleBootOn())
+        || model.Upload().Identifier() != DeviceId(model.Obd().Module().Identity.data() + ObdModuleDeviceId)
+        || !model.Obd().Module().SendBootOn())
         return false;
     FGui.LanguageModule()->SetControlTextByTag(FGui.memModulOBDInfo, PackTag(10, Replacing, 3));
     return true;

@@ -52,7 +52,7 @@ void TFreezeFrameView::FramesArrived()
 void TFreezeFrameView::EnableButton()
 {
     const TSterownik& model = *FGui.Controller();
-    FButton.SetEnabled(!model.ArchiveMode() && model.HasFreezeFrames());
+    FButton.SetEnabled(!model.ArchiveMode() && model.Capabilities().HasFreezeFrames());
 }
 
 void TFreezeFrameView::ButtonClick(TObject*)

@@ -152,7 +152,7 @@ int TGasInjectorView::ToggleCylinderFlag(int Cylinder)
     if (Busy())
         return 0;
     TSterownik& model = *FGui.Controller();
-    if (!model.HasCylinderFlags()) {
+    if (!model.Capabilities().HasCylinderFlags()) {
         Dialogs().MessageBox(&FGui, FGui.LanguageModule()->GetMessageText(FlagsUnavailable),
             QStringLiteral("PELM VUSK"), MB_OK | MB_ICONWARNING);
         return 0;
@@ -259,7 +259,7 @@ void TGasInjectorView::BankPanelClick(TObject* Sender)
 
 void TGasInjectorView::OpenWindow()
 {
-    FWindow->ShowBanks(FGui.Controller()->HasSecondBank());
+    FWindow->ShowBanks(FGui.Controller()->Capabilities().HasSecondBank());
     FWindow->ShowInjectorPicture(CylinderCount());
     RefreshInjectorIcons();
     FGui.ShowChildWindow(FWindow, true, poOwnerFormCenter, true);

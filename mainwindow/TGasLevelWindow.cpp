@@ -74,7 +74,7 @@ void TGasLevelWindow::Show(int Tab)
     const bool wasShown = FWindow->isVisible();
     RefreshRefuelLog();
     ForgetLevel();
-    FWindow->pnlRejestTankowania->SetEnabled(FModel.SupportsRefuelLog());
+    FWindow->pnlRejestTankowania->SetEnabled(FModel.Capabilities().SupportsRefuelLog());
     FWindow->UpdateLayout();
     ShowValidation();
     FWindow->SelectTab(Tab);

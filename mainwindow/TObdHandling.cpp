@@ -50,7 +50,7 @@ int TObdHandling::Rank(std::uint8_t WayState)
 
 void TObdHandling::ConnectionUp()
 {
-    if (FModel.AvailableObdModes() == BothWays)
+    if (FModel.Obd().AvailableModes() == BothWays)
         FTimer.SetEnabled(true);
 }
 
@@ -60,7 +60,7 @@ void TObdHandling::TimerFired(TObject*)
     if (FChoice.isVisible())
         return;
     FGui.WriteLogText(QStringLiteral("\nSpradzwdzenie obsługi OBD"), CheckColour);
-    FModel.UpdateObdMode();
+    FModel.Obd().UpdateMode();
     const int mode = FModel.Obd().Mode;
     const int outcome = mode == BothWays ? AskUser() : mode;
     if (outcome >= 0 && outcome <= 2)

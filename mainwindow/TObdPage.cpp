@@ -101,7 +101,7 @@ void TObdPage::ShowStatus(bool Force)
         = [&](int Key) { return texts.GetTextOrMark(QString::number(ConnectionSection), QString::number(Key)); };
     QString text;
     TColor colour;
-    if (FModel.ObdModuleIdentity[0] == 1 && obd.Mode == 2) {
+    if (FModel.Obd().Module().Identity[0] == 1 && obd.Mode == 2) {
         text = connection(4);
         colour = FirmwareColour;
         FGui.pnlModulObdWersjaOprogramowania->SetCaption(QStringLiteral(" - "));
@@ -132,7 +132,7 @@ void TObdPage::ShowStatus(bool Force)
 
 void TObdPage::UpdateControls(bool Force)
 {
-    const int level = FModel.GetObdLevel();
+    const int level = FModel.Obd().Level();
     if (!Force && level == FLastLevel)
         return;
     FLastLevel = level;

@@ -161,7 +161,8 @@ int TSettingEditors::EditorValue(const TKontrolkaNastaw& Editor) const
 {
     const auto v = static_cast<int>(FModel.GetSettingValue(Editor.FSettingIndex));
     if (Editor.FBitIndex < 0) {
-        if (Editor.FSettingIndex == MaxRpm && FModel.IsHardwareCode19To21() && FModel.GetSettingValue(57) == 2)
+        if (Editor.FSettingIndex == MaxRpm && FModel.Capabilities().IsHardwareCode19To21()
+            && FModel.GetSettingValue(57) == 2)
             return 10;
         return v;
     }

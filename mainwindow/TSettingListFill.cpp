@@ -82,8 +82,8 @@ void TSettingListFill::FillSkipCorrections(TItems& Items, int Maximum) const
 
 TSettingListFill::TClosure TSettingListFill::MafSourceFilter() const
 {
-    const bool lambda1 = FModel.HasLambda1Input();
-    const bool lambda2 = FModel.HasLambda2Input();
+    const bool lambda1 = FModel.Capabilities().HasLambda1Input();
+    const bool lambda2 = FModel.Capabilities().HasLambda2Input();
     return [lambda1, lambda2](int& N) {
         const bool needs1 = N == 0 || N == 2 || N == 6;
         const bool needs2 = N == 1 || N == 3 || N == 7;

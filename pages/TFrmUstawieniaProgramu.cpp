@@ -109,7 +109,12 @@ TFrmUstawieniaProgramu::TFrmUstawieniaProgramu(TComponent* AOwner) : TForm(AOwne
         for (TControl* control :
             { static_cast<TControl*>(row.Name), static_cast<TControl*>(row.Edit), static_cast<TControl*>(row.Clear) })
             control->SetVisible(i < StoredRows);
+        // A window widened for long option captions widens the key edits.
+        row.Edit->SetAnchors({ akLeft, akTop, akRight });
+        row.Clear->SetAnchors({ akTop, akRight });
     }
+    Panel1->SetAnchors({ akLeft, akTop, akRight });
+    GroupBox1->SetAnchors({ akLeft, akTop, akRight });
 
     const int groupsTop = GroupBox1->Top() + GroupBox1->Height() + Margin;
     const int halfWidth = (ClientWidth - 3 * Margin) / 2;
@@ -149,13 +154,15 @@ TFrmUstawieniaProgramu::TFrmUstawieniaProgramu(TComponent* AOwner) : TForm(AOwne
     btnZamknijOkno = Place<TButton>(this, this, "btnZamknijOkno", 123, QStringLiteral("Отмена"),
         Button2->Left() - Margin - 120, buttonTop, 120, 30);
     btnZamknijOkno->SetModalResult(mrCancel);
+    for (TButton* button : { Button2, btnZamknijOkno })
+        button->SetAnchors({ akTop, akRight });
     SetKeyPreview(true);
 }
 
 void TFrmUstawieniaProgramu::DoShow()
 {
-    // The option groups share the width by what their captions need, so a
-    // translation is cut nowhere while there is room.
+    // The option groups share the width by what their captions need, and the
+    // window grows when both together need more, so no translation is cut.
     const QFontMetrics metrics(Font()->ToQFont());
     const auto need = [&](std::initializer_list<TCheckBox*> Boxes) {
         int widest = 0;
@@ -164,8 +171,10 @@ void TFrmUstawieniaProgramu::DoShow()
                 widest = std::max(widest, metrics.horizontalAdvance(box->Caption()));
         return widest + 40;
     };
-    const int room = ClientWidth - 3 * Margin;
     const int right = need({ CheckBox10, chbxPolozenieOkna, CheckBox3, CheckBox2 });
+    const int leftNeeded = need({ chbxKomunikatZamkniecia, cbxUruchom1Program, chbxMapClearAsk, CheckBox9, CheckBox1 });
+    setFixedSize(std::max(ClientWidth, 3 * Margin + leftNeeded + right), height());
+    const int room = width() - 3 * Margin;
     const int left = std::max(room / 2, room - right);
     GroupBox2->SetBounds(Margin, GroupBox2->Top(), left, GroupBox2->Height());
     for (TGroupBox* group : { GroupBox3, GroupBox4 })

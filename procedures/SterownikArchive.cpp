@@ -116,11 +116,11 @@ bool TSterownik::WriteArchive(std::int32_t Kind, const QString& FileName)
     if (Kind == RecordingKind) {
         const auto count = static_cast<qsizetype>(std::clamp<std::int64_t>(RecordingSaveCount, 0, ScopeBuffer.size()));
         content.Recording = QByteArray(reinterpret_cast<const char*>(ScopeBuffer.data()), count);
-        content.ObdScanner = Bytes(ObdScannerRing);
+        content.ObdScanner = Bytes(FObd.Module().ScannerRing);
     }
     content.OperatingLog = OperatingLogText::Format(OperatingLog);
     if (FObd.Mode == 2)
-        content.ObdModuleInfo = Bytes(ObdModuleIdentity) + Bytes(ObdModuleSettings);
+        content.ObdModuleInfo = Bytes(FObd.Module().Identity) + Bytes(FObd.Module().Settings);
 
     try {
         ArchiveFile::Save(FileName, ArchiveFile::Write(content, ArchiveLayout[WrittenVersion], stamp));
@@ -194,7 +194,7 @@ void TSterownik::LoadRecording(const TArchiveContent& Content)
     // The old recording goes first; a member missing on the way ends the
     // step with what was copied so far and no recording reported.
     std::fill(ScopeBuffer.begin(), ScopeBuffer.end(), 0);
-    std::fill(ObdScannerRing.begin(), ObdScannerRing.end(), 0);
+    std::fill(FObd.Module().ScannerRing.begin(), FObd.Module().ScannerRing.end(), 0);
     if (!Content.Recording)
         return;
     CopyInto(ScopeBuffer, *Content.Recording);
@@ -202,7 +202,7 @@ void TSterownik::LoadRecording(const TArchiveContent& Content)
     if (Content.Version > 3) {
         if (!Content.ObdScanner)
             return;
-        CopyInto(ObdScannerRing, *Content.ObdScanner);
+        CopyInto(FObd.Module().ScannerRing, *Content.ObdScanner);
     }
     RecordingLoaded = true;
     NotifyOwner(ceRecordingLoaded, 0, 0);
@@ -263,7 +263,7 @@ void TSterownik::RestoreArchiveView(const TArchiveContent& Content)
 
     const bool info = v > 4 && Content.ObdModuleInfo;
     if (info) {
-        CopyInto(ObdModuleSettings, Content.ObdModuleInfo->mid(ObdIdentitySize));
+        CopyInto(FObd.Module().Settings, Content.ObdModuleInfo->mid(ObdIdentitySize));
         NotifyOwner(ceDtcReactionListChanged, 0, 0);
     }
     UpdateSettingsAvailability();
@@ -274,8 +274,8 @@ void TSterownik::RestoreArchiveView(const TArchiveContent& Content)
     if (info) {
         if (Content.Kind != SettingsKind)
             NotifyOwner(ceArchiveObdCodes, 0, 0);
-        CopyInto(ObdModuleIdentity, *Content.ObdModuleInfo);
-        ObdModuleInfoText();
+        CopyInto(FObd.Module().Identity, *Content.ObdModuleInfo);
+        FObd.Module().UpdateTexts();
         NotifyOwner(ceArchiveObdIdentity, 0, 0);
     }
 }
@@ -306,9 +306,9 @@ void TSterownik::UploadArchive(const TArchiveContent& Content)
         CopyInto(ObdMaps[0], s[secObdPetrolMap]);
         CopyInto(ObdMaps[2], s[secObdPetrolMap2]);
         write(WritePetrolMap());
-        if (v > 2 && HasObdMaps()) {
+        if (v > 2 && FCaps.HasObdMaps()) {
             write(WriteObdPetrolMap());
-            if (HasSecondBank())
+            if (FCaps.HasSecondBank())
                 write(WriteObdPetrolMap2());
         }
     }
@@ -318,14 +318,14 @@ void TSterownik::UploadArchive(const TArchiveContent& Content)
         CopyInto(ObdMaps[1], s[secObdGasMap]);
         CopyInto(ObdMaps[3], s[secObdGasMap2]);
         write(WriteGasMap());
-        if (v > 2 && HasObdMaps()) {
+        if (v > 2 && FCaps.HasObdMaps()) {
             write(WriteObdGasMap());
-            if (HasSecondBank())
+            if (FCaps.HasSecondBank())
                 write(WriteObdGasMap2());
         }
     }
     if (ArchiveParts[apRpmCorrection]) {
-        if (HasSecondBank() && v > 2) {
+        if (FCaps.HasSecondBank() && v > 2) {
             CopyInto(Bank2Correction, s[secRpmCorrection2]);
             write(WriteRpmCorrectionBank2(0, 500));
         }

@@ -17,13 +17,6 @@ const QString ProductName = QStringLiteral("PELM VUSK");
 constexpr std::uint32_t FingerprintConstant = 0x5A;
 } // namespace
 
-bool TSterownik::HasChangeHistory() const
-{
-    // The history area came with 2011-02-10 firmware; an unstamped firmware
-    // cannot be told apart from one that predates it, so it gets no record.
-    return BuildDateFrom(11, 2, 10);
-}
-
 std::uint8_t TSterownik::BuildFingerprint() const
 {
     const TGraphic* logo = FLogo.Graphic();
@@ -51,7 +44,7 @@ std::uint8_t TSterownik::SumBytes(const std::uint8_t* Begin, const std::uint8_t*
 
 void TSterownik::WriteHistoryRecord(const TZapisZmiany& Record, unsigned Slot)
 {
-    if (!HasChangeHistory() || Slot >= ChangeHistory::SlotCount)
+    if (!FCaps.HasChangeHistory() || Slot >= ChangeHistory::SlotCount)
         return;
     const unsigned at = Slot * TZapisZmiany::Size;
     std::memcpy(HistoryArea.data() + at, Record.Bytes.data(), TZapisZmiany::Size);
@@ -68,7 +61,7 @@ void TSterownik::AddHistoryRecord(int Kind)
             FPendingHistoryKinds = static_cast<std::uint8_t>(FPendingHistoryKinds | 1u << Kind);
         return;
     }
-    if (!HasChangeHistory())
+    if (!FCaps.HasChangeHistory())
         return;
     const auto writes = ChangeHistory::AddRecord(HistoryArea.data(), Kind, QDate::currentDate(), PcId,
         [this] { return BuildFingerprint(); });
@@ -92,6 +85,6 @@ void TSterownik::TakeHistoryArea(const std::uint8_t* Area)
 void TSterownik::BuildHistoryList()
 {
     HistoryList.clear();
-    if (HasChangeHistory())
+    if (FCaps.HasChangeHistory())
         HistoryList = ChangeHistory::BuildList(HistoryArea.data());
 }

@@ -58,7 +58,7 @@ QStringList XvfbProgram::Missing(const QStringList& Tools)
     return missing;
 }
 
-bool XvfbProgram::Start(const std::function<void(TOpcjeProgramuRejestr&)>& Options)
+bool XvfbProgram::Start(const std::function<void(TOpcjeProgramuRejestr&)>& Options, const QString& Program)
 {
     if (!FFolder.isValid() || !QDir(FFolder.path()).mkpath(QStringLiteral("run"))
         || !QDir(FFolder.path()).mkpath(QStringLiteral("home")))
@@ -88,11 +88,10 @@ bool XvfbProgram::Start(const std::function<void(TOpcjeProgramuRejestr&)>& Optio
     environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     FRun.setProcessEnvironment(environment);
     FRun.start(QStandardPaths::findExecutable(QStringLiteral("xvfb-run")),
-        { QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24"),
-            QStringLiteral(PELM_SCRIPTED_PROGRAM) });
+        { QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24"), Program });
     if (!FRun.waitForStarted() || ReadLine() != QStringLiteral("SHOWN"))
         return false;
-    if (!QTest::qWaitFor([&] { return (FPid = ChildRunning(FRun.processId(), PELM_SCRIPTED_PROGRAM)) != 0; }, 10000))
+    if (!QTest::qWaitFor([&] { return (FPid = ChildRunning(FRun.processId(), Program)) != 0; }, 10000))
         return false;
     FDisplay = DisplayOf(FPid);
     // The X server has the window mapped, owned by the program.

@@ -16,9 +16,11 @@ public:
     static QStringList Missing(const QStringList& Tools);
 
     // Writes the options (no question when closing: a real window would wait
-    // for an answer), starts the program and waits for its window to be
-    // shown and mapped; false when it never was.
-    bool Start(const std::function<void(TOpcjeProgramuRejestr&)>& Options = {});
+    // for an answer), starts the program (the scripted one unless another is
+    // named) and waits for its window to be shown and mapped; false when it
+    // never was.
+    bool Start(const std::function<void(TOpcjeProgramuRejestr&)>& Options = {},
+        const QString& Program = QStringLiteral(PELM_SCRIPTED_PROGRAM));
     // The next line the program printed; empty when none came in time.
     QString ReadLine();
     // Runs an X tool on the program's display; its output, trimmed.

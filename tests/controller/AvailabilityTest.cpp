@@ -247,8 +247,8 @@ TEST_F(AvailabilityOnLine, ErrorDeletionSettingsAreLockedInArchivesAndCalibratio
     Identify(Identification());
     Deliver(TestPackets::Make1(1, 0, 1, 0x80, QByteArray(256, '\0')));
     Model.Obd().SetMode(1);
-    ASSERT_GT(Model.GetObdLevel(), 3);
-    ASSERT_TRUE(Model.SupportsErrorDeletionPeriod());
+    ASSERT_GT(Model.Obd().Level(), 3);
+    ASSERT_TRUE(Model.Capabilities().SupportsErrorDeletionPeriod());
     // An archive shown has no OBD level, which hides the two settings too.
     struct Case {
         bool archive, calibrating, visible, enabled;

@@ -47,7 +47,7 @@ TEST(VersionRule, HardwareFirstThenDateAndUnstampedCountsAsNewest)
     };
     // clang-format on
     for (const auto& c : cases)
-        EXPECT_EQ(TSterownik::VersionAtLeast(c.hardware, c.stamp.data(), 54, 14, 3, 14), c.expected)
+        EXPECT_EQ(TFirmwareCapabilities::VersionAtLeast(c.hardware, c.stamp.data(), 54, 14, 3, 14), c.expected)
             << int(c.hardware) << " " << int(c.stamp[0]) << "-" << int(c.stamp[1]) << "-" << int(c.stamp[2]);
 }
 
@@ -55,31 +55,32 @@ TEST_F(Capabilities, ControllerPredicatesFollowTheActiveBlock)
 {
     struct Case {
         const char* name;
-        bool (TSterownik::*predicate)() const;
+        bool (TFirmwareCapabilities::*predicate)() const;
         uint8_t hardware;
         std::array<uint8_t, 3> date;
         bool expected;
     };
     // clang-format off
     const Case cases[] = {
-        { "forced switch", &TSterownik::SupportsForcedFuelSwitch, 54, { 14, 3, 14 }, true },
-        { "forced switch", &TSterownik::SupportsForcedFuelSwitch, 54, { 14, 3, 13 }, false },
-        { "forced switch", &TSterownik::SupportsForcedFuelSwitch, 53, { 24, 1, 1 }, false },
-        { "forced switch", &TSterownik::SupportsForcedFuelSwitch, 54, { 0, 0, 0 }, true },
-        { "refuel log", &TSterownik::SupportsRefuelLog, 0, { 0, 0, 0 }, true },
-        { "refuel log", &TSterownik::SupportsRefuelLog, 0, { 10, 10, 28 }, false },
-        { "tightness", &TSterownik::SupportsTightnessTest, 11, { 11, 7, 6 }, true },
-        { "tightness", &TSterownik::SupportsTightnessTest, 10, { 11, 7, 6 }, false },
-        { "switch test", &TSterownik::SupportsSwitchTestCommand, 54, { 14, 5, 4 }, false },
-        { "rpm bank 1", &TSterownik::HasFirmwareFrom20101006, 0, { 10, 10, 6 }, true },
-        { "rpm bank 1", &TSterownik::HasFirmwareFrom20101006, 99, { 0, 0, 0 }, false },
-        { "rpm bank 2", &TSterownik::HasFirmwareFrom20110520, 0, { 11, 5, 19 }, false },
+        { "forced switch", &TFirmwareCapabilities::SupportsForcedFuelSwitch, 54, { 14, 3, 14 }, true },
+        { "forced switch", &TFirmwareCapabilities::SupportsForcedFuelSwitch, 54, { 14, 3, 13 }, false },
+        { "forced switch", &TFirmwareCapabilities::SupportsForcedFuelSwitch, 53, { 24, 1, 1 }, false },
+        { "forced switch", &TFirmwareCapabilities::SupportsForcedFuelSwitch, 54, { 0, 0, 0 }, true },
+        { "refuel log", &TFirmwareCapabilities::SupportsRefuelLog, 0, { 0, 0, 0 }, true },
+        { "refuel log", &TFirmwareCapabilities::SupportsRefuelLog, 0, { 10, 10, 28 }, false },
+        { "tightness", &TFirmwareCapabilities::SupportsTightnessTest, 11, { 11, 7, 6 }, true },
+        { "tightness", &TFirmwareCapabilities::SupportsTightnessTest, 10, { 11, 7, 6 }, false },
+        { "switch test", &TFirmwareCapabilities::SupportsSwitchTestCommand, 54, { 14, 5, 4 }, false },
+        { "rpm bank 1", &TFirmwareCapabilities::HasFirmwareFrom20101006, 0, { 10, 10, 6 }, true },
+        { "rpm bank 1", &TFirmwareCapabilities::HasFirmwareFrom20101006, 99, { 0, 0, 0 }, false },
+        { "rpm bank 2", &TFirmwareCapabilities::HasFirmwareFrom20110520, 0, { 11, 5, 19 }, false },
     };
     // clang-format on
     for (const auto& c : cases) {
         Firmware(c.hardware, c.date);
-        EXPECT_EQ((Model.*c.predicate)(), c.expected) << c.name << " hw " << int(c.hardware) << " " << int(c.date[0])
-                                                      << "-" << int(c.date[1]) << "-" << int(c.date[2]);
+        EXPECT_EQ((Model.Capabilities().*c.predicate)(), c.expected)
+            << c.name << " hw " << int(c.hardware) << " " << int(c.date[0]) << "-" << int(c.date[1]) << "-"
+            << int(c.date[2]);
     }
 }
 
@@ -102,16 +103,16 @@ TEST_F(Capabilities, FirmwareWindowExcludesNewKind19And20Builds)
     // clang-format on
     for (const auto& c : cases) {
         Firmware(c.hardware, c.date, 3, c.kind);
-        EXPECT_EQ(Model.InFirmwareWindow(), c.expected) << int(c.kind) << " " << int(c.hardware);
+        EXPECT_EQ(Model.Capabilities().InFirmwareWindow(), c.expected) << int(c.kind) << " " << int(c.hardware);
     }
     // A firmware image's record is judged the same way.
     std::array<uint8_t, 12> record{};
     record[2] = 20;
     record[5] = 99;
     record[6] = 22, record[7] = 4, record[8] = 29;
-    EXPECT_FALSE(TSterownik::IdentityInFirmwareWindow(record.data()));
+    EXPECT_FALSE(TFirmwareCapabilities::IdentityInFirmwareWindow(record.data()));
     record[2] = 21;
-    EXPECT_TRUE(TSterownik::IdentityInFirmwareWindow(record.data()));
+    EXPECT_TRUE(TFirmwareCapabilities::IdentityInFirmwareWindow(record.data()));
 }
 
 TEST_F(Capabilities, ErrorDeletionDependsOnTheObdAccess)
@@ -119,18 +120,19 @@ TEST_F(Capabilities, ErrorDeletionDependsOnTheObdAccess)
     Firmware(75, { 22, 5, 9 });
     Model.ActiveBlock[Block::Variant] = 0x02;
     Model.Obd().SetMode(1);
-    EXPECT_TRUE(Model.SupportsErrorDeletionPeriod());
+    EXPECT_TRUE(Model.Capabilities().SupportsErrorDeletionPeriod());
     Model.ActiveBlock[Block::Variant] = 0;
-    EXPECT_FALSE(Model.SupportsErrorDeletionPeriod());
+    EXPECT_FALSE(Model.Capabilities().SupportsErrorDeletionPeriod());
 
     Model.Obd().SetMode(2);
-    Model.ObdModuleIdentity[52] = 16;
-    Model.ObdModuleIdentity[54] = 20, Model.ObdModuleIdentity[55] = 7, Model.ObdModuleIdentity[56] = 29;
-    EXPECT_TRUE(Model.SupportsInstantErrorDeletion());
-    Model.ObdModuleIdentity[56] = 28;
-    EXPECT_FALSE(Model.SupportsInstantErrorDeletion());
+    Model.Obd().Module().Identity[52] = 16;
+    Model.Obd().Module().Identity[54] = 20, Model.Obd().Module().Identity[55] = 7,
+    Model.Obd().Module().Identity[56] = 29;
+    EXPECT_TRUE(Model.Capabilities().SupportsInstantErrorDeletion());
+    Model.Obd().Module().Identity[56] = 28;
+    EXPECT_FALSE(Model.Capabilities().SupportsInstantErrorDeletion());
     Model.Obd().SetMode(0);
-    EXPECT_FALSE(Model.SupportsErrorDeletionPeriod());
+    EXPECT_FALSE(Model.Capabilities().SupportsErrorDeletionPeriod());
 }
 
 TEST_F(Capabilities, DigitalPanelNeedsItsSwitchTypeInRange)
@@ -167,7 +169,7 @@ TEST_F(Capabilities, LambdaSensorOptionsFollowTheInputs)
     Model.ActiveBlock[Block::AnalogInputs] = 3;
     Model.ActiveBlock[Block::TypeLetter] = 2;
     Model.ActiveBlock[Block::Version] = 3;
-    ASSERT_TRUE(Model.Lambda1InputAllowed());
+    ASSERT_TRUE(Model.Capabilities().Lambda1InputAllowed());
     std::vector<int> hidden, kept;
     for (int option = 0; option <= 9; ++option) {
         int value = option;

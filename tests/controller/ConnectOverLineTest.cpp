@@ -55,7 +55,7 @@ TEST_F(ConnectOverLine, ReadsEveryAreaIntoTheImagesUntilLiveDataFlow)
     EXPECT_EQ(Bytes(Model.GasMap.data(), 500), SimPage(13, 0));
     EXPECT_EQ(Bytes(Model.Bank1Correction.data(), 500), SimPage(10, 0));
     EXPECT_EQ(Bytes(Model.RefuelLog.data(), 512), SimPage(9, 6) + SimPage(9, 7));
-    ASSERT_TRUE(Model.HasObdMaps());
+    ASSERT_TRUE(Model.Capabilities().HasObdMaps());
     EXPECT_EQ(Bytes(Model.ObdMaps[0].data(), 500), SimPage(3, 0));
     EXPECT_EQ(Bytes(Model.ObdMaps[1].data(), 500), SimPage(3, 1));
     // The limits pages as read, but for the entries the model corrects.

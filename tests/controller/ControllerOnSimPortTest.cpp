@@ -168,12 +168,12 @@ TEST_F(ControllerOnSimPort, ObdLevelIsNoneWhileTheModelShowsAnArchive)
 {
     ConnectUntilLiveData();
     Model.Obd().SetMode(1);
-    const std::int32_t level = Model.GetObdLevel();
+    const std::int32_t level = Model.Obd().Level();
     ASSERT_GT(level, 0);
     Model.SetLinkResult(5, true);
-    EXPECT_EQ(Model.GetObdLevel(), level) << "the link result alone does not make an archive view";
+    EXPECT_EQ(Model.Obd().Level(), level) << "the link result alone does not make an archive view";
     Model.SetArchiveMode(true);
-    EXPECT_EQ(Model.GetObdLevel(), 0);
+    EXPECT_EQ(Model.Obd().Level(), 0);
 }
 
 TEST_F(ControllerOnSimPort, ASettingsFileIsUploadedToAControllerWithOrWithoutObd)

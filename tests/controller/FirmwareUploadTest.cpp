@@ -45,7 +45,7 @@ protected:
     // connects, so that its identity is known.
     void MeetObdModule()
     {
-        ASSERT_TRUE(Model.NewSession());
+        ASSERT_TRUE(Model.Obd().Module().NewSession());
         ASSERT_TRUE(Settle());
         ClearEvents();
     }
@@ -142,7 +142,7 @@ TEST_P(FirmwareUploadEnding, OneEventSaysHowTheUploadEnded)
     if (c.Obd) {
         PrepareObdModuleUpload(Model,
             ObdModuleImage(4, qFromLittleEndian<std::uint32_t>(Module.Identity.constData() + 10)));
-        ASSERT_TRUE(Model.SendObdModuleBootOn());
+        ASSERT_TRUE(Model.Obd().Module().SendBootOn());
     } else {
         PrepareControllerUpload(Model, ControllerImage(4, ControllerIdentifier()));
         ASSERT_TRUE(Model.SendBootOn());
@@ -187,7 +187,7 @@ TEST_F(FirmwareUpload, ObdModuleTakesTheWholeImageDespiteALostAcknowledgement)
     LoseReplyAfterSecondBlock(ceObdFirmwareBlockSent);
     PrepareObdModuleUpload(Model, image);
     ASSERT_TRUE(Model.Upload().IsObdModuleImageReady());
-    ASSERT_TRUE(Model.SendObdModuleBootOn());
+    ASSERT_TRUE(Model.Obd().Module().SendBootOn());
     ASSERT_TRUE(Settle());
 
     EXPECT_EQ(ObdLoader.Loader().Received(), image.mid(ImageHead, 4 * 256));
@@ -247,7 +247,7 @@ TEST_F(FirmwareUpload, ImagesForAnotherDeviceAreRefusedAndTheDevicesKeepRunning)
     MeetObdModule();
     PrepareObdModuleUpload(Model, ObdModuleImage(1, 0x12345678));
     EXPECT_FALSE(Model.Upload().IsObdModuleImageReady());
-    ASSERT_TRUE(Model.NewSession());
+    ASSERT_TRUE(Model.Obd().Module().NewSession());
     ASSERT_TRUE(Settle());
     EXPECT_EQ(Count(ceObdFirmwareUploadEnded), 1);
     EXPECT_EQ(Count(ceObdFirmwareBlockSent), 0);

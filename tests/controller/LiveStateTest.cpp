@@ -82,7 +82,7 @@ TEST(TypeLetterClass, GroupsTheControllerTypeLetters)
     } cases[] = { { 0, -1 }, { 1, 48 }, { 4, 48 }, { 5, 56 }, { 14, 56 }, { 15, 48 }, { 16, 48 }, { 17, 56 },
         { 25, 56 }, { 26, -1 }, { 40, -1 }, { 41, 24 }, { 42, 32 }, { 43, -1 }, { 255, -1 } };
     for (const auto& c : cases)
-        EXPECT_EQ(TSterownik::TypeLetterClass(c.Letter), c.Class) << int(c.Letter);
+        EXPECT_EQ(TFirmwareCapabilities::TypeLetterClass(c.Letter), c.Class) << int(c.Letter);
 }
 
 TEST(SumBytes, AddsTheRangeToTheStartModulo256)

@@ -29,14 +29,14 @@ public:
 TEST_F(ObdReplies, StatusFrameSetsTheStateAndTakesPidValuesOnlyWhenConnectedAndFlagged)
 {
     Model.Obd().SetMode(2);
-    Model.ObdModuleIdentity[0] = 1;
+    Model.Obd().Module().Identity[0] = 1;
     Obd(6, 129, Bytes({ 0xC3, 0x05, 0x04, 0x21, 0x22, 0x0C, 0x1A, 0xF8, 0x05, 0x7B }));
     EXPECT_EQ(Model.Obd().LinkState, 12);
     EXPECT_EQ(Model.Obd().LinkStep, 3);
     EXPECT_EQ(Model.Obd().ErrorFlags, 5);
     EXPECT_EQ(Model.Obd().StatusByte3, 0x21);
     EXPECT_EQ(Model.Obd().StatusByte4, 0x22);
-    EXPECT_EQ(Model.ObdModuleIdentity[0], 0);
+    EXPECT_EQ(Model.Obd().Module().Identity[0], 0);
     EXPECT_EQ(Model.Obd().Pid(0x0C)->GetRawValue(0, 0, false), 0x1AF8);
     EXPECT_EQ(Model.Obd().Pid(0x05)->GetRawValue(0, 0, false), 0x7B);
     EXPECT_TRUE(Recorder.Has(ceObdStatusFrame));
@@ -164,7 +164,7 @@ TEST_F(ObdReplies, ModuleSettingsBlockLoadsTheModuleListOnlyFromTheModule)
     Obd(5, 139, block);
     EXPECT_FALSE(Recorder.Has(ceDtcReactionListChanged)) << "the controller has no module block";
     Obd(6, 139, block);
-    EXPECT_EQ(Model.ObdModuleSettings[219], 0x03);
+    EXPECT_EQ(Model.Obd().Module().Settings[219], 0x03);
     EXPECT_EQ(Model.Obd().ModuleDtcList[0], -1);
     EXPECT_EQ(Model.Obd().ModuleDtcList[1], 0x0300);
     EXPECT_TRUE(Recorder.Has(ceDtcReactionListChanged));
@@ -194,7 +194,7 @@ TEST_F(ObdReplies, RepliesOfAnyLengthAndContentStayWithinTheirBytes)
 TEST_F(ObdReplies, EcuAddressComesFromTheBlockOfTheOBDWay)
 {
     Model.Settings[200] = 0x01;
-    Model.ObdModuleSettings[203] = 0x12;
+    Model.Obd().Module().Settings[203] = 0x12;
     Model.Obd().SetMode(1);
     EXPECT_EQ(Model.Obd().EcuAddress(), 1);
     Model.Obd().SetMode(2);
@@ -211,13 +211,13 @@ TEST_F(ObdReplies, AShorterModuleIdentityKeepsNothingOfTheLastOne)
     identity[55] = 7;
     identity[56] = 29;
     Obd(6, 241, identity);
-    ASSERT_TRUE(Model.ObdModuleAtLeast(16, 20, 7, 29));
-    ASSERT_EQ(Model.ObdModuleVersion, QStringLiteral("16 (2.7.16, 2020-07-29)"));
+    ASSERT_TRUE(Model.Obd().Module().FirmwareAtLeast(16, 20, 7, 29));
+    ASSERT_EQ(Model.Obd().Module().Version, QStringLiteral("16 (2.7.16, 2020-07-29)"));
 
     Obd(6, 241, identity.left(44)); // the shortest identity taken
-    EXPECT_EQ(Model.ObdModuleIdentity[52], 0) << "no build or date of the module before";
-    EXPECT_FALSE(Model.ObdModuleAtLeast(16, 20, 7, 29));
-    EXPECT_EQ(Model.ObdModuleVersion, QStringLiteral("0 (2.7.0, 2000-00-00)"));
+    EXPECT_EQ(Model.Obd().Module().Identity[52], 0) << "no build or date of the module before";
+    EXPECT_FALSE(Model.Obd().Module().FirmwareAtLeast(16, 20, 7, 29));
+    EXPECT_EQ(Model.Obd().Module().Version, QStringLiteral("0 (2.7.0, 2000-00-00)"));
 }
 
 TEST_F(ObdReplies, StatusFrameThroughTheControllerSetsTheLinkState)

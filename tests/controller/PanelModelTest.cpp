@@ -190,34 +190,34 @@ TEST(ModelUnits, ConversionsAndUnitSystem)
 
 TEST_F(PanelModel, ObdModuleTextsAndScannerRing)
 {
-    Model.ObdModuleIdentity[0] = 1;
-    Model.ObdModuleIdentity[11] = 2;
-    Model.ObdModuleIdentity[12] = 7;
-    Model.ObdModuleIdentity[49] = 9;
-    Model.ObdModuleIdentity[52] = 33;
-    Model.ObdModuleInfoText();
-    EXPECT_EQ(Model.ObdModuleVersion, "2.7");
-    EXPECT_EQ(Model.ObdModuleBootByte(), 9);
-    EXPECT_EQ(Model.ObdModuleIdentity[52], 0);
+    Model.Obd().Module().Identity[0] = 1;
+    Model.Obd().Module().Identity[11] = 2;
+    Model.Obd().Module().Identity[12] = 7;
+    Model.Obd().Module().Identity[49] = 9;
+    Model.Obd().Module().Identity[52] = 33;
+    Model.Obd().Module().UpdateTexts();
+    EXPECT_EQ(Model.Obd().Module().Version, "2.7");
+    EXPECT_EQ(Model.Obd().Module().BootByte(), 9);
+    EXPECT_EQ(Model.Obd().Module().Identity[52], 0);
 
-    Model.ObdModuleIdentity[0] = 0;
-    Model.ObdModuleIdentity[52] = 33;
-    Model.ObdModuleIdentity[54] = 21;
-    Model.ObdModuleIdentity[55] = 3;
-    Model.ObdModuleIdentity[56] = 9;
-    std::memcpy(Model.ObdModuleIdentity.data() + 17, "OBD-X", 5);
-    Model.ObdModuleInfoText();
-    EXPECT_EQ(Model.ObdModuleVersion, "33 (2.7.33, 2021-03-09)");
-    EXPECT_EQ(Model.ObdModuleName, "OBD-X");
+    Model.Obd().Module().Identity[0] = 0;
+    Model.Obd().Module().Identity[52] = 33;
+    Model.Obd().Module().Identity[54] = 21;
+    Model.Obd().Module().Identity[55] = 3;
+    Model.Obd().Module().Identity[56] = 9;
+    std::memcpy(Model.Obd().Module().Identity.data() + 17, "OBD-X", 5);
+    Model.Obd().Module().UpdateTexts();
+    EXPECT_EQ(Model.Obd().Module().Version, "33 (2.7.33, 2021-03-09)");
+    EXPECT_EQ(Model.Obd().Module().Name, "OBD-X");
 
     QByteArray frame(200, '\x11');
     for (int i = 0; i < 1799; ++i)
-        Model.AppendObdScannerRecord(reinterpret_cast<const uint8_t*>(frame.constData()), 200);
-    EXPECT_EQ(Model.ObdScannerPosition(), 230272u);
+        Model.Obd().Module().AppendScannerRecord(reinterpret_cast<const uint8_t*>(frame.constData()), 200);
+    EXPECT_EQ(Model.Obd().Module().ScannerPosition(), 230272u);
     const QByteArray shortFrame(20, '\x22');
-    Model.AppendObdScannerRecord(reinterpret_cast<const uint8_t*>(shortFrame.constData()), 20);
-    EXPECT_EQ(Model.ObdScannerPosition(), 0u);
-    const uint8_t* last = Model.ObdScannerRing.data() + 230272;
+    Model.Obd().Module().AppendScannerRecord(reinterpret_cast<const uint8_t*>(shortFrame.constData()), 20);
+    EXPECT_EQ(Model.Obd().Module().ScannerPosition(), 0u);
+    const uint8_t* last = Model.Obd().Module().ScannerRing.data() + 230272;
     EXPECT_EQ(last[0], 0x80);
     EXPECT_EQ(last[19], 0x22);
     EXPECT_EQ(last[20], 0) << "a short frame leaves the rest of its slot as it was";

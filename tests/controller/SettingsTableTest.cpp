@@ -98,14 +98,14 @@ TEST_F(SettingsTableModel, ObdAddressesAreRoutedByObdType)
 {
     EXPECT_EQ(Model.SettingPtr(200), &Model.Settings[200]);
     Model.Obd().Mode = 2;
-    Model.ObdModuleSettings[200] = 77;
+    Model.Obd().Module().Settings[200] = 77;
     EXPECT_EQ(Model.GetSettingValue(200), 77u);
-    EXPECT_EQ(Model.SettingPtr(200), &Model.ObdModuleSettings[200]);
+    EXPECT_EQ(Model.SettingPtr(200), &Model.Obd().Module().Settings[200]);
     EXPECT_EQ(Model.SettingPtr(191), &Model.Settings[191]);
     EXPECT_EQ(Model.SettingPtr(256), nullptr);
     EXPECT_EQ(Model.SettingPtr(-1), nullptr);
     Model.WriteSettingRouted(220, 5);
-    EXPECT_EQ(Model.ObdModuleSettings[220], 5);
+    EXPECT_EQ(Model.Obd().Module().Settings[220], 5);
     EXPECT_EQ(Model.Settings[220], 0);
     Model.WriteSettingByte(220, 6);
     EXPECT_EQ(Model.Settings[220], 6);
@@ -114,7 +114,7 @@ TEST_F(SettingsTableModel, ObdAddressesAreRoutedByObdType)
     Model.Obd().Mode = 3;
     Model.WriteSettingRouted(195, 9);
     EXPECT_EQ(Model.Settings[195], 0);
-    EXPECT_EQ(Model.ObdModuleSettings[195], 0);
+    EXPECT_EQ(Model.Obd().Module().Settings[195], 0);
 }
 
 TEST_F(SettingsTableModel, BitAndRangeSettings)

@@ -148,7 +148,7 @@ protected:
     {
         GasLevelWindow::SetUp();
         Connect();
-        ASSERT_TRUE(Model().SupportsRefuelLog());
+        ASSERT_TRUE(Model().Capabilities().SupportsRefuelLog());
     }
 };
 

@@ -73,7 +73,7 @@ TEST_F(ObdPage, TheStatePanelShowsTheLinkItsErrorsAndTheProtocol)
         Model().Obd().LinkState = c.LinkState;
         Model().Obd().LinkStep = c.Step;
         Model().Obd().ErrorFlags = c.Flags;
-        Model().ObdModuleIdentity[0] = c.Identity;
+        Model().Obd().Module().Identity[0] = c.Identity;
         page.ShowStatus(true);
         EXPECT_EQ(page.pnlObdStanPolaczenia->Caption(), c.Text);
         EXPECT_EQ(page.pnlObdStanPolaczenia->Color(), c.Colour) << c.Text.toStdString();

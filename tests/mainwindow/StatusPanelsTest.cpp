@@ -207,7 +207,7 @@ TEST_F(StatusPanels, AStandaloneObdModuleGetsTheObdPageAndNoControllerPages)
     const QByteArray reply = TestPackets::Make1(1, 0, 6, 0xFE);
     Model().ProcessObdReply(reinterpret_cast<const std::uint8_t*>(reply.constData()),
         static_cast<std::uint32_t>(reply.size()));
-    ASSERT_EQ(Model().AvailableObdModes() & 2, 2);
+    ASSERT_EQ(Model().Obd().AvailableModes() & 2, 2);
     Gui->ApplyTabVisibility(true);
     EXPECT_TRUE(Gui->tbsOBD->TabVisible());
     for (TTabSheet* page : { Gui->tbsWizard, Gui->tbsKalibracja, Gui->tbsMapa, Gui->tbsFirmware })

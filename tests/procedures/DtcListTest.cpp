@@ -144,10 +144,10 @@ TEST_F(DtcLists, TheListFollowsTheObdWay)
 TEST_F(DtcLists, ModeCodesNeedAModuleWhoseFirmwareAcceptsThem)
 {
     Model.Obd().SetMode(2);
-    Model.ObdModuleIdentity[52] = 16;
-    Model.ObdModuleIdentity[54] = 20;
-    Model.ObdModuleIdentity[55] = 7;
-    Model.ObdModuleIdentity[56] = 29;
+    Model.Obd().Module().Identity[52] = 16;
+    Model.Obd().Module().Identity[54] = 20;
+    Model.Obd().Module().Identity[55] = 7;
+    Model.Obd().Module().Identity[56] = 29;
     EXPECT_EQ(Model.Obd().SpecialDtcCodeCount(), 0) << "no module present";
 
     // Any reply of the module marks it present.
@@ -158,10 +158,10 @@ TEST_F(DtcLists, ModeCodesNeedAModuleWhoseFirmwareAcceptsThem)
     for (auto [code, special] : { std::pair{ -1, true }, { -2, true }, { -3, false }, { 0, false }, { 1, false } })
         EXPECT_EQ(Model.Obd().IsSpecialDtcCode(code), special) << code;
 
-    Model.ObdModuleIdentity[56] = 28;
+    Model.Obd().Module().Identity[56] = 28;
     EXPECT_EQ(Model.Obd().SpecialDtcCodeCount(), 0) << "a day too old";
-    Model.ObdModuleIdentity[56] = 29;
-    Model.ObdModuleIdentity[52] = 15;
+    Model.Obd().Module().Identity[56] = 29;
+    Model.Obd().Module().Identity[52] = 15;
     EXPECT_EQ(Model.Obd().SpecialDtcCodeCount(), 0) << "older hardware";
     Model.Obd().SetMode(1);
     EXPECT_EQ(Model.Obd().SpecialDtcCodeCount(), 0) << "no controller identified";
@@ -172,15 +172,15 @@ TEST_F(DtcLists, EcuAddressAndUserPidsAreStoredInTheBlockOfTheObdWay)
     Model.Obd().SetMode(3);
     Model.Obd().SetEcuAddress(0x7E0);
     EXPECT_EQ(Model.Settings[200], 0);
-    EXPECT_EQ(Model.ObdModuleSettings[200], 0);
+    EXPECT_EQ(Model.Obd().Module().Settings[200], 0);
     Model.Obd().SetMode(1);
     Model.Obd().SetEcuAddress(0x7E0);
     EXPECT_EQ(Model.Obd().EcuAddress(), 0x7E0);
     EXPECT_EQ(Model.Obd().EcuAddressText(), QStringLiteral("000007E0"));
     Model.Obd().SetMode(2);
     Model.Obd().SetUserPid(0x0D0C0B05);
-    EXPECT_EQ(Model.ObdModuleSettings[208], 0x05);
-    EXPECT_EQ(Model.ObdModuleSettings[211], 0x0D);
+    EXPECT_EQ(Model.Obd().Module().Settings[208], 0x05);
+    EXPECT_EQ(Model.Obd().Module().Settings[211], 0x0D);
     EXPECT_EQ(Model.Settings[208], 0);
 }
 

@@ -122,8 +122,8 @@ using ObdModuleEndToEnd = ObdEndToEnd;
 TEST_P(ObdModuleEndToEnd, StatusFramesBringTheVehicleLinkUpAndCarryPidValues)
 {
     Model.Obd().SetMode(2);
-    Model.ObdModuleSettings[200] = 0xE8;
-    Model.ObdModuleSettings[201] = 0x07;
+    Model.Obd().Module().Settings[200] = 0xE8;
+    Model.Obd().Module().Settings[201] = 0x07;
     Port->Feed(Module.StatusFrame());
     // The link coming up asks for the supported PIDs and the reading list.
     ASSERT_TRUE(QTest::qWaitFor([this] { return Saw(ceObdSupportInfo) && Saw(ceObdPidSelection); }, 5000));

@@ -262,7 +262,7 @@ TEST(SterownikArchive, RecordingStepsStopAtTheFirstMissingMember)
         Model m;
         m.model.OperatingLog = { { 1, 1.0 } };
         std::fill(m.model.ScopeBuffer.begin(), m.model.ScopeBuffer.begin() + 4096, 0x77);
-        std::fill(m.model.ObdScannerRing.begin(), m.model.ObdScannerRing.end(), 0x77);
+        std::fill(m.model.Obd().Module().ScannerRing.begin(), m.model.Obd().Module().ScannerRing.end(), 0x77);
         m.model.LoadArchive(1, WriteFile(dir.filePath("r.Scope"), c.archive), false);
         const auto& codes = m.events.Codes;
         EXPECT_EQ(codes.back(), ceArchiveLoaded) << c.what;
@@ -271,8 +271,9 @@ TEST(SterownikArchive, RecordingStepsStopAtTheFirstMissingMember)
         EXPECT_EQ(m.model.RecordingLoadedCount, 1280) << c.what;
         EXPECT_EQ(m.model.ScopeBuffer[1279], 0x22) << c.what;
         EXPECT_EQ(m.model.ScopeBuffer[1280], 0) << c.what << ": the old recording is gone";
-        EXPECT_EQ(m.model.ObdScannerRing[0], c.loaded && std::string(c.what) == "layout 4 whole" ? 0x33 : 0) << c.what;
-        EXPECT_EQ(m.model.ObdScannerRing[200], 0) << c.what;
+        EXPECT_EQ(m.model.Obd().Module().ScannerRing[0], c.loaded && std::string(c.what) == "layout 4 whole" ? 0x33 : 0)
+            << c.what;
+        EXPECT_EQ(m.model.Obd().Module().ScannerRing[200], 0) << c.what;
         // A log that cannot be read counts as missing: an empty log.
         EXPECT_TRUE(m.model.OperatingLog.empty()) << c.what;
         EXPECT_EQ(std::count(codes.begin(), codes.end(), ceOperatingLogLoaded), 1) << c.what;
