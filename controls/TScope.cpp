@@ -248,6 +248,12 @@ std::uint8_t TScope::GetRecordTag(int Record, int Delta) const
     return record ? record[0] : 0;
 }
 
+std::uint8_t TScope::GetRecordByte(int Record, int Offset) const
+{
+    const std::uint8_t* record = FStore.Record(Record);
+    return record && Offset >= 0 && Offset < static_cast<int>(FStore.RecordSize()) ? record[Offset] : 0;
+}
+
 std::uint16_t TScope::GetFirstItemWord(int Record) const
 {
     const std::uint8_t* item = FindRecordItem(Record, 0, 0, 2);

@@ -70,6 +70,8 @@ public:
     const std::uint8_t* FindRecordItem(int Record, int N, int Offset, int Size) const;
     std::uint8_t GetRecordTag(int Record, int Delta) const;
     std::uint16_t GetFirstItemWord(int Record) const;
+    // A byte of a held record; 0 for a record not held or past its end.
+    std::uint8_t GetRecordByte(int Record, int Offset) const;
 
     // Time texts.
     QString FormatTime(unsigned Precision, double Seconds, double Reference) const;

@@ -37,6 +37,7 @@
 #include "mainwindow/TOperatingLog.h"
 #include "mainwindow/TPageViews.h"
 #include "mainwindow/TPortMenu.h"
+#include "mainwindow/TScopePage.h"
 #include "mainwindow/TServiceReminder.h"
 #include "mainwindow/TSettingEditInput.h"
 #include "mainwindow/TSettingEditors.h"

@@ -315,6 +315,7 @@ public:
     TFrmUstawieniaWykresu* FrmUstawieniaWykresu;
     TLiveViews& LiveViews() const { return *FLiveViews; }
     TMapChart& MapChart() const { return *FMapChart; }
+    TScopePage& ScopePage() const { return *FScopePage; }
     void RefreshLiveValueNames();
     void RefreshLiveValues();
     void OnWlaczWylaczCisnienieABS(TObject* Sender);
@@ -629,6 +630,7 @@ private:
     std::unique_ptr<TBluetoothPairing> FBluetooth;
     std::unique_ptr<TLiveViews> FLiveViews;
     std::unique_ptr<TMapChart> FMapChart;
+    std::unique_ptr<TScopePage> FScopePage;
     void BuildLiveViews();
     void BuildLiveMenus();
     void CreateLiveViewParts();

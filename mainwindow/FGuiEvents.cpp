@@ -25,6 +25,7 @@
 #include "mainwindow/TOperatingLog.h"
 #include "mainwindow/TPageViews.h"
 #include "mainwindow/TReadingsPanel.h"
+#include "mainwindow/TScopePage.h"
 #include "mainwindow/TSettingEditors.h"
 #include "mainwindow/TSupportReport.h"
 #include "mainwindow/TSwitchPanelViews.h"
@@ -380,6 +381,8 @@ void TFrmGui::OnIdentification(TControllerEvent Code)
     FFirmwareLists->EnableControllerFirmwareControls(true);
     SettingEditors().ResetPositions();
     FLiveViews->Scopes().RestartCalibration();
+    // A loaded archive's recording is there to be browsed.
+    FScopePage->SetPauseState(Code == ceArchiveIdentityLoaded);
     if (Code == ceIdentified) {
         FLiveViews->Scopes().StartMain();
         ClearMessageScopeTimes();

@@ -22,6 +22,8 @@
 #include "mainwindow/TMapChart.h"
 #include "mainwindow/TPageViews.h"
 #include "mainwindow/TReadingsPanel.h"
+#include "mainwindow/TScopeCursorReadout.h"
+#include "mainwindow/TScopePage.h"
 #include "mainwindow/TSettingEditInput.h"
 #include "pages/TFrmAdaptacja.h"
 #include "pages/TFrmDotryskiBenzynowe.h"
@@ -139,6 +141,7 @@ void TFrmGui::BuildLiveViews()
     Suwak->SetVisible(false);
     Suwak->FOnChange = TNotifyEvent(this, &TFrmGui::OnIdleRpmSlider);
     FrmKalibracjaStart->SetStartHandler(TNotifyEvent(this, &TFrmGui::ConfirmCalibrationStart));
+    FScopePage = std::make_unique<TScopePage>(*this);
 }
 
 void TFrmGui::CreateLiveViewParts()
@@ -176,6 +179,8 @@ void TFrmGui::RefreshLiveValueNames()
 void TFrmGui::RefreshLiveValues()
 {
     FLiveViews->RefreshValues();
+    // While the user browses a recording the panels read the cursor's record.
+    FScopePage->Readout().Reapply();
 }
 
 void TFrmGui::OnSettingsReadForLiveViews(TControllerEvent Code)

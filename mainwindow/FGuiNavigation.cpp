@@ -14,6 +14,7 @@
 #include "mainwindow/THotKeys.h"
 #include "mainwindow/TIdleLayout.h"
 #include "mainwindow/TPageViews.h"
+#include "mainwindow/TScopePage.h"
 #include "mainwindow/TSidePanel.h"
 #include "mainwindow/TSwitchPanelSerial.h"
 #include "mainwindow/TSwitchPanelSettings.h"
@@ -131,6 +132,7 @@ void TFrmGui::HandlePageShown(TTabSheet* Page)
     }
     if (Page == tbsCentralkaCyfrowa)
         ShowSwitchPanelSerial(false);
+    FScopePage->PageShown(Page == tbsOscyloskop);
     RealignGridPanels(Page);
     RequestLayout();
 }

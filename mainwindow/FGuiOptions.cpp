@@ -1,5 +1,6 @@
 // The program options and the window state in the registry.
 #include "controller/TSterownik.h"
+#include "controls/TScope.h"
 #include "controls/TSpinner.h"
 #include "foundation/LanguageKeys.h"
 #include "foundation/SystemServices.h"
@@ -8,9 +9,12 @@
 #include "mainwindow/TAfrDisplay.h"
 #include "mainwindow/TBluetoothPairing.h"
 #include "mainwindow/TInjectionBlockLayout.h"
+#include "mainwindow/TLiveScopes.h"
 #include "mainwindow/TLiveViews.h"
 #include "mainwindow/TOptionsDialogLink.h"
 #include "mainwindow/TPortMenu.h"
+#include "mainwindow/TScopePage.h"
+#include "mainwindow/TScopeTraces.h"
 #include "mainwindow/TServiceReminder.h"
 #include "mainwindow/TUnitSystemMenu.h"
 #include "platform/vcl/MessageBoxFlags.h"
@@ -83,6 +87,9 @@ void TFrmGui::LoadWindowState()
     // A damaged option still gives a speed the reminder can work with.
     edtInfoKMH->SetPosition(
         std::clamp(FWindowState.AverageSpeed, TServiceReminder::MinSpeed, TServiceReminder::MaxSpeed));
+    FScopePage->SetLayoutMode(FWindowState.ScopeLayoutMode);
+    FScopePage->SetZeroLine(FWindowState.ScopeZeroLine);
+    FScopePage->Traces().LoadAll();
     UpdateLanguageMenu();
     FAfr->Load(*FOptions);
 }
@@ -111,7 +118,10 @@ void TFrmGui::SaveWindowState()
     state.CustomerTelephone = edtTelefon->Text();
     state.AverageSpeed = edtInfoKMH->Position();
     state.SidePanelSizeMode = FLiveViews->InjectionBlock().Mode();
+    state.ScopeLayoutMode = FLiveViews->Scopes().Main()->Layout();
+    state.ScopeZeroLine = FLiveViews->Scopes().Main()->ZeroLine();
     state.Save(*FOptions);
+    FScopePage->Traces().SaveAll();
     FAfr->Save(*FOptions);
     FWindowState = state;
 }

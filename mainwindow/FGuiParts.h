@@ -52,6 +52,7 @@ class TIdleLayout;
 class TLabel;
 class TLanguageMenu;
 class TLiveViews;
+class TScopePage;
 class TLogindSession;
 class TMainMenu;
 class TMapChart;

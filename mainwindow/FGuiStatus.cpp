@@ -19,6 +19,7 @@
 #include "mainwindow/TObdPage.h"
 #include "mainwindow/TOperatingLog.h"
 #include "mainwindow/TPageViews.h"
+#include "mainwindow/TScopePage.h"
 #include "mainwindow/TServiceReminder.h"
 #include "mainwindow/TSwitchPanelViews.h"
 #include "mainwindow/TWizardNavigator.h"
@@ -108,6 +109,8 @@ void TFrmGui::HandleLinkResult()
         pnlTrybPracy->SetTag(0);
         pnlStanStacyjki->SetTag(0);
         menuPolaczRozlaczCaption(MorvConnection1->IsValid());
+        // What was recorded before the line went stays to be browsed.
+        FScopePage->SetPauseState(true);
         FPendingStartPages = 0;
         FrmKalibracjaPomijanie->Close();
         SetCalibrationRunning(false, false);

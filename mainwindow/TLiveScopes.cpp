@@ -28,9 +28,9 @@ void TLiveScopes::CreateChannels()
 {
     for (int id = -2; id <= 28; ++id)
         if (id != 0)
-            FChannels.Setup(*FMain, id);
+            FChannels.Setup(*FMain, id, LoadStored);
     for (int id = 262; id <= 265; ++id)
-        FChannels.Setup(*FMain, id);
+        FChannels.Setup(*FMain, id, LoadStored);
     FMain->LoadRecords(nullptr, 0, Period, RecordSize);
     for (const int id : { -2, -1, 1, 7, 8, 13 })
         FChannels.Setup(*FCalibration, id);

@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 
 class TComponent;
 class TScope;
 class TScopeChannels;
 class TWinControl;
+struct wykres;
 
 // The two oscilloscopes of the main window: the main one on the
 // oscilloscope page with every live value, and the small one on the
@@ -33,6 +35,9 @@ public:
     // recording opened from an archive.
     void ClearRecords();
     bool HasChannel(int Id) const;
+
+    // Takes what the user kept for a channel of the main oscilloscope.
+    std::function<void(wykres&)> LoadStored;
 
 private:
     const TScopeChannels& FChannels;

@@ -105,10 +105,12 @@ void TScopeChannels::Configure(wykres& Channel) const
     }
 }
 
-wykres* TScopeChannels::Setup(TScope& Scope, int Id) const
+wykres* TScopeChannels::Setup(TScope& Scope, int Id, const std::function<void(wykres&)>& Stored) const
 {
     wykres* channel = Scope.AddChannel(Id);
     ResetDisplay(*channel);
+    if (Stored)
+        Stored(*channel);
     Configure(*channel);
     Scope.Repaint();
     return channel;

@@ -1,6 +1,8 @@
 #pragma once
 #include "controls/wykres.h"
 
+#include <functional>
+
 class TLiveValueTexts;
 class TScope;
 class TSterownik;
@@ -17,8 +19,9 @@ public:
     void ResetDisplay(wykres& Channel) const;
     // Name, format, place in the record, scaling and availability.
     void Configure(wykres& Channel) const;
-    // Creates or fetches the channel, resets and configures it.
-    wykres* Setup(TScope& Scope, int Id) const;
+    // Creates or fetches the channel, resets it, takes what the user kept
+    // for it (when Stored is given) and configures it.
+    wykres* Setup(TScope& Scope, int Id, const std::function<void(wykres&)>& Stored = {}) const;
     void ConfigureAll(TScope& Scope) const;
     // The record offset of a controller value by its position kind.
     int LiveValueOffset(int Position, int Section) const;

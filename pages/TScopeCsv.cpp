@@ -27,16 +27,6 @@ QLocale UserLocale()
     return locale;
 }
 
-QString Real(double Value)
-{
-    return UserLocale().toString(Value, 'g', 15);
-}
-
-QString Time(double Value)
-{
-    return UserLocale().toString(Value, 'f', 2);
-}
-
 } // namespace
 
 QString TScopeCsv::Header(const TModulJezyka& Language)
@@ -52,17 +42,21 @@ QString TScopeCsv::Header(const TModulJezyka& Language)
 QStringList TScopeCsv::Lines(const TScope& Scope, const TModulJezyka& Language)
 {
     QStringList lines{ Header(Language) };
+    // One locale for the whole file: making it is dearer than a line.
+    const QLocale locale = UserLocale();
     const int count = static_cast<int>(Scope.RecordCount());
     for (int record = 0; record < count; ++record) {
-        const QString line = RecordLine(Scope, record);
+        const QString line = RecordLine(Scope, record, locale);
         if (!line.isEmpty())
             lines << line;
     }
     return lines;
 }
 
-QString TScopeCsv::RecordLine(const TScope& Scope, int Record)
+QString TScopeCsv::RecordLine(const TScope& Scope, int Record, const QLocale& Locale)
 {
+    const auto Real = [&](double Value) { return Locale.toString(Value, 'g', 15); };
+    const auto Time = [&](double Value) { return Locale.toString(Value, 'f', 2); };
     // Every field lies inside its item, and each item read inside the
     // record: a record whose items run past its end is left out.
     const auto whole = [&](int Item, int Least) -> const std::uint8_t* {
@@ -72,22 +66,29 @@ QString TScopeCsv::RecordLine(const TScope& Scope, int Record)
         return Scope.FindRecordItem(Record, Item, 0, content[-1]);
     };
     const std::uint8_t* status = whole(StatusItem, 7);
-    const std::uint8_t* analog = whole(AnalogItem, 16);
+    const std::uint8_t* analog = whole(AnalogItem, 1);
     const std::uint8_t* injection = whole(InjectionItem, 0);
     if (!status || !analog || !injection)
         return {};
+    // A controller with fewer analog inputs sends a shorter item: the
+    // values it does not carry stay empty.
+    const int analogLength = analog[-1];
+    const auto analogWord
+        = [&](int At, double Step) { return At + 2 <= analogLength ? Real(Word(analog + At) * Step) : QString(); };
+    const auto temperature
+        = [&](int At) { return At + 2 <= analogLength ? QString::number(Word(analog + At) - 128) : QString(); };
     QStringList fields{
         QString::number(status[0] & 3),
         QString::number(Word(status + 4) * 10),
         QString::number(status[6]),
-        Real(Word(analog) * 0.01),
-        Real(Word(analog + 2) * 0.01),
-        Real(Word(analog + 4) * 0.005),
-        Real(Word(analog + 6) * 0.005),
-        Real(analog[8] * 0.02),
-        QString::number(Word(analog + 10) - 128),
-        QString::number(Word(analog + 12) - 128),
-        Real(Word(analog + 14) * 0.005),
+        analogWord(0, 0.01),
+        analogWord(2, 0.01),
+        analogWord(4, 0.005),
+        analogWord(6, 0.005),
+        analogLength > 8 ? Real(analog[8] * 0.02) : QString(),
+        temperature(10),
+        temperature(12),
+        analogWord(14, 0.005),
     };
     for (int cylinder = 0; cylinder < injection[-1] / 4; ++cylinder) {
         const std::uint8_t* pair = injection + 4 * cylinder;

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -10,7 +11,8 @@ class TScope;
 // a record with its work state, the controller's values and each
 // cylinder's petrol and gas injection time; ";" between the fields, numbers
 // with the user's decimal separator, UTF-8. Records whose analog values are
-// empty are left out. The items of a record are found along its chain, so
+// empty are left out, values a shorter analog item does not carry stay
+// empty. The items of a record are found along its chain, so
 // controllers with a longer status item read right too.
 class TScopeCsv {
 public:
@@ -23,5 +25,5 @@ public:
     static bool Save(const QString& Path, const QStringList& Lines);
 
 private:
-    static QString RecordLine(const TScope& Scope, int Record);
+    static QString RecordLine(const TScope& Scope, int Record, const QLocale& Locale);
 };

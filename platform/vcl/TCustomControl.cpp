@@ -1,31 +1,11 @@
 #include "platform/vcl/TCustomControl.h"
 
 #include "platform/vcl/DoubleClick.h"
+#include "platform/vcl/MouseKeys.h"
 #include "platform/vcl/TCanvasPaintScope.h"
 
 #include <QPaintEvent>
 #include <QPainter>
-
-namespace {
-
-TShiftState KeysToShiftState(uintptr_t Keys)
-{
-    TShiftState shift;
-    if (Keys & MK_SHIFT)
-        shift << ssShift;
-    if (Keys & MK_CONTROL)
-        shift << ssCtrl;
-    if (Keys & MK_LBUTTON)
-        shift << ssLeft;
-    if (Keys & MK_RBUTTON)
-        shift << ssRight;
-    // The messages carry no Alt: it is the key state at the message's time.
-    if (TControl::KeyShiftState().Contains(ssAlt))
-        shift << ssAlt;
-    return shift;
-}
-
-} // namespace
 
 TCustomControl::TCustomControl(TComponent* AOwner)
     : TWinControl(AOwner)

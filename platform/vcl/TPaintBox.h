@@ -12,6 +12,10 @@ public:
     TCanvas* Canvas() { return &FCanvas; }
     TNotifyEvent OnPaint;
 
+    // Hears the mouse's presses and releases; a left release inside it
+    // clicks it.
+    void Dispatch(TMessage& Message) override;
+
 protected:
     void paintEvent(QPaintEvent* Event) override;
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -95,11 +96,28 @@ TEST_F(ScopeCsv, RecordsWithoutValuesOrRunningPastTheirEndAreLeftOut)
     empty[18] = 0;
     TRecord past = Record();
     past[35] = 100;
-    TRecord shortValues = Record();
-    shortValues[18] = 3;
-    for (const TRecord& record : { empty, past, shortValues, Record() })
+    for (const TRecord& record : { empty, past, Record() })
         Add(record);
     EXPECT_EQ(TScopeCsv::Lines(Scope, Language).size(), 2);
+}
+
+TEST_F(ScopeCsv, ValuesAShorterAnalogItemDoesNotCarryStayEmpty)
+{
+    // Two analog inputs fewer: item B of 12 bytes, item C right after it.
+    TRecord record{};
+    const TRecord full = Record();
+    std::copy(full.begin(), full.begin() + 19 + 12, record.begin());
+    record[18] = 12;
+    std::copy(full.begin() + 35, full.begin() + 52, record.begin() + 31);
+    Add(record);
+    const QStringList lines = TScopeCsv::Lines(Scope, Language);
+    ASSERT_EQ(lines.size(), 2);
+    const QStringList fields = lines[1].split(';');
+    ASSERT_EQ(fields.size(), 19);
+    EXPECT_EQ(fields[8], QStringLiteral("35"));
+    EXPECT_EQ(fields[9], QString());
+    EXPECT_EQ(fields[10], QString());
+    EXPECT_EQ(fields[11], Number("1.00"));
 }
 
 TEST_F(ScopeCsv, TheNameComesFromTheVehicleAndTheClock)

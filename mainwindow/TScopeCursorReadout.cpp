@@ -1,0 +1,96 @@
+#include "mainwindow/TScopeCursorReadout.h"
+
+#include "controller/TPidObd.h"
+#include "controller/TSterownik.h"
+#include "controls/TKontrolkaCW.h"
+#include "controls/TKontrolkaPB.h"
+#include "controls/TScope.h"
+#include "foundation/TModulJezyka.h"
+#include "mainwindow/FGui.h"
+#include "mainwindow/TGasInjectorView.h"
+#include "mainwindow/TLiveScopes.h"
+#include "mainwindow/TLiveValuePanels.h"
+#include "mainwindow/TLiveViews.h"
+#include "platform/rtl/SysUtils.h"
+
+namespace {
+
+constexpr int FuelSystemStatusId = 259;
+// The model keeps the two fuel-system status bytes of PID 3 at the end of
+// each live record: bank 2 before bank 1.
+constexpr int FuelStatusBank2At = 126, FuelStatusBank1At = 127;
+
+bool InjectionTime(int Id)
+{
+    return Id >= 13 && Id <= 28;
+}
+
+} // namespace
+
+TScopeCursorReadout::TScopeCursorReadout(TFrmGui& Gui) : FGui(Gui)
+{
+}
+
+bool TScopeCursorReadout::Holds() const
+{
+    const TScope& scope = *FGui.LiveViews().Scopes().Main();
+    return FGui.Controller()->ArchiveMode() || scope.Browsing() || !scope.Live();
+}
+
+void TScopeCursorReadout::Reapply()
+{
+    TScope& scope = *FGui.LiveViews().Scopes().Main();
+    if (Holds() && scope.RecordCount() > 0)
+        Show(&scope, scope.Position());
+}
+
+void TScopeCursorReadout::Show(TObject* Sender, int Position)
+{
+    if (!Holds())
+        return;
+    auto& scope = *static_cast<TScope*>(Sender);
+    const std::uint16_t state = scope.GetFirstItemWord(Position);
+    FGui.ShowIgnitionState((state >> 8 & 1) != 0, false);
+    FGui.ShowWorkState(state & 3, (state & 0x80) != 0);
+
+    const TLiveValuePanels& panels = FGui.LiveViews().Panels();
+    if (Vcl::Morvctrls::TKontrolkaPB* fuel = panels.Find(FuelSystemStatusId)) {
+        fuel->SetValueText(QStringLiteral("%1; %2").arg(
+            TPidObd::FuelSystemStatusText(scope.GetRecordByte(Position, FuelStatusBank1At)),
+            TPidObd::FuelSystemStatusText(scope.GetRecordByte(Position, FuelStatusBank2At))));
+    }
+    const TSterownik& model = *FGui.Controller();
+    for (const int id : scope.ChannelIds()) {
+        Vcl::Morvctrls::TKontrolkaPB* panel = PanelOf(id);
+        if (!panel || id == FuelSystemStatusId)
+            continue;
+        const wykres* channel = scope.FindChannel(id);
+        const double value = TScope::RawToValue(channel, scope.GetRawValue(channel, Position));
+        QString text;
+        if (const TParametrBiezacy* live = id >= 0 && id < 256 ? model.GetLiveValue(id) : nullptr) {
+            text = SysUtils::FormatFloat(live->Format, value);
+            if (!InjectionTime(id) && !live->Unit.isEmpty())
+                text += QLatin1Char(' ') + live->Unit;
+        } else {
+            text = value <= -100 ? QStringLiteral("-") : SysUtils::FormatFloat(QStringLiteral("0.00' %'"), value);
+        }
+        panel->SetValueText(text.trimmed());
+    }
+}
+
+Vcl::Morvctrls::TKontrolkaPB* TScopeCursorReadout::PanelOf(int Id) const
+{
+    if (!InjectionTime(Id))
+        return FGui.LiveViews().Panels().Find(Id);
+    // The cylinders' panels pair the petrol time with the gas time.
+    const auto& cylinders = FGui.GasInjectors().InjectionTimePanels();
+    const auto cylinder = static_cast<std::size_t>((Id - 13) / 2);
+    if (cylinder >= cylinders.size())
+        return nullptr;
+    return Id % 2 ? cylinders[cylinder]->Bar1() : cylinders[cylinder]->Bar2();
+}
+
+void TScopeCursorReadout::Label(TObject*, int State, int Flag, QString& Text)
+{
+    Text = FGui.LanguageModule()->GetWorkStateText(TFrmGui::WorkStateTextId(State, Flag != 0));
+}

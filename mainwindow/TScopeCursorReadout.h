@@ -1,0 +1,33 @@
+#pragma once
+#include <QString>
+
+class TFrmGui;
+class TObject;
+namespace Vcl::Morvctrls {
+class TKontrolkaPB;
+}
+
+// The record under the oscilloscope's cursor in the side panel: while the
+// user browses a paused or loaded recording, the value panels, the work
+// state and the ignition show that record instead of the live frame; the
+// oscilloscope's status strip names the work state the same way.
+class TScopeCursorReadout {
+public:
+    explicit TScopeCursorReadout(TFrmGui& Gui);
+
+    // The main oscilloscope's position callback.
+    void Show(TObject* Sender, int Position);
+    // Both oscilloscopes' work-state label callback.
+    void Label(TObject* Sender, int State, int Flag, QString& Text);
+    // The read-out stands: live frames leave it alone.
+    bool Holds() const;
+    // Shows the record at the cursor again, after a live frame wrote over it.
+    void Reapply();
+
+private:
+    // The side panel's panel of a live value; the cylinders' for the
+    // injection times.
+    Vcl::Morvctrls::TKontrolkaPB* PanelOf(int Id) const;
+
+    TFrmGui& FGui;
+};

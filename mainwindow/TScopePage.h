@@ -1,0 +1,55 @@
+#pragma once
+#include <memory>
+
+class TFrmGui;
+class TMenuItem;
+class TObject;
+class TScope;
+class TScopeCursorReadout;
+class TScopeToolbar;
+class TScopeTraces;
+
+// The oscilloscope page: its toolbar (pause, clear, files, picture, CSV,
+// zero line, layouts, zoom, defaults, own window), the trace settings and
+// the read-out of the record under the cursor.
+class TScopePage {
+public:
+    explicit TScopePage(TFrmGui& Gui);
+    ~TScopePage();
+
+    TScopeToolbar& Toolbar() const { return *FToolbar; }
+    TScopeTraces& Traces() const { return *FTraces; }
+    TScopeCursorReadout& Readout() const { return *FReadout; }
+    TMenuItem* Oscyloskopwnowymoknie1;
+
+    void SetPauseState(bool Paused);
+    void SetZeroLine(bool Shown);
+    void SetLayoutMode(int Mode);
+    // The page was shown: the trace bars follow, and away from the
+    // oscilloscope its trace settings close.
+    void PageShown(bool ScopePage);
+
+    // Toolbar handlers.
+    void PauseClick(TObject* Sender);
+    void ClearClick(TObject* Sender);
+    void ZeroLineClick(TObject* Sender);
+    void LayoutClick(TObject* Sender);
+    void ZoomInClick(TObject* Sender);
+    void ZoomOutClick(TObject* Sender);
+    void OpenClick(TObject* Sender);
+    void SaveClick(TObject* Sender);
+    void SavePictureClick(TObject* Sender);
+    void ExportCsvClick(TObject* Sender);
+    void DefaultsClick(TObject* Sender);
+    void OwnWindowClick(TObject* Sender);
+
+private:
+    TScope& Main() const;
+    bool Connected() const;
+    void Report(int Key);
+
+    TFrmGui& FGui;
+    std::unique_ptr<TScopeToolbar> FToolbar;
+    std::unique_ptr<TScopeTraces> FTraces;
+    std::unique_ptr<TScopeCursorReadout> FReadout;
+};

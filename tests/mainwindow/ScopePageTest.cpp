@@ -1,0 +1,393 @@
+// The oscilloscope page: its toolbar clicked as a user does, the trace bars
+// and the trace settings kept per value, the layout and zero line kept as
+// UI state, its own window, and end to end against the simulated engine on
+// the paced line: pausing, browsing with the cursor, exporting and clearing.
+#include "controller/TPidObd.h"
+#include "controls/TKontrolkaPB.h"
+#include "controls/TScope.h"
+#include "controls/TSpinner.h"
+#include "foundation/TModulJezyka.h"
+#include "mainwindow/TLiveScopes.h"
+#include "mainwindow/TLiveValuePanels.h"
+#include "mainwindow/TLiveViews.h"
+#include "mainwindow/TScopePage.h"
+#include "mainwindow/TScopeToolbar.h"
+#include "mainwindow/TScopeTraceStore.h"
+#include "pages/TFrmOscyloskop.h"
+#include "pages/TFrmUstawieniaWykresu.h"
+#include "platform/vcl/MessageBoxFlags.h"
+#include "platform/vcl/TCheckBox.h"
+#include "platform/vcl/TCustomPanel.h"
+#include "platform/vcl/TEdit.h"
+#include "platform/vcl/TPageControl.h"
+#include "platform/vcl/TPaintBox.h"
+#include "platform/vcl/TSpeedButton.h"
+#include "platform/vcl/TTabSheet.h"
+#include "tests/mainwindow/GuiOnPtyFixture.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/SimController.h"
+#include "tests/support/SimEngine.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+#include <QToolButton>
+
+#include <array>
+
+using Vcl::Morvctrls::TKontrolkaPB;
+
+namespace {
+
+void Click(TSpeedButton* Button)
+{
+    QTest::mouseClick(Button->Button(), Qt::LeftButton);
+}
+
+// The CSV the page exported at the path the dialog was given: a click on
+// the button with the file chosen, then the file's lines.
+QStringList ExportCsv(ScriptedDialogs& Dialogs, TSpeedButton* Button, const QString& Path)
+{
+    Dialogs.AnswerFile(Path);
+    Click(Button);
+    QFile file(Path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+TEST(ScopeTraceStore, KeepsWholeGainsUnderTheValuesNamesAndNeverTheStrips)
+{
+    QTemporaryDir folder;
+    TRegistryStore store(folder.filePath(QStringLiteral("r.reg")));
+    TOpcjeProgramuRejestr options;
+    options.SetRootKey(TRegKey{ &store, QString() });
+    options.OpenKey(QStringLiteral("Software\\PELM\\PELM-VUSK"), true);
+
+    EXPECT_EQ(TScopeTraceStore::NamePattern(4), QStringLiteral("W004%02d"));
+    EXPECT_EQ(TScopeTraceStore::ValueName(262, 3), QStringLiteral("W26203"));
+    TScopeChannelDisplay kept{ 2.7, 33, 0x123456, false };
+    TScopeTraceStore::Save(options, kept, 4);
+    EXPECT_EQ(options.ReadIntegerDef(QStringLiteral("W00401"), -1), 33);
+    EXPECT_EQ(options.ReadIntegerDef(QStringLiteral("W00402"), -1), 2);
+    EXPECT_EQ(options.ReadIntegerDef(QStringLiteral("W00403"), -1), 0x123456);
+    EXPECT_FALSE(options.ReadBoolDef(QStringLiteral("W00404"), true));
+
+    const TScopeChannelDisplay defaults{ 1.0, 70, 0x0000FF, true };
+    TScopeChannelDisplay read = defaults;
+    TScopeTraceStore::Load(options, read, 4, defaults);
+    EXPECT_EQ(read.Gain, 2.0);
+    EXPECT_EQ(read.Level, 33);
+    EXPECT_EQ(read.Color, 0x123456);
+    EXPECT_FALSE(read.Visible);
+    // Nothing kept: the defaults, the gain rounded.
+    TScopeChannelDisplay fresh{};
+    TScopeTraceStore::Load(options, fresh, 5, { 1.6, 60, 0x80, true });
+    EXPECT_EQ(fresh.Gain, 2.0);
+    EXPECT_EQ(fresh.Level, 60);
+    EXPECT_TRUE(fresh.Visible);
+
+    for (const int strip : { -2, -1 }) {
+        TScopeTraceStore::Save(options, kept, strip);
+        TScopeChannelDisplay untouched = defaults;
+        TScopeTraceStore::Load(options, untouched, strip, kept);
+        EXPECT_EQ(untouched.Level, 70);
+    }
+    EXPECT_EQ(options.ReadIntegerDef(QStringLiteral("W-0201"), -1), -1);
+    EXPECT_EQ(options.ReadIntegerDef(QStringLiteral("W-0101"), -1), -1);
+}
+
+class ScopePage : public GuiFixture {
+protected:
+    void ShowScopePage()
+    {
+        Gui->resize(1100, 720);
+        Gui->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
+        Gui->ActivatePage(Gui->tbsOscyloskop);
+    }
+    TScope& Scope() { return *Gui->LiveViews().Scopes().Main(); }
+    TScopeToolbar& Bar() { return Gui->ScopePage().Toolbar(); }
+    TKontrolkaPB* Panel(int Id) { return Gui->LiveViews().Panels().Find(Id); }
+    // A recording of three records of a four-cylinder engine at 850 rpm.
+    void LoadRecording()
+    {
+        std::array<std::uint8_t, 3 * 128> bytes{};
+        for (int n = 0; n < 3; ++n) {
+            std::uint8_t* record = bytes.data() + 128 * n;
+            record[7] = 10;
+            record[12] = 85;
+            record[18] = 16;
+            record[35] = 16;
+        }
+        Scope().LoadRecords(bytes.data(), bytes.size(), 100, 128);
+    }
+};
+
+TEST_F(ScopePage, LayoutAndZeroLineButtonsDriveTheChartAndAreKeptAsUiState)
+{
+    ShowScopePage();
+    EXPECT_EQ(Scope().Layout(), 1);
+    EXPECT_TRUE(Bar().spdbtnScopeAutoRozmieszenie->Down());
+    EXPECT_TRUE(Bar().spdbtnScopeMiejsceZerowe->Down());
+
+    Click(Bar().spdbtnScopeReczneRozmieszczenie);
+    EXPECT_EQ(Scope().Layout(), 0);
+    EXPECT_TRUE(Bar().spdbtnScopeReczneRozmieszczenie->Down());
+    EXPECT_FALSE(Bar().spdbtnScopeAutoRozmieszenie->Down());
+    Click(Bar().spdbtnScopeWszystkieLinia);
+    EXPECT_EQ(Scope().Layout(), 2);
+    Click(Bar().spdbtnScopeMiejsceZerowe);
+    EXPECT_FALSE(Scope().ZeroLine());
+    EXPECT_FALSE(Bar().spdbtnScopeMiejsceZerowe->Down());
+    EXPECT_TRUE(Bar().SpeedButton11->Down());
+    const int zoom = Scope().Zoom();
+    Click(Bar().spdbtnScopeZoomOut);
+    EXPECT_GT(Scope().Zoom(), zoom);
+    Click(Bar().spdbtnScopeZoomIn);
+    EXPECT_EQ(Scope().Zoom(), zoom);
+
+    Gui->SaveWindowState();
+    auto key = OpenKey();
+    EXPECT_EQ(key->ReadIntegerDef(QStringLiteral("25"), -1), 2);
+    EXPECT_FALSE(key->ReadBoolDef(QStringLiteral("26"), true));
+
+    key->WriteInteger(QStringLiteral("25"), 0);
+    key->WriteBool(QStringLiteral("26"), true);
+    Gui->LoadWindowState();
+    EXPECT_EQ(Scope().Layout(), 0);
+    EXPECT_TRUE(Scope().ZeroLine());
+    EXPECT_TRUE(Bar().spdbtnScopeReczneRozmieszczenie->Down());
+    EXPECT_TRUE(Bar().spdbtnScopeMiejsceZerowe->Down());
+    EXPECT_FALSE(Bar().SpeedButton11->Down());
+}
+
+TEST_F(ScopePage, TraceBarsOpenTheSettingsAndARightClickTogglesTheTrace)
+{
+    ShowScopePage();
+    TKontrolkaPB* panel = Panel(4);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->isVisible());
+    TPaintBox* bar = panel->Bar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isVisible(); }, 5000));
+    // The stroke across the middle in the trace's colour, a white square.
+    const QImage drawn = bar->grab().toImage();
+    const int middle = bar->Height() / 2;
+    EXPECT_EQ(drawn.pixelColor(bar->Width() / 2, middle + 1), QColor(Qt::red));
+    EXPECT_EQ(drawn.pixelColor(bar->Width() / 2, 2), QColor(Qt::white));
+
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->rect().center());
+    TFrmUstawieniaWykresu& window = *Gui->FrmUstawieniaWykresu;
+    ASSERT_TRUE(window.isVisible());
+    EXPECT_EQ(window.edtNazwa->Text(), Gui->LanguageModule()->GetLiveParamName(4));
+    EXPECT_TRUE(window.CheckBox1->Checked());
+    // The level is the automatic layout's: it can be set only in manual.
+    EXPECT_FALSE(window.edtPoyzcjaY->isEnabled());
+    Click(Bar().spdbtnScopeReczneRozmieszczenie);
+    EXPECT_TRUE(window.edtPoyzcjaY->isEnabled());
+
+    QTest::mouseClick(bar, Qt::RightButton, {}, bar->rect().center());
+    const wykres* trace = Scope().FindChannel(4);
+    EXPECT_FALSE(trace->Display.Visible);
+    EXPECT_FALSE(trace->Shown);
+    EXPECT_FALSE(window.CheckBox1->Checked());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->grab().toImage().pixelColor(bar->Width() / 2, middle + 1), QColor(Qt::white));
+    QTest::mouseClick(bar, Qt::RightButton, {}, bar->rect().center());
+    EXPECT_TRUE(Scope().FindChannel(4)->Shown);
+
+    // A second click on the same bar closes the settings; another page
+    // closes them and hides the bars.
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->rect().center());
+    EXPECT_FALSE(window.isVisible());
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->rect().center());
+    Gui->ActivatePage(Gui->tbsMapa);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(bar->isVisible());
+}
+
+TEST_F(ScopePage, TraceSettingsAreKeptPerValueAcrossRuns)
+{
+    ShowScopePage();
+    wykres* trace = Scope().FindChannel(4);
+    trace->Display.Gain = 2.7;
+    trace->Display.Level = 44;
+    Gui->SaveWindowState();
+    auto key = OpenKey();
+    EXPECT_EQ(key->ReadIntegerDef(QStringLiteral("W00402"), -1), 2);
+    EXPECT_EQ(key->ReadIntegerDef(QStringLiteral("W00401"), -1), 44);
+    EXPECT_EQ(key->ReadIntegerDef(QStringLiteral("W-0101"), -1), -1);
+
+    // The next run's window reads them as it makes its channels.
+    Gui.reset();
+    Gui = std::make_unique<TFrmGui>(nullptr);
+    Gui->Options().SetRootKey(Root());
+    static_cast<TForm*>(Gui.get())->DoCreate();
+    const wykres* again = Gui->LiveViews().Scopes().Main()->FindChannel(4);
+    EXPECT_EQ(again->Display.Gain, 2.0);
+    EXPECT_EQ(again->Display.Level, 44);
+
+    ScriptedDialogs dialogs;
+    dialogs.Answer(IDOK);
+    Gui->resize(1100, 720);
+    Gui->show();
+    Gui->ActivatePage(Gui->tbsOscyloskop);
+    Click(Gui->ScopePage().Toolbar().spdbtnScopeUstawienia);
+    ASSERT_EQ(dialogs.Messages().size(), 1u);
+    EXPECT_EQ(dialogs.Messages()[0].text, Gui->LanguageModule()->GetMessageText(36));
+    EXPECT_EQ(again->Display.Level, 70);
+    EXPECT_EQ(again->Display.Gain, 1.0);
+}
+
+TEST_F(ScopePage, TheOwnWindowTakesTheChartAndGivesItBack)
+{
+    ShowScopePage();
+    Click(Bar().spdbtnOscyloskopNoweOkno);
+    TFrmOscyloskop* window = Gui->FrmOscyloskop;
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_EQ(Gui->pnlOscyloskop->Parent(), window);
+    EXPECT_FALSE(Gui->tbsOscyloskop->TabVisible());
+    EXPECT_EQ(Gui->PageControlMain->ActivePage(), Gui->tbsMapa);
+    EXPECT_EQ(window->width(), Gui->width());
+    // The chart shows in its window: the bars stay.
+    EXPECT_TRUE(Panel(1)->Bar()->isVisible());
+
+    Click(Bar().spdbtnOscyloskopNoweOkno);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(Gui->pnlOscyloskop->Parent(), Gui->tbsOscyloskop);
+    EXPECT_TRUE(Gui->tbsOscyloskop->TabVisible());
+}
+
+TEST_F(ScopePage, FilesGoOnlyWhereTheyCanBeWritten)
+{
+    ShowScopePage();
+    ScriptedDialogs dialogs;
+    // Nothing recorded: no dialog at all.
+    Click(Bar().spdbtnScopeExportCSV);
+    EXPECT_TRUE(dialogs.FileRequests().empty());
+
+    LoadRecording();
+    QFile blocker(Folder.filePath(QStringLiteral("not-a-folder")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString csv = blocker.fileName() + QStringLiteral("/out.csv");
+    dialogs.AnswerFile(csv);
+    Click(Bar().spdbtnScopeExportCSV);
+    ASSERT_EQ(dialogs.FileRequests().size(), 1u);
+    EXPECT_TRUE(dialogs.FileRequests()[0].FileName.startsWith(QStringLiteral("Mark_Model_20240510_120000")))
+        << qPrintable(dialogs.FileRequests()[0].FileName);
+    const QString picture = blocker.fileName() + QStringLiteral("/out.png");
+    dialogs.AnswerFile(picture);
+    Click(Bar().spdbtnScopeZapiszObraz);
+    ASSERT_EQ(dialogs.Messages().size(), 2u);
+    EXPECT_TRUE(dialogs.Messages()[0].text.contains(csv));
+    EXPECT_TRUE(dialogs.Messages()[1].text.contains(picture));
+    EXPECT_FALSE(QFile::exists(csv));
+    EXPECT_FALSE(QFile::exists(picture));
+
+    const QStringList lines
+        = ExportCsv(dialogs, Bar().spdbtnScopeExportCSV, Folder.filePath(QStringLiteral("engine.csv")));
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[1].split(QLatin1Char(';')).size(), 19);
+    EXPECT_EQ(lines[1].split(';')[1], QStringLiteral("850"));
+}
+
+TEST_F(ScopePage, TheCursorReadsTheFuelSystemStatusAndTheWorkStateOfItsRecord)
+{
+    ShowScopePage();
+    Gui->LiveViews().Panels().Create(259);
+    std::array<std::uint8_t, 2 * 128> bytes{};
+    for (int n = 0; n < 2; ++n) {
+        std::uint8_t* record = bytes.data() + 128 * n;
+        record[7] = 10;
+        record[8] = 3;
+        record[18] = 16;
+        // The model keeps bank 2 at byte 126 and bank 1 at byte 127.
+        record[126] = 4;
+        record[127] = 2;
+    }
+    Scope().LoadRecords(bytes.data(), bytes.size(), 100, 128);
+    Gui->ScopePage().SetPauseState(true);
+    // The newest records stand at the right end of the plot.
+    QTest::mouseMove(&Scope(), QPoint(Scope().Width() - 145, Scope().Height() / 2));
+    EXPECT_EQ(Panel(259)->ValuePanel()->Caption(),
+        TPidObd::FuelSystemStatusText(2) + QStringLiteral("; ") + TPidObd::FuelSystemStatusText(4));
+    EXPECT_EQ(Gui->pnlTrybPracy->Caption(),
+        Gui->LanguageModule()->GetWorkStateText(TFrmGui::WorkStateTextId(3, false)));
+}
+
+// End to end: the simulated engine on the paced line, the page used with
+// the mouse.
+class ScopePageOnPty : public GuiOnPtyFixture {
+protected:
+    void Connect()
+    {
+        Engine.State.Speed = 2500;
+        Line.WithController([&](SimController& Sim) { Sim.SetEngine(&Engine); });
+        Gui->MorvConnection1->SetPortName(PortPath);
+        ASSERT_TRUE(Gui->MorvConnection1->Open());
+        ASSERT_TRUE(LiveDataFlow());
+        Gui->resize(1100, 720);
+        Gui->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
+        Gui->ActivatePage(Gui->tbsOscyloskop);
+    }
+    void SetSpeed(double Rpm)
+    {
+        Line.WithController([&](SimController&) { Engine.State.Speed = Rpm; });
+    }
+    TScope& Scope() { return *Gui->LiveViews().Scopes().Main(); }
+    TScopeToolbar& Bar() { return Gui->ScopePage().Toolbar(); }
+    // The digits of the engine speed the side panel shows, without the
+    // thousands separator and the unit.
+    QString SpeedShown()
+    {
+        return Gui->LiveViews().Panels().Find(1)->ValuePanel()->Caption().remove(QRegularExpression("[^0-9]"));
+    }
+
+    SimEngine Engine;
+};
+
+TEST_F(ScopePageOnPty, APausedRecordingIsBrowsedExportedAndCleared)
+{
+    Connect();
+    ASSERT_TRUE(WaitFor([&] { return Scope().RecordCount() >= 5 && SpeedShown().startsWith("2500"); }))
+        << Scope().RecordCount() << " " << qPrintable(SpeedShown()) << " " << Scope().Browsing() << " "
+        << Gui->Controller()->GetLiveValueScaled(1);
+
+    Click(Bar().spdbtnScopePause);
+    EXPECT_TRUE(Scope().Browsing());
+    EXPECT_EQ(Bar().spdbtnScopePause->Tag(), 184);
+    EXPECT_EQ(Bar().spdbtnScopePause->Hint(), Gui->LanguageModule()->GetText("6", "018401"));
+    // The engine speeds up; the panel keeps the record under the cursor.
+    SetSpeed(3000);
+    QTest::mouseMove(&Scope(), QPoint(Scope().Width() / 2, Scope().Height() / 2));
+    ASSERT_TRUE(WaitFor([&] { return Gui->Controller()->GetLiveValueScaled(1) == 3000; }));
+    QTest::qWait(300);
+    EXPECT_TRUE(SpeedShown().startsWith("2500")) << qPrintable(SpeedShown());
+
+    Click(Bar().spdbtnScopePause);
+    EXPECT_FALSE(Scope().Browsing());
+    EXPECT_EQ(Bar().spdbtnScopePause->Tag(), 183);
+    ASSERT_TRUE(WaitFor([&] { return SpeedShown().startsWith("3000"); }));
+
+    ScriptedDialogs dialogs;
+    const QStringList lines
+        = ExportCsv(dialogs, Bar().spdbtnScopeExportCSV, Folder.filePath(QStringLiteral("drive.csv")));
+    ASSERT_GE(lines.size(), 6);
+    EXPECT_EQ(lines[0].split(';').size(), 27);
+    QStringList speeds;
+    for (qsizetype n = 1; n < lines.size(); ++n)
+        speeds << lines[n].split(';').value(1);
+    EXPECT_TRUE(speeds.contains(QStringLiteral("2500")));
+    EXPECT_TRUE(speeds.contains(QStringLiteral("3000")));
+
+    const std::uint32_t before = Scope().RecordCount();
+    dialogs.Answer(IDOK);
+    Click(Bar().spdbtnScopeKasujPrzebiegi);
+    ASSERT_EQ(dialogs.Messages().size(), 1u);
+    EXPECT_EQ(dialogs.Messages()[0].text, Gui->LanguageModule()->GetMessageText(32));
+    EXPECT_LT(Scope().RecordCount(), before);
+}
+
+} // namespace
