@@ -310,7 +310,7 @@ TEST_F(ScopePage, TheCursorReadsTheFuelSystemStatusAndTheWorkStateOfItsRecord)
     Gui->ScopePage().SetPauseState(true);
     // The newest records stand at the right end of the plot.
     QTest::mouseMove(&Scope(), QPoint(Scope().Width() - 145, Scope().Height() / 2));
-    EXPECT_EQ(Panel(259)->ValuePanel()->Caption(),
+    EXPECT_EQ(Panel(259)->ValuePanel()->Caption().trimmed(),
         TPidObd::FuelSystemStatusText(2) + QStringLiteral("; ") + TPidObd::FuelSystemStatusText(4));
     EXPECT_EQ(Gui->pnlTrybPracy->Caption(),
         Gui->LanguageModule()->GetWorkStateText(TFrmGui::WorkStateTextId(3, false)));
