@@ -406,7 +406,7 @@ void TFrmGui::BuildVehiclePage()
         QStringLiteral("Производитель редуктора"), 0, 300, 51);
     set.ReducerModel = Placed(TVehicleEditors::Text(this, "edtInfoReduktorModel", ReducerLength, false), installation,
         QStringLiteral("Модель редуктора"), 1, 300, 52);
-    TitleBar(this, page, "pnlTytulKlient", QStringLiteral("Клиент"))->SetTag(919);
+    TitleBar(this, page, "pnlTytulKlient", QStringLiteral("Клиент"))->SetTag(920);
     auto* body = Panel(this, page, "pnlKlient", alClient, 0, QString());
     body->SetBevelOuter(bvNone);
     // The customer's fields share their captions with the support report's.

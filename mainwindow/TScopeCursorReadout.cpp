@@ -33,8 +33,11 @@ TScopeCursorReadout::TScopeCursorReadout(TFrmGui& Gui) : FGui(Gui)
 
 bool TScopeCursorReadout::Holds() const
 {
+    // A paused live recording, or one opened from a file. The empty view the
+    // window starts with is neither: it holds nothing to read back.
     const TScope& scope = *FGui.LiveViews().Scopes().Main();
-    return FGui.Controller()->ArchiveMode() || scope.Browsing() || !scope.Live();
+    const TSterownik& model = *FGui.Controller();
+    return model.ArchiveMode() || (scope.Live() ? scope.Browsing() : model.RecordingLoaded);
 }
 
 void TScopeCursorReadout::Reapply()
@@ -46,9 +49,9 @@ void TScopeCursorReadout::Reapply()
 
 void TScopeCursorReadout::Show(TObject* Sender, int Position)
 {
-    if (!Holds())
-        return;
     auto& scope = *static_cast<TScope*>(Sender);
+    if (!Holds() || Position < 0 || Position >= scope.RecordCount())
+        return;
     const std::uint16_t state = scope.GetFirstItemWord(Position);
     FGui.ShowIgnitionState((state >> 8 & 1) != 0, false);
     FGui.ShowWorkState(state & 3, (state & 0x80) != 0);

@@ -44,6 +44,31 @@ TEST(LanguageResources, EachIsAZipOfOneUtf16FileWithSections0To20)
     }
 }
 
+// A key given twice in one section keeps only its last text: two windows
+// that took the same Tag would show one of them another's caption.
+TEST(LanguageResources, NoKeyStandsTwiceInASection)
+{
+    for (const TLanguage& language : Languages) {
+        SCOPED_TRACE(language.id);
+        std::optional<QByteArray> archive = RcData::Load(language.id);
+        ASSERT_TRUE(archive);
+        QString section;
+        std::set<std::pair<QString, QString>> seen;
+        for (const QString& line : LanguageFile::DecodeLines(TZipFile(*archive).Extract(0))) {
+            const LanguageFile::TLine parsed = LanguageFile::ParseLine(line);
+            if (parsed.Kind == LanguageFile::TLine::Section)
+                section = parsed.Name;
+            else if (parsed.Kind == LanguageFile::TLine::Key) {
+                // "091900" and "91900" are one number.
+                bool number = false;
+                const int value = parsed.Name.toInt(&number);
+                EXPECT_TRUE(seen.insert({ section, number ? QString::number(value) : parsed.Name }).second)
+                    << "[" << section.toStdString() << "] " << parsed.Name.toStdString();
+            }
+        }
+    }
+}
+
 TEST(LanguageResources, EveryLanguageLoadsWithItsOwnHeader)
 {
     for (const TLanguage& language : Languages) {

@@ -194,7 +194,10 @@ TEST_F(ReadingsOnPty, TheLinesValuesFillTheSlotsAndTheirSwitchesReachTheControll
         return speed->ValuePanel()->Caption() == texts.Format(1, false).trimmed() && texts.DisplayValue(1) == 2500;
     }));
     EXPECT_FALSE(speed->ValuePanel()->Caption().startsWith(QLatin1Char('0')));
-    EXPECT_EQ(Gui->LiveViews().Panels().Find(1)->ValuePanel()->Caption().trimmed(), speed->ValuePanel()->Caption());
+    // The side panel writes the unit after the value; the slot has a column for it.
+    const QString unit = speed->UnitPanel()->Caption().trimmed();
+    EXPECT_EQ(Gui->LiveViews().Panels().Find(1)->ValuePanel()->Caption().trimmed(),
+        unit.isEmpty() ? speed->ValuePanel()->Caption() : speed->ValuePanel()->Caption() + QLatin1Char(' ') + unit);
     TScope& scope = *Gui->LiveViews().Scopes().Main();
     const wykres* channel = scope.FindChannel(1);
     EXPECT_EQ(TScope::RawToValue(channel, scope.GetRawValue(channel, scope.Position())), 2500);

@@ -306,6 +306,8 @@ TEST_F(ScopePage, TheCursorReadsTheFuelSystemStatusAndTheWorkStateOfItsRecord)
         record[126] = 4;
         record[127] = 2;
     }
+    // A recording opened from a file, as the model reports it.
+    Model().RecordingLoaded = true;
     Scope().LoadRecords(bytes.data(), bytes.size(), 100, 128);
     Gui->ScopePage().SetPauseState(true);
     // The newest records stand at the right end of the plot.
