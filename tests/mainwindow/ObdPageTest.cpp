@@ -103,15 +103,6 @@ protected:
             Sim.AddObdSide(&Controller);
         });
     }
-    void Connect()
-    {
-        Gui->MorvConnection1->SetPortName(PortPath);
-        ASSERT_TRUE(Gui->MorvConnection1->Open());
-        ASSERT_TRUE(LiveDataFlow());
-        Gui->resize(1024, 700);
-        Gui->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
-    }
     // The PID numbers of the last selection the module received.
     std::vector<std::uint8_t> ModuleList()
     {
