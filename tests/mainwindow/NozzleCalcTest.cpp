@@ -16,7 +16,10 @@
 #include "tests/mainwindow/GuiOnPtyFixture.h"
 #include "tests/support/SimController.h"
 
+#include <QComboBox>
 #include <QPushButton>
+
+#include <cmath>
 
 namespace {
 
@@ -121,6 +124,84 @@ TEST_F(NozzleCalc, TheResetTakesTheVehiclePowerWithinTheRange)
         QTest::mouseClick(reset, Qt::LeftButton, {}, reset->rect().center());
         EXPECT_EQ(WndNozzleCalc->Spinner2->Position(), c.shown) << c.power;
     }
+}
+
+constexpr int NozzleDiameterAddress = 11;
+constexpr int CylinderCountAddress = 1;
+
+// The calculator beside a window connected over the paced pseudo-terminal:
+// Apply writes the proposed diameter into the controller's settings and hands
+// the focus to the nozzle-diameter editor.
+class NozzleCalcOnPty : public WithCalculator<GuiOnPtyFixture> {
+protected:
+    void SetUp() override
+    {
+        WithCalculator::SetUp();
+        if (!HasFatalFailure())
+            Gui->BindSideWindows();
+    }
+    int Stored()
+    {
+        int value = -1;
+        Line.WithController([&](SimController& Sim) {
+            value = static_cast<std::uint8_t>(Sim.Memory().Page(8, 0)[NozzleDiameterAddress]);
+        });
+        return value;
+    }
+};
+
+TEST_F(NozzleCalcOnPty, ApplyWritesTheDiameterAndFocusesItsEditor)
+{
+    Line.WithController([](SimController& Sim) {
+        QByteArray settings = Sim.Memory().Page(8, 0);
+        settings[NozzleDiameterAddress] = 5;
+        settings[CylinderCountAddress] = 4;
+        Sim.Memory().SetPage(8, 0, settings);
+        // The diameter may be changed, from 0.5 mm to 5 mm.
+        QByteArray limits = Sim.Memory().Page(6, 0);
+        const int entry = NozzleDiameterAddress * 4;
+        limits[entry] = 20;
+        limits[entry + 1] = 1;
+        limits[entry + 2] = 5;
+        limits[entry + 3] = 50;
+        Sim.Memory().SetPage(6, 0, limits);
+    });
+    Connect();
+    ASSERT_FALSE(HasFatalFailure());
+
+    Vcl::Morvctrls::TKontrolkaNastaw* editor = nullptr;
+    for (Vcl::Morvctrls::TKontrolkaNastaw* each : Gui->SettingEditors().Editors())
+        if (!editor && each->FSettingIndex == NozzleDiameterAddress && Gui->isAncestorOf(each)
+            && !Gui->tbsWizard->isAncestorOf(each))
+            editor = each;
+    ASSERT_NE(editor, nullptr);
+    for (QWidget* up = editor; up; up = up->parentWidget())
+        if (auto* tab = dynamic_cast<TTabSheet*>(up))
+            tab->PageControl()->SetActivePage(tab);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(editor->DetailsButton()->isVisible());
+    QTest::mouseClick(editor->DetailsButton(), Qt::LeftButton, {}, editor->DetailsButton()->rect().center());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(WndNozzleCalc));
+
+    // The user picks an injector, the engine's mode and its fuel.
+    for (TComboBox* box : { WndNozzleCalc->ComboBox1, WndNozzleCalc->ComboBox2, WndNozzleCalc->ComboBox3 }) {
+        QComboBox* combo = box->ComboBox();
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Down);
+    }
+    // What the window proposes, in the setting's tenths of a millimetre.
+    const int proposed = static_cast<int>(std::lround(WndNozzleCalc->Edit1->Text().toDouble() * 10));
+    ASSERT_GT(proposed, 5) << WndNozzleCalc->Edit1->Text().toStdString();
+    // The main window's focus elsewhere, as after the user moved on there.
+    Gui->PageControlMain->setFocus();
+    ASSERT_FALSE(editor->isAncestorOf(Gui->focusWidget()));
+    QPushButton* apply = WndNozzleCalc->Button2->Button();
+    QTest::mouseClick(apply, Qt::LeftButton, {}, apply->rect().center());
+    EXPECT_TRUE(WaitFor([&] { return Stored() == proposed; })) << Stored() << " against " << proposed;
+    EXPECT_TRUE(WndNozzleCalc->isVisible()) << "Apply leaves the calculator open";
+    // The calculator stays in front; the main window's focus is the editor's.
+    QWidget* focus = Gui->focusWidget();
+    EXPECT_TRUE(focus == editor || editor->isAncestorOf(focus)) << (focus ? focus->metaObject()->className() : "none");
 }
 
 } // namespace
