@@ -337,7 +337,7 @@ void TGaugeWindows::Save(bool Release, bool Keep, bool Remember, const TRegKey& 
                 const QRect frame = window->frameGeometry();
                 records.push_back({ Registry::REG_BINARY,
                     RecordBytes({ frame.top(), frame.left(), window->Width(), window->Height(), entry.Marked ? 1 : 0,
-                        window->Tag() }) });
+                        static_cast<std::int32_t>(window->Tag()) }) });
             }
         // A failing write is not reported: the windows go all the same.
         Root.Root->Change([&](TRegistryHive& Hive) {

@@ -67,7 +67,7 @@ bool TSwitchColourGrid::CellAt(int X, int Y, int& Column, int& Row) const
 {
     for (Row = 0; Row < Rows; ++Row)
         for (Column = 0; Column < Columns; ++Column)
-            if (CellRect(Column, Row).Contains(TPoint(X, Y)))
+            if (CellRect(Column, Row).Contains(TPoint{ X, Y }))
                 return Column == 0 || IsColourCell(Column, Row);
     return false;
 }

@@ -39,7 +39,7 @@ TRect TSwitchPaletteGrid::CellRect(int Index) const
 int TSwitchPaletteGrid::CellAt(int X, int Y) const
 {
     for (int i = 0; i < Columns * Rows; ++i)
-        if (CellRect(i).Contains(TPoint(X, Y)))
+        if (CellRect(i).Contains(TPoint{ X, Y }))
             return i;
     return -1;
 }

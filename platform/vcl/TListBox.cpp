@@ -58,7 +58,7 @@ TRect TListBox::ItemRect(int Index) const
 void TListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     for (int index = 0; index < Count(); ++index)
-        if (ItemRect(index).Contains(TPoint(X, Y)) && index != FItemIndex) {
+        if (ItemRect(index).Contains(TPoint{ X, Y }) && index != FItemIndex) {
             FItemIndex = index;
             Invalidate();
             break;
