@@ -1,6 +1,8 @@
 #include "controller/TSterownik.h"
 
 #include "controller/ObdPidTable.h"
+#include "controller/history/ChangeHistory.h"
+#include "foundation/MyMemory.h"
 
 #include "foundation/TPrecTimer.h"
 #include "platform/vcl/TComponent.h"
@@ -131,4 +133,16 @@ void TSterownik::Log(const char* Text, std::uint32_t Colour)
 {
     if (FOnLog)
         FOnLog(QString::fromUtf8(Text), Colour);
+}
+
+std::uint8_t TSterownik::SumBytes(const std::uint8_t* Begin, const std::uint8_t* End, std::uint8_t Start)
+{
+    return static_cast<std::uint8_t>(Start + MyMemory::memsum8(Begin, static_cast<std::size_t>(End - Begin)));
+}
+
+void TSterownik::WriteHistoryBytes(unsigned At)
+{
+    constexpr std::uint8_t HistoryBlock = 5;
+    WriteBlock(HistoryBlock, HistoryArea.data(), ChangeHistory::AreaSize, ChangeHistory::AreaSize, TZapisZmiany::Size,
+        At);
 }

@@ -22,7 +22,6 @@
 #include "controller/TObdSideHost.h"
 #include "controller/TParametrBiezacy.h"
 #include "controller/TPidObd.h"
-#include "controller/TRekordZmiana.h"
 #include "controller/TSwitchPanelHost.h"
 #include "controller/TSwitchPanelLink.h"
 #include "controller/TTextEnumListItem.h"
@@ -31,12 +30,12 @@
 #include "controller/archive/TControllerArchives.h"
 #include "controller/calibration/TKalibracja.h"
 #include "controller/engine/TEngineDetector.h"
+#include "controller/history/TChangeHistory.h"
 #include "link/CommTypes.h"
 #include "link/TMorvPacketState.h"
 #include "link/TMorvPacketType.h"
 #include "link/TMorvPacketsMsg.h"
 #include "link/TPacketTxReason.h"
-#include "platform/vcl/TPicture.h"
 
 #include <QDateTime>
 #include <QString>
@@ -45,7 +44,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <list>
 #include <memory>
 #include <vector>
 
@@ -112,6 +110,8 @@ public:
     const TObdSide& Obd() const { return FObd; }
     TControllerArchives& Archives() { return FArchives; }
     const TControllerArchives& Archives() const { return FArchives; }
+    TChangeHistory& History() { return FHistory; }
+    const TChangeHistory& History() const { return FHistory; }
     std::uint64_t Now() const override;
 
     // ---- events and log
@@ -231,18 +231,8 @@ public:
     bool IsClassicSwitchType() const;
     bool IsSwitchDisplayAvailable() const;
     bool CanRunSwitchTest() const;
-    // The value the change-history records carry: 0 without a logo.
-    std::uint8_t BuildFingerprint() const;
-    // The product logo the main window loads; the fingerprint is drawn from it.
-    TPicture& Logo() { return FLogo; }
     // Start plus every byte of [Begin, End), modulo 256.
     static std::uint8_t SumBytes(const std::uint8_t* Begin, const std::uint8_t* End, std::uint8_t Start);
-    void WriteHistoryRecord(const TZapisZmiany& Record, unsigned Slot);
-    void AddHistoryRecord(int Kind);
-    void BuildHistoryList();
-    // The controller's history area as read: the image, its list, the marker
-    // record of an empty area, then the changes recorded before it came.
-    void TakeHistoryArea(const std::uint8_t* Area);
     void ApplyInjectionTimeScales();
     void StartConnectProcedure(bool ResetCounters, bool ClearQueue);
     void EvaluateConnection();
@@ -491,9 +481,6 @@ public:
 
     TEngineDetector Engine;
     TKalibracja Calibration{ *this };
-    // ---- change history
-    std::array<std::uint8_t, 16> PcId{};
-    std::list<TRekordZmiana> HistoryList;
 
 private:
     // One area's reply laid into the images.
@@ -552,10 +539,6 @@ private:
 
     bool FIdentified = false;
     std::array<bool, dkCount> FDeviceKinds{};
-    // Change kinds recorded before this connection's history area was read
-    // (bit k: kind k), added once it is.
-    std::uint8_t FPendingHistoryKinds = 0;
-    bool FHistoryAreaRead = false;
     std::int32_t FSelectedController = 1;
     std::int32_t FRememberedChoice = 1;
     bool FAveragesResetRequested = false;
@@ -567,7 +550,6 @@ private:
     std::uint16_t FLiveStatusWord = 0;
     bool FStatusBit13Changed = false;
     std::uint32_t FRefreshFlags = 0;
-    TPicture FLogo;
     std::array<std::uint8_t, 2> FStatusIndication{};
     std::int32_t FConnectStage = 0;
     bool FReReadAfterBoot = false;
@@ -613,4 +595,7 @@ private:
     TObdSide FObd{ *this, *this, FUpload };
     TFirmwareCapabilities FCaps{ ActiveBlock, Settings, FObd };
     TControllerArchives FArchives{ *this };
+    // Writes one record of the history area's image to the controller.
+    void WriteHistoryBytes(unsigned At);
+    TChangeHistory FHistory{ HistoryArea, FCaps, [this](unsigned At) { WriteHistoryBytes(At); } };
 };

@@ -105,7 +105,7 @@ bool TSterownik::SendBootOff()
     StartConnectProcedure(false, false);
     // The firmware changed: recorded once the restarted connection has read
     // the controller's history.
-    FPendingHistoryKinds = static_cast<std::uint8_t>(FPendingHistoryKinds | 1u << FirmwareChangeKind);
+    FHistory.AddPendingKind(FirmwareChangeKind);
     return sent;
 }
 

@@ -479,7 +479,7 @@ void TFrmGui::CheckWizardAfterHistory()
     const QDateTime now = Clock();
     const TDateTime today = TRekordZmiana::DateOf(now.date()) + now.time().msecsSinceStartOfDay() / 86400000.0;
     const TDateTime firstDay = TRekordZmiana::DateOf(QDate(2022, 3, 24));
-    const std::list<TRekordZmiana>& history = FController->HistoryList;
+    const std::list<TRekordZmiana>& history = FController->History().HistoryList;
     bool wizard = true;
     if (!history.empty() && history.back().Date >= firstDay) {
         for (auto record = history.rbegin(); record != history.rend(); ++record) {

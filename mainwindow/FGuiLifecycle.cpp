@@ -82,7 +82,7 @@ void TFrmGui::DoCreate()
             FController->UpdateSettingsAvailability();
             CreateDocumentFolders();
             SetCaption(ProductCaption(0));
-            GuidText::FromText(PcIdentity::FromMachineId(PcIdentity::ReadMachineId()), FController->PcId);
+            GuidText::FromText(PcIdentity::FromMachineId(PcIdentity::ReadMachineId()), FController->History().PcId);
             FSavedGauges = TSavedGauges::Read(FOptions->RootKey(), OptionsKey);
             FLiveViews->Gauges().Restore(FSavedGauges);
             WatchSystemSession();

@@ -265,7 +265,7 @@ void TControllerArchives::RestoreArchiveView(const TArchiveContent& Content)
         }
     } else {
         CopyInto(FModel.HistoryArea, s[secHistory]);
-        FModel.BuildHistoryList();
+        FModel.History().BuildHistoryList();
         FModel.NotifyOwner(ceHistoryRead, 0, 0);
         FModel.ParseErrorLists(reinterpret_cast<const std::uint8_t*>(s[secErrorReply].constData()),
             static_cast<std::uint32_t>(ArchiveLayout[static_cast<size_t>(v)][SizeEntry(secErrorReply)]));

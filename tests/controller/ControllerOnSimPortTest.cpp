@@ -44,7 +44,7 @@ TEST_F(ControllerOnSimPort, OnlyAStampedControllerIsWrittenAChangeHistory)
         Sim.Memory().SetPage(5, 0, history);
         ConnectUntilLiveData();
         EXPECT_EQ(Sim.Memory().Page(5, 0) != history, c.Written) << int(c.Year) << "-" << int(c.Month);
-        EXPECT_EQ(Model.HistoryList.empty(), !c.Written);
+        EXPECT_EQ(Model.History().HistoryList.empty(), !c.Written);
     }
 }
 

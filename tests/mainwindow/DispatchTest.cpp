@@ -250,7 +250,7 @@ TEST_F(Dispatch, TheHistoryDecidesWhetherTheWizardOpensAfterConnecting)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Gui->SetPendingStartPages(0);
-        Model().HistoryList = c.history;
+        Model().History().HistoryList = c.history;
         Raise(ceHistoryRead);
         EXPECT_EQ((Gui->PendingStartPages() & wizardBit) != 0, c.wizard);
     }
