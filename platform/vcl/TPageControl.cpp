@@ -10,6 +10,7 @@ TPageControl::TPageControl(TComponent* AOwner) : TWinControl(AOwner), FTabBar(ne
     FTabBar->setDrawBase(true);
     FTabBar->setExpanding(false);
     connect(FTabBar, &QTabBar::tabBarClicked, this, &TPageControl::TabClicked);
+    connect(FTabBar, &QTabBar::currentChanged, this, &TPageControl::KeepActiveTab);
     resize(289, 193);
 }
 
@@ -52,10 +53,8 @@ void TPageControl::SetActivePage(TTabSheet* Page)
         return;
     }
     // The tabs stand as they are: only the current one moves.
-    const int tab = static_cast<int>(std::count_if(FPages.begin(), std::find(FPages.begin(), FPages.end(), Page),
-        [](const TTabSheet* Other) { return Other->TabVisible(); }));
     FUpdatingTabs = true;
-    FTabBar->setCurrentIndex(tab);
+    FTabBar->setCurrentIndex(ActiveTab());
     FUpdatingTabs = false;
     PlacePages();
 }
@@ -110,17 +109,37 @@ void TPageControl::TabClicked(int Tab)
             bool allowed = true;
             if (OnChanging)
                 OnChanging(this, allowed);
-            if (!allowed) {
-                UpdateTabs();
+            if (!allowed)
                 return;
-            }
+            // The row keeps its tabs and scroll: the tab bar makes the
+            // clicked tab current itself once the click is handled.
             FActivePage = page;
-            UpdateTabs();
+            PlacePages();
             if (OnChange)
                 OnChange(this);
             return;
         }
     }
+}
+
+int TPageControl::ActiveTab() const
+{
+    if (!FActivePage)
+        return -1;
+    return static_cast<int>(std::count_if(FPages.begin(), std::find(FPages.begin(), FPages.end(), FActivePage),
+        [](const TTabSheet* Other) { return Other->TabVisible(); }));
+}
+
+void TPageControl::KeepActiveTab(int Tab)
+{
+    // A refused change, or a click whose handler moved the row, leaves the
+    // bar on a tab whose page is not shown: it goes back to the shown one.
+    const int active = ActiveTab();
+    if (FUpdatingTabs || active < 0 || Tab == active)
+        return;
+    FUpdatingTabs = true;
+    FTabBar->setCurrentIndex(active);
+    FUpdatingTabs = false;
 }
 
 void TPageControl::resizeEvent(QResizeEvent* Event)

@@ -54,6 +54,9 @@ protected:
 
 private:
     void TabClicked(int Tab);
+    // The visible tab of the active page; -1 without one.
+    int ActiveTab() const;
+    void KeepActiveTab(int Tab);
     void PlacePages();
 
     TTabRow* FTabBar;
