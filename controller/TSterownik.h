@@ -240,6 +240,8 @@ public:
     bool CanRunSwitchTest() const;
     // The value the change-history records carry: 0 without a logo.
     std::uint8_t BuildFingerprint() const;
+    // The fingerprint in decimal in a plain message box.
+    void ShowBuildFingerprint() const;
     // The product logo the main window loads; the fingerprint is drawn from it.
     TPicture& Logo() { return FLogo; }
     // Start plus every byte of [Begin, End), modulo 256.

@@ -3,6 +3,8 @@
 #include "controller/TSterownik.h"
 #include "foundation/MyMemory.h"
 #include "foundation/SystemServices.h"
+#include "platform/vcl/MessageBoxFlags.h"
+#include "platform/vcl/TDialogs.h"
 #include "platform/vcl/TPngImage.h"
 #include "procedures/ChangeHistory.h"
 
@@ -35,6 +37,11 @@ std::uint8_t TSterownik::BuildFingerprint() const
         for (int y = 0; y < bitmap.height(); ++y)
             sum += static_cast<std::uint32_t>(qRed(bitmap.pixel(x, y))); // the low byte of a colour value
     return static_cast<std::uint8_t>(sum - FingerprintConstant);
+}
+
+void TSterownik::ShowBuildFingerprint() const
+{
+    Dialogs().MessageBox(nullptr, QString::number(BuildFingerprint()), QString(), MB_OK);
 }
 
 std::uint8_t TSterownik::SumBytes(const std::uint8_t* Begin, const std::uint8_t* End, std::uint8_t Start)
