@@ -438,6 +438,7 @@ void TFrmGui::OnLiveFrame()
         FQuietFrames = 0;
     }
     RefreshLiveValues();
+    FObdPage->RefreshValuesWindow();
     FWizardDetected->Refresh();
     MapChart().Chart()->AddLiveData(model.LiveRecord.data(), model.LiveRecordLength);
     if (FrmKalibracjaStart->isVisible())

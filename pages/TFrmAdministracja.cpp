@@ -65,8 +65,8 @@ TTabSheet* TFrmAdministracja::Tab(const char* Name, const QString& Caption)
 void TFrmAdministracja::BuildTopBar()
 {
     btnBootOn = Place<TButton>(this, this, "btnBootOn", 0, QStringLiteral("Boot ON"), Gap, Gap, 90, RowHeight);
-    btnBootOff = Place<TButton>(this, this, "btnBootOff", 0, QStringLiteral("Boot OFF"), 2 * Gap + 90, Gap, 90,
-        RowHeight);
+    btnBootOff
+        = Place<TButton>(this, this, "btnBootOff", 0, QStringLiteral("Boot OFF"), 2 * Gap + 90, Gap, 90, RowHeight);
     btnKasowanieHZS = Place<TButton>(this, this, "btnKasowanieHZS", 0,
         QStringLiteral("Kasuj historie zmian w sterowniku"), 3 * Gap + 180, Gap, 230, RowHeight);
     btnResetSrednichKalibracji = Place<TButton>(this, this, "btnResetSrednichKalibracji", 0,
@@ -91,12 +91,11 @@ void TFrmAdministracja::BuildCalibrationTabs()
 {
     TTabSheet* current = Tab("TabSheet1", QStringLiteral("Kalibracja informacje bieżące"));
     MnoznikMorv = Field(this, current, "MnoznikMorv", QStringLiteral("Mnożnik MORV"), 0, 0);
-    wolneObrotyOdniesienieSrednia = Field(this, current, "wolneObrotyOdniesienieSrednia",
-        QStringLiteral("KBJ - odniesienie CWB"), 1, 0);
+    wolneObrotyOdniesienieSrednia
+        = Field(this, current, "wolneObrotyOdniesienieSrednia", QStringLiteral("KBJ - odniesienie CWB"), 1, 0);
     kwo_arytm_cwb = Field(this, current, "kwo_arytm_cwb", QStringLiteral("Śr. arytm. CWB"), 2, 0);
     kwo_wykl_cwb = Field(this, current, "kwo_wykl_cwb", QStringLiteral("Śr. wykł. CWB"), 3, 0);
-    DeltaCzasowWtryskuBenzyny
-        = Field(this, current, "DeltaCzasowWtryskuBenzyny", QStringLiteral("Δ CWB"), 0, 1);
+    DeltaCzasowWtryskuBenzyny = Field(this, current, "DeltaCzasowWtryskuBenzyny", QStringLiteral("Δ CWB"), 0, 1);
     MnoznikOdDeltyCzasowWtryskuBenzyny
         = Field(this, current, "MnoznikOdDeltyCzasowWtryskuBenzyny", QStringLiteral("Δ Mnożnik"), 1, 1);
     ZmianaIleKrok = Field(this, current, "ZmianaIleKrok", QStringLiteral("Zmiana Mnożnika Krok"), 2, 1);
@@ -106,8 +105,8 @@ void TFrmAdministracja::BuildCalibrationTabs()
     grdpnl->SetAlign(alClient);
 
     TTabSheet* transfer = Tab("TabSheet3", QStringLiteral("Kalibracja - bieżąca transmisja"));
-    static const char* const names[] = { "LabeledEdit1", "LabeledEdit2", "LabeledEdit3", "LabeledEdit4",
-        "LabeledEdit5" };
+    static const char* const names[]
+        = { "LabeledEdit1", "LabeledEdit2", "LabeledEdit3", "LabeledEdit4", "LabeledEdit5" };
     static const char* const captions[]
         = { "Mnożnik BJ", "Mnożnik MORV", "Korekta od ciś.", "Korekta od temp.", "COWG" };
     for (int i = 0; i < 5; ++i)
@@ -150,14 +149,14 @@ void TFrmAdministracja::BuildExtraTab()
     TTabSheet* tab = Tab("TabSheet5", QStringLiteral("Dodatkowe"));
     chbxCisnienieABS
         = Place<TCheckBox>(this, tab, "chbxCisnienieABS", 0, QStringLiteral("Ciśnienie ABS"), Gap, Gap, 300, BoxHeight);
-    cbxKorekta5Bar = Place<TCheckBox>(this, tab, "cbxKorekta5Bar", 0,
-        QStringLiteral("Korekta ciśnienia gazu 5 barów"), Gap, Gap + 24, 300, BoxHeight);
+    cbxKorekta5Bar = Place<TCheckBox>(this, tab, "cbxKorekta5Bar", 0, QStringLiteral("Korekta ciśnienia gazu 5 barów"),
+        Gap, Gap + 24, 300, BoxHeight);
     cbxKorekta5Bar->OnClick = TNotifyEvent(this, &TFrmAdministracja::cbxKorekta5BarClick);
     chbxTabelkaOdCisnienia = Place<TCheckBox>(this, tab, "chbxTabelkaOdCisnienia", 0,
         QStringLiteral("Tabelka od ciśnienia"), Gap, Gap + 48, 300, BoxHeight);
     chbxTabelkaOdCisnienia->OnClick = TNotifyEvent(this, &TFrmAdministracja::chbxTabelkaOdCisnieniaClick);
-    CheckBox1 = Place<TCheckBox>(this, tab, "CheckBox1", 0, QStringLiteral("Suwak wolnych obrotów"), Gap, Gap + 72,
-        300, BoxHeight);
+    CheckBox1 = Place<TCheckBox>(this, tab, "CheckBox1", 0, QStringLiteral("Suwak wolnych obrotów"), Gap, Gap + 72, 300,
+        BoxHeight);
     CheckBox1->SetAllowGrayed(true);
     CheckBox1->SetState(cbGrayed);
     Spinner2 = Place<TSpinner>(this, tab, "Spinner2", 0, QString(), Gap, Gap + 100, 100, 21);
@@ -173,8 +172,8 @@ void TFrmAdministracja::BuildExtraTab()
     const int x2 = Gap + 300 + 4 * Gap;
     Button5 = Place<TButton>(this, tab, "Button5", 0, QStringLiteral("ONS LICZ"), x2, Gap, 160, RowHeight);
     Button5->OnClick = TNotifyEvent(this, &TFrmAdministracja::Button3Click);
-    Button6 = Place<TButton>(this, tab, "Button6", 0, QStringLiteral("Rejestr Trankowania"), x2, Gap + 30, 160,
-        RowHeight);
+    Button6
+        = Place<TButton>(this, tab, "Button6", 0, QStringLiteral("Rejestr Trankowania"), x2, Gap + 30, 160, RowHeight);
     Button6->OnClick = TNotifyEvent(this, &TFrmAdministracja::Button6Click);
 }
 
@@ -183,8 +182,8 @@ void TFrmAdministracja::BuildCommandTab()
     TTabSheet* tab = Tab("TabSheet4", QStringLiteral("TabSheet4"));
     edtObdModulAdmin = Place<TEdit>(this, tab, "edtObdModulAdmin", 0, QString(), Gap, Gap + 2, 100, 21);
     edtObdModulAdmin->SetText(QStringLiteral("0"));
-    Button1 = Place<TButton>(this, tab, "Button1", 0, QStringLiteral("Wyślij OBD"), Gap + 100 + Gap, Gap, 110,
-        RowHeight);
+    Button1
+        = Place<TButton>(this, tab, "Button1", 0, QStringLiteral("Wyślij OBD"), Gap + 100 + Gap, Gap, 110, RowHeight);
     Button1->OnClick = TNotifyEvent(this, &TFrmAdministracja::Button1Click);
 }
 
@@ -194,8 +193,8 @@ void TFrmAdministracja::BuildPanelTab()
     const int w = 120, pitch = w + Gap;
     Button7 = Place<TButton>(this, tab, "Button7", 0, QStringLiteral("Sterownik - cisza"), Gap, Gap, w, RowHeight);
     Button7->OnClick = TNotifyEvent(this, &TFrmAdministracja::Button7Click);
-    Button8 = Place<TButton>(this, tab, "Button8", 0, QStringLiteral("Sterownik - talk"), Gap + pitch, Gap, w,
-        RowHeight);
+    Button8
+        = Place<TButton>(this, tab, "Button8", 0, QStringLiteral("Sterownik - talk"), Gap + pitch, Gap, w, RowHeight);
     Button8->OnClick = TNotifyEvent(this, &TFrmAdministracja::Button8Click);
     Button9 = Place<TButton>(this, tab, "Button9", 0, QStringLiteral("Info"), Gap + 2 * pitch, Gap, w, RowHeight);
 
@@ -239,8 +238,8 @@ void TFrmAdministracja::BuildPanelTab()
     static const char* const boxNames[]
         = { "CheckBox3", "CheckBox4", "CheckBox5", "CheckBox6", "CheckBox7", "CheckBox8", "CheckBox9", "CheckBox10" };
     for (int bit = 0; bit < 8; ++bit) {
-        BitBoxes[bit] = Place<TCheckBox>(this, tab, boxNames[bit], 1 << bit, QString::number(bit + 1),
-            Gap + bit * 44, y + 3, 40, BoxHeight);
+        BitBoxes[bit] = Place<TCheckBox>(this, tab, boxNames[bit], 1 << bit, QString::number(bit + 1), Gap + bit * 44,
+            y + 3, 40, BoxHeight);
         BitBoxes[bit]->OnClick = TNotifyEvent(this, &TFrmAdministracja::CheckBox3Click);
     }
     const int x = Gap + 8 * 44 + Gap;

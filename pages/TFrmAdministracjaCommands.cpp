@@ -168,8 +168,8 @@ void TFrmAdministracja::CheckBox1Click(TObject*)
 void TFrmAdministracja::MyButton1Click(TObject*)
 {
     if (FSterownik)
-        FSterownik->SendShortCommand(
-            IdleSliderCommand, static_cast<std::uint8_t>(Spinner2->Position()), PanelTimeOut, PanelRetries);
+        FSterownik->SendShortCommand(IdleSliderCommand, static_cast<std::uint8_t>(Spinner2->Position()), PanelTimeOut,
+            PanelRetries);
 }
 
 void TFrmAdministracja::Button7Click(TObject*)
@@ -321,7 +321,6 @@ void TFrmAdministracja::Button4Click(TObject*)
     if (!FSterownik)
         return;
     const std::vector<std::uint8_t>& ring = FSterownik->Obd().Module().ScannerRing;
-    for (const QString& line :
-        TServiceDumps::ScannerLines(ring.data(), static_cast<std::uint32_t>(ring.size())))
+    for (const QString& line : TServiceDumps::ScannerLines(ring.data(), static_cast<std::uint32_t>(ring.size())))
         AppendLogLine(line, DumpColour);
 }

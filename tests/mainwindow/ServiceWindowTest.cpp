@@ -23,6 +23,7 @@
 #include "tests/support/TestPackets.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -107,6 +108,20 @@ TEST_F(ServiceLog, TheIdleSliderBoxGoesBetweenCheckedAndGrayed)
         states.push_back(box.State());
     }
     EXPECT_EQ(states, (std::vector<TCheckBoxState>{ cbChecked, cbGrayed, cbChecked, cbGrayed }));
+}
+
+TEST_F(ServiceLog, EveryTabRendersForPeopleToLookAt)
+{
+    const TColor colours[] = { 0x8000, 0x800080, 0xFF0000, 0 };
+    for (int i = 0; i < 40; ++i)
+        Window.AppendLogLine(QStringLiteral("\t\tOBD( 12 Bytes):\t%1  41 0C 1A F8 00 00 00 00").arg(i), colours[i % 4]);
+    const QString folder = QStringLiteral(PELM_SOURCE_DIR "/build/screens");
+    QDir().mkpath(folder);
+    for (int tab = 0; tab < Window.PageControl1->PageCount(); ++tab) {
+        Window.PageControl1->SetActivePage(Window.PageControl1->Pages(tab));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(Window.grab().toImage().save(folder + QStringLiteral("/service-%1.png").arg(tab)));
+    }
 }
 
 class ServiceWindowOnPty : public GuiOnPtyFixture {
