@@ -1,12 +1,12 @@
 #pragma once
 #include "pages/TEscapeForm.h"
+#include "platform/vcl/TCheckBox.h"
 #include "platform/vcl/TColor.h"
 
 #include <array>
 #include <cstdint>
 
 class TButton;
-class TCheckBox;
 class TComboBox;
 class TEdit;
 class TGroupBox;
@@ -122,6 +122,7 @@ public:
     void RefreshPressureOptions();
     // A box set without firing its handler.
     static void SetCheckedSilently(TCheckBox* Box, bool Checked);
+    static void SetStateSilently(TCheckBox* Box, TCheckBoxState State);
     std::uint8_t GetBitMask() const;
     void SetBitMask(std::uint8_t Mask);
     // "Suwak wolnych obrotów": after the first click checked and grayed in

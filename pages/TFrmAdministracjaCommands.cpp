@@ -50,12 +50,17 @@ void TFrmAdministracja::AppendLogLine(const QString& Text, TColor Colour)
         memoLogi->SetFocus();
 }
 
-void TFrmAdministracja::SetCheckedSilently(TCheckBox* Box, bool Checked)
+void TFrmAdministracja::SetStateSilently(TCheckBox* Box, TCheckBoxState State)
 {
     const TNotifyEvent handler = Box->OnClick;
     Box->OnClick = {};
-    Box->SetChecked(Checked);
+    Box->SetState(State);
     Box->OnClick = handler;
+}
+
+void TFrmAdministracja::SetCheckedSilently(TCheckBox* Box, bool Checked)
+{
+    SetStateSilently(Box, Checked ? cbChecked : cbUnchecked);
 }
 
 void TFrmAdministracja::RefreshPressureOptions()
@@ -157,12 +162,8 @@ void TFrmAdministracja::chbxTabelkaOdCisnieniaClick(TObject*)
 void TFrmAdministracja::CheckBox1Click(TObject*)
 {
     // After the first click the box goes between checked and grayed.
-    if (CheckBox1->State() == cbUnchecked) {
-        const TNotifyEvent handler = CheckBox1->OnClick;
-        CheckBox1->OnClick = {};
-        CheckBox1->SetState(cbGrayed);
-        CheckBox1->OnClick = handler;
-    }
+    if (CheckBox1->State() == cbUnchecked)
+        SetStateSilently(CheckBox1, cbGrayed);
 }
 
 void TFrmAdministracja::MyButton1Click(TObject*)
