@@ -47,6 +47,8 @@ public:
     std::uint32_t WriteIndex() const { return FStore.WriteIndex(); }
     std::uint32_t DataSize() const { return FStore.DataSize(); }
     std::uint32_t RecordSize() const { return FStore.RecordSize(); }
+    // Record Index of the view, oldest first; null when it is not held.
+    const std::uint8_t* HeldRecord(int Index) const { return FStore.Record(Index); }
     std::uint32_t Period() const { return FPeriod; }
     int EndIndex() const { return FEndIndex; }
     bool Live() const { return FLive; }

@@ -3,6 +3,7 @@
 #include "mainwindow/TControllerLock.h"
 #include "mainwindow/TNozzleCalcLink.h"
 #include "mainwindow/TOptionsDialogLink.h"
+#include "mainwindow/TServiceWindow.h"
 #include "mainwindow/TUnitSystemMenu.h"
 
 #include "controller/TModelLinkWiring.h"

@@ -679,6 +679,7 @@ private:
     std::unique_ptr<TErrorsPage> FErrorsPage;
     std::unique_ptr<TObdPage> FObdPage;
     std::unique_ptr<TObdHandling> FObdHandling;
+    std::unique_ptr<TServiceWindow> FServiceWindow;
     std::unique_ptr<TOperatingLog> FOperatingLog;
     std::unique_ptr<TChangeHistoryView> FChangeHistory;
     std::unique_ptr<TFreezeFrameView> FFreezeFrames;

@@ -11,6 +11,7 @@
 #include "mainwindow/TObdHandling.h"
 #include "mainwindow/TObdPage.h"
 #include "mainwindow/TOperatingLog.h"
+#include "mainwindow/TServiceWindow.h"
 #include "pages/TEventTexts.h"
 #include "pages/TFrmNastawaPomoc.h"
 #include "pages/TFrmProtokolOBD.h"
@@ -38,6 +39,7 @@ void TFrmGui::BuildErrorsAndInjectors()
     FObdPage = std::make_unique<TObdPage>(*this, *FController, tbsObdUstawienia);
     FObdHandling = std::make_unique<TObdHandling>(*this, *FController, *FrmSposobObslugiObd, *tmrObslugaOBD);
     FrmNastawaPomoc = new TFrmNastawaPomoc(this);
+    FServiceWindow = std::make_unique<TServiceWindow>(*this, *FController);
 
     menuHistoriaZmianSterownikaNoweOkno = new TMenuItem(this);
     menuHistoriaZmianSterownikaNoweOkno->SetName(QStringLiteral("menuHistoriaZmianSterownikaNoweOkno"));

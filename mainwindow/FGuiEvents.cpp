@@ -26,6 +26,7 @@
 #include "mainwindow/TPageViews.h"
 #include "mainwindow/TReadingsPanel.h"
 #include "mainwindow/TScopePage.h"
+#include "mainwindow/TServiceWindow.h"
 #include "mainwindow/TSettingEditors.h"
 #include "mainwindow/TSupportReport.h"
 #include "mainwindow/TSwitchPanelViews.h"
@@ -98,6 +99,7 @@ void TFrmGui::OnControllerEvent(TControllerEvent Code, std::intptr_t Data, std::
         OnSettingsReadForLiveViews(Code);
         ShowServiceReminder(FController->IsServiceReminderOn(), true);
         FObdPage->SettingsRead();
+        FServiceWindow->RefreshPressureOptions();
         OnSettingsReported(Code == ceArchiveSettings1);
         break;
     case ceMapsChanged:
@@ -436,6 +438,7 @@ void TFrmGui::OnLiveFrame()
         FQuietFrames = 0;
     }
     RefreshLiveValues();
+    FObdPage->RefreshValuesWindow();
     FWizardDetected->Refresh();
     MapChart().Chart()->AddLiveData(model.LiveRecord.data(), model.LiveRecordLength);
     if (FrmKalibracjaStart->isVisible())

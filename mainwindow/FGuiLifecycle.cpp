@@ -21,6 +21,7 @@
 #include "mainwindow/TLiveViews.h"
 #include "mainwindow/TNozzleCalcLink.h"
 #include "mainwindow/TOperatingLog.h"
+#include "mainwindow/TServiceWindow.h"
 #include "mainwindow/TShutdownSteps.h"
 #include "mainwindow/TWizardDetectedValues.h"
 #include "mainwindow/TWizardPages.h"
@@ -238,6 +239,11 @@ void TFrmGui::DoDestroy()
     // The gauge windows are saved while the options store still exists.
     steps.Add([this] { SaveGaugeWindows(true, true); });
     steps.Add([this] { CloseChildWindows(); });
+    // The service window's log ends before the window and the link go.
+    steps.AddAlways([this] {
+        if (FServiceWindow)
+            FServiceWindow->Detach();
+    });
     steps.Add([this] {
         for (TTimer* timer : { tmrKalibracjaKomunikatyPrzyciski, tmrObslugaOBD, tmrNastawyDomyslne,
                  tmrBrakRamekZamrozonych, tmrKomunikatRIRUDAZ, tmrSprawdzAktualizacjeOnline }) {

@@ -24,6 +24,7 @@
 #include "mainwindow/TReadingsPanel.h"
 #include "mainwindow/TScopeCursorReadout.h"
 #include "mainwindow/TScopePage.h"
+#include "mainwindow/TServiceWindow.h"
 #include "mainwindow/TSettingEditInput.h"
 #include "pages/TFrmAdaptacja.h"
 #include "pages/TFrmDotryskiBenzynowe.h"
@@ -211,6 +212,7 @@ void TFrmGui::OnWlaczWylaczCisnienieABS(TObject* Sender)
         texts.SetAbsolutePressure(box->Checked());
     else
         texts.SetAbsolutePressure(!texts.AbsolutePressure());
+    FServiceWindow->ShowAbsolutePressure(texts.AbsolutePressure());
     FLiveViews->Scopes().Main()->SetSumChannels(texts.AbsolutePressure());
     RefreshLiveValueNames();
     RefreshLiveValues();

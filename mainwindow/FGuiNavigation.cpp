@@ -15,6 +15,7 @@
 #include "mainwindow/TIdleLayout.h"
 #include "mainwindow/TPageViews.h"
 #include "mainwindow/TScopePage.h"
+#include "mainwindow/TServiceWindow.h"
 #include "mainwindow/TSidePanel.h"
 #include "mainwindow/TSwitchPanelSerial.h"
 #include "mainwindow/TSwitchPanelSettings.h"
@@ -275,8 +276,7 @@ void TFrmGui::menuFullScreenViewClick(TObject*)
 
 void TFrmGui::EnterAdminMode()
 {
-    menuAdministracja->SetVisible(true);
-    FSwitchPanelViews->Settings().EnterAdminMode();
+    FServiceWindow->EnterAdminMode();
 }
 
 void TFrmGui::menuZakonczClick(TObject*)

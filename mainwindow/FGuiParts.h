@@ -64,6 +64,7 @@ class TMorvConnection;
 class TMorvLANPort;
 class TNozzleCalcLink;
 class TObdHandling;
+class TServiceWindow;
 class TObdPage;
 class TObslugaZasobow;
 class TOpcjeProgramuRejestr;

@@ -9,6 +9,7 @@
 #include "mainwindow/TFormRows.h"
 #include "mainwindow/TObdProtocolEdits.h"
 #include "mainwindow/TObdTroubleCodes.h"
+#include "mainwindow/TObdValuesWindow.h"
 #include "pages/FormParts.h"
 #include "pages/TFrmProtokolOBD.h"
 #include "platform/vcl/TAdvStringGrid.h"
@@ -82,6 +83,7 @@ TObdPage::TObdPage(TFrmGui& Gui, TSterownik& Model, TWinControl* Page) : FGui(Gu
     tbsObdBledy = dynamic_cast<TTabSheet*>(Gui.FindComponent(QStringLiteral("tbsObdBledy")));
     FTroubleCodes = std::make_unique<TObdTroubleCodes>(Gui, Model, *FDtcNames, *FReactionList, tbsObdBledy);
     FReactionList->Rebuild(false);
+    FValuesWindow = std::make_unique<TObdValuesWindow>(Gui, Model);
 }
 
 TObdPage::~TObdPage() = default;
@@ -149,10 +151,10 @@ void TObdPage::UpdateControls(bool Force)
     FLastLevel = level;
     TFrmProtokolOBD& protocol = *FGui.FrmProtokolOBD;
     FGui.menuObd->SetEnabled(level > 3);
-    for (TControl* control :
-        std::initializer_list<TControl*>{ protocol.btnZapisz, protocol.spdbtnZapiszAdresECU, protocol.edtAdresECU,
-            protocol.edtUserPid[0], protocol.edtUserPid[1], protocol.edtUserPid[2], protocol.edtUserPid[3] })
+    for (TControl* control : std::initializer_list<TControl*>{ protocol.btnZapisz, protocol.edtUserPid[0],
+             protocol.edtUserPid[1], protocol.edtUserPid[2], protocol.edtUserPid[3] })
         control->SetEnabled(level > 3);
+    FProtocolEdits->UpdateEcuAddressControls(level > 3);
     sgridObdPidy->SetEnabled(level > 4);
     for (TControl* control : std::initializer_list<TControl*>{ FReactionList->btnZapiszListeBledowOBD,
              FReactionList->btnKasujListeBledow, FReactionList->MyComboBox1, FReactionList->Button1 })
@@ -161,8 +163,19 @@ void TObdPage::UpdateControls(bool Force)
     FTroubleCodes->btnObdKasujBledy->SetEnabled(level > 4);
 }
 
+void TObdPage::EcuChoiceChanged()
+{
+    FProtocolEdits->UpdateEcuAddressControls(FLastLevel > 3);
+}
+
+void TObdPage::RefreshValuesWindow()
+{
+    FValuesWindow->Refresh();
+}
+
 void TObdPage::Translate()
 {
+    FValuesWindow->Translate();
     FillPidGrid();
     RefreshPidGrid();
     FDtcNames->Load(FGui.LanguageModule()->CurrentLanguage());
@@ -186,6 +199,7 @@ void TObdPage::ApplyVisibility()
 
 void TObdPage::SettingsRead()
 {
+    EcuChoiceChanged();
     FReactionList->ShowEraseCounter();
     FReactionList->Rebuild(false);
 }
@@ -238,6 +252,7 @@ void TObdPage::RefreshPidGrid()
             grid.AddCheckBox(0, row, pid->Listed || pid->Fixed);
         grid.SetColors(1, row, pid->Fixed ? FixedColour : pid->Supported ? SupportedColour : OtherColour);
     }
+    FValuesWindow->Refill(grid);
 }
 
 bool TObdPage::IsPidShown(int Pid) const

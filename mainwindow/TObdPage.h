@@ -14,6 +14,7 @@ class TCustomPanel;
 using TPanel = TCustomPanel;
 class TFrmGui;
 class TObdProtocolEdits;
+class TObdValuesWindow;
 class TObject;
 class TSterownik;
 class TTabSheet;
@@ -50,6 +51,12 @@ public:
 
     TObdTroubleCodes& TroubleCodes() const { return *FTroubleCodes; }
     TDtcReactionList& ReactionList() const { return *FReactionList; }
+    TObdValuesWindow& ValuesWindow() const { return *FValuesWindow; }
+    TObdProtocolEdits& ProtocolEdits() const { return *FProtocolEdits; }
+    // The ECU choice by hand changed: the protocol window's address row.
+    void EcuChoiceChanged();
+    // A live frame: the values window's values.
+    void RefreshValuesWindow();
     const TDtcNames& DtcNames() const { return *FDtcNames; }
     // The texts of the page in the language: PID names, the code names and
     // the mode items, the codes listed again.
@@ -78,4 +85,5 @@ private:
     std::unique_ptr<TDtcNames> FDtcNames;
     std::unique_ptr<TDtcReactionList> FReactionList;
     std::unique_ptr<TObdTroubleCodes> FTroubleCodes;
+    std::unique_ptr<TObdValuesWindow> FValuesWindow;
 };

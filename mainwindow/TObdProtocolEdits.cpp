@@ -8,9 +8,14 @@
 
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace {
 
-constexpr int UserPidsSetting = 208;
+constexpr int UserPidsSetting = 208, MafSourceSetting = 20, EcuByHandSetting = 199;
+constexpr std::uint8_t EngineLoadPid = 4;
+// The MAF sources that read the engine load over OBD.
+constexpr std::uint32_t FirstObdSource = 4, LastObdSource = 5;
 
 } // namespace
 
@@ -50,6 +55,30 @@ void TObdProtocolEdits::ApplyUserPids(TObject*)
     }
     if (read)
         FModel.Obd().SetUserPid(qFromLittleEndian<std::uint32_t>(pids));
+}
+
+void TObdProtocolEdits::SyncMafUserPid()
+{
+    const int mode = FModel.Obd().Mode;
+    const std::uint8_t* pids = FModel.SettingPtr(UserPidsSetting);
+    if ((mode != 1 && mode != 2) || pids == nullptr)
+        return;
+    const std::uint32_t source = FModel.GetSettingValue(MafSourceSetting);
+    const bool obdSource = source >= FirstObdSource && source <= LastObdSource;
+    if (obdSource && std::find(pids, pids + 4, EngineLoadPid) == pids + 4)
+        FWindow.edtUserPid[3]->SetText(QStringLiteral("04"));
+    else if (!obdSource && pids[3] == EngineLoadPid)
+        FWindow.edtUserPid[3]->SetText(QStringLiteral("00"));
+    else
+        return;
+    ApplyUserPids(nullptr);
+}
+
+void TObdProtocolEdits::UpdateEcuAddressControls(bool LevelAllows)
+{
+    const bool byHand = FModel.GetSettingValue(EcuByHandSetting) != 0;
+    FWindow.edtAdresECU->SetEnabled(LevelAllows && byHand);
+    FWindow.spdbtnZapiszAdresECU->SetEnabled(LevelAllows && byHand);
 }
 
 void TObdProtocolEdits::ApplyEcuAddress(TObject*)

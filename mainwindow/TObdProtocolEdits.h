@@ -21,6 +21,12 @@ public:
 
     void ApplyUserPids(TObject* Sender);
     void ApplyEcuAddress(TObject* Sender);
+    // The MAF source changed: an OBD source needs the PID of the engine
+    // load among the user PIDs, another source gives up the fourth one.
+    void SyncMafUserPid();
+    // The ECU address is typed only while the ECU is chosen by hand; the
+    // OBD level must allow writing as well.
+    void UpdateEcuAddressControls(bool LevelAllows);
 
 private:
     TSterownik& FModel;

@@ -4,6 +4,8 @@
 #include "controls/TKontrolkaNastaw.h"
 #include "foundation/TModulJezyka.h"
 #include "mainwindow/FGui.h"
+#include "mainwindow/TObdPage.h"
+#include "mainwindow/TObdProtocolEdits.h"
 #include "mainwindow/TSettingEditors.h"
 #include "pages/TFrmTypSilnika.h"
 #include "platform/vcl/MessageBoxFlags.h"
@@ -16,7 +18,7 @@ using Vcl::Morvctrls::TKontrolkaNastaw;
 namespace {
 
 constexpr int EngineType = 0, InjectorType = 9, GasLevelSensor = 15, SwitchRpm = 36, MinimumRpm = 44, Algorithm = 63,
-              SwitchOptions = 113, QuickStart = 177, QuickStartTemperature = 178, EcuByHand = 199;
+              SwitchOptions = 113, QuickStart = 177, QuickStartTemperature = 178, EcuByHand = 199, MafSource = 20;
 constexpr int EngineWindowClosed = 49, RpmRaised = 44, RpmLowered = 45, QuickSwitchOff = 68, AlgorithmQuestion = 14;
 constexpr std::uint8_t AlgorithmCommand = 14;
 constexpr std::uint32_t AlgorithmTimeOut = 250, AlgorithmRetries = 11;
@@ -120,9 +122,13 @@ void TSettingEditInput::SpinScroll(TObject* Sender, TScrollCode Code, int& Value
         Warn(editor, message);
 }
 
-void TSettingEditInput::SpinSet(TKontrolkaNastaw* Editor, int Value, int)
+void TSettingEditInput::SpinSet(TKontrolkaNastaw* Editor, int Value, int Old)
 {
     switch (Editor->FSettingIndex) {
+    case MafSource:
+        if (Value != Old)
+            FWindow.ObdPage().ProtocolEdits().SyncMafUserPid();
+        break;
     case EngineType:
         FWindow.FrmTypSilnika->ShowEngineGroups(Value);
         FWindow.ApplyControlModeLimits(Value);
@@ -132,8 +138,11 @@ void TSettingEditInput::SpinSet(TKontrolkaNastaw* Editor, int Value, int)
     case 179:
     case QuickStart:
     case QuickStartTemperature:
+        FWindow.UpdateSettingWarnings();
+        break;
     case EcuByHand:
         FWindow.UpdateSettingWarnings();
+        FWindow.ObdPage().EcuChoiceChanged();
         break;
     default:
         if (Editor->FSettingIndex >= 96 && Editor->FSettingIndex <= 111)

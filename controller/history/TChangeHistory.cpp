@@ -3,6 +3,8 @@
 #include "controller/TFirmwareCapabilities.h"
 #include "controller/history/ChangeHistory.h"
 #include "foundation/SystemServices.h"
+#include "platform/vcl/MessageBoxFlags.h"
+#include "platform/vcl/TDialogs.h"
 #include "platform/vcl/TPngImage.h"
 
 #include <cstring>
@@ -42,6 +44,11 @@ std::uint8_t TChangeHistory::BuildFingerprint() const
         for (int y = 0; y < bitmap.height(); ++y)
             sum += static_cast<std::uint32_t>(qRed(bitmap.pixel(x, y))); // the low byte of a colour value
     return static_cast<std::uint8_t>(sum - FingerprintConstant);
+}
+
+void TChangeHistory::ShowBuildFingerprint() const
+{
+    Dialogs().MessageBox(nullptr, QString::number(BuildFingerprint()), QString(), MB_OK);
 }
 
 void TChangeHistory::WriteHistoryRecord(const TZapisZmiany& Record, unsigned Slot)

@@ -24,6 +24,8 @@ public:
 
     // The value the change-history records carry: 0 without a logo.
     std::uint8_t BuildFingerprint() const;
+    // The fingerprint in decimal in a plain message box.
+    void ShowBuildFingerprint() const;
     // The product logo the main window loads; the fingerprint is drawn from it.
     TPicture& Logo() { return FLogo; }
     void WriteHistoryRecord(const TZapisZmiany& Record, unsigned Slot);

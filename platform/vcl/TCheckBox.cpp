@@ -8,7 +8,7 @@ TCheckBox::TCheckBox(TComponent* AOwner)
 {
     FBox->setObjectName(QStringLiteral("box"));
     resize(97, 17);
-    connect(FBox, &QCheckBox::toggled, this, [this] { Click(); });
+    connect(FBox, &QCheckBox::stateChanged, this, [this] { Click(); });
 }
 
 TCheckBox::~TCheckBox() = default;
@@ -21,6 +21,33 @@ bool TCheckBox::Checked() const
 void TCheckBox::SetChecked(bool Value)
 {
     FBox->setChecked(Value);
+}
+
+bool TCheckBox::AllowGrayed() const
+{
+    return FBox->isTristate();
+}
+
+void TCheckBox::SetAllowGrayed(bool Value)
+{
+    FBox->setTristate(Value);
+}
+
+TCheckBoxState TCheckBox::State() const
+{
+    switch (FBox->checkState()) {
+    case Qt::Checked:
+        return cbChecked;
+    case Qt::PartiallyChecked:
+        return cbGrayed;
+    default:
+        return cbUnchecked;
+    }
+}
+
+void TCheckBox::SetState(TCheckBoxState Value)
+{
+    FBox->setCheckState(Value == cbChecked ? Qt::Checked : Value == cbGrayed ? Qt::PartiallyChecked : Qt::Unchecked);
 }
 
 void TCheckBox::SetCaption(const QString& Value)

@@ -2,6 +2,7 @@
 
 #include "platform/vcl/GraphicsColor.h"
 
+#include <QEvent>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -34,7 +35,8 @@ void TRichEdit::SetText(const QString& Value)
     FText = Value;
     FEdit->setPlainText(QString(Value).remove(QLatin1Char('\r')));
     ColorRange(0, static_cast<int>(Value.size()), FTextColor);
-    SetVisible(!Value.isEmpty());
+    if (FHideWhenEmpty)
+        SetVisible(!Value.isEmpty());
 }
 
 int TRichEdit::LineCount() const
@@ -80,6 +82,58 @@ void TRichEdit::SetTextFont(int Size, TColor Color)
     FEdit->setFont(Font()->ToQFont());
     FTextColor = Color;
     ColorRange(0, static_cast<int>(Text().size()), Color);
+}
+
+void TRichEdit::SetLogView(const QString& Family, int Size)
+{
+    FHideWhenEmpty = false;
+    FEdit->setFocusPolicy(Qt::StrongFocus);
+    FEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    FEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    FEdit->setLineWrapMode(QTextEdit::NoWrap);
+    FEdit->setFrameShape(QFrame::StyledPanel);
+    FEdit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    FEdit->installEventFilter(this);
+    Font()->SetName(Family);
+    Font()->SetSize(Size);
+    FEdit->setFont(Font()->ToQFont());
+    SetVisible(true);
+}
+
+void TRichEdit::AppendLine(const QString& Line, TColor Color)
+{
+    QTextDocument* document = FEdit->document();
+    QTextCursor end(document);
+    end.movePosition(QTextCursor::End);
+    if (!FText.isEmpty()) {
+        end.insertBlock();
+        FText += QLatin1Char('\n');
+    }
+    QTextCharFormat format;
+    format.setForeground(GraphicsColor::ToQColor(Color));
+    end.insertText(Line, format);
+    FText += Line;
+    if (!FHideSelection || FEdit->hasFocus()) {
+        FEdit->setTextCursor(end);
+        FEdit->ensureCursorVisible();
+    }
+}
+
+bool TRichEdit::Focused() const
+{
+    return FEdit->hasFocus();
+}
+
+void TRichEdit::SetFocus()
+{
+    FEdit->setFocus(Qt::OtherFocusReason);
+}
+
+bool TRichEdit::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Watched == FEdit && Event->type() == QEvent::FocusIn && OnEnter)
+        OnEnter(this);
+    return TWinControl::eventFilter(Watched, Event);
 }
 
 void TRichEdit::resizeEvent(QResizeEvent* Event)

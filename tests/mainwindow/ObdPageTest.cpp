@@ -3,13 +3,18 @@
 // controller and OBD module on the paced pseudo-terminal: both ways answer,
 // the user picks one, the PIDs the vehicle supports reach the grid, a click
 // on a box sends the new selection and an eleventh box is refused.
+#include "controls/TKontrolkaNastaw.h"
+#include "controls/TMyComboBox.h"
 #include "foundation/LanguageKeys.h"
 #include "foundation/TModulJezyka.h"
 #include "mainwindow/TObdHandling.h"
 #include "mainwindow/TObdPage.h"
 #include "mainwindow/TObdProtocolEdits.h"
+#include "mainwindow/TObdValuesWindow.h"
+#include "mainwindow/TSettingEditors.h"
 #include "pages/TFrmProtokolOBD.h"
 #include "pages/TFrmSposobObslugiObd.h"
+#include "pages/TFrmWartosciOBD.h"
 #include "platform/vcl/TAdvStringGrid.h"
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TCustomPanel.h"
@@ -24,13 +29,15 @@
 #include "tests/support/SimObdModule.h"
 #include "tests/support/TestPackets.h"
 
+#include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
 
 namespace {
 
-constexpr int FeatureAddress = 118, ObdFeature = 0x20;
+constexpr int FeatureAddress = 118, ObdFeature = 0x20, EcuByHandAddress = 199;
 
 TEST(ObdHandling, AWayRanksByTheLinkStateItReported)
 {
@@ -90,6 +97,8 @@ protected:
         GuiOnPtyFixture::SetUp();
         Controller.SetPid(0x0C, QByteArray("\x1A\xF8", 2));
         Module.Streams = true;
+        // The ECU is chosen by hand: its address can be typed.
+        Module.Settings[EcuByHandAddress] = 1;
         for (int pid = 0x04; pid <= 0x11; ++pid)
             Module.SetPid(static_cast<std::uint8_t>(pid), QByteArray(pid == 0x0C ? 2 : 1, '\x10'));
         Line.WithController([&](SimController& Sim) {
@@ -203,6 +212,72 @@ TEST_F(ObdPageOnPty, BothWaysAskTheUserAndTheChosenModuleTakesThePidSelection)
         return settings.mid(200, 4) == QByteArray("\xE8\x07\0\0", 4)
             && settings.mid(208, 4) == QByteArray("\x07\0\0\0", 4);
     }));
+}
+
+TEST_F(ObdPageOnPty, TheValuesWindowListsThePidsReadWithTheirValues)
+{
+    // The application makes the window beside the main one.
+    TFrmWartosciOBD values(nullptr);
+    FrmWartosciOBD = &values;
+    ScriptedDialogs dialogs;
+    Gui->ObdPage().ValuesWindow().menuBiezaceWartosciOBD->Click();
+    ASSERT_EQ(dialogs.Messages().size(), 1u) << "no OBD link yet";
+    EXPECT_EQ(dialogs.Messages()[0].text, Gui->LanguageModule()->GetMessageText(88));
+    EXPECT_FALSE(values.isVisible());
+
+    dialogs.AnswerForm([](TForm& Form) {
+        QTest::mouseClick(static_cast<TFrmSposobObslugiObd&>(Form).btnWyborModul->Inner(), Qt::LeftButton);
+        return Form.ModalResult();
+    });
+    Connect();
+    ASSERT_TRUE(WaitFor([&] { return Model().Obd().IsConnected() && Model().Obd().Pid(0x0D)->Listed; }));
+    Gui->ObdPage().ValuesWindow().menuBiezaceWartosciOBD->Click();
+    EXPECT_EQ(dialogs.Messages().size(), 1u);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&values));
+    TAdvStringGrid& grid = *values.sgridObdPidy;
+    EXPECT_EQ(grid.Cells(2, 0), Gui->LanguageModule()->GetTextOrMark("10", "112"));
+    ASSERT_EQ(grid.RowCount(), 3);
+    EXPECT_EQ(grid.Cells(0, 1), QStringLiteral("0x0C"));
+    EXPECT_EQ(grid.Cells(0, 2), QStringLiteral("0x0D"));
+    EXPECT_EQ(grid.Cells(1, 1), Gui->ObdPage().sgridObdPidy->Cells(2, 0x0C));
+    ASSERT_TRUE(WaitFor([&] { return !grid.Cells(2, 1).isEmpty(); }));
+    EXPECT_EQ(grid.Cells(2, 1), Model().Obd().Pid(0x0C)->PidValueText(true).trimmed());
+    const QString folder = QStringLiteral(PELM_SOURCE_DIR "/build/screens");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(values.grab().toImage().save(folder + QStringLiteral("/obd-values.png")));
+    values.Close();
+    FrmWartosciOBD = nullptr;
+}
+
+TEST_F(ObdPageOnPty, ChoosingTheEcuByHandOpensItsAddressInTheProtocolWindow)
+{
+    Module.Settings[EcuByHandAddress] = 0;
+    ScriptedDialogs dialogs;
+    dialogs.AnswerForm([](TForm& Form) {
+        QTest::mouseClick(static_cast<TFrmSposobObslugiObd&>(Form).btnWyborModul->Inner(), Qt::LeftButton);
+        return Form.ModalResult();
+    });
+    Connect();
+    ASSERT_TRUE(WaitFor([&] { return Model().Obd().Level() > 3 && Model().Obd().Module().SessionState() == 4; }));
+    TFrmProtokolOBD& protocol = *Gui->FrmProtokolOBD;
+    protocol.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&protocol));
+    EXPECT_FALSE(protocol.edtAdresECU->isEnabled()) << "the ECU is found, not chosen by hand";
+
+    // Picks the next item of a setting's list as a user would; its value.
+    auto next = [&](int Address) {
+        Vcl::Morvctrls::TKontrolkaNastaw* editor = Gui->SettingEditors().Find(Address);
+        EXPECT_NE(editor, nullptr) << Address;
+        for (QWidget* up = editor; up; up = up->parentWidget())
+            if (auto* tab = dynamic_cast<TTabSheet*>(up))
+                tab->PageControl()->SetActivePage(tab);
+        EXPECT_TRUE(editor->List()->isEnabled()) << Address;
+        QTest::keyClick(editor->List()->ComboBox(), Qt::Key_Down);
+        return editor->Value();
+    };
+    EXPECT_EQ(next(EcuByHandAddress), 1);
+    EXPECT_TRUE(protocol.edtAdresECU->isEnabled());
+    EXPECT_TRUE(protocol.spdbtnZapiszAdresECU->isEnabled());
 }
 
 TEST(ObdProtocolEdits, AnEditReadsItsLeadingHexDigits)

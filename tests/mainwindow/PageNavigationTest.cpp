@@ -299,6 +299,8 @@ TEST_F(PageNavigation, AltF9EntersAdministratorModeOnlyWithThePassword)
         Key(Qt::Key_F9, Qt::AltModifier);
         Release(Qt::Key_F9, Qt::AltModifier);
         EXPECT_EQ(Gui->menuAdministracja->Visible(), c.admin) << c.typed.value_or("cancelled").toStdString();
+        EXPECT_EQ(Gui->FindComponent(QStringLiteral("FrmAdministracja")) != nullptr, c.admin)
+            << "the service window opens with the mode";
     }
     EXPECT_EQ(asked, 3);
     Key(Qt::Key_F9, Qt::AltModifier | Qt::ControlModifier);

@@ -242,6 +242,10 @@ TEST_F(ScopePage, TraceSettingsAreKeptPerValueAcrossRuns)
 TEST_F(ScopePage, TheOwnWindowTakesTheChartAndGivesItBack)
 {
     ShowScopePage();
+    // The button is the administrator's.
+    EXPECT_FALSE(Bar().spdbtnOscyloskopNoweOkno->Visible());
+    Gui->EnterAdminMode();
+    Gui->activateWindow();
     Click(Bar().spdbtnOscyloskopNoweOkno);
     TFrmOscyloskop* window = Gui->FrmOscyloskop;
     ASSERT_TRUE(window->isVisible());

@@ -68,6 +68,8 @@ TEST_F(ScopeScreens, PageWindowAndTraceSettingsInBothLanguages)
         QTest::mouseMove(&scope, QPoint(scope.Width() / 2, scope.Height() / 2));
         Shot(*Gui, QStringLiteral("page"));
 
+        // The button is the administrator's.
+        Gui->EnterAdminMode();
         TSpeedButton* own = Gui->ScopePage().Toolbar().spdbtnOscyloskopNoweOkno;
         QTest::mouseClick(own->Button(), Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui->FrmOscyloskop));

@@ -13,6 +13,7 @@
 #include "mainwindow/TSettingListFill.h"
 #include "pages/TFrmKalibracjaStart.h"
 #include "pages/TFrmOpoznieniePrzelaczenia.h"
+#include "pages/TFrmProtokolOBD.h"
 #include "platform/vcl/MessageBoxFlags.h"
 #include "platform/vcl/TCheckBox.h"
 #include "platform/vcl/TEdit.h"
@@ -147,6 +148,33 @@ TEST_F(SettingEditors, TheDisplayFormatQuotesTheUnitInEverySection)
         setting.Format = c.format;
         setting.Unit = c.unit;
         EXPECT_EQ(TSettingListFill::DisplayFormat(setting), c.expected);
+    }
+}
+
+TEST_F(SettingEditors, AnObdSourceOfTheMafSignalTakesTheEngineLoadAmongTheUserPids)
+{
+    ScriptedDialogs dialogs;
+    Model().Obd().SetMode(1);
+    const struct {
+        int Source;
+        std::array<int, 4> Pids;
+        const char* Fourth;
+        int Stored;
+    } cases[] = {
+        { 4, { 0, 0, 0, 0 }, "04", 4 }, // an OBD source gets the load's PID
+        { 5, { 0, 4, 0, 0 }, "", 0 },   // already read: nothing changes
+        { 1, { 0, 0, 0, 4 }, "00", 0 }, // another source gives it up
+        { 2, { 0, 0, 0, 7 }, "", 7 },   // a user's own PID stays
+    };
+    for (const auto& c : cases) {
+        Set(20, c.Source == 1 ? 4 : 1);
+        for (int i = 0; i < 4; ++i)
+            Set(208 + i, c.Pids[static_cast<std::size_t>(i)]);
+        Read();
+        Gui->FrmProtokolOBD->edtUserPid[3]->SetText(QString());
+        Take(Editor(20), c.Source);
+        EXPECT_EQ(Gui->FrmProtokolOBD->edtUserPid[3]->Text(), QString::fromLatin1(c.Fourth)) << c.Source;
+        EXPECT_EQ(Byte(211), c.Stored) << c.Source;
     }
 }
 

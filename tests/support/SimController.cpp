@@ -58,6 +58,7 @@ void SimController::Receive(const QByteArray& bytes)
         return;
     if (FEcho)
         FOutput.push_back({ bytes, 0 });
+    Writes.push_back(bytes);
     FInput += bytes;
     for (;;) {
         if (FPassThrough) {
@@ -78,6 +79,9 @@ void SimController::Receive(const QByteArray& bytes)
             FInput.remove(0, position);
             return;
         }
+        if (!(state.Status & TMorvPacketState::BadCheckSum)
+            && reinterpret_cast<const MorvPacketHeader1_t_*>(FInput.constData() + position)->Dev.Type() == 0)
+            Requests.push_back(FInput.mid(position, length));
         if (!(state.Status & (TMorvPacketState::NotExpected | TMorvPacketState::BadCheckSum)))
             Answer(FInput.mid(position, length));
         FInput.remove(0, end);

@@ -58,6 +58,10 @@ public:
     // each live-data reply, as the bus carries it.
     void SetObdModule(SimObdModule* Module);
     void AddObdSide(SimObdModule* Side) { FObdSides.push_back(Side); }
+    // Every write of the program as the line brought it, and every
+    // protocol-1 packet of the program found in them, in order.
+    std::vector<QByteArray> Writes;
+    std::vector<QByteArray> Requests;
     // The engine whose live data it answers with and which takes its
     // commands and settings writes; null for a record of zeros.
     void SetEngine(SimEngine* Engine) { FEngine = Engine; }
