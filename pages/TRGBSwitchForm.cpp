@@ -166,6 +166,7 @@ TRGBSwitchForm::TRGBSwitchForm(TComponent* AOwner) : TForm(AOwner)
     BuildMiddle();
     BuildOlderPanels();
     BuildRightColumn();
+    BindColourDrags();
     // The designed defaults: green levels, a red reserve, a light blue gas
     // button, full manual brightness and full volume.
     for (int level = 1; level <= 4; ++level)

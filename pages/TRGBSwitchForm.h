@@ -11,6 +11,7 @@
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/TScrollCode.h"
 
+#include <QPoint>
 #include <QString>
 
 #include <array>
@@ -24,6 +25,7 @@ class TButton;
 class TCheckBox;
 class TComboBox;
 class TCustomPanel;
+class TDragControlObject;
 class TGroupBox;
 class TImage;
 class TLabel;
@@ -185,6 +187,21 @@ private:
     void Image2MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void Image2MouseLeave(TObject* Sender);
     int PartAt(int X, int Y) const;
+    // The block's offset of a part of the large picture.
+    int PartOffset(int Part) const;
+    // A grid cell's colour given: the whole selection's when the cell is
+    // selected, else the cell's alone.
+    void ColourCell(int Column, int Row, const SwitchColours::TRgb& Colour);
+
+    // Colours dragged between the palette, the grid's cells and the large
+    // picture.
+    void BindColourDrags();
+    void ColourMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void ColourMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    // True when the move started a drag.
+    bool StartColourDrag(TObject* Sender, TShiftState Shift, int X, int Y);
+    bool ColourDragOver(const QWidget* Target, const TDragControlObject& Source, int X, int Y) const;
+    void ColourDragDrop(const QWidget* Target, const TDragControlObject& Source, int X, int Y);
 
     // Watched for its keys; the form sees other objects' events before.
     QObject* FTabBar = nullptr;
@@ -194,6 +211,9 @@ private:
     bool FLoading = false;
     int FHovered = -1;
     int FPressedPart = -1;
+    // Where a button went down on a colour, to start a drag from.
+    const TObject* FDragFrom = nullptr;
+    QPoint FDragFromAt;
     std::array<int, 3> FHsvStart{};
     QString FReserveHint, FLevelHint;
 };
