@@ -10,6 +10,7 @@
 #include "controller/TUstawieniaCentralki.h"
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/TScrollCode.h"
+#include "platform/vcl/TShiftState.h"
 
 #include <QPoint>
 #include <QString>
@@ -31,6 +32,7 @@ class TImage;
 class TLabel;
 class TListBox;
 class TModulJezyka;
+class TScrollBar;
 class TSwitchColourGrid;
 class TSwitchPaletteGrid;
 class TTabSet;
@@ -104,7 +106,9 @@ public:
     TSwitchColourGrid* GridPanel7;
     TComboBox* ComboBox4;
     TComboBox* ComboBox5;
+    TScrollBar* ScrollBar1;             // brightness
     Vcl::Morvctrls::TSpinner* Spinner4; // brightness
+    TScrollBar* ScrollBar2;             // volume
     Vcl::Morvctrls::TSpinner* Spinner5; // volume
     TCheckBox* CheckBox40;              // automatic brightness
     TImage* Panel104;                   // the speaker's sign
@@ -175,6 +179,10 @@ private:
     void ChooserChange(TObject* Sender);
     void SoundChange(TObject* Sender);
     void LevelScroll(TObject* Sender, TScrollCode Code, int& Position);
+    // The bars: Up and Page Up raise, the wheel steps upward when turned
+    // away.
+    void LevelBarKeyDown(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
+    void LevelBarWheel(TObject* Sender, TShiftState Shift, int WheelDelta, QPoint MousePos, bool& Handled);
     void CheckBox40Click(TObject* Sender);
     void ThemeSelected(TObject* Sender);
     void ThemeClick(TObject* Sender);

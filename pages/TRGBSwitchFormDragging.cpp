@@ -73,8 +73,8 @@ bool TRGBSwitchForm::StartColourDrag(TObject* Sender, TShiftState Shift, int X, 
     } else {
         return false;
     }
-    TControlDrag::BeginDrag(
-        std::make_unique<TDragColorObject>(control, colour, source), control->mapToGlobal(QPoint(X, Y)));
+    TControlDrag::BeginDrag(std::make_unique<TDragColorObject>(control, colour, source),
+        control->mapToGlobal(QPoint(X, Y)));
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/vcl/TImage.h"
 #include "platform/vcl/TListBox.h"
 #include "platform/vcl/TPngImage.h"
+#include "platform/vcl/TScrollBar.h"
 #include "platform/vcl/TTabSet.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -25,9 +26,11 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 #include <QUrl>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 using namespace SwitchColours;
@@ -163,6 +166,60 @@ TEST_F(RGBSwitchForm, BrightnessAutoAndVolumeWriteOnlyTheirByte)
     EXPECT_EQ(Changes, (std::vector<Change>{ { 66, 1 }, { 66, 1 }, { 67, 1 } }));
     // Silent: no volume test, the speaker struck through.
     EXPECT_FALSE(Form.Button11->Enabled());
+}
+
+TEST_F(RGBSwitchForm, BrightnessAndVolumeBarsStepByKeysWheelAndMouse)
+{
+    TUstawieniaCentralki block{};
+    block[66] = 0x80 | 60;
+    block[67] = 0x80 | 2;
+    Form.LoadSwitchSettingsBlock(block);
+    EXPECT_EQ(Form.ScrollBar1->Position(), 60);
+    EXPECT_EQ(Form.ScrollBar2->Position(), 2);
+    QScrollBar* brightness = Form.ScrollBar1->ScrollBar();
+    const auto wheel = [](QWidget* Bar, int Delta, Qt::KeyboardModifiers Keys) {
+        const QPointF at(Bar->width() / 2.0, Bar->height() / 2.0);
+        QWheelEvent event(at, Bar->mapToGlobal(at), QPoint(), QPoint(0, Delta), Qt::NoButton, Keys, Qt::NoScrollPhase,
+            false);
+        QApplication::sendEvent(Bar, &event);
+    };
+    // Up and Page Up raise as in the spinners; the wheel turned away raises.
+    const struct {
+        Qt::Key Key;
+        int Wheel;
+        Qt::KeyboardModifiers Keys;
+        int Position;
+    } cases[] = { { Qt::Key_Up, 0, {}, 61 }, { Qt::Key_PageUp, 0, {}, 71 }, { Qt::Key_Down, 0, {}, 70 },
+        { Qt::Key_PageDown, 0, {}, 60 }, { Qt::Key_Right, 0, {}, 61 }, { Qt::Key_Left, 0, {}, 60 },
+        { Qt::Key_End, 0, {}, 127 }, { Qt::Key_Home, 0, {}, 0 }, { Qt::Key_unknown, 120, {}, 1 },
+        { Qt::Key_unknown, 120, Qt::ShiftModifier, 11 }, { Qt::Key_unknown, -120, {}, 10 } };
+    for (const auto& c : cases) {
+        Changes.clear();
+        if (c.Wheel != 0)
+            wheel(brightness, c.Wheel, c.Keys);
+        else
+            Key(brightness, c.Key, c.Keys);
+        EXPECT_EQ(Form.ScrollBar1->Position(), c.Position) << c.Key << " " << c.Wheel;
+        EXPECT_EQ(Form.Spinner4->Position(), c.Position) << c.Key << " " << c.Wheel;
+        EXPECT_EQ(Form.Block()[66], 0x80 | c.Position) << c.Key << " " << c.Wheel;
+        EXPECT_EQ(Changes, (std::vector<Change>{ { 66, 1 } })) << c.Key << " " << c.Wheel;
+    }
+    // A click in the trough beside the thumb raises the volume a step and
+    // writes it once the button is let go; the spinner follows, the intro
+    // bit stays.
+    Changes.clear();
+    QScrollBar* volume = Form.ScrollBar2->ScrollBar();
+    const QPoint trough(volume->width() - 20, volume->height() / 2);
+    QTest::mousePress(volume, Qt::LeftButton, {}, trough);
+    EXPECT_TRUE(Changes.empty());
+    QTest::mouseRelease(volume, Qt::LeftButton, {}, trough);
+    EXPECT_EQ(Form.ScrollBar2->Position(), 3);
+    EXPECT_EQ(Form.Spinner5->Position(), 3);
+    EXPECT_EQ(Form.Block()[67], 0x80 | 3);
+    EXPECT_EQ(Changes, (std::vector<Change>{ { 67, 1 } }));
+    // The spinner moves the bar.
+    Key(Form.Spinner5->Edit()->LineEdit(), Qt::Key_Up);
+    EXPECT_EQ(Form.ScrollBar2->Position(), 4);
 }
 
 TEST_F(RGBSwitchForm, AllCellsAndRedOnTheAdvancedTab)
