@@ -5,6 +5,7 @@
 #include "pages/FormParts.h"
 #include "pages/SwitchColourEditing.h"
 #include "pages/TSwitchColourGrid.h"
+#include "pages/TSwitchMirrorGrids.h"
 #include "pages/TSwitchPaletteGrid.h"
 #include "platform/vcl/TBitBtn.h"
 #include "platform/vcl/TButton.h"
@@ -177,6 +178,7 @@ TRGBSwitchForm::TRGBSwitchForm(TComponent* AOwner) : TForm(AOwner)
     BuildMiddle();
     BuildOlderPanels();
     BuildRightColumn();
+    FMirrors = std::make_unique<TSwitchMirrorGrids>(this, GroupBox3);
     BindColourDrags();
     // The designed defaults: green levels, a red reserve, a light blue gas
     // button, full manual brightness and full volume.
@@ -193,6 +195,8 @@ TRGBSwitchForm::TRGBSwitchForm(TComponent* AOwner) : TForm(AOwner)
     ComboBox3->SetItemIndex(0);
     LoadSwitchSettingsBlock(FBlock);
 }
+
+TRGBSwitchForm::~TRGBSwitchForm() = default;
 
 void TRGBSwitchForm::BuildLeftColumn()
 {
@@ -584,6 +588,7 @@ void TRGBSwitchForm::ShowSettingsBlock(const TUstawieniaCentralki& Block, bool U
 {
     RenderPreviewOf(Block, false);
     GridPanel7->ShowBlock(Block);
+    FMirrors->ShowBlock(Block);
     if (UpdateHsv)
         UpdateHsvSpinners();
 }

@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -34,6 +35,7 @@ class TListBox;
 class TModulJezyka;
 class TScrollBar;
 class TSwitchColourGrid;
+class TSwitchMirrorGrids;
 class TSwitchPaletteGrid;
 class TTabSet;
 namespace Vcl::Morvctrls {
@@ -53,6 +55,7 @@ public:
         std::array<std::uint8_t, 66> Colours{};
     };
     explicit TRGBSwitchForm(TComponent* AOwner);
+    ~TRGBSwitchForm() override;
 
     // ---- what the main window binds
     std::function<void(const TUstawieniaCentralki& Block, int First, int Length)> OnSettingsChanged;
@@ -140,6 +143,8 @@ public:
     int GetPreviewLevel() const;
     bool IsPreviewGas() const;
     int GetSoundEvent() const;
+    // The hidden grids that mirror the basic page's colours.
+    const TSwitchMirrorGrids& Mirrors() const { return *FMirrors; }
     // The part of the large picture under the mouse, -1 none.
     int HoveredPart() const { return FHovered; }
 
@@ -213,6 +218,7 @@ private:
 
     // Watched for its keys; the form sees other objects' events before.
     QObject* FTabBar = nullptr;
+    std::unique_ptr<TSwitchMirrorGrids> FMirrors;
     TUstawieniaCentralki FBlock{};
     TUstawieniaCentralki FScratch{};
     int FPanelType = 255;

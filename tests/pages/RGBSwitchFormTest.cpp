@@ -5,6 +5,7 @@
 #include "pages/SwitchColourEditing.h"
 #include "pages/TRGBSwitchForm.h"
 #include "pages/TSwitchColourGrid.h"
+#include "pages/TSwitchMirrorGrids.h"
 #include "pages/TSwitchPaletteGrid.h"
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TCheckBox.h"
@@ -373,6 +374,35 @@ TEST_F(RGBSwitchForm, ColoursDraggedOntoTheLargePictureGoToThePartUnderThePointe
     QTest::mouseMove(Form.Image2, led1);
     Drag(Form.Image2, led1, Form.Image2, led1 + QPoint(10, 10));
     EXPECT_EQ(Changes, (std::vector<Change>(2, Change{ 0, 66 })));
+}
+
+TEST_F(RGBSwitchForm, HiddenGridsMirrorTheBasicColoursAndTickTheSimplePatterns)
+{
+    const TSwitchMirrorGrids& mirrors = Form.Mirrors();
+    const TUstawieniaCentralki defaults = Form.Block();
+    EXPECT_FALSE(mirrors.GridPanel14->isVisible());
+    // The designed defaults follow both patterns.
+    EXPECT_EQ(mirrors.LevelTick->CheckBox()->checkState(), Qt::Checked);
+    EXPECT_EQ(mirrors.ReserveTick->CheckBox()->checkState(), Qt::Checked);
+    EXPECT_EQ(mirrors.Level->Color(), 0x00FF00);
+    EXPECT_EQ(mirrors.Reserve->Color(), 0x0000FF);
+    EXPECT_EQ(mirrors.Gas->Color(), 0xFFB450);
+    // One LED off the pattern greys the tick of its kind only.
+    const struct {
+        int Offset;
+        TRgb Colour;
+        bool Levels, Reserve;
+    } cases[] = { { 6, { 255, 0, 0 }, true, false }, { 12 + 3, { 0, 255, 0 }, false, true },
+        { 24 + 6, { 0, 255, 0 }, false, true }, { 36 + 3, { 0, 0, 255 }, false, true },
+        { 48 + 9, { 0, 254, 0 }, false, true }, { 60, { 1, 2, 3 }, true, true } };
+    for (const auto& c : cases) {
+        TUstawieniaCentralki block = defaults;
+        StoreColour(block, c.Offset, c.Colour);
+        Form.LoadSwitchSettingsBlock(block);
+        EXPECT_EQ(mirrors.LevelTick->CheckBox()->checkState() == Qt::Checked, c.Levels) << c.Offset;
+        EXPECT_EQ(mirrors.ReserveTick->CheckBox()->checkState() == Qt::Checked, c.Reserve) << c.Offset;
+    }
+    EXPECT_EQ(mirrors.Petrol->Color(), 0x030201);
 }
 
 TEST_F(RGBSwitchForm, ThemeAppliesItsColours)
