@@ -346,7 +346,7 @@ TEST_F(ScopePage, TheGasLevelWindowReadsTheRecordUnderTheCursorAndLiveFramesLeav
         record[19 + 8] = static_cast<std::uint8_t>(c.Sensor);
         record[19 + 9] = static_cast<std::uint8_t>(c.Leds);
     }
-    Model().RecordingLoaded = true;
+    Model().Archives().RecordingLoaded = true;
     Scope().LoadRecords(bytes.data(), bytes.size(), 100, 128);
     Gui->ScopePage().SetPauseState(true);
     Gui->SwitchPanelViews().menuRejestrOstatniegoTankowania->Click();
