@@ -146,23 +146,35 @@ void TGasLevelWindow::RefreshRefuelLog()
 
 void TGasLevelWindow::ShowReading()
 {
-    if (!FWindow->isVisible())
-        return;
     const TParametrBiezacy* voltage = FModel.GetLiveValue(LevelVoltage);
     if (!voltage)
         return;
-    const QString text = QString::asprintf("%4.2f V", voltage->ScaledValue());
+    const int level = FModel.SwitchDisplayLevel != 0 ? FModel.SwitchDisplayLevel : FModel.SwitchButtonState;
+    ShowVoltage(voltage->Raw, level, voltage->ScaledValue());
+}
+
+void TGasLevelWindow::ShowRecordedReading(int Raw, int Level)
+{
+    const TParametrBiezacy* voltage = FModel.GetLiveValue(LevelVoltage);
+    if (voltage)
+        ShowVoltage(Raw, Level, (static_cast<double>(Raw) + voltage->Offset) * voltage->Scale);
+}
+
+void TGasLevelWindow::ShowVoltage(int Raw, int Level, double Volts)
+{
+    if (!FWindow->isVisible())
+        return;
+    const QString text = QString::asprintf("%4.2f V", Volts);
     if (FWindow->pnlPoziomGazu->Caption() != text)
         FWindow->pnlPoziomGazu->SetCaption(text);
-    const int level = FModel.SwitchDisplayLevel != 0 ? FModel.SwitchDisplayLevel : FModel.SwitchButtonState;
-    if (FWindow->Leds[4]->Tag() != level) {
-        FWindow->Leds[4]->SetTag(level);
+    if (FWindow->Leds[4]->Tag() != Level) {
+        FWindow->Leds[4]->SetTag(Level);
         TWindowUpdateLock lock(FWindow);
-        ShowLeds(level);
+        ShowLeds(Level);
     }
     TFrmRejestrTankowania* log = Log();
-    if (log && log->CurrentReading != voltage->Raw) {
-        log->CurrentReading = voltage->Raw;
+    if (log && log->CurrentReading != Raw) {
+        log->CurrentReading = Raw;
         log->Invalidate();
     }
 }

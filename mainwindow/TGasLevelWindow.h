@@ -49,10 +49,14 @@ public:
     void RefreshRefuelLog();
     // A live frame: the voltage, the LEDs and the log's reading.
     void ShowReading();
+    // A recorded frame's reading (the oscilloscope's cursor on it): the
+    // sensor's raw byte and the level.
+    void ShowRecordedReading(int Raw, int Level);
     // Live frames redraw the LEDs next time.
     void ForgetLevel();
 
 private:
+    void ShowVoltage(int Raw, int Level, double Volts);
     void SpinnerScroll(TObject* Sender, TScrollCode Code, int& Position);
     void TabChange(TObject* Sender, int NewTab, bool& AllowChange);
     void WindowClose(TObject* Sender, TCloseAction& Action);

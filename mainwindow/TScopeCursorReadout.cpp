@@ -8,9 +8,11 @@
 #include "foundation/TModulJezyka.h"
 #include "mainwindow/FGui.h"
 #include "mainwindow/TGasInjectorView.h"
+#include "mainwindow/TGasLevelWindow.h"
 #include "mainwindow/TLiveScopes.h"
 #include "mainwindow/TLiveValuePanels.h"
 #include "mainwindow/TLiveViews.h"
+#include "mainwindow/TSwitchPanelViews.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {
@@ -55,6 +57,7 @@ void TScopeCursorReadout::Show(TObject* Sender, int Position)
     const std::uint16_t state = scope.GetFirstItemWord(Position);
     FGui.ShowIgnitionState((state >> 8 & 1) != 0, false);
     FGui.ShowWorkState(state & 3, (state & 0x80) != 0);
+    ShowGasLevel(scope, Position);
 
     const TLiveValuePanels& panels = FGui.LiveViews().Panels();
     if (Vcl::Morvctrls::TKontrolkaPB* fuel = panels.Find(FuelSystemStatusId)) {
@@ -79,6 +82,19 @@ void TScopeCursorReadout::Show(TObject* Sender, int Position)
         }
         panel->SetValueText(text.trimmed());
     }
+}
+
+void TScopeCursorReadout::ShowGasLevel(const TScope& Scope, int Position)
+{
+    // The second item's word at offset 8: the sensor's raw byte, then the
+    // panel's LEDs as bits, the highest lit one naming the level.
+    const std::uint8_t* word = Scope.FindRecordItem(Position, 1, 8, 2);
+    const int leds = word ? word[1] : 0;
+    int level = 0;
+    for (int bit = 4; bit >= 0 && level == 0; --bit)
+        if (leds & (1 << bit))
+            level = bit + 1;
+    FGui.SwitchPanelViews().GasLevel().ShowRecordedReading(word ? word[0] : 0, level);
 }
 
 Vcl::Morvctrls::TKontrolkaPB* TScopeCursorReadout::PanelOf(int Id) const

@@ -3,14 +3,16 @@
 
 class TFrmGui;
 class TObject;
+class TScope;
 namespace Vcl::Morvctrls {
 class TKontrolkaPB;
 }
 
 // The record under the oscilloscope's cursor in the side panel: while the
 // user browses a paused or loaded recording, the value panels, the work
-// state and the ignition show that record instead of the live frame; the
-// oscilloscope's status strip names the work state the same way.
+// state, the ignition and the gas-level window show that record instead of
+// the live frame; the oscilloscope's status strip names the work state the
+// same way.
 class TScopeCursorReadout {
 public:
     explicit TScopeCursorReadout(TFrmGui& Gui);
@@ -25,6 +27,7 @@ public:
     void Reapply();
 
 private:
+    void ShowGasLevel(const TScope& Scope, int Position);
     // The side panel's panel of a live value; the cylinders' for the
     // injection times.
     Vcl::Morvctrls::TKontrolkaPB* PanelOf(int Id) const;

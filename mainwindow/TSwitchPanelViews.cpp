@@ -6,6 +6,8 @@
 #include "mainwindow/FGui.h"
 #include "mainwindow/TGasLevelWindow.h"
 #include "mainwindow/TPageViews.h"
+#include "mainwindow/TScopeCursorReadout.h"
+#include "mainwindow/TScopePage.h"
 #include "mainwindow/TSwitchPanelDrive.h"
 #include "mainwindow/TSwitchPanelPage.h"
 #include "mainwindow/TSwitchPanelSettings.h"
@@ -51,6 +53,7 @@ TSwitchPanelViews::TSwitchPanelViews(TFrmGui& Gui, TSwitchPanelLayers Classic, T
                                     [this] {
                                         FSettings->Form().Translate(FGui.LanguageModule());
                                         FGui.ShowChildWindow(FGasLevel->Window(), true, poDesigned, true);
+                                        FGui.ScopePage().Readout().Reapply();
                                     },
             .WriteSetting = [this](int Address, int Value) { FGui.WriteSettingValue(Address, Value); },
             .DigitalPanelShown = [this] { FGui.HandlePageShown(FGui.tbsCentralkaCyfrowa); },
@@ -99,7 +102,9 @@ TSwitchPanelViews::~TSwitchPanelViews() = default;
 void TSwitchPanelViews::OnLiveFrame()
 {
     FStatus->Update();
-    FGasLevel->ShowReading();
+    // While the user browses a recording the window reads the cursor's record.
+    if (!FGui.ScopePage().Readout().Holds())
+        FGasLevel->ShowReading();
     const std::uint8_t mode = FDrive->LiveFrameMode();
     FDrive->DriveSwitchPanel(mode != 0, mode);
 }

@@ -202,6 +202,19 @@ void ShiftCells(const TUstawieniaCentralki& Source, TUstawieniaCentralki& Target
     });
 }
 
+TPatterns FollowedPatterns(const TUstawieniaCentralki& Block)
+{
+    const auto led = [&Block](int Level, int Led) { return ColourAt(Block, Level * 12 + Led * 3); };
+    TPatterns followed;
+    for (int k = 1; k < 4; ++k)
+        followed.Reserve = followed.Reserve && led(0, k) == TRgb{};
+    const TRgb lit = led(1, 0);
+    for (int level = 1; level <= 4; ++level)
+        for (int k = 0; k < 4; ++k)
+            followed.Levels = followed.Levels && led(level, k) == (k < level ? lit : TRgb{});
+    return followed;
+}
+
 TRgb ColourAt(const TUstawieniaCentralki& Block, int Offset)
 {
     return { Block[Offset], Block[Offset + 1], Block[Offset + 2] };

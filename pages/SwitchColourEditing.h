@@ -62,6 +62,14 @@ TRgb ShiftColour(TRgb Colour, THsvChannel Channel, int Position, int Old);
 void ShiftCells(const TUstawieniaCentralki& Source, TUstawieniaCentralki& Target, std::uint32_t Set,
     THsvChannel Channel, int Position, int Old);
 
+// Whether a block follows the simple patterns the basic page sets: the
+// reserve lights LED 1 alone, and each level L lights LEDs 1 to L in the
+// colour of level 1's LED.
+struct TPatterns {
+    bool Reserve = true, Levels = true;
+};
+TPatterns FollowedPatterns(const TUstawieniaCentralki& Block);
+
 TRgb ColourAt(const TUstawieniaCentralki& Block, int Offset);
 void StoreColour(TUstawieniaCentralki& Block, int Offset, TRgb Colour);
 // The 0x00BBGGRR form the windows use.

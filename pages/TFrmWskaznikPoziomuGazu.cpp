@@ -13,7 +13,7 @@ using Vcl::Morvctrls::TSpinner;
 
 namespace {
 
-constexpr int SensorWidth = 400, LogWidth = 440, SettingsWidth = 860, ClientHeight = 520;
+constexpr int SensorWidth = 400, LogWidth = 440, SettingsWidth = 860, ClientHeight = 536;
 constexpr int TabsHeight = 24, RowHeight = 28, LevelRowHeight = 30;
 constexpr int FirstThreshold = 16;
 constexpr double VoltsPerUnit = 0.02;

@@ -5,6 +5,7 @@
 #include "pages/FormParts.h"
 #include "pages/SwitchColourEditing.h"
 #include "pages/TSwitchColourGrid.h"
+#include "pages/TSwitchMirrorGrids.h"
 #include "pages/TSwitchPaletteGrid.h"
 #include "platform/vcl/TBitBtn.h"
 #include "platform/vcl/TButton.h"
@@ -16,7 +17,9 @@
 #include "platform/vcl/TLabel.h"
 #include "platform/vcl/TListBox.h"
 #include "platform/vcl/TPngImage.h"
+#include "platform/vcl/TScrollBar.h"
 #include "platform/vcl/TTabSet.h"
+#include "platform/vcl/VirtualKeys.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -33,7 +36,7 @@ using namespace SwitchColours;
 
 namespace {
 
-constexpr int FormWidth = 860, FormHeight = 452;
+constexpr int FormWidth = 860, FormHeight = 468;
 constexpr int ByteBrightness = 66, ByteVolume = 67, ByteSound = 68;
 constexpr int ColourBytes = 66;
 constexpr int Petrol = 5; // the small preview's "petrol" item
@@ -101,15 +104,24 @@ TPanel* Area(TComponent* Owner, TWinControl* Parent, const char* Name, int Left,
     return panel;
 }
 
-TSpinner* Spin(TComponent* Owner, TWinControl* Parent, const char* Name, int Max, double Multiplier, int Left, int Top)
+TSpinner* Spin(TComponent* Owner, TWinControl* Parent, const char* Name, int Max, double Multiplier, int Left, int Top,
+    int Width = 86)
 {
-    auto* spinner = Place<TSpinner>(Owner, Parent, Name, 0, QString(), Left, Top, 86, 24);
+    auto* spinner = Place<TSpinner>(Owner, Parent, Name, 0, QString(), Left, Top, Width, 24);
     spinner->SetMin(0);
     spinner->SetMax(Max);
     spinner->SetValueMultiplier(Multiplier);
     spinner->SetFormat(QStringLiteral("0"));
     spinner->SetSensitivity(0.5);
     return spinner;
+}
+
+TScrollBar* Bar(TComponent* Owner, TWinControl* Parent, const char* Name, int Max, int LargeChange, int Left, int Top)
+{
+    auto* bar = Place<TScrollBar>(Owner, Parent, Name, 0, QString(), Left, Top, 120, 20);
+    bar->SetMax(Max);
+    bar->SetLargeChange(LargeChange);
+    return bar;
 }
 
 TLabel* Label(TComponent* Owner, TWinControl* Parent, int Tag, const QString& Text, int Left, int Top, int Width)
@@ -166,6 +178,8 @@ TRGBSwitchForm::TRGBSwitchForm(TComponent* AOwner) : TForm(AOwner)
     BuildMiddle();
     BuildOlderPanels();
     BuildRightColumn();
+    FMirrors = std::make_unique<TSwitchMirrorGrids>(this, GroupBox3);
+    BindColourDrags();
     // The designed defaults: green levels, a red reserve, a light blue gas
     // button, full manual brightness and full volume.
     for (int level = 1; level <= 4; ++level)
@@ -182,6 +196,8 @@ TRGBSwitchForm::TRGBSwitchForm(TComponent* AOwner) : TForm(AOwner)
     LoadSwitchSettingsBlock(FBlock);
 }
 
+TRGBSwitchForm::~TRGBSwitchForm() = default;
+
 void TRGBSwitchForm::BuildLeftColumn()
 {
     GroupBox1 = Place<TGroupBox>(this, this, "GroupBox1", TagThemes, QStringLiteral("Композиции"), 6, 4, 160, 196);
@@ -196,7 +212,7 @@ void TRGBSwitchForm::BuildLeftColumn()
     Image1->SetCenter(true);
     ComboBox1 = Place<TComboBox>(this, GroupBox6, "ComboBox1", 0, QString(), 8, 118, 144, 24);
     ComboBox1->OnChange = TNotifyEvent(this, &TRGBSwitchForm::ComboBox1Change);
-    GridPanel18 = Area(this, this, "GridPanel18", 6, 362, 160, 86);
+    GridPanel18 = Area(this, this, "GridPanel18", 6, 378, 160, 86);
     Button7 = Place<TButton>(this, GridPanel18, "Button7", TagFactory, QStringLiteral("Заводские настройки"), 0, 0, 160,
         26);
     Button4 = Place<TButton>(this, GridPanel18, "Button4", TagSave, QStringLiteral("Сохранить ..."), 0, 30, 160, 26);
@@ -205,7 +221,7 @@ void TRGBSwitchForm::BuildLeftColumn()
 
 void TRGBSwitchForm::BuildMiddle()
 {
-    GroupBox3 = Place<TGroupBox>(this, this, "GroupBox3", TagSettings, QStringLiteral("Настройки"), 172, 4, 400, 444);
+    GroupBox3 = Place<TGroupBox>(this, this, "GroupBox3", TagSettings, QStringLiteral("Настройки"), 172, 4, 400, 460);
     TabSet1 = Place<TTabSet>(this, GroupBox3, "TabSet1", 0, QString(), 8, 18, 384, 24);
     TabSet1->OnChange = TClosure<void(TObject*, int, bool&)>(this, &TRGBSwitchForm::TabSet1Change);
     FTabBar = TabSet1->Bar();
@@ -256,19 +272,27 @@ void TRGBSwitchForm::BuildSoundAndLevels(int Top)
     ComboBox5->SetDroppedWidth(200);
     ComboBox5->OnChange = TNotifyEvent(this, &TRGBSwitchForm::SoundChange);
     Button12 = Place<TButton>(this, Panel103, "Button12", TagTest, QStringLiteral("Тест"), 322, 17, 62, 26);
-    Panel102 = Area(this, GroupBox3, "Panel102", 8, Top + 56, 384, 72);
-    Label(this, Panel102, TagVolume, QStringLiteral("Громкость, %"), 0, 0, 140);
-    Spinner5 = Spin(this, Panel102, "Spinner5", 4, 25, 0, 18);
-    Spinner5->OnScroll = TScrollEvent(this, &TRGBSwitchForm::LevelScroll);
-    Button11 = Place<TButton>(this, Panel102, "Button11", TagTest, QStringLiteral("Тест"), 92, 17, 54, 26);
-    Panel104 = Place<TImage>(this, Panel102, "Panel104", 0, QString(), 152, 18, 28, 24);
+    // Volume over brightness, each a bar with its spinner beside it.
+    Panel102 = Area(this, GroupBox3, "Panel102", 8, Top + 52, 384, 86);
+    Label(this, Panel102, TagVolume, QStringLiteral("Громкость, %"), 0, 0, 200);
+    ScrollBar2 = Bar(this, Panel102, "ScrollBar2", 4, 1, 0, 18);
+    Spinner5 = Spin(this, Panel102, "Spinner5", 4, 25, 126, 16, 70);
+    Button11 = Place<TButton>(this, Panel102, "Button11", TagTest, QStringLiteral("Тест"), 202, 15, 60, 26);
+    Panel104 = Place<TImage>(this, Panel102, "Panel104", 0, QString(), 268, 16, 28, 24);
     Panel104->SetCenter(true);
-    Label(this, Panel102, TagBrightness, QStringLiteral("Яркость, %"), 200, 0, 180);
-    Spinner4 = Spin(this, Panel102, "Spinner4", 127, 100.0 / 127, 200, 18);
-    Spinner4->OnScroll = TScrollEvent(this, &TRGBSwitchForm::LevelScroll);
-    CheckBox40 = Place<TCheckBox>(this, Panel102, "CheckBox40", TagAuto, QStringLiteral("Авто"), 292, 21, 90, 18);
+    CheckBox41 = Place<TCheckBox>(this, Panel102, "CheckBox41", TagIntro, QStringLiteral("Интро"), 304, 19, 80, 18);
+    Label(this, Panel102, TagBrightness, QStringLiteral("Яркость, %"), 0, 44, 200);
+    ScrollBar1 = Bar(this, Panel102, "ScrollBar1", 127, 10, 0, 64);
+    Spinner4 = Spin(this, Panel102, "Spinner4", 127, 100.0 / 127, 126, 62, 70);
+    CheckBox40 = Place<TCheckBox>(this, Panel102, "CheckBox40", TagAuto, QStringLiteral("Авто"), 202, 65, 80, 18);
     CheckBox40->OnClick = TNotifyEvent(this, &TRGBSwitchForm::CheckBox40Click);
-    CheckBox41 = Place<TCheckBox>(this, Panel102, "CheckBox41", TagIntro, QStringLiteral("Интро"), 0, 50, 120, 18);
+    for (Vcl::Morvctrls::TSpinner* spinner : { Spinner4, Spinner5 })
+        spinner->OnScroll = TScrollEvent(this, &TRGBSwitchForm::LevelScroll);
+    for (TScrollBar* bar : { ScrollBar1, ScrollBar2 }) {
+        bar->OnScroll = TScrollEvent(this, &TRGBSwitchForm::LevelScroll);
+        bar->OnKeyDown = TKeyEvent(this, &TRGBSwitchForm::LevelBarKeyDown);
+        bar->OnMouseWheel = TMouseWheelEvent(this, &TRGBSwitchForm::LevelBarWheel);
+    }
 }
 
 void TRGBSwitchForm::BuildOlderPanels()
@@ -328,7 +352,7 @@ void TRGBSwitchForm::ShowAdminPanels()
 
 void TRGBSwitchForm::BuildRightColumn()
 {
-    GridPanel23 = Area(this, this, "GridPanel23", 578, 4, 276, 444);
+    GridPanel23 = Area(this, this, "GridPanel23", 578, 4, 276, 460);
     auto* palette = Place<TGroupBox>(this, GridPanel23, "GroupBox2", TagPalette, QStringLiteral("Палитра цветов"), 0, 0,
         276, 196);
     GridPanel2 = Place<TSwitchPaletteGrid>(this, palette, "GridPanel2", 0, QString(), 8, 20, 260, 132);
@@ -489,7 +513,9 @@ void TRGBSwitchForm::LoadSwitchSettingsBlock(const TUstawieniaCentralki& Block)
     CheckBox41->OnClick = TNotifyEvent();
     CheckBox40->SetChecked((FBlock[ByteBrightness] & 0x80) != 0);
     Spinner4->SetPosition(FBlock[ByteBrightness] & 0x7F);
+    ScrollBar1->SetPosition(FBlock[ByteBrightness] & 0x7F);
     Spinner5->SetPosition(FBlock[ByteVolume] & 7);
+    ScrollBar2->SetPosition(FBlock[ByteVolume] & 7);
     const int code = FBlock[ByteSound] & 0x0F;
     const auto item = std::find(EventCodes.begin(), EventCodes.end(), code);
     ComboBox4->SetItemIndex(item == EventCodes.end() ? -1 : static_cast<int>(item - EventCodes.begin()));
@@ -562,6 +588,7 @@ void TRGBSwitchForm::ShowSettingsBlock(const TUstawieniaCentralki& Block, bool U
 {
     RenderPreviewOf(Block, false);
     GridPanel7->ShowBlock(Block);
+    FMirrors->ShowBlock(Block);
     if (UpdateHsv)
         UpdateHsvSpinners();
 }
@@ -597,9 +624,17 @@ void TRGBSwitchForm::SoundChange(TObject* Sender)
 
 void TRGBSwitchForm::LevelScroll(TObject* Sender, TScrollCode Code, int& Position)
 {
-    if (FLoading || Code != scEndScroll)
+    if (FLoading)
         return;
-    if (Sender == Spinner4) {
+    // The bar and its spinner follow each other at every step.
+    const bool brightness = Sender == Spinner4 || Sender == ScrollBar1;
+    if (Sender == Spinner4 || Sender == Spinner5)
+        (brightness ? ScrollBar1 : ScrollBar2)->SetPosition(Position);
+    else
+        (brightness ? Spinner4 : Spinner5)->SetPosition(Position);
+    if (Code != scEndScroll)
+        return;
+    if (brightness) {
         const auto value = static_cast<std::uint8_t>((FBlock[ByteBrightness] & 0x80) | (Position & 0x7F));
         if (value == FBlock[ByteBrightness])
             return;
@@ -613,6 +648,32 @@ void TRGBSwitchForm::LevelScroll(TObject* Sender, TScrollCode Code, int& Positio
         NotifySettingsChanged(ByteVolume, 1);
         UpdateSoundControls();
     }
+}
+
+void TRGBSwitchForm::LevelBarKeyDown(TObject*, std::uint16_t& Key, TShiftState)
+{
+    // Up and Page Up raise the level, as they do in the spinners.
+    static constexpr std::pair<std::uint16_t, std::uint16_t> Exchanged[]
+        = { { VK_PRIOR, VK_NEXT }, { VK_NEXT, VK_PRIOR }, { VK_UP, VK_DOWN }, { VK_DOWN, VK_UP } };
+    for (const auto& [from, to] : Exchanged)
+        if (Key == from) {
+            Key = to;
+            return;
+        }
+}
+
+void TRGBSwitchForm::LevelBarWheel(TObject* Sender, TShiftState Shift, int WheelDelta, QPoint, bool& Handled)
+{
+    auto* bar = static_cast<TScrollBar*>(Sender);
+    const int step = Shift.Contains(ssShift) ? bar->LargeChange() : bar->SmallChange();
+    int position = std::clamp(bar->Position()
+            + (WheelDelta > 0        ? step
+                    : WheelDelta < 0 ? -step
+                                     : 0),
+        bar->Min(), bar->Max());
+    bar->SetPosition(position);
+    LevelScroll(bar, scEndScroll, position);
+    Handled = true;
 }
 
 void TRGBSwitchForm::CheckBox40Click(TObject*)

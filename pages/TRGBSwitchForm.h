@@ -10,12 +10,15 @@
 #include "controller/TUstawieniaCentralki.h"
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/TScrollCode.h"
+#include "platform/vcl/TShiftState.h"
 
+#include <QPoint>
 #include <QString>
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -24,12 +27,15 @@ class TButton;
 class TCheckBox;
 class TComboBox;
 class TCustomPanel;
+class TDragControlObject;
 class TGroupBox;
 class TImage;
 class TLabel;
 class TListBox;
 class TModulJezyka;
+class TScrollBar;
 class TSwitchColourGrid;
+class TSwitchMirrorGrids;
 class TSwitchPaletteGrid;
 class TTabSet;
 namespace Vcl::Morvctrls {
@@ -49,6 +55,7 @@ public:
         std::array<std::uint8_t, 66> Colours{};
     };
     explicit TRGBSwitchForm(TComponent* AOwner);
+    ~TRGBSwitchForm() override;
 
     // ---- what the main window binds
     std::function<void(const TUstawieniaCentralki& Block, int First, int Length)> OnSettingsChanged;
@@ -102,7 +109,9 @@ public:
     TSwitchColourGrid* GridPanel7;
     TComboBox* ComboBox4;
     TComboBox* ComboBox5;
+    TScrollBar* ScrollBar1;             // brightness
     Vcl::Morvctrls::TSpinner* Spinner4; // brightness
+    TScrollBar* ScrollBar2;             // volume
     Vcl::Morvctrls::TSpinner* Spinner5; // volume
     TCheckBox* CheckBox40;              // automatic brightness
     TImage* Panel104;                   // the speaker's sign
@@ -134,6 +143,8 @@ public:
     int GetPreviewLevel() const;
     bool IsPreviewGas() const;
     int GetSoundEvent() const;
+    // The hidden grids that mirror the basic page's colours.
+    const TSwitchMirrorGrids& Mirrors() const { return *FMirrors; }
     // The part of the large picture under the mouse, -1 none.
     int HoveredPart() const { return FHovered; }
 
@@ -173,6 +184,10 @@ private:
     void ChooserChange(TObject* Sender);
     void SoundChange(TObject* Sender);
     void LevelScroll(TObject* Sender, TScrollCode Code, int& Position);
+    // The bars: Up and Page Up raise, the wheel steps upward when turned
+    // away.
+    void LevelBarKeyDown(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
+    void LevelBarWheel(TObject* Sender, TShiftState Shift, int WheelDelta, QPoint MousePos, bool& Handled);
     void CheckBox40Click(TObject* Sender);
     void ThemeSelected(TObject* Sender);
     void ThemeClick(TObject* Sender);
@@ -185,15 +200,34 @@ private:
     void Image2MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void Image2MouseLeave(TObject* Sender);
     int PartAt(int X, int Y) const;
+    // The block's offset of a part of the large picture.
+    int PartOffset(int Part) const;
+    // A grid cell's colour given: the whole selection's when the cell is
+    // selected, else the cell's alone.
+    void ColourCell(int Column, int Row, const SwitchColours::TRgb& Colour);
+
+    // Colours dragged between the palette, the grid's cells and the large
+    // picture.
+    void BindColourDrags();
+    void ColourMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void ColourMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    // True when the move started a drag.
+    bool StartColourDrag(TObject* Sender, TShiftState Shift, int X, int Y);
+    bool ColourDragOver(const QWidget* Target, const TDragControlObject& Source, int X, int Y) const;
+    void ColourDragDrop(const QWidget* Target, const TDragControlObject& Source, int X, int Y);
 
     // Watched for its keys; the form sees other objects' events before.
     QObject* FTabBar = nullptr;
+    std::unique_ptr<TSwitchMirrorGrids> FMirrors;
     TUstawieniaCentralki FBlock{};
     TUstawieniaCentralki FScratch{};
     int FPanelType = 255;
     bool FLoading = false;
     int FHovered = -1;
     int FPressedPart = -1;
+    // Where a button went down on a colour, to start a drag from.
+    const TObject* FDragFrom = nullptr;
+    QPoint FDragFromAt;
     std::array<int, 3> FHsvStart{};
     QString FReserveHint, FLevelHint;
 };

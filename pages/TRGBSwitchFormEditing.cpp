@@ -50,8 +50,7 @@ void TRGBSwitchForm::SetPartColour(int Part, const TRgb& Colour)
     const int button = std::max(ComboBox2->ItemIndex(), 0);
     const int level = ComboBox3->ItemIndex();
     if (level > 0) {
-        const int offset = Part == ButtonPart ? 60 + 3 * button : (5 - level) * 12 + (Part - 1) * 3;
-        StoreColour(FBlock, offset, Colour);
+        StoreColour(FBlock, PartOffset(Part), Colour);
         NotifySettingsChanged(0, ColourBytes);
         ShowSettingsBlock(FBlock, true);
         RenderDetailPreview();
@@ -87,24 +86,35 @@ void TRGBSwitchForm::ChooseCellColour(int Column, int Row)
     if (offset < 0)
         return;
     const std::optional<std::uint32_t> chosen = AskColour(ToColorRef(ColourAt(FBlock, offset)));
-    if (!chosen)
-        return;
+    if (chosen)
+        ColourCell(Column, Row, FromColorRef(*chosen));
+}
+
+void TRGBSwitchForm::ColourCell(int Column, int Row, const TRgb& Colour)
+{
     const int bit = CellBit(Column, Row);
+    if (bit < 0)
+        return;
     const std::uint32_t mask = (GridPanel7->Mask() & (1u << bit)) != 0 ? GridPanel7->Mask() : 1u << bit;
-    ApplyColorToMask(FBlock, mask, FromColorRef(*chosen), { 1, 0, 0 });
+    ApplyColorToMask(FBlock, mask, Colour, { 1, 0, 0 });
     NotifySettingsChanged(0, ColourBytes);
     ShowSettingsBlock(FBlock, true);
 }
 
-void TRGBSwitchForm::ChoosePartColour(int Part)
+int TRGBSwitchForm::PartOffset(int Part) const
 {
     const int level = ComboBox3->ItemIndex();
-    const int button = std::max(ComboBox2->ItemIndex(), 0);
-    const int offset = Part == ButtonPart ? 60 + 3 * button
-        : level > 0                       ? (5 - level) * 12 + (Part - 1) * 3
-        : Part == 1                       ? 0
-                                          : 48 + (Part - 1) * 3;
-    const std::optional<std::uint32_t> chosen = AskColour(ToColorRef(ColourAt(FBlock, offset)));
+    if (Part == ButtonPart)
+        return 60 + 3 * std::max(ComboBox2->ItemIndex(), 0);
+    if (level > 0)
+        return (5 - level) * 12 + (Part - 1) * 3;
+    // The combined view: the reserve's LED 1, the full level's others.
+    return Part == 1 ? 0 : 48 + (Part - 1) * 3;
+}
+
+void TRGBSwitchForm::ChoosePartColour(int Part)
+{
+    const std::optional<std::uint32_t> chosen = AskColour(ToColorRef(ColourAt(FBlock, PartOffset(Part))));
     if (chosen)
         SetPartColour(Part, FromColorRef(*chosen));
 }
@@ -185,8 +195,10 @@ int TRGBSwitchForm::PartAt(int X, int Y) const
     return OnHitTest(y, x);
 }
 
-void TRGBSwitchForm::Image2MouseMove(TObject*, TShiftState Shift, int X, int Y)
+void TRGBSwitchForm::Image2MouseMove(TObject* Sender, TShiftState Shift, int X, int Y)
 {
+    if (StartColourDrag(Sender, Shift, X, Y))
+        return;
     const int part = PartAt(X, Y);
     if (part == FHovered)
         return;
@@ -198,8 +210,9 @@ void TRGBSwitchForm::Image2MouseMove(TObject*, TShiftState Shift, int X, int Y)
     RenderDetailPreview();
 }
 
-void TRGBSwitchForm::Image2MouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y)
+void TRGBSwitchForm::Image2MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)
 {
+    ColourMouseDown(Sender, Button, Shift, X, Y);
     FPressedPart = PartAt(X, Y) < 0 ? -1 : static_cast<int>(Button);
 }
 

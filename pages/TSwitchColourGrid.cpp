@@ -72,6 +72,11 @@ bool TSwitchColourGrid::CellAt(int X, int Y, int& Column, int& Row) const
     return false;
 }
 
+bool TSwitchColourGrid::ColourCellAt(int X, int Y, int& Column, int& Row) const
+{
+    return CellAt(X, Y, Column, Row) && Column != 0;
+}
+
 bool TSwitchColourGrid::InTick(int Column, int Row, int X, int Y) const
 {
     const TRect cell = CellRect(Column, Row);

@@ -28,6 +28,8 @@ public:
     int CursorColumn() const { return FCursorColumn; }
     int CursorRow() const { return FCursorRow; }
     TRect CellRect(int Column, int Row) const;
+    // The colour cell under a point; false on a header or beside the cells.
+    bool ColourCellAt(int X, int Y, int& Column, int& Row) const;
     // Whether clicks and Ctrl add to the selection instead of replacing it.
     std::function<bool()> Combining;
 

@@ -22,6 +22,8 @@ public:
     std::uint32_t CursorColour() const { return Colours[FCursor]; }
     void SetOffText(const QString& Text);
     TRect CellRect(int Index) const;
+    // The cell under a point, -1 none.
+    int CellAt(int X, int Y) const;
 
     // Right click on a colour other than "switch off": edit it.
     std::function<void(int Index)> OnEdit;
@@ -36,8 +38,6 @@ protected:
     void KeyDown(std::uint16_t& Key, TShiftState Shift) override;
 
 private:
-    int CellAt(int X, int Y) const;
-
     int FCursor = Columns * Rows - 1;
     QString FOffText;
 };

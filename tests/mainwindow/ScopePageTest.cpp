@@ -7,18 +7,23 @@
 #include "controls/TScope.h"
 #include "controls/TSpinner.h"
 #include "foundation/TModulJezyka.h"
+#include "mainwindow/TGasLevelWindow.h"
 #include "mainwindow/TLiveScopes.h"
 #include "mainwindow/TLiveValuePanels.h"
 #include "mainwindow/TLiveViews.h"
 #include "mainwindow/TScopePage.h"
 #include "mainwindow/TScopeToolbar.h"
 #include "mainwindow/TScopeTraceStore.h"
+#include "mainwindow/TSwitchPanelViews.h"
 #include "pages/TFrmOscyloskop.h"
 #include "pages/TFrmUstawieniaWykresu.h"
+#include "pages/TFrmWskaznikPoziomuGazu.h"
 #include "platform/vcl/MessageBoxFlags.h"
 #include "platform/vcl/TCheckBox.h"
 #include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TEdit.h"
+#include "platform/vcl/TImage.h"
+#include "platform/vcl/TMenuItem.h"
 #include "platform/vcl/TPageControl.h"
 #include "platform/vcl/TPaintBox.h"
 #include "platform/vcl/TSpeedButton.h"
@@ -34,6 +39,7 @@
 #include <QToolButton>
 
 #include <array>
+#include <set>
 
 using Vcl::Morvctrls::TKontrolkaPB;
 
@@ -320,6 +326,62 @@ TEST_F(ScopePage, TheCursorReadsTheFuelSystemStatusAndTheWorkStateOfItsRecord)
         TPidObd::FuelSystemStatusText(2) + QStringLiteral("; ") + TPidObd::FuelSystemStatusText(4));
     EXPECT_EQ(Gui->pnlTrybPracy->Caption(),
         Gui->LanguageModule()->GetWorkStateText(TFrmGui::WorkStateTextId(3, false)));
+}
+
+TEST_F(ScopePage, TheGasLevelWindowReadsTheRecordUnderTheCursorAndLiveFramesLeaveIt)
+{
+    ShowScopePage();
+    // Sensor byte and lit LEDs (the highest bit names the level) at offset
+    // 8 of the second item; an older record has a second item too short.
+    struct Case {
+        int Sensor, Leds, Level;
+        bool ShortItem;
+    };
+    const Case cases[]
+        = { { 150, 0x1F, 5, false }, { 60, 0x05, 3, false }, { 0, 0x00, 0, false }, { 99, 0x01, 0, true } };
+    // Two records a case: the plot shows every second record.
+    constexpr int RecordCount = 2 * static_cast<int>(std::size(cases));
+    std::array<std::uint8_t, RecordCount * 128> bytes{};
+    for (int n = 0; n < RecordCount; ++n) {
+        std::uint8_t* record = bytes.data() + 128 * n;
+        const Case& c = cases[n / 2];
+        record[7] = 10;
+        record[18] = c.ShortItem ? 8 : 16;
+        record[19 + 8] = static_cast<std::uint8_t>(c.Sensor);
+        record[19 + 9] = static_cast<std::uint8_t>(c.Leds);
+    }
+    Model().Archives().RecordingLoaded = true;
+    Scope().LoadRecords(bytes.data(), bytes.size(), 100, 128);
+    Gui->ScopePage().SetPauseState(true);
+    Gui->SwitchPanelViews().menuRejestrOstatniegoTankowania->Click();
+    TFrmWskaznikPoziomuGazu& window = *Gui->SwitchPanelViews().GasLevel().Window();
+    ASSERT_TRUE(window.isVisible());
+    const TParametrBiezacy& voltage = *Model().GetLiveValue(9);
+    const auto volts
+        = [&voltage](int Raw) { return QString::asprintf("%4.2f V", (Raw + voltage.Offset) * voltage.Scale); };
+    // The pointer swept over the plot from the right to the oldest record:
+    // at each record the window shows its reading.
+    std::set<int> seen;
+    for (int x = Scope().Width() - 1, before = Scope().Position(); x >= 0; --x) {
+        QTest::mouseMove(&Scope(), QPoint(x, Scope().Height() / 2));
+        const int record = Scope().Position();
+        if (record == before)
+            continue;
+        before = record;
+        const Case& c = cases[record / 2];
+        seen.insert(record / 2);
+        EXPECT_EQ(window.pnlPoziomGazu->Caption(), volts(c.ShortItem ? 0 : c.Sensor)) << record;
+        EXPECT_EQ(window.Leds[4]->Tag(), c.Level) << record;
+    }
+    ASSERT_EQ(seen.size(), std::size(cases));
+    ASSERT_EQ(Scope().Position(), 0);
+    // A live frame of another level leaves the cursor's reading standing.
+    Model().SwitchDisplayLevel = 1;
+    std::array<std::uint8_t, 128> frame{};
+    Raise(ceLiveData, reinterpret_cast<std::intptr_t>(frame.data()));
+    EXPECT_EQ(window.pnlPoziomGazu->Caption(), volts(150));
+    EXPECT_EQ(window.Leds[4]->Tag(), 5);
+    window.Close();
 }
 
 // End to end: the simulated engine on the paced line, the page used with

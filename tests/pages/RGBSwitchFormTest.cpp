@@ -5,16 +5,19 @@
 #include "pages/SwitchColourEditing.h"
 #include "pages/TRGBSwitchForm.h"
 #include "pages/TSwitchColourGrid.h"
+#include "pages/TSwitchMirrorGrids.h"
 #include "pages/TSwitchPaletteGrid.h"
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TCheckBox.h"
 #include "platform/vcl/TComboBox.h"
+#include "platform/vcl/TControlDrag.h"
 #include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TEdit.h"
 #include "platform/vcl/TGroupBox.h"
 #include "platform/vcl/TImage.h"
 #include "platform/vcl/TListBox.h"
 #include "platform/vcl/TPngImage.h"
+#include "platform/vcl/TScrollBar.h"
 #include "platform/vcl/TTabSet.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -24,9 +27,11 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 #include <QUrl>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 using namespace SwitchColours;
@@ -94,6 +99,25 @@ protected:
         QTest::keyClick(Widget, K, Keys);
     }
     TRgb Cell(int Offset) const { return ColourAt(Form.Block(), Offset); }
+    // A colour dragged as a user drags it: pressed on its source, moved
+    // there past the drag threshold, moved onto the target and released
+    // there; a right click on the way cancels.
+    void Drag(QWidget* From, QPoint FromAt, QWidget* To, QPoint ToAt, bool Cancel = false)
+    {
+        QTest::mousePress(From, Qt::LeftButton, {}, FromAt);
+        QTest::mouseMove(From, FromAt + QPoint(6, 0));
+        QTest::mouseMove(To, ToAt);
+        if (Cancel)
+            QTest::mouseClick(To, Qt::RightButton, {}, ToAt);
+        QTest::mouseRelease(To, Qt::LeftButton, {}, ToAt);
+        ASSERT_FALSE(TControlDrag::Dragging());
+    }
+    QPoint Palette(int Index) const { return Mid(Form.GridPanel2->CellRect(Index)); }
+    QPoint GridCell(int Column, int Row) const
+    {
+        const TRect cell = Form.GridPanel7->CellRect(Column, Row);
+        return QPoint(cell.Left + 8, cell.Top + 8);
+    }
 
     ScriptedDialogs Dialogs;
     TRGBSwitchForm Form{ nullptr };
@@ -143,6 +167,60 @@ TEST_F(RGBSwitchForm, BrightnessAutoAndVolumeWriteOnlyTheirByte)
     EXPECT_EQ(Changes, (std::vector<Change>{ { 66, 1 }, { 66, 1 }, { 67, 1 } }));
     // Silent: no volume test, the speaker struck through.
     EXPECT_FALSE(Form.Button11->Enabled());
+}
+
+TEST_F(RGBSwitchForm, BrightnessAndVolumeBarsStepByKeysWheelAndMouse)
+{
+    TUstawieniaCentralki block{};
+    block[66] = 0x80 | 60;
+    block[67] = 0x80 | 2;
+    Form.LoadSwitchSettingsBlock(block);
+    EXPECT_EQ(Form.ScrollBar1->Position(), 60);
+    EXPECT_EQ(Form.ScrollBar2->Position(), 2);
+    QScrollBar* brightness = Form.ScrollBar1->ScrollBar();
+    const auto wheel = [](QWidget* Bar, int Delta, Qt::KeyboardModifiers Keys) {
+        const QPointF at(Bar->width() / 2.0, Bar->height() / 2.0);
+        QWheelEvent event(at, Bar->mapToGlobal(at), QPoint(), QPoint(0, Delta), Qt::NoButton, Keys, Qt::NoScrollPhase,
+            false);
+        QApplication::sendEvent(Bar, &event);
+    };
+    // Up and Page Up raise as in the spinners; the wheel turned away raises.
+    const struct {
+        Qt::Key Key;
+        int Wheel;
+        Qt::KeyboardModifiers Keys;
+        int Position;
+    } cases[] = { { Qt::Key_Up, 0, {}, 61 }, { Qt::Key_PageUp, 0, {}, 71 }, { Qt::Key_Down, 0, {}, 70 },
+        { Qt::Key_PageDown, 0, {}, 60 }, { Qt::Key_Right, 0, {}, 61 }, { Qt::Key_Left, 0, {}, 60 },
+        { Qt::Key_End, 0, {}, 127 }, { Qt::Key_Home, 0, {}, 0 }, { Qt::Key_unknown, 120, {}, 1 },
+        { Qt::Key_unknown, 120, Qt::ShiftModifier, 11 }, { Qt::Key_unknown, -120, {}, 10 } };
+    for (const auto& c : cases) {
+        Changes.clear();
+        if (c.Wheel != 0)
+            wheel(brightness, c.Wheel, c.Keys);
+        else
+            Key(brightness, c.Key, c.Keys);
+        EXPECT_EQ(Form.ScrollBar1->Position(), c.Position) << c.Key << " " << c.Wheel;
+        EXPECT_EQ(Form.Spinner4->Position(), c.Position) << c.Key << " " << c.Wheel;
+        EXPECT_EQ(Form.Block()[66], 0x80 | c.Position) << c.Key << " " << c.Wheel;
+        EXPECT_EQ(Changes, (std::vector<Change>{ { 66, 1 } })) << c.Key << " " << c.Wheel;
+    }
+    // A click in the trough beside the thumb raises the volume a step and
+    // writes it once the button is let go; the spinner follows, the intro
+    // bit stays.
+    Changes.clear();
+    QScrollBar* volume = Form.ScrollBar2->ScrollBar();
+    const QPoint trough(volume->width() - 20, volume->height() / 2);
+    QTest::mousePress(volume, Qt::LeftButton, {}, trough);
+    EXPECT_TRUE(Changes.empty());
+    QTest::mouseRelease(volume, Qt::LeftButton, {}, trough);
+    EXPECT_EQ(Form.ScrollBar2->Position(), 3);
+    EXPECT_EQ(Form.Spinner5->Position(), 3);
+    EXPECT_EQ(Form.Block()[67], 0x80 | 3);
+    EXPECT_EQ(Changes, (std::vector<Change>{ { 67, 1 } }));
+    // The spinner moves the bar.
+    Key(Form.Spinner5->Edit()->LineEdit(), Qt::Key_Up);
+    EXPECT_EQ(Form.ScrollBar2->Position(), 4);
 }
 
 TEST_F(RGBSwitchForm, AllCellsAndRedOnTheAdvancedTab)
@@ -204,6 +282,127 @@ TEST_F(RGBSwitchForm, CombinedViewColourOnAnLedSetsTheLevelPattern)
     EXPECT_TRUE(std::equal(before.begin(), before.begin() + 12, Form.Block().begin()));
     EXPECT_EQ(Form.ComboBox1->ItemIndex(), 0); // the preview shows "4"
     EXPECT_EQ(Changes, (std::vector<Change>{ { 0, 66 } }));
+}
+
+TEST_F(RGBSwitchForm, PaletteColoursDroppedOnCellsColourTheSelectionOrTheCellAlone)
+{
+    Tab(1);
+    Click(Form.Button5);
+    ClickCell(1, 1, Qt::ControlModifier);
+    ClickCell(2, 1, Qt::ControlModifier);
+    ASSERT_EQ(Form.GridPanel7->Mask(), 0x30000u);
+    // Blue onto a selected cell: both selected LEDs of level "4".
+    Drag(Form.GridPanel2, Palette(4), Form.GridPanel7, GridCell(1, 1));
+    EXPECT_EQ(Cell(48), (TRgb{ 0, 0, 255 }));
+    EXPECT_EQ(Cell(51), (TRgb{ 0, 0, 255 }));
+    EXPECT_EQ(Cell(54), (TRgb{ 0, 255, 0 }));
+    // Green onto the reserve's LED 3, not selected: that cell alone.
+    Drag(Form.GridPanel2, Palette(8), Form.GridPanel7, GridCell(3, 5));
+    EXPECT_EQ(Cell(6), (TRgb{ 0, 255, 0 }));
+    EXPECT_EQ(Cell(48), (TRgb{ 0, 0, 255 }));
+    // A cell's colour onto another cell; onto itself nothing.
+    Drag(Form.GridPanel7, GridCell(3, 5), Form.GridPanel7, GridCell(4, 5));
+    EXPECT_EQ(Cell(9), (TRgb{ 0, 255, 0 }));
+    Drag(Form.GridPanel7, GridCell(4, 5), Form.GridPanel7, GridCell(4, 5) + QPoint(12, 4));
+    EXPECT_EQ(Changes, (std::vector<Change>(3, Change{ 0, 66 })));
+    // No dialog was offered by any of the releases.
+    EXPECT_TRUE(Dialogs.ColourRequests().empty());
+}
+
+TEST_F(RGBSwitchForm, PaletteDragsSwapColoursAndRefuseSwitchOff)
+{
+    Tab(1);
+    constexpr int Off = TSwitchPaletteGrid::Off, White = Off + 1;
+    const struct {
+        int From, To;
+        bool Cancel, Moved;
+    } cases[] = { { 0, 3, false, true }, { Off, 2, false, false }, { 1, Off, false, false }, { 6, 7, true, false },
+        { 5, White, false, true } };
+    for (const auto& c : cases) {
+        const auto before = Form.GridPanel2->Colours;
+        Drag(Form.GridPanel2, Palette(c.From), Form.GridPanel2, Palette(c.To), c.Cancel);
+        const auto& after = Form.GridPanel2->Colours;
+        if (!c.Moved) {
+            EXPECT_EQ(after, before) << c.From << ">" << c.To;
+            continue;
+        }
+        EXPECT_EQ(after[c.To], before[c.From]) << c.From << ">" << c.To;
+        EXPECT_EQ(after[c.From], before[c.To]) << c.From << ">" << c.To;
+    }
+    EXPECT_EQ(Form.GridPanel2->Colours[Off], 0u);
+    EXPECT_TRUE(Changes.empty());
+}
+
+TEST_F(RGBSwitchForm, ADraggedColourShowsAsItsSquareWhereItIsTaken)
+{
+    Tab(1);
+    QTest::mousePress(Form.GridPanel2, Qt::LeftButton, {}, Palette(0));
+    QTest::mouseMove(Form.GridPanel2, Palette(0) + QPoint(6, 0));
+    ASSERT_TRUE(TControlDrag::Dragging());
+    QWidget* square = TControlDrag::ImageWindow();
+    ASSERT_NE(square, nullptr);
+    EXPECT_EQ(square->size(), QSize(16, 16));
+    const QImage picture = square->grab().toImage();
+    EXPECT_EQ(picture.pixelColor(8, 8), QColor(255, 0, 0));
+    EXPECT_EQ(picture.pixelColor(0, 8), QColor(0, 0, 0));
+    // Over a cell that takes it only the square shows; over a button the
+    // pointer says no.
+    QTest::mouseMove(Form.GridPanel7, GridCell(1, 2));
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BlankCursor);
+    QTest::mouseMove(Form.Button5->Button(), QPoint(4, 4));
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::ForbiddenCursor);
+    QTest::keyClick(Form.Button5->Button(), Qt::Key_Escape);
+    EXPECT_FALSE(TControlDrag::Dragging());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    QTest::mouseRelease(Form.Button5->Button(), Qt::LeftButton, {}, QPoint(4, 4));
+    EXPECT_TRUE(Changes.empty());
+}
+
+TEST_F(RGBSwitchForm, ColoursDraggedOntoTheLargePictureGoToThePartUnderThePointer)
+{
+    Tab(0);
+    Pick(Form.ComboBox3, 1); // level "4" alone
+    // The test picture: LED 1 in the upper third, LED 3 in the lower.
+    const QPoint led1(200, 40), led3(200, 220);
+    Drag(Form.GridPanel2, Palette(0), Form.Image2, led3);
+    EXPECT_EQ(Cell(54), (TRgb{ 255, 0, 0 }));
+    // A part's colour onto another part; onto the part itself nothing.
+    QTest::mouseMove(Form.Image2, led1);
+    ASSERT_EQ(Form.HoveredPart(), 1);
+    Drag(Form.Image2, led1, Form.Image2, led3);
+    EXPECT_EQ(Cell(54), (TRgb{ 0, 255, 0 }));
+    QTest::mouseMove(Form.Image2, led1);
+    Drag(Form.Image2, led1, Form.Image2, led1 + QPoint(10, 10));
+    EXPECT_EQ(Changes, (std::vector<Change>(2, Change{ 0, 66 })));
+}
+
+TEST_F(RGBSwitchForm, HiddenGridsMirrorTheBasicColoursAndTickTheSimplePatterns)
+{
+    const TSwitchMirrorGrids& mirrors = Form.Mirrors();
+    const TUstawieniaCentralki defaults = Form.Block();
+    EXPECT_FALSE(mirrors.GridPanel14->isVisible());
+    // The designed defaults follow both patterns.
+    EXPECT_EQ(mirrors.LevelTick->CheckBox()->checkState(), Qt::Checked);
+    EXPECT_EQ(mirrors.ReserveTick->CheckBox()->checkState(), Qt::Checked);
+    EXPECT_EQ(mirrors.Level->Color(), 0x00FF00);
+    EXPECT_EQ(mirrors.Reserve->Color(), 0x0000FF);
+    EXPECT_EQ(mirrors.Gas->Color(), 0xFFB450);
+    // One LED off the pattern greys the tick of its kind only.
+    const struct {
+        int Offset;
+        TRgb Colour;
+        bool Levels, Reserve;
+    } cases[] = { { 6, { 255, 0, 0 }, true, false }, { 12 + 3, { 0, 255, 0 }, false, true },
+        { 24 + 6, { 0, 255, 0 }, false, true }, { 36 + 3, { 0, 0, 255 }, false, true },
+        { 48 + 9, { 0, 254, 0 }, false, true }, { 60, { 1, 2, 3 }, true, true } };
+    for (const auto& c : cases) {
+        TUstawieniaCentralki block = defaults;
+        StoreColour(block, c.Offset, c.Colour);
+        Form.LoadSwitchSettingsBlock(block);
+        EXPECT_EQ(mirrors.LevelTick->CheckBox()->checkState() == Qt::Checked, c.Levels) << c.Offset;
+        EXPECT_EQ(mirrors.ReserveTick->CheckBox()->checkState() == Qt::Checked, c.Reserve) << c.Offset;
+    }
+    EXPECT_EQ(mirrors.Petrol->Color(), 0x030201);
 }
 
 TEST_F(RGBSwitchForm, ThemeAppliesItsColours)
