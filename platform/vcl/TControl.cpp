@@ -72,7 +72,11 @@ TControl::TControl(TComponent* AOwner)
     TFocusCues::Watch();
 }
 
-TControl::~TControl() = default;
+TControl::~TControl()
+{
+    if (auto* parent = qobject_cast<TWinControl*>(parentWidget()))
+        parent->ForgetChildControls();
+}
 
 void TControl::SetName(const QString& NewName)
 {
