@@ -4,6 +4,7 @@
 #include "controls/TMyComboBox.h"
 #include "controls/TSpinner.h"
 #include "platform/vcl/TCursor.h"
+#include "platform/vcl/TEdit.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -56,14 +57,6 @@ TKontrolkaNastaw::TKontrolkaNastaw(TComponent* AOwner) : TMyPanel(AOwner)
     FSpinner->OnChange = TNotifyEvent(this, &TKontrolkaNastaw::SpinnerChange);
     FSpinner->OnScroll = TScrollEvent(this, &TKontrolkaNastaw::SpinnerScroll);
 
-    FList = new TMyComboBox(this);
-    FList->SetName(QStringLiteral("list"));
-    FList->SetParent(this);
-    FList->SetAlign(alCustom);
-    FList->SetStyle(csDropDownList);
-    FList->SetDropDownCount(50);
-    FList->OnChange = TNotifyEvent(this, &TKontrolkaNastaw::ListChange);
-
     FDetailsButton = new TMyButton(this);
     FDetailsButton->SetName(QStringLiteral("details"));
     FDetailsButton->SetParent(this);
@@ -77,8 +70,7 @@ TKontrolkaNastaw::TKontrolkaNastaw(TComponent* AOwner) : TMyPanel(AOwner)
     FDetailsButton->SetFontInheritance(EditorFontInheritance);
     FDetailsButton->SetVisible(false);
 
-    for (QWidget* child :
-        { static_cast<QWidget*>(FSpinner), static_cast<QWidget*>(FList), static_cast<QWidget*>(FDetailsButton) })
+    for (QWidget* child : { static_cast<QWidget*>(FSpinner), static_cast<QWidget*>(FDetailsButton) })
         child->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, &TKontrolkaNastaw::FocusMoved);
     ApplyFonts();
@@ -89,15 +81,47 @@ TKontrolkaNastaw::~TKontrolkaNastaw()
 {
     // The focus moves while the children go; this editor must not hear it.
     disconnect(qApp, nullptr, this, nullptr);
-    for (QWidget* child :
-        { static_cast<QWidget*>(FSpinner), static_cast<QWidget*>(FList), static_cast<QWidget*>(FDetailsButton) })
+    for (QWidget* child : { static_cast<QWidget*>(FSpinner), static_cast<QWidget*>(FDetailsButton) })
         child->removeEventFilter(this);
+    if (FList)
+        FList->removeEventFilter(this);
+}
+
+TMyComboBox* TKontrolkaNastaw::List() const
+{
+    if (FList)
+        return FList;
+    auto* self = const_cast<TKontrolkaNastaw*>(this);
+    FList = new TMyComboBox(self);
+    FList->SetName(QStringLiteral("list"));
+    FList->SetAlign(alCustom);
+    FList->SetStyle(csDropDownList);
+    FList->SetDropDownCount(50);
+    FList->OnChange = TNotifyEvent(self, &TKontrolkaNastaw::ListChange);
+    // Shown where the spinner is not, as one made with the editor stands
+    // until the owner chooses; below the details button and right after the
+    // spinner in the tab chain.
+    FList->SetEnabled(FSpinner->Enabled());
+    FList->installEventFilter(self);
+    FList->SetParent(self);
+    if (!FSpinner->isHidden())
+        FList->SetVisible(false);
+    FList->stackUnder(FDetailsButton);
+    QWidget::setTabOrder(FSpinner->Edit()->Inner(), FList->Inner());
+    self->ApplyEditorFont(FList);
+    return FList;
+}
+
+bool TKontrolkaNastaw::ListShown() const
+{
+    return FList && FList->isVisibleTo(this);
 }
 
 void TKontrolkaNastaw::SetPosition(int Value)
 {
     FSpinner->SetPosition(Value);
-    FList->SetItemIndex(FList->IndexOfObject(Value));
+    if (FList)
+        FList->SetItemIndex(FList->IndexOfObject(Value));
     FValue = Value;
 }
 
@@ -108,7 +132,7 @@ void TKontrolkaNastaw::SetVisibleEnabled(bool Visible, bool Enabled)
     FSpinner->SetStyle(Enabled ? ssAll : ssEdit);
     if (FSpinner->Enabled() != Enabled)
         FSpinner->SetEnabled(Enabled);
-    if (FList->Enabled() != Enabled)
+    if (FList && FList->Enabled() != Enabled)
         FList->SetEnabled(Enabled);
 }
 
@@ -126,7 +150,7 @@ void TKontrolkaNastaw::FocusEditor()
         return;
     // The first child in tab order that takes the focus: the value editor.
     for (TWinControl* editor : { static_cast<TWinControl*>(FSpinner), static_cast<TWinControl*>(FList) })
-        if (editor->isVisibleTo(this) && editor->isEnabled()) {
+        if (editor && editor->isVisibleTo(this) && editor->isEnabled()) {
             editor->setFocus(Qt::TabFocusReason);
             return;
         }
@@ -201,14 +225,19 @@ void TKontrolkaNastaw::ListChange(TObject*)
 void TKontrolkaNastaw::ApplyFonts()
 {
     FApplyingFonts = true;
-    for (TControl* editor : { static_cast<TControl*>(FSpinner), static_cast<TControl*>(FList) }) {
-        TFont font;
-        font.Assign(*Font());
-        font.SetColor(editor->Font()->Color());
-        font.SetStyle(TFontStyles{ fsBold });
-        editor->SetFont(font);
-    }
+    ApplyEditorFont(FSpinner);
+    if (FList)
+        ApplyEditorFont(FList);
     FApplyingFonts = false;
+}
+
+void TKontrolkaNastaw::ApplyEditorFont(TControl* Editor)
+{
+    TFont font;
+    font.Assign(*Font());
+    font.SetColor(Editor->Font()->Color());
+    font.SetStyle(TFontStyles{ fsBold });
+    Editor->SetFont(font);
 }
 
 void TKontrolkaNastaw::FontChanged()
@@ -250,7 +279,7 @@ void TKontrolkaNastaw::CustomAlignPosition(TControl* AControl, int& NewLeft, int
         NewWidth = valueLeft - margins->Left() - margins->Right();
         NewHeight = h;
     } else if (AControl == FDetailsButton) {
-        const int side = (FSpinner->isVisibleTo(this) ? static_cast<TControl*>(FSpinner) : FList)->Height();
+        const int side = (FSpinner->isVisibleTo(this) || !FList ? static_cast<TControl*>(FSpinner) : FList)->Height();
         NewWidth = NewHeight = side;
         NewTop = Rect.Top + ((h - side) >> 1);
         NewLeft = Rect.Left + w - side;

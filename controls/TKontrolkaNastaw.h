@@ -26,7 +26,11 @@ public:
     TMyPanel* CaptionPanel() const { return FCaptionPanel; }
     TMyButton* DetailsButton() const { return FDetailsButton; }
     TSpinner* Spinner() const { return FSpinner; }
-    TMyComboBox* List() const { return FList; }
+    // The list is made the first time it is asked for: most settings are
+    // numbers and never need one.
+    TMyComboBox* List() const;
+    // Whether the list is made and shown, without making it.
+    bool ListShown() const;
 
     void SetPosition(int Value);
     void SetVisibleEnabled(bool Visible, bool Enabled);
@@ -57,6 +61,7 @@ protected:
 
 private:
     void ApplyFonts();
+    void ApplyEditorFont(TControl* Editor);
     void FocusMoved(QWidget* Old, QWidget* Now);
     void CaptionClick(TObject* Sender);
     void CaptionDblClick(TObject* Sender);
@@ -69,7 +74,7 @@ private:
     TMyPanel* FCaptionPanel = nullptr;
     TMyButton* FDetailsButton = nullptr;
     TSpinner* FSpinner = nullptr;
-    TMyComboBox* FList = nullptr;
+    mutable TMyComboBox* FList = nullptr;
     bool FApplyingFonts = false;
 };
 

@@ -95,8 +95,9 @@ TKontrolkaNastaw* TSettingEditors::Create(int Index, bool IsList, bool ShowDetai
     }
     editor->SetAlign(alClient);
     editor->DetailsButton()->SetVisible(ShowDetails);
-    editor->List()->SetVisible(IsList);
     spinner->SetVisible(!IsList);
+    if (IsList)
+        editor->List()->SetVisible(true);
     editor->SetVisible(true);
     editor->SetEnabled(!ReadOnly);
     editor->FOnScroll = FOnScroll;
@@ -213,7 +214,7 @@ void TSettingEditors::RefreshEditor(TKontrolkaNastaw& Editor)
     spinner->SetDefaultPosition(start);
     if (index >= FirstCorrection && index <= LastOffset)
         Editor.SetCaption(QString::asprintf("% 6u", unsigned((index - FirstCorrection) % 8 + 1)));
-    if (Editor.List()->isVisibleTo(&Editor)) {
+    if (Editor.ListShown()) {
         TSettingListFill fill(FLanguage, FModel);
         TSettingListFill::TClosure items;
         const int variant = Variant(setting);

@@ -80,7 +80,7 @@ bool TSettingsGridFit::Fits(const TKontrolkaNastaw& Editor, const QFont& Font, i
     const TDrawTextLayout caption(QFontMetrics(Font), Editor.Caption(), DT_WORDBREAK | DT_EDITCONTROL, captionWidth);
     if (caption.Lines().size() > 2 || caption.Width() > captionWidth)
         return false;
-    if (!Editor.List()->isVisibleTo(&Editor))
+    if (!Editor.ListShown())
         return true;
     QFont bold = Font;
     bold.setBold(true);
