@@ -57,21 +57,7 @@ TKontrolkaNastaw::TKontrolkaNastaw(TComponent* AOwner) : TMyPanel(AOwner)
     FSpinner->OnChange = TNotifyEvent(this, &TKontrolkaNastaw::SpinnerChange);
     FSpinner->OnScroll = TScrollEvent(this, &TKontrolkaNastaw::SpinnerScroll);
 
-    FDetailsButton = new TMyButton(this);
-    FDetailsButton->SetName(QStringLiteral("details"));
-    FDetailsButton->SetParent(this);
-    FDetailsButton->SetTag(-1);
-    FDetailsButton->SetAlign(alCustom);
-    FDetailsButton->SetCaption(QStringLiteral("..."));
-    FDetailsButton->SetShowHint(false);
-    FDetailsButton->SetParentFont(false);
-    FDetailsButton->OnClick = TNotifyEvent(this, &TKontrolkaNastaw::DetailsClick);
-    FDetailsButton->setCursor(CursorShape(crHandPoint));
-    FDetailsButton->SetFontInheritance(EditorFontInheritance);
-    FDetailsButton->SetVisible(false);
-
-    for (QWidget* child : { static_cast<QWidget*>(FSpinner), static_cast<QWidget*>(FDetailsButton) })
-        child->installEventFilter(this);
+    FSpinner->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, &TKontrolkaNastaw::FocusMoved);
     ApplyFonts();
     EnableAlign();
@@ -81,10 +67,46 @@ TKontrolkaNastaw::~TKontrolkaNastaw()
 {
     // The focus moves while the children go; this editor must not hear it.
     disconnect(qApp, nullptr, this, nullptr);
-    for (QWidget* child : { static_cast<QWidget*>(FSpinner), static_cast<QWidget*>(FDetailsButton) })
-        child->removeEventFilter(this);
-    if (FList)
-        FList->removeEventFilter(this);
+    for (QWidget* child :
+        { static_cast<QWidget*>(FSpinner), static_cast<QWidget*>(FList), static_cast<QWidget*>(FDetailsButton) })
+        if (child)
+            child->removeEventFilter(this);
+}
+
+TMyButton* TKontrolkaNastaw::DetailsButton() const
+{
+    if (FDetailsButton)
+        return FDetailsButton;
+    auto* self = const_cast<TKontrolkaNastaw*>(this);
+    FDetailsButton = new TMyButton(self);
+    FDetailsButton->SetName(QStringLiteral("details"));
+    FDetailsButton->SetVisible(false);
+    FDetailsButton->SetParent(self);
+    FDetailsButton->SetTag(-1);
+    FDetailsButton->SetAlign(alCustom);
+    FDetailsButton->SetCaption(QStringLiteral("..."));
+    FDetailsButton->SetHint(FDetailsHint);
+    FDetailsButton->SetShowHint(false);
+    FDetailsButton->SetParentFont(false);
+    FDetailsButton->OnClick = TNotifyEvent(self, &TKontrolkaNastaw::DetailsClick);
+    FDetailsButton->setCursor(CursorShape(crHandPoint));
+    FDetailsButton->SetFontInheritance(EditorFontInheritance);
+    FDetailsButton->installEventFilter(self);
+    // Last in the editor's tab chain, after the spinner or the list.
+    QWidget::setTabOrder(FList ? FList->Inner() : FSpinner->Edit()->Inner(), FDetailsButton);
+    return FDetailsButton;
+}
+
+bool TKontrolkaNastaw::DetailsShown() const
+{
+    return FDetailsButton && FDetailsButton->isVisibleTo(this);
+}
+
+void TKontrolkaNastaw::SetDetailsHint(const QString& Hint)
+{
+    FDetailsHint = Hint;
+    if (FDetailsButton)
+        FDetailsButton->SetHint(Hint);
 }
 
 TMyComboBox* TKontrolkaNastaw::List() const
@@ -106,7 +128,8 @@ TMyComboBox* TKontrolkaNastaw::List() const
     FList->SetParent(self);
     if (!FSpinner->isHidden())
         FList->SetVisible(false);
-    FList->stackUnder(FDetailsButton);
+    if (FDetailsButton)
+        FList->stackUnder(FDetailsButton);
     QWidget::setTabOrder(FSpinner->Edit()->Inner(), FList->Inner());
     self->ApplyEditorFont(FList);
     return FList;
@@ -286,7 +309,7 @@ void TKontrolkaNastaw::CustomAlignPosition(TControl* AControl, int& NewLeft, int
     } else if (AControl == FSpinner || AControl == FList) {
         NewTop = Rect.Top + ((h - NewHeight) >> 1);
         NewLeft = Rect.Left + valueLeft;
-        NewWidth = w - valueLeft - (FDetailsButton->isVisibleTo(this) ? NewHeight : 0);
+        NewWidth = w - valueLeft - (DetailsShown() ? NewHeight : 0);
     }
 }
 

@@ -24,7 +24,12 @@ public:
 
     int Value() const { return FValue; }
     TMyPanel* CaptionPanel() const { return FCaptionPanel; }
-    TMyButton* DetailsButton() const { return FDetailsButton; }
+    // Made the first time it is asked for, hidden: few settings have help.
+    TMyButton* DetailsButton() const;
+    // Whether the details button is made and shown, without making it.
+    bool DetailsShown() const;
+    // The details button's hint, kept for the button until it is made.
+    void SetDetailsHint(const QString& Hint);
     TSpinner* Spinner() const { return FSpinner; }
     // The list is made the first time it is asked for: most settings are
     // numbers and never need one.
@@ -72,7 +77,8 @@ private:
 
     int FValue = 0;
     TMyPanel* FCaptionPanel = nullptr;
-    TMyButton* FDetailsButton = nullptr;
+    mutable TMyButton* FDetailsButton = nullptr;
+    QString FDetailsHint;
     TSpinner* FSpinner = nullptr;
     mutable TMyComboBox* FList = nullptr;
     bool FApplyingFonts = false;

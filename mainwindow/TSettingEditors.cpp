@@ -94,7 +94,8 @@ TKontrolkaNastaw* TSettingEditors::Create(int Index, bool IsList, bool ShowDetai
         editor->List()->AddItem(QStringLiteral("off"), 1);
     }
     editor->SetAlign(alClient);
-    editor->DetailsButton()->SetVisible(ShowDetails);
+    if (ShowDetails)
+        editor->DetailsButton()->SetVisible(true);
     spinner->SetVisible(!IsList);
     if (IsList)
         editor->List()->SetVisible(true);
@@ -155,7 +156,7 @@ void TSettingEditors::ApplyTexts(TKontrolkaNastaw& Editor, int TagIndex) const
     Editor.SetCaption(text(0));
     Editor.SetHint(text(2));
     Editor.CaptionPanel()->SetHint(Editor.Hint());
-    Editor.DetailsButton()->SetHint(text(1));
+    Editor.SetDetailsHint(text(1));
 }
 
 int TSettingEditors::EditorValue(const TKontrolkaNastaw& Editor) const

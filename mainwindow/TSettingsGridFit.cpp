@@ -85,7 +85,7 @@ bool TSettingsGridFit::Fits(const TKontrolkaNastaw& Editor, const QFont& Font, i
     QFont bold = Font;
     bold.setBold(true);
     const QFontMetrics list(bold);
-    const int details = Editor.DetailsButton()->isVisibleTo(&Editor) ? Editor.List()->height() : 0;
+    const int details = Editor.DetailsShown() ? Editor.List()->height() : 0;
     const int room = Width - valueLeft - details - ListChrome(Editor.List()->ComboBox());
     for (int i = 0; i < Editor.List()->ItemCount(); ++i)
         if (list.horizontalAdvance(Editor.List()->ItemText(i)) > room)
