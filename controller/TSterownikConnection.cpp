@@ -96,7 +96,7 @@ void TSterownik::StartConnectProcedure(bool ResetCounters, bool ClearQueue)
             && FUpload.Position() > FUpload.StartOffset())
             FUpload.Finish();
         ClearTxQueue();
-        BreakOffArchiveUpload();
+        FArchives.BreakOffArchiveUpload();
     }
     StopCalibration();
     FPollClock->SetEnabled(false);

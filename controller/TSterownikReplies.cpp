@@ -388,17 +388,17 @@ void TSterownik::ProcessWriteReply(std::uint16_t Identity, const std::uint8_t* D
     case 11:
     case 12:
     case 13:
-        CountArchiveWrite(Identity);
+        FArchives.CountArchiveWrite(Identity);
         break;
     case 5:
         SendRequest(5, 0);
         break;
     case 7:
-        CountArchiveWrite(Identity);
+        FArchives.CountArchiveWrite(Identity);
         AddHistoryRecord(5);
         break;
     case 8:
-        CountArchiveWrite(Identity);
+        FArchives.CountArchiveWrite(Identity);
         AddHistoryRecord(1);
         if (Length >= 1) {
             const std::uint8_t offset = Data[0];

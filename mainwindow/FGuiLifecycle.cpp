@@ -188,8 +188,8 @@ bool TFrmGui::WorkInProgress() const
 {
     if (!FController)
         return false;
-    const bool settingsUploading
-        = FController->ArchiveApply() && FController->GetUploadedBlockCount() < FController->GetUploadBlockCount();
+    const bool settingsUploading = FController->Archives().ArchiveApply()
+        && FController->Archives().GetUploadedBlockCount() < FController->Archives().GetUploadBlockCount();
     return (FController->Identified() && FController->Calibration.Calibrating) || FController->Upload().IsRunning()
         || settingsUploading;
 }

@@ -150,7 +150,7 @@ TEST_F(Dispatch, TheConnectMenuFollowsOpeningClosingAndFileMode)
 TEST_F(Dispatch, FileModeDisablesWhatChangesTheControllerUntilTheLinkConnects)
 {
     Model().SetArchiveMode(true);
-    Model().LastArchiveName = QStringLiteral("/tmp/car.set");
+    Model().Archives().LastArchiveName = QStringLiteral("/tmp/car.set");
     Raise(ceArchiveLoaded);
     EXPECT_FALSE(Gui->edtImieNazwisko->Enabled());
     EXPECT_FALSE(Gui->edtInfoKMH->Enabled());

@@ -1,10 +1,10 @@
 // The model's change history: records added for today and this PC, written
 // record by record, and the list the history window shows.
 #include "controller/TSterownik.h"
+#include "controller/history/ChangeHistory.h"
 #include "foundation/MyMemory.h"
 #include "foundation/SystemServices.h"
 #include "platform/vcl/TPngImage.h"
-#include "procedures/ChangeHistory.h"
 
 #include <cstring>
 
