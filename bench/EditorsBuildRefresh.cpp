@@ -1,8 +1,9 @@
 // Creates and refreshes every setting editor of the placement table (169, in
 // six grid panels) from a controller model with the default settings and the
 // default language, as the main window does at start-up and after a read.
-// The baseline, measured in the same run, creates as many bare Qt spin boxes
-// and combo boxes and gives each its range, value and items once.
+// The baseline, measured in the same run, draws the same rows with bare Qt
+// widgets: a label, a spin box or combo box given its range, value and items
+// once, and a tool button where the editor shows its details button.
 #include "bench/Figures.h"
 #include "controller/TSterownik.h"
 #include "controls/TMyGridPanel.h"
@@ -14,6 +15,8 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
+#include <QLabel>
+#include <QToolButton>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <memory>
@@ -51,18 +54,24 @@ void BareWidgets(benchmark::State& state)
         int row = 0;
         for (const TSettingEditorPlacement& place : Placements()) {
             QGridLayout* layout = layouts[row % Groups];
+            layout->addWidget(new QLabel(QStringLiteral("Setting %1").arg(place.Index)), row / Groups, 0);
+            if (place.Details) {
+                auto* details = new QToolButton;
+                details->setText(QStringLiteral("..."));
+                layout->addWidget(details, row / Groups, 2);
+            }
             if (place.IsList) {
                 auto* combo = new QComboBox;
                 for (int item = 0; item < 4; ++item)
                     combo->addItem(QStringLiteral("Option %1").arg(item), item);
                 combo->setCurrentIndex(1);
-                layout->addWidget(combo, row / Groups, 0);
+                layout->addWidget(combo, row / Groups, 1);
             } else {
                 auto* spin = new QDoubleSpinBox;
                 spin->setSuffix(QStringLiteral(" ms"));
                 spin->setRange(0, 255);
                 spin->setValue(place.Index % 256);
-                layout->addWidget(spin, row / Groups, 0);
+                layout->addWidget(spin, row / Groups, 1);
             }
             ++row;
         }

@@ -4,6 +4,7 @@
 #include "controls/TMyComboBox.h"
 #include "controls/TSpinner.h"
 #include "platform/vcl/TCursor.h"
+#include "platform/vcl/TEdit.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -56,30 +57,7 @@ TKontrolkaNastaw::TKontrolkaNastaw(TComponent* AOwner) : TMyPanel(AOwner)
     FSpinner->OnChange = TNotifyEvent(this, &TKontrolkaNastaw::SpinnerChange);
     FSpinner->OnScroll = TScrollEvent(this, &TKontrolkaNastaw::SpinnerScroll);
 
-    FList = new TMyComboBox(this);
-    FList->SetName(QStringLiteral("list"));
-    FList->SetParent(this);
-    FList->SetAlign(alCustom);
-    FList->SetStyle(csDropDownList);
-    FList->SetDropDownCount(50);
-    FList->OnChange = TNotifyEvent(this, &TKontrolkaNastaw::ListChange);
-
-    FDetailsButton = new TMyButton(this);
-    FDetailsButton->SetName(QStringLiteral("details"));
-    FDetailsButton->SetParent(this);
-    FDetailsButton->SetTag(-1);
-    FDetailsButton->SetAlign(alCustom);
-    FDetailsButton->SetCaption(QStringLiteral("..."));
-    FDetailsButton->SetShowHint(false);
-    FDetailsButton->SetParentFont(false);
-    FDetailsButton->OnClick = TNotifyEvent(this, &TKontrolkaNastaw::DetailsClick);
-    FDetailsButton->setCursor(CursorShape(crHandPoint));
-    FDetailsButton->SetFontInheritance(EditorFontInheritance);
-    FDetailsButton->SetVisible(false);
-
-    for (QWidget* child :
-        { static_cast<QWidget*>(FSpinner), static_cast<QWidget*>(FList), static_cast<QWidget*>(FDetailsButton) })
-        child->installEventFilter(this);
+    FSpinner->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, &TKontrolkaNastaw::FocusMoved);
     ApplyFonts();
     EnableAlign();
@@ -91,13 +69,82 @@ TKontrolkaNastaw::~TKontrolkaNastaw()
     disconnect(qApp, nullptr, this, nullptr);
     for (QWidget* child :
         { static_cast<QWidget*>(FSpinner), static_cast<QWidget*>(FList), static_cast<QWidget*>(FDetailsButton) })
-        child->removeEventFilter(this);
+        if (child)
+            child->removeEventFilter(this);
+}
+
+TMyButton* TKontrolkaNastaw::DetailsButton() const
+{
+    if (FDetailsButton)
+        return FDetailsButton;
+    auto* self = const_cast<TKontrolkaNastaw*>(this);
+    FDetailsButton = new TMyButton(self);
+    FDetailsButton->SetName(QStringLiteral("details"));
+    FDetailsButton->SetVisible(false);
+    FDetailsButton->SetParent(self);
+    FDetailsButton->SetTag(-1);
+    FDetailsButton->SetAlign(alCustom);
+    FDetailsButton->SetCaption(QStringLiteral("..."));
+    FDetailsButton->SetHint(FDetailsHint);
+    FDetailsButton->SetShowHint(false);
+    FDetailsButton->SetParentFont(false);
+    FDetailsButton->OnClick = TNotifyEvent(self, &TKontrolkaNastaw::DetailsClick);
+    FDetailsButton->setCursor(CursorShape(crHandPoint));
+    FDetailsButton->SetFontInheritance(EditorFontInheritance);
+    FDetailsButton->installEventFilter(self);
+    // Last in the editor's tab chain, after the spinner or the list.
+    QWidget::setTabOrder(FList ? FList->Inner() : FSpinner->Edit()->Inner(), FDetailsButton);
+    return FDetailsButton;
+}
+
+bool TKontrolkaNastaw::DetailsShown() const
+{
+    return FDetailsButton && FDetailsButton->isVisibleTo(this);
+}
+
+void TKontrolkaNastaw::SetDetailsHint(const QString& Hint)
+{
+    FDetailsHint = Hint;
+    if (FDetailsButton)
+        FDetailsButton->SetHint(Hint);
+}
+
+TMyComboBox* TKontrolkaNastaw::List() const
+{
+    if (FList)
+        return FList;
+    auto* self = const_cast<TKontrolkaNastaw*>(this);
+    FList = new TMyComboBox(self);
+    FList->SetName(QStringLiteral("list"));
+    FList->SetAlign(alCustom);
+    FList->SetStyle(csDropDownList);
+    FList->SetDropDownCount(50);
+    FList->OnChange = TNotifyEvent(self, &TKontrolkaNastaw::ListChange);
+    // Shown where the spinner is not, as one made with the editor stands
+    // until the owner chooses; below the details button and right after the
+    // spinner in the tab chain.
+    FList->SetEnabled(FSpinner->Enabled());
+    FList->installEventFilter(self);
+    FList->SetParent(self);
+    if (!FSpinner->isHidden())
+        FList->SetVisible(false);
+    if (FDetailsButton)
+        FList->stackUnder(FDetailsButton);
+    QWidget::setTabOrder(FSpinner->Edit()->Inner(), FList->Inner());
+    self->ApplyEditorFont(FList);
+    return FList;
+}
+
+bool TKontrolkaNastaw::ListShown() const
+{
+    return FList && FList->isVisibleTo(this);
 }
 
 void TKontrolkaNastaw::SetPosition(int Value)
 {
     FSpinner->SetPosition(Value);
-    FList->SetItemIndex(FList->IndexOfObject(Value));
+    if (FList)
+        FList->SetItemIndex(FList->IndexOfObject(Value));
     FValue = Value;
 }
 
@@ -108,7 +155,7 @@ void TKontrolkaNastaw::SetVisibleEnabled(bool Visible, bool Enabled)
     FSpinner->SetStyle(Enabled ? ssAll : ssEdit);
     if (FSpinner->Enabled() != Enabled)
         FSpinner->SetEnabled(Enabled);
-    if (FList->Enabled() != Enabled)
+    if (FList && FList->Enabled() != Enabled)
         FList->SetEnabled(Enabled);
 }
 
@@ -126,7 +173,7 @@ void TKontrolkaNastaw::FocusEditor()
         return;
     // The first child in tab order that takes the focus: the value editor.
     for (TWinControl* editor : { static_cast<TWinControl*>(FSpinner), static_cast<TWinControl*>(FList) })
-        if (editor->isVisibleTo(this) && editor->isEnabled()) {
+        if (editor && editor->isVisibleTo(this) && editor->isEnabled()) {
             editor->setFocus(Qt::TabFocusReason);
             return;
         }
@@ -201,14 +248,19 @@ void TKontrolkaNastaw::ListChange(TObject*)
 void TKontrolkaNastaw::ApplyFonts()
 {
     FApplyingFonts = true;
-    for (TControl* editor : { static_cast<TControl*>(FSpinner), static_cast<TControl*>(FList) }) {
-        TFont font;
-        font.Assign(*Font());
-        font.SetColor(editor->Font()->Color());
-        font.SetStyle(TFontStyles{ fsBold });
-        editor->SetFont(font);
-    }
+    ApplyEditorFont(FSpinner);
+    if (FList)
+        ApplyEditorFont(FList);
     FApplyingFonts = false;
+}
+
+void TKontrolkaNastaw::ApplyEditorFont(TControl* Editor)
+{
+    TFont font;
+    font.Assign(*Font());
+    font.SetColor(Editor->Font()->Color());
+    font.SetStyle(TFontStyles{ fsBold });
+    Editor->SetFont(font);
 }
 
 void TKontrolkaNastaw::FontChanged()
@@ -250,14 +302,14 @@ void TKontrolkaNastaw::CustomAlignPosition(TControl* AControl, int& NewLeft, int
         NewWidth = valueLeft - margins->Left() - margins->Right();
         NewHeight = h;
     } else if (AControl == FDetailsButton) {
-        const int side = (FSpinner->isVisibleTo(this) ? static_cast<TControl*>(FSpinner) : FList)->Height();
+        const int side = (FSpinner->isVisibleTo(this) || !FList ? static_cast<TControl*>(FSpinner) : FList)->Height();
         NewWidth = NewHeight = side;
         NewTop = Rect.Top + ((h - side) >> 1);
         NewLeft = Rect.Left + w - side;
     } else if (AControl == FSpinner || AControl == FList) {
         NewTop = Rect.Top + ((h - NewHeight) >> 1);
         NewLeft = Rect.Left + valueLeft;
-        NewWidth = w - valueLeft - (FDetailsButton->isVisibleTo(this) ? NewHeight : 0);
+        NewWidth = w - valueLeft - (DetailsShown() ? NewHeight : 0);
     }
 }
 

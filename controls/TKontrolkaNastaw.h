@@ -24,9 +24,18 @@ public:
 
     int Value() const { return FValue; }
     TMyPanel* CaptionPanel() const { return FCaptionPanel; }
-    TMyButton* DetailsButton() const { return FDetailsButton; }
+    // Made the first time it is asked for, hidden: few settings have help.
+    TMyButton* DetailsButton() const;
+    // Whether the details button is made and shown, without making it.
+    bool DetailsShown() const;
+    // The details button's hint, kept for the button until it is made.
+    void SetDetailsHint(const QString& Hint);
     TSpinner* Spinner() const { return FSpinner; }
-    TMyComboBox* List() const { return FList; }
+    // The list is made the first time it is asked for: most settings are
+    // numbers and never need one.
+    TMyComboBox* List() const;
+    // Whether the list is made and shown, without making it.
+    bool ListShown() const;
 
     void SetPosition(int Value);
     void SetVisibleEnabled(bool Visible, bool Enabled);
@@ -57,6 +66,7 @@ protected:
 
 private:
     void ApplyFonts();
+    void ApplyEditorFont(TControl* Editor);
     void FocusMoved(QWidget* Old, QWidget* Now);
     void CaptionClick(TObject* Sender);
     void CaptionDblClick(TObject* Sender);
@@ -67,9 +77,10 @@ private:
 
     int FValue = 0;
     TMyPanel* FCaptionPanel = nullptr;
-    TMyButton* FDetailsButton = nullptr;
+    mutable TMyButton* FDetailsButton = nullptr;
+    QString FDetailsHint;
     TSpinner* FSpinner = nullptr;
-    TMyComboBox* FList = nullptr;
+    mutable TMyComboBox* FList = nullptr;
     bool FApplyingFonts = false;
 };
 

@@ -20,7 +20,7 @@ bool TKontrolkaNastawTranslator::Translate(const TModulJezyka& Module, TComponen
     }
     editor->SetCaption(Module.GetTextOrMark(keys.Section, keys.Caption));
     editor->SetHint(Module.GetTextOrMark(keys.Section, keys.Hint2));
-    editor->DetailsButton()->SetHint(Module.GetTextOrMark(keys.Section, keys.Hint1));
+    editor->SetDetailsHint(Module.GetTextOrMark(keys.Section, keys.Hint1));
     return true;
 }
 

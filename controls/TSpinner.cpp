@@ -144,12 +144,19 @@ void TSpinner::SetValue(long double Value)
 
 void TSpinner::SetFormat(const QString& Value)
 {
+    if (Value == FFormat) {
+        UpdateEditCheck();
+        return;
+    }
     FFormat = Value;
     UpdateEdit();
 }
 
 void TSpinner::SetStyle(TSpinnerStyle Value)
 {
+    // Every refresh of a setting's editor sets the style again.
+    if (Value == FStyle && FButtons->isHidden() == (Value == ssEdit))
+        return;
     FStyle = Value;
     FButtons->setVisible(Value != ssEdit);
     Realign();

@@ -94,9 +94,11 @@ TKontrolkaNastaw* TSettingEditors::Create(int Index, bool IsList, bool ShowDetai
         editor->List()->AddItem(QStringLiteral("off"), 1);
     }
     editor->SetAlign(alClient);
-    editor->DetailsButton()->SetVisible(ShowDetails);
-    editor->List()->SetVisible(IsList);
+    if (ShowDetails)
+        editor->DetailsButton()->SetVisible(true);
     spinner->SetVisible(!IsList);
+    if (IsList)
+        editor->List()->SetVisible(true);
     editor->SetVisible(true);
     editor->SetEnabled(!ReadOnly);
     editor->FOnScroll = FOnScroll;
@@ -154,7 +156,7 @@ void TSettingEditors::ApplyTexts(TKontrolkaNastaw& Editor, int TagIndex) const
     Editor.SetCaption(text(0));
     Editor.SetHint(text(2));
     Editor.CaptionPanel()->SetHint(Editor.Hint());
-    Editor.DetailsButton()->SetHint(text(1));
+    Editor.SetDetailsHint(text(1));
 }
 
 int TSettingEditors::EditorValue(const TKontrolkaNastaw& Editor) const
@@ -213,7 +215,7 @@ void TSettingEditors::RefreshEditor(TKontrolkaNastaw& Editor)
     spinner->SetDefaultPosition(start);
     if (index >= FirstCorrection && index <= LastOffset)
         Editor.SetCaption(QString::asprintf("% 6u", unsigned((index - FirstCorrection) % 8 + 1)));
-    if (Editor.List()->isVisibleTo(&Editor)) {
+    if (Editor.ListShown()) {
         TSettingListFill fill(FLanguage, FModel);
         TSettingListFill::TClosure items;
         const int variant = Variant(setting);

@@ -5,6 +5,8 @@
 #include "foundation/TModulJezyka.h"
 #include "platform/vcl/TComboBox.h"
 
+#include <cstdio>
+
 namespace {
 
 constexpr int InjectorTypeAddress = 9;
@@ -50,7 +52,11 @@ void TSettingListFill::Fill(int TagIndex, int Minimum, int MarkValue, bool YesNo
             if (ValueClosure)
                 ValueClosure(v);
             if (Minimum <= v && v <= Maximum) {
-                QString text = Text(QString::asprintf("%03d%02d_%d", TagIndex, n + 10, Variant));
+                // Up to 256 keys a list at every refresh: the C library's
+                // formatting, not Qt's general one.
+                char key[48];
+                std::snprintf(key, sizeof key, "%03d%02d_%d", TagIndex, n + 10, Variant);
+                QString text = Text(QString::fromLatin1(key));
                 if (YesNo && (v == 0 || v == 1) && text.isEmpty())
                     text = FLanguage.GetExtraText(v == 0 ? NoText : YesText);
                 if (!text.isEmpty())

@@ -80,12 +80,12 @@ bool TSettingsGridFit::Fits(const TKontrolkaNastaw& Editor, const QFont& Font, i
     const TDrawTextLayout caption(QFontMetrics(Font), Editor.Caption(), DT_WORDBREAK | DT_EDITCONTROL, captionWidth);
     if (caption.Lines().size() > 2 || caption.Width() > captionWidth)
         return false;
-    if (!Editor.List()->isVisibleTo(&Editor))
+    if (!Editor.ListShown())
         return true;
     QFont bold = Font;
     bold.setBold(true);
     const QFontMetrics list(bold);
-    const int details = Editor.DetailsButton()->isVisibleTo(&Editor) ? Editor.List()->height() : 0;
+    const int details = Editor.DetailsShown() ? Editor.List()->height() : 0;
     const int room = Width - valueLeft - details - ListChrome(Editor.List()->ComboBox());
     for (int i = 0; i < Editor.List()->ItemCount(); ++i)
         if (list.horizontalAdvance(Editor.List()->ItemText(i)) > room)

@@ -3,16 +3,13 @@
 // combo boxes) on eleven stacked pages, started as a process of its own.
 // Reports its first paint, then shows every page once and reports the
 // resident set.
+#include "bench/PlainWidgets.h"
 #include "bench/probes/FirstPaintFilter.h"
 #include "bench/probes/ProbeReport.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QGridLayout>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMainWindow>
-#include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
 #include <algorithm>
@@ -20,24 +17,6 @@
 namespace {
 
 constexpr int Pages = 11;
-
-QWidget* PlainWidget(int Index)
-{
-    const QString text = QStringLiteral("Item %1").arg(Index);
-    switch (Index % 4) {
-    case 0:
-        return new QLabel(text);
-    case 1:
-        return new QPushButton(text);
-    case 2:
-        return new QLineEdit(text);
-    default: {
-        auto* combo = new QComboBox;
-        combo->addItems({ text, text });
-        return combo;
-    }
-    }
-}
 
 } // namespace
 
@@ -56,7 +35,7 @@ int main(int argc, char** argv)
         auto* holder = new QWidget;
         auto* grid = new QGridLayout(holder);
         for (int i = page; i < plain; i += Pages)
-            grid->addWidget(PlainWidget(i), i / Pages % 40, i / Pages / 40);
+            grid->addWidget(PlainWidgets::Make(i), i / Pages % 40, i / Pages / 40);
         stack->addWidget(holder);
     }
     paint.Painted = [&] {

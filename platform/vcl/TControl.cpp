@@ -18,6 +18,14 @@ TShiftState TControl::FKeyShiftState;
 
 namespace {
 
+// Qt announces every tool tip set, also an unchanged one, and the setting
+// editors set theirs again at every refresh.
+void SetToolTipIfChanged(QWidget& Widget, const QString& Tip)
+{
+    if (Tip != Widget.toolTip())
+        Widget.setToolTip(Tip);
+}
+
 // The message of a button going down, up or double-clicked: the left, right
 // and middle buttons take three codes each from their down code; the extra
 // buttons share theirs and tell themselves apart by the high word of WParam.
@@ -72,7 +80,11 @@ TControl::TControl(TComponent* AOwner)
     TFocusCues::Watch();
 }
 
-TControl::~TControl() = default;
+TControl::~TControl()
+{
+    if (auto* parent = qobject_cast<TWinControl*>(parentWidget()))
+        parent->ForgetChildControls();
+}
 
 void TControl::SetName(const QString& NewName)
 {
@@ -120,13 +132,13 @@ void TControl::SetCaption(const QString& Value)
 void TControl::SetHint(const QString& Value)
 {
     FHint = Value;
-    setToolTip(FShowHint ? FHint : QString());
+    SetToolTipIfChanged(*this, FShowHint ? FHint : QString());
 }
 
 void TControl::SetShowHint(bool Value)
 {
     FShowHint = Value;
-    setToolTip(FShowHint ? FHint : QString());
+    SetToolTipIfChanged(*this, FShowHint ? FHint : QString());
 }
 
 void TControl::SetColor(TColor Value)

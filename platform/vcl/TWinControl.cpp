@@ -96,7 +96,8 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect)
         Rect.Bottom - FPadding->Bottom() };
     for (TAlign align : { alTop, alBottom, alLeft, alRight, alClient, alCustom })
         AlignGroup(AControl, align, Rect);
-    for (TControl* control : ChildControls())
+    const QList<TControl*> children = ChildControls();
+    for (TControl* control : children)
         if (control->Align() == alNone)
             AnchorControl(control);
 }
@@ -108,7 +109,8 @@ void TWinControl::AlignGroup(TControl* AControl, TAlign Align, TRect& Rect)
     QList<TControl*> group;
     if (AControl && AControl->Align() == Align && AControl->Visible() && AControl->parentWidget() == this)
         group.append(AControl);
-    for (TControl* control : ChildControls()) {
+    const QList<TControl*> children = ChildControls();
+    for (TControl* control : children) {
         if (control == AControl || control->Align() != Align || !control->Visible())
             continue;
         qsizetype at = 0;
@@ -232,7 +234,15 @@ void TWinControl::resizeEvent(QResizeEvent* Event)
 
 QList<TControl*> TWinControl::ChildControls() const
 {
-    return findChildren<TControl*>(QString(), Qt::FindDirectChildrenOnly);
+    const QObjectList& now = children();
+    if (now.constData() != FChildrenSeen.constData() || now.size() != FChildrenSeen.size()) {
+        FChildrenSeen = now;
+        FChildControls.clear();
+        for (QObject* child : now)
+            if (auto* control = qobject_cast<TControl*>(child))
+                FChildControls.append(control);
+    }
+    return FChildControls;
 }
 
 int TWinControl::ControlCount() const
@@ -247,7 +257,8 @@ TControl* TWinControl::Controls(int Index) const
 
 void TWinControl::Broadcast(TMessage& Message)
 {
-    for (TControl* child : ChildControls()) {
+    const QList<TControl*> children = ChildControls();
+    for (TControl* child : children) {
         child->WindowProc(Message);
         if (Message.Result != 0)
             return;

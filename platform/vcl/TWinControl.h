@@ -124,7 +124,15 @@ private:
     void AnchorControl(TControl* Control) const;
     void PaintFrame(QPainter& Painter) const;
     void PaintEtchedEdges(TCanvas& Canvas, const TRect& Frame) const;
+    // The child controls, found again only once Qt's list of children has
+    // changed: Qt copies that list before it changes a shared one, so a list
+    // that no longer shares the copy kept here has changed. The list given
+    // out is a shared copy, safe to walk while children come and go.
     QList<TControl*> ChildControls() const;
+    // A child control going away is no control any more while Qt still
+    // lists it.
+    friend class TControl;
+    void ForgetChildControls() { FChildrenSeen = QObjectList(); }
 
     mutable std::unique_ptr<TBrush> FBrush;
     TCreateParams FParams;
@@ -139,4 +147,6 @@ private:
     std::unique_ptr<TPadding> FPadding;
     int FAlignLevel = 0;
     bool FAlignPending = false;
+    mutable QObjectList FChildrenSeen;
+    mutable QList<TControl*> FChildControls;
 };

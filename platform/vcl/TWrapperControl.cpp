@@ -3,6 +3,7 @@
 #include "platform/vcl/GraphicsColor.h"
 
 #include <QResizeEvent>
+#include <algorithm>
 
 TWrapperControl::TWrapperControl(TComponent* AOwner, QWidget* Inner) : TWinControl(AOwner), FInner(Inner)
 {
@@ -43,10 +44,22 @@ void TWrapperControl::resizeEvent(QResizeEvent* Event)
 
 void TWrapperControl::ApplyFont()
 {
-    FInner->setFont(Font()->ToQFont());
+    // A font message comes for every font or parent change; the inner
+    // widget's own font and palette are resolved again only when they differ,
+    // which is most of the cost of making a control.
+    const QFont font = Font()->ToQFont();
+    if (!FInner->testAttribute(Qt::WA_SetFont) || !(FInner->font() == font))
+        FInner->setFont(font);
+    const QColor colour = GraphicsColor::ToQColor(Font()->Color());
     QPalette colors = FInner->palette();
-    colors.setColor(QPalette::WindowText, GraphicsColor::ToQColor(Font()->Color()));
-    colors.setColor(QPalette::Text, GraphicsColor::ToQColor(Font()->Color()));
-    colors.setColor(QPalette::ButtonText, GraphicsColor::ToQColor(Font()->Color()));
+    const auto roles = { QPalette::WindowText, QPalette::Text, QPalette::ButtonText };
+    const bool same = FInner->testAttribute(Qt::WA_SetPalette)
+        && std::all_of(roles.begin(), roles.end(), [&](QPalette::ColorRole Role) {
+               return colors.isBrushSet(QPalette::Active, Role) && colors.color(Role) == colour;
+           });
+    if (same)
+        return;
+    for (QPalette::ColorRole role : roles)
+        colors.setColor(role, colour);
     FInner->setPalette(colors);
 }

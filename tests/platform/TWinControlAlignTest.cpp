@@ -148,3 +148,32 @@ TEST(AlignControls, AnchorsKeepTheirDistancesWhenTheParentIsResized)
 }
 
 } // namespace
+
+TEST(ChildControls, FollowQtsChildrenThroughRaiseReparentAndDelete)
+{
+    Scene scene;
+    const auto children = [&scene] {
+        std::vector<TControl*> list;
+        for (int i = 0; i < scene.container->ControlCount(); ++i)
+            list.push_back(scene.container->Controls(i));
+        return list;
+    };
+    TControl* first = scene.Add(alNone, { 0, 0, 5, 5 });
+    TControl* second = scene.Add(alNone, { 0, 0, 5, 5 });
+    new QWidget(scene.container); // no control: not counted
+    EXPECT_EQ(children(), (std::vector<TControl*>{ first, second }));
+    first->raise();
+    EXPECT_EQ(children(), (std::vector<TControl*>{ second, first })) << "the top of the z-order comes last";
+    TControl* third = scene.Add(alNone, { 0, 0, 5, 5 });
+    EXPECT_EQ(children(), (std::vector<TControl*>{ second, first, third }));
+    first->SetParent(scene.form.get());
+    EXPECT_EQ(children(), (std::vector<TControl*>{ second, third }));
+    delete second;
+    EXPECT_EQ(children(), (std::vector<TControl*>{ third }));
+    // A child going away realigns a container that lays out what is left.
+    auto* client = scene.Add(alClient, { 0, 0, 5, 5 });
+    auto* top = scene.Add(alTop, { 0, 0, 5, 30 });
+    delete top;
+    scene.container->Realign();
+    EXPECT_EQ(client->geometry(), QRect(0, 0, 200, 100));
+}
