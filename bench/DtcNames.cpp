@@ -37,8 +37,8 @@ QByteArray Extract(const QByteArray& Archive)
 {
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(Archive.constData(), static_cast<zip_uint64_t>(Archive.size()), 0,
-        &error);
+    zip_source_t* source
+        = zip_source_buffer_create(Archive.constData(), static_cast<zip_uint64_t>(Archive.size()), 0, &error);
     zip_t* zip = zip_open_from_source(source, ZIP_RDONLY, &error);
     QByteArray bytes;
     if (zip) {

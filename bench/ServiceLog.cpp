@@ -46,14 +46,15 @@ QString Line(int I)
 
 void BM_PlainTextEditAppend(benchmark::State& state)
 {
-    plainRate = LinesPerSecond<QPlainTextEdit>(state, [](QPlainTextEdit& edit, int i) { edit.appendPlainText(Line(i)); });
+    plainRate
+        = LinesPerSecond<QPlainTextEdit>(state, [](QPlainTextEdit& edit, int i) { edit.appendPlainText(Line(i)); });
     UpdateFigures();
 }
 
 void BM_ServiceLogAppend(benchmark::State& state)
 {
-    sinkRate = LinesPerSecond<TFrmAdministracja>(
-        state, [](TFrmAdministracja& window, int i) { window.AppendLogLine(Line(i), i % 2 ? 0x800080 : 0x008000); });
+    sinkRate = LinesPerSecond<TFrmAdministracja>(state,
+        [](TFrmAdministracja& window, int i) { window.AppendLogLine(Line(i), i % 2 ? 0x800080 : 0x008000); });
     UpdateFigures();
 }
 

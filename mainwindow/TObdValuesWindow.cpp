@@ -16,7 +16,9 @@ constexpr int PidColumn = 1, NameColumn = 2;
 } // namespace
 
 TObdValuesWindow::TObdValuesWindow(TFrmGui& Gui, TSterownik& Model)
-    : menuBiezaceWartosciOBD(new TMenuItem(&Gui)), FGui(Gui), FModel(Model)
+    : menuBiezaceWartosciOBD(new TMenuItem(&Gui))
+    , FGui(Gui)
+    , FModel(Model)
 {
     menuBiezaceWartosciOBD->SetName(QStringLiteral("menuBiezaceWartosciOBD"));
     menuBiezaceWartosciOBD->OnClick = TNotifyEvent(this, &TObdValuesWindow::MenuClick);
