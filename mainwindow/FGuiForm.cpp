@@ -253,12 +253,14 @@ void TFrmGui::BuildSidePanel()
         = TitleBar(this, pnlCzasWtrysku, "pnlCzasWtryskuNaglowek", QStringLiteral("Время впрыска  [мс]"));
     // Less and more of the block: the last two cylinders go first.
     btnSchowajWtr = Make<TButton>(this, pnlCzasWtryskuNaglowek, "btnSchowajWtr");
-    btnSchowajWtr->SetCaption(QStringLiteral("˄"));
+    btnSchowajWtr->SetCaption(QStringLiteral("▲"));
     btnPokazWtr = Make<TButton>(this, pnlCzasWtryskuNaglowek, "btnPokazWtr");
-    btnPokazWtr->SetCaption(QStringLiteral("˅"));
+    btnPokazWtr->SetCaption(QStringLiteral("▼"));
     for (TButton* button : { btnSchowajWtr, btnPokazWtr }) {
         button->SetBounds(0, 0, 22, 22);
         button->SetAlign(alRight);
+        // The heading's white would vanish on the button's face.
+        button->Font()->SetColor(clBtnText);
     }
     sboxParametryBiezace = Make<TScrollBox>(this, pnlBocznyWarstwa1, "sboxParametryBiezace");
     sboxParametryBiezace->SetAlign(alClient);

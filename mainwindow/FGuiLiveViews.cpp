@@ -24,6 +24,7 @@
 #include "mainwindow/TReadingsPanel.h"
 #include "mainwindow/TScopeCursorReadout.h"
 #include "mainwindow/TScopePage.h"
+#include "mainwindow/TScopeTraces.h"
 #include "mainwindow/TServiceWindow.h"
 #include "mainwindow/TSettingEditInput.h"
 #include "pages/TFrmAdaptacja.h"
@@ -143,6 +144,7 @@ void TFrmGui::BuildLiveViews()
     Suwak->FOnChange = TNotifyEvent(this, &TFrmGui::OnIdleRpmSlider);
     FrmKalibracjaStart->SetStartHandler(TNotifyEvent(this, &TFrmGui::ConfirmCalibrationStart));
     FScopePage = std::make_unique<TScopePage>(*this);
+    readings.TraceSettingsClicked = [this](int Id) { FScopePage->Traces().Toggle(Id); };
 }
 
 void TFrmGui::CreateLiveViewParts()

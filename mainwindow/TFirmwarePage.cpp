@@ -108,6 +108,8 @@ TAdvStringGrid* TFirmwarePage::List(TWinControl* Parent, const char* Grid, const
     grid->OnGetDisplText = TGetDisplTextEvent(this, &TFirmwarePage::AdvStringGrid1GetDisplText);
     grid->OnRawCompare = TRawCompareCellEvent(this, &TFirmwarePage::AdvStringGrid1RawCompare);
     grid->OnGetFormat = TGetFormatEvent(this, &TFirmwarePage::AdvStringGrid1GetFormat);
+    grid->OnResize = TNotifyEvent(this, &TFirmwarePage::asgridFirmwareResize);
+    grid->OnFontChanged = TNotifyEvent(this, &TFirmwarePage::asgridFirmwareResize);
     FitColumns(*grid);
     return grid;
 }
@@ -151,6 +153,11 @@ void TFirmwarePage::AdvStringGrid1GetFormat(TObject* Sender, int Col, TSortForma
         Format = ssRaw;
     else if (Col == 2)
         Format = Sender == AdvStringGrid1 ? ssDate : ssDateTime;
+}
+
+void TFirmwarePage::asgridFirmwareResize(TObject* Sender)
+{
+    FitColumns(*static_cast<TAdvStringGrid*>(Sender));
 }
 
 void TFirmwarePage::FitColumns(TAdvStringGrid& Grid)

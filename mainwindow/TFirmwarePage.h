@@ -45,6 +45,8 @@ public:
 
     // The grid's columns: 65, 190 and 145 pixels, the file name the rest.
     static void FitColumns(TAdvStringGrid& Grid);
+    // Fits again in the grid's new size or font.
+    void asgridFirmwareResize(TObject* Sender);
     // A file's row shows its name without the folder, an embedded image's
     // nothing.
     void AdvStringGrid1GetDisplText(TObject* Sender, int Col, int Row, QString& Value);

@@ -12,6 +12,8 @@
 #include "mainwindow/TFirmwareCatalogue.h"
 #include "mainwindow/TFirmwareLists.h"
 #include "mainwindow/TFirmwarePage.h"
+#include "mainwindow/TGaugeWindows.h"
+#include "mainwindow/TLiveViews.h"
 #include "mainwindow/TSwitchPanelViews.h"
 #include "platform/vcl/MessageBoxFlags.h"
 #include "platform/vcl/TButton.h"
@@ -240,6 +242,9 @@ bool TFirmwareUploadStart::EnterBootloader()
         return false;
     FLists.EnableControllerFirmwareControls(false);
     FGui.SetFirmwareMode(true);
+    // The dials show nothing while the boot loader runs; they come back
+    // with the next settings read.
+    FGui.LiveViews().Gauges().SetEnabled(false);
     FGui.memoInfoBoot->Font()->SetColor(0);
     FGui.LanguageModule()->SetControlTextByTag(FGui.memoInfoBoot, PackTag(10, Replacing, 3));
     return true;

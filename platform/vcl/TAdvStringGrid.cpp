@@ -4,6 +4,7 @@
 #include "platform/vcl/TAdvGridDelegate.h"
 #include "platform/vcl/TAdvGridTable.h"
 #include "platform/vcl/TCustomImageList.h"
+#include "platform/vcl/TMessage.h"
 
 #include <QDateTime>
 #include <QHeaderView>
@@ -328,6 +329,13 @@ void TAdvStringGrid::resizeEvent(QResizeEvent* Event)
     TWrapperControl::resizeEvent(Event);
     if (OnResize)
         OnResize(this);
+}
+
+void TAdvStringGrid::Dispatch(TMessage& Message)
+{
+    TWrapperControl::Dispatch(Message);
+    if (Message.Msg == CM_FONTCHANGED && OnFontChanged)
+        OnFontChanged(this);
 }
 
 void TAdvStringGrid::Reshape()

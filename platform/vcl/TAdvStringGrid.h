@@ -100,6 +100,9 @@ public:
     TClickCellEvent OnDblClickCell;
     // The grid took a new size.
     TNotifyEvent OnResize;
+    // The grid took another font: widths measured in the old one may cut
+    // its texts now.
+    TNotifyEvent OnFontChanged;
     // How a cell's text stands in it; the default centres it.
     std::function<void(TObject* Sender, int ARow, int ACol, TAlignment& HAlign, TVerticalAlignment& VAlign)>
         OnGetAlignment;
@@ -107,6 +110,8 @@ public:
     std::function<void(TObject* Sender, int ARow, int ACol, QString& HintStr)> OnGridHint;
     // Asked before the user moves the current cell; a false Allow keeps it.
     std::function<void(TObject* Sender, int OldRow, int OldCol, int NewRow, int NewCol, bool& Allow)> OnCellChanging;
+
+    void Dispatch(TMessage& Message) override;
 
 protected:
     void resizeEvent(QResizeEvent* Event) override;

@@ -9,6 +9,7 @@
 #include "platform/vcl/TAdvStringGrid.h"
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TCustomImageList.h"
+#include "platform/vcl/TFont.h"
 #include "platform/vcl/TMemo.h"
 #include "platform/vcl/TProgressBar.h"
 #include "platform/vcl/TRadioButton.h"
@@ -18,6 +19,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -129,6 +132,22 @@ TEST_F(FirmwareLists, ListsTheDevicesImagesNewestFirstAndPreselectsANewerOne)
     EXPECT_EQ(Column(3), QStringList{ "master.img" });
     EXPECT_EQ(Column(1), QStringList{ "14 (Multi:[Master])" });
     EXPECT_TRUE(Memo().isEmpty()) << "a master image is no newer image for a single controller";
+}
+
+TEST_F(FirmwareLists, ColumnsFitTheirTextsAgainWhenTheFontGrows)
+{
+    WriteFile(QStringLiteral("old.img"), Image(11, 0, 22, 1));
+    Refresh();
+    QTableWidget* table = Grid().Table();
+    const QString date = table->item(0, 2)->text();
+    ASSERT_FALSE(date.isEmpty());
+    Grid().Font()->SetHeight(-24);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(table->font().pixelSize(), 24);
+    const QFontMetrics heading(table->horizontalHeader()->font());
+    for (int col = 0; col < 3; ++col)
+        EXPECT_GT(table->columnWidth(col), heading.horizontalAdvance(table->horizontalHeaderItem(col)->text())) << col;
+    EXPECT_GT(table->columnWidth(2), QFontMetrics(table->font()).horizontalAdvance(date));
 }
 
 TEST_F(FirmwareLists, NothingNewerMeansNoPreselectionAndNoImageOneEmptyRow)

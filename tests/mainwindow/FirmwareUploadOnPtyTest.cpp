@@ -5,11 +5,14 @@
 #include "foundation/LanguageKeys.h"
 #include "foundation/TModulJezyka.h"
 #include "mainwindow/TFirmwarePage.h"
+#include "mainwindow/TGaugeWindows.h"
+#include "mainwindow/TLiveViews.h"
 #include "mainwindow/TPortMenu.h"
 #include "platform/vcl/MessageBoxFlags.h"
 #include "platform/vcl/TAdvStringGrid.h"
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TEdit.h"
+#include "platform/vcl/TForm.h"
 #include "platform/vcl/TMemo.h"
 #include "platform/vcl/TMenuItem.h"
 #include "platform/vcl/TTimer.h"
@@ -82,9 +85,14 @@ TEST_F(FirmwareUploadOnPty, RowsImageReachesTheBootLoaderWhole)
     // The panel's repeat requests would come between the blocks.
     Model().SetRepeatTimer(true);
     const bool timerRan = Model().RepeatTimer()->Enabled();
+    TGaugeWindows& gauges = Gui->LiveViews().Gauges();
+    gauges.Toggle(1);
+    ASSERT_TRUE(gauges.Find(1)->isVisible());
     ScriptedDialogs dialogs;
     DoubleClickRow();
     EXPECT_FALSE(Model().RepeatTimer()->Enabled()) << "it ran before: " << timerRan;
+    EXPECT_TRUE(Gui->FirmwareMode());
+    EXPECT_FALSE(gauges.Find(1)->isVisible()) << "the dials rest while the boot loader runs";
     ASSERT_FALSE(dialogs.Messages().empty());
     EXPECT_EQ(dialogs.Messages().back().text, Text(11, 6)) << "the last question asks to proceed";
     EXPECT_TRUE(WaitFor([&] { return Gui->memoInfoBoot->Text() == Text(11, 8); }))

@@ -57,6 +57,7 @@ TEST_F(HelpWindows, AboutShowsTheProgramWithoutDriverRowsAndOpensItsLinks)
     });
     Gui->menuOProgramie->Click();
     EXPECT_EQ(dialogs.Forms(), std::vector<QString>{ QStringLiteral("FrmAbout") });
+    EXPECT_EQ(about->Caption(), QStringLiteral("О программе")) << "the window's own title, not the program's name";
     EXPECT_TRUE(about->lblNazwaProgramu->Caption().startsWith(QStringLiteral("PELM VUSK ver. ")));
     EXPECT_FALSE(about->lblDataKompilacji->Caption().isEmpty());
     EXPECT_EQ(about->lblWersjaJezyka->Caption(), QStringLiteral("1"));

@@ -17,6 +17,7 @@
 #include "tests/mainwindow/GuiFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 
+#include <QDir>
 #include <QPushButton>
 #include <QTest>
 
@@ -194,10 +195,16 @@ TEST_F(LiveValues, TheInjectionBlockShowsAllOneOrNoCylinderAndItsButtonsStop)
     } steps[] = { { Gui->btnSchowajWtr, 1, Heading + Row }, { Gui->btnSchowajWtr, 2, Heading },
         { Gui->btnSchowajWtr, 2, Heading }, { Gui->btnPokazWtr, 1, Heading + Row },
         { Gui->btnPokazWtr, 0, Heading + 4 * Row }, { Gui->btnPokazWtr, 0, Heading + 4 * Row } };
+    const QString folder = QStringLiteral(PELM_SOURCE_DIR "/build/screens");
+    QDir().mkpath(folder);
     for (const auto& step : steps) {
         QTest::mouseClick(step.button->Button(), Qt::LeftButton);
         EXPECT_EQ(block.Mode(), step.mode);
         EXPECT_EQ(Gui->pnlCzasWtrysku->Height(), step.height);
+        // For people to look at.
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(
+            Gui->pnlBoczny->grab().toImage().save(folder + QStringLiteral("/side-panel-mode-%1.png").arg(step.mode)));
     }
     Gui->SaveAllOptions();
     EXPECT_EQ(OpenKey()->ReadIntegerDef(QStringLiteral("40"), -1), 0);

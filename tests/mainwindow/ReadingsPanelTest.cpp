@@ -14,10 +14,12 @@
 #include "mainwindow/TLiveViews.h"
 #include "mainwindow/TReadingSlot.h"
 #include "mainwindow/TReadingsPanel.h"
+#include "pages/TFrmUstawieniaWykresu.h"
 #include "platform/vcl/GraphicsColor.h"
 #include "platform/vcl/TCheckBox.h"
 #include "platform/vcl/TCustomGridPanel.h"
 #include "platform/vcl/TCustomPanel.h"
+#include "platform/vcl/TEdit.h"
 #include "platform/vcl/TFont.h"
 #include "tests/mainwindow/GuiOnPtyFixture.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -155,6 +157,25 @@ TEST_F(ReadingsPanel, ANameOpensItsGaugeAValueClosesItAndRightClicksSwitchOnlyGa
     RightClickFrom(gas2, gas2);
     ASSERT_EQ(dialogs.Messages().size(), 1u) << "the switch asks for a connection";
     EXPECT_EQ(dialogs.Messages()[0].text, Gui->LanguageModule()->GetMessageText(25));
+}
+
+TEST_F(ReadingsPanel, AColourCellOpensItsTracesSettingsAndASecondClickClosesThem)
+{
+    ShowReadings();
+    TFrmUstawieniaWykresu& window = *Gui->FrmUstawieniaWykresu;
+    const auto clickSwatch = [&](int Slot) {
+        TPanel* swatch = Readings().ValueSlotList()[Slot]->Swatch();
+        ASSERT_GT(swatch->Width(), 0);
+        QTest::mouseClick(swatch, Qt::LeftButton, {}, swatch->rect().center());
+    };
+    clickSwatch(0);
+    ASSERT_TRUE(window.isVisible());
+    EXPECT_EQ(window.edtNazwa->Text(), Gui->LanguageModule()->GetLiveParamName(1));
+    clickSwatch(1);
+    ASSERT_TRUE(window.isVisible()) << "another trace keeps the window open";
+    EXPECT_EQ(window.edtNazwa->Text(), Gui->LanguageModule()->GetLiveParamName(2));
+    clickSwatch(1);
+    EXPECT_FALSE(window.isVisible()) << "the same trace again closes it";
 }
 
 class ReadingsOnPty : public GuiOnPtyFixture {

@@ -53,6 +53,13 @@ public:
 
     int Cycle() const { return FCycle; }
     int FuelState() const { return FFuelState; }
+    // Puts the engine in a work state (0 petrol, 1 waiting, 2 switching,
+    // 3 gas) that lasts until the next fuel switch.
+    void SetFuelState(int State)
+    {
+        FFuelState = State;
+        FSwitchCountdown = 0;
+    }
     bool CalibrationMode() const { return FCalibrationMode; }
     std::uint8_t InjectorMask() const { return FInjectorMask; }
     double Multiplier() const { return FMultiplier; }
