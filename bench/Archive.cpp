@@ -3,8 +3,8 @@
 // members with AES-256 in the same run.
 #include "bench/Figures.h"
 #include "controller/TSterownik.h"
-#include "procedures/ArchiveFile.h"
-#include "procedures/ArchivePassword.h"
+#include "controller/archive/ArchiveFile.h"
+#include "controller/archive/ArchivePassword.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,7 +23,7 @@ using Clock = std::chrono::steady_clock;
 const ArchiveFormat::TSectionSizeTable& Sizes()
 {
     static const TSterownik model{ TControllerEventHandler() };
-    return model.ArchiveLayout;
+    return model.Archives().ArchiveLayout;
 }
 
 // Live records as a drive gives them: slowly moving values, a counter, noise.

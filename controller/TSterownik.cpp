@@ -1,6 +1,8 @@
 #include "controller/TSterownik.h"
 
 #include "controller/ObdPidTable.h"
+#include "controller/history/ChangeHistory.h"
+#include "foundation/MyMemory.h"
 
 #include "foundation/TPrecTimer.h"
 #include "platform/vcl/TComponent.h"
@@ -53,47 +55,11 @@ constexpr int ExtraLiveValuesFirst = 29;
 
 } // namespace
 
-TSterownik::TSterownik(TControllerEventHandler OnEvent) : ScopeBuffer(ScopeBufferSize, 0), FOnEvent(OnEvent)
+TSterownik::TSterownik(TControllerEventHandler OnEvent) : FOnEvent(OnEvent)
 {
-    Bank1Correction.fill(100);
-    Bank2Correction.fill(100);
-    CorrectionBuffer.fill(0x80);
-    Multiplier.fill(100);
-
-    for (int v = 1; v <= 6; ++v) {
-        auto& row = ArchiveLayout[v];
-        static constexpr std::int32_t Sections[10] = { 512, 1024, 256, 1024, 1024, 128, 256, 512, 1024, 512 };
-        row[0] = v;
-        for (int i = 0; i < 10; ++i)
-            row[1 + i] = Sections[i];
-        if (v >= 2)
-            for (int i = 12; i <= 17; ++i)
-                row[i] = 1024;
-        if (v >= 3)
-            row[18] = 1024;
-        if (v >= 5) {
-            row[19] = 64;
-            row[20] = 256;
-        }
-        if (v == 6)
-            row[21] = 512;
-    }
-
-    ActiveBlock[1] = 7;
-    ActiveBlock[4] = 8;
-    ActiveBlock[5] = 9;
-    ActiveBlock[47] = 74;
-    ActiveBlock[69] = 12;
-    ActiveBlock[72] = 3;
-    ActiveBlock[82] = 4;
-    ActiveBlock[83] = 100;
-
     ParseVehicleInfo();
 
-    Nastawy.assign(SettingCount, TNastawa());
     FObd.Pids.reserve(ObdPidCount);
-    UnitTexts.assign(UnitTextCount, QString());
-    LiveValues.assign(LiveValueCount, TParametrBiezacy());
 
     FRepeatTimer = new TTimer(nullptr);
     FRepeatTimer->SetEnabled(false);
@@ -167,4 +133,16 @@ void TSterownik::Log(const char* Text, std::uint32_t Colour)
 {
     if (FOnLog)
         FOnLog(QString::fromUtf8(Text), Colour);
+}
+
+std::uint8_t TSterownik::SumBytes(const std::uint8_t* Begin, const std::uint8_t* End, std::uint8_t Start)
+{
+    return static_cast<std::uint8_t>(Start + MyMemory::memsum8(Begin, static_cast<std::size_t>(End - Begin)));
+}
+
+void TSterownik::WriteHistoryBytes(unsigned At)
+{
+    constexpr std::uint8_t HistoryBlock = 5;
+    WriteBlock(HistoryBlock, HistoryArea.data(), ChangeHistory::AreaSize, ChangeHistory::AreaSize, TZapisZmiany::Size,
+        At);
 }

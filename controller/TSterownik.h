@@ -9,32 +9,33 @@
 #include "controller/TBladObd.h"
 #include "controller/TBladSterownika.h"
 #include "controller/TControllerEvent.h"
+#include "controller/TControllerImages.h"
 #include "controller/TDeviceChannel.h"
 #include "controller/TFirmwareCapabilities.h"
 #include "controller/TFirmwareUpload.h"
 #include "controller/TFirmwareUploadHost.h"
 #include "controller/TIdentyfikacjaSterownika.h"
 #include "controller/TInformacjeSamochod.h"
+#include "controller/TLiveFrameState.h"
 #include "controller/TNastawa.h"
 #include "controller/TObdSide.h"
 #include "controller/TObdSideHost.h"
 #include "controller/TParametrBiezacy.h"
 #include "controller/TPidObd.h"
-#include "controller/TRekordZmiana.h"
 #include "controller/TSwitchPanelHost.h"
 #include "controller/TSwitchPanelLink.h"
 #include "controller/TTextEnumListItem.h"
 #include "controller/TZdarzenia.h"
 #include "controller/TZdarzenieRejestruStanuPracy.h"
-#include "controller/TZdarzenieRejestruStanuPracyOld.h"
+#include "controller/archive/TControllerArchives.h"
 #include "controller/calibration/TKalibracja.h"
 #include "controller/engine/TEngineDetector.h"
+#include "controller/history/TChangeHistory.h"
 #include "link/CommTypes.h"
 #include "link/TMorvPacketState.h"
 #include "link/TMorvPacketType.h"
 #include "link/TMorvPacketsMsg.h"
 #include "link/TPacketTxReason.h"
-#include "platform/vcl/TPicture.h"
 
 #include <QDateTime>
 #include <QString>
@@ -43,12 +44,10 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <list>
 #include <memory>
 #include <vector>
 
 class TMorvConnection;
-struct TArchiveContent;
 struct TTxQueItem;
 class TTimer;
 class TObject;
@@ -58,6 +57,8 @@ class TPrecTimer;
 }
 
 class TSterownik final : public TDeviceChannel,
+                         public TControllerImages,
+                         public TLiveFrameState,
                          private TFirmwareUploadHost,
                          private TSwitchPanelHost,
                          private TObdSideHost {
@@ -78,18 +79,6 @@ public:
     // A transmit-queue item's UserData flag besides the channel's: a write of
     // the settings-archive upload, whose reply is one of its confirmations.
     static constexpr std::int32_t udArchiveWrite = 4;
-
-    static constexpr unsigned SettingCount = 300;
-    static constexpr unsigned LiveValueCount = 35;
-    static constexpr unsigned ObdPidCount = 136;
-    static constexpr unsigned UnitTextCount = 28;
-    static constexpr unsigned MapSize = 1024;
-    static constexpr unsigned MapWidth = 32;
-    static constexpr unsigned LiveRecordSize = 128;
-    // Where the model's own bytes of the live record begin.
-    static constexpr unsigned LiveRecordKeptFrom = 117;
-    static constexpr unsigned ScopeBufferSize = 10 * 1024 * 1024;
-    static constexpr unsigned MultiplierSize = 512;
 
     // The main window's hook for the read/write block selection window: it
     // creates the window (binding its F1 key to OnTransferWindowKeyUp); the
@@ -119,6 +108,10 @@ public:
     const TSwitchPanelLink& SwitchPanel() const { return FSwitchPanel; }
     TObdSide& Obd() { return FObd; }
     const TObdSide& Obd() const { return FObd; }
+    TControllerArchives& Archives() { return FArchives; }
+    const TControllerArchives& Archives() const { return FArchives; }
+    TChangeHistory& History() { return FHistory; }
+    const TChangeHistory& History() const { return FHistory; }
     std::uint64_t Now() const override;
 
     // ---- events and log
@@ -238,18 +231,8 @@ public:
     bool IsClassicSwitchType() const;
     bool IsSwitchDisplayAvailable() const;
     bool CanRunSwitchTest() const;
-    // The value the change-history records carry: 0 without a logo.
-    std::uint8_t BuildFingerprint() const;
-    // The product logo the main window loads; the fingerprint is drawn from it.
-    TPicture& Logo() { return FLogo; }
     // Start plus every byte of [Begin, End), modulo 256.
     static std::uint8_t SumBytes(const std::uint8_t* Begin, const std::uint8_t* End, std::uint8_t Start);
-    void WriteHistoryRecord(const TZapisZmiany& Record, unsigned Slot);
-    void AddHistoryRecord(int Kind);
-    void BuildHistoryList();
-    // The controller's history area as read: the image, its list, the marker
-    // record of an empty area, then the changes recorded before it came.
-    void TakeHistoryArea(const std::uint8_t* Area);
     void ApplyInjectionTimeScales();
     void StartConnectProcedure(bool ResetCounters, bool ClearQueue);
     void EvaluateConnection();
@@ -258,9 +241,6 @@ public:
     void ParseVehicleInfo();
     void UpdateSettingsAvailability();
     void BuildInjectorLists();
-    // A write reply (its sender and message as the link matches replies)
-    // counted when it confirms a write of the running archive upload.
-    void CountArchiveWrite(std::uint16_t Identity);
     void UpdateMapMaximum();
     void ProcessObdReply(const std::uint8_t* Packet, std::uint32_t Length);
     bool IsDigitalPanelActive() const override;
@@ -399,8 +379,6 @@ public:
     int CountVisibleLiveValues() const;
     const TSwitchPanelRecord& GetSwitchPanelRecord() const;
     int GetIgnitionState() const;
-    std::int32_t GetUploadBlockCount() const { return FArchiveBlocksQueued; }
-    std::int32_t GetUploadedBlockCount() const { return FArchiveBlocksConfirmed; }
 
     // ---- what the firmware can do, and the switch and switch panel
     const TFirmwareCapabilities& Capabilities() const { return FCaps; }
@@ -465,68 +443,10 @@ public:
     void SetGaugeDataRequest(bool On);
     void SetCalibrationDataRequest(bool On);
     void ResetLiveDataRequest();
-    void FinishArchiveUpload();
-    // Whether an archive's parts may be written: a controller is identified
-    // and runs its firmware. Otherwise an opened settings file is only shown.
-    bool CanUploadArchive() const;
     // The protocol-2 packet of a queued item (after its lead-in) and its length; 0 without one.
     std::uint32_t GetItemDevicePacket(const TTxQueItem& Item, const std::uint8_t*& Packet) const;
     bool IsDevicePacketItem(const TTxQueItem& Item, std::uint8_t Device, std::uint8_t Message) const;
     bool IsCommandQueued(std::uint8_t Device, std::uint8_t Message) const override;
-
-    // ---- settings and recording archives (.Set, .Scope)
-    struct TUstawienieDialogow {
-        QString SettingsType, RecordingType, OpenTitle, SaveTitle;
-    };
-    enum TArchivePart {
-        apSettings,
-        apVehicleInfo,
-        apPetrolMap,
-        apGasMap,
-        apRpmCorrection,
-        apReducerTemp,
-        apGasTemp,
-        apGasPressure,
-        apCount
-    };
-    // The main window's dialogs: a file dialog (title, filter, folder,
-    // proposed name) giving the chosen path or nothing when cancelled, and
-    // the read/write option window (mode box enabled) giving OK, the mode
-    // (0 read into the program, 1 upload) and the chosen parts.
-    using TFileDialogHook = std::function<QString(const QString&, const QString&, const QString&, const QString&)>;
-    TFileDialogHook OnSaveArchiveDialog;
-    TFileDialogHook OnOpenArchiveDialog;
-    std::function<bool(bool, int&, std::array<bool, apCount>&)> OnArchivePartsDialog;
-    // Gives the read/write option window its mode texts (item 0 reads into
-    // the program, item 1 uploads) and selects item 0.
-    std::function<void(const QStringList&)> OnLoadModeList;
-    // Local time of a save; tests replace it.
-    std::function<QDateTime()> ArchiveClock;
-    static QByteArray DecodeStoredString(std::uint8_t Key, const std::uint8_t* Stored, std::uint32_t Count);
-    bool SaveSettingsArchive();
-    bool StoreRecordingArchive(const std::uint8_t* Data, std::int32_t Count);
-    bool WriteArchive(std::int32_t Kind, const QString& FileName);
-    void LoadArchive(std::int32_t Kind, const QString& FileName, bool Apply);
-    void OpenRecordingArchive();
-    void OpenSettingsArchive();
-    void QuickUploadSettings();
-    QString& ArchiveFolder(std::int32_t Kind);
-    QString ArchiveFilter(std::int32_t Kind) const;
-    void SetFileDialogFilters(const TUstawienieDialogow& Texts);
-    void SetLoadModeList(const QStringList& Modes);
-    std::array<std::uint8_t, apCount> ArchiveParts{};
-    std::array<std::int32_t, 256> PressureTableA{};
-    std::array<std::int32_t, 256> PressureTableB{};
-    std::vector<TZdarzenieRejestruStanuPracyOld> OldOperatingLog;
-    QString SettingsFolder, RecordingFolder;
-    QString SettingsFilter, RecordingFilter, OpenDialogTitle, SaveDialogTitle;
-    QString LastArchiveName;
-    bool ReportPending = false;
-    QString ReportAttachmentName;
-    std::int32_t RecordingSaveCount = 0;
-    std::int32_t RecordingLoadedCount = 0;
-    bool RecordingLoaded = false;
-    bool RefuelLogWideForm = false;
 
     // ---- state read by the windows and tests
     bool Identified() const { return FIdentified; }
@@ -551,89 +471,18 @@ public:
     // (before event 58), bit 1 added by every accepted live-data reply.
     std::uint32_t RefreshFlags() const { return FRefreshFlags; }
     std::int32_t RefuelLogState() const { return FRefuelLogState; }
+    void SetRefuelLogState(std::int32_t State) { FRefuelLogState = State; }
     std::int32_t Page247Step() const { return FPage247Step; }
     std::int32_t PassThroughLimit(int Index) const override { return FPassThroughLimits[Index]; }
     std::uint8_t MapReceived(int Index) const { return FMapReceived[Index]; }
-    bool ArchiveApply() const { return FArchiveApply; }
-    void SetArchiveApply(bool On) { FArchiveApply = On; }
-    std::int32_t ArchiveBlocksConfirmed() const { return FArchiveBlocksConfirmed; }
+    // A map set counts as read (bit 0 first map, bit 1 second) when a file brought it.
+    void AddMapReceived(int Index, std::uint8_t Bits) { FMapReceived[Index] |= Bits; }
     std::uint8_t StatusIndication() const { return FStatusIndication[1]; }
 
-    // ---- memory images and tables, edited in place by the windows
-    TIdentyfikacjaSterownika FirstBlock;
-    TIdentyfikacjaSterownika SecondBlock;
-    TIdentyfikacjaSterownika ActiveBlock;
-    std::array<std::uint8_t, 256> VehicleBlock{};
-    std::array<std::uint8_t, 1024> Limits{};
-    std::array<std::uint8_t, LiveRecordSize> LiveRecord{};
-    // How many bytes of LiveRecord the last live-data reply brought.
-    std::uint32_t LiveRecordLength = 0;
-    // Service options the administration window sets; bit 3 offers the map
-    // chart's idle scale.
-    std::uint8_t ServiceOptions = 0;
-    std::array<std::uint8_t, 512> HistoryArea{};
-    std::array<std::uint8_t, 128> ErrorData{};
-    std::array<std::uint8_t, 256> FreezeFrameArea{};
-    std::array<std::uint8_t, MapSize> Bank1Correction{};
-    std::array<std::uint8_t, MapSize> Bank2Correction{};
-    std::array<std::array<std::uint8_t, MapSize>, 4> ObdMaps{};
-    std::array<std::uint8_t, MapSize> PetrolMap{};
-    std::array<std::uint8_t, MapSize> GasMap{};
-    std::vector<std::uint8_t> ScopeBuffer;
-    std::array<std::uint8_t, MultiplierSize> Multiplier{};
-    std::array<std::uint8_t, 256> Settings{};
-    // The settings block as the controller last sent it, before any edit:
-    // what a detection is compared with besides the edited image.
-    std::array<std::uint8_t, 256> ReferenceSettings{};
-    std::array<std::uint8_t, 256> CorrectionBuffer{};
-    std::array<std::uint8_t, 768> CorrectionTables{};
-    std::array<std::uint8_t, 512> RefuelLog{};
-    std::array<std::array<std::int32_t, 22>, 10> ArchiveLayout{};
-    std::vector<TNastawa> Nastawy;
-    std::vector<TParametrBiezacy> LiveValues;
-    std::vector<QString> UnitTexts;
-
-    // ---- live state of the last live-data reply
-    std::array<std::uint8_t, 12> StatusItemCopy{};
-    std::uint16_t FlagWord = 0, LastFlagWord = 0;
-    bool IgnitionOn = false, FlagBit4 = false, ErrorsPresent = false, FlagBit6 = false, FlagBit9 = false,
-         GasPressureError = false;
-    std::int32_t FuelState = 0;
-    std::int32_t EventGroup = 0, EventFlags = 0;
-    std::int32_t StatusLevel = 0;
-    std::int32_t StatusByte = 0;
-    TZdarzeniaList CurrentEvents;
-    // What the switch panel is to sound for, from the last logged event of
-    // this live frame and of the one before: the event's reason for events
-    // 13, 21, 30 and 253, else 0.
-    std::int32_t SwitchPanelAlarmCode = 0;
-    std::int32_t PreviousSwitchPanelAlarmCode = 0;
-    // The owner's copy of the digital-switch-panel option; on until the
-    // options are read.
-    std::uint8_t DigitalSwitchPanel = 1;
-    std::uint8_t SwitchButtonState = 0, SwitchDisplayLevel = 0;
-    std::int32_t SwitchLamp = 0;
-    std::array<double, 5> CalibrationReadout{};
-    // Change flags of the two learned-map sets (bit 0 first map, bit 1 second).
-    std::array<std::uint8_t, 2> MapSetChanges{};
     TEngineDetector Engine;
     TKalibracja Calibration{ *this };
-    // ---- change history
-    std::array<std::uint8_t, 16> PcId{};
-    std::list<TRekordZmiana> HistoryList;
 
 private:
-    // The two ways an accepted archive reaches the model, and the recording
-    // of any file but a settings file.
-    void RestoreArchiveView(const TArchiveContent& Content);
-    void UploadArchive(const TArchiveContent& Content);
-    void LoadRecording(const TArchiveContent& Content);
-    // The apply flag and both counts cleared: no upload runs.
-    void ClearArchiveUpload();
-    // An upload whose writes can no longer be confirmed ends, and the owner
-    // is told so.
-    void BreakOffArchiveUpload();
-    bool IsArchiveWriteInFlight(std::uint16_t Identity) const;
     // One area's reply laid into the images.
     void ProcessIdentification(const std::uint8_t* Packet, std::uint32_t Length, bool Second);
     void ProcessErrorListsReply(const std::uint8_t* Data, std::uint32_t Length);
@@ -676,7 +525,6 @@ private:
     bool FLogOperatingState = false;
     bool FLogSwitchPanel = false;
     bool FArchiveMode = false;
-    std::int32_t FArchiveBlocksQueued = 0;
     std::uint32_t FDriverVersion = 0;
     QString FIdentityText;
     QString FVersionText;
@@ -691,18 +539,10 @@ private:
 
     bool FIdentified = false;
     std::array<bool, dkCount> FDeviceKinds{};
-    // Change kinds recorded before this connection's history area was read
-    // (bit k: kind k), added once it is.
-    std::uint8_t FPendingHistoryKinds = 0;
-    bool FHistoryAreaRead = false;
     std::int32_t FSelectedController = 1;
     std::int32_t FRememberedChoice = 1;
     bool FAveragesResetRequested = false;
     std::int32_t FBlinkCounter = -1;
-    bool FArchiveApply = false;
-    // Set while the upload queues its writes: they are tagged as its own.
-    bool FTagArchiveWrites = false;
-    std::int32_t FArchiveBlocksConfirmed = 0;
     std::int32_t FLinkResult = 1;
     std::uint8_t FStatusCode = 0xFF;
     std::uint8_t FStatusValue = 0;
@@ -710,7 +550,6 @@ private:
     std::uint16_t FLiveStatusWord = 0;
     bool FStatusBit13Changed = false;
     std::uint32_t FRefreshFlags = 0;
-    TPicture FLogo;
     std::array<std::uint8_t, 2> FStatusIndication{};
     std::int32_t FConnectStage = 0;
     bool FReReadAfterBoot = false;
@@ -755,4 +594,8 @@ private:
     TSwitchPanelLink FSwitchPanel{ *this, *this, FUpload };
     TObdSide FObd{ *this, *this, FUpload };
     TFirmwareCapabilities FCaps{ ActiveBlock, Settings, FObd };
+    TControllerArchives FArchives{ *this };
+    // Writes one record of the history area's image to the controller.
+    void WriteHistoryBytes(unsigned At);
+    TChangeHistory FHistory{ HistoryArea, FCaps, [this](unsigned At) { WriteHistoryBytes(At); } };
 };

@@ -105,7 +105,7 @@ bool TSterownik::SendBootOff()
     StartConnectProcedure(false, false);
     // The firmware changed: recorded once the restarted connection has read
     // the controller's history.
-    FPendingHistoryKinds = static_cast<std::uint8_t>(FPendingHistoryKinds | 1u << FirmwareChangeKind);
+    FHistory.AddPendingKind(FirmwareChangeKind);
     return sent;
 }
 
@@ -304,52 +304,6 @@ void TSterownik::SetCalibrationDataRequest(bool On)
 void TSterownik::ResetLiveDataRequest()
 {
     FLiveRequestByte = static_cast<std::uint8_t>((FLiveRequestByte & 0xF0) | 10);
-}
-
-// ---- archive upload
-
-void TSterownik::FinishArchiveUpload()
-{
-    ClearArchiveUpload();
-    StartConnectProcedure(true, true);
-}
-
-void TSterownik::ClearArchiveUpload()
-{
-    FArchiveBlocksQueued = 0;
-    FArchiveBlocksConfirmed = 0;
-    FArchiveApply = false;
-}
-
-bool TSterownik::CanUploadArchive() const
-{
-    return FIdentified && !ActiveBlock.IsBootLoader();
-}
-
-void TSterownik::BreakOffArchiveUpload()
-{
-    if (!FArchiveApply || FArchiveBlocksConfirmed >= FArchiveBlocksQueued)
-        return;
-    ClearArchiveUpload();
-    NotifyOwner(ceArchiveBlockConfirmed, usBrokenOff, 0);
-}
-
-bool TSterownik::IsArchiveWriteInFlight(std::uint16_t Identity) const
-{
-    if (!FLink)
-        return false;
-    const TTxQueItem& item = FLink->GetCurTxItem();
-    return (item.UserData & udArchiveWrite) && item.Reply.Type == MorvPacketHeader1_t_::ProtocolIndex
-        && (item.Reply.Reply.Slot[0] == Identity || item.Reply.Reply.Slot[1] == Identity);
-}
-
-void TSterownik::CountArchiveWrite(std::uint16_t Identity)
-{
-    // A write the user made meanwhile (a setting edited) is no block of the upload.
-    if (!FArchiveApply || !IsArchiveWriteInFlight(Identity))
-        return;
-    ++FArchiveBlocksConfirmed;
-    NotifyOwner(ceArchiveBlockConfirmed, usConfirmed, 0);
 }
 
 // ---- queued device packets

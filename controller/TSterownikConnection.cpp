@@ -96,7 +96,7 @@ void TSterownik::StartConnectProcedure(bool ResetCounters, bool ClearQueue)
             && FUpload.Position() > FUpload.StartOffset())
             FUpload.Finish();
         ClearTxQueue();
-        BreakOffArchiveUpload();
+        FArchives.BreakOffArchiveUpload();
     }
     StopCalibration();
     FPollClock->SetEnabled(false);
@@ -114,7 +114,7 @@ void TSterownik::StartConnectProcedure(bool ResetCounters, bool ClearQueue)
     FPage247Step = 0;
     // The history of whatever answered before is no image of this controller's.
     HistoryArea.fill(0);
-    FHistoryAreaRead = false;
+    FHistory.ForgetArea();
     FPassThroughLimits = { -1, -1 };
     FSwitchPanel.Records[1].Words[0] = 0xFFFF; // the panel's current block: not known yet
     FObd.Module().Reset();

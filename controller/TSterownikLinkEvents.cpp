@@ -351,7 +351,7 @@ void TSterownik::HandleClosed(TObject*, const QString&, std::uint32_t Result, TC
 {
     FSwitchPanel.Answered = 0;
     FUpload.Finish();
-    BreakOffArchiveUpload();
+    FArchives.BreakOffArchiveUpload();
     FObd.Reset();
     ClearDeviceKinds();
     FConnectStage = 0;

@@ -255,7 +255,7 @@ void TSterownik::ProcessReadReply(std::uint8_t Message, const std::uint8_t* Data
         SetConnectStage(6);
         if (Length < HistoryArea.size())
             break;
-        TakeHistoryArea(Data);
+        FHistory.TakeHistoryArea(Data);
         NotifyOwner(ceHistoryRead, 0, 0);
         break;
     case 6: {
@@ -388,18 +388,18 @@ void TSterownik::ProcessWriteReply(std::uint16_t Identity, const std::uint8_t* D
     case 11:
     case 12:
     case 13:
-        CountArchiveWrite(Identity);
+        FArchives.CountArchiveWrite(Identity);
         break;
     case 5:
         SendRequest(5, 0);
         break;
     case 7:
-        CountArchiveWrite(Identity);
-        AddHistoryRecord(5);
+        FArchives.CountArchiveWrite(Identity);
+        FHistory.AddHistoryRecord(5);
         break;
     case 8:
-        CountArchiveWrite(Identity);
-        AddHistoryRecord(1);
+        FArchives.CountArchiveWrite(Identity);
+        FHistory.AddHistoryRecord(1);
         if (Length >= 1) {
             const std::uint8_t offset = Data[0];
             if (offset == 1 || offset == 179)
@@ -505,7 +505,7 @@ void TSterownik::ProcessNotification(std::uint8_t Message, const std::uint8_t* D
         NotifyOwner(ceInjectorMaskAcknowledged, 0, 0);
         break;
     case 3:
-        AddHistoryRecord(3);
+        FHistory.AddHistoryRecord(3);
         FReReadAfterBoot = true;
         FInjectorMask = 255;
         RequestSettings();
@@ -518,7 +518,7 @@ void TSterownik::ProcessNotification(std::uint8_t Message, const std::uint8_t* D
         SendRequest(13, 0);
         break;
     case 9:
-        AddHistoryRecord(2);
+        FHistory.AddHistoryRecord(2);
         RequestErrorLists();
         break;
     case 14:

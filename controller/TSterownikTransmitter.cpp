@@ -321,7 +321,7 @@ bool TSterownik::WriteData(std::uint8_t Context, std::uint8_t Message, const std
         std::memcpy(target->Data(), address, packetLength - H1);
         target->PrepareSend(true);
         it->TimeStamp = TCommPort::SystemTime();
-        if (FTagArchiveWrites)
+        if (FArchives.TagsWrites())
             it->UserData |= udArchiveWrite;
         return FLink->IsValid();
     }
@@ -330,7 +330,7 @@ bool TSterownik::WriteData(std::uint8_t Context, std::uint8_t Message, const std
     TMorvPacketsMsg reply;
     TMorvPacketSet::PacketsMsgFromHeader1(reply, packet, packetLength, ProgModeAny);
     return FLink->SendPacketData(packetBytes, FLink->CalculateTxTimeOut(h + Length + 10) + DefaultTimeOut, &reply, 0,
-        DefaultRetries, FTagArchiveWrites ? udArchiveWrite : 0, false);
+        DefaultRetries, FArchives.TagsWrites() ? udArchiveWrite : 0, false);
 }
 
 bool TSterownik::WriteBlock(std::uint8_t Block, const std::uint8_t* Image, std::uint32_t TotalSize,
@@ -347,7 +347,7 @@ bool TSterownik::SendCorrectionTable(std::uint32_t Index)
     if (Index >= 3 || !IsLinkValid())
         return false;
     std::uint8_t* slot = CorrectionTables.data() + Index * 256;
-    if (!FArchiveApply)
+    if (!FArchives.ArchiveApply())
         std::memcpy(slot, CorrectionBuffer.data(), CorrectionBuffer.size());
     return WriteData(2, 0x9F, slot, 768, 256, 256, Index * 256);
 }

@@ -1,8 +1,8 @@
 // Feeds mutated settings and recording archives to the archive reader: it
 // must refuse them with an error or hand back members within their limits.
 #include "controller/TSterownik.h"
-#include "procedures/ArchiveFile.h"
-#include "procedures/EArchiveError.h"
+#include "controller/archive/ArchiveFile.h"
+#include "controller/archive/EArchiveError.h"
 
 #include <QCoreApplication>
 
@@ -19,11 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray archive(reinterpret_cast<const char*>(data), qsizetype(size));
     for (std::int32_t kind : { ArchiveFormat::SettingsKind, ArchiveFormat::RecordingKind }) {
         try {
-            const TArchiveContent content = ArchiveFile::Read(archive, kind, model.ArchiveLayout);
+            const TArchiveContent content = ArchiveFile::Read(archive, kind, model.Archives().ArchiveLayout);
             if (content.Version < 0 || content.Version > ArchiveFormat::NewestVersion)
                 std::abort();
             for (int n = 1; n <= ArchiveFormat::SectionCount; ++n)
-                if (content.Sections[n].size() < model.ArchiveLayout[6][ArchiveFormat::SizeEntry(n)])
+                if (content.Sections[n].size() < model.Archives().ArchiveLayout[6][ArchiveFormat::SizeEntry(n)])
                     std::abort();
             if (content.Recording && content.Recording->size() > ArchiveFormat::RecordingCapacity)
                 std::abort();

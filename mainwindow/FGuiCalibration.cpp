@@ -350,6 +350,6 @@ void TFrmGui::OnCalibrationQuestion()
 void TFrmGui::OnArchiveUploadStarted()
 {
     FrmWgrywanieUstawienPostep->pbarWgrywanie->SetPosition(0);
-    FrmWgrywanieUstawienPostep->pbarWgrywanie->SetMax(FController->GetUploadBlockCount());
+    FrmWgrywanieUstawienPostep->pbarWgrywanie->SetMax(FController->Archives().GetUploadBlockCount());
     ShowChildWindow(FrmWgrywanieUstawienPostep, true, poOwnerFormCenter, true);
 }

@@ -131,23 +131,23 @@ void TFrmGui::LoadArchiveReported(const std::function<void()>& Load)
 
 void TFrmGui::menuOdczytajOscyloskopClick(TObject*)
 {
-    LoadArchiveReported([this] { FController->OpenRecordingArchive(); });
+    LoadArchiveReported([this] { FController->Archives().OpenRecordingArchive(); });
 }
 
 void TFrmGui::menuOdczytajUstawieniaClick(TObject*)
 {
-    LoadArchiveReported([this] { FController->OpenSettingsArchive(); });
+    LoadArchiveReported([this] { FController->Archives().OpenSettingsArchive(); });
 }
 
 void TFrmGui::menuZapiszUstawieniaClick(TObject*)
 {
-    FController->SaveSettingsArchive();
+    FController->Archives().SaveSettingsArchive();
 }
 
 void TFrmGui::menuSzybkieWgrywanieUstawien1Click(TObject*)
 {
     if (RequireControllerOnline())
-        LoadArchiveReported([this] { FController->QuickUploadSettings(); });
+        LoadArchiveReported([this] { FController->Archives().QuickUploadSettings(); });
 }
 
 bool TFrmGui::OpenDocumentFile(const QString& Path)
@@ -160,7 +160,7 @@ bool TFrmGui::OpenDocumentFile(const QString& Path)
         kind = 1;
     else if (QString::localeAwareCompare(extension.toLower(), QStringLiteral(".set")) == 0)
         kind = 0;
-    LoadArchiveReported([&] { FController->LoadArchive(kind, Path, false); });
+    LoadArchiveReported([&] { FController->Archives().LoadArchive(kind, Path, false); });
     return true;
 }
 

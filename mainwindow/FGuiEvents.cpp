@@ -107,7 +107,7 @@ void TFrmGui::OnControllerEvent(TControllerEvent Code, std::intptr_t Data, std::
         break;
     case ceRecordingLoaded:
         FLiveViews->Scopes().Main()->LoadRecords(FController->ScopeBuffer.data(),
-            static_cast<std::uint32_t>(FController->RecordingLoadedCount), TLiveScopes::Period,
+            static_cast<std::uint32_t>(FController->Archives().RecordingLoadedCount), TLiveScopes::Period,
             TLiveScopes::RecordSize);
         ClearMessageScopeTimes();
         FArchiveDialogs->ForgetLastMode();
@@ -331,12 +331,12 @@ void TFrmGui::OnArchiveBlockConfirmed(std::intptr_t State)
     // the upload started count too.
     TProgressBar* bar = FrmWgrywanieUstawienPostep->pbarWgrywanie;
     bar->SetPosition(bar->Position() + 1);
-    const int queued = FController->GetUploadBlockCount();
-    if (queued == 0 || FController->GetUploadedBlockCount() != queued)
+    const int queued = FController->Archives().GetUploadBlockCount();
+    if (queued == 0 || FController->Archives().GetUploadedBlockCount() != queued)
         return;
     FrmWgrywanieUstawienPostep->Close();
     ShowInfoMessage(PackTag(11, 27, 3));
-    FController->FinishArchiveUpload();
+    FController->Archives().FinishArchiveUpload();
 }
 
 void TFrmGui::OnLinkClosed(std::intptr_t Data)
@@ -479,7 +479,7 @@ void TFrmGui::CheckWizardAfterHistory()
     const QDateTime now = Clock();
     const TDateTime today = TRekordZmiana::DateOf(now.date()) + now.time().msecsSinceStartOfDay() / 86400000.0;
     const TDateTime firstDay = TRekordZmiana::DateOf(QDate(2022, 3, 24));
-    const std::list<TRekordZmiana>& history = FController->HistoryList;
+    const std::list<TRekordZmiana>& history = FController->History().HistoryList;
     bool wizard = true;
     if (!history.empty() && history.back().Date >= firstDay) {
         for (auto record = history.rbegin(); record != history.rend(); ++record) {
@@ -537,7 +537,7 @@ void TFrmGui::ApplyFileModeToControls()
     FObdPage->ReactionList().EnableRows();
     // A live controller's caption names it: only a file's name goes away.
     if (!live)
-        SetCaption(QStringLiteral("%1 [%2]").arg(ProductCaption(0), model.LastArchiveName));
+        SetCaption(QStringLiteral("%1 [%2]").arg(ProductCaption(0), model.Archives().LastArchiveName));
     else if (FCaptionShowsFile)
         SetCaption(ProductCaption(0));
     FCaptionShowsFile = !live;

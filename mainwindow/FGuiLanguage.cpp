@@ -66,7 +66,7 @@ void TFrmGui::TranslateMainWindow(TForm* Form)
         TranslateSecondaryWindows();
         if (cbxInfoCzasDoPrzegladu->ItemCount() > 0)
             FillServiceIntervalList();
-        FController->SetFileDialogFilters(
+        FController->Archives().SetFileDialogFilters(
             { Text(10, SettingsFiles), Text(10, RecordingFiles), Text(10, OpenFile), Text(10, SaveFile) });
         if (FLiveViews)
             RefreshLiveValueNames();

@@ -90,7 +90,7 @@ void TFrmGui::DoCreate()
             FController->UpdateSettingsAvailability();
             CreateDocumentFolders();
             SetCaption(ProductCaption(0));
-            GuidText::FromText(PcIdentity::FromMachineId(PcIdentity::ReadMachineId()), FController->PcId);
+            GuidText::FromText(PcIdentity::FromMachineId(PcIdentity::ReadMachineId()), FController->History().PcId);
             FSavedGauges = TSavedGauges::Read(FOptions->RootKey(), OptionsKey);
             FLiveViews->Gauges().Restore(FSavedGauges);
             WatchSystemSession();
@@ -196,8 +196,8 @@ bool TFrmGui::WorkInProgress() const
 {
     if (!FController)
         return false;
-    const bool settingsUploading
-        = FController->ArchiveApply() && FController->GetUploadedBlockCount() < FController->GetUploadBlockCount();
+    const bool settingsUploading = FController->Archives().ArchiveApply()
+        && FController->Archives().GetUploadedBlockCount() < FController->Archives().GetUploadBlockCount();
     return (FController->Identified() && FController->Calibration.Calibrating) || FController->Upload().IsRunning()
         || settingsUploading;
 }

@@ -377,11 +377,11 @@ bool TFrmGui::HandleHotKey(std::uint16_t Key, TShiftState Shift)
     }
     if (Shift.Contains(ssCtrl) && !Shift.Contains(ssAlt) && !IsPageActive(tbsOscyloskop)) {
         if (Key == 'O') {
-            FController->OpenSettingsArchive();
+            FController->Archives().OpenSettingsArchive();
             return true;
         }
         if (Key == 'S') {
-            FController->SaveSettingsArchive();
+            FController->Archives().SaveSettingsArchive();
             return true;
         }
     }

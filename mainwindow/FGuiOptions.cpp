@@ -77,8 +77,8 @@ void TFrmGui::LoadWindowState()
     FConnectionParams.LastGood = { FWindowState.PortName, FWindowState.ConnectionKind };
     FConnectionParams.Chosen = FConnectionParams.LastGood;
     FConnectionParams.ConnectAtStart = FWindowState.ConnectAtStart ? 1 : 0;
-    FController->SettingsFolder = FWindowState.SettingsFolder;
-    FController->RecordingFolder = FWindowState.RecordingFolder;
+    FController->Archives().SettingsFolder = FWindowState.SettingsFolder;
+    FController->Archives().RecordingFolder = FWindowState.RecordingFolder;
     FUnits->SetUnitSystem(FWindowState.UnitSystem);
     FSystemSettings.Language = FWindowState.Language;
     edtImieNazwisko->SetText(FWindowState.CustomerName);
@@ -109,8 +109,8 @@ void TFrmGui::SaveWindowState()
     state.ConnectionKind = FConnectionParams.LastGood.PortKind;
     state.PortName = FConnectionParams.LastGood.PortName;
     state.ConnectAtStart = FConnectionParams.ConnectAtStart != 0;
-    state.SettingsFolder = FController->SettingsFolder;
-    state.RecordingFolder = FController->RecordingFolder;
+    state.SettingsFolder = FController->Archives().SettingsFolder;
+    state.RecordingFolder = FController->Archives().RecordingFolder;
     state.UnitSystem = FController->UnitSystem;
     state.Language = FSystemSettings.Language;
     state.CustomerName = edtImieNazwisko->Text();

@@ -13,7 +13,7 @@ constexpr std::uint8_t Stored[8] = { 0x43, 0xA6, 0xA3, 0xB5, 0xA7, 0x42, 0x7D, 0
 
 QByteArray TAdminPassword::Build()
 {
-    return TSterownik::DecodeStoredString(StoredKey, Stored, sizeof Stored);
+    return TControllerArchives::DecodeStoredString(StoredKey, Stored, sizeof Stored);
 }
 
 bool TAdminPassword::Matches(const QString& Typed)

@@ -30,22 +30,23 @@ TArchiveDialogs::TArchiveDialogs(TSterownik& Model, TWinControl* Owner, TText Te
     FWindow->SetKeyPreview(true);
     FWindow->OnKeyUp = TKeyEvent(this, &TArchiveDialogs::WindowKeyUp);
     FWindow->cbxTrybPracy->OnChange = TNotifyEvent(this, &TArchiveDialogs::cbxTrybPracyChange);
-    FModel.OnOpenArchiveDialog = [this](const QString& Title, const QString& Filter, const QString& Folder,
-                                     const QString& Name) { return OpenFile(Title, Filter, Folder, Name); };
-    FModel.OnSaveArchiveDialog = [this](const QString& Title, const QString& Filter, const QString& Folder,
-                                     const QString& Name) { return SaveFile(Title, Filter, Folder, Name); };
-    FModel.OnArchivePartsDialog = [this](bool ModeEnabled, int& Mode, std::array<bool, TSterownik::apCount>& Parts) {
-        return ChooseParts(ModeEnabled, Mode, Parts);
-    };
-    FModel.OnLoadModeList = [this](const QStringList& Modes) { FillModes(Modes); };
+    FModel.Archives().OnOpenArchiveDialog = [this](const QString& Title, const QString& Filter, const QString& Folder,
+                                                const QString& Name) { return OpenFile(Title, Filter, Folder, Name); };
+    FModel.Archives().OnSaveArchiveDialog = [this](const QString& Title, const QString& Filter, const QString& Folder,
+                                                const QString& Name) { return SaveFile(Title, Filter, Folder, Name); };
+    FModel.Archives().OnArchivePartsDialog
+        = [this](bool ModeEnabled, int& Mode, std::array<bool, TControllerArchives::apCount>& Parts) {
+              return ChooseParts(ModeEnabled, Mode, Parts);
+          };
+    FModel.Archives().OnLoadModeList = [this](const QStringList& Modes) { FillModes(Modes); };
 }
 
 TArchiveDialogs::~TArchiveDialogs()
 {
-    FModel.OnOpenArchiveDialog = nullptr;
-    FModel.OnSaveArchiveDialog = nullptr;
-    FModel.OnArchivePartsDialog = nullptr;
-    FModel.OnLoadModeList = nullptr;
+    FModel.Archives().OnOpenArchiveDialog = nullptr;
+    FModel.Archives().OnSaveArchiveDialog = nullptr;
+    FModel.Archives().OnArchivePartsDialog = nullptr;
+    FModel.Archives().OnLoadModeList = nullptr;
 }
 
 QString TArchiveDialogs::DefaultExtension(const QString& Filter)
@@ -101,7 +102,7 @@ bool TArchiveDialogs::ChooseParts(bool ModeEnabled, int& Mode, std::array<bool, 
 
 void TArchiveDialogs::TranslateModes()
 {
-    FModel.SetLoadModeList({ FText(10, ReadModeText), FText(10, UploadModeText) });
+    FModel.Archives().SetLoadModeList({ FText(10, ReadModeText), FText(10, UploadModeText) });
 }
 
 void TArchiveDialogs::FillModes(const QStringList& Modes)

@@ -51,9 +51,9 @@ TChangeHistoryView::TChangeHistoryView(TFrmGui& Gui, TWinControl* Page)
 void TChangeHistoryView::Fill()
 {
     TGridHeadings::Set(*sgridHistoriaZmian, *FGui.LanguageModule(), { 13, 14, 15 });
-    TChangeHistoryGrid::Fill(*sgridHistoriaZmian, FGui.Controller()->HistoryList, *FGui.LanguageModule());
+    TChangeHistoryGrid::Fill(*sgridHistoriaZmian, FGui.Controller()->History().HistoryList, *FGui.LanguageModule());
     TGridCopy::Copy(*sgridHistoriaZmian, *FWindow->sgridHistoriaZmian);
-    FWindow->edtInfoKodKomputera->SetText(TChangeHistoryGrid::PcIdText(FGui.Controller()->PcId));
+    FWindow->edtInfoKodKomputera->SetText(TChangeHistoryGrid::PcIdText(FGui.Controller()->History().PcId));
 }
 
 void TChangeHistoryView::FitColumns(TObject*)

@@ -15,7 +15,9 @@ constexpr std::size_t LockMarkerAddress = 252;
 constexpr std::uint8_t LockedMarker = 0xAA;
 // "The password holds a character that cannot be stored."
 constexpr int PasswordNotStorable = 140;
-constexpr int ImageMargins = 8;
+// The button keeps no margins around its picture: the 24-pixel padlock
+// fits the 28-pixel row.
+constexpr int ImageMargins = 0;
 
 } // namespace
 

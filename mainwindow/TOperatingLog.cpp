@@ -40,7 +40,7 @@ void TOperatingLog::Refresh()
 void TOperatingLog::ShowOld()
 {
     TGridHeadings::Set(FGrid, *FGui.LanguageModule(), { 9, 7, 8 });
-    TOperatingLogGrid::FillOld(FGrid, FGui.Controller()->OldOperatingLog);
+    TOperatingLogGrid::FillOld(FGrid, FGui.Controller()->Archives().OldOperatingLog);
     CopyToWindow();
 }
 

@@ -37,7 +37,7 @@ bool TScopeCursorReadout::Holds() const
     // window starts with is neither: it holds nothing to read back.
     const TScope& scope = *FGui.LiveViews().Scopes().Main();
     const TSterownik& model = *FGui.Controller();
-    return model.ArchiveMode() || (scope.Live() ? scope.Browsing() : model.RecordingLoaded);
+    return model.ArchiveMode() || (scope.Live() ? scope.Browsing() : model.Archives().RecordingLoaded);
 }
 
 void TScopeCursorReadout::Reapply()

@@ -182,17 +182,18 @@ void TScopePage::OpenClick(TObject* Sender)
 void TScopePage::SaveClick(TObject*)
 {
     const QByteArray bytes = Main().RecordedBytes();
-    FGui.Controller()->StoreRecordingArchive(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+    FGui.Controller()->Archives().StoreRecordingArchive(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
         static_cast<std::int32_t>(bytes.size()));
 }
 
 void TScopePage::SavePictureClick(TObject*)
 {
     TSterownik& model = *FGui.Controller();
-    const QString path = FGui.ArchiveDialogs().SaveFile(QString(), PictureFilter, model.RecordingFolder, QString());
+    const QString path
+        = FGui.ArchiveDialogs().SaveFile(QString(), PictureFilter, model.Archives().RecordingFolder, QString());
     if (path.isEmpty())
         return;
-    model.RecordingFolder = QFileInfo(path).absolutePath();
+    model.Archives().RecordingFolder = QFileInfo(path).absolutePath();
     try {
         Main().SavePicture(path);
     } catch (const Exception&) {
@@ -207,7 +208,8 @@ void TScopePage::ExportCsvClick(TObject*)
         return;
     const TInformacjeSamochod& vehicle = FGui.Controller()->GetVehicleInfo();
     const QString name = TScopeCsv::DefaultName(vehicle.Make, vehicle.Model, FGui.Clock());
-    const QString path = FGui.ArchiveDialogs().SaveFile(QString(), CsvFilter, FGui.Controller()->RecordingFolder, name);
+    const QString path
+        = FGui.ArchiveDialogs().SaveFile(QString(), CsvFilter, FGui.Controller()->Archives().RecordingFolder, name);
     if (path.isEmpty())
         return;
     if (!TScopeCsv::Save(path, TScopeCsv::Lines(Main(), *FGui.LanguageModule())))

@@ -147,7 +147,7 @@ bool TSettingEditInput::ConfirmAlgorithmChange()
     const QString text = FWindow.LanguageModule()->GetMessageText(AlgorithmQuestion);
     switch (Dialogs().MessageBox(&FWindow, text, QStringLiteral("PELM VUSK"), MB_YESNOCANCEL | MB_ICONWARNING)) {
     case IDYES:
-        return FModel.SaveSettingsArchive();
+        return FModel.Archives().SaveSettingsArchive();
     case IDNO:
         return true;
     default:

@@ -113,11 +113,11 @@ void TSupportReport::PrepareReport(TObject*)
     TSterownik& model = *FGui.Controller();
     const QString name = ArchiveName();
     CopyRecording();
-    model.ReportPending = true;
-    if (!model.WriteArchive(1, name)) {
+    model.Archives().ReportPending = true;
+    if (!model.Archives().WriteArchive(1, name)) {
         // Left set, the flag would open the form at the next recording the
         // user saves.
-        model.ReportPending = false;
+        model.Archives().ReportPending = false;
         Warn(&FGui, ArchiveNotWritten, name);
     }
 }
@@ -129,7 +129,7 @@ void TSupportReport::CopyRecording()
     std::fill(model.ScopeBuffer.begin(), model.ScopeBuffer.end(), 0);
     const auto count = std::min<qsizetype>(recording.size(), static_cast<qsizetype>(model.ScopeBuffer.size()));
     std::memcpy(model.ScopeBuffer.data(), recording.constData(), static_cast<size_t>(count));
-    model.RecordingSaveCount = static_cast<std::int32_t>(count);
+    model.Archives().RecordingSaveCount = static_cast<std::int32_t>(count);
 }
 
 void TSupportReport::OnArchiveWritten()
@@ -138,7 +138,7 @@ void TSupportReport::OnArchiveWritten()
     FForm->edtEmail->SetText(FGui.edtEmail->Text());
     FForm->edtTelefon->SetText(FGui.edtTelefon->Text());
     FForm->spdbtnZalacznik->SetVisible(false);
-    FForm->edtZalacznik1->SetText(FGui.Controller()->ReportAttachmentName);
+    FForm->edtZalacznik1->SetText(FGui.Controller()->Archives().ReportAttachmentName);
     FForm->memOpis->SetText(QString());
     FGui.ShowChildWindow(FForm, true, poOwnerFormCenter, true);
 }

@@ -94,7 +94,7 @@ void TKalibracja::Start(bool SettingsTest, bool ConnectionTest, bool WithoutPres
     FModel.SendCalibrationMode(CalibrationModeStatus);
     FModel.PlayCalibrationStartSound();
     FModel.WriteSettingByte(SetStages, 0);
-    FModel.AddHistoryRecord(6);
+    FModel.History().AddHistoryRecord(6);
 }
 
 void TKalibracja::Stop()

@@ -44,7 +44,7 @@ TEST_F(ControllerOnSimPort, OnlyAStampedControllerIsWrittenAChangeHistory)
         Sim.Memory().SetPage(5, 0, history);
         ConnectUntilLiveData();
         EXPECT_EQ(Sim.Memory().Page(5, 0) != history, c.Written) << int(c.Year) << "-" << int(c.Month);
-        EXPECT_EQ(Model.HistoryList.empty(), !c.Written);
+        EXPECT_EQ(Model.History().HistoryList.empty(), !c.Written);
     }
 }
 
@@ -188,35 +188,36 @@ TEST_F(ControllerOnSimPort, ASettingsFileIsUploadedToAControllerWithOrWithoutObd
         ASSERT_EQ(Model.DeviceKind(TSterownik::dkWithObd), withObd);
         auto settings = Model.Settings;
         Model.Settings[40] ^= 0x01;
-        ASSERT_TRUE(Model.WriteArchive(0, name));
+        ASSERT_TRUE(Model.Archives().WriteArchive(0, name));
         const QByteArray fileSettings(reinterpret_cast<const char*>(Model.Settings.data()), 256);
         Model.Settings = settings;
-        Model.OnOpenArchiveDialog
+        Model.Archives().OnOpenArchiveDialog
             = [&](const QString&, const QString&, const QString&, const QString&) { return name; };
 
         // Through the option window: its mode box lets the user upload.
         bool modeEnabled = false;
-        Model.OnArchivePartsDialog = [&](bool Enabled, int& Mode, std::array<bool, TSterownik::apCount>& Parts) {
-            modeEnabled = Enabled;
-            Mode = Enabled ? 1 : 0;
-            Parts.fill(false);
-            Parts[TSterownik::apSettings] = true;
-            return true;
-        };
-        Model.OpenSettingsArchive();
+        Model.Archives().OnArchivePartsDialog
+            = [&](bool Enabled, int& Mode, std::array<bool, TControllerArchives::apCount>& Parts) {
+                  modeEnabled = Enabled;
+                  Mode = Enabled ? 1 : 0;
+                  Parts.fill(false);
+                  Parts[TControllerArchives::apSettings] = true;
+                  return true;
+              };
+        Model.Archives().OpenSettingsArchive();
         EXPECT_TRUE(modeEnabled) << "with OBD " << withObd;
         ASSERT_TRUE(Settle());
         EXPECT_EQ(Sim.Memory().Page(8, 0), fileSettings) << "with OBD " << withObd;
-        Model.FinishArchiveUpload();
+        Model.Archives().FinishArchiveUpload();
         ASSERT_TRUE(Settle());
 
         // The quick upload takes the same file without asking.
         Sim.Memory().SetPage(8, 0, QByteArray(reinterpret_cast<const char*>(settings.data()), 256));
         ConnectUntilLiveData();
-        Model.QuickUploadSettings();
+        Model.Archives().QuickUploadSettings();
         ASSERT_TRUE(Settle());
         EXPECT_EQ(Sim.Memory().Page(8, 0), fileSettings) << "with OBD " << withObd;
-        Model.FinishArchiveUpload();
+        Model.Archives().FinishArchiveUpload();
         ASSERT_TRUE(Settle());
         Sim.Memory().SetPage(8, 0, QByteArray(reinterpret_cast<const char*>(settings.data()), 256));
     }

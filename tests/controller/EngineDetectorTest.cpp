@@ -1,6 +1,6 @@
 #include "controller/TParametrBiezacy.h"
 #include "controller/engine/TEngineDetector.h"
-#include "tests/procedures/LiveRecordBuilder.h"
+#include "tests/controller/LiveRecordBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -96,7 +96,7 @@ TEST_F(FirmwareUploadOnLine, ARecoveredControllerKeepsItsHistoryAndGainsTheFirmw
         c.SetIdentification(identification);
         identifier = qFromLittleEndian<std::uint32_t>(c.Identification().constData() + 2);
     });
-    Model.PcId.fill(0x3C);
+    Model.History().PcId.fill(0x3C);
     Model.Connect();
     ASSERT_TRUE(WaitFor([this] { return Model.LinkResult() == 4 && Model.ConnectStage() == 10; }));
 
@@ -120,7 +120,7 @@ TEST_F(FirmwareUploadOnLine, ARecoveredControllerKeepsItsHistoryAndGainsTheFirmw
         EXPECT_TRUE(added.IsValid());
         EXPECT_EQ(added.KindBits(), 1 << 4);
         EXPECT_EQ(added.Date(), QDate::currentDate());
-        EXPECT_EQ(added.PcId(), Model.PcId);
+        EXPECT_EQ(added.PcId(), Model.History().PcId);
         EXPECT_TRUE(area.mid(64).count('\0') == area.size() - 64) << "no further record";
     });
 }

@@ -96,7 +96,7 @@ TEST(SumBytes, AddsTheRangeToTheStartModulo256)
 
 TEST_F(LiveState, BuildFingerprintIsDrawnFromTheLogo)
 {
-    EXPECT_EQ(Model.BuildFingerprint(), 0) << "no logo loaded";
+    EXPECT_EQ(Model.History().BuildFingerprint(), 0) << "no logo loaded";
 
     // A 2 × 1 logo: red channels 0x12 and 0x34 (the low byte of each colour).
     QImage image(2, 1, QImage::Format_RGB32);
@@ -108,19 +108,20 @@ TEST_F(LiveState, BuildFingerprintIsDrawnFromTheLogo)
     ASSERT_TRUE(image.save(&buffer, "PNG"));
     TPngImage logo;
     logo.LoadFromStream(png);
-    Model.Logo().Assign(logo);
+    Model.History().Logo().Assign(logo);
 
     std::uint32_t name = 0;
     for (char c : std::string("PELM VUS"))
         name += static_cast<std::uint8_t>(c);
-    const std::uint8_t withLogo = Model.BuildFingerprint();
+    const std::uint8_t withLogo = Model.History().BuildFingerprint();
     image.setPixel(1, 0, qRgb(0x35, 0x00, 0x00));
     png.clear();
     buffer.seek(0);
     ASSERT_TRUE(image.save(&buffer, "PNG"));
     logo.LoadFromStream(png);
-    Model.Logo().Assign(logo);
-    EXPECT_EQ(static_cast<std::uint8_t>(Model.BuildFingerprint() - withLogo), 1) << "one more in a pixel's low byte";
+    Model.History().Logo().Assign(logo);
+    EXPECT_EQ(static_cast<std::uint8_t>(Model.History().BuildFingerprint() - withLogo), 1)
+        << "one more in a pixel's low byte";
     EXPECT_EQ(static_cast<std::uint8_t>(withLogo - name - 0x12 - 0x34), static_cast<std::uint8_t>(-0x5A))
         << "the name's and pixels' sum less the build's constant";
 }

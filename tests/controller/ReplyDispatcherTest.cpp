@@ -211,10 +211,10 @@ TEST_F(ReplyDispatcher, WriteRepliesOfNoUploadWriteAreNotCountedButReported)
 {
     // Replies to writes the upload did not queue (the user's own) are no
     // blocks of it, whatever their area.
-    Model.SetArchiveApply(true);
+    Model.Archives().SetArchiveApply(true);
     for (std::uint8_t message : { 0x33, 0xC0, 0x8F, 0x6F })
         Deliver(TestPackets::Make1(1, 0, 2, message, QByteArray("\x11\x00\x01\x00", 4)));
-    EXPECT_EQ(Model.ArchiveBlocksConfirmed(), 0);
+    EXPECT_EQ(Model.Archives().ArchiveBlocksConfirmed(), 0);
     EXPECT_FALSE(Recorder.Has(ceArchiveBlockConfirmed));
     EXPECT_TRUE(Recorder.Has(ceGasLevelSettingsWritten));
 }

@@ -43,7 +43,7 @@ TEST_F(SimCarOnSimPort, TheModelReadsACoherentFourCylinderInstallation)
     EXPECT_EQ(vehicle.Vin, QLatin1String(SimCar::Vin));
     EXPECT_EQ(vehicle.Make, QLatin1String(SimCar::Make));
     EXPECT_EQ(vehicle.Model, QLatin1String(SimCar::Model));
-    EXPECT_GE(Model.HistoryList.size(), 3u);
+    EXPECT_GE(Model.History().HistoryList.size(), 3u);
 
     // Nothing is wrong now; a few warnings were counted in the past.
     EXPECT_TRUE(Model.ControllerErrors.empty());

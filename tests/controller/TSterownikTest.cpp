@@ -40,9 +40,9 @@ TEST_F(ModelConstruction, StartsIdleWithFilledImagesAndTables)
     EXPECT_EQ(Model.LiveValues[18].Position, 10);
     EXPECT_EQ(Model.LiveValues[18].FullScale, 500);
     EXPECT_EQ(Model.ActiveBlock[83], 100);
-    EXPECT_EQ(Model.ArchiveLayout[6][21], 512);
-    EXPECT_EQ(Model.ArchiveLayout[4][19], 0);
-    EXPECT_EQ(Model.ArchiveLayout[2][12], 1024);
+    EXPECT_EQ(Model.Archives().ArchiveLayout[6][21], 512);
+    EXPECT_EQ(Model.Archives().ArchiveLayout[4][19], 0);
+    EXPECT_EQ(Model.Archives().ArchiveLayout[2][12], 1024);
     EXPECT_TRUE(Recorder.Events.empty());
 }
 

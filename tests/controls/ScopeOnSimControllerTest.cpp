@@ -1,7 +1,7 @@
 // The oscilloscope fed by the model from the simulated controller, and the
 // recording it holds saved and loaded back through the model's archive.
 #include "ScopeFixture.h"
-#include "procedures/ArchiveFormat.h"
+#include "controller/archive/ArchiveFormat.h"
 #include "tests/controller/ModelOnSimPort.h"
 #include "tests/support/SimEngine.h"
 
@@ -45,19 +45,20 @@ TEST_F(ScopeOnSimController, LiveRecordsFeedTheScopeAndTheRecordingLoadsBack)
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("drive.Scope"));
-    Model.OnSaveArchiveDialog = [&](const QString&, const QString&, const QString&, const QString&) { return path; };
+    Model.Archives().OnSaveArchiveDialog
+        = [&](const QString&, const QString&, const QString&, const QString&) { return path; };
     const QByteArray bytes = scope->RecordedBytes();
-    ASSERT_TRUE(Model.StoreRecordingArchive(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+    ASSERT_TRUE(Model.Archives().StoreRecordingArchive(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
         static_cast<std::int32_t>(bytes.size())));
 
     auto loaded = MakeScope(600, 400);
     SpeedChannel(*loaded);
     EventHook = [&](int Code) {
         if (Code == ceRecordingLoaded)
-            loaded->LoadRecords(Model.ScopeBuffer.data(), static_cast<std::uint32_t>(Model.RecordingLoadedCount), 100,
-                TSterownik::LiveRecordSize);
+            loaded->LoadRecords(Model.ScopeBuffer.data(),
+                static_cast<std::uint32_t>(Model.Archives().RecordingLoadedCount), 100, TSterownik::LiveRecordSize);
     };
-    Model.LoadArchive(ArchiveFormat::RecordingKind, path, false);
+    Model.Archives().LoadArchive(ArchiveFormat::RecordingKind, path, false);
     ASSERT_EQ(Count(ceRecordingLoaded), 1);
     EXPECT_EQ(loaded->RecordCount(), scope->RecordCount());
     EXPECT_EQ(loaded->Position(), scope->Position());

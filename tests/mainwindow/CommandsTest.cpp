@@ -155,7 +155,7 @@ TEST_F(Commands, ADamagedSettingsFileIsReportedOnceAndLeavesTheModelAsItWas)
 {
     // A settings archive the model wrote, with part of its data spoilt.
     const QString damaged = Folder.filePath(QStringLiteral("damaged.SET"));
-    ASSERT_TRUE(Model().WriteArchive(0, damaged));
+    ASSERT_TRUE(Model().Archives().WriteArchive(0, damaged));
     QFile file(damaged);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     QByteArray bytes = file.readAll();

@@ -6,6 +6,7 @@
 #include "pages/TWndPasswordLock.h"
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TComboBox.h"
+#include "platform/vcl/TCustomImageList.h"
 #include "tests/mainwindow/GuiFixture.h"
 #include "tests/support/SimController.h"
 
@@ -67,6 +68,9 @@ TEST_F(ControllerLock, TheButtonFollowsTheReminderAndTheReportedMarker)
     };
     Identify(true);
     ASSERT_TRUE(Gui->Button10->Visible());
+    // The padlock shows on the button as high as the page's rows.
+    ASSERT_NE(Gui->Button10->Images(), nullptr);
+    EXPECT_LE(Gui->Button10->Images()->Height(), Gui->Button10->Height());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Report(c.reminder, c.hours, c.marked, c.event);

@@ -150,7 +150,7 @@ TEST_F(Dispatch, TheConnectMenuFollowsOpeningClosingAndFileMode)
 TEST_F(Dispatch, FileModeDisablesWhatChangesTheControllerUntilTheLinkConnects)
 {
     Model().SetArchiveMode(true);
-    Model().LastArchiveName = QStringLiteral("/tmp/car.set");
+    Model().Archives().LastArchiveName = QStringLiteral("/tmp/car.set");
     Raise(ceArchiveLoaded);
     EXPECT_FALSE(Gui->edtImieNazwisko->Enabled());
     EXPECT_FALSE(Gui->edtInfoKMH->Enabled());
@@ -250,7 +250,7 @@ TEST_F(Dispatch, TheHistoryDecidesWhetherTheWizardOpensAfterConnecting)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Gui->SetPendingStartPages(0);
-        Model().HistoryList = c.history;
+        Model().History().HistoryList = c.history;
         Raise(ceHistoryRead);
         EXPECT_EQ((Gui->PendingStartPages() & wizardBit) != 0, c.wizard);
     }

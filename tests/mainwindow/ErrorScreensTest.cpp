@@ -58,7 +58,7 @@ protected:
         TRekordZmiana calibration;
         calibration.Kind = 6;
         calibration.Date = TRekordZmiana::DateOf(QDate(2024, 2, 3)) + 0.4;
-        Model().HistoryList = { first, calibration };
+        Model().History().HistoryList = { first, calibration };
         Raise(ceHistoryRead);
     }
 

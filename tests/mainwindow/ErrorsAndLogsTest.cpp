@@ -131,7 +131,7 @@ TEST_F(ErrorsAndLogs, TheHistoryReachesThePageAndItsWindow)
     TRekordZmiana last;
     last.Kind = 6;
     last.Date = TRekordZmiana::DateOf(QDate(2024, 2, 3));
-    Model().HistoryList = { first, last };
+    Model().History().HistoryList = { first, last };
     Raise(ceHistoryRead);
     TChangeHistoryView& view = Gui->ChangeHistory();
     EXPECT_EQ(view.sgridHistoriaZmian->Cells(1, 1), Gui->LanguageModule()->GetHistoryEventText(6));

@@ -279,13 +279,13 @@ TEST_F(Lifecycle, ClosingTheLinkEndsAnUnfinishedUploadVisibly)
     const Case cases[] = {
         { "settings file",
             [&](ScriptedDialogs& Dialogs) {
-                ASSERT_TRUE(Model().WriteArchive(0, settingsFile));
+                ASSERT_TRUE(Model().Archives().WriteArchive(0, settingsFile));
                 Dialogs.AnswerFile(settingsFile);
                 Gui->menuSzybkieWgrywanieUstawien1Click(nullptr);
                 ASSERT_TRUE(Gui->FrmWgrywanieUstawienPostep->isVisible());
             },
             [&](ScriptedDialogs& Dialogs) {
-                return !Gui->FrmWgrywanieUstawienPostep->isVisible() && Model().GetUploadBlockCount() == 0
+                return !Gui->FrmWgrywanieUstawienPostep->isVisible() && Model().Archives().GetUploadBlockCount() == 0
                     && Dialogs.Messages().size() == 2 && Dialogs.Messages()[1].text == failed
                     && Dialogs.Messages()[1].flags == (MB_OK | MB_ICONWARNING);
             } },
@@ -329,12 +329,12 @@ TEST_F(Lifecycle, AnUploadEndsWhenItsLastBlockIsConfirmedAndNotBefore)
     const QString settingsFile = Folder.filePath(QStringLiteral("upload.Set"));
     Plug();
     ScriptedDialogs dialogs;
-    ASSERT_TRUE(Model().WriteArchive(0, settingsFile));
+    ASSERT_TRUE(Model().Archives().WriteArchive(0, settingsFile));
     dialogs.AnswerFile(settingsFile);
     Gui->menuSzybkieWgrywanieUstawien1Click(nullptr);
     TFrmWgrywanieUstawienPostep& progress = *Gui->FrmWgrywanieUstawienPostep;
     ASSERT_TRUE(progress.isVisible());
-    ASSERT_GT(Model().GetUploadBlockCount(), 1);
+    ASSERT_GT(Model().Archives().GetUploadBlockCount(), 1);
     // Every confirmed block moves the bar; the window stays while any is owed.
     int shownAtClose = -1;
     ASSERT_TRUE(QTest::qWaitFor(

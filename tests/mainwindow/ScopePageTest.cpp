@@ -307,7 +307,7 @@ TEST_F(ScopePage, TheCursorReadsTheFuelSystemStatusAndTheWorkStateOfItsRecord)
         record[127] = 2;
     }
     // A recording opened from a file, as the model reports it.
-    Model().RecordingLoaded = true;
+    Model().Archives().RecordingLoaded = true;
     Scope().LoadRecords(bytes.data(), bytes.size(), 100, 128);
     Gui->ScopePage().SetPauseState(true);
     // The newest records stand at the right end of the plot.

@@ -214,7 +214,7 @@ TEST_F(SettingEditors, TheAlgorithmChangesOnlyWhenTheUserAgrees)
     Set(63, 1);
     Read();
     TKontrolkaNastaw* algorithm = Editor(63, Gui->grdpnlKonfiguracjaInstalacji);
-    Model().OnSaveArchiveDialog = [](const QString&, const QString&, const QString&, const QString&) {
+    Model().Archives().OnSaveArchiveDialog = [](const QString&, const QString&, const QString&, const QString&) {
         return QString(); // the user gives no file name: nothing is saved
     };
     struct Case {

@@ -188,7 +188,7 @@ TEST_F(SupportReportTest, NothingIsWrittenWithoutTheInternetOrAnAccount)
         EXPECT_EQ(Dialogs.Messages().back().text, MessageText(c.Message));
         EXPECT_FALSE(QFile::exists(Archive()));
         EXPECT_FALSE(Form().isVisible());
-        EXPECT_FALSE(Model().ReportPending);
+        EXPECT_FALSE(Model().Archives().ReportPending);
     }
 }
 
@@ -205,7 +205,7 @@ TEST_F(SupportReportTest, ArchiveThatCannotBeWrittenIsReportedAndOpensNothingLat
     EXPECT_TRUE(Dialogs.Messages().back().text.startsWith(MessageText(304)));
     EXPECT_FALSE(Form().isVisible());
     // A recording the user saves later is no report.
-    ASSERT_TRUE(Model().WriteArchive(1, Folder.filePath(QStringLiteral("later.Scope"))));
+    ASSERT_TRUE(Model().Archives().WriteArchive(1, Folder.filePath(QStringLiteral("later.Scope"))));
     EXPECT_FALSE(Form().isVisible());
 }
 

@@ -103,7 +103,7 @@ TEST_F(TransferWindows, TheWindowAnswersTheModelWithTheModeAndTheParts)
     });
     int mode = -1;
     std::array<bool, 8> parts{};
-    ASSERT_TRUE(Model().OnArchivePartsDialog(true, mode, parts));
+    ASSERT_TRUE(Model().Archives().OnArchivePartsDialog(true, mode, parts));
     EXPECT_EQ(mode, 1);
     EXPECT_EQ(parts, (std::array<bool, 8>{ true, false, true, false, true, false, false, false }));
 
@@ -113,7 +113,7 @@ TEST_F(TransferWindows, TheWindowAnswersTheModelWithTheModeAndTheParts)
         QTest::mouseClick(Window().btnAnuluj->Button(), Qt::LeftButton);
         return Window().ModalResult();
     });
-    EXPECT_FALSE(Model().OnArchivePartsDialog(true, mode, parts));
+    EXPECT_FALSE(Model().Archives().OnArchivePartsDialog(true, mode, parts));
 
     // A recording archive opened in between: reading comes first again.
     Raise(ceRecordingLoaded);
@@ -122,7 +122,7 @@ TEST_F(TransferWindows, TheWindowAnswersTheModelWithTheModeAndTheParts)
         QTest::mouseClick(Window().btnAnuluj->Button(), Qt::LeftButton);
         return Window().ModalResult();
     });
-    EXPECT_FALSE(Model().OnArchivePartsDialog(true, mode, parts));
+    EXPECT_FALSE(Model().Archives().OnArchivePartsDialog(true, mode, parts));
 }
 
 TEST_F(TransferWindows, UploadOnGasIsRefusedWithAWarningOwnedByTheWindow)
@@ -147,7 +147,7 @@ TEST_F(TransferWindows, WriteProgressCountsTheBlocksAndClosesAtTheEnd)
     Raise(ceArchiveUploadStarted);
     EXPECT_TRUE(progress.isVisible());
     EXPECT_EQ(progress.pbarWgrywanie->Position(), 0);
-    EXPECT_EQ(progress.pbarWgrywanie->Max(), Model().GetUploadBlockCount());
+    EXPECT_EQ(progress.pbarWgrywanie->Max(), Model().Archives().GetUploadBlockCount());
     Raise(ceArchiveBlockConfirmed);
     EXPECT_EQ(progress.pbarWgrywanie->Position(), std::min(1, progress.pbarWgrywanie->Max()));
 }

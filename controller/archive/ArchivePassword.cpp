@@ -1,4 +1,4 @@
-#include "procedures/ArchivePassword.h"
+#include "controller/archive/ArchivePassword.h"
 
 #include "controller/TSterownik.h"
 
@@ -18,5 +18,5 @@ constexpr std::uint8_t Stored[32] = {
 
 QString ArchivePassword()
 {
-    return QString::fromLatin1(TSterownik::DecodeStoredString(StoredKey, Stored, sizeof Stored));
+    return QString::fromLatin1(TControllerArchives::DecodeStoredString(StoredKey, Stored, sizeof Stored));
 }

@@ -1,8 +1,8 @@
 #include "controller/TSterownik.h"
+#include "controller/archive/ArchiveFile.h"
+#include "controller/archive/ArchivePassword.h"
+#include "controller/archive/OperatingLogText.h"
 #include "platform/zip/TZipWriter.h"
-#include "procedures/ArchiveFile.h"
-#include "procedures/ArchivePassword.h"
-#include "procedures/OperatingLogText.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,7 +41,7 @@ void Fill(TSterownik& M)
         M.PressureTableA[i] = 300 + i, M.PressureTableB[i] = -i;
     M.OperatingLog = { { 12, 3.5 }, { 4, 0.25 } };
     std::iota(M.ScopeBuffer.begin(), M.ScopeBuffer.begin() + 1280, 9);
-    M.RecordingSaveCount = 1280;
+    M.Archives().RecordingSaveCount = 1280;
 }
 
 const QDateTime Stamp(QDate(2024, 1, 31), QTime(15, 45, 2));
@@ -93,15 +93,15 @@ TEST(SterownikArchive, RecordingFileRestoresTheModelWithItsEventsInOrder)
     const QString name = dir.filePath("a.Scope");
     Model a;
     Fill(a.model);
-    a.model.ReportPending = true;
-    ASSERT_TRUE(a.model.WriteArchive(1, name));
+    a.model.Archives().ReportPending = true;
+    ASSERT_TRUE(a.model.Archives().WriteArchive(1, name));
     EXPECT_EQ(a.events.Codes, std::vector<int>{ ceArchiveWritten });
-    EXPECT_EQ(a.model.ReportAttachmentName, name);
-    ASSERT_TRUE(a.model.WriteArchive(1, name));
+    EXPECT_EQ(a.model.Archives().ReportAttachmentName, name);
+    ASSERT_TRUE(a.model.Archives().WriteArchive(1, name));
     EXPECT_EQ(a.events.Codes.size(), 1u); // the report is attached once
 
     Model b;
-    b.model.LoadArchive(1, name, false);
+    b.model.Archives().LoadArchive(1, name, false);
     const std::vector<int> expected = { ceHistoryRead, ceErrorListsRead, ceOperatingLogLoaded, ceArchiveIdentityLoaded,
         ceArchiveSettings1, ceArchiveMapsLoaded, ceVehicleInfoRead, ceHistoryRead, ceRecordingLoaded, ceArchiveLoaded };
     std::vector<int> got;
@@ -121,10 +121,10 @@ TEST(SterownikArchive, RecordingFileRestoresTheModelWithItsEventsInOrder)
     ASSERT_EQ(b.model.OperatingLog.size(), 2u);
     EXPECT_EQ(b.model.OperatingLog[1].Type, 4);
     EXPECT_DOUBLE_EQ(b.model.OperatingLog[1].Time, 0.25);
-    EXPECT_TRUE(b.model.RecordingLoaded);
-    EXPECT_EQ(b.model.RecordingLoadedCount, 1280);
+    EXPECT_TRUE(b.model.Archives().RecordingLoaded);
+    EXPECT_EQ(b.model.Archives().RecordingLoadedCount, 1280);
     EXPECT_EQ(b.model.ScopeBuffer, a.model.ScopeBuffer);
-    EXPECT_EQ(b.model.LastArchiveName, name);
+    EXPECT_EQ(b.model.Archives().LastArchiveName, name);
     EXPECT_EQ(b.model.LinkResult(), 5);
     EXPECT_TRUE(b.model.ArchiveMode());
 }
@@ -135,7 +135,7 @@ TEST(SterownikArchive, AnUnusableFileChangesNothingAndEndsWithItsEvent)
     Model a;
     Fill(a.model);
     const QString good = dir.filePath("good.Scope");
-    ASSERT_TRUE(a.model.WriteArchive(1, good));
+    ASSERT_TRUE(a.model.Archives().WriteArchive(1, good));
     QByteArray bytes = ArchiveFile::Load(good);
 
     auto write = [&](const QString& file, const QByteArray& data) {
@@ -164,13 +164,13 @@ TEST(SterownikArchive, AnUnusableFileChangesNothingAndEndsWithItsEvent)
         b.model.OperatingLog = { { 1, 1.0 } };
         b.model.ScopeBuffer[0] = 77;
         const auto settings = b.model.Settings;
-        b.model.LoadArchive(1, c.file, false);
+        b.model.Archives().LoadArchive(1, c.file, false);
         EXPECT_EQ(b.events.Codes, c.events) << c.file.toStdString();
         EXPECT_EQ(b.model.Settings, settings);
         EXPECT_EQ(b.model.OperatingLog.size(), 1u);
         EXPECT_EQ(b.model.ScopeBuffer[0], 77);
-        EXPECT_FALSE(b.model.RecordingLoaded);
-        EXPECT_EQ(b.model.LastArchiveName, c.named ? c.file : QString());
+        EXPECT_FALSE(b.model.Archives().RecordingLoaded);
+        EXPECT_EQ(b.model.Archives().LastArchiveName, c.named ? c.file : QString());
     }
 }
 
@@ -190,7 +190,7 @@ TEST(SterownikArchive, AnyDamagedByteOfASettingsFileRefusesItWhole)
     for (auto& map : a.model.ObdMaps)
         Randomise(map, random);
     const QString name = dir.filePath("random.Set");
-    ASSERT_TRUE(a.model.WriteArchive(0, name));
+    ASSERT_TRUE(a.model.Archives().WriteArchive(0, name));
     const QByteArray good = ArchiveFile::Load(name);
     const auto [at, length] = StoredMember(good, "set");
     ASSERT_GT(at, 0);
@@ -206,7 +206,7 @@ TEST(SterownikArchive, AnyDamagedByteOfASettingsFileRefusesItWhole)
         Model b;
         b.model.Settings.fill(0x5A);
         b.model.PetrolMap.fill(0x5A);
-        b.model.LoadArchive(0, WriteFile(dir.filePath("flipped.Set"), flipped), false);
+        b.model.Archives().LoadArchive(0, WriteFile(dir.filePath("flipped.Set"), flipped), false);
         EXPECT_EQ(b.events.Codes, (std::vector<int>{ ceArchiveUnreadable, ceArchiveInvalid }))
             << "byte " << offset << " of " << length;
         EXPECT_TRUE(std::all_of(b.model.Settings.begin(), b.model.Settings.end(), [](auto v) { return v == 0x5A; }));
@@ -225,7 +225,7 @@ TEST(SterownikArchive, AnyDamagedByteOfASettingsFileRefusesItWhole)
     tool.start(sevenZip, { "a", "-tzip", "-mem=AES256", pw, dir.filePath("theirs.Set"), "header", "set", "rsp" });
     ASSERT_TRUE(tool.waitForFinished(60000));
     Model c;
-    c.model.LoadArchive(0, dir.filePath("theirs.Set"), false);
+    c.model.Archives().LoadArchive(0, dir.filePath("theirs.Set"), false);
     EXPECT_EQ(c.events.Codes.back(), ceArchiveLoaded);
     EXPECT_EQ(c.model.Settings, a.model.Settings);
     EXPECT_EQ(c.model.PetrolMap, a.model.PetrolMap);
@@ -263,12 +263,12 @@ TEST(SterownikArchive, RecordingStepsStopAtTheFirstMissingMember)
         m.model.OperatingLog = { { 1, 1.0 } };
         std::fill(m.model.ScopeBuffer.begin(), m.model.ScopeBuffer.begin() + 4096, 0x77);
         std::fill(m.model.Obd().Module().ScannerRing.begin(), m.model.Obd().Module().ScannerRing.end(), 0x77);
-        m.model.LoadArchive(1, WriteFile(dir.filePath("r.Scope"), c.archive), false);
+        m.model.Archives().LoadArchive(1, WriteFile(dir.filePath("r.Scope"), c.archive), false);
         const auto& codes = m.events.Codes;
         EXPECT_EQ(codes.back(), ceArchiveLoaded) << c.what;
         EXPECT_EQ(std::count(codes.begin(), codes.end(), ceRecordingLoaded), c.loaded ? 1 : 0) << c.what;
-        EXPECT_EQ(m.model.RecordingLoaded, c.loaded) << c.what;
-        EXPECT_EQ(m.model.RecordingLoadedCount, 1280) << c.what;
+        EXPECT_EQ(m.model.Archives().RecordingLoaded, c.loaded) << c.what;
+        EXPECT_EQ(m.model.Archives().RecordingLoadedCount, 1280) << c.what;
         EXPECT_EQ(m.model.ScopeBuffer[1279], 0x22) << c.what;
         EXPECT_EQ(m.model.ScopeBuffer[1280], 0) << c.what << ": the old recording is gone";
         EXPECT_EQ(m.model.Obd().Module().ScannerRing[0], c.loaded && std::string(c.what) == "layout 4 whole" ? 0x33 : 0)
@@ -286,27 +286,29 @@ TEST(SterownikArchive, WithoutAControllerAnUploadShowsTheFile)
     Model a;
     Fill(a.model);
     const QString name = dir.filePath("up.Set");
-    ASSERT_TRUE(a.model.WriteArchive(0, name));
+    ASSERT_TRUE(a.model.Archives().WriteArchive(0, name));
 
     Model b;
-    b.model.ArchiveParts.fill(1);
+    b.model.Archives().ArchiveParts.fill(1);
     int mode = 1;
-    b.model.OnOpenArchiveDialog = [&](const QString&, const QString&, const QString&, const QString&) { return name; };
-    b.model.OnArchivePartsDialog = [&](bool, int& Mode, std::array<bool, TSterownik::apCount>& Parts) {
-        Mode = mode; // the mode box keeps "upload" from an earlier connection
-        Parts.fill(true);
-        return true;
-    };
+    b.model.Archives().OnOpenArchiveDialog
+        = [&](const QString&, const QString&, const QString&, const QString&) { return name; };
+    b.model.Archives().OnArchivePartsDialog
+        = [&](bool, int& Mode, std::array<bool, TControllerArchives::apCount>& Parts) {
+              Mode = mode; // the mode box keeps "upload" from an earlier connection
+              Parts.fill(true);
+              return true;
+          };
     b.model.FuelState = 1;
-    for (auto open : { &TSterownik::OpenSettingsArchive, &TSterownik::QuickUploadSettings }) {
+    for (auto open : { &TControllerArchives::OpenSettingsArchive, &TControllerArchives::QuickUploadSettings }) {
         b.events.Codes.clear();
-        (b.model.*open)();
+        (b.model.Archives().*open)();
         EXPECT_TRUE(b.model.ArchiveMode());
         EXPECT_EQ(b.events.Codes.back(), ceArchiveLoaded);
         EXPECT_EQ(std::count(b.events.Codes.begin(), b.events.Codes.end(), ceArchiveIdentityLoaded), 1);
         EXPECT_EQ(std::count(b.events.Codes.begin(), b.events.Codes.end(), ceArchiveUploadStarted), 0);
-        EXPECT_FALSE(b.model.ArchiveApply());
-        EXPECT_EQ(b.model.GetUploadBlockCount(), 0);
+        EXPECT_FALSE(b.model.Archives().ArchiveApply());
+        EXPECT_EQ(b.model.Archives().GetUploadBlockCount(), 0);
         EXPECT_EQ(b.model.PetrolMap, a.model.PetrolMap);
     }
 }
@@ -315,25 +317,26 @@ TEST(SterownikArchive, SaveProposesVehicleAndTimeAndKeepsTheFolder)
 {
     QTemporaryDir dir;
     Model m;
-    m.model.ArchiveClock = [] { return Stamp; };
-    m.model.SetFileDialogFilters({ "Ustawienia", "Nagranie", "Otwórz", "Zapisz" });
-    EXPECT_EQ(m.model.ArchiveFilter(0), "Ustawienia (*.Set)|*.Set");
-    EXPECT_EQ(m.model.ArchiveFilter(1), "Nagranie (*.Scope)|*.Scope");
-    m.model.SettingsFolder = "/kept/";
+    m.model.Archives().ArchiveClock = [] { return Stamp; };
+    m.model.Archives().SetFileDialogFilters({ "Ustawienia", "Nagranie", "Otwórz", "Zapisz" });
+    EXPECT_EQ(m.model.Archives().ArchiveFilter(0), "Ustawienia (*.Set)|*.Set");
+    EXPECT_EQ(m.model.Archives().ArchiveFilter(1), "Nagranie (*.Scope)|*.Scope");
+    m.model.Archives().SettingsFolder = "/kept/";
     QString proposed;
-    m.model.OnSaveArchiveDialog = [&](const QString& Title, const QString&, const QString&, const QString& Name) {
-        EXPECT_EQ(Title, "Zapisz");
-        proposed = Name;
-        return QString();
-    };
-    EXPECT_FALSE(m.model.SaveSettingsArchive());
+    m.model.Archives().OnSaveArchiveDialog
+        = [&](const QString& Title, const QString&, const QString&, const QString& Name) {
+              EXPECT_EQ(Title, "Zapisz");
+              proposed = Name;
+              return QString();
+          };
+    EXPECT_FALSE(m.model.Archives().SaveSettingsArchive());
     EXPECT_EQ(proposed, "Mark_Model_20240131_154502");
-    EXPECT_EQ(m.model.SettingsFolder, "/kept/");
+    EXPECT_EQ(m.model.Archives().SettingsFolder, "/kept/");
 
-    m.model.OnSaveArchiveDialog
+    m.model.Archives().OnSaveArchiveDialog
         = [&](const QString&, const QString&, const QString&, const QString& Name) { return dir.filePath(Name); };
-    EXPECT_TRUE(m.model.SaveSettingsArchive());
-    EXPECT_EQ(m.model.SettingsFolder, dir.path() + "/");
+    EXPECT_TRUE(m.model.Archives().SaveSettingsArchive());
+    EXPECT_EQ(m.model.Archives().SettingsFolder, dir.path() + "/");
     EXPECT_TRUE(QFile::exists(dir.filePath("Mark_Model_20240131_154502")));
 }
 

@@ -3,8 +3,8 @@
 // once, a refused or empty upload leaves nothing that changes later writes,
 // and an upload the link breaks off ends and says so.
 #include "controller/CorrectionCurve.h"
+#include "controller/archive/ArchiveFile.h"
 #include "link/MorvPacketHeader1_t_.h"
-#include "procedures/ArchiveFile.h"
 #include "tests/controller/ModelOnSimPort.h"
 
 #include <QRandomGenerator>
@@ -73,17 +73,18 @@ protected:
             fill(map);
         const QByteArray vehicle = "$\x01VIN1\rMake\rModel\rE1\r100\r1600\r2010\r12345\rMaker\rReducer";
         std::copy(vehicle.begin(), vehicle.end(), source.VehicleBlock.begin());
-        ASSERT_TRUE(source.WriteArchive(0, FileName));
-        File = ArchiveFile::Read(ArchiveFile::Load(FileName), 0, source.ArchiveLayout).Sections;
+        ASSERT_TRUE(source.Archives().WriteArchive(0, FileName));
+        File = ArchiveFile::Read(ArchiveFile::Load(FileName), 0, source.Archives().ArchiveLayout).Sections;
     }
 
     // The upload ends as the main window ends it: when the last write is confirmed.
     void FinishWhenConfirmed()
     {
         EventHook = [this](int Code) {
-            if (Code == ceArchiveBlockConfirmed && Model.GetUploadedBlockCount() == Model.GetUploadBlockCount()) {
+            if (Code == ceArchiveBlockConfirmed
+                && Model.Archives().GetUploadedBlockCount() == Model.Archives().GetUploadBlockCount()) {
                 Finished = true;
-                Model.FinishArchiveUpload();
+                Model.Archives().FinishArchiveUpload();
             }
         };
     }
@@ -118,10 +119,10 @@ TEST_F(ArchiveUpload, EveryChosenPartReachesTheControllerAndIsConfirmedOnce)
 {
     using namespace ArchiveFormat;
     FinishWhenConfirmed();
-    Model.ArchiveParts.fill(1);
+    Model.Archives().ArchiveParts.fill(1);
     const std::size_t from = Port->Writes().size();
-    Model.LoadArchive(0, FileName, true);
-    EXPECT_EQ(Model.GetUploadBlockCount(), 14);
+    Model.Archives().LoadArchive(0, FileName, true);
+    EXPECT_EQ(Model.Archives().GetUploadBlockCount(), 14);
     ASSERT_TRUE(QTest::qWaitFor([this] { return Finished && Model.ConnectStage() == 10 && Idle(); }, 30000));
 
     std::vector<std::uint8_t> writes = WritesSince(from);
@@ -152,18 +153,18 @@ TEST_F(ArchiveUpload, EveryChosenPartReachesTheControllerAndIsConfirmedOnce)
     // clang-format on
     for (const auto& b : blocks)
         EXPECT_EQ(Sim.Page(b.Area, b.Page), b.Expected) << "area " << b.Area << " page " << b.Page;
-    EXPECT_FALSE(Model.ArchiveApply());
+    EXPECT_FALSE(Model.Archives().ArchiveApply());
 }
 
 TEST_F(ArchiveUpload, CorrectionsAloneAreExpandedFromTheFilesCurves)
 {
     FinishWhenConfirmed();
-    Model.ArchiveParts = { 0, 0, 0, 0, 0, 1, 1, 1 };
+    Model.Archives().ArchiveParts = { 0, 0, 0, 0, 0, 1, 1, 1 };
     ASSERT_NE(QByteArray(reinterpret_cast<const char*>(Model.Settings.data()) + CurveBase, 48),
         File[ArchiveFormat::secSettings].mid(CurveBase, 48));
     const QByteArray settings = Sim.Page(8, 0);
-    Model.LoadArchive(0, FileName, true);
-    EXPECT_EQ(Model.GetUploadBlockCount(), 3);
+    Model.Archives().LoadArchive(0, FileName, true);
+    EXPECT_EQ(Model.Archives().GetUploadBlockCount(), 3);
     ASSERT_TRUE(QTest::qWaitFor([this] { return Finished && Model.ConnectStage() == 10 && Idle(); }, 30000));
     EXPECT_EQ(Count(ceArchiveUploadStarted), 0);
     EXPECT_EQ(Count(ceArchiveBlockConfirmed), 3);
@@ -177,8 +178,8 @@ TEST_F(ArchiveUpload, WithoutAChartTheModelExpandsTheFilesCurvesItself)
     FinishWhenConfirmed();
     Model.OnExpandCorrectionCurve = {};
     Model.CorrectionBuffer.fill(0x80);
-    Model.ArchiveParts = { 0, 0, 0, 0, 0, 1, 1, 1 };
-    Model.LoadArchive(0, FileName, true);
+    Model.Archives().ArchiveParts = { 0, 0, 0, 0, 0, 1, 1, 1 };
+    Model.Archives().LoadArchive(0, FileName, true);
     ASSERT_TRUE(QTest::qWaitFor([this] { return Finished && Model.ConnectStage() == 10 && Idle(); }, 30000));
     const auto* settings = reinterpret_cast<const std::uint8_t*>(File[ArchiveFormat::secSettings].constData());
     for (int curve = 0; curve < 3; ++curve) {
@@ -201,18 +202,19 @@ TEST_F(ArchiveUpload, PathsThatStartNoUploadLeaveLaterWritesAlone)
     TArchiveContent newer;
     newer.Version = 7;
     const QString newerName = Folder.filePath("newer.Set");
-    ArchiveFile::Save(newerName, ArchiveFile::Write(newer, Model.ArchiveLayout[6], QDateTime::currentDateTime()));
+    ArchiveFile::Save(newerName,
+        ArchiveFile::Write(newer, Model.Archives().ArchiveLayout[6], QDateTime::currentDateTime()));
 
-    Model.OnOpenArchiveDialog
+    Model.Archives().OnOpenArchiveDialog
         = [this](const QString&, const QString&, const QString&, const QString&) { return FileName; };
-    Model.OnArchivePartsDialog = [](bool, int& Mode, std::array<bool, TSterownik::apCount>& Parts) {
+    Model.Archives().OnArchivePartsDialog = [](bool, int& Mode, std::array<bool, TControllerArchives::apCount>& Parts) {
         Mode = 1;
         Parts.fill(true);
         return true;
     };
-    auto onGas = [this](void (TSterownik::*Open)()) {
+    auto onGas = [this](void (TControllerArchives::*Open)()) {
         Model.FuelState = 1;
-        (Model.*Open)();
+        (Model.Archives().*Open)();
         Model.FuelState = 0;
     };
     const struct {
@@ -221,12 +223,12 @@ TEST_F(ArchiveUpload, PathsThatStartNoUploadLeaveLaterWritesAlone)
         int LastEvent;
         // clang-format off
     } cases[] = {
-        { "refused on gas", [&] { onGas(&TSterownik::OpenSettingsArchive); }, ceArchiveRefusedOnGas },
-        { "quick upload refused on gas", [&] { onGas(&TSterownik::QuickUploadSettings); }, ceArchiveRefusedOnGas },
-        { "unreadable file", [&] { Model.LoadArchive(0, Folder.filePath("missing.Set"), true); }, ceArchiveUnreadable },
-        { "damaged file", [&] { Model.LoadArchive(0, damagedName, true); }, ceArchiveInvalid },
-        { "newer layout", [&] { Model.LoadArchive(0, newerName, true); }, ceArchiveNewerLayout },
-        { "nothing chosen", [&] { Model.ArchiveParts.fill(0); Model.LoadArchive(0, FileName, true); }, ceArchiveLoaded },
+        { "refused on gas", [&] { onGas(&TControllerArchives::OpenSettingsArchive); }, ceArchiveRefusedOnGas },
+        { "quick upload refused on gas", [&] { onGas(&TControllerArchives::QuickUploadSettings); }, ceArchiveRefusedOnGas },
+        { "unreadable file", [&] { Model.Archives().LoadArchive(0, Folder.filePath("missing.Set"), true); }, ceArchiveUnreadable },
+        { "damaged file", [&] { Model.Archives().LoadArchive(0, damagedName, true); }, ceArchiveInvalid },
+        { "newer layout", [&] { Model.Archives().LoadArchive(0, newerName, true); }, ceArchiveNewerLayout },
+        { "nothing chosen", [&] { Model.Archives().ArchiveParts.fill(0); Model.Archives().LoadArchive(0, FileName, true); }, ceArchiveLoaded },
     };
     // clang-format on
     std::uint8_t fill = 0x40;
@@ -234,9 +236,9 @@ TEST_F(ArchiveUpload, PathsThatStartNoUploadLeaveLaterWritesAlone)
         ClearEvents();
         c.Open();
         EXPECT_EQ(Events.back(), c.LastEvent) << c.What;
-        EXPECT_FALSE(Model.ArchiveApply()) << c.What;
-        EXPECT_EQ(Model.GetUploadBlockCount(), 0) << c.What;
-        EXPECT_EQ(Model.GetUploadedBlockCount(), 0) << c.What;
+        EXPECT_FALSE(Model.Archives().ArchiveApply()) << c.What;
+        EXPECT_EQ(Model.Archives().GetUploadBlockCount(), 0) << c.What;
+        EXPECT_EQ(Model.Archives().GetUploadedBlockCount(), 0) << c.What;
         ASSERT_TRUE(Settle());
 
         // A correction table written later sends the table and counts nothing.
@@ -254,13 +256,13 @@ TEST_F(ArchiveUpload, AnUploadTheLinkBreaksOffEndsAndSaysSo)
         if (Code == ceArchiveBlockConfirmed && Count(Code) == 1)
             Port->Vanish();
     };
-    Model.ArchiveParts.fill(1);
-    Model.LoadArchive(0, FileName, true);
+    Model.Archives().ArchiveParts.fill(1);
+    Model.Archives().LoadArchive(0, FileName, true);
     ASSERT_TRUE(QTest::qWaitFor([this] { return Count(ceLinkClosed) == 1; }, 20000));
     EXPECT_EQ(ArgumentsOf(ceArchiveBlockConfirmed), (std::vector<std::intptr_t>{ usConfirmed, usBrokenOff }));
-    EXPECT_FALSE(Model.ArchiveApply());
-    EXPECT_EQ(Model.GetUploadBlockCount(), 0);
-    EXPECT_EQ(Model.GetUploadedBlockCount(), 0);
+    EXPECT_FALSE(Model.Archives().ArchiveApply());
+    EXPECT_EQ(Model.Archives().GetUploadBlockCount(), 0);
+    EXPECT_EQ(Model.Archives().GetUploadedBlockCount(), 0);
 }
 
 } // namespace

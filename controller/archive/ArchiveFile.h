@@ -4,7 +4,7 @@
 // whole archive before the caller takes anything from it: an optional member
 // that cannot be read counts as missing, any other failure raises
 // EArchiveError with a readable reason.
-#include "procedures/TArchiveContent.h"
+#include "controller/archive/TArchiveContent.h"
 
 #include <QDateTime>
 

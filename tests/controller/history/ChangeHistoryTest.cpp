@@ -1,4 +1,4 @@
-#include "procedures/ChangeHistory.h"
+#include "controller/history/ChangeHistory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,14 @@
-// The model's change history: records added for today and this PC, written
-// record by record, and the list the history window shows.
-#include "controller/TSterownik.h"
-#include "foundation/MyMemory.h"
+#include "controller/history/TChangeHistory.h"
+
+#include "controller/TFirmwareCapabilities.h"
+#include "controller/history/ChangeHistory.h"
 #include "foundation/SystemServices.h"
 #include "platform/vcl/TPngImage.h"
-#include "procedures/ChangeHistory.h"
 
 #include <cstring>
+#include <utility>
 
 namespace {
-constexpr std::uint8_t HistoryBlock = 5;
 constexpr int MaxHistoryKind = 7;
 constexpr int LogoResource = 10000;
 const QString ProductName = QStringLiteral("PELM VUSK");
@@ -17,7 +16,15 @@ const QString ProductName = QStringLiteral("PELM VUSK");
 constexpr std::uint32_t FingerprintConstant = 0x5A;
 } // namespace
 
-std::uint8_t TSterownik::BuildFingerprint() const
+TChangeHistory::TChangeHistory(std::array<std::uint8_t, 512>& Area, const TFirmwareCapabilities& Capabilities,
+    TRecordWriter WriteRecord)
+    : FArea(Area)
+    , FCaps(Capabilities)
+    , FWriteRecord(std::move(WriteRecord))
+{
+}
+
+std::uint8_t TChangeHistory::BuildFingerprint() const
 {
     const TGraphic* logo = FLogo.Graphic();
     if (logo == nullptr || logo->Empty())
@@ -37,54 +44,53 @@ std::uint8_t TSterownik::BuildFingerprint() const
     return static_cast<std::uint8_t>(sum - FingerprintConstant);
 }
 
-std::uint8_t TSterownik::SumBytes(const std::uint8_t* Begin, const std::uint8_t* End, std::uint8_t Start)
-{
-    return static_cast<std::uint8_t>(Start + MyMemory::memsum8(Begin, static_cast<std::size_t>(End - Begin)));
-}
-
-void TSterownik::WriteHistoryRecord(const TZapisZmiany& Record, unsigned Slot)
+void TChangeHistory::WriteHistoryRecord(const TZapisZmiany& Record, unsigned Slot)
 {
     if (!FCaps.HasChangeHistory() || Slot >= ChangeHistory::SlotCount)
         return;
     const unsigned at = Slot * TZapisZmiany::Size;
-    std::memcpy(HistoryArea.data() + at, Record.Bytes.data(), TZapisZmiany::Size);
-    WriteBlock(HistoryBlock, HistoryArea.data(), ChangeHistory::AreaSize, ChangeHistory::AreaSize, TZapisZmiany::Size,
-        at);
+    std::memcpy(FArea.data() + at, Record.Bytes.data(), TZapisZmiany::Size);
+    FWriteRecord(at);
 }
 
-void TSterownik::AddHistoryRecord(int Kind)
+void TChangeHistory::AddHistoryRecord(int Kind)
 {
     // Until this connection has read the controller's area the image holds
     // none of its records: a record added now would take a slot they use.
-    if (!FHistoryAreaRead) {
+    if (!FAreaRead) {
         if (Kind >= 0 && Kind <= MaxHistoryKind)
-            FPendingHistoryKinds = static_cast<std::uint8_t>(FPendingHistoryKinds | 1u << Kind);
+            AddPendingKind(Kind);
         return;
     }
     if (!FCaps.HasChangeHistory())
         return;
-    const auto writes = ChangeHistory::AddRecord(HistoryArea.data(), Kind, QDate::currentDate(), PcId,
+    const auto writes = ChangeHistory::AddRecord(FArea.data(), Kind, QDate::currentDate(), PcId,
         [this] { return BuildFingerprint(); });
     for (const ChangeHistory::TSlotWrite& write : writes)
         WriteHistoryRecord(write.Record, write.Slot);
 }
 
-void TSterownik::TakeHistoryArea(const std::uint8_t* Area)
+void TChangeHistory::TakeHistoryArea(const std::uint8_t* Area)
 {
-    std::memcpy(HistoryArea.data(), Area, HistoryArea.size());
-    FHistoryAreaRead = true;
+    std::memcpy(FArea.data(), Area, FArea.size());
+    FAreaRead = true;
     BuildHistoryList();
     AddHistoryRecord(ChangeHistory::EnsureNotEmpty);
-    const std::uint8_t pending = FPendingHistoryKinds;
-    FPendingHistoryKinds = 0;
+    const std::uint8_t pending = FPendingKinds;
+    FPendingKinds = 0;
     for (int kind = 0; kind <= MaxHistoryKind; ++kind)
         if (pending & 1u << kind)
             AddHistoryRecord(kind);
 }
 
-void TSterownik::BuildHistoryList()
+void TChangeHistory::AddPendingKind(int Kind)
+{
+    FPendingKinds = static_cast<std::uint8_t>(FPendingKinds | 1u << Kind);
+}
+
+void TChangeHistory::BuildHistoryList()
 {
     HistoryList.clear();
     if (FCaps.HasChangeHistory())
-        HistoryList = ChangeHistory::BuildList(HistoryArea.data());
+        HistoryList = ChangeHistory::BuildList(FArea.data());
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What one settings or recording archive holds, member by member, as plain
 // bytes: the writer fills it from the model, the reader from a file.
-#include "procedures/ArchiveFormat.h"
+#include "controller/archive/ArchiveFormat.h"
 
 #include <QByteArray>
 

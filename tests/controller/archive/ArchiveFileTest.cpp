@@ -1,12 +1,12 @@
-#include "procedures/ArchiveFile.h"
+#include "controller/archive/ArchiveFile.h"
 
 #include "controller/TSterownik.h"
 
+#include "controller/archive/ArchivePassword.h"
+#include "controller/archive/EArchiveError.h"
 #include "platform/zip/EZipError.h"
 #include "platform/zip/TZipFile.h"
 #include "platform/zip/TZipWriter.h"
-#include "procedures/ArchivePassword.h"
-#include "procedures/EArchiveError.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,7 +26,7 @@ namespace {
 const TSectionSizeTable& Table()
 {
     static const TSterownik model{ TControllerEventHandler() };
-    return model.ArchiveLayout;
+    return model.Archives().ArchiveLayout;
 }
 
 QByteArray Pattern(qsizetype Size, int Seed)

@@ -1,4 +1,4 @@
-#include "procedures/ArchiveFormat.h"
+#include "controller/archive/ArchiveFormat.h"
 
 #include <QtEndian>
 

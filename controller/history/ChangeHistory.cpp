@@ -1,4 +1,4 @@
-#include "procedures/ChangeHistory.h"
+#include "controller/history/ChangeHistory.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
-#include "procedures/ArchiveFormat.h"
+#include "controller/archive/ArchiveFormat.h"
 
 #include "controller/TSterownik.h"
-#include "procedures/ArchivePassword.h"
+#include "controller/archive/ArchivePassword.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ namespace {
 const TSectionSizes& Row(int Version)
 {
     static const TSterownik model{ TControllerEventHandler() };
-    return model.ArchiveLayout[static_cast<size_t>(Version)];
+    return model.Archives().ArchiveLayout[static_cast<size_t>(Version)];
 }
 
 // Section n filled with the byte n, so that misplaced sections show.

@@ -1,6 +1,6 @@
 #include "controller/engine/TDaneBiezace.h"
+#include "tests/controller/LiveRecordBuilder.h"
 #include "tests/controller/ModelFixture.h"
-#include "tests/procedures/LiveRecordBuilder.h"
 
 #include <map>
 

@@ -1,10 +1,10 @@
-#include "procedures/ArchiveFile.h"
+#include "controller/archive/ArchiveFile.h"
 
+#include "controller/archive/ArchivePassword.h"
+#include "controller/archive/EArchiveError.h"
 #include "platform/zip/EZipError.h"
 #include "platform/zip/TZipFile.h"
 #include "platform/zip/TZipWriter.h"
-#include "procedures/ArchivePassword.h"
-#include "procedures/EArchiveError.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,4 +1,4 @@
-#include "procedures/OperatingLogText.h"
+#include "controller/archive/OperatingLogText.h"
 
 #include <QList>
 #include <QString>
