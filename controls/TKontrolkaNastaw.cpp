@@ -278,6 +278,8 @@ void TKontrolkaNastaw::FocusMoved(QWidget* Old, QWidget* Now)
         return;
     // The caption, which takes the editor's font, shows the focus underlined.
     Font()->SetStyle(is ? TFontStyles{ fsUnderline } : TFontStyles{});
+    if (is && OnEnter)
+        OnEnter(this);
 }
 
 void TKontrolkaNastaw::Dispatch(TMessage& Message)

@@ -42,6 +42,8 @@ public:
     void SetWarning(bool On);
     void FocusEditor();
 
+    // The focus came into the editor from outside it.
+    TNotifyEvent OnEnter;
     TNotifyEvent FOnDetailsClick;
     TNotifyEvent FOnChange;
     TScrollEvent FOnScroll;

@@ -49,6 +49,7 @@
 #include "mainwindow/TTabImages.h"
 #include "mainwindow/TUpdateDownload.h"
 #include "mainwindow/TVehicleRecordEditing.h"
+#include "mainwindow/TWizardActions.h"
 #include "mainwindow/TWizardDetectedValues.h"
 #include "mainwindow/TWizardNavigator.h"
 #include "mainwindow/TWizardPages.h"

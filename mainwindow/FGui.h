@@ -477,7 +477,6 @@ public:
     void tmrKalibracjaKomunikatyPrzyciskiTimer(TObject* Sender);
     void ApplyPressureControlMode(int Mode);
     bool WizardCalibration() const { return FWizardCalibration; }
-    int WizardValueCache() const { return FWizardValueCache; }
     // ---- errors, logs, freeze frames, gas injectors and the OBD windows
     TErrorsPage& ErrorsPage() const { return *FErrorsPage; }
     TObdPage& ObdPage() const { return *FObdPage; }
@@ -621,6 +620,7 @@ private:
     std::unique_ptr<TWizardView> FWizardView;
     std::unique_ptr<TWizardPages> FWizardPages;
     std::unique_ptr<TWizardDetectedValues> FWizardDetected;
+    std::unique_ptr<TWizardActions> FWizardActions;
     std::unique_ptr<TLanguageMenu> FLanguageMenu;
     TVehicleEditorSet FVehicleEditors;
     std::unique_ptr<TVehicleRecordEditing> FVehicleRecord;
@@ -667,7 +667,6 @@ private:
     // The question the calibration message window asks; -1 none.
     int FCalibrationQuestion = -1;
     bool FWizardCalibration = false;
-    int FWizardValueCache = -1;
     bool FLoadingArchive = false;
     bool FArchiveUnreadableShown = false;
     // The pressure-check option follows only changes of the engine type.

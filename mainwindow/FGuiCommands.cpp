@@ -9,6 +9,7 @@
 #include "link/TSerialPort.h"
 #include "mainwindow/FGui.h"
 #include "mainwindow/TPortMenu.h"
+#include "mainwindow/TWizardDetectedValues.h"
 #include "platform/vcl/MessageBoxFlags.h"
 #include "platform/vcl/TDialogs.h"
 #include "platform/vcl/TMenuItem.h"
@@ -83,7 +84,7 @@ void TFrmGui::SelectPort(TObject* Sender)
 
 void TFrmGui::StartSession()
 {
-    FWizardValueCache = -1;
+    FWizardDetected->Forget();
     PairCurrentBluetoothPort();
     FController->Connect();
     ApplyFileModeToControls();

@@ -11,6 +11,7 @@
 #include "mainwindow/TOperatingLog.h"
 #include "mainwindow/TWizardNavigator.h"
 #include "mainwindow/TWizardPages.h"
+#include "mainwindow/TWizardView.h"
 #include "pages/TFrmAdaptacja.h"
 #include "pages/TFrmDzwiekPrzelaczenia.h"
 #include "pages/TFrmFiltrObrotow.h"
@@ -76,6 +77,8 @@ void TFrmGui::TranslateMainWindow(TForm* Form)
         FArchiveDialogs->TranslateModes();
         if (FArchiveDialogs->Window())
             FLanguageModule->TranslateForm(FArchiveDialogs->Window());
+        // A hint of the other language would stand beside the new texts.
+        FWizardView->ClearSettingHint();
         if (FWizardPages)
             FWizardPages->Translate(*FLanguageModule);
         ShowWizardPage(FWizard->Page(), 0);

@@ -23,7 +23,9 @@
 #include "mainwindow/TOperatingLog.h"
 #include "mainwindow/TServiceWindow.h"
 #include "mainwindow/TShutdownSteps.h"
+#include "mainwindow/TWizardActions.h"
 #include "mainwindow/TWizardDetectedValues.h"
+#include "mainwindow/TWizardNavigator.h"
 #include "mainwindow/TWizardPages.h"
 #include "pages/TFrmPGKomunikaty.h"
 #include "platform/registry/TRegistryStore.h"
@@ -74,6 +76,12 @@ void TFrmGui::DoCreate()
             BuildServiceReminder();
             CreateLiveViewParts();
             CreateSettingEditors();
+            FWizardActions = std::make_unique<TWizardActions>(*FWizardPages, *FController, *FWizardView);
+            FWizardActions->WriteSetting = [this](int Address, int Value) { SetSettingClamped(Address, Value); };
+            FWizardActions->Finished = [this] {
+                ShowPageAfterCalibration();
+                ShowWizardPage(TWizardNavigator::FirstPage, 0);
+            };
             FillServiceIntervalList();
             // The lists start empty, with their headings in the user's language.
             FErrorsPage->RefreshErrorGrids();

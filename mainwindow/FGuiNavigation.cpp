@@ -2,6 +2,7 @@
 // wizard's way through its pages, full screen and the hot keys.
 #include "controller/TSterownik.h"
 #include "controls/TMyButton.h"
+#include "controls/TMyPanel.h"
 #include "foundation/LanguageKeys.h"
 #include "foundation/TModulJezyka.h"
 #include "link/TMorvConnection.h"
@@ -25,9 +26,11 @@
 #include "mainwindow/TTabPainter.h"
 #include "mainwindow/TTileMenu.h"
 #include "mainwindow/TWizardNavigator.h"
+#include "mainwindow/TWizardPages.h"
 #include "mainwindow/TWizardView.h"
 #include "pages/TFrmAdminPass.h"
 #include "pages/TFrmTypWtrysku.h"
+#include "pages/wizard/TCreatorFinalPage.h"
 #include "platform/vcl/MessageBoxFlags.h"
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TCustomGridPanel.h"
@@ -56,6 +59,25 @@ constexpr std::size_t AdaptationSetting = 184;
 // The "Next" of section 6 that the wizard's forward button shows.
 constexpr int NextCaption = 15700, BackCaption = 918;
 
+// The final page asks for the petrol map to be collected while adaptation by
+// maps is on and either block of the map the adaptation learns from is
+// still almost empty.
+bool MapsStillToCollect(const TSterownik& Model)
+{
+    const TNastawa& adaptation = Model.Nastawy[AdaptationSetting];
+    if (!adaptation.Visible || Model.Settings[AdaptationSetting] != 1)
+        return false;
+    const auto filled = [&Model](int FirstRow, int LastRow, int FirstColumn, int LastColumn) {
+        int cells = 0;
+        for (int row = FirstRow; row <= LastRow; ++row)
+            for (int column = FirstColumn; column <= LastColumn; ++column)
+                cells += Model.PetrolMap[static_cast<std::size_t>(row * TSterownik::MapWidth + column)] != 0;
+        return cells;
+    };
+    constexpr int FewCells = 10;
+    return filled(2, 11, 15, 24) <= FewCells || filled(1, 4, 1, 4) <= FewCells;
+}
+
 bool ExactlyAlt(TShiftState Shift)
 {
     return Shift.Contains(ssAlt) && !Shift.Contains(ssCtrl) && !Shift.Contains(ssShift);
@@ -75,6 +97,12 @@ void TFrmGui::BuildNavigation()
         FWizardView->SetCaptions(QStringLiteral("<< ") + FLanguageModule->GetTagText(BackCaption),
             FLanguageModule->GetTagText(LanguageKeys::PackTag(6, NextCaption, 6)) + QStringLiteral(" >>"));
         FWizardView->Show(*FWizard, Changed, FCalibrationRunning || FController->Calibration.Calibrating);
+        if (!FWizardPages)
+            return;
+        TCreatorFinalPage& finalPage = *FWizardPages->Final;
+        finalPage.Panel2->SetVisible(MapsStillToCollect(*FController));
+        if (Changed && finalPage.Button1->CanFocus())
+            finalPage.Button1->SetFocus();
     };
     FFullScreen = std::make_unique<TFullScreen>(this);
     FPageViews = std::make_unique<TPageViews>(this, PageControlMain, pnlGlowny);
@@ -82,6 +110,7 @@ void TFrmGui::BuildNavigation()
     FPageViews->SetImageLists({ FTabImages->TabLists().begin(), FTabImages->TabLists().end() });
     for (int index = 0; index < PageControlMain->PageCount(); ++index)
         PageControlMain->Pages(index)->SetImageIndex(index);
+    FWizardView->SetPicture({ FTabImages->TabLists().begin(), FTabImages->TabLists().end() }, tbsWizard->ImageIndex());
     FPageViews->ChangesLocked = [this] { return FController->Calibration.Calibrating; };
     FPageViews->PageShown = [this](TTabSheet* Page, bool WasActive) {
         if (WasActive)
@@ -209,6 +238,7 @@ void TFrmGui::AdjustLayoutOnIdle()
         if (!edit->ParentFont())
             edit->Font()->SetHeight(height);
     FPageViews->FitButtons();
+    FWizardView->FitPicture();
     // The pages of rows, each found through one of its rows' controls.
     for (TControl* row : { static_cast<TControl*>(edtInfoNazwaSterownika), static_cast<TControl*>(edtInfoBSterownik),
              static_cast<TControl*>(edtImieNazwisko), static_cast<TControl*>(pnlModulObdNumerSeryjny),

@@ -95,6 +95,7 @@ class TUnitSystemMenu;
 class TUpdateDownload;
 class TVehicleRecordEditing;
 class TWinControl;
+class TWizardActions;
 class TWizardDetectedValues;
 class TWizardNavigator;
 class TWizardPages;

@@ -12,6 +12,7 @@
 #include "mainwindow/TSettingEditInput.h"
 #include "mainwindow/TSettingEditorPlacements.h"
 #include "mainwindow/TSettingEditors.h"
+#include "mainwindow/TWizardView.h"
 #include "pages/TFrmAdaptacja.h"
 #include "pages/TFrmDotryskiBenzynowe.h"
 #include "pages/TFrmDzwiekPrzelaczenia.h"
@@ -93,6 +94,7 @@ void TFrmGui::CreateSettingEditors()
         if (place.CaptionShare > 0)
             editor->FCaptionShare = place.CaptionShare;
         editor->OnDblClick = TNotifyEvent(this, &TFrmGui::ShowSettingHelpWindow);
+        editor->OnEnter = TNotifyEvent(FWizardView.get(), &TWizardView::ShowSettingHint);
         switch (place.Special) {
         case TSettingEditorPlacement::GasPressure:
             editor->FOnChange = TNotifyEvent(FSettingEditors.get(), &TSettingEditors::GasPressureChange);

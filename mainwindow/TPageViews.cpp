@@ -2,8 +2,8 @@
 
 #include "controls/TMyButton.h"
 #include "mainwindow/TButtonFit.h"
+#include "mainwindow/TPagePicture.h"
 #include "mainwindow/TTileMenu.h"
-#include "platform/vcl/TBitmap.h"
 #include "platform/vcl/TCustomGridPanel.h"
 #include "platform/vcl/TCustomImageList.h"
 #include "platform/vcl/TCustomPanel.h"
@@ -334,31 +334,13 @@ void TPageViews::FitButtons()
 
 void TPageViews::FitPicture()
 {
-    const int image = static_cast<int>(FPicture->Tag());
-    const std::vector<TCustomImageList*> holding = ListsHolding(image);
-    const std::vector<int> widths = WidthsOf(holding);
-    // The picture is as wide as the title is high and fits the largest icon
-    // in that square.
+    // The picture is as wide as the title is high. The title lets its
+    // parents' background show: the picture takes the colour of the first
+    // one that paints its own.
     const int side = FTitle->ClientRect().Height();
-    const TButtonFit fit = TButtonFit::Of(side, side, true, false, false, widths);
-    if (fit.List < 0) {
-        FPicture->SetVisible(false);
-        return;
-    }
-    TCustomImageList* chosen = holding[static_cast<std::size_t>(fit.List)];
-    // The title lets its parents' background show: the picture takes the
-    // colour of the first one that paints its own.
     const TWinControl* shown = FTitle;
     while (shown->ParentBackground() && shown->Parent())
         shown = shown->Parent();
-    FPicture->SetColor(shown->Color());
-    TBitmap icon;
-    icon.SetSize(side, side);
-    icon.Canvas()->Brush()->SetColor(shown->Color());
-    icon.Canvas()->FillRect({ 0, 0, side, side });
-    chosen->Draw(icon.Canvas(), (side - chosen->Width()) / 2, (side - chosen->Height()) / 2, image);
-    FPicture->Picture().Assign(icon);
-    FPicture->SetBounds(FPicture->Left(), FPicture->Top(), side, side);
-    FPicture->PictureChanged();
-    FPicture->SetVisible(true);
+    if (TPagePicture::Draw(*FPicture, FImageLists, static_cast<int>(FPicture->Tag()), side, shown->Color()))
+        FPicture->SetBounds(FPicture->Left(), FPicture->Top(), side, side);
 }

@@ -49,20 +49,52 @@ TWizardDetectedValues::TDetected TWizardDetectedValues::From(const TEngineDetect
     };
 }
 
+bool TWizardDetectedValues::TShown::operator==(const TShown& Other) const
+{
+    const auto& a = Detected;
+    const auto& b = Other.Detected;
+    return a.InjectionMode == b.InjectionMode && a.Pulses == b.Pulses && a.Cylinders == b.Cylinders
+        && a.InjectorDrive == b.InjectorDrive && Compared == Other.Compared && Language == Other.Language
+        && Views == Other.Views;
+}
+
+TWizardDetectedValues::TShown TWizardDetectedValues::Current(const TDetected& Detected) const
+{
+    const TSterownik& model = *FGui.Controller();
+    const TWizardPages& pages = FGui.WizardPages();
+    const bool views[] = { FGui.FrmTypWtrysku != nullptr && FGui.FrmTypWtrysku->isVisible(),
+        FGui.FrmKalibracjaStart != nullptr && FGui.FrmKalibracjaStart->isVisible(), pages.EngineRPM->isVisible(),
+        pages.EngineConfig->isVisible() };
+    unsigned shown = 0;
+    for (std::size_t view = 0; view < std::size(views); ++view)
+        shown |= views[view] ? 1u << view : 0u;
+    return TShown{ .Detected = Detected,
+        .Compared
+        = { model.Settings[CylindersAddress], model.Settings[PulsesAddress], model.Settings[InjectionModeAddress],
+            model.Settings[InjectorDriveAddress], model.ReferenceSettings[CylindersAddress] },
+        .Language = FGui.LanguageModule()->CurrentLanguage(),
+        .Views = shown };
+}
+
 void TWizardDetectedValues::Refresh()
 {
     const TDetected detected = From(FGui.Controller()->Engine);
     LogSpeedSignal(detected.SpeedSignal != 0);
+    const TShown now = Current(detected);
+    const bool marks = !FShown || !(*FShown == now);
+    FShown = now;
+    const TWizardPages& pages = FGui.WizardPages();
+    if (pages.EngineRPM->isVisible())
+        RefreshEngineRpm(detected, marks);
+    if (pages.Components->isVisible())
+        RefreshComponents();
+    if (!marks)
+        return;
     const QString mode = ModeText(detected.InjectionMode);
     if (FGui.FrmTypWtrysku != nullptr && FGui.FrmTypWtrysku->isVisible())
         FGui.FrmTypWtrysku->pnlWykrytyTypWtrysku->SetCaption(mode);
     if (FGui.FrmKalibracjaStart != nullptr && FGui.FrmKalibracjaStart->isVisible())
         FGui.FrmKalibracjaStart->pnlTypWtryskuWykryty->SetCaption(mode);
-    const TWizardPages& pages = FGui.WizardPages();
-    if (pages.EngineRPM->isVisible())
-        RefreshEngineRpm(detected);
-    if (pages.Components->isVisible())
-        RefreshComponents();
     if (pages.EngineConfig->isVisible())
         RefreshEngineConfig(detected);
 }
@@ -81,19 +113,21 @@ void TWizardDetectedValues::LogSpeedSignal(bool Present)
     FGui.OperatingLog().Add(Present ? SignalBack : SignalLost);
 }
 
-void TWizardDetectedValues::RefreshEngineRpm(const TDetected& Detected)
+void TWizardDetectedValues::RefreshEngineRpm(const TDetected& Detected, bool Marks)
 {
     const TSterownik& model = *FGui.Controller();
     TCreatorPageEngineRPM& page = *FGui.WizardPages().EngineRPM;
     const int setting = model.Settings[PulsesAddress];
     double expected = ExpectedSpeed;
-    if (Detected.Pulses == 0) {
-        page.MyPanel2->SetCaption(QStringLiteral("-"));
-        page.GridPanel4->SetColor(NotDetected);
-    } else {
+    if (Detected.Pulses != 0) {
         expected = setting * Detected.SpeedSignal / Detected.Pulses;
         if (expected < LowestExpectedSpeed)
             expected = ExpectedSpeed;
+    }
+    if (Marks && Detected.Pulses == 0) {
+        page.MyPanel2->SetCaption(QStringLiteral("-"));
+        page.GridPanel4->SetColor(NotDetected);
+    } else if (Marks) {
         page.MyPanel2->SetCaption(QString::number(Detected.Pulses));
         Mark(page.GridPanel4, true, setting == Detected.Pulses);
     }

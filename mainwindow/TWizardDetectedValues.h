@@ -8,6 +8,9 @@
 
 #include <QString>
 
+#include <array>
+#include <optional>
+
 class TControl;
 class TEngineDetector;
 class TFrmGui;
@@ -36,12 +39,25 @@ public:
     static TDetected From(const TEngineDetector& Engine);
 
     // Every visible view; a change of the engine-speed signal is logged.
+    // The detections and their marks are set again only when something they
+    // show changed since the last frame; the live readings at every frame.
     void Refresh();
+    // The next frame shows everything again, as after a new connection.
+    void Forget() { FShown.reset(); }
 
 private:
+    // What the marked views were last filled from.
+    struct TShown {
+        TDetected Detected;
+        std::array<int, 5> Compared; // the settings and the reference the marks compare with
+        int Language;
+        unsigned Views; // which of the views were visible
+        bool operator==(const TShown& Other) const;
+    };
+    TShown Current(const TDetected& Detected) const;
     QString ModeText(int Mode) const;
     void LogSpeedSignal(bool Present);
-    void RefreshEngineRpm(const TDetected& Detected);
+    void RefreshEngineRpm(const TDetected& Detected, bool Marks);
     void RefreshComponents();
     void RefreshEngineConfig(const TDetected& Detected);
     // The row's colour: light red, the system colour, or its parent's.
@@ -50,4 +66,5 @@ private:
     TFrmGui& FGui;
     // Whether the last frame carried an engine-speed signal; -1 before the first.
     int FSpeedSignalState = -1;
+    std::optional<TShown> FShown;
 };

@@ -1,15 +1,19 @@
 #include "mainwindow/TWizardView.h"
 
 #include "controls/TMyButton.h"
+#include "mainwindow/TPagePicture.h"
 #include "mainwindow/TWizardNavigator.h"
 #include "platform/vcl/DrawTextFlags.h"
 #include "platform/vcl/TCanvas.h"
 #include "platform/vcl/TColor.h"
 #include "platform/vcl/TControlCanvas.h"
 #include "platform/vcl/TCustomGridPanel.h"
+#include "platform/vcl/TCustomImageList.h"
 #include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TFont.h"
+#include "platform/vcl/TImage.h"
 #include "platform/vcl/TListBox.h"
+#include "platform/vcl/TMemo.h"
 
 #include <QFontMetrics>
 
@@ -24,6 +28,7 @@ namespace {
 constexpr int ListWidth = 200;
 constexpr int ButtonRowHeight = 40;
 constexpr int TextIndent = 2;
+constexpr int SmallestPicture = 24;
 // Pages on which the detected values and the hints stand beside the page.
 constexpr int DetectedPages[] = { 3, 4, TWizardNavigator::CalibrationPage };
 
@@ -60,15 +65,20 @@ TChild* InCell(TChild* Child, TCustomGridPanel* Grid, int Column, int Row)
 
 } // namespace
 
-TWizardView::TWizardView(TComponent* Owner, TWinControl* Page)
+TWizardView::TWizardView(TComponent* Owner, TWinControl* Page) : FSide(MakePanel(Owner, "Panel262"))
 {
-    TPanel* side = MakePanel(Owner, "Panel262");
-    side->SetParent(Page);
-    side->SetAlign(alLeft);
-    side->SetBounds(0, 0, ListWidth, side->Height());
+    FSide->SetParent(Page);
+    FSide->SetAlign(alLeft);
+    FSide->SetBounds(0, 0, ListWidth, FSide->Height());
+    FPicture = new TImage(Owner);
+    FPicture->SetName(QStringLiteral("Image2"));
+    FPicture->SetParent(FSide);
+    FPicture->SetAlign(alBottom);
+    FPicture->SetCenter(true);
+    FPicture->SetVisible(false);
     FPageList = new TListBox(Owner);
     FPageList->SetName(QStringLiteral("ListBox2"));
-    FPageList->SetParent(side);
+    FPageList->SetParent(FSide);
     FPageList->SetAlign(alClient);
     FPageList->SetStyle(lbOwnerDrawVariable);
     FPageList->OnMeasureItem = TMeasureItemEvent(this, &TWizardView::MeasureItem);
@@ -100,6 +110,62 @@ void TWizardView::BuildColumn(TComponent* Owner, TWinControl* Page)
     FPageArea = InCell(MakePanel(Owner, "Panel264"), FColumn, 0, 0);
     FDetected = InCell(MakePanel(Owner, "Ctrl_06"), FColumn, 0, 1);
     FHint = InCell(MakePanel(Owner, "Panel263"), FColumn, 0, 2);
+    FHintMemo = new TMemo(Owner);
+    FHintMemo->SetName(QStringLiteral("Memo2"));
+    FHintMemo->SetParent(FHint);
+    FHintMemo->SetAlign(alClient);
+    FHintMemo->SetReadOnly(true);
+    FHintMemo->SetVisible(false);
+}
+
+void TWizardView::ShowSettingHint(TObject* Sender)
+{
+    if (const auto* editor = dynamic_cast<const TControl*>(Sender)) {
+        FHintMemo->SetText(editor->Hint());
+        FHintMemo->SetVisible(true);
+    }
+}
+
+void TWizardView::HideSettingHint(TObject*)
+{
+    FHintMemo->SetVisible(false);
+}
+
+void TWizardView::ClearSettingHint()
+{
+    FHintMemo->SetText(QString());
+    FHintMemo->SetVisible(false);
+}
+
+void TWizardView::SetPicture(std::vector<TCustomImageList*> Lists, int Index)
+{
+    FPictureLists = std::move(Lists);
+    FPicture->SetTag(Index);
+    FitPicture();
+}
+
+void TWizardView::FitPicture()
+{
+    const int width = FSide->ClientRect().Width(), height = FSide->ClientRect().Height();
+    int side = std::min(width, height / 3);
+    if (FPageList->Visible()) {
+        const int text = QFontMetrics(FPageList->font()).height();
+        const int count = FPageList->Count();
+        const int items = count * text * 5 / 4 + (FPageList->ItemIndex() >= 0 ? text * 7 / 4 - text * 5 / 4 : 0);
+        side = std::min(side, height - items);
+    }
+    side = std::max(side, SmallestPicture);
+    // Lowered to the largest picture size not above it.
+    int fitted = 0;
+    for (const TCustomImageList* list : FPictureLists)
+        if (list->Height() <= side)
+            fitted = std::max(fitted, list->Height());
+    if (fitted == 0) {
+        FPicture->SetVisible(false);
+        return;
+    }
+    FPicture->SetBounds(0, height - fitted, width, fitted);
+    TPagePicture::Draw(*FPicture, FPictureLists, static_cast<int>(FPicture->Tag()), fitted, FSide->Color());
 }
 
 void TWizardView::SetCaptions(const QString& Back, const QString& Next)
@@ -141,6 +207,9 @@ void TWizardView::Show(const TWizardNavigator& Navigator, bool Changed, bool Cal
     FNext->SetEnabled(page < TWizardNavigator::FinalPage && !Calibrating);
     FStep->SetCaption(QStringLiteral("%1 / %2").arg(Navigator.Position()).arg(Navigator.EnabledCount()));
     FStep->SetVisible(between);
+    if (Changed)
+        HideSettingHint();
+    FitPicture();
 }
 
 void TWizardView::FillPageList(const TWizardNavigator& Navigator)

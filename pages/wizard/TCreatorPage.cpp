@@ -126,8 +126,8 @@ TCreatorPage::TDetection TCreatorPage::Detection(TCustomGridPanel* Grid, int Row
         QStringLiteral("Обнаружено:"));
     label->SetAlignment(taRightJustify);
     TMyPanel* value = Cell(group, ValueName, 1, 0, 0, QStringLiteral("-"));
-    ButtonCell(group, ButtonName, 2, 0, AutoKey, QStringLiteral("Auto"));
-    return { group, value };
+    TButton* button = ButtonCell(group, ButtonName, 2, 0, AutoKey, QStringLiteral("Auto"));
+    return { group, value, button };
 }
 
 void TCreatorPage::Slots(TCustomGridPanel* Grid, int First, int Last, int FirstRow)

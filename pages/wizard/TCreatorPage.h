@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/vcl/TForm.h"
 
-#include <utility>
+#include <tuple>
 #include <vector>
 
 class TCustomGridPanel;
@@ -48,7 +48,7 @@ protected:
     // A button in a cell.
     TButton* ButtonCell(TCustomGridPanel* Grid, const char* Name, int Column, int Row, int Key, const QString& Text);
     // A row of what was detected: "Detected:", its value and an "Auto" button.
-    using TDetection = std::pair<TCustomGridPanel*, Vcl::Morvctrls::TMyPanel*>;
+    using TDetection = std::tuple<TCustomGridPanel*, Vcl::Morvctrls::TMyPanel*, TButton*>;
     TDetection Detection(TCustomGridPanel* Grid, int Row, const char* GroupName, const char* ValueName,
         const char* ButtonName);
     // Slots Ctrl_First..Ctrl_Last, one a row from FirstRow on, across the grid.

@@ -20,7 +20,7 @@ TCreatorPageComponents::TCreatorPageComponents(TComponent* AOwner)
     : TCreatorPage(AOwner, "CreatorPageComponents", 40600, QStringLiteral("Компоненты"))
 {
     Header(40603, QStringLiteral("Выбор компонентов"));
-    TCustomGridPanel* grid = Grid(this, "GridPanel1", { 62, 38 }, { 14, 14, 14, 14, 14, 14, 16 });
+    TCustomGridPanel* grid = Grid(this, "GridPanel1", { 70, 30 }, { 14, 14, 14, 14, 14, 14, 16 });
     for (int slot = 1; slot <= 4; ++slot)
         Cell(grid, SlotName(slot).constData(), 0, slot - 1);
 

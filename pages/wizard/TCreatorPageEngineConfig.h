@@ -15,4 +15,8 @@ public:
     Vcl::Morvctrls::TMyPanel* MyPanel4;
     Vcl::Morvctrls::TMyPanel* MyPanel6;
     Vcl::Morvctrls::TMyPanel* Ctrl_06;
+    // "Auto": the detected injector drive, cylinders and injection mode.
+    TButton* Button1;
+    TButton* Button2;
+    TButton* Button3;
 };

@@ -11,9 +11,9 @@ TCreatorPageEngineRPM::TCreatorPageEngineRPM(TComponent* AOwner)
     Header(40303, QStringLiteral("Считывание оборотов коленвала двигателя"));
     TCustomGridPanel* grid = Grid(this, "GridPanel1", { 100 }, { 11, 11, 11, 11, 11, 11, 11, 11, 12 });
     Slots(grid, 1, 1, 0);
-    std::tie(GridPanel2, MyPanel1) = Detection(grid, 1, "GridPanel2", "MyPanel1", "Button2");
+    std::tie(GridPanel2, MyPanel1, Button1) = Detection(grid, 1, "GridPanel2", "MyPanel1", "Button1");
     Slots(grid, 2, 3, 2);
-    std::tie(GridPanel4, MyPanel2) = Detection(grid, 4, "GridPanel4", "MyPanel2", "Button3");
+    std::tie(GridPanel4, MyPanel2, Button2) = Detection(grid, 4, "GridPanel4", "MyPanel2", "Button2");
     Slots(grid, 4, 5, 5);
     TCustomGridPanel* speeds = SubGrid(grid, "GridPanel5", 0, 7, { 25, 25, 25, 25 }, { 100 });
     Cell(speeds, "MyPanel8", 0, 0, 41300, QStringLiteral("Ожидаемые:"))->SetAlignment(taRightJustify);

@@ -15,4 +15,7 @@ public:
     Vcl::Morvctrls::TMyPanel* MyPanel6;
     Vcl::Morvctrls::TMyPanel* MyPanel7;
     Vcl::Morvctrls::TMyPanel* Ctrl_06;
+    // "Auto": the threshold's default, the detected pulses.
+    TButton* Button1;
+    TButton* Button2;
 };

@@ -127,7 +127,9 @@ void TEdit::SetMaxLength(int Value)
 bool TEdit::eventFilter(QObject* Watched, QEvent* Event)
 {
     if (Watched == FLine) {
-        if (Event->type() == QEvent::FocusOut && OnExit) {
+        if (Event->type() == QEvent::FocusIn && OnEnter) {
+            OnEnter(this);
+        } else if (Event->type() == QEvent::FocusOut && OnExit) {
             OnExit(this);
         } else if (Event->type() == QEvent::KeyPress && OnKeyDown) {
             auto* key = static_cast<QKeyEvent*>(Event);

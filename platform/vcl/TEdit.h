@@ -43,7 +43,8 @@ public:
     int MaxLength() const;
     void SetMaxLength(int Value);
 
-    // The edit lost the focus.
+    // The edit took or lost the focus.
+    TNotifyEvent OnEnter;
     TNotifyEvent OnExit;
     // A key went down in the edit; a handler that sets Key to 0 keeps it
     // from the edit.

@@ -1,6 +1,7 @@
 // Renders the main pages for people to look at, in tab and full-page view,
 // with the side panel collapsed, in full screen, and the password prompt:
 // build/screens/pages-*.png.
+#include "controls/TKontrolkaNastaw.h"
 #include "controls/TMyButton.h"
 #include "controls/TMyPanel.h"
 #include "foundation/TModulJezyka.h"
@@ -9,12 +10,15 @@
 #include "mainwindow/TWizardNavigator.h"
 #include "mainwindow/TWizardView.h"
 #include "pages/TFrmAdminPass.h"
+#include "platform/vcl/DrawTextFlags.h"
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TCustomGridPanel.h"
 #include "platform/vcl/TCustomImageList.h"
 #include "platform/vcl/TCustomPanel.h"
+#include "platform/vcl/TDrawTextLayout.h"
 #include "platform/vcl/TEdit.h"
 #include "platform/vcl/TFont.h"
+#include "platform/vcl/TImage.h"
 #include "platform/vcl/TLabel.h"
 #include "platform/vcl/TListBox.h"
 #include "platform/vcl/TMenuItem.h"
@@ -153,29 +157,46 @@ TEST_F(PageScreens, EveryWizardPageInBothLanguages)
                 if (caption->isVisible() && caption->Tag() != 0 && !caption->WordWrap())
                     EXPECT_LE(TextWidth(*caption), caption->Width() + 2)
                         << page << " " << caption->Caption().toStdString();
+            // An editor's caption wraps between words only, and every line
+            // stands inside its panel.
+            for (auto* editor : window->findChildren<Vcl::Morvctrls::TKontrolkaNastaw*>()) {
+                const Vcl::Morvctrls::TMyPanel& caption = *editor->CaptionPanel();
+                if (!editor->isVisible() || caption.Caption().isEmpty())
+                    continue;
+                const TRect room = caption.ClientRect();
+                const TDrawTextLayout lines(QFontMetrics(caption.Font()->ToQFont()), caption.Caption(), DT_WORDBREAK,
+                    room.Width());
+                EXPECT_LE(lines.Width(), room.Width())
+                    << language << "/" << page << " " << caption.Caption().toStdString();
+                EXPECT_LE(static_cast<int>(lines.Lines().size()) * lines.LineHeight(), room.Height())
+                    << language << "/" << page << " " << caption.Caption().toStdString();
+            }
         }
     }
     ASSERT_TRUE(Gui->ActivatePage(Gui->tbsInformacjeAuta));
     Shot(*Gui, QStringLiteral("vehicle-uk"));
 }
 
-TEST_F(PageScreens, TheWizardPageWithItsListAndButtons)
+TEST_F(PageScreens, TheWizardPageWithItsListPictureAndButtons)
 {
     Gui->resize(1024, 700);
     Gui->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
-    TWizardNavigator& wizard = Gui->Wizard();
-    for (int page = 0; page < static_cast<int>(wizard.Table().size()); ++page) {
-        auto* window = new TPanel(nullptr);
-        window->SetCaption(QStringLiteral("Шаг %1").arg(page));
-        wizard.Table()[static_cast<std::size_t>(page)].Window = window;
-    }
     ASSERT_TRUE(Gui->ActivatePage(Gui->tbsWizard));
+    TWizardView& view = Gui->WizardView();
+    TWizardNavigator& wizard = Gui->Wizard();
+    // On the start page the list is hidden and the picture stands alone.
+    Shot(*Gui, QStringLiteral("wizard-start"));
+    EXPECT_TRUE(view.Picture()->isVisible());
     Gui->ShowWizardPage(2, +1);
     Shot(*Gui, QStringLiteral("wizard"));
 
-    TWizardView& view = Gui->WizardView();
+    // Only the page the wizard stands on shows in the page area.
+    for (std::size_t index = 0; index < wizard.Table().size(); ++index)
+        EXPECT_EQ(wizard.Table()[index].Window->isVisible(), static_cast<int>(index) == wizard.Page()) << index;
+    const QRect side = Within(*view.Side());
     const QRect list = Within(*view.PageList());
+    const QRect picture = Within(*view.Picture());
     const QRect area = Within(*view.PageArea());
     const QRect back = Within(*view.Back());
     const QRect step = Within(*view.Step());
@@ -186,6 +207,14 @@ TEST_F(PageScreens, TheWizardPageWithItsListAndButtons)
     EXPECT_LT(back.right(), step.left());
     EXPECT_LT(step.right(), next.left());
     EXPECT_GT(back.height(), 20);
+    // The picture stands below every item of the list, within its column,
+    // at a picture size no higher than a third of the column.
+    ASSERT_TRUE(view.Picture()->isVisible());
+    EXPECT_TRUE(side.contains(picture));
+    const int items = view.PageList()->Count();
+    EXPECT_LT(list.top() + view.PageList()->ItemRect(items - 1).Bottom, picture.top());
+    EXPECT_LE(picture.height(), side.height() / 3);
+    EXPECT_GE(picture.height(), 24);
 }
 
 TEST_F(PageScreens, FullScreenAndThePasswordPrompt)

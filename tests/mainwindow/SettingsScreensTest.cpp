@@ -1,5 +1,6 @@
 // Renders the settings pages and the settings-group windows for people to
 // look at: build/screens/settings-*.png.
+#include "controller/TIdentyfikacjaSterownika.h"
 #include "controls/TKontrolkaNastaw.h"
 #include "controls/TMyComboBox.h"
 #include "controls/TMyGridPanel.h"
@@ -46,7 +47,8 @@ protected:
         EXPECT_TRUE(image.save(folder + QStringLiteral("/settings-%1.png").arg(Name)));
         return image;
     }
-    // Every shown editor lies inside its window and beside, not over, the others.
+    // Every shown editor lies inside its window and beside, not over, the
+    // others; a window shows at least one.
     void ExpectNoOverlap(QWidget& Window)
     {
         std::vector<QRect> placed;
@@ -60,6 +62,7 @@ protected:
                 EXPECT_FALSE(other.intersects(r)) << editor->FSettingIndex;
             placed.push_back(r);
         }
+        EXPECT_FALSE(placed.empty()) << Window.objectName().toStdString();
     }
     // On the main window's settings pages every caption wraps within its
     // panel and every list shows its whole text, as the font measures them.
@@ -139,6 +142,13 @@ TEST_F(SettingsScreens, TheSettingsPagesAndEachGroupWindow)
         { Gui->FrmDotryskiBenzynowe, "petrol-extra" },
     };
     Model().Settings[0] = 2; // the engine window with its Valvetronic group
+    // The extra petrol injections come with hardware 83 of code 19 from the
+    // firmware of 15-10-20 on; switched on, their three settings show too.
+    Model().ActiveBlock[TIdentyfikacjaSterownika::HardwareNumber] = 83;
+    Model().ActiveBlock[TIdentyfikacjaSterownika::Version] = 19;
+    const std::uint8_t stamp[] = { 15, 10, 20 };
+    std::copy(std::begin(stamp), std::end(stamp), Model().ActiveBlock.Data() + TIdentyfikacjaSterownika::BuildStamp);
+    Model().Settings[248] = 1;
     Model().UpdateSettingsAvailability();
     for (const auto& [form, name] : windows) {
         Gui->ShowChildWindow(form, true, poOwnerFormCenter, true);

@@ -12,11 +12,14 @@
 #include "mainwindow/TWizardView.h"
 #include "pages/wizard/TCreatorPageEngineConfig.h"
 #include "pages/wizard/TCreatorPageEngineRPM.h"
+#include "platform/vcl/TButton.h"
 #include "platform/vcl/TCustomGridPanel.h"
 #include "tests/mainwindow/GuiOnPtyFixture.h"
 #include "tests/support/SimController.h"
 #include "tests/support/SimEngine.h"
 #include "tests/support/car/SimCar.h"
+
+#include <QPushButton>
 
 #include <algorithm>
 
@@ -110,6 +113,26 @@ TEST_F(WizardDetectedValuesOnPty, TheEngineSettingsPageMarksWhatDiffersFromItsSe
     EXPECT_EQ(page.GridPanel2->Color(),
         expected(detected.InjectorDrive < TWizardDetectedValues::DriveUnknown, model.Settings[5],
             detected.InjectorDrive));
+}
+
+TEST_F(WizardDetectedValuesOnPty, AutoTakesTheDetectedCylindersIntoTheController)
+{
+    for (int page = 0; page < 4; ++page)
+        Next();
+    const TCreatorPageEngineConfig& page = *Gui->WizardPages().EngineConfig;
+    SetEngine([](SimEngine::TState& State) { State.Cylinders = 6; });
+    ASSERT_TRUE(WaitFor([&] { return page.MyPanel4->Caption() == QStringLiteral("6"); }))
+        << page.MyPanel4->Caption().toStdString();
+    EXPECT_EQ(page.GridPanel4->Color(), TWizardDetectedValues::Differs);
+    QTest::mouseClick(page.Button2->Button(), Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] {
+        int written = 0;
+        Line.WithController([&](SimController&) { written = Engine.Setting(1); });
+        return written == 6;
+    }));
+    // Read back, the setting agrees with the detection and the mark goes.
+    ASSERT_TRUE(WaitFor([&] { return page.GridPanel4->Color() != TWizardDetectedValues::Differs; }));
+    EXPECT_EQ(Gui->Controller()->Settings[1], 6);
 }
 
 // The model's detector decides nothing with -1, which the views read as
