@@ -5,7 +5,18 @@
 // reaches (every control with a text key, counted here) on plain Qt labels.
 #include "bench/Figures.h"
 #include "foundation/TModulJezyka.h"
+#include "foundation/TOpcjeProgramuRejestr.h"
 #include "mainwindow/FGui.h"
+#include "pages/TFrmAdaptacja.h"
+#include "pages/TFrmDzwiekPrzelaczenia.h"
+#include "pages/TFrmFiltrObrotow.h"
+#include "pages/TFrmOpcjePrzyspieszenia.h"
+#include "pages/TFrmOpoznieniePrzelaczenia.h"
+#include "pages/TFrmPGKomunikaty.h"
+#include "pages/TFrmPodrzewanieWtryskiwaczy.h"
+#include "pages/TFrmSzybkiStart.h"
+#include "pages/TFrmTypSilnika.h"
+#include "pages/TFrmTypWtrysku.h"
 #include "platform/registry/TRegistryStore.h"
 #include "platform/vcl/TMenuItem.h"
 
@@ -42,9 +53,9 @@ void MainWindowLanguage(benchmark::State& state)
     gui.resize(WindowSize);
     gui.show();
     std::vector<QWidget*> windows{ &gui };
-    for (TForm* window : { gui.FrmFiltrObrotow, gui.FrmTypWtrysku, gui.FrmAdaptacja, gui.FrmDzwiekPrzelaczenia,
-             gui.FrmOpoznieniePrzelaczenia, gui.FrmSzybkiStart, gui.FrmTypSilnika, gui.FrmPodrzewanieWtryskiwaczy,
-             gui.FrmOpcjePrzyspieszenia, gui.MessageHistoryWindow() }) {
+    for (TForm* window : std::initializer_list<TForm*>{ gui.FrmFiltrObrotow, gui.FrmTypWtrysku, gui.FrmAdaptacja,
+             gui.FrmDzwiekPrzelaczenia, gui.FrmOpoznieniePrzelaczenia, gui.FrmSzybkiStart, gui.FrmTypSilnika,
+             gui.FrmPodrzewanieWtryskiwaczy, gui.FrmOpcjePrzyspieszenia, gui.MessageHistoryWindow() }) {
         window->Show();
         windows.push_back(window);
     }
