@@ -214,6 +214,7 @@ public:
     void ClearMessageScopeTimes();
     void RefreshMessageHistoryGrid();
     void ShowMessageHistoryRow(int Row, std::size_t Index);
+    QString MessageScopeTimeText(double Seconds) const;
     const std::vector<TZdarzeniaPG>& MessageHistory() const { return FMessageHistory; }
     void btnHistoriaKomunikatowClick(TObject* Sender);
     // The main oscilloscope's recording length in milliseconds, as the

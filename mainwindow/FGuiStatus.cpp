@@ -1,6 +1,7 @@
 // The side panel's status panels, the window's modes, the visible pages and
 // the message line with its history.
 #include "controller/TSterownik.h"
+#include "controls/TScope.h"
 #include "controls/TSpinner.h"
 #include "controls/TWykres3D.h"
 #include "foundation/LanguageKeys.h"
@@ -11,6 +12,7 @@
 #include "mainwindow/TDtcReactionList.h"
 #include "mainwindow/TGasInjectorView.h"
 #include "mainwindow/TGaugeWindows.h"
+#include "mainwindow/TLiveScopes.h"
 #include "mainwindow/TLiveValuePanels.h"
 #include "mainwindow/TLiveViews.h"
 #include "mainwindow/TMapChart.h"
@@ -470,8 +472,16 @@ void TFrmGui::ShowMessageHistoryRow(int Row, std::size_t Index)
     grid.SetCells(0, Row, QString::number(Index + 1));
     grid.SetCells(1, Row, record.Time.toString(QStringLiteral("dd.MM.yy HH:mm:ss")));
     grid.SetCells(2, Row, record.Text);
-    grid.SetCells(3, Row,
-        std::isnan(record.ScopeTime) ? QStringLiteral("-") : QString::asprintf("%.1f s", record.ScopeTime));
+    grid.SetCells(3, Row, std::isnan(record.ScopeTime) ? QStringLiteral("-") : MessageScopeTimeText(record.ScopeTime));
+}
+
+QString TFrmGui::MessageScopeTimeText(double Seconds) const
+{
+    // The time as the main oscilloscope writes it, so that the two compare;
+    // before the oscilloscope has its unit's text the seconds keep theirs.
+    const TScope& scope = *FLiveViews->Scopes().Main();
+    const QString text = scope.TimeText(Seconds).trimmed();
+    return scope.TimeUnit().isEmpty() ? text + QStringLiteral(" s") : text;
 }
 
 void TFrmGui::btnHistoriaKomunikatowClick(TObject*)

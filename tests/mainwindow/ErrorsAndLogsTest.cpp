@@ -1,12 +1,16 @@
 // The errors page, the operating-state log, the change history and the
 // freeze frames as the model's events fill them, and their windows.
+#include "controls/TScope.h"
 #include "foundation/TModulJezyka.h"
 #include "mainwindow/TChangeHistoryView.h"
 #include "mainwindow/TErrorsPage.h"
 #include "mainwindow/TFreezeFrameView.h"
+#include "mainwindow/TLiveScopes.h"
+#include "mainwindow/TLiveViews.h"
 #include "mainwindow/TOperatingLog.h"
 #include "pages/TErrorGridFiller.h"
 #include "pages/TFrmHistoriaZmianSterownik.h"
+#include "pages/TFrmPGKomunikaty.h"
 #include "pages/TFrmRamkiZamrozone.h"
 #include "pages/TFrmRejestrStanuPracy.h"
 #include "platform/vcl/TAdvStringGrid.h"
@@ -89,6 +93,31 @@ TEST_F(ErrorsAndLogs, AnEntryTakesTheOscilloscopeTimeTheMessagesTake)
     ASSERT_EQ(Model().OperatingLog.size(), 1u);
     EXPECT_DOUBLE_EQ(Model().OperatingLog[0].Time, 4.2);
     EXPECT_DOUBLE_EQ(Gui->MessageHistory().back().ScopeTime, 4.2);
+}
+
+// The message history shows the oscilloscope's time as the oscilloscope
+// writes it, minutes and hours included, and always with its unit.
+TEST_F(ErrorsAndLogs, TheMessageHistoryWritesTheOscilloscopeTimeAsTheOscilloscopeDoes)
+{
+    const TAdvStringGrid& grid = *Gui->MessageHistoryWindow()->sgridHistoriaKomunikatow;
+    struct Case {
+        double milliseconds;
+        const char* unit;
+        const char* shown;
+    } cases[] = {
+        { 5500, "", "5.5 s" },
+        { 5500, "s", "5.5 s" },
+        { 75400, "s", "1:15.4 s" },
+        { 3725500, "s", "1:02:05.5 s" },
+    };
+    for (const Case& c : cases) {
+        Gui->LiveViews().Scopes().Main()->SetTimeUnit(QString::fromLatin1(c.unit));
+        Gui->ScopeDuration = [&] { return c.milliseconds; };
+        Gui->AddMessageHistory(QStringLiteral("text"));
+        EXPECT_EQ(grid.Cells(3, 1), QString::fromLatin1(c.shown));
+    }
+    Gui->ClearMessageScopeTimes();
+    EXPECT_EQ(grid.Cells(3, 1), QStringLiteral("-"));
 }
 
 TEST_F(ErrorsAndLogs, AnArchiveWithoutALogEmptiesTheGrid)
