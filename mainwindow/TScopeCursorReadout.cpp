@@ -52,7 +52,7 @@ void TScopeCursorReadout::Reapply()
 void TScopeCursorReadout::Show(TObject* Sender, int Position)
 {
     auto& scope = *static_cast<TScope*>(Sender);
-    if (!Holds() || Position < 0 || Position >= scope.RecordCount())
+    if (!Holds() || Position < 0 || static_cast<std::uint32_t>(Position) >= scope.RecordCount())
         return;
     const std::uint16_t state = scope.GetFirstItemWord(Position);
     FGui.ShowIgnitionState((state >> 8 & 1) != 0, false);

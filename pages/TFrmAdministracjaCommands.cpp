@@ -27,7 +27,6 @@ namespace {
 constexpr std::uint8_t PanelContext = 1, PanelProgramMessage = 0xF0, PanelArea = 15;
 constexpr std::uint32_t PanelRetries = 11, PanelTimeOut = 250;
 constexpr std::uint8_t IdleSliderCommand = 19;
-constexpr std::uint8_t IdleSliderBit = 8;
 constexpr int MonitorObdAddress = 193;
 // The pair of program-area requests that leave in one transmission.
 constexpr std::uint8_t PairFirst = 244, PairSecond = 245;
