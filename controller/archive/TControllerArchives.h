@@ -80,7 +80,6 @@ public:
     bool TagsWrites() const { return FTagArchiveWrites; }
     std::int32_t GetUploadBlockCount() const { return FArchiveBlocksQueued; }
     std::int32_t GetUploadedBlockCount() const { return FArchiveBlocksConfirmed; }
-    std::int32_t ArchiveBlocksConfirmed() const { return FArchiveBlocksConfirmed; }
 
     std::array<std::uint8_t, apCount> ArchiveParts{};
     // Each file version's section sizes.

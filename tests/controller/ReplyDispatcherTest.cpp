@@ -214,7 +214,7 @@ TEST_F(ReplyDispatcher, WriteRepliesOfNoUploadWriteAreNotCountedButReported)
     Model.Archives().SetArchiveApply(true);
     for (std::uint8_t message : { 0x33, 0xC0, 0x8F, 0x6F })
         Deliver(TestPackets::Make1(1, 0, 2, message, QByteArray("\x11\x00\x01\x00", 4)));
-    EXPECT_EQ(Model.Archives().ArchiveBlocksConfirmed(), 0);
+    EXPECT_EQ(Model.Archives().GetUploadedBlockCount(), 0);
     EXPECT_FALSE(Recorder.Has(ceArchiveBlockConfirmed));
     EXPECT_TRUE(Recorder.Has(ceGasLevelSettingsWritten));
 }
