@@ -57,7 +57,7 @@ constexpr int ExtraLiveValuesFirst = 29;
 
 TSterownik::TSterownik(TControllerEventHandler OnEvent) : FOnEvent(OnEvent)
 {
-    ParseVehicleInfo();
+    FVehicle.ParseVehicleInfo();
 
     FObd.Pids.reserve(ObdPidCount);
 

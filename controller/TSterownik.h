@@ -5,7 +5,6 @@
 // state of connection and polling. It turns requests into packets on the
 // packet link (which it never owns), acts on every reply and reports to its
 // owner through one event callback and one log callback. Main thread only.
-#include "controller/ECUFreezeFrame1_t_.h"
 #include "controller/TBladObd.h"
 #include "controller/TBladSterownika.h"
 #include "controller/TControllerEvent.h"
@@ -15,7 +14,6 @@
 #include "controller/TFirmwareUpload.h"
 #include "controller/TFirmwareUploadHost.h"
 #include "controller/TIdentyfikacjaSterownika.h"
-#include "controller/TInformacjeSamochod.h"
 #include "controller/TLiveFrameState.h"
 #include "controller/TNastawa.h"
 #include "controller/TObdSide.h"
@@ -33,6 +31,8 @@
 #include "controller/history/TChangeHistory.h"
 #include "controller/maps/TControllerMaps.h"
 #include "controller/maps/TMapsHost.h"
+#include "controller/vehicle/TVehicleHost.h"
+#include "controller/vehicle/TVehicleRecord.h"
 #include "link/CommTypes.h"
 #include "link/TMorvPacketState.h"
 #include "link/TMorvPacketType.h"
@@ -64,7 +64,8 @@ class TSterownik final : public TDeviceChannel,
                          private TFirmwareUploadHost,
                          private TSwitchPanelHost,
                          private TObdSideHost,
-                         private TMapsHost {
+                         private TMapsHost,
+                         private TVehicleHost {
 public:
     // Device kinds that may answer the identification.
     enum TDeviceKind {
@@ -104,6 +105,8 @@ public:
     const TFirmwareUpload& Upload() const { return FUpload; }
     TSwitchPanelLink& SwitchPanel() { return FSwitchPanel; }
     const TSwitchPanelLink& SwitchPanel() const { return FSwitchPanel; }
+    TVehicleRecord& Vehicle() { return FVehicle; }
+    const TVehicleRecord& Vehicle() const { return FVehicle; }
     TControllerMaps& Maps() { return FMaps; }
     const TControllerMaps& Maps() const { return FMaps; }
     TObdSide& Obd() { return FObd; }
@@ -232,7 +235,6 @@ public:
     void EvaluateConnection();
     void SetActiveInfoBlock(bool Quiet);
     void ParseErrorLists(const std::uint8_t* Data, std::uint32_t Length);
-    void ParseVehicleInfo();
     void UpdateSettingsAvailability();
     void BuildInjectorLists();
     void ProcessObdReply(const std::uint8_t* Packet, std::uint32_t Length);
@@ -270,19 +272,6 @@ public:
     std::int32_t SecondsToService() const;
     bool IsServiceDue() const;
     bool IsServiceReminderOn() const;
-
-    // ---- vehicle information and freeze frames
-    static void ParseVehicleInfo(TInformacjeSamochod& Record, const std::uint8_t* Block);
-    const TInformacjeSamochod& GetVehicleInfo() const { return VehicleInfo; }
-    // Whether the block's write was queued.
-    bool WriteVehicleInfo();
-    // The vehicle block stores its texts in the code page of the program's
-    // languages: a text with a character outside it cannot be stored.
-    static bool CanStoreVehicleText(const QString& Text);
-    void RebuildFreezeFrameList();
-    bool RequestFreezeFrames();
-    TInformacjeSamochod VehicleInfo;
-    std::vector<ECUFreezeFrame1_t_> FreezeFrames;
 
     // ---- injector types offered for setting 9 by the firmware's catalogue
     std::vector<TTextEnumListItem> InjectorTypes;
@@ -559,6 +548,9 @@ private:
     // What the maps read of the controller.
     bool IsIdentified() const override { return FIdentified; }
     TControllerMaps FMaps{ *this, *this, *this, FCaps, FArchives };
+    // A controller running its firmware is connected: the vehicle block may be written.
+    bool IsFirmwareConnected() const override;
+    TVehicleRecord FVehicle{ *this, *this };
     // Writes one record of the history area's image to the controller.
     void WriteHistoryBytes(unsigned At);
     TChangeHistory FHistory{ HistoryArea, FCaps, [this](unsigned At) { WriteHistoryBytes(At); } };

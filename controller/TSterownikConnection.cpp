@@ -218,3 +218,9 @@ void TSterownik::LogDeviceKinds()
     if (FIdentified && ActiveBlock.IsBootLoader())
         Log("Sterownik jest w BOOTLOADERZE", 0xFF00FF);
 }
+
+bool TSterownik::IsFirmwareConnected() const
+{
+    // Stage 10 is reached by a boot loader or a lone OBD module too.
+    return FConnectStage == 10 && FIdentified && !ActiveBlock.IsBootLoader();
+}

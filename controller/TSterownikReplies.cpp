@@ -239,7 +239,7 @@ void TSterownik::ProcessReadReply(std::uint8_t Message, const std::uint8_t* Data
     case 1:
         if (page == 0)
             std::memcpy(FreezeFrameArea.data(), Data, std::min<std::size_t>(Length, FreezeFrameArea.size()));
-        RebuildFreezeFrameList();
+        FVehicle.RebuildFreezeFrameList();
         NotifyOwner(ceFreezeFrames, 0, 0);
         break;
     case 3:
@@ -275,7 +275,7 @@ void TSterownik::ProcessReadReply(std::uint8_t Message, const std::uint8_t* Data
     case 7:
         if (page == 0)
             std::memcpy(VehicleBlock.data(), Data, std::min<std::size_t>(Length, VehicleBlock.size()));
-        ParseVehicleInfo();
+        FVehicle.ParseVehicleInfo();
         NotifyOwner(ceVehicleInfoRead, 0, 0);
         SetConnectStage(5);
         break;

@@ -58,7 +58,7 @@ void TFreezeFrameView::EnableButton()
 void TFreezeFrameView::ButtonClick(TObject*)
 {
     if (FGui.RequireControllerOnline())
-        FGui.Controller()->RequestFreezeFrames();
+        FGui.Controller()->Vehicle().RequestFreezeFrames();
 }
 
 void TFreezeFrameView::NoFramesTimer(TObject*)

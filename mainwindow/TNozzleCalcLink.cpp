@@ -107,7 +107,7 @@ void TNozzleCalcLink::UpdateInputs(int What)
             spinner->SetPosition(setting(address));
         }
     if (when({ EnginePower })) {
-        const int power = FController.GetVehicleInfo().EnginePower;
+        const int power = FController.Vehicle().GetVehicleInfo().EnginePower;
         if (power != 0)
             FWindow.SetHorsePower(std::clamp(power, FWindow.Spinner2->Min(), FWindow.Spinner2->Max()));
         else if (all)

@@ -206,7 +206,7 @@ void TScopePage::ExportCsvClick(TObject*)
 {
     if (Main().RecordCount() == 0)
         return;
-    const TInformacjeSamochod& vehicle = FGui.Controller()->GetVehicleInfo();
+    const TInformacjeSamochod& vehicle = FGui.Controller()->Vehicle().GetVehicleInfo();
     const QString name = TScopeCsv::DefaultName(vehicle.Make, vehicle.Model, FGui.Clock());
     const QString path
         = FGui.ArchiveDialogs().SaveFile(QString(), CsvFilter, FGui.Controller()->Archives().RecordingFolder, name);

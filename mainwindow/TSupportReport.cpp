@@ -87,7 +87,7 @@ TSmtpAccount TSupportReport::Account() const
 
 QString TSupportReport::ArchiveName() const
 {
-    const auto& vehicle = FGui.Controller()->GetVehicleInfo();
+    const auto& vehicle = FGui.Controller()->Vehicle().GetVehicleInfo();
     return QStringLiteral("%1/%2_%3_%4%5")
         .arg(FGui.SystemSettings().Folder, NamePart(vehicle.Make, QStringLiteral("Mark")),
             NamePart(vehicle.Model, QStringLiteral("Model")), FGui.Clock().toString(QStringLiteral("yyyyMMdd_HHmmss")),

@@ -54,7 +54,7 @@ void TVehicleRecordEditing::Collect(int Source)
     if (Source != MainPage && Source != Wizard)
         return;
     const TVehicleEditorSet& set = Source == MainPage ? FMain : FWizard;
-    TInformacjeSamochod record = FModel.GetVehicleInfo();
+    TInformacjeSamochod record = FModel.Vehicle().GetVehicleInfo();
     record.Make = set.Make->Text();
     record.Model = set.Model->Text();
     record.Vin = set.Vin->Text();
@@ -65,12 +65,12 @@ void TVehicleRecordEditing::Collect(int Source)
     record.Mileage = set.Mileage->Position();
     record.ReducerMaker = set.ReducerMaker->Text();
     record.ReducerModel = set.ReducerModel->Text();
-    FModel.VehicleInfo = record;
+    FModel.Vehicle().VehicleInfo = record;
 }
 
 void TVehicleRecordEditing::Fill(const TVehicleEditorSet& Set)
 {
-    const TInformacjeSamochod& record = FModel.GetVehicleInfo();
+    const TInformacjeSamochod& record = FModel.Vehicle().GetVehicleInfo();
     for (auto [names, text] : { std::pair{ Set.Make, record.Make }, std::pair{ Set.Model, record.Model } }) {
         names->SetItemIndex(-1);
         names->SetText(text);
@@ -101,14 +101,14 @@ void TVehicleRecordEditing::Show(int Source, bool Refresh)
 
 void TVehicleRecordEditing::Save(int Source, bool Refresh)
 {
-    const TInformacjeSamochod kept = FModel.GetVehicleInfo();
+    const TInformacjeSamochod kept = FModel.Vehicle().GetVehicleInfo();
     Collect(Source);
-    const TInformacjeSamochod& record = FModel.GetVehicleInfo();
+    const TInformacjeSamochod& record = FModel.Vehicle().GetVehicleInfo();
     for (const QString& text :
         { record.Make, record.Model, record.Vin, record.EngineCode, record.ReducerMaker, record.ReducerModel }) {
-        if (!TSterownik::CanStoreVehicleText(text)) {
+        if (!TVehicleRecord::CanStoreVehicleText(text)) {
             // Stored it would come back with question marks: keep the record.
-            FModel.VehicleInfo = kept;
+            FModel.Vehicle().VehicleInfo = kept;
             Show(Both, false);
             if (Refused)
                 Refused();
@@ -116,7 +116,7 @@ void TVehicleRecordEditing::Save(int Source, bool Refresh)
         }
     }
     Show(Source, Refresh);
-    FModel.WriteVehicleInfo();
+    FModel.Vehicle().WriteVehicleInfo();
 }
 
 void TVehicleRecordEditing::RefreshModelLists()
@@ -128,7 +128,7 @@ void TVehicleRecordEditing::RefreshModelLists()
 void TVehicleRecordEditing::RefreshModelList(TWinControl* Models)
 {
     auto* models = static_cast<TComboBoxEx*>(Models);
-    const QString make = FModel.GetVehicleInfo().Make;
+    const QString make = FModel.Vehicle().GetVehicleInfo().Make;
     int makeId = -1;
     for (int index = 0; index < FMain.Make->ItemCount() && makeId < 0; ++index)
         if (FMain.Make->ItemText(index).compare(make, Qt::CaseInsensitive) == 0)

@@ -67,7 +67,7 @@ QString TFreezeFrameGrid::TemperatureText(std::uint8_t Raw) const
 
 bool TFreezeFrameGrid::Fill()
 {
-    const std::vector<ECUFreezeFrame1_t_>& frames = FModel.FreezeFrames;
+    const std::vector<ECUFreezeFrame1_t_>& frames = FModel.Vehicle().FreezeFrames;
     const int count = static_cast<int>(frames.size());
     const int cylinders = FModel.ActiveBlock[TIdentyfikacjaSterownika::InjectorOutputs];
     FGrid.SetColCount(std::max(count, 1) + 1);

@@ -255,7 +255,7 @@ void TControllerArchives::RestoreArchiveView(const TArchiveContent& Content)
     CopyInto(FModel.GasMap, s[secGasMap]);
     CopyInto(FModel.Bank1Correction, s[secRpmCorrection1]);
     CopyInto(FModel.VehicleBlock, s[secVehicleInfo]);
-    FModel.ParseVehicleInfo();
+    FModel.Vehicle().ParseVehicleInfo();
     CopyInto(FModel.Multiplier, s[secMultiplier], MultiplierLength(FModel.ActiveBlock));
 
     if (v == 0) {
@@ -322,8 +322,8 @@ void TControllerArchives::UploadArchive(const TArchiveContent& Content)
     }
     if (ArchiveParts[apVehicleInfo]) {
         CopyInto(FModel.VehicleBlock, s[secVehicleInfo]);
-        FModel.ParseVehicleInfo();
-        write(FModel.WriteVehicleInfo());
+        FModel.Vehicle().ParseVehicleInfo();
+        write(FModel.Vehicle().WriteVehicleInfo());
     }
     if (ArchiveParts[apPetrolMap]) {
         FModel.AddMapReceived(0, 3);
@@ -396,7 +396,7 @@ bool TControllerArchives::SaveArchiveAs(std::int32_t Kind)
     if (!OnSaveArchiveDialog)
         return false;
     const QString name = OnSaveArchiveDialog(SaveDialogTitle, ArchiveFilter(Kind), ArchiveFolder(Kind),
-        ProposedArchiveName(FModel.VehicleInfo, ArchiveTime()));
+        ProposedArchiveName(FModel.Vehicle().VehicleInfo, ArchiveTime()));
     if (name.isEmpty())
         return false;
     ArchiveFolder(Kind) = FolderOf(name);

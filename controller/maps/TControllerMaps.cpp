@@ -182,8 +182,8 @@ bool TControllerMaps::SendCorrectionTable(std::uint32_t Index)
     return FHost.WriteData(2, 0x9F, slot, 768, 256, 256, Index * 256);
 }
 
-bool TControllerMaps::WriteMapWindow(std::uint8_t Block, std::uint8_t Piece, std::uint32_t Offset,
-    std::uint32_t Length, const std::uint8_t* Source, std::uint32_t SourceSize, std::uint32_t SourceWidth)
+bool TControllerMaps::WriteMapWindow(std::uint8_t Block, std::uint8_t Piece, std::uint32_t Offset, std::uint32_t Length,
+    const std::uint8_t* Source, std::uint32_t SourceSize, std::uint32_t SourceWidth)
 {
     if (!FChannel.Link() || Length == 0 || Offset > MapWindow || Length > MapWindow - Offset || Source == nullptr)
         return false;
@@ -284,6 +284,6 @@ void TControllerMaps::ExpandCorrectionCurve(int Table, const std::uint8_t* Setti
     }
     // An upload must never send a stale table, chart or no chart.
     if (const int base = CorrectionCurve::Base(Table); base != 0)
-        CorrectionCurve::Expand(
-            SettingsImage ? SettingsImage : FImages.Settings.data(), base, FImages.CorrectionBuffer.data());
+        CorrectionCurve::Expand(SettingsImage ? SettingsImage : FImages.Settings.data(), base,
+            FImages.CorrectionBuffer.data());
 }

@@ -53,24 +53,24 @@ TEST_F(ControllerOnSimPort, VehicleBlockGoesOnlyToAControllerRunningItsFirmware)
     // Stage 10 without an identified controller, as a lone OBD module ends.
     Model.SetConnectStage(10);
     ASSERT_FALSE(Model.Identified());
-    Model.WriteVehicleInfo();
+    Model.Vehicle().WriteVehicleInfo();
     EXPECT_TRUE(Link.GetTxQue().empty()) << "no controller takes the block";
 
     QByteArray block = Sim.Identification();
     block[Block::Kind] = 1;
     Sim.SetIdentification(block);
     ConnectUntilBootLoader();
-    Model.WriteVehicleInfo();
+    Model.Vehicle().WriteVehicleInfo();
     EXPECT_TRUE(Link.GetTxQue().empty()) << "a boot loader takes no block";
     block[Block::Kind] = 0;
     Sim.SetIdentification(block);
 
     ConnectUntilLiveData();
-    Model.VehicleInfo = TInformacjeSamochod();
-    Model.VehicleInfo.Make = QStringLiteral("Make");
-    Model.VehicleInfo.Model = QStringLiteral("Model");
+    Model.Vehicle().VehicleInfo = TInformacjeSamochod();
+    Model.Vehicle().VehicleInfo.Make = QStringLiteral("Make");
+    Model.Vehicle().VehicleInfo.Model = QStringLiteral("Model");
     const auto writes = Port->Writes().size();
-    Model.WriteVehicleInfo();
+    Model.Vehicle().WriteVehicleInfo();
     ASSERT_TRUE(Settle());
     bool written = false;
     for (auto i = writes; i < Port->Writes().size(); ++i) {
@@ -93,13 +93,13 @@ TEST_F(ControllerOnSimPort, AShortFreezeFrameReplyShowsTheFramesItHolds)
     Sim.Memory().SetPage(1, 0, frames);
     Events.clear();
 
-    ASSERT_TRUE(Model.RequestFreezeFrames());
+    ASSERT_TRUE(Model.Vehicle().RequestFreezeFrames());
     ASSERT_TRUE(Settle());
 
     EXPECT_EQ(Count(ceFreezeFrames), 1);
-    ASSERT_EQ(Model.FreezeFrames.size(), 2u) << "the slots the reply did not fill stay empty";
-    EXPECT_EQ(Model.FreezeFrames[0].Bytes[0], 0x11);
-    EXPECT_EQ(Model.FreezeFrames[1].Bytes[63], 0x22);
+    ASSERT_EQ(Model.Vehicle().FreezeFrames.size(), 2u) << "the slots the reply did not fill stay empty";
+    EXPECT_EQ(Model.Vehicle().FreezeFrames[0].Bytes[0], 0x11);
+    EXPECT_EQ(Model.Vehicle().FreezeFrames[1].Bytes[63], 0x22);
 }
 
 TEST_F(ControllerOnSimPort, LivePollingResumesAfterAReconnectionOfASilencedController)

@@ -66,7 +66,7 @@ TEST(VehicleInfo, BlocksParseByTheirLayout)
 {
     TInformacjeSamochod record;
     const QByteArray current = Block("$\x01VIN1\rSkoda\rOctavia\rBSE\r75\r1595\r2004\r212000\rTomasetto\rAT09");
-    TSterownik::ParseVehicleInfo(record, reinterpret_cast<const uint8_t*>(current.constData()));
+    TVehicleRecord::ParseVehicleInfo(record, reinterpret_cast<const uint8_t*>(current.constData()));
     EXPECT_EQ(record.Format, 1);
     EXPECT_EQ(record.Vin, "VIN1");
     EXPECT_EQ(record.Model, "Octavia");
@@ -77,7 +77,7 @@ TEST(VehicleInfo, BlocksParseByTheirLayout)
     EXPECT_EQ(record.ReducerModel, "AT09");
 
     const QByteArray old = Block("VIN2\rFiat\rPunto\rX\r1242\r44\r1999\rAT\r123456");
-    TSterownik::ParseVehicleInfo(record, reinterpret_cast<const uint8_t*>(old.constData()));
+    TVehicleRecord::ParseVehicleInfo(record, reinterpret_cast<const uint8_t*>(old.constData()));
     EXPECT_EQ(record.Format, 0);
     EXPECT_EQ(record.Displacement, 1242);
     EXPECT_EQ(record.EnginePower, 44);
@@ -86,11 +86,11 @@ TEST(VehicleInfo, BlocksParseByTheirLayout)
     EXPECT_TRUE(record.ReducerMaker.isEmpty());
 
     for (const QByteArray& empty : { Block({}), QByteArray(256, '\r') }) {
-        TSterownik::ParseVehicleInfo(record, reinterpret_cast<const uint8_t*>(empty.constData()));
+        TVehicleRecord::ParseVehicleInfo(record, reinterpret_cast<const uint8_t*>(empty.constData()));
         EXPECT_EQ(record, TInformacjeSamochod());
     }
     const QByteArray unknown = Block("$\x07VIN\rMake");
-    TSterownik::ParseVehicleInfo(record, reinterpret_cast<const uint8_t*>(unknown.constData()));
+    TVehicleRecord::ParseVehicleInfo(record, reinterpret_cast<const uint8_t*>(unknown.constData()));
     EXPECT_EQ(record.Format, 7);
     EXPECT_TRUE(record.Vin.isEmpty());
 }
@@ -99,19 +99,19 @@ TEST_F(PanelModel, VehicleInfoIsWrittenOnlyWhenPollingAndCutAt253Characters)
 {
     const QByteArray current = Block("$\x01VIN1\rSkoda\rOctavia\rBSE\r75\r1595\r2004\r212000\rTomasetto\rAT09");
     std::memcpy(Model.VehicleBlock.data(), current.constData(), 256);
-    Model.ParseVehicleInfo();
-    Model.WriteVehicleInfo();
+    Model.Vehicle().ParseVehicleInfo();
+    Model.Vehicle().WriteVehicleInfo();
     EXPECT_TRUE(Link.GetTxQue().empty()) << "not connected and polling";
 
     Identify(Identification());
     Model.SetConnectStage(10);
     Link.GetTxQue().clear();
-    Model.WriteVehicleInfo();
+    Model.Vehicle().WriteVehicleInfo();
     ASSERT_EQ(Link.GetTxQue().size(), 1u);
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(Model.VehicleBlock.data()), 256), current);
 
-    Model.VehicleInfo.ReducerModel = QString(300, 'x');
-    Model.WriteVehicleInfo();
+    Model.Vehicle().VehicleInfo.ReducerModel = QString(300, 'x');
+    Model.Vehicle().WriteVehicleInfo();
     EXPECT_EQ(Model.VehicleBlock[254], 'x');
     EXPECT_EQ(Model.VehicleBlock[255], 0);
 }
@@ -120,33 +120,33 @@ TEST_F(PanelModel, VehicleTextsGoInTheCodePageOfTheProgramsLanguages)
 {
     Identify(Identification());
     Model.SetConnectStage(10);
-    Model.VehicleInfo = TInformacjeSamochod();
-    Model.VehicleInfo.Make = QStringLiteral("Лада");
-    Model.VehicleInfo.Model = QStringLiteral("Калина");
-    Model.WriteVehicleInfo();
+    Model.Vehicle().VehicleInfo = TInformacjeSamochod();
+    Model.Vehicle().VehicleInfo.Make = QStringLiteral("Лада");
+    Model.Vehicle().VehicleInfo.Model = QStringLiteral("Калина");
+    Model.Vehicle().WriteVehicleInfo();
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(Model.VehicleBlock.data()) + 2, 13),
         QByteArray("\r\xCB\xE0\xE4\xE0\r\xCA\xE0\xEB\xE8\xED\xE0\r"));
-    Model.ParseVehicleInfo();
-    EXPECT_EQ(Model.VehicleInfo.Make, QStringLiteral("Лада"));
-    EXPECT_EQ(Model.VehicleInfo.Model, QStringLiteral("Калина"));
+    Model.Vehicle().ParseVehicleInfo();
+    EXPECT_EQ(Model.Vehicle().VehicleInfo.Make, QStringLiteral("Лада"));
+    EXPECT_EQ(Model.Vehicle().VehicleInfo.Model, QStringLiteral("Калина"));
 
-    EXPECT_TRUE(TSterownik::CanStoreVehicleText(QStringLiteral("Ёлка 2108")));
-    EXPECT_FALSE(TSterownik::CanStoreVehicleText(QStringLiteral("Škoda"))) << "no such letter in the code page";
+    EXPECT_TRUE(TVehicleRecord::CanStoreVehicleText(QStringLiteral("Ёлка 2108")));
+    EXPECT_FALSE(TVehicleRecord::CanStoreVehicleText(QStringLiteral("Škoda"))) << "no such letter in the code page";
 }
 
 TEST_F(PanelModel, FreezeFramesSkipEmptySlots)
 {
     Model.FreezeFrameArea.fill(0xFF);
-    Model.RebuildFreezeFrameList();
-    EXPECT_TRUE(Model.FreezeFrames.empty());
+    Model.Vehicle().RebuildFreezeFrameList();
+    EXPECT_TRUE(Model.Vehicle().FreezeFrames.empty());
     Model.FreezeFrameArea[64] = 1;
     Model.FreezeFrameArea[192 + 63] = 3;
-    Model.RebuildFreezeFrameList();
-    ASSERT_EQ(Model.FreezeFrames.size(), 2u);
-    EXPECT_EQ(Model.FreezeFrames[0].Bytes[0], 1);
-    EXPECT_EQ(Model.FreezeFrames[1].Bytes[63], 3);
+    Model.Vehicle().RebuildFreezeFrameList();
+    ASSERT_EQ(Model.Vehicle().FreezeFrames.size(), 2u);
+    EXPECT_EQ(Model.Vehicle().FreezeFrames[0].Bytes[0], 1);
+    EXPECT_EQ(Model.Vehicle().FreezeFrames[1].Bytes[63], 3);
 
-    EXPECT_TRUE(Model.RequestFreezeFrames());
+    EXPECT_TRUE(Model.Vehicle().RequestFreezeFrames());
     EXPECT_TRUE(ByteRuns::IsFilledWith(Model.FreezeFrameArea.data(), 256, 0xFF));
 }
 

@@ -39,7 +39,7 @@ TEST_F(SimCarOnSimPort, TheModelReadsACoherentFourCylinderInstallation)
             }
         }
 
-    const TInformacjeSamochod& vehicle = Model.GetVehicleInfo();
+    const TInformacjeSamochod& vehicle = Model.Vehicle().GetVehicleInfo();
     EXPECT_EQ(vehicle.Vin, QLatin1String(SimCar::Vin));
     EXPECT_EQ(vehicle.Make, QLatin1String(SimCar::Make));
     EXPECT_EQ(vehicle.Model, QLatin1String(SimCar::Model));

@@ -95,7 +95,7 @@ TEST_F(ErrorScreens, EveryWindowInBothLanguages)
         ECUFreezeFrame1_t_ frame;
         const std::uint8_t head[] = { 1, 7, 0x01, 0x2C, 5, 9, 0x00, 0x64, 100, 150, 100, 180, 0x78, 148, 55 };
         std::copy(std::begin(head), std::end(head), frame.Bytes.begin());
-        Model().FreezeFrames = { frame, frame };
+        Model().Vehicle().FreezeFrames = { frame, frame };
         Raise(ceFreezeFrames);
         Shot(*Gui->FreezeFrames().Window(), QStringLiteral("freeze-frames"));
         Gui->FreezeFrames().Window()->Close();

@@ -182,13 +182,13 @@ TEST_F(ErrorsAndLogs, FramesOpenTheirWindowAndNoFramesAMessageOnce)
     Model().ActiveBlock[TIdentyfikacjaSterownika::InjectorOutputs] = 4;
     ECUFreezeFrame1_t_ frame;
     frame.Bytes[0] = 1;
-    Model().FreezeFrames = { frame };
+    Model().Vehicle().FreezeFrames = { frame };
     Raise(ceFreezeFrames);
     TFrmRamkiZamrozone* window = Gui->FreezeFrames().Window();
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->Panel1->Caption(), Gui->GetErrorText(254)) << "the first frame's reason";
     window->Close();
-    Model().FreezeFrames.clear();
+    Model().Vehicle().FreezeFrames.clear();
     Raise(ceFreezeFrames);
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(dialogs.Messages().empty()) << "the message waits for the event's end";
@@ -204,7 +204,7 @@ TEST_F(ErrorsAndLogs, ChoosingAFrameShowsItsReason)
     ECUFreezeFrame1_t_ button, other;
     button.Bytes[0] = 1;
     other.Bytes[0] = 2;
-    Model().FreezeFrames = { button, other };
+    Model().Vehicle().FreezeFrames = { button, other };
     Raise(ceFreezeFrames);
     TFrmRamkiZamrozone* window = Gui->FreezeFrames().Window();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));

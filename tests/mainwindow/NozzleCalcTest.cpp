@@ -119,7 +119,7 @@ TEST_F(NozzleCalc, TheResetTakesTheVehiclePowerWithinTheRange)
         int power, shown;
     };
     for (const Case& c : { Case{ 500, 400 }, Case{ 10, 25 }, Case{ 0, 100 } }) {
-        const_cast<TInformacjeSamochod&>(Model().GetVehicleInfo()).EnginePower = c.power;
+        const_cast<TInformacjeSamochod&>(Model().Vehicle().GetVehicleInfo()).EnginePower = c.power;
         QPushButton* reset = WndNozzleCalc->Button3->Button();
         QTest::mouseClick(reset, Qt::LeftButton, {}, reset->rect().center());
         EXPECT_EQ(WndNozzleCalc->Spinner2->Position(), c.shown) << c.power;

@@ -212,8 +212,8 @@ TEST_F(SupportReportTest, ArchiveThatCannotBeWrittenIsReportedAndOpensNothingLat
 TEST_F(SupportReportTest, MakeAndModelNeverLeaveTheDocumentsFolder)
 {
     EXPECT_EQ(Report().ArchiveName(), Archive());
-    Model().VehicleInfo.Make = QStringLiteral("../../etc");
-    Model().VehicleInfo.Model = QStringLiteral("A\\B/C");
+    Model().Vehicle().VehicleInfo.Make = QStringLiteral("../../etc");
+    Model().Vehicle().VehicleInfo.Model = QStringLiteral("A\\B/C");
     const QFileInfo name(Report().ArchiveName());
     EXPECT_EQ(name.path(), Gui->SystemSettings().Folder);
     EXPECT_EQ(name.fileName(), Now.toString(QStringLiteral("'.._.._etc_A_B_C_'yyyyMMdd_HHmmss'.Scope'")));

@@ -55,7 +55,7 @@ protected:
         QByteArray block;
         Line.WithController([&](SimController& Sim) { block = Sim.Memory().Page(7, 0); });
         TInformacjeSamochod record;
-        TSterownik::ParseVehicleInfo(record, reinterpret_cast<const std::uint8_t*>(block.constData()));
+        TVehicleRecord::ParseVehicleInfo(record, reinterpret_cast<const std::uint8_t*>(block.constData()));
         return record;
     }
     // The user replaces the text of a field and presses Enter.
@@ -77,7 +77,7 @@ protected:
 
 TEST_F(VehiclePageOnPty, BothSetsShowTheControllersRecordAndAnEditReachesIt)
 {
-    const TInformacjeSamochod read = Model().GetVehicleInfo();
+    const TInformacjeSamochod read = Model().Vehicle().GetVehicleInfo();
     EXPECT_EQ(read.Model, QStringLiteral("Octavia"));
     EXPECT_EQ(Main().Mileage->Position(), 120000);
     EXPECT_TRUE(Items(Main().Model).contains(QStringLiteral("Superb"))) << "the models of the make";
@@ -139,7 +139,7 @@ TEST_F(VehiclePageOnPty, LeavingAnUntouchedFieldWritesNothing)
 TEST_F(VehiclePageOnPty, ATextTheControllerCannotStoreIsRefused)
 {
     ScriptedDialogs dialogs;
-    const TInformacjeSamochod read = Model().GetVehicleInfo();
+    const TInformacjeSamochod read = Model().Vehicle().GetVehicleInfo();
     QLineEdit* make = Main().Make->EditField();
     make->setFocus();
     QTest::keyClick(make, Qt::Key_A, Qt::ControlModifier);
@@ -150,13 +150,13 @@ TEST_F(VehiclePageOnPty, ATextTheControllerCannotStoreIsRefused)
     QTest::keyClick(make, Qt::Key_Return);
     ASSERT_EQ(dialogs.Messages().size(), 1u);
     EXPECT_EQ(dialogs.Messages()[0].text, Gui->LanguageModule()->GetMessageText(901));
-    EXPECT_EQ(Model().GetVehicleInfo(), read);
+    EXPECT_EQ(Model().Vehicle().GetVehicleInfo(), read);
     EXPECT_EQ(Main().Make->Text(), QStringLiteral("Skoda")) << "the field shows the record again";
 }
 
 TEST_F(VehiclePageOnPty, TheLargestRecordReachesTheControllerWhole)
 {
-    TInformacjeSamochod longest = Model().GetVehicleInfo();
+    TInformacjeSamochod longest = Model().Vehicle().GetVehicleInfo();
     for (auto [field, length] : { std::pair{ Main().Vin, 17 }, std::pair{ Main().EngineCode, 20 },
              std::pair{ Main().ReducerMaker, 30 }, std::pair{ Main().ReducerModel, 30 } })
         Type(field->LineEdit(), QString(length + 5, u'W'));
@@ -164,7 +164,7 @@ TEST_F(VehiclePageOnPty, TheLargestRecordReachesTheControllerWhole)
     for (Vcl::Morvctrls::TSpinner* spinner : { Main().Power, Main().Capacity, Main().Year, Main().Mileage })
         spinner->SetPosition(std::numeric_limits<std::int32_t>::max());
     Type(Main().Model->EditField(), QString(45, u'N'));
-    longest = Model().GetVehicleInfo();
+    longest = Model().Vehicle().GetVehicleInfo();
     EXPECT_EQ(longest.Vin.size(), 17);
     EXPECT_EQ(longest.Model.size(), 40);
     EXPECT_EQ(longest.ReducerModel.size(), 30);
@@ -196,7 +196,7 @@ TEST_F(VehiclePage, WithoutAConnectionTheRecordChangesAndBothSetsFollow)
     code->setFocus();
     QTest::keyClicks(code, QStringLiteral("bkd"));
     QTest::keyClick(code, Qt::Key_Return);
-    EXPECT_EQ(Model().GetVehicleInfo().EngineCode, QStringLiteral("BKD"));
+    EXPECT_EQ(Model().Vehicle().GetVehicleInfo().EngineCode, QStringLiteral("BKD"));
     auto* wizardCode = static_cast<TEdit*>(Gui->FindComponent(QStringLiteral("CreatorPageEngineInfo"))
                                                ->FindComponent(QStringLiteral("edtInfoKodSilnika")));
     EXPECT_EQ(wizardCode->Text(), QStringLiteral("BKD"));

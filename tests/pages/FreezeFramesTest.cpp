@@ -45,7 +45,7 @@ protected:
 
 TEST_F(FreezeFrames, AFrameIsDecodedWithItsUnits)
 {
-    Model.FreezeFrames = { Frame(2), Frame(0) };
+    Model.Vehicle().FreezeFrames = { Frame(2), Frame(0) };
     ASSERT_TRUE(Fill());
     EXPECT_EQ(Grid.ColCount(), 3);
     EXPECT_EQ(Grid.RowCount(), 20);
@@ -68,7 +68,7 @@ TEST_F(FreezeFrames, AFrameIsDecodedWithItsUnits)
 TEST_F(FreezeFrames, UsUnitsGivePsiAndFahrenheit)
 {
     Model.UnitSystem = 1;
-    Model.FreezeFrames = { Frame(1) };
+    Model.Vehicle().FreezeFrames = { Frame(1) };
     ASSERT_TRUE(Fill());
     EXPECT_EQ(Grid.Cells(1, 9), QStringLiteral("   18 ") + Language.GetUnitText(26));
     EXPECT_EQ(Grid.Cells(1, 6), Number("36.26 ") + Language.GetUnitText(27)) << "2.50 bar";
@@ -77,7 +77,7 @@ TEST_F(FreezeFrames, UsUnitsGivePsiAndFahrenheit)
 
 TEST_F(FreezeFrames, RowsFollowTheCylindersAndAFrameHoldsEight)
 {
-    Model.FreezeFrames = { Frame(1) };
+    Model.Vehicle().FreezeFrames = { Frame(1) };
     for (const auto& [cylinders, rows] : { std::pair{ 8, 28 }, { 4, 20 }, { 10, 32 } }) {
         SetCylinders(cylinders);
         ASSERT_TRUE(Fill());
@@ -91,9 +91,9 @@ TEST_F(FreezeFrames, RowsFollowTheCylindersAndAFrameHoldsEight)
 
 TEST_F(FreezeFrames, WithoutFramesTheNamesStayAndTheFrameColumnEmpties)
 {
-    Model.FreezeFrames = { Frame(1), Frame(1) };
+    Model.Vehicle().FreezeFrames = { Frame(1), Frame(1) };
     ASSERT_TRUE(Fill());
-    Model.FreezeFrames.clear();
+    Model.Vehicle().FreezeFrames.clear();
     EXPECT_FALSE(Fill());
     EXPECT_EQ(Grid.ColCount(), 2);
     EXPECT_EQ(Grid.Cells(0, 0), Language.GetExtraText(61));
@@ -103,7 +103,7 @@ TEST_F(FreezeFrames, WithoutFramesTheNamesStayAndTheFrameColumnEmpties)
 
 TEST_F(FreezeFrames, TheReasonReadsInFull)
 {
-    Model.FreezeFrames = { Frame(1), Frame(0) };
+    Model.Vehicle().FreezeFrames = { Frame(1), Frame(0) };
     ASSERT_TRUE(Fill());
     TFreezeFrameGrid grid(Grid, Model, Texts);
     EXPECT_EQ(grid.ReasonText(1), Texts.EventText(254));

@@ -1,6 +1,9 @@
 // The vehicle information block (memory area 7) parsed into its record and
 // written back, and the list of the OBD freeze frames the controller keeps.
-#include "controller/TSterownik.h"
+#include "controller/vehicle/TVehicleRecord.h"
+
+#include "controller/TControllerImages.h"
+#include "controller/vehicle/TVehicleHost.h"
 
 #include "controller/ByteRuns.h"
 #include "foundation/CodePage1251.h"
@@ -42,12 +45,14 @@ private:
 
 } // namespace
 
-void TSterownik::ParseVehicleInfo()
+TVehicleRecord::TVehicleRecord(TVehicleHost& Host, TControllerImages& Images) : FHost(Host), FImages(Images) {}
+
+void TVehicleRecord::ParseVehicleInfo()
 {
-    ParseVehicleInfo(VehicleInfo, VehicleBlock.data());
+    ParseVehicleInfo(VehicleInfo, FImages.VehicleBlock.data());
 }
 
-void TSterownik::ParseVehicleInfo(TInformacjeSamochod& Record, const std::uint8_t* Block)
+void TVehicleRecord::ParseVehicleInfo(TInformacjeSamochod& Record, const std::uint8_t* Block)
 {
     Record = TInformacjeSamochod();
     Record.Format = Block[0] == '$' ? Block[1] : 0;
@@ -81,34 +86,34 @@ void TSterownik::ParseVehicleInfo(TInformacjeSamochod& Record, const std::uint8_
     }
 }
 
-bool TSterownik::WriteVehicleInfo()
+bool TVehicleRecord::WriteVehicleInfo()
 {
-    // Stage 10 is reached by a boot loader or a lone OBD module too; the
-    // block goes only to a controller running its firmware.
-    if (FConnectStage != 10 || !FIdentified || ActiveBlock.IsBootLoader())
+    if (!FHost.IsFirmwareConnected())
         return false;
     const TInformacjeSamochod& r = VehicleInfo;
     const QStringList fields
         = { r.Vin, r.Make, r.Model, r.EngineCode, QString::number(r.EnginePower), QString::number(r.Displacement),
               QString::number(r.Year), QString::number(r.Mileage), r.ReducerMaker, r.ReducerModel };
     const QByteArray text = CodePage1251::Encode(fields.join(QChar(CR))).left(TextLimit);
-    VehicleBlock.fill(0);
-    VehicleBlock[0] = '$';
-    VehicleBlock[1] = 1;
-    std::memcpy(VehicleBlock.data() + 2, text.constData(), std::min<std::size_t>(text.size(), TextRoom));
-    return WriteBlock(VehicleArea, VehicleBlock.data(), BlockSize, BlockSize, BlockSize, 0);
+    auto& block = FImages.VehicleBlock;
+    block.fill(0);
+    block[0] = '$';
+    block[1] = 1;
+    std::memcpy(block.data() + 2, text.constData(), std::min<std::size_t>(text.size(), TextRoom));
+    return FHost.WriteBlock(VehicleArea, block.data(), BlockSize, BlockSize, BlockSize, 0);
 }
 
-bool TSterownik::CanStoreVehicleText(const QString& Text)
+bool TVehicleRecord::CanStoreVehicleText(const QString& Text)
 {
     return CodePage1251::CanEncode(Text);
 }
 
-void TSterownik::RebuildFreezeFrameList()
+void TVehicleRecord::RebuildFreezeFrameList()
 {
     FreezeFrames.clear();
-    for (unsigned at = 0; at + ECUFreezeFrame1_t_::Size <= FreezeFrameArea.size(); at += ECUFreezeFrame1_t_::Size) {
-        const std::uint8_t* slot = FreezeFrameArea.data() + at;
+    const auto& area = FImages.FreezeFrameArea;
+    for (unsigned at = 0; at + ECUFreezeFrame1_t_::Size <= area.size(); at += ECUFreezeFrame1_t_::Size) {
+        const std::uint8_t* slot = area.data() + at;
         if (ByteRuns::IsFilledWith(slot, ECUFreezeFrame1_t_::Size, 0xFF))
             continue;
         ECUFreezeFrame1_t_ frame;
@@ -117,8 +122,8 @@ void TSterownik::RebuildFreezeFrameList()
     }
 }
 
-bool TSterownik::RequestFreezeFrames()
+bool TVehicleRecord::RequestFreezeFrames()
 {
-    FreezeFrameArea.fill(0xFF);
-    return SendRequest(FreezeFrameAreaNumber, 0);
+    FImages.FreezeFrameArea.fill(0xFF);
+    return FHost.SendRequest(FreezeFrameAreaNumber, 0);
 }
