@@ -13,11 +13,17 @@ export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 chmod 0700 "$XDG_RUNTIME_DIR"
 figures="$(mktemp)"
 trap 'rm -f "$figures"' EXIT
+failed=""
 for b in build/bench/bench/bench_*; do
   [ -f "$b" ] && [ -x "$b" ] || continue
   case "$(basename "$b")" in *"${1:-}"*) ;; *) continue ;; esac
   echo "== $(basename "$b")"
-  "$b" --benchmark_min_time=0.2 | tee -a "$figures"
+  # One benchmark that fails leaves the others their figures.
+  "$b" --benchmark_min_time=0.2 | tee -a "$figures" || failed="$failed $(basename "$b")"
 done
 echo "== figures ($(uptime | sed 's/.*load average/load average/'))"
 grep '^figure ' "$figures" || true
+if [ -n "$failed" ]; then
+  echo "== failed:$failed" >&2
+  exit 1
+fi

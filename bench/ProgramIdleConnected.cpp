@@ -7,7 +7,13 @@
 #include "link/TSerialPort.h"
 #include "mainwindow/FGui.h"
 #include "mainwindow/TPortMenu.h"
+#include "pages/TFrmSposobObslugiObd.h"
+#include "platform/vcl/TButton.h"
 #include "platform/vcl/TMenuItem.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -48,6 +54,17 @@ double ProgramPercent(const QString& Path)
     gui->show();
     gui->RescanPorts();
     gui->SerialPort1->SetSynchronousOpen(false);
+    // The simulated car answers through the controller and the OBD module,
+    // so the program asks which of them reads OBD: the user picks the
+    // controller.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&answer] {
+        if (auto* choice = qobject_cast<TFrmSposobObslugiObd*>(QApplication::activeModalWidget())) {
+            answer.stop();
+            choice->btnWyborSterownik->Button()->click();
+        }
+    });
+    answer.start(100);
     for (int i = 0; i < gui->menuPolaczenie->Count(); ++i)
         if (gui->menuPolaczenie->Items(i)->Hint() == Path)
             gui->menuPolaczenie->Items(i)->Click();

@@ -31,6 +31,7 @@
 #include "controller/history/TChangeHistory.h"
 #include "controller/maps/TControllerMaps.h"
 #include "controller/maps/TMapsHost.h"
+#include "controller/switch/TSwitchKind.h"
 #include "controller/vehicle/TVehicleHost.h"
 #include "controller/vehicle/TVehicleRecord.h"
 #include "link/CommTypes.h"
@@ -103,6 +104,7 @@ public:
     // ---- the self-contained pieces the model owns
     TFirmwareUpload& Upload() { return FUpload; }
     const TFirmwareUpload& Upload() const { return FUpload; }
+    const TSwitchKind& Switch() const { return FSwitch; }
     TSwitchPanelLink& SwitchPanel() { return FSwitchPanel; }
     const TSwitchPanelLink& SwitchPanel() const { return FSwitchPanel; }
     TVehicleRecord& Vehicle() { return FVehicle; }
@@ -225,9 +227,6 @@ public:
     bool PlayCalibrationStartSound();
     bool PlayCalibrationStepSound();
     double GetLiveValueScaled(int N) const;
-    bool IsClassicSwitchType() const;
-    bool IsSwitchDisplayAvailable() const;
-    bool CanRunSwitchTest() const;
     // Start plus every byte of [Begin, End), modulo 256.
     static std::uint8_t SumBytes(const std::uint8_t* Begin, const std::uint8_t* End, std::uint8_t Start);
     void ApplyInjectionTimeScales();
@@ -238,10 +237,6 @@ public:
     void UpdateSettingsAvailability();
     void BuildInjectorLists();
     void ProcessObdReply(const std::uint8_t* Packet, std::uint32_t Length);
-    bool IsDigitalPanelActive() const override;
-    bool IsDigitalPanelReachable() const;
-    bool IsPanelTestAvailable() const;
-    bool HasDigitalPanel() const override;
     // Requests of the controller's commands and pages.
     bool RequestSettings();
     bool IsSettingsReadItem(const TTxQueItem& Item) const;
@@ -356,21 +351,6 @@ public:
 
     // ---- what the firmware can do, and the switch and switch panel
     const TFirmwareCapabilities& Capabilities() const { return FCaps; }
-    int SwitchType() const;
-    bool IsSwitchDisplayPowered() const;
-    bool IsSwitchDisplayPoweredByStatus() const;
-    bool IsClassicSwitchPowered() const;
-    bool CanDigitalPanelTest() const;
-    bool IsClassicSwitchShown() const;
-    bool CanClassicSwitchTest() const;
-    bool CanTestBeeper() const;
-    bool IsSwitchPanelOnline() const;
-    bool HasSwitchPanelReplyLoss() const;
-    bool CanTestDigitalPanel() const;
-    bool CanDriveDigitalPanel() const override;
-    bool UsesSwitchLightFrames() const override;
-    bool SupportsSwitchLightFrame() const override;
-    bool ControllerHandlesPanelButton(std::uint8_t Message) const;
     // Option filters of the editors of settings 15 and 20: Value holds the
     // option index and becomes -1 for an option that is hidden.
     void FilterSetting15Option(int Index, int& Value) const;
@@ -541,7 +521,8 @@ private:
     // may switch the fuel.
     void ActOnBusPacket(const std::uint8_t* Packet, std::uint32_t Length);
     TFirmwareUpload FUpload{ *this, *this };
-    TSwitchPanelLink FSwitchPanel{ *this, *this, FUpload };
+    TSwitchPanelLink FSwitchPanel{ *this, *this, FSwitch, FUpload };
+    TSwitchKind FSwitch{ *this, *this, FCaps, FSwitchPanel, FIdentified };
     TObdSide FObd{ *this, *this, FUpload };
     TFirmwareCapabilities FCaps{ ActiveBlock, Settings, FObd };
     TControllerArchives FArchives{ *this };

@@ -124,7 +124,7 @@ void TSterownik::UpdateSettingsAvailability()
     narrow(49, v(63) == 0);
     narrow(178, v(177) != 0);
     narrow(35, v(37) != 0);
-    narrow(180, IsClassicSwitchType());
+    narrow(180, FSwitch.IsClassicSwitchType());
     const bool enabled57 = n[57].Enabled;
     const int mode57 = v(57);
     n[59].Enabled = enabled57 && mode57 != 0;

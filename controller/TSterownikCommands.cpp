@@ -119,8 +119,8 @@ bool TSterownik::ForceGas()
 
 bool TSterownik::StartSwitchPanelTest()
 {
-    if (IsDigitalPanelActive()) {
-        if (!CanTestDigitalPanel()) {
+    if (FSwitch.IsDigitalPanelActive()) {
+        if (!FSwitch.CanTestDigitalPanel()) {
             NotifyOwner(ceSwitchTestImpossible, 0, 0);
             return false;
         }
@@ -134,7 +134,7 @@ bool TSterownik::StartSwitchPanelTest()
         NotifyOwner(ceSwitchTestNeedsFirmware, 0, 0);
         return false;
     }
-    if (CanRunSwitchTest())
+    if (FSwitch.CanRunSwitchTest())
         return Command(cmdSwitchTest, 0);
     NotifyOwner(ceSwitchTestImpossible, 0, 0);
     return false;

@@ -221,7 +221,7 @@ void TSterownik::ProcessLiveData(const std::uint8_t* Packet, std::uint32_t Lengt
     // The switch display.
     if (analog.Count > SwitchButtonAt)
         SwitchButtonState = ButtonState(analog.Byte(SwitchButtonAt));
-    SwitchDisplayLevel = CanRunSwitchTest() ? SwitchButtonState : 0;
+    SwitchDisplayLevel = FSwitch.CanRunSwitchTest() ? SwitchButtonState : 0;
     const auto slowBlink = [this] {
         FBlinkCounter = (FBlinkCounter + 1) & 3;
         return FBlinkCounter < 2 && IgnitionOn ? 1 : 0;
@@ -240,14 +240,14 @@ void TSterownik::ProcessLiveData(const std::uint8_t* Packet, std::uint32_t Lengt
             SwitchLamp = slowBlink();
             break;
         case 2:
-            SwitchLamp = IsClassicSwitchType() ? 1 : slowBlink();
+            SwitchLamp = FSwitch.IsClassicSwitchType() ? 1 : slowBlink();
             break;
         default:
             SwitchLamp = 1;
             break;
         }
     }
-    if (!IsSwitchDisplayAvailable())
+    if (!FSwitch.IsSwitchDisplayAvailable())
         SwitchLamp = 0;
 
     // Item F: the calibration readouts and the injector activity.

@@ -65,9 +65,9 @@ void TSterownik::AdvanceOperatingTime()
 
 void TSterownik::OnRepeatTimer(TObject*)
 {
-    if (IsDigitalPanelActive() && !FUpload.IsRunning() && IsLinkValid()) {
+    if (FSwitch.IsDigitalPanelActive() && !FUpload.IsRunning() && IsLinkValid()) {
         if (FLevelTestCounter != 0) {
-            if (IsPanelTestAvailable()) {
+            if (FSwitch.IsPanelTestAvailable()) {
                 ++FLevelTestCounter;
                 if (FLevelTestCounter > 5 || !FSwitchPanel.LevelTestStep(FLevelTestCounter))
                     FLevelTestCounter = 0;
@@ -92,8 +92,8 @@ void TSterownik::StopRepeatTimer()
 void TSterownik::SetRepeatTimer(bool Request)
 {
     const bool wanted = Request || FLevelTestCounter != 0;
-    FRepeatTimer->SetEnabled(wanted && IsDigitalPanelReachable() && !FUpload.IsRunning() && IsLinkValid());
-    if (!(IsPanelTestAvailable() && wanted))
+    FRepeatTimer->SetEnabled(wanted && FSwitch.IsDigitalPanelReachable() && !FUpload.IsRunning() && IsLinkValid());
+    if (!(FSwitch.IsPanelTestAvailable() && wanted))
         FLevelTestCounter = 0;
     if (FUpload.IsRunning() && FUpload.AwaitedReply().Type != 1 && FLink)
         std::erase_if(FLink->GetTxQue(),

@@ -52,6 +52,6 @@ void TSterownik::ActOnBusPacket(const std::uint8_t* Packet, std::uint32_t Length
         StartConnectProcedure(false, false);
 
     if (!Calibration.Calibrating && header->First == Panel && header->Second == PC && (message == 7 || message == 129)
-        && Length > H2 && !ControllerHandlesPanelButton(message) && (data[0] & 0xFE) && !(data[0] & 1))
+        && Length > H2 && !FSwitch.ControllerHandlesPanelButton(message) && (data[0] & 0xFE) && !(data[0] & 1))
         SendFuelSwitch();
 }

@@ -446,7 +446,7 @@ bool TSterownik::SendSound(std::uint8_t Sound)
 {
     if (Sound == 0)
         return false;
-    if (HasDigitalPanel())
+    if (FSwitch.HasDigitalPanel())
         return FSwitchPanel.PlayPanelSound(Sound);
     return SendShortCommand(17, static_cast<std::uint8_t>(Sound - 1), DefaultTimeOut, DefaultRetries);
 }

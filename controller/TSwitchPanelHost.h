@@ -1,18 +1,12 @@
 #pragma once
 // What the switch-panel link needs of the controller object besides its
-// channel: whether the controller drives a digital panel and how, whether a
-// calibration runs, the status the display shows, and the limit of the
-// packets passed back from the panel.
+// channel and the switch's kind: whether a calibration runs, the status the
+// display shows, and the limit of the packets passed back from the panel.
 #include <cstdint>
 
 class TSwitchPanelHost {
 public:
     virtual bool IsCalibrating() const = 0;
-    virtual bool HasDigitalPanel() const = 0;
-    virtual bool IsDigitalPanelActive() const = 0;
-    virtual bool CanDriveDigitalPanel() const = 0;
-    virtual bool UsesSwitchLightFrames() const = 0;
-    virtual bool SupportsSwitchLightFrame() const = 0;
     // The controller's status word with its error flags, and the gas level
     // the display shows.
     virtual std::uint16_t SwitchPanelStatusWord() const = 0;

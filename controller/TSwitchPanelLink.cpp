@@ -7,6 +7,7 @@
 #include "controller/TDeviceChannel.h"
 #include "controller/TFirmwareUpload.h"
 #include "controller/TSwitchPanelHost.h"
+#include "controller/switch/TSwitchKind.h"
 #include "foundation/SwitchLights.h"
 #include "link/TMorvConnection.h"
 
@@ -34,9 +35,11 @@ constexpr std::uint32_t RetriedWrite = 80;
 
 } // namespace
 
-TSwitchPanelLink::TSwitchPanelLink(TDeviceChannel& Channel, TSwitchPanelHost& Host, TFirmwareUpload& Upload)
+TSwitchPanelLink::TSwitchPanelLink(TDeviceChannel& Channel, TSwitchPanelHost& Host, const TSwitchKind& Kind,
+    TFirmwareUpload& Upload)
     : FChannel(Channel)
     , FHost(Host)
+    , FKind(Kind)
     , FUpload(Upload)
 {
     Records[0] = { 0, { 110, 91, 67, 44, 34, 34 }, { 0xFFFF, 0xFFFF } };
@@ -130,7 +133,7 @@ bool TSwitchPanelLink::SetLightFrame(const std::uint8_t* Frame, bool Force)
 
 bool TSwitchPanelLink::SendLightState(const std::uint8_t* State, std::uint8_t Sound, bool KeepAliveFirst, bool Force)
 {
-    if (KeepAliveFirst && !FHost.IsCalibrating() && FHost.CanDriveDigitalPanel())
+    if (KeepAliveFirst && !FHost.IsCalibrating() && FKind.CanDriveDigitalPanel())
         KeepAlive(false);
     if (Sound != 0)
         PlaySound(Sound);
@@ -140,7 +143,7 @@ bool TSwitchPanelLink::SendLightState(const std::uint8_t* State, std::uint8_t So
 bool TSwitchPanelLink::SendDisplay(const std::uint8_t* Frame, const std::uint8_t* State, bool KeepAliveFirst,
     bool Force)
 {
-    if (FHost.SupportsSwitchLightFrame())
+    if (FKind.SupportsSwitchLightFrame())
         return SetLightFrame(Frame, Force);
     return SendLightState(State, Frame[2] & 0x0F, KeepAliveFirst, Force);
 }
@@ -148,11 +151,11 @@ bool TSwitchPanelLink::SendDisplay(const std::uint8_t* Frame, const std::uint8_t
 bool TSwitchPanelLink::SendLevelDisplay(std::uint8_t Level, bool On, bool A, bool B, bool C, bool Flag,
     std::uint8_t Sound, bool KeepAliveFirst, bool Force)
 {
-    if (!FHost.HasDigitalPanel() || FUpload.IsRunning())
+    if (!FKind.HasDigitalPanel() || FUpload.IsRunning())
         return false;
     std::array<std::uint8_t, SwitchLightFrameSize> frame{};
     std::array<std::uint8_t, SwitchLightStateSize> state{};
-    if (FHost.UsesSwitchLightFrames()) {
+    if (FKind.UsesSwitchLightFrames()) {
         MakeSwitchLightFrame(frame, Level, On, A, B, C, Flag, Sound);
         SwitchLightStateFromFrame(state, frame);
     } else {
@@ -165,11 +168,11 @@ bool TSwitchPanelLink::SendLevelDisplay(std::uint8_t Level, bool On, bool A, boo
 bool TSwitchPanelLink::SendStatusFrame(std::uint16_t Status, std::uint8_t Level, std::uint8_t Sound,
     bool KeepAliveFirst, bool P, bool Q, bool Force)
 {
-    if (!FHost.HasDigitalPanel() || FUpload.IsRunning())
+    if (!FKind.HasDigitalPanel() || FUpload.IsRunning())
         return false;
     std::array<std::uint8_t, SwitchLightFrameSize> frame{};
     std::array<std::uint8_t, SwitchLightStateSize> state{};
-    if (FHost.UsesSwitchLightFrames()) {
+    if (FKind.UsesSwitchLightFrames()) {
         SwitchLightFrameFromStatus(frame, Status, Level, Sound, P, Q);
         SwitchLightStateFromFrame(state, frame);
     } else {
@@ -186,7 +189,7 @@ bool TSwitchPanelLink::SendLevel(std::uint8_t Level, bool On, bool A, std::uint8
 
 bool TSwitchPanelLink::LevelTestStep(int Level)
 {
-    return FHost.IsDigitalPanelActive() && Level >= 1 && Level <= 5
+    return FKind.IsDigitalPanelActive() && Level >= 1 && Level <= 5
         && SendLevel(static_cast<std::uint8_t>(Level), true, false, 1, true);
 }
 
@@ -201,12 +204,12 @@ bool TSwitchPanelLink::SendStatus(std::uint8_t Sound, bool WithErrors, bool Keep
 bool TSwitchPanelLink::LightTest()
 {
     static constexpr std::uint8_t AllOn[SwitchLightStateSize] = { 0x11, 0x11, 0x00, 0x11, 0x11, 0x01, 0x00 };
-    return FHost.HasDigitalPanel() && !FUpload.IsRunning() && SetLights(AllOn, true);
+    return FKind.HasDigitalPanel() && !FUpload.IsRunning() && SetLights(AllOn, true);
 }
 
 bool TSwitchPanelLink::PlayPanelSound(std::uint8_t Sound)
 {
-    return FHost.HasDigitalPanel() && !FUpload.IsRunning() && PlaySound(Sound);
+    return FKind.HasDigitalPanel() && !FUpload.IsRunning() && PlaySound(Sound);
 }
 
 bool TSwitchPanelLink::RequestBlock(bool WithOffset)
@@ -234,7 +237,7 @@ bool TSwitchPanelLink::SendFactorySettings()
 void TSwitchPanelLink::WriteBlock(std::uint32_t Offset, const std::uint8_t* Data, std::uint32_t Count,
     std::uint32_t Chunk)
 {
-    if (Data == nullptr || Count == 0 || !FHost.HasDigitalPanel())
+    if (Data == nullptr || Count == 0 || !FKind.HasDigitalPanel())
         return;
     Chunk = std::max<std::uint32_t>(Chunk, 1);
     std::uint32_t offset = Offset;

@@ -17,11 +17,12 @@
 class TDeviceChannel;
 class TFirmwareUpload;
 class TSwitchPanelHost;
+class TSwitchKind;
 struct TTxQueItem;
 
 class TSwitchPanelLink {
 public:
-    TSwitchPanelLink(TDeviceChannel& Channel, TSwitchPanelHost& Host, TFirmwareUpload& Upload);
+    TSwitchPanelLink(TDeviceChannel& Channel, TSwitchPanelHost& Host, const TSwitchKind& Kind, TFirmwareUpload& Upload);
     TSwitchPanelLink(const TSwitchPanelLink&) = delete;
     TSwitchPanelLink& operator=(const TSwitchPanelLink&) = delete;
 
@@ -99,6 +100,7 @@ private:
 
     TDeviceChannel& FChannel;
     TSwitchPanelHost& FHost;
+    const TSwitchKind& FKind;
     TFirmwareUpload& FUpload;
     std::uint32_t FLostReplies = 0xFFFFFFFF;
     bool FOnline = false;

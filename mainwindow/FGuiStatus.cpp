@@ -250,7 +250,7 @@ void TFrmGui::ApplyTabVisibility(bool)
         page->SetTabVisible(ordinary);
     tbsOBD->SetTabVisible(notInBootLoader && (model.Obd().Mode == 1 || model.Obd().Mode == 2));
     tbsFirmware->SetTabVisible(controllerPages);
-    tbsCentralkaCyfrowa->SetTabVisible(ordinary && model.HasDigitalPanel());
+    tbsCentralkaCyfrowa->SetTabVisible(ordinary && model.Switch().HasDigitalPanel());
     menuSterownik->SetVisible(controllerPages);
     pnlTrybPracy->SetVisible(controllerPages);
     pnlStanStacyjki->SetVisible(controllerPages);
@@ -266,7 +266,8 @@ void TFrmGui::ShowIgnitionState(bool On, bool Forced)
 {
     if (pnlStanStacyjki->Tag() == (On ? 2 : 1))
         return;
-    if (On && (Forced || FController->HasSwitchPanelReplyLoss()) && FController->IsDigitalPanelActive())
+    if (On && (Forced || FController->Switch().HasSwitchPanelReplyLoss())
+        && FController->Switch().IsDigitalPanelActive())
         FSwitchPanelViews->ReadSwitchPanelInfo(false);
     ReportVisiblePanels();
     pnlStanStacyjki->SetTag(On ? 2 : 1);

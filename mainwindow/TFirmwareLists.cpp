@@ -237,7 +237,7 @@ void TFirmwareLists::FillSwitchFirmwareList(bool Announce)
     const bool select = (state == 0 && SwitchPanelBlockByte(model, PanelBootFlag) != 0)
         || (state == 1 && newest.Time > application && applicationSet);
     Preselect(*FPage.AdvStringGrid1, newest, select, *FPage.Memo1);
-    if (select && newest.Row >= 0 && Announce && model.HasDigitalPanel())
+    if (select && newest.Row >= 0 && Announce && model.Switch().HasDigitalPanel())
         FGui.ActivatePage(FGui.tbsCentralkaCyfrowa);
 }
 

@@ -78,7 +78,7 @@ void TGasLevelWindow::Show(int Tab)
     FWindow->UpdateLayout();
     ShowValidation();
     FWindow->SelectTab(Tab);
-    if (FModel.HasDigitalPanel() && FHost.DigitalPanelShown)
+    if (FModel.Switch().HasDigitalPanel() && FHost.DigitalPanelShown)
         FHost.DigitalPanelShown();
     FModel.SetRepeatTimer(false);
     if (FHost.ShowWindow)

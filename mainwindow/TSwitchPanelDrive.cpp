@@ -32,14 +32,14 @@ void TSwitchPanelDrive::ReportVisiblePanels()
 void TSwitchPanelDrive::ReadSwitchPanelInfo(bool Force)
 {
     FModel.SetRepeatTimer(false);
-    if (FModel.IsDigitalPanelActive())
+    if (FModel.Switch().IsDigitalPanelActive())
         FModel.SwitchPanel().StartSession(Force, InfoRetries);
     ReportVisiblePanels();
 }
 
 void TSwitchPanelDrive::OnSwitchPanelReread(const TTxQueItem&)
 {
-    if (FModel.IsSwitchPanelOnline())
+    if (FModel.Switch().IsSwitchPanelOnline())
         ReadSwitchPanelInfo(FModel.SwitchPanel().Answered == 0);
 }
 
@@ -53,7 +53,7 @@ bool TSwitchPanelDrive::RepeatSwitchPreview()
 
 void TSwitchPanelDrive::ShowPreviewLevelOnPanel(bool Force, bool Shown)
 {
-    if (!Shown || (!Force && FModel.SwitchPanelTestRunning()) || !FModel.IsDigitalPanelReachable())
+    if (!Shown || (!Force && FModel.SwitchPanelTestRunning()) || !FModel.Switch().IsDigitalPanelReachable())
         return;
     FModel.SetRepeatTimer(false);
     FModel.SetRepeatTimer(true);
@@ -65,8 +65,8 @@ void TSwitchPanelDrive::ShowPreviewLevelOnPanel(bool Force, bool Shown)
 void TSwitchPanelDrive::DriveSwitchPanel(bool Flag, std::uint8_t Mode)
 {
     const bool inUse = InUse();
-    if (!inUse || !FModel.CanDriveDigitalPanel()) {
-        if (FModel.IsDigitalPanelActive() && !FModel.IsSwitchPanelOnline())
+    if (!inUse || !FModel.Switch().CanDriveDigitalPanel()) {
+        if (FModel.Switch().IsDigitalPanelActive() && !FModel.Switch().IsSwitchPanelOnline())
             FModel.SwitchPanel().Session(false, SessionTimeOut, 0, false);
         return;
     }

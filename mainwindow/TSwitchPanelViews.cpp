@@ -62,7 +62,7 @@ TSwitchPanelViews::TSwitchPanelViews(TFrmGui& Gui, TSwitchPanelLayers Classic, T
             .SettingsTabShown =
                 [this] {
                     TSterownik& controller = *FGui.Controller();
-                    if (controller.HasSwitchPanelReplyLoss() && controller.IsDigitalPanelActive())
+                    if (controller.Switch().HasSwitchPanelReplyLoss() && controller.Switch().IsDigitalPanelActive())
                         ReadSwitchPanelInfo(controller.SwitchPanel().Answered == 0);
                     FDrive->ShowPreviewLevelOnPanel(true, true);
                 },
@@ -120,7 +120,7 @@ void TSwitchPanelViews::OnControllerEvent(TControllerEvent Code)
         break;
     case ceSettingsRead:
     case ceArchiveSettings1:
-        FGui.PageViews().SetPageTabVisible(FGui.tbsCentralkaCyfrowa, FGui.Controller()->HasDigitalPanel());
+        FGui.PageViews().SetPageTabVisible(FGui.tbsCentralkaCyfrowa, FGui.Controller()->Switch().HasDigitalPanel());
         FGasLevel->ShowValidation();
         break;
     case ceGasLevelSettingsWritten:

@@ -60,7 +60,8 @@ bool TSwitchKind::IsSwitchDisplayPowered() const
 
 bool TSwitchKind::IsSwitchDisplayPoweredByStatus() const
 {
-    return FLive.FuelState != 0 && FLive.EventGroup != IgnitionWaitStatus && (FLive.FlagWord & PoweredStatusBits) == PoweredStatusBits;
+    return FLive.FuelState != 0 && FLive.EventGroup != IgnitionWaitStatus
+        && (FLive.FlagWord & PoweredStatusBits) == PoweredStatusBits;
 }
 
 bool TSwitchKind::IsClassicSwitchPowered() const

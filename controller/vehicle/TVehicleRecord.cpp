@@ -45,7 +45,9 @@ private:
 
 } // namespace
 
-TVehicleRecord::TVehicleRecord(TVehicleHost& Host, TControllerImages& Images) : FHost(Host), FImages(Images) {}
+TVehicleRecord::TVehicleRecord(TVehicleHost& Host, TControllerImages& Images) : FHost(Host), FImages(Images)
+{
+}
 
 void TVehicleRecord::ParseVehicleInfo()
 {

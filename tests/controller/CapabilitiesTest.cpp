@@ -145,23 +145,23 @@ TEST_F(Capabilities, DigitalPanelNeedsItsSwitchTypeInRange)
     };
     limits(3, 1, 0, 4);
     Model.Settings[112] = 3;
-    EXPECT_TRUE(Model.HasDigitalPanel());
+    EXPECT_TRUE(Model.Switch().HasDigitalPanel());
     Model.Settings[112] = 2;
-    EXPECT_FALSE(Model.HasDigitalPanel()) << "a classic switch";
-    EXPECT_TRUE(Model.IsClassicSwitchType());
+    EXPECT_FALSE(Model.Switch().HasDigitalPanel()) << "a classic switch";
+    EXPECT_TRUE(Model.Switch().IsClassicSwitchType());
     limits(3, 1, 0, 2);
     Model.Settings[112] = 3;
-    EXPECT_FALSE(Model.HasDigitalPanel()) << "outside the allowed range";
+    EXPECT_FALSE(Model.Switch().HasDigitalPanel()) << "outside the allowed range";
     limits(4, 0, 0, 0);
-    EXPECT_TRUE(Model.HasDigitalPanel()) << "fixed by the controller: its default counts";
+    EXPECT_TRUE(Model.Switch().HasDigitalPanel()) << "fixed by the controller: its default counts";
     Firmware(67, { 18, 3, 11 });
-    EXPECT_FALSE(Model.HasDigitalPanel()) << "the firmware is too old";
+    EXPECT_FALSE(Model.Switch().HasDigitalPanel()) << "the firmware is too old";
 }
 
 TEST_F(Capabilities, SwitchPanelIsOnlineOnlyAfterAnAnswer)
 {
-    EXPECT_FALSE(Model.IsSwitchPanelOnline()) << "never answered";
-    EXPECT_TRUE(Model.HasSwitchPanelReplyLoss());
+    EXPECT_FALSE(Model.Switch().IsSwitchPanelOnline()) << "never answered";
+    EXPECT_TRUE(Model.Switch().HasSwitchPanelReplyLoss());
 }
 
 TEST_F(Capabilities, LambdaSensorOptionsFollowTheInputs)

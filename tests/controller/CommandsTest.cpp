@@ -141,7 +141,7 @@ TEST_F(Commands, SwitchTestThroughTheControllerNeedsItsFirmware)
         Model.ActiveBlock[TIdentyfikacjaSterownika::HardwareNumber] = c.hardware;
         std::copy(c.stamp.begin(), c.stamp.end(), Model.ActiveBlock.Data() + TIdentyfikacjaSterownika::BuildStamp);
         Model.IgnitionOn = c.powered;
-        ASSERT_TRUE(Model.IsClassicSwitchType());
+        ASSERT_TRUE(Model.Switch().IsClassicSwitchType());
         EXPECT_EQ(Model.StartSwitchPanelTest(), c.event == 0) << int(c.hardware);
         if (c.event == 0) {
             ASSERT_EQ(Queue().size(), 1u) << int(c.hardware);

@@ -195,7 +195,7 @@ TEST_F(LinkEvents, ClosedLinkForgetsTheDevicesAndReportsItsReason)
             EXPECT_EQ(e.Argument2, 4);
         }
     }
-    EXPECT_FALSE(Model.IsSwitchPanelOnline());
+    EXPECT_FALSE(Model.Switch().IsSwitchPanelOnline());
 }
 
 } // namespace

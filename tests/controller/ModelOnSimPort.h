@@ -99,7 +99,7 @@ protected:
         ASSERT_TRUE(Settle());
         Model.Limits[112 * 4] = 3;
         Model.Limits[112 * 4 + 1] = 0;
-        ASSERT_TRUE(Model.HasDigitalPanel());
+        ASSERT_TRUE(Model.Switch().HasDigitalPanel());
     }
 
     // A derived fixture's constructor may leave the module off the line.

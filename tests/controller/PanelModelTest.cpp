@@ -35,7 +35,7 @@ protected:
         Model.Limits[112 * 4] = 3;
         Model.Limits[112 * 4 + 1] = 0;
         Link.GetTxQue().clear();
-        ASSERT_TRUE(Model.HasDigitalPanel());
+        ASSERT_TRUE(Model.Switch().HasDigitalPanel());
     }
     // The protocol-2 packets queued, data decoded.
     std::vector<QByteArray> PanelPackets()

@@ -86,7 +86,7 @@ TEST_F(SwitchPanelDrive, LiveFramesSendStatusKeepAlivesOrOnlyASession)
         EXPECT_EQ(Panel().Sessions > sessions, c.session) << c.name;
         GasLevel().Close();
         if (c.offline)
-            ASSERT_TRUE(QTest::qWaitFor([&] { return Model().IsSwitchPanelOnline(); }, 5000)) << c.name;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return Model().Switch().IsSwitchPanelOnline(); }, 5000)) << c.name;
     }
 }
 

@@ -47,9 +47,9 @@ protected:
             return;
         Model().Limits[SwitchType * 4] = 3;
         Model().Limits[SwitchType * 4 + 1] = 0;
-        ASSERT_TRUE(Model().IsDigitalPanelActive());
+        ASSERT_TRUE(Model().Switch().IsDigitalPanelActive());
         Views().ReadSwitchPanelInfo(true);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Model().CanDriveDigitalPanel(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Model().Switch().CanDriveDigitalPanel(); }, 5000));
         ASSERT_TRUE(QTest::qWaitFor([&] { return Views().Page().infoCentralkiNazwa->Caption() == "RGB"; }, 5000));
         Gui->show();
         Gui->ApplyTabVisibility(false);
