@@ -6,10 +6,9 @@
 #include "foundation/LanguageKeys.h"
 #include "foundation/TModulJezyka.h"
 #include "mainwindow/TFirmwarePage.h"
-#include "pages/TFrmSposobObslugiObd.h"
 #include "platform/vcl/MessageBoxFlags.h"
 #include "platform/vcl/TButton.h"
-#include "platform/vcl/TForm.h"
+#include "tests/mainwindow/PickObdModule.h"
 #include "tests/mainwindow/SwitchPanelFixture.h"
 #include "tests/support/FirmImageBuilder.h"
 #include "tests/support/QtPrinters.h"
@@ -51,10 +50,7 @@ protected:
         qToLittleEndian(ModuleDevice, Module.Identity.data() + 10);
         Sim.SetObdModule(&Module);
         // Asked which way reads OBD, the user picks the module.
-        Choice.AnswerForm([](TForm& Form) {
-            QTest::mouseClick(static_cast<TFrmSposobObslugiObd&>(Form).btnWyborModul->Inner(), Qt::LeftButton);
-            return Form.ModalResult();
-        });
+        PickObdModule(Choice);
         ConnectDigitalPanel();
         if (HasFatalFailure())
             return;

@@ -5,16 +5,15 @@
 #include "foundation/LanguageKeys.h"
 #include "foundation/TModulJezyka.h"
 #include "mainwindow/TFirmwarePage.h"
-#include "pages/TFrmSposobObslugiObd.h"
 #include "platform/vcl/TAdvStringGrid.h"
 #include "platform/vcl/TButton.h"
-#include "platform/vcl/TForm.h"
 #include "platform/vcl/TMemo.h"
 #include "platform/vcl/TPageControl.h"
 #include "platform/vcl/TProgressBar.h"
 #include "platform/vcl/TTabSheet.h"
 #include "platform/vcl/TTimer.h"
 #include "tests/mainwindow/GuiOnPtyFixture.h"
+#include "tests/mainwindow/PickObdModule.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/SimFirmwarePage.h"
@@ -45,10 +44,7 @@ protected:
         Gui->ProgramFolder = Folder.path();
         // The controller reaches the vehicle too: the program asks which
         // way reads OBD, and the user picks the module.
-        Choice.AnswerForm([](TForm& Form) {
-            QTest::mouseClick(static_cast<TFrmSposobObslugiObd&>(Form).btnWyborModul->Inner(), Qt::LeftButton);
-            return Form.ModalResult();
-        });
+        PickObdModule(Choice);
         Connect();
         if (HasFatalFailure())
             return;
