@@ -68,6 +68,15 @@ TFirmwareLists::TFirmwareLists(TFrmGui& Gui, TFirmwarePage& Page, const TFirmwar
         button->OnClick = TNotifyEvent(this, &TFirmwareLists::Button2Click);
     for (TAdvStringGrid* grid : { Page.asgridFirmware, Page.asgridFirmwareModulObd, Page.AdvStringGrid1 })
         SetHeadings(*grid);
+    Gui.pgctrlObd->OnChange = TNotifyEvent(this, &TFirmwareLists::pgctrlObdChange);
+}
+
+void TFirmwareLists::pgctrlObdChange(TObject*)
+{
+    FGui.RequestLayout();
+    // Images added to the folders meanwhile show when the module's tab opens.
+    if (FGui.pgctrlObd->ActivePage() == FGui.tbsModulOBD)
+        FillObdModuleFirmwareList(false);
 }
 
 QStringList TFirmwareLists::Folders(bool WithSwitchFolder) const
@@ -309,7 +318,16 @@ QByteArray TFirmwareLists::LoadFirmwareImage(const TAdvStringGrid& Grid, int Res
     const QString source = Grid.Cells(3, Row);
     if (Grid.CellIcon(0, Row) != FileIcon)
         return FCatalogue.ReadMember(ResourceId, source);
-    QFile file(source);
+    return ReadWholeFile(source);
+}
+
+QByteArray TFirmwareLists::ReadWholeFile(const QString& Path)
+{
+    // Only a plain file can hold an image: a pipe or a device picked by
+    // mistake would keep the window waiting for bytes that never come.
+    if (!QFileInfo(Path).isFile())
+        return {};
+    QFile file(Path);
     if (!file.open(QIODevice::ReadOnly) || file.size() >= LargestFile)
         return {};
     const QByteArray bytes = file.readAll();

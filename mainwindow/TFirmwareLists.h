@@ -31,9 +31,14 @@ public:
     // The three refresh buttons and the variant buttons.
     void Button2Click(TObject* Sender);
     void chbxFirmwareMasterSlaveClick(TObject* Sender);
+    // A tab of the OBD page was opened.
+    void pgctrlObdChange(TObject* Sender);
 
     // What a list row offers to the upload: the member or the file it names.
     QByteArray LoadFirmwareImage(const TAdvStringGrid& Grid, int ResourceId, int Row) const;
+    // The file's bytes; empty when it is no plain file, cannot be read whole
+    // or is 4 GiB or more.
+    static QByteArray ReadWholeFile(const QString& Path);
 
 private:
     struct TRow {

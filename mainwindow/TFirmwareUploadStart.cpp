@@ -14,6 +14,7 @@
 #include "mainwindow/TFirmwarePage.h"
 #include "mainwindow/TGaugeWindows.h"
 #include "mainwindow/TLiveViews.h"
+#include "mainwindow/TObdPage.h"
 #include "mainwindow/TSwitchPanelViews.h"
 #include "platform/vcl/MessageBoxFlags.h"
 #include "platform/vcl/TButton.h"
@@ -22,7 +23,6 @@
 #include "platform/vcl/TMemo.h"
 #include "platform/vcl/TProgressBar.h"
 
-#include <QFile>
 #include <QtEndian>
 
 #include <vector>
@@ -123,22 +123,13 @@ void TFirmwareUploadStart::Button11Click(TObject* Sender)
     const QString path = Dialogs().OpenFileName(&FGui, request);
     if (path.isEmpty())
         return;
-    const QByteArray image = ReadWholeFile(path);
+    const QByteArray image = TFirmwareLists::ReadWholeFile(path);
     if (Sender == FPage.Button3)
         UploadControllerFirmware(image);
     else if (Sender == FPage.Button4)
         UploadObdModuleFirmware(image);
     else
         UploadSwitchPanelFirmware(image);
-}
-
-QByteArray TFirmwareUploadStart::ReadWholeFile(const QString& Path)
-{
-    QFile file(Path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() >= 0xFFFFFFFFLL)
-        return {};
-    const QByteArray bytes = file.readAll();
-    return bytes.size() == file.size() ? bytes : QByteArray();
 }
 
 bool TFirmwareUploadStart::Ask(int Key, unsigned Flags)
@@ -296,6 +287,7 @@ bool TFirmwareUploadStart::EnterObdModuleBootloader()
         || model.Upload().Identifier() != DeviceId(model.Obd().Module().Identity.data() + ObdModuleDeviceId)
         || !model.Obd().Module().SendBootOn())
         return false;
+    FGui.ObdPage().UpdateControls(true);
     FGui.LanguageModule()->SetControlTextByTag(FGui.memModulOBDInfo, PackTag(10, Replacing, 3));
     return true;
 }

@@ -34,9 +34,6 @@ public:
     void OnSwitchPanelStep(bool Ended, int State);
 
 private:
-    // The file's bytes; empty when it cannot be read whole or is 4 GiB or
-    // more.
-    static QByteArray ReadWholeFile(const QString& Path);
     // OK on a question of section 11.
     bool Ask(int Key, unsigned Flags);
     void Refuse();

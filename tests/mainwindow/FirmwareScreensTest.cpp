@@ -77,14 +77,29 @@ TEST_F(FirmwareScreens, ThreeListsTheAboutUpdateAndReportWindows)
     ASSERT_TRUE(Gui->ActivatePage(Gui->tbsFirmware));
     const QImage firmware = Shot(*Gui, QStringLiteral("firmware-controller"));
     EXPECT_EQ(PaintedRows(firmware, *Gui, *Gui->FirmwarePage().asgridFirmware), 4);
+    // The module and the panel each with two images of their own.
+    constexpr quint32 module = 0x00070401;
+    qToLittleEndian<quint32>(module, Model().Obd().Module().Identity.data() + 10);
+    for (quint8 month : { 2, 5 }) {
+        QByteArray image = FirmImageBuilder::ObdModuleImage(1, 0, 2, { month, 3, 9, 0, 0 });
+        qToLittleEndian<quint32>(module, image.data() + 17);
+        image[21] = static_cast<char>(month);
+        Write(QStringLiteral("module-%1.Img").arg(month), image);
+    }
     Gui->tbsModulOBD->SetTabVisible(true);
     Gui->tbsOBD->SetTabVisible(true);
     ASSERT_TRUE(Gui->ActivatePage(Gui->tbsOBD));
     Gui->pgctrlObd->SetActivePage(Gui->tbsModulOBD);
-    Shot(*Gui, QStringLiteral("firmware-obd-module"));
+    QTest::mouseClick(Gui->FirmwarePage().Button5->Button(), Qt::LeftButton);
+    const QImage obd = Shot(*Gui, QStringLiteral("firmware-obd-module"));
+    EXPECT_EQ(PaintedRows(obd, *Gui, *Gui->FirmwarePage().asgridFirmwareModulObd), 2);
+    Model().SwitchPanel().Info[0] = Model().SwitchPanel().Info[2] = 0x21;
+    Write(QStringLiteral("panel.img"), FirmImageBuilder::SwitchImage(75 + 4 * 64));
     Gui->tbsCentralkaCyfrowa->SetTabVisible(true);
     ASSERT_TRUE(Gui->ActivatePage(Gui->tbsCentralkaCyfrowa));
-    Shot(*Gui, QStringLiteral("firmware-switch-panel"));
+    QTest::mouseClick(Gui->FirmwarePage().Button6->Button(), Qt::LeftButton);
+    const QImage panel = Shot(*Gui, QStringLiteral("firmware-switch-panel"));
+    EXPECT_GE(PaintedRows(panel, *Gui, *Gui->FirmwarePage().AdvStringGrid1), 1);
     Gui->SetFirmwareMode(true);
     Shot(*Gui, QStringLiteral("firmware-boot-loader"));
     Gui->SetFirmwareMode(false);

@@ -13,7 +13,6 @@
 #include "mainwindow/TObdPage.h"
 #include "mainwindow/TObdTroubleCodes.h"
 #include "pages/TFrmKontrolkaBleduObd.h"
-#include "pages/TFrmSposobObslugiObd.h"
 #include "platform/vcl/MessageBoxFlags.h"
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TCustomPanel.h"
@@ -22,6 +21,7 @@
 #include "platform/vcl/TSpeedButton.h"
 #include "platform/vcl/TTabSheet.h"
 #include "tests/mainwindow/GuiOnPtyFixture.h"
+#include "tests/mainwindow/PickObdModule.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/SimController.h"
@@ -77,10 +77,7 @@ protected:
             Sim.AddObdSide(&Side);
         });
         // The controller may reach the vehicle too: the user picks the module.
-        Dialogs.AnswerForm([](TForm& Form) {
-            QTest::mouseClick(static_cast<TFrmSposobObslugiObd&>(Form).btnWyborModul->Inner(), Qt::LeftButton);
-            return Form.ModalResult();
-        });
+        PickObdModule(Dialogs);
         Gui->MorvConnection1->SetPortName(PortPath);
         ASSERT_TRUE(Gui->MorvConnection1->Open());
         ASSERT_TRUE(LiveDataFlow());

@@ -87,7 +87,12 @@ QByteArray ControllerImage(QByteArray plain, quint8 imageType, quint8 brandIndex
 QByteArray ControllerImageFor(quint32 device, quint8 version, quint8 configuration, quint8 year, TBuildTime time,
     int blocks)
 {
-    QByteArray plain = SamplePayload(blocks);
+    return ControllerImageFor(device, version, configuration, year, time, SamplePayload(blocks));
+}
+
+QByteArray ControllerImageFor(quint32 device, quint8 version, quint8 configuration, quint8 year, TBuildTime time,
+    QByteArray plain)
+{
     char* trailer = plain.data() + plain.size() - TrailerSize;
     trailer[0] = char(configuration);
     qToLittleEndian<quint32>(device, trailer + 1);

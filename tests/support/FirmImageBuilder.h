@@ -33,6 +33,9 @@ QByteArray ControllerImage(QByteArray plain, quint8 imageType, quint8 brandIndex
 // number and the build time (year from 2000 first).
 QByteArray ControllerImageFor(quint32 device, quint8 version, quint8 configuration, quint8 year, TBuildTime time,
     int blocks = 4);
+// The same around `plain`, the unscrambled payload in whole 256-byte blocks.
+QByteArray ControllerImageFor(quint32 device, quint8 version, quint8 configuration, quint8 year, TBuildTime time,
+    QByteArray plain);
 
 // Scrambles whole blocks of `plain` with the record of header byte 15; the
 // inverse of the program's descrambling.
