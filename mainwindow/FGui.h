@@ -121,6 +121,7 @@ public:
     TLabel* pnlInfoCzasDoPrzegladu;
     TSpeedButton* spdbtnUstawieniePrzegladu;
     TButton* Button10;
+    TEdit* edtLicznikAwaryjnych;
     // Firmware page.
     TMemo* memoInfoBoot;
     TProgressBar* pbarAktualizacja;

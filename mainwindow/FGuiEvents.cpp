@@ -62,6 +62,8 @@ constexpr int ReplacedSuccessfully = 8;
 constexpr int UploadFailed = 41;
 // Live frames in a row without a wait reason after which the message line clears.
 constexpr int QuietFramesToClear = 50;
+// The controller's count of emergency starts.
+constexpr int EmergencyStartsAddress = 126;
 // Kinds of change-history records the wizard check reads.
 constexpr int DefaultSettingsRecord = 3;
 constexpr int FirmwareChangeRecord = 4;
@@ -97,6 +99,7 @@ void TFrmGui::OnControllerEvent(TControllerEvent Code, std::intptr_t Data, std::
         FGasInjectors->RefreshInjectorIcons();
         OnSettingsReadForEditors(Code);
         OnSettingsReadForLiveViews(Code);
+        edtLicznikAwaryjnych->SetText(QString::number(FController->Settings[EmergencyStartsAddress]));
         ShowServiceReminder(FController->IsServiceReminderOn(), true);
         FObdPage->SettingsRead();
         FServiceWindow->RefreshPressureOptions();
@@ -428,6 +431,7 @@ void TFrmGui::OnLiveFrame()
     if (FFirmwareMode || FConnectingMode || model.ActiveBlock.IsBootLoader())
         return;
     FLiveViews->Scopes().AddRecord(model.LiveRecord.data());
+    FServiceWindow->ShowCalibration();
     ShowWorkState(model.FuelState, model.StatusLevel != 0);
     ShowIgnitionState(model.GetIgnitionState() != 0, false);
     FSwitchPanelViews->OnLiveFrame();

@@ -95,6 +95,8 @@ TTimer* Timer(TComponent* Owner, const char* Name, unsigned Interval)
 
 // A row of a form page: a caption at the left, the control beside it.
 constexpr int RowTop = 12, RowPitch = 28;
+// The caption of the emergency-start count, a text of the form's own.
+constexpr int EmergencyStartsTag = 933;
 
 // A control put into its row beside a caption; a caption with a Tag follows
 // the language.
@@ -365,6 +367,10 @@ void TFrmGui::BuildInformationPage()
     Button10->SetVisible(false);
     Button10->SetEnabled(false);
     Button10->OnClick = TNotifyEvent(this, &TFrmGui::Button10Click);
+    // How often the controller started in emergency, as it counts it.
+    edtLicznikAwaryjnych = Placed(Make<TEdit>(this, pnlInfo, "edtLicznikAwaryjnych"), pnlInfo,
+        QStringLiteral("Аварийные запуски"), 8, 150, EmergencyStartsTag);
+    edtLicznikAwaryjnych->SetReadOnly(true);
 }
 
 void TFrmGui::BuildFirmwarePage()

@@ -234,7 +234,7 @@ void TFrmGui::AdjustLayoutOnIdle()
     pnlGlowny->Font()->SetHeight(height);
     for (TEdit* edit :
         { edtInfoNazwaSterownika, edtInfWersjaFirmware, edtInfoNumerSeryjny, edtInfoBWersjaOprogramowania,
-            edtInfoCzasPracyBenzyna, edtInfoCzasPracyGaz, edtImieNazwisko, edtEmail, edtTelefon })
+            edtInfoCzasPracyBenzyna, edtInfoCzasPracyGaz, edtLicznikAwaryjnych, edtImieNazwisko, edtEmail, edtTelefon })
         if (!edit->ParentFont())
             edit->Font()->SetHeight(height);
     FPageViews->FitButtons();

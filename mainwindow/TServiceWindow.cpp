@@ -15,9 +15,11 @@
 #include "mainwindow/TSwitchPanelSettings.h"
 #include "mainwindow/TSwitchPanelViews.h"
 #include "pages/TFrmAdministracja.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TCheckBox.h"
 #include "platform/vcl/TComboBox.h"
+#include "platform/vcl/TLabeledEdit.h"
 #include "platform/vcl/TMenuItem.h"
 #include "platform/vcl/TSpeedButton.h"
 
@@ -160,6 +162,37 @@ void TServiceWindow::ObdMapClick(TObject*)
 void TServiceWindow::PanelInfoClick(TObject*)
 {
     FGui.SwitchPanelViews().ReadSwitchPanelInfo(true);
+}
+
+void TServiceWindow::ShowCalibration()
+{
+    if (!FWindow || !FWindow->isVisible())
+        return;
+    const TKalibracja& run = FModel.Calibration;
+    const auto& readouts = FModel.CalibrationReadout;
+    static const QString Times = QStringLiteral("0.0000000"), Factors = QStringLiteral("0.00"),
+                         Corrections = QStringLiteral("0.00000");
+    const struct {
+        TLabeledEdit* Edit;
+        double Value;
+        const QString& Format;
+    } fields[] = {
+        // The table multiplier is kept in hundredths, as its setting holds it.
+        { FWindow->MnoznikMorv, run.DisplayTableMultiplier * 0.01, Factors },
+        { FWindow->wolneObrotyOdniesienieSrednia, run.DisplayReferenceTime, Times },
+        { FWindow->kwo_arytm_cwb, run.DisplayCurrentTime, Times },
+        { FWindow->kwo_wykl_cwb, run.DisplayAverageTime, Times },
+        { FWindow->DeltaCzasowWtryskuBenzyny, run.DisplayDelta, Times },
+        { FWindow->MnoznikOdDeltyCzasowWtryskuBenzyny, run.DisplayMultiplier, Factors },
+        { FWindow->ZmianaIleKrok, run.DisplayStep, Factors },
+        { FWindow->LabeledEdit[0], readouts[0], Factors },
+        { FWindow->LabeledEdit[1], readouts[1], Factors },
+        { FWindow->LabeledEdit[2], readouts[2], Corrections },
+        { FWindow->LabeledEdit[3], readouts[3], Corrections },
+        { FWindow->LabeledEdit[4], readouts[4], Factors },
+    };
+    for (const auto& field : fields)
+        field.Edit->SetText(SysUtils::FormatFloat(field.Format, field.Value));
 }
 
 void TServiceWindow::RefreshPressureOptions()

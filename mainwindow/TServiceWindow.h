@@ -32,6 +32,9 @@ public:
     TFrmAdministracja* Window() const { return FWindow; }
     // The settings image changed: the window's pressure options follow.
     void RefreshPressureOptions();
+    // A live frame arrived: while the window shows, its calibration tabs
+    // show the run's figures and the controller's readouts of this frame.
+    void ShowCalibration();
     // The absolute-pressure view was switched: the window's box follows.
     void ShowAbsolutePressure(bool On);
     // The log lines go nowhere any more: the program is closing.

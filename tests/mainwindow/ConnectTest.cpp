@@ -36,6 +36,10 @@ protected:
 
 TEST_F(Connect, TheWindowFollowsTheLinkFromConnectingToAVanishedLine)
 {
+    // The controller counted 37 emergency starts.
+    QByteArray settings = Sim.Memory().Page(8, 0);
+    settings[126] = 37;
+    Sim.Memory().SetPage(8, 0, settings);
     std::vector<int> states;
     Plug();
     ASSERT_TRUE(WaitFor([&] {
@@ -52,6 +56,7 @@ TEST_F(Connect, TheWindowFollowsTheLinkFromConnectingToAVanishedLine)
     EXPECT_TRUE(Gui->Caption().contains(TSterownik::ModelName(Model().ActiveBlock))) << Gui->Caption().toStdString();
     ASSERT_TRUE(WaitFor([&] { return !Gui->pnlTrybPracy->Caption().isEmpty(); })) << "live frames reach the panels";
     EXPECT_EQ(Gui->pnlStanStacyjki->Tag(), Model().GetIgnitionState() + 1);
+    EXPECT_EQ(Gui->edtLicznikAwaryjnych->Text(), QStringLiteral("37"));
 
     Port->Vanish();
     ASSERT_TRUE(WaitFor([&] { return Model().LinkResult() == 1; }));

@@ -3,7 +3,7 @@
 // the simulated OBD module doing it (16 codes in its block); the user reads
 // and clears codes, types, deletes and copies codes, picks the mode and
 // clears the list, and each step is checked in the bytes the device holds
-// at address 216.
+// at address 216; a device dropping off leaves the page usable.
 #include "controls/TMyComboBox.h"
 #include "foundation/LanguageKeys.h"
 #include "foundation/TDtcNames.h"
@@ -302,6 +302,26 @@ TEST_P(ObdTroubleCodes, TheAutoEraseListIsEditedRowByRow)
         });
         return counter == 0;
     }));
+}
+
+TEST_P(ObdTroubleCodes, ADeviceDroppingOffWhileCodesAreReadLeavesThePageUsable)
+{
+    Gui->pgctrlObd->SetActivePage(Gui->ObdPage().tbsObdBledy);
+    // The line hangs up halfway through the next reply.
+    Line.WithController([](SimController& Sim) { Sim.Faults().Next(SimFaultScript::TFault::Vanish); });
+    Click(Codes().btnBledyBiezace);
+    ASSERT_TRUE(WaitFor([&] { return Model().LinkResult() != 3; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Codes().Panel58->isVisible(), Codes().Rows().empty());
+    EXPECT_TRUE(Asked().empty()) << "no message while the link closes";
+    // Without a link the page says so and the list's rows cannot be edited.
+    Click(Codes().btnBledyBiezace);
+    EXPECT_EQ(Asked().size(), 1u);
+    Gui->pgctrlObd->SetActivePage(Gui->tbsKasowanieBledowObd);
+    for (TFrmKontrolkaBleduObd* row : List().Rows())
+        EXPECT_FALSE(row->edtBlad->isEnabled());
+    Click(List().btnZapiszListeBledowOBD);
+    EXPECT_EQ(Asked().size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, ObdTroubleCodes, ::testing::Values(TWay{ 1, true }, TWay{ 1, false }, TWay{ 2, true }),

@@ -1,7 +1,7 @@
 // The service window: its log sink keeps colours and the view the user
 // reads, its idle-slider box cycles checked and grayed, and end to end on
 // the paced line its buttons reach the simulated controller as the bytes
-// they stand for.
+// they stand for and its calibration tabs show what the controller reports.
 #include "controller/TSterownik.h"
 #include "controls/TMyButton.h"
 #include "controls/TSpinner.h"
@@ -13,6 +13,7 @@
 #include "platform/vcl/TCheckBox.h"
 #include "platform/vcl/TEdit.h"
 #include "platform/vcl/TLabel.h"
+#include "platform/vcl/TLabeledEdit.h"
 #include "platform/vcl/TMenuItem.h"
 #include "platform/vcl/TPageControl.h"
 #include "platform/vcl/TRichEdit.h"
@@ -20,7 +21,9 @@
 #include "platform/vcl/TTabSheet.h"
 #include "tests/mainwindow/GuiOnPtyFixture.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/SimEngine.h"
 #include "tests/support/TestPackets.h"
+#include "tests/support/car/SimCar.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -31,6 +34,9 @@
 #include <QTextEdit>
 
 namespace {
+
+// The pressure-and-temperature multiplier, in hundredths.
+constexpr int TableMultiplierAddress = 55;
 
 TFrmAdministracja* ServiceWindow(TFrmGui& Gui)
 {
@@ -45,6 +51,16 @@ void Click(TButton* Button)
 void Click(TCheckBox* Box)
 {
     QTest::mouseClick(Box->CheckBox(), Qt::LeftButton, {}, QPoint(8, Box->CheckBox()->height() / 2));
+}
+
+// Shows a tab and renders the window into build/screens/<Name>.png.
+void ShowAndSave(TFrmAdministracja& Window, int Tab, const QString& Name)
+{
+    Window.PageControl1->SetActivePage(Window.PageControl1->Pages(Tab));
+    QCoreApplication::processEvents();
+    const QString folder = QStringLiteral(PELM_SOURCE_DIR "/build/screens");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(Window.grab().toImage().save(folder + QStringLiteral("/%1.png").arg(Name)));
 }
 
 QColor LineColour(TRichEdit& Log, int Line)
@@ -115,13 +131,8 @@ TEST_F(ServiceLog, EveryTabRendersForPeopleToLookAt)
     const TColor colours[] = { 0x8000, 0x800080, 0xFF0000, 0 };
     for (int i = 0; i < 40; ++i)
         Window.AppendLogLine(QStringLiteral("\t\tOBD( 12 Bytes):\t%1  41 0C 1A F8 00 00 00 00").arg(i), colours[i % 4]);
-    const QString folder = QStringLiteral(PELM_SOURCE_DIR "/build/screens");
-    QDir().mkpath(folder);
-    for (int tab = 0; tab < Window.PageControl1->PageCount(); ++tab) {
-        Window.PageControl1->SetActivePage(Window.PageControl1->Pages(tab));
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(Window.grab().toImage().save(folder + QStringLiteral("/service-%1.png").arg(tab)));
-    }
+    for (int tab = 0; tab < Window.PageControl1->PageCount(); ++tab)
+        ShowAndSave(Window, tab, QStringLiteral("service-%1").arg(tab));
 }
 
 class ServiceWindowOnPty : public GuiOnPtyFixture {
@@ -171,7 +182,52 @@ protected:
     {
         Window.PageControl1->SetActivePage(static_cast<TTabSheet*>(On->Parent()));
     }
+    void TearDown() override
+    {
+        Line.WithController([](SimController& Sim) { Sim.SetEngine(nullptr); });
+        GuiOnPtyFixture::TearDown();
+    }
+
+    SimEngine Engine;
 };
+
+TEST_F(ServiceWindowOnPty, TheCalibrationTabsShowWhatTheControllerReports)
+{
+    ScriptedDialogs dialogs;
+    Engine.State.Readouts = { 110, 95, 64, 200, 7 };
+    Line.WithController([&](SimController& Sim) {
+        SimCar::Install(Sim);
+        Sim.SetEngine(&Engine);
+    });
+    Store(TableMultiplierAddress, 120);
+    Connect();
+    TFrmAdministracja& w = Open();
+    // The readouts of the live frame, multipliers in hundredths and
+    // corrections in 128ths.
+    ASSERT_TRUE(WaitFor([&] { return w.LabeledEdit[4]->Text() == QStringLiteral("0.07"); }));
+    const QStringList readouts{ QStringLiteral("1.10"), QStringLiteral("0.95"), QStringLiteral("0.50000"),
+        QStringLiteral("1.56250"), QStringLiteral("0.07") };
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(w.LabeledEdit[static_cast<std::size_t>(i)]->Text(), readouts[i]) << i;
+    EXPECT_EQ(w.kwo_arytm_cwb->Text(), QStringLiteral("0.0000000")) << "no calibration runs";
+
+    // A calibration run: the means of the petrol times the engine shows and
+    // the table multiplier the settings hold.
+    Model().StartCalibration(false, false, true, false);
+    Model().ConfirmCalibrationPrompt(0);
+    Model().ConfirmCalibrationPrompt(2);
+    ASSERT_TRUE(WaitFor([&] { return w.kwo_wykl_cwb->Text() != QStringLiteral("0.0000000"); }));
+    for (TLabeledEdit* mean : { w.kwo_arytm_cwb, w.kwo_wykl_cwb }) {
+        EXPECT_NEAR(mean->Text().toDouble(), Engine.State.PetrolTime, 0.01) << mean->Name().toStdString();
+        EXPECT_EQ(mean->Text().section(u'.', 1).size(), 7) << mean->Name().toStdString();
+    }
+    EXPECT_TRUE(WaitFor([&] {
+        return w.MnoznikMorv->Text() == QString::number(Model().Settings[TableMultiplierAddress] / 100.0, 'f', 2);
+    })) << w.MnoznikMorv->Text().toStdString();
+    EXPECT_EQ(w.ZmianaIleKrok->Text(), QStringLiteral("0.00")) << "no step of the multiplier yet";
+    for (int tab : { 0, 2 })
+        ShowAndSave(w, tab, QStringLiteral("service-calibration-%1").arg(tab));
+}
 
 TEST_F(ServiceWindowOnPty, ItsCommandsReachTheControllerAsBytes)
 {

@@ -14,6 +14,7 @@
 #include "pages/TFrmKalibracjaStart.h"
 #include "pages/TFrmOpoznieniePrzelaczenia.h"
 #include "pages/TFrmProtokolOBD.h"
+#include "pages/TFrmTypSilnika.h"
 #include "platform/vcl/MessageBoxFlags.h"
 #include "platform/vcl/TCheckBox.h"
 #include "platform/vcl/TEdit.h"
@@ -21,10 +22,13 @@
 #include "tests/mainwindow/GuiFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 
 using Vcl::Morvctrls::TKontrolkaNastaw;
+using Vcl::Morvctrls::TMyComboBox;
 using Vcl::Morvctrls::TMyGridPanel;
 
 namespace {
@@ -51,6 +55,23 @@ protected:
     }
     // The settings as if read: availability recomputed, every editor refreshed.
     void Read() { Model().UpdateSettingsAvailability(); }
+    // The user opens the editor's list and picks the item of the value.
+    void Choose(TKontrolkaNastaw* Editor, int Value)
+    {
+        TMyComboBox& list = *Editor->List();
+        int index = 0;
+        while (index < list.ItemCount() && list.ItemObject(index) != Value)
+            ++index;
+        ASSERT_LT(index, list.ItemCount()) << Value;
+        QComboBox* combo = list.ComboBox();
+        QTest::mouseClick(combo, Qt::LeftButton, {}, combo->rect().center());
+        QAbstractItemView* view = combo->view();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+        QTest::keyClick(view, Qt::Key_Home);
+        for (int i = 0; i < index; ++i)
+            QTest::keyClick(view, Qt::Key_Down);
+        QTest::keyClick(view, Qt::Key_Return);
+    }
 };
 
 TEST_F(SettingEditors, EveryPlacedEditorStandsInItsContainerWithItsTexts)
@@ -155,6 +176,10 @@ TEST_F(SettingEditors, AnObdSourceOfTheMafSignalTakesTheEngineLoadAmongTheUserPi
 {
     ScriptedDialogs dialogs;
     Model().Obd().SetMode(1);
+    // The source is chosen in the engine-type window.
+    TKontrolkaNastaw* source = Editor(20, Gui->FrmTypSilnika->grdpnlUstawieniaMaf);
+    Gui->FrmTypSilnika->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui->FrmTypSilnika));
     const struct {
         int Source;
         std::array<int, 4> Pids;
@@ -172,7 +197,8 @@ TEST_F(SettingEditors, AnObdSourceOfTheMafSignalTakesTheEngineLoadAmongTheUserPi
             Set(208 + i, c.Pids[static_cast<std::size_t>(i)]);
         Read();
         Gui->FrmProtokolOBD->edtUserPid[3]->SetText(QString());
-        Take(Editor(20), c.Source);
+        Choose(source, c.Source);
+        EXPECT_EQ(Byte(20), c.Source);
         EXPECT_EQ(Gui->FrmProtokolOBD->edtUserPid[3]->Text(), QString::fromLatin1(c.Fourth)) << c.Source;
         EXPECT_EQ(Byte(211), c.Stored) << c.Source;
     }

@@ -85,13 +85,16 @@ QByteArray SimEngine::LiveReply(std::uint8_t Session, std::uint8_t Message)
         PutWord(times, onGas ? PetrolTimeOf(k) * FMultiplier / GasUnit : 0);
     }
     data += static_cast<char>(times.size()) + times;
-    // Items D and E empty; item F with the calibration status and activity.
+    // Items D and E empty; item F with the calibration status, the activity
+    // and the readouts.
     data += '\0';
     data += '\0';
     QByteArray readouts(10, '\0');
     readouts[0] = FCalibrationMode ? static_cast<char>(CalibrationModeArgument) : '\0';
     // One injector idle at a time: the pattern of sequential injection.
     readouts[4] = static_cast<char>(((1u << State.Cylinders) - 1) & ~1u);
+    for (std::size_t i = 0; i < State.Readouts.size(); ++i)
+        readouts[static_cast<int>(5 + i)] = static_cast<char>(State.Readouts[i]);
     data += static_cast<char>(readouts.size()) + readouts;
 
     ++FCycle;

@@ -33,6 +33,9 @@ public:
         bool LongStatus = false;
         // Cylinder k's petrol time differs from the others by Spread[k] ms.
         std::array<double, 8> Spread{ 0.05, 0, -0.05, 0, 0.05, 0, -0.05, 0 };
+        // The five calibration readouts the controller reports beside its
+        // calibration status, raw.
+        std::array<std::uint8_t, 5> Readouts{};
     };
 
     // Petrol and gas time units of the identification (ms per unit).
