@@ -28,7 +28,7 @@
 namespace {
 
 constexpr int FactoryQuestion = 10, DamagedFile = 34, WrongFile = 46;
-constexpr int BrightnessByte = 66, VolumeByte = 67;
+constexpr int BrightnessByte = 66;
 constexpr std::uint32_t SoundsVersion = 256, IntroVersion = 262;
 constexpr std::uint8_t PanelDevice = 4, RestoreCommand = 4, PcDevice = 1;
 constexpr std::uint32_t RestoreTimeOut = 250;
