@@ -1,9 +1,11 @@
 // One composition of the switch panel's RGB picture: the status picture
 // (6 layers of 96 x 96) and the large preview with a marked part (11 layers
-// of 256 x 256). The baseline, measured in the same run, is plain QPainter
-// drawing as many ready-coloured layers of the same size over the base.
+// of 256 x 256), from a layer set prepared once as the program prepares it.
+// The baseline, measured in the same run, is plain QPainter drawing as many
+// ready-coloured layers of the same size over the base.
 #include "bench/Figures.h"
 #include "mainwindow/SwitchPanelCompositing.h"
+#include "mainwindow/TSwitchPanelComposer.h"
 #include "platform/rcdata/RcData.h"
 #include "platform/vcl/TPngImage.h"
 
@@ -61,11 +63,13 @@ void Compare(benchmark::State& state, const TSwitchPanelLayers& Layers, const TS
     const std::vector<std::uint8_t> block = Block();
     const QImage base = Layers[0]->Image().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const std::vector<QImage> layers = Coloured(Layers);
+    const TSwitchPanelComposer composer(Layers);
     Clock::duration composed{}, plain{};
     QImage picture;
+    QSize paintedSize;
     for (auto _ : state) {
         const auto start = Clock::now();
-        picture = RenderSwitchPanelImage(Layers, Marks, block.data(), 5, 1);
+        picture = composer.Render(Marks, block.data(), 5, 1);
         benchmark::DoNotOptimize(picture);
         const auto middle = Clock::now();
         QImage painted = base.copy();
@@ -76,9 +80,10 @@ void Compare(benchmark::State& state, const TSwitchPanelLayers& Layers, const TS
         benchmark::DoNotOptimize(painted);
         composed += middle - start;
         plain += Clock::now() - middle;
+        paintedSize = painted.size();
     }
-    if (picture.isNull())
-        state.SkipWithError("nothing composed");
+    if (picture.isNull() || picture.size() != paintedSize)
+        state.SkipWithError("the pictures differ in size");
     const double n = state.iterations() ? static_cast<double>(state.iterations()) : 1;
     const auto ms = [n](Clock::duration Time) { return std::chrono::duration<double, std::milli>(Time).count() / n; };
     Figures::AddRatio(Name, ms(composed), "ms", ms(plain), "ms");

@@ -28,7 +28,7 @@
 namespace {
 
 constexpr int FactoryQuestion = 10, DamagedFile = 34, WrongFile = 46;
-constexpr int BrightnessByte = 66, VolumeByte = 67;
+constexpr int BrightnessByte = 66;
 constexpr std::uint32_t SoundsVersion = 256, IntroVersion = 262;
 constexpr std::uint8_t PanelDevice = 4, RestoreCommand = 4, PcDevice = 1;
 constexpr std::uint32_t RestoreTimeOut = 250;
@@ -52,6 +52,8 @@ TSwitchPanelSettings::TSwitchPanelSettings(TFrmGui& Gui, TGasLevelWindow& GasLev
     , FDrive(Drive)
     , FForgetPicture(std::move(ForgetPicture))
     , FForm(new TRGBSwitchForm(GasLevel.Window()))
+    , FSmall(Gui.SwitchPanelImages())
+    , FLarge(Gui.SwitchPanelLedImages())
 {
     FForm->SetParent(GasLevel.Window()->Panel9);
     FForm->SetAlign(alClient);
@@ -59,7 +61,7 @@ TSwitchPanelSettings::TSwitchPanelSettings(TFrmGui& Gui, TGasLevelWindow& GasLev
     FForm->OnSettingsChanged
         = [this](const TUstawieniaCentralki&, int First, int Length) { SettingsChanged(First, Length); };
     FForm->OnPreview = [this](TImage* Picture, int Level, bool Gas, const std::uint8_t* Block, bool Repeat) {
-        Show(Picture, RenderSwitchPanelImage(FGui.SwitchPanelImages(), nullptr, Block, Level, Gas ? 1 : 0));
+        Show(Picture, FSmall.Render(nullptr, Block, Level, Gas ? 1 : 0));
         if (Repeat)
             FDrive.ShowPreviewLevelOnPanel(true, FGasLevel.SettingsShown());
     };
@@ -67,7 +69,7 @@ TSwitchPanelSettings::TSwitchPanelSettings(TFrmGui& Gui, TGasLevelWindow& GasLev
         TSwitchPanelHighlights marks{};
         if (Hovered >= 0 && Hovered < static_cast<int>(marks.size()))
             marks[Hovered] = SwitchPanelMarkColour;
-        Show(Picture, RenderSwitchPanelImage(FGui.SwitchPanelLedImages(), &marks, Block, Level, State));
+        Show(Picture, FLarge.Render(&marks, Block, Level, State));
     };
     FForm->OnHitTest = [this](double Y, double X) { return SwitchPictureHitTest(FGui.SwitchPanelLedImages(), Y, X); };
     FForm->OnFileDropped = [this](const QString& FileName, int Index) {

@@ -4,6 +4,7 @@
 // to the panel, saves and loads settings files (also dropped ones), restores
 // the factory settings, and runs the sound, light and switch tests and the
 // older panels' brightness and volume steps.
+#include "mainwindow/TSwitchPanelComposer.h"
 #include "platform/vcl/TScrollCode.h"
 
 #include <QString>
@@ -48,6 +49,9 @@ private:
     TSwitchPanelDrive& FDrive;
     std::function<void()> FForgetPicture;
     TRGBSwitchForm* FForm;
+    // The dialog's small and large previews.
+    TSwitchPanelComposer FSmall;
+    TSwitchPanelComposer FLarge;
     bool FAcceptDrops = false;
     bool FAdmin = false;
 };

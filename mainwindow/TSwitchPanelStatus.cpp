@@ -39,7 +39,7 @@ int FloorHalf(int Value)
 TSwitchPanelStatus::TSwitchPanelStatus(TComponent* Owner, TWinControl* Parent, TSterownik& Model,
     TSwitchPanelLayers Classic, const TSwitchPanelLayers& Layers, TActions Actions)
     : FModel(Model)
-    , FLayers(Layers)
+    , FRgb(Layers)
     , FActions(std::move(Actions))
     , FClassic(std::move(Classic))
 {
@@ -67,7 +67,7 @@ TSwitchPanelStatus::TSwitchPanelStatus(TComponent* Owner, TWinControl* Parent, T
     imgCentralka3->OnMouseLeave = TNotifyEvent(this, &TSwitchPanelStatus::RgbMouseLeave);
     imgCentralka3->OnClick = TNotifyEvent(this, &TSwitchPanelStatus::RgbClick);
     // The RGB picture dark until the first live frame.
-    const QImage dark = RenderSwitchPanelImage(FLayers, nullptr, nullptr, 0, 0);
+    const QImage dark = FRgb.Render(nullptr, nullptr, 0, 0);
     if (!dark.isNull()) {
         imgCentralka3->Picture().Assign(TPngImage(dark));
         imgCentralka3->PictureChanged();
@@ -136,8 +136,7 @@ void TSwitchPanelStatus::Draw(TImage* Picture, const TSwitchPanelRecord& Record,
         painter.drawImage(n == 0 ? WideLampX : RoundLampX, n == 0 ? WideLampY : RoundLampY, FClassic[lamp]->Image());
     } else if (n == 2) {
         const bool withBlock = Record.Words[0] == 1;
-        image = RenderSwitchPanelImage(FLayers, nullptr, withBlock ? FModel.SwitchPanel().Settings.data() : nullptr,
-            Level, State);
+        image = FRgb.Render(nullptr, withBlock ? FModel.SwitchPanel().Settings.data() : nullptr, Level, State);
     }
     if (image.isNull())
         return;

@@ -5,6 +5,7 @@
 // change. A click on the panel's button asks for a fuel switch, a click
 // elsewhere on the panel opens the panel's settings.
 #include "mainwindow/SwitchPanelCompositing.h"
+#include "mainwindow/TSwitchPanelComposer.h"
 #include "platform/vcl/TCursor.h"
 #include "platform/vcl/TMouseButton.h"
 #include "platform/vcl/TShiftState.h"
@@ -63,7 +64,7 @@ private:
     void SetCursor(TWinControl* Control, TCursor Cursor, TCursor& Current);
 
     TSterownik& FModel;
-    const TSwitchPanelLayers& FLayers;
+    TSwitchPanelComposer FRgb;
     TActions FActions;
     // The classic pictures: lamps 5000, 5001, levels 5002-5007, lamps 5008,
     // 5009, levels 5010-5015.

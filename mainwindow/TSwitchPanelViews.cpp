@@ -172,6 +172,9 @@ void TSwitchPanelViews::OnSettingsBlock()
     FPage->ShowSettings(valid, name);
     FGasLevel->Window()->UpdateLayout();
     ReportVisiblePanels();
+    // The status picture wears the block's colours: new colours redraw it
+    // even when level and fuel stay.
+    FStatus->ForgetPicture();
     RefreshStatus();
 }
 

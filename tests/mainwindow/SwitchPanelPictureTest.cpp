@@ -5,6 +5,7 @@
 #include "controller/TSterownik.h"
 #include "mainwindow/SwitchPanelCompositing.h"
 #include "mainwindow/TGasLevelWindow.h"
+#include "mainwindow/TSwitchPanelComposer.h"
 #include "mainwindow/TSwitchPanelStatus.h"
 #include "mainwindow/TSwitchPanelViews.h"
 #include "platform/rcdata/RcData.h"
@@ -71,6 +72,11 @@ protected:
     const TSwitchPanelLayers& Small() { return Gui->SwitchPanelImages(); }
     const TSwitchPanelLayers& Large() { return Gui->SwitchPanelLedImages(); }
     TSwitchPanelStatus& Status() { return Gui->SwitchPanelViews().Status(); }
+    static QImage Render(const TSwitchPanelLayers& Set, const TSwitchPanelHighlights* Marks, const std::uint8_t* Block,
+        int Level, int State)
+    {
+        return TSwitchPanelComposer(Set).Render(Marks, Block, Level, State);
+    }
 
     // The expected picture from the layers and each part's colour.
     QImage Expected(const TSwitchPanelLayers& Set, const std::array<TExpectedColour, 5>& Colours,
@@ -111,15 +117,15 @@ TEST_F(SwitchPanelPicture, TheCompositeFollowsThePanelsColourRulesPixelForPixel)
         { "a block, level 5 on petrol", block.data(), 5, 0, { rgb(60), rgb(48), rgb(51), rgb(54), rgb(57) } },
     };
     for (const Case& c : cases) {
-        const QImage picture = RenderSwitchPanelImage(Small(), nullptr, c.block, c.level, c.state);
+        const QImage picture = Render(Small(), nullptr, c.block, c.level, c.state);
         EXPECT_TRUE(picture == Expected(Small(), c.colours)) << c.name;
     }
 
     // The large preview with LED 2 marked.
     TSwitchPanelHighlights marks{ 0, 0, SwitchPanelMarkColour, 0, 0 };
-    const QImage marked = RenderSwitchPanelImage(Large(), &marks, block.data(), 5, 1);
+    const QImage marked = Render(Large(), &marks, block.data(), 5, 1);
     EXPECT_TRUE(marked == Expected(Large(), { rgb(63), rgb(48), rgb(51), rgb(54), rgb(57) }, &marks));
-    EXPECT_NE(marked, RenderSwitchPanelImage(Large(), nullptr, block.data(), 5, 1)) << "the mark shows";
+    EXPECT_NE(marked, Render(Large(), nullptr, block.data(), 5, 1)) << "the mark shows";
 }
 
 TEST_F(SwitchPanelPicture, ColoursTakeTheirGreenCorrectionAndIntensity)
@@ -141,12 +147,12 @@ TEST_F(SwitchPanelPicture, ColoursTakeTheirGreenCorrectionAndIntensity)
         block[4 * 12] = static_cast<std::uint8_t>(c.r);
         block[4 * 12 + 1] = static_cast<std::uint8_t>(c.g);
         block[4 * 12 + 2] = static_cast<std::uint8_t>(c.b);
-        const QImage picture = RenderSwitchPanelImage(Small(), nullptr, block.data(), 5, 0);
+        const QImage picture = Render(Small(), nullptr, block.data(), 5, 0);
         const std::array<TExpectedColour, 5> colours{ TExpectedColour{}, c.colour };
         EXPECT_TRUE(picture == Expected(Small(), colours)) << c.name;
     }
     std::array<std::uint8_t, 229> black{};
-    EXPECT_EQ(RenderSwitchPanelImage(Small(), nullptr, black.data(), 5, 0), Layer(Small(), 0))
+    EXPECT_EQ(Render(Small(), nullptr, black.data(), 5, 0), Layer(Small(), 0))
         << "black LEDs and a black button leave the base picture as it is";
 }
 
@@ -170,7 +176,7 @@ TEST_F(SwitchPanelPicture, TheStatusPictureRedrawsOnlyWhatChanged)
     Status().Paint(rgb, 1, 3);
     const TGraphic* drawn = Status().imgCentralka3->Picture().Graphic();
     ASSERT_NE(drawn, nullptr);
-    EXPECT_EQ(drawn->Image(), RenderSwitchPanelImage(Small(), nullptr, Model().SwitchPanel().Settings.data(), 3, 1))
+    EXPECT_EQ(drawn->Image(), Render(Small(), nullptr, Model().SwitchPanel().Settings.data(), 3, 1))
         << "a panel on the settings block draws its colours";
     Status().Paint(rgb, 1, 3);
     EXPECT_EQ(Status().imgCentralka3->Picture().Graphic(), drawn) << "nothing changed, nothing redrawn";

@@ -7,6 +7,7 @@
 #include "foundation/TModulJezyka.h"
 #include "mainwindow/TGasLevelWindow.h"
 #include "mainwindow/TSwitchPanelSettings.h"
+#include "mainwindow/TSwitchPanelStatus.h"
 #include "pages/TFrmWskaznikPoziomuGazu.h"
 #include "pages/TRGBSwitchForm.h"
 #include "pages/TSwitchPaletteGrid.h"
@@ -14,6 +15,8 @@
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TCheckBox.h"
 #include "platform/vcl/TEdit.h"
+#include "platform/vcl/TImage.h"
+#include "platform/vcl/TPngImage.h"
 #include "platform/vcl/TTabSet.h"
 #include "tests/mainwindow/SwitchPanelFixture.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -106,6 +109,36 @@ TEST_F(SwitchPanelSettingsOnSim, ColoursAndBrightnessReachThePanelAsTheChangedRa
     EXPECT_EQ(Panel().Writes.front(), std::make_pair(66, 1));
     EXPECT_EQ(static_cast<std::uint8_t>(Panel().Settings[66]), Form().Block()[66]);
     EXPECT_TRUE(QTest::qWaitFor([&] { return Panel().Displays > displays; }, 5000));
+}
+
+TEST_F(SwitchPanelSettingsOnSim, AChosenColourShowsAtOnceInThePreviewsAndTheStatusPicture)
+{
+    TImage* status = Views().Status().imgCentralka3;
+    ASSERT_TRUE(status->isVisible());
+    QTabBar* bar = Form().TabSet1->Bar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    Click(Form().Button6);
+    // The button in the middle of each picture, in the colour of every cell:
+    // red, green, then blue (drawn with some green).
+    const struct {
+        int Cell;
+        QColor Shown;
+    } colours[] = { { 0, QColor(254, 0, 0) }, { 8, QColor(0, 254, 0) }, { 4, QColor(0, 94, 254) } };
+    for (const auto& c : colours) {
+        const TRect cell = Form().GridPanel2->CellRect(c.Cell);
+        QTest::mouseClick(Form().GridPanel2, Qt::LeftButton, {}, QPoint(cell.Left + 5, cell.Top + 5));
+        Click(Form().Button9);
+        int written = 0;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (written += Written()) >= 66; }, 5000)) << c.Cell;
+        for (TImage* picture : { Form().Image1, Form().Image2, status }) {
+            const QImage& image = picture->Picture().Graphic()->Image();
+            const QColor middle = image.pixelColor(image.width() / 2, image.height() / 2);
+            EXPECT_LE(std::abs(middle.red() - c.Shown.red()) + std::abs(middle.green() - c.Shown.green())
+                    + std::abs(middle.blue() - c.Shown.blue()),
+                6)
+                << picture->objectName().toStdString() << " " << c.Cell << " " << middle.name().toStdString();
+        }
+    }
 }
 
 TEST_F(SwitchPanelSettingsOnSim, SoundTestAndIntro)
