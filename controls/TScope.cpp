@@ -19,11 +19,6 @@ int ValueWidth(const wykres& Channel)
     return Channel.ValueType == 0 ? 2 : 1;
 }
 
-std::uint16_t Word(const std::uint8_t* At)
-{
-    return static_cast<std::uint16_t>(At[0] | (At[1] << 8));
-}
-
 } // namespace
 
 TScope::TScope(TComponent* AOwner) : TCustomControl(AOwner)
@@ -179,28 +174,6 @@ double TScope::GetRawValue(const wykres* Channel, int Record) const
     if (!record || !HasValue(Channel))
         return 0;
     return RecordValue(*Channel, record);
-}
-
-double TScope::RecordValue(const wykres& Channel, const std::uint8_t* Record) const
-{
-    const std::uint8_t* at = Record + Channel.Offset;
-    switch (Channel.ValueType) {
-    case 0: {
-        double value = Word(at);
-        if (FSumChannels && FSumAddend && &Channel == FSumTarget && FSumAddend->Offset >= 0
-            && std::int64_t{ FSumAddend->Offset } + 2 <= std::int64_t{ FStore.RecordSize() })
-            value += Word(Record + FSumAddend->Offset);
-        return value;
-    }
-    case -1:
-        return *at == 0 ? 0 : *at - 128;
-    case -2:
-        return *at & 0x83;
-    case -3:
-        return *at & 0x60;
-    default:
-        return *at;
-    }
 }
 
 double TScope::RawToValue(const wykres* Channel, double Raw)

@@ -6,6 +6,7 @@
 #include "platform/vcl/TClosure.h"
 #include "platform/vcl/TCustomControl.h"
 #include "platform/vcl/TMouseButton.h"
+#include "platform/vcl/TPoint.h"
 #include "platform/vcl/TShiftState.h"
 
 #include <QByteArray>
@@ -173,11 +174,17 @@ private:
     void EndStripRun(TCanvas* Canvas, const wykres& Channel, TStripRun& Run);
     // The columns of a channel from column From on.
     void DrawChannelColumns(TCanvas* Canvas, const wykres& Channel, int Base, double Scale, int From);
+    // The lowest and highest raw value of a channel in the records of a
+    // column; false when the view holds none of them.
+    bool ColumnRange(const wykres& Channel, int Column, double& Low, double& High) const;
     // Whether the view holds the record: not one before the first, after
     // the last or written over since the view froze.
     bool Held(int Record) const { return FStore.Record(Record) != nullptr; }
-    // The raw value of a channel that has a value, in a record held.
+    // The raw value of a channel that has a value, in a record held;
+    // defined beside the drawing, which reads it for every record.
     double RecordValue(const wykres& Channel, const std::uint8_t* Record) const;
+    // The little-endian word at At.
+    static std::uint16_t Word(const std::uint8_t* At) { return static_cast<std::uint16_t>(At[0] | (At[1] << 8)); }
     void DrawLegend(TCanvas* Canvas);
     void DrawTimeCursors(TCanvas* Canvas);
     void DrawRecordLine(TCanvas* Canvas, int Record);
@@ -215,6 +222,9 @@ private:
     TTimeCursorRec FPendingSpan;
     bool FDragging = false;
     int FLastDragX = 0;
+    // The points of the trace being drawn, kept to spare an allocation a
+    // trace.
+    std::vector<TPoint> FTrace;
     // The back buffer no longer shows the chart's state.
     bool FChartStale = true;
     // The paint asked for only moves the crosshair.

@@ -161,54 +161,87 @@ void TScope::DrawChannelColumns(TCanvas* Canvas, const wykres& Channel, int Base
     const bool strip = Channel.ValueType == -3 || Channel.ValueType == -2;
     const int stripY = Channel.ValueType == -3 ? 27 : 42;
     const int first = FirstColumn();
-    bool drawing = Held((From + first) * FZoom);
+    // A trace goes to the canvas as one line through its points for each
+    // part without a break, from where the channel put the pen.
+    FTrace.clear();
+    if (!strip && Held((From + first) * FZoom))
+        FTrace.push_back(Canvas->PenPos());
+    const auto breakAt = [&](int X, int Y, TStripRun& Run) {
+        EndStripRun(Canvas, Channel, Run);
+        Canvas->Polyline(FTrace.data(), static_cast<int>(FTrace.size()));
+        FTrace.clear();
+        Canvas->MoveTo(X, Y);
+    };
     TStripRun run;
     for (int i = From; i <= PlotWidth(); ++i) {
         const int column = first + i;
         if (FZoom == 1) {
             const std::uint8_t* record = FStore.Record(strip ? column : column + 1);
-            if (!record) {
-                EndStripRun(Canvas, Channel, run);
-                Canvas->MoveTo(i + 12, strip ? stripY : 0);
-                drawing = false;
-            } else if (strip) {
+            if (!record)
+                breakAt(i + 12, strip ? stripY : 0, run);
+            else if (strip)
                 DrawStripColumn(Canvas, Channel, RecordValue(Channel, record), i + 12, run);
-            } else if (drawing) {
-                Canvas->LineTo(i + 12, RawToY(RecordValue(Channel, record), Base, Scale));
-            } else {
-                Canvas->MoveTo(i + 12, RawToY(RecordValue(Channel, record), Base, Scale));
-                drawing = true;
-            }
+            else
+                FTrace.push_back({ i + 12, RawToY(RecordValue(Channel, record), Base, Scale) });
             continue;
         }
-        const int to = std::min((column + 1) * FZoom, FEndIndex);
-        bool any = false;
         double low = 0, high = 0;
-        for (int r = column * FZoom; r < std::max(to, column * FZoom + 1); ++r) {
-            const std::uint8_t* record = FStore.Record(r);
-            if (!record)
-                continue;
-            const double raw = RecordValue(Channel, record);
-            low = any ? std::min(low, raw) : raw;
-            high = any ? std::max(high, raw) : raw;
-            any = true;
-        }
-        if (!any) {
-            EndStripRun(Canvas, Channel, run);
-            Canvas->MoveTo(i + 12, stripY);
-            drawing = false;
-        } else if (strip) {
+        if (!ColumnRange(Channel, column, low, high))
+            breakAt(i + 12, stripY, run);
+        else if (strip)
             DrawStripColumn(Canvas, Channel, high, i + 12, run);
-        } else {
-            if (drawing)
-                Canvas->LineTo(i + 11, RawToY(low, Base, Scale));
-            else
-                Canvas->MoveTo(i + 11, RawToY(low, Base, Scale));
-            Canvas->LineTo(i + 11, RawToY(high, Base, Scale));
-            drawing = true;
+        else {
+            FTrace.push_back({ i + 11, RawToY(low, Base, Scale) });
+            FTrace.push_back({ i + 11, RawToY(high, Base, Scale) });
         }
     }
     EndStripRun(Canvas, Channel, run);
+    Canvas->Polyline(FTrace.data(), static_cast<int>(FTrace.size()));
+}
+
+double TScope::RecordValue(const wykres& Channel, const std::uint8_t* Record) const
+{
+    const std::uint8_t* at = Record + Channel.Offset;
+    switch (Channel.ValueType) {
+    case 0: {
+        double value = Word(at);
+        if (FSumChannels && FSumAddend && &Channel == FSumTarget && FSumAddend->Offset >= 0
+            && std::int64_t{ FSumAddend->Offset } + 2 <= std::int64_t{ FStore.RecordSize() })
+            value += Word(Record + FSumAddend->Offset);
+        return value;
+    }
+    case -1:
+        return *at == 0 ? 0 : *at - 128;
+    case -2:
+        return *at & 0x83;
+    case -3:
+        return *at & 0x60;
+    default:
+        return *at;
+    }
+}
+
+bool TScope::ColumnRange(const wykres& Channel, int Column, double& Low, double& High) const
+{
+    const int from = Column * FZoom;
+    const int to = std::max(std::min((Column + 1) * FZoom, FEndIndex), from + 1);
+    const std::uint32_t size = FStore.RecordSize();
+    bool any = false;
+    for (int r = from; r < to;) {
+        const std::span<const std::uint8_t> held = FStore.Run(r, to - r);
+        if (held.empty()) {
+            ++r;
+            continue;
+        }
+        for (std::size_t at = 0; at < held.size(); at += size) {
+            const double raw = RecordValue(Channel, held.data() + at);
+            Low = any ? std::min(Low, raw) : raw;
+            High = any ? std::max(High, raw) : raw;
+            any = true;
+        }
+        r += static_cast<int>(held.size() / size);
+    }
+    return any;
 }
 
 void TScope::DrawChannel(TCanvas* Canvas, const wykres& Channel, int Base, double Scale)

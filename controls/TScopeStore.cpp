@@ -78,6 +78,18 @@ const std::uint8_t* TScopeStore::Record(std::int64_t Index) const
     return FBuffer.get() + (number % Slots()) * FRecordSize;
 }
 
+std::span<const std::uint8_t> TScopeStore::Run(std::int64_t Index, std::int64_t Count) const
+{
+    const std::uint8_t* first = Record(Index);
+    if (!first || Count <= 0)
+        return {};
+    const std::uint64_t number = ViewBase() + static_cast<std::uint64_t>(Index);
+    const std::uint64_t slot = number % Slots();
+    const std::uint64_t records
+        = std::min({ static_cast<std::uint64_t>(Count), FTotal - number, std::uint64_t{ Slots() } - slot });
+    return { first, records * FRecordSize };
+}
+
 QByteArray TScopeStore::OrderedBytes() const
 {
     const auto* buffer = reinterpret_cast<const char*>(FBuffer.get());

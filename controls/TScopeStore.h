@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 // The oscilloscope's record store: a fixed 10 MiB ring of records of one
 // size. Records are numbered by age for the view, 0 the oldest, whatever
@@ -32,6 +33,10 @@ public:
 
     // Record Index of the view, or null when it is not held.
     const std::uint8_t* Record(std::int64_t Index) const;
+    // The bytes of the records from Index on that lie one after another in
+    // the ring, at most Count of them: a run ends where the ring wraps or
+    // the held records end. Empty when record Index is not held.
+    std::span<const std::uint8_t> Run(std::int64_t Index, std::int64_t Count) const;
     // The held bytes oldest record first: what a saved recording holds.
     QByteArray OrderedBytes() const;
 

@@ -77,7 +77,7 @@ bool TSettingsGridFit::Fits(const TKontrolkaNastaw& Editor, const QFont& Font, i
     const int valueLeft = static_cast<int>(std::trunc(Width * Editor.FCaptionShare + 0.5));
     const TMargins* margins = Editor.CaptionPanel()->Margins();
     const int captionWidth = valueLeft - margins->Left() - margins->Right();
-    const TDrawTextLayout caption(QFontMetrics(Font), Editor.Caption(), DT_WORDBREAK | DT_EDITCONTROL, captionWidth);
+    const TDrawTextLayout caption(Font, Editor.Caption(), DT_WORDBREAK | DT_EDITCONTROL, captionWidth);
     if (caption.Lines().size() > 2 || caption.Width() > captionWidth)
         return false;
     if (!Editor.ListShown())

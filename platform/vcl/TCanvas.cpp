@@ -5,6 +5,7 @@
 #include "platform/vcl/GraphicsColor.h"
 #include "platform/vcl/Regions.h"
 #include "platform/vcl/TDrawTextLayout.h"
+#include "platform/vcl/TTextWidths.h"
 
 #include <QFontMetrics>
 #include <QPaintDevice>
@@ -107,23 +108,32 @@ void TCanvas::LineTo(int X, int Y)
             pen_->ToQPen().color());
         return;
     }
+    linePixels_.clear();
+    if (pen_->Width() == 1)
+        AppendLinePixels(from, penPos_, runs, linePixels_);
+    DrawWithPen(painter, [&] {
+        if (pen_->Width() > 1)
+            painter.drawLine(from.X, from.Y, X, Y);
+        else
+            painter.drawPoints(linePixels_);
+    });
+}
+
+template <class Draw>
+void TCanvas::DrawWithPen(QPainter& Painter, Draw draw)
+{
     // Only the pen and the mode change, and they go back after: a state
     // saved and restored for every line would cost more than the line.
-    const QPen previousPen = painter.pen();
-    const QPainter::CompositionMode previousMode = painter.compositionMode();
+    const bool xorMode = pen_->Mode() == pmXor;
+    const QPen previousPen = Painter.pen();
+    const QPainter::CompositionMode previousMode = Painter.compositionMode();
     if (xorMode)
-        painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    painter.setPen(pen_->ToQPen());
-    if (pen_->Width() > 1)
-        painter.drawLine(from.X, from.Y, X, Y);
-    else {
-        linePixels_.clear();
-        AppendLinePixels(from, penPos_, runs, linePixels_);
-        painter.drawPoints(linePixels_);
-    }
-    painter.setPen(previousPen);
+        Painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    Painter.setPen(pen_->ToQPen());
+    draw();
+    Painter.setPen(previousPen);
     if (xorMode)
-        painter.setCompositionMode(previousMode);
+        Painter.setCompositionMode(previousMode);
 }
 
 void TCanvas::FillRect(const TRect& Rect)
@@ -189,8 +199,17 @@ void TCanvas::Polyline(const TPoint* Points, int Count)
     if (Count < 1)
         return;
     MoveTo(Points[0].X, Points[0].Y);
+    if (pen_->Width() != 1 || pen_->Style() == psClear) {
+        for (int i = 1; i < Count; ++i)
+            LineTo(Points[i].X, Points[i].Y);
+        return;
+    }
+    // The pixels of every segment, each as LineTo leaves them, drawn at once.
+    QPainter& painter = Painter();
+    linePixels_.clear();
     for (int i = 1; i < Count; ++i)
-        LineTo(Points[i].X, Points[i].Y);
+        AppendLinePixels(std::exchange(penPos_, Points[i]), Points[i], pen_->DashRuns(), linePixels_);
+    DrawWithPen(painter, [&] { painter.drawPoints(linePixels_); });
 }
 
 void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2)
@@ -287,8 +306,8 @@ void TCanvas::TextRect(const TRect& Rect, int X, int Y, const QString& Text)
 
 TSize TCanvas::TextExtent(const QString& Text) const
 {
-    const QFontMetrics metrics(font_->ToQFont());
-    return { metrics.horizontalAdvance(Text), metrics.height() };
+    const QFont& font = font_->ToQFont();
+    return { TTextWidths::Of(font, Text), QFontMetrics(font).height() };
 }
 
 TRect TCanvas::ClipRect() const
@@ -305,7 +324,7 @@ int TCanvas::DrawText(QString& Text, TRect& Rect, unsigned Format)
 {
     const QFont& font = font_->ToQFont();
     const QFontMetrics metrics(font);
-    const TDrawTextLayout layout(metrics, Text, Format, Rect.Width());
+    const TDrawTextLayout layout(font, Text, Format, Rect.Width());
     if ((Format & DT_MODIFYSTRING) && layout.Shortened())
         Text = layout.SourceText();
     const int lineHeight = layout.LineHeight();

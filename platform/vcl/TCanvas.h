@@ -118,6 +118,10 @@ private:
     // given, the way Ellipse and RoundRect do.
     void DrawFigure(int X1, int Y1, int X2, int Y2, const std::function<void(QPainter&, const QRect&)>& Shape);
     void DrawText(QPainter& Painter, int X, int Y, const QString& Text) const;
+    // Runs draw with the painter given the pen and its mode, then puts the
+    // painter's own back.
+    template <class Draw>
+    void DrawWithPen(QPainter& Painter, Draw draw);
 
     std::unique_ptr<TPen> pen_;
     std::unique_ptr<TBrush> brush_;

@@ -1,7 +1,9 @@
 #include "platform/vcl/TDrawTextLayout.h"
 
 #include "platform/vcl/DrawTextFlags.h"
+#include "platform/vcl/TTextWidths.h"
 
+#include <QFontMetrics>
 #include <algorithm>
 
 namespace {
@@ -17,8 +19,9 @@ int UnderlineIn(int Underline, int From, int Length)
 
 } // namespace
 
-TDrawTextLayout::TDrawTextLayout(const QFontMetrics& Metrics, const QString& Text, unsigned Format, int Width)
-    : FMetrics(Metrics)
+TDrawTextLayout::TDrawTextLayout(const QFont& Font, const QString& Text, unsigned Format, int Width)
+    : FFont(Font)
+    , FLineHeight(QFontMetrics(Font).height())
     , FPrefixes(!(Format & DT_NOPREFIX))
 {
     const bool prefixes = FPrefixes;
@@ -59,9 +62,14 @@ TDrawTextLayout::TDrawTextLayout(const QFontMetrics& Metrics, const QString& Tex
     }
 }
 
+int TDrawTextLayout::Advance(const QString& Text) const
+{
+    return TTextWidths::Of(FFont, Text);
+}
+
 TDrawTextLayout::TLine TDrawTextLayout::Measured(QString Text, int Underline) const
 {
-    const int width = FMetrics.horizontalAdvance(Text);
+    const int width = Advance(Text);
     return { std::move(Text), Underline, width };
 }
 
@@ -73,7 +81,7 @@ void TDrawTextLayout::AddParagraph(const TLine& Paragraph, bool WordBreak, bool 
         FLines.push_back(Paragraph);
         return;
     }
-    const auto fits = [&](int From, int Length) { return FMetrics.horizontalAdvance(text.mid(From, Length)) <= Width; };
+    const auto fits = [&](int From, int Length) { return Advance(text.mid(From, Length)) <= Width; };
     const auto addLine = [&](int From, int Length) {
         int trimmed = Length;
         while (trimmed > 0 && text[From + trimmed - 1] == u' ')
@@ -118,7 +126,7 @@ void TDrawTextLayout::AddParagraph(const TLine& Paragraph, bool WordBreak, bool 
 TDrawTextLayout::TLine TDrawTextLayout::Shorten(const TLine& Line, unsigned Format, int Width) const
 {
     const QString& text = Line.Text;
-    const auto fits = [&](const QString& candidate) { return FMetrics.horizontalAdvance(candidate) <= Width; };
+    const auto fits = [&](const QString& candidate) { return Advance(candidate) <= Width; };
     if (Format & DT_PATH_ELLIPSIS) {
         const int separator = static_cast<int>(std::max(text.lastIndexOf(u'\\'), text.lastIndexOf(u'/')));
         if (separator > 0) {

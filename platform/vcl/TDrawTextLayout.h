@@ -1,5 +1,5 @@
 #pragma once
-#include <QFontMetrics>
+#include <QFont>
 #include <QString>
 #include <vector>
 
@@ -17,11 +17,11 @@ public:
         int Width = 0;
     };
 
-    TDrawTextLayout(const QFontMetrics& Metrics, const QString& Text, unsigned Format, int Width);
+    TDrawTextLayout(const QFont& Font, const QString& Text, unsigned Format, int Width);
 
     const std::vector<TLine>& Lines() const { return FLines; }
     int Width() const;
-    int LineHeight() const { return FMetrics.height(); }
+    int LineHeight() const { return FLineHeight; }
     bool Shortened() const { return FShortened; }
     // The text that gives these lines again, prefix characters restored.
     QString SourceText() const;
@@ -30,8 +30,10 @@ private:
     void AddParagraph(const TLine& Paragraph, bool WordBreak, bool CutWords, int Width);
     TLine Shorten(const TLine& Line, unsigned Format, int Width) const;
     TLine Measured(QString Text, int Underline) const;
+    int Advance(const QString& Text) const;
 
-    QFontMetrics FMetrics;
+    QFont FFont;
+    int FLineHeight;
     std::vector<TLine> FLines;
     bool FPrefixes;
     bool FShortened = false;

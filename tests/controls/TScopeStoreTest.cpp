@@ -40,6 +40,30 @@ TEST(TScopeStore, RecordSizeThatDoesNotDivideTheCapacity)
     EXPECT_EQ(scope->DataSize(), 10485700u);
 }
 
+TEST(TScopeStore, RunsOfRecordsEndWhereTheRingWrapsOrTheRecordsEnd)
+{
+    // 104,857 slots of 100 bytes; one record more than fit writes over the
+    // first slot, so the view's record I lies in slot (I + 1) % 104857.
+    TScopeStore store;
+    store.Start(100);
+    std::vector<std::uint8_t> record(100);
+    for (int number = 0; number < 104858; ++number) {
+        record[0] = static_cast<std::uint8_t>(number % 251);
+        store.Add(record.data());
+    }
+    struct RunCase {
+        std::int64_t Index, Count, Records;
+    };
+    for (const RunCase& run : { RunCase{ 0, 3, 3 }, RunCase{ 104850, 10, 6 }, RunCase{ 104856, 10, 1 },
+             RunCase{ 104857, 1, 0 }, RunCase{ -1, 3, 0 }, RunCase{ 5, 0, 0 } }) {
+        SCOPED_TRACE(run.Index);
+        const std::span<const std::uint8_t> bytes = store.Run(run.Index, run.Count);
+        ASSERT_EQ(bytes.size(), static_cast<std::size_t>(run.Records) * 100);
+        for (std::int64_t i = 0; i < run.Records; ++i)
+            EXPECT_EQ(bytes[static_cast<std::size_t>(i) * 100], (run.Index + 1 + i) % 251);
+    }
+}
+
 TEST(TScopeStore, LoadShowsTheRecordingInBrowseMode)
 {
     auto scope = MakeScope();

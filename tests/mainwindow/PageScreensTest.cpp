@@ -164,8 +164,7 @@ TEST_F(PageScreens, EveryWizardPageInBothLanguages)
                 if (!editor->isVisible() || caption.Caption().isEmpty())
                     continue;
                 const TRect room = caption.ClientRect();
-                const TDrawTextLayout lines(QFontMetrics(caption.Font()->ToQFont()), caption.Caption(), DT_WORDBREAK,
-                    room.Width());
+                const TDrawTextLayout lines(caption.Font()->ToQFont(), caption.Caption(), DT_WORDBREAK, room.Width());
                 EXPECT_LE(lines.Width(), room.Width())
                     << language << "/" << page << " " << caption.Caption().toStdString();
                 EXPECT_LE(static_cast<int>(lines.Lines().size()) * lines.LineHeight(), room.Height())

@@ -73,7 +73,7 @@ protected:
                 continue;
             const std::string name = editor->Caption().toStdString();
             const QWidget& caption = *editor->CaptionPanel();
-            const TDrawTextLayout lines(QFontMetrics(caption.font()), editor->Caption(), DT_WORDBREAK | DT_EDITCONTROL,
+            const TDrawTextLayout lines(caption.font(), editor->Caption(), DT_WORDBREAK | DT_EDITCONTROL,
                 caption.width());
             EXPECT_LE(lines.Width(), caption.width()) << name;
             EXPECT_LE(static_cast<int>(lines.Lines().size()) * lines.LineHeight(), caption.height()) << name;

@@ -94,6 +94,22 @@ INSTANTIATE_TEST_SUITE_P(Primitives, CanvasPixels,
             },
             Picture({ "..........", ".####.....", "..........", ".#.#.....#", ".#..#....#", ".#...#...#", ".........#",
                 ".....####." }) },
+        PixelCase{ "Polyline joins its points as LineTo does, each end point left to the next segment",
+            [](TCanvas& c) {
+                const TPoint points[]{ { 1, 1 }, { 5, 1 }, { 8, 4 }, { 8, 7 }, { 2, 7 }, { 2, 4 } };
+                c.Polyline(points, 6);
+                EXPECT_EQ(c.PenPos(), (TPoint{ 2, 4 }));
+            },
+            Picture({ "..........", ".#####....", "......#...", ".......#..", "........#.", "..#.....#.", "..#.....#.",
+                "..#######." }) },
+        PixelCase{ "A dotted Polyline starts its dots again at every point",
+            [](TCanvas& c) {
+                c.Pen()->SetStyle(psDot);
+                const TPoint points[]{ { 0, 1 }, { 7, 1 }, { 7, 6 } };
+                c.Polyline(points, 3);
+            },
+            Picture({ "..........", "###...##..", ".......#..", ".......#..", "..........", "..........", "..........",
+                ".........." }) },
         PixelCase{ "Rectangle outlines inside the right and bottom edges and fills the rest",
             [](TCanvas& c) { c.Rectangle(1, 1, 6, 5); },
             Picture({ "..........", ".#####....", ".#rrr#....", ".#rrr#....", ".#####....", "..........", "..........",
