@@ -13,6 +13,7 @@
 #include "mainwindow/TWizardPages.h"
 #include "mainwindow/TWizardView.h"
 #include "pages/TFrmAdaptacja.h"
+#include "pages/TFrmDotryskiBenzynowe.h"
 #include "pages/TFrmDzwiekPrzelaczenia.h"
 #include "pages/TFrmFiltrObrotow.h"
 #include "pages/TFrmKalibracjaPomijanie.h"
@@ -109,7 +110,7 @@ void TFrmGui::TranslateSecondaryWindows()
 {
     TForm* windows[] = { FrmFiltrObrotow, FrmTypWtrysku, FrmDzwiekPrzelaczenia, FrmOpoznieniePrzelaczenia, FrmAdaptacja,
         FrmKalibracjaStart, FrmKalibracjaPomijanie, FHistoryWindow, FrmPodrzewanieWtryskiwaczy, FrmOpcjePrzyspieszenia,
-        FrmTypSilnika, FrmSzybkiStart };
+        FrmTypSilnika, FrmSzybkiStart, FrmDotryskiBenzynowe };
     for (TForm* window : windows)
         if (window && window->isVisible())
             FLanguageModule->TranslateForm(window);

@@ -7,6 +7,7 @@
 #include "mainwindow/TLiveViews.h"
 #include "mainwindow/TWizardView.h"
 #include "pages/TFrmAdaptacja.h"
+#include "pages/TFrmDotryskiBenzynowe.h"
 #include "pages/TFrmDzwiekPrzelaczenia.h"
 #include "pages/TFrmFiltrObrotow.h"
 #include "pages/TFrmOpcjePrzyspieszenia.h"
@@ -136,7 +137,7 @@ TEST_F(LanguageMenu, EveryOpenWindowFollowsTheLanguageBothWays)
     ShowWindow();
     TForm* windows[] = { Gui->FrmFiltrObrotow, Gui->FrmTypWtrysku, Gui->FrmAdaptacja, Gui->FrmDzwiekPrzelaczenia,
         Gui->FrmOpoznieniePrzelaczenia, Gui->FrmSzybkiStart, Gui->FrmTypSilnika, Gui->FrmPodrzewanieWtryskiwaczy,
-        Gui->FrmOpcjePrzyspieszenia, Gui->MessageHistoryWindow() };
+        Gui->FrmOpcjePrzyspieszenia, Gui->FrmDotryskiBenzynowe, Gui->MessageHistoryWindow() };
     for (TForm* window : windows)
         window->Show();
     Gui->cbxInfoCzasDoPrzegladu->SetItemIndex(3);
@@ -170,14 +171,16 @@ TEST_F(LanguageMenu, EveryOpenWindowFollowsTheLanguageBothWays)
         EXPECT_EQ(Gui->tbsModulOBD->Caption(), QStringLiteral("Scanner PELM-OBD"));
         EXPECT_EQ(Gui->MessageHistoryWindow()->sgridHistoriaKomunikatow->Cells(0, 0),
             QString::fromUtf8(step.historyNumber));
-        EXPECT_EQ(Gui->FrmTypWtrysku->Caption(), Gui->LanguageModule()->GetWindowTitle(Gui->FrmTypWtrysku->Tag()));
+        for (const TForm* window : windows)
+            EXPECT_EQ(window->Caption(), Gui->LanguageModule()->GetWindowTitle(window->Tag()))
+                << window->objectName().toStdString();
         EXPECT_EQ(CaptionBeside(Gui->edtImieNazwisko), QString::fromUtf8(step.customer));
         EXPECT_EQ(Gui->LiveViews().Panels().Find(1)->NamePanel()->Caption().trimmed(),
             QString::fromUtf8(step.engineSpeed));
-        for (QWidget* window :
-            std::initializer_list<QWidget*>{ Gui.get(), Gui->FrmFiltrObrotow, Gui->FrmTypWtrysku, Gui->FrmAdaptacja,
-                Gui->FrmDzwiekPrzelaczenia, Gui->FrmOpoznieniePrzelaczenia, Gui->FrmSzybkiStart, Gui->FrmTypSilnika,
-                Gui->FrmPodrzewanieWtryskiwaczy, Gui->FrmOpcjePrzyspieszenia, Gui->MessageHistoryWindow() })
+        for (QWidget* window : std::initializer_list<QWidget*>{ Gui.get(), Gui->FrmFiltrObrotow, Gui->FrmTypWtrysku,
+                 Gui->FrmAdaptacja, Gui->FrmDzwiekPrzelaczenia, Gui->FrmOpoznieniePrzelaczenia, Gui->FrmSzybkiStart,
+                 Gui->FrmTypSilnika, Gui->FrmPodrzewanieWtryskiwaczy, Gui->FrmOpcjePrzyspieszenia,
+                 Gui->FrmDotryskiBenzynowe, Gui->MessageHistoryWindow() })
             EXPECT_EQ(Marks(window), QStringList()) << window->objectName().toStdString();
     }
     EXPECT_EQ(counter.Changes, 0) << "translating fires no change of a list";
