@@ -31,6 +31,8 @@
 #include "controller/calibration/TKalibracja.h"
 #include "controller/engine/TEngineDetector.h"
 #include "controller/history/TChangeHistory.h"
+#include "controller/maps/TControllerMaps.h"
+#include "controller/maps/TMapsHost.h"
 #include "link/CommTypes.h"
 #include "link/TMorvPacketState.h"
 #include "link/TMorvPacketType.h"
@@ -61,7 +63,8 @@ class TSterownik final : public TDeviceChannel,
                          public TLiveFrameState,
                          private TFirmwareUploadHost,
                          private TSwitchPanelHost,
-                         private TObdSideHost {
+                         private TObdSideHost,
+                         private TMapsHost {
 public:
     // Device kinds that may answer the identification.
     enum TDeviceKind {
@@ -95,17 +98,14 @@ public:
     void SetLink(TMorvConnection* Link) { FLink = Link; }
     void SetLogHandler(TControllerLogHandler Handler) { FOnLog = Handler; }
     TClosure<bool()> OnKeepRunning;
-    TClosure<void(std::uint8_t)> OnMapMaximum;
-    // The correction-curve expander: curve 0, 1 or 2 of the given 256-byte
-    // settings image expanded into the correction buffer. Without one the
-    // model expands the curve itself.
-    TClosure<void(int, const std::uint8_t*)> OnExpandCorrectionCurve;
 
     // ---- the self-contained pieces the model owns
     TFirmwareUpload& Upload() { return FUpload; }
     const TFirmwareUpload& Upload() const { return FUpload; }
     TSwitchPanelLink& SwitchPanel() { return FSwitchPanel; }
     const TSwitchPanelLink& SwitchPanel() const { return FSwitchPanel; }
+    TControllerMaps& Maps() { return FMaps; }
+    const TControllerMaps& Maps() const { return FMaps; }
     TObdSide& Obd() { return FObd; }
     const TObdSide& Obd() const { return FObd; }
     TControllerArchives& Archives() { return FArchives; }
@@ -130,26 +130,23 @@ public:
     void EstablishSession();
     bool SendCommand(std::uint8_t Context, std::uint8_t Message, std::uint8_t Argument, std::uint32_t TimeOut,
         std::uint32_t Retries) override;
-    bool SendShortCommand(std::uint8_t Command, std::uint8_t Argument, std::uint32_t TimeOut, std::uint32_t Retries);
+    bool SendShortCommand(std::uint8_t Command, std::uint8_t Argument, std::uint32_t TimeOut,
+        std::uint32_t Retries) override;
     bool QueueRequest(std::uint8_t Context, std::uint8_t Message, const std::uint8_t* Data, std::uint32_t Length,
         std::uint32_t TimeOut, std::uint32_t Retries, std::int32_t UserData) override;
     bool QueueRequestArray(std::uint8_t Context, std::uint8_t Message, const QByteArray& Data, std::uint32_t TimeOut,
         std::uint32_t Retries, std::int32_t UserData);
-    bool SendRequest(std::uint8_t Area, std::uint8_t Page);
+    bool SendRequest(std::uint8_t Area, std::uint8_t Page) override;
     bool IsForSecondController(std::uint8_t Context, std::uint8_t Message) const override;
     bool WriteData(std::uint8_t Context, std::uint8_t Message, const std::uint8_t* Data, std::uint32_t TotalSize,
         std::uint32_t BlockSize, std::uint32_t Length, std::uint32_t Offset) override;
     bool WriteBlock(std::uint8_t Block, const std::uint8_t* Image, std::uint32_t TotalSize, std::uint32_t BlockSize,
         std::uint32_t Length, std::uint32_t Offset) override;
-    bool SendCorrectionTable(std::uint32_t Index);
-    bool WriteMapWindow(std::uint8_t Block, std::uint8_t Piece, std::uint32_t Offset, std::uint32_t Length,
-        const std::uint8_t* Source, std::uint32_t SourceSize, std::uint32_t SourceWidth);
     bool PollLiveData();
     bool SendIdentify(bool Second, bool WithReturn, std::uint32_t TimeOut, std::uint32_t Retries);
     bool SendPasswordLock(bool ThroughSettings, const std::uint8_t Code[3]);
     bool SendFuelSwitch();
     bool SendForcedSwitch(bool Gas);
-    bool SendFlatMultiplier(std::uint8_t Value);
     bool SendSound(std::uint8_t Sound);
     // Protocol-2 packets to bus devices behind the controller.
     bool QueueDevicePacket(TTxQueItem*& Item, std::uint8_t*& Header, std::uint32_t PacketLength,
@@ -203,7 +200,7 @@ public:
     bool IsInjectorOn(int Injector) const;
     bool HasInjectorOutput(int Injector) const;
     int GetCylinderBank(int Cylinder) const;
-    bool AnyCylinderInBank2() const;
+    bool AnyCylinderInBank2() const override;
     void SetCylinderBank(int Cylinder, int Type);
     void SetGasPressureCorrection5Bar(bool On);
     bool GetGasPressureCorrection5Bar() const;
@@ -224,10 +221,7 @@ public:
     bool SendCalibrationMode(std::uint8_t Argument);
     bool PlayCalibrationStartSound();
     bool PlayCalibrationStepSound();
-    bool RequestMultiplierBlock();
     double GetLiveValueScaled(int N) const;
-    static std::uint8_t MaxByte(const std::uint8_t* Bytes, std::size_t Count);
-    void SetMapMaximum(std::uint8_t Value);
     bool IsClassicSwitchType() const;
     bool IsSwitchDisplayAvailable() const;
     bool CanRunSwitchTest() const;
@@ -241,7 +235,6 @@ public:
     void ParseVehicleInfo();
     void UpdateSettingsAvailability();
     void BuildInjectorLists();
-    void UpdateMapMaximum();
     void ProcessObdReply(const std::uint8_t* Packet, std::uint32_t Length);
     bool IsDigitalPanelActive() const override;
     bool IsDigitalPanelReachable() const;
@@ -260,8 +253,6 @@ public:
     bool IsAreaWriteQueued(std::uint8_t Area) const;
     bool RequestErrorLists();
     bool RequestRefuelLog();
-    bool RequestRpmCorrectionMaps();
-    bool RequestObdMaps();
     bool ReidentifySelected();
     bool SendInjectorMask(std::uint8_t Mask);
     bool RequestFuelSwitchWhenIdle();
@@ -279,10 +270,6 @@ public:
     std::int32_t SecondsToService() const;
     bool IsServiceDue() const;
     bool IsServiceReminderOn() const;
-    std::uint8_t PetrolMapMaximum() const;
-    // The petrol map's largest value as last stored by SetMapMaximum.
-    std::uint8_t MapMaximum() const { return FPetrolMapMaximum; }
-    void ExpandCorrectionCurve(int Table, const std::uint8_t* SettingsImage);
 
     // ---- vehicle information and freeze frames
     static void ParseVehicleInfo(TInformacjeSamochod& Record, const std::uint8_t* Block);
@@ -318,8 +305,6 @@ public:
     static std::int32_t UnitForUnitSystem(std::int32_t Unit, std::int32_t System);
     void ApplyUnitSystem();
     void ClearDeviceKinds();
-    bool CopyRpmCorrectionBank1To2();
-    bool CopyRpmCorrectionBank2To1();
     bool RequestSilence();
     bool RequestTalk();
     std::int32_t UnitSystem = 0;
@@ -406,40 +391,18 @@ public:
     bool InjectorTest(int Injector, bool On);
     bool SendFactorySettings();
     bool SendBootOn() override;
-    bool SendDeletePetrolMap();
-    bool SendDeleteGasMap();
     bool SendEraseErrors();
     bool SendBootOff() override;
-    bool SetFlatMultiplier(std::uint8_t Value);
-    bool ClearRpmCorrection();
     bool PlayTestSound(std::uint8_t Sound);
     bool SendEraseChangeHistory();
     bool StartTightnessTest();
-    bool SendDeleteObdPetrolMap();
-    bool SendDeleteObdGasMap();
     bool ForcePetrol();
     bool ForceGas();
     bool StartSwitchPanelTest();
     // A panel test's level sequence runs on the repeat timer.
     bool SwitchPanelTestRunning() const { return FLevelTestCounter != 0; }
     bool RequestHistoryArea();
-    bool RequestPetrolMap();
-    bool RequestGasMap();
     bool RequestArea9Page(std::uint8_t Page);
-    bool WritePetrolMap();
-    bool WriteGasMap();
-    bool WriteMultiplierBlock();
-    bool WriteObdPetrolMap();
-    bool WriteObdGasMap();
-    bool WriteObdPetrolMap2();
-    bool WriteObdGasMap2();
-    bool WriteRpmCorrectionBank1(std::uint32_t Offset, std::uint32_t Length);
-    bool WriteRpmCorrectionBank2(std::uint32_t Offset, std::uint32_t Length);
-    bool WriteRpmCorrection(std::uint32_t Offset, std::uint32_t Length);
-    bool WriteCorrectionTable(std::uint32_t Index);
-    bool WriteGasPressureCorrection();
-    bool WriteReducerTempCorrection();
-    bool WriteGasTempCorrection();
     void SetGaugeDataRequest(bool On);
     void SetCalibrationDataRequest(bool On);
     void ResetLiveDataRequest();
@@ -518,7 +481,6 @@ private:
     void LogDeviceKinds();
     void ReadDriverVersion(class TFTDSerialPort& Port);
     bool Command(std::uint8_t Message, std::uint8_t Argument);
-    bool WriteObdMap(int Page);
     static constexpr std::uint8_t LogLiveValuesBit = 1, LogRxSpeedBit = 2;
     std::uint8_t FLogFlags = 0;
     bool FLogEcho = true;
@@ -565,7 +527,6 @@ private:
     std::int32_t FRefuelLogState = 1;
     bool FRefuelLogBusy = false;
     bool FRefuelling = false;
-    std::uint8_t FPetrolMapMaximum = 0;
     std::int32_t FPage247Step = 0;
     std::uint8_t FInjectorMask = 0;
     // What the firmware upload reads and sets of the controller.
@@ -595,6 +556,9 @@ private:
     TObdSide FObd{ *this, *this, FUpload };
     TFirmwareCapabilities FCaps{ ActiveBlock, Settings, FObd };
     TControllerArchives FArchives{ *this };
+    // What the maps read of the controller.
+    bool IsIdentified() const override { return FIdentified; }
+    TControllerMaps FMaps{ *this, *this, *this, FCaps, FArchives };
     // Writes one record of the history area's image to the controller.
     void WriteHistoryBytes(unsigned At);
     TChangeHistory FHistory{ HistoryArea, FCaps, [this](unsigned At) { WriteHistoryBytes(At); } };

@@ -1,6 +1,6 @@
-// The controller's named commands, the reads and writes of its memory areas
-// that the windows ask for, the OBD module's session commands, the request
-// byte of the live data, and the inspection of queued device packets.
+// The controller's named commands, the reads of its history and refuel
+// pages, the request byte of the live data, and the inspection of queued
+// device packets.
 #include "controller/TSterownik.h"
 
 #include "controller/calibration/TKalibracja.h"
@@ -14,10 +14,8 @@ namespace {
 constexpr unsigned H2 = MorvPacketHeader2_t_::DataOffset;
 constexpr std::uint32_t BootOnTimeOut = 500;
 constexpr std::uint32_t BootOffTimeOut = 1500;
-constexpr std::uint32_t MapWindow = 500;
 constexpr std::uint8_t CylinderCountAddress = 1;
 constexpr int SwitchingMethodAddress = 125;
-constexpr int FlatMultiplierAddresses[] = { 65, 95 };
 constexpr int EngineSpeedValue = 1;
 constexpr int FirmwareChangeKind = 4;
 
@@ -25,15 +23,10 @@ constexpr int FirmwareChangeKind = 4;
 enum : std::uint8_t {
     cmdFactorySettings = 3,
     cmdBootOn = 5,
-    cmdDeletePetrolMap = 6,
-    cmdDeleteGasMap = 7,
     cmdEraseErrors = 9,
     cmdBootOff = 12,
-    cmdClearRpmCorrection = 16,
     cmdEraseChangeHistory = 18,
     cmdTightnessTest = 20,
-    cmdDeleteObdPetrolMap = 22,
-    cmdDeleteObdGasMap = 23,
     cmdSwitchTest = 25,
 };
 
@@ -84,16 +77,6 @@ bool TSterownik::SendBootOn()
     return true;
 }
 
-bool TSterownik::SendDeletePetrolMap()
-{
-    return Command(cmdDeletePetrolMap, 0);
-}
-
-bool TSterownik::SendDeleteGasMap()
-{
-    return Command(cmdDeleteGasMap, 0);
-}
-
 bool TSterownik::SendEraseErrors()
 {
     return Command(cmdEraseErrors, 0);
@@ -109,23 +92,6 @@ bool TSterownik::SendBootOff()
     return sent;
 }
 
-bool TSterownik::SetFlatMultiplier(std::uint8_t Value)
-{
-    if (!FIdentified)
-        return false;
-    for (int address : FlatMultiplierAddresses)
-        Settings[address] = Value;
-    Multiplier.fill(Value);
-    return SendFlatMultiplier(Value);
-}
-
-bool TSterownik::ClearRpmCorrection()
-{
-    Bank1Correction.fill(100);
-    Bank2Correction.fill(100);
-    return Command(cmdClearRpmCorrection, 100);
-}
-
 bool TSterownik::PlayTestSound(std::uint8_t Sound)
 {
     return SendSound(Sound);
@@ -139,16 +105,6 @@ bool TSterownik::SendEraseChangeHistory()
 bool TSterownik::StartTightnessTest()
 {
     return LiveValues[EngineSpeedValue].Raw == 0 && Command(cmdTightnessTest, 0);
-}
-
-bool TSterownik::SendDeleteObdPetrolMap()
-{
-    return Command(cmdDeleteObdPetrolMap, 0);
-}
-
-bool TSterownik::SendDeleteObdGasMap()
-{
-    return Command(cmdDeleteObdGasMap, 0);
 }
 
 bool TSterownik::ForcePetrol()
@@ -191,103 +147,12 @@ bool TSterownik::RequestHistoryArea()
     return SendRequest(5, 0);
 }
 
-bool TSterownik::RequestPetrolMap()
-{
-    return SendRequest(12, 0);
-}
-
-bool TSterownik::RequestGasMap()
-{
-    return SendRequest(13, 0);
-}
-
 bool TSterownik::RequestArea9Page(std::uint8_t Page)
 {
     return FIdentified && SendRequest(9, Page);
 }
 
 // ---- writes
-
-bool TSterownik::WritePetrolMap()
-{
-    return FIdentified && WriteMapWindow(12, 0, 0, MapWindow, PetrolMap.data(), MapSize, MapWidth);
-}
-
-bool TSterownik::WriteGasMap()
-{
-    return FIdentified && WriteMapWindow(13, 0, 0, MapWindow, GasMap.data(), MapSize, MapWidth);
-}
-
-bool TSterownik::WriteMultiplierBlock()
-{
-    return FIdentified && WriteBlock(11, Multiplier.data(), MultiplierSize, 256, 256, 0);
-}
-
-bool TSterownik::WriteObdMap(int Page)
-{
-    return FIdentified && Page >= 0 && Page < 4
-        && WriteMapWindow(3, static_cast<std::uint8_t>(Page), 0, MapWindow, ObdMaps[Page].data(), MapSize, MapWidth);
-}
-
-bool TSterownik::WriteObdPetrolMap()
-{
-    return WriteObdMap(0);
-}
-
-bool TSterownik::WriteObdGasMap()
-{
-    return WriteObdMap(1);
-}
-
-bool TSterownik::WriteObdPetrolMap2()
-{
-    return WriteObdMap(2);
-}
-
-bool TSterownik::WriteObdGasMap2()
-{
-    return WriteObdMap(3);
-}
-
-bool TSterownik::WriteRpmCorrectionBank1(std::uint32_t Offset, std::uint32_t Length)
-{
-    return FIdentified && WriteMapWindow(10, 0, Offset, Length, Bank1Correction.data(), MapSize, MapWidth);
-}
-
-bool TSterownik::WriteRpmCorrectionBank2(std::uint32_t Offset, std::uint32_t Length)
-{
-    return FIdentified && WriteMapWindow(4, 0, Offset, Length, Bank2Correction.data(), MapSize, MapWidth);
-}
-
-bool TSterownik::WriteRpmCorrection(std::uint32_t Offset, std::uint32_t Length)
-{
-    const bool written = WriteRpmCorrectionBank1(Offset, Length);
-    if (AnyCylinderInBank2() && FCaps.HasSecondBank()) {
-        Bank2Correction = Bank1Correction;
-        WriteRpmCorrectionBank2(Offset, Length);
-    }
-    return written;
-}
-
-bool TSterownik::WriteCorrectionTable(std::uint32_t Index)
-{
-    return FIdentified && SendCorrectionTable(Index);
-}
-
-bool TSterownik::WriteGasPressureCorrection()
-{
-    return SendCorrectionTable(0);
-}
-
-bool TSterownik::WriteReducerTempCorrection()
-{
-    return SendCorrectionTable(1);
-}
-
-bool TSterownik::WriteGasTempCorrection()
-{
-    return SendCorrectionTable(2);
-}
 
 // ---- the live-data request byte
 

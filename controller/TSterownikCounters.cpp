@@ -1,9 +1,6 @@
 // The controller's operating time and the service interval measured on it
-// with its reminder, the petrol map's maximum and the owner's
-// correction-curve hook.
+// with its reminder.
 #include "controller/TSterownik.h"
-
-#include "controller/CorrectionCurve.h"
 
 #include <algorithm>
 
@@ -47,25 +44,4 @@ bool TSterownik::WriteServiceReminder(std::uint8_t On, std::uint32_t Hours)
     Settings[ServiceHoursAddress] = static_cast<std::uint8_t>(stored);
     Settings[ServiceHoursAddress + 1] = static_cast<std::uint8_t>(stored >> 8);
     return WriteSettingsBytes(ServiceReminderAddress, 3);
-}
-
-std::uint8_t TSterownik::PetrolMapMaximum() const
-{
-    return MaxByte(PetrolMap.data(), PetrolMap.size());
-}
-
-void TSterownik::UpdateMapMaximum()
-{
-    SetMapMaximum(PetrolMapMaximum());
-}
-
-void TSterownik::ExpandCorrectionCurve(int Table, const std::uint8_t* SettingsImage)
-{
-    if (OnExpandCorrectionCurve) {
-        OnExpandCorrectionCurve(Table, SettingsImage);
-        return;
-    }
-    // An upload must never send a stale table, chart or no chart.
-    if (const int base = CorrectionCurve::Base(Table); base != 0)
-        CorrectionCurve::Expand(SettingsImage ? SettingsImage : Settings.data(), base, CorrectionBuffer.data());
 }

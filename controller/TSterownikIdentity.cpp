@@ -80,7 +80,7 @@ void TSterownik::SetActiveInfoBlock(bool Quiet)
         FRefreshFlags = 1;
         NotifyOwner(ceActiveBlockSet, 0, 0);
     }
-    SetMapMaximum(0);
+    FMaps.SetMapMaximum(0);
 }
 
 void TSterownik::ApplyInjectionTimeScales()

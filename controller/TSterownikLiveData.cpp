@@ -76,20 +76,6 @@ double TSterownik::GetLiveValueScaled(int N) const
     return N >= 0 && N < static_cast<int>(LiveValues.size()) ? LiveValues[N].ScaledValue() : 0;
 }
 
-std::uint8_t TSterownik::MaxByte(const std::uint8_t* Bytes, std::size_t Count)
-{
-    return Count ? *std::max_element(Bytes, Bytes + Count) : 0;
-}
-
-void TSterownik::SetMapMaximum(std::uint8_t Value)
-{
-    if (Value == FPetrolMapMaximum)
-        return;
-    FPetrolMapMaximum = Value;
-    if (OnMapMaximum)
-        OnMapMaximum(Value);
-}
-
 void TSterownik::ProcessLiveData(const std::uint8_t* Packet, std::uint32_t Length)
 {
     const unsigned length = std::min<std::uint32_t>(Packet ? Length : 0, LiveRecordSize);
@@ -228,7 +214,7 @@ void TSterownik::ProcessLiveData(const std::uint8_t* Packet, std::uint32_t Lengt
         if (page && at + size <= MapSize) {
             std::memcpy(page + at, fragment.Data + 2, size);
             if (fragment.Byte(0) == 2)
-                SetMapMaximum(std::max(FPetrolMapMaximum, MaxByte(fragment.Data + 2, size)));
+                FMaps.SetMapMaximum(std::max(FMaps.MapMaximum(), TControllerMaps::MaxByte(fragment.Data + 2, size)));
         }
     }
 

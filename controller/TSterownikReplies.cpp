@@ -317,7 +317,7 @@ void TSterownik::ProcessReadReply(std::uint8_t Message, const std::uint8_t* Data
         SetConnectStage(7);
         PetrolMap.fill(0);
         LayMap(PetrolMap.data(), Data, Length, 0);
-        UpdateMapMaximum();
+        FMaps.UpdateMapMaximum();
         NotifyOwner(ceMapsChanged, 0, 0);
         break;
     case 13:
@@ -368,9 +368,9 @@ void TSterownik::ChainFirstSettingsReads()
     SendRequest(13, 0);
     SendRequest(11, 0);
     RequestRefuelLog();
-    RequestRpmCorrectionMaps();
+    FMaps.RequestRpmCorrectionMaps();
     if (FCaps.HasObdMaps())
-        RequestObdMaps();
+        FMaps.RequestObdMaps();
     PollLiveData();
 }
 
@@ -525,7 +525,7 @@ void TSterownik::ProcessNotification(std::uint8_t Message, const std::uint8_t* D
         RequestSettings();
         break;
     case 16:
-        RequestRpmCorrectionMaps();
+        FMaps.RequestRpmCorrectionMaps();
         break;
     case 18:
         SendRequest(5, 0);

@@ -86,27 +86,6 @@ bool TSterownik::RequestRefuelLog()
     return ActiveBlock.IsFirmwareFrom(20101029) && SendRequest(9, 6);
 }
 
-bool TSterownik::RequestRpmCorrectionMaps()
-{
-    bool sent = false;
-    if (FCaps.HasFirmwareFrom20101006())
-        sent = SendRequest(10, 0);
-    if (FCaps.HasFirmwareFrom20110520() && FCaps.HasSecondBank())
-        sent = SendRequest(4, 0) || sent;
-    return sent;
-}
-
-bool TSterownik::RequestObdMaps()
-{
-    bool sent = SendRequest(3, 0);
-    sent = SendRequest(3, 1) && sent;
-    if (FCaps.HasSecondBank()) {
-        sent = SendRequest(3, 2) && sent;
-        sent = SendRequest(3, 3) && sent;
-    }
-    return sent;
-}
-
 bool TSterownik::ReidentifySelected()
 {
     FPageRefreshCountdown = 100;

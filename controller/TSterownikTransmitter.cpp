@@ -23,7 +23,6 @@ constexpr unsigned H2 = MorvPacketHeader2_t_::DataOffset;
 constexpr unsigned LeadIn = MorvPacketHeader1_t_::LeadInLength;
 constexpr std::uint8_t ContextCommand = 4;
 constexpr std::uint8_t ReturnMessage = 241;
-constexpr std::uint32_t MapWindowLimit = 500;
 
 using TPacketBytes = decltype(TTxQueItem::Packet);
 
@@ -342,28 +341,6 @@ bool TSterownik::WriteBlock(std::uint8_t Block, const std::uint8_t* Image, std::
         Offset);
 }
 
-bool TSterownik::SendCorrectionTable(std::uint32_t Index)
-{
-    if (Index >= 3 || !IsLinkValid())
-        return false;
-    std::uint8_t* slot = CorrectionTables.data() + Index * 256;
-    if (!FArchives.ArchiveApply())
-        std::memcpy(slot, CorrectionBuffer.data(), CorrectionBuffer.size());
-    return WriteData(2, 0x9F, slot, 768, 256, 256, Index * 256);
-}
-
-bool TSterownik::WriteMapWindow(std::uint8_t Block, std::uint8_t Piece, std::uint32_t Offset, std::uint32_t Length,
-    const std::uint8_t* Source, std::uint32_t SourceSize, std::uint32_t SourceWidth)
-{
-    if (!FLink || Length == 0 || Offset > MapWindowLimit || Length > MapWindowLimit - Offset || Source == nullptr)
-        return false;
-    std::uint8_t buffer[MapWindowLimit];
-    MyMemory::copyvec(buffer, Length, ActiveBlock[TIdentyfikacjaSterownika::MapRowWidth], Source, SourceSize,
-        SourceWidth, Offset, 0);
-    return WriteData(2, static_cast<std::uint8_t>(Block * 16 + 15), buffer, 0xFFFFFFFF, MapWindowLimit, Length,
-        Offset + Piece * MapWindowLimit);
-}
-
 TTxQueItem* TSterownik::FindQueuedLiveRequest()
 {
     const bool second = FSelectedController == 2;
@@ -463,11 +440,6 @@ bool TSterownik::SendFuelSwitch()
 bool TSterownik::SendForcedSwitch(bool Gas)
 {
     return SendShortCommand(24, Gas ? 1 : 0, DefaultTimeOut, DefaultRetries);
-}
-
-bool TSterownik::SendFlatMultiplier(std::uint8_t Value)
-{
-    return SendShortCommand(13, Value, DefaultTimeOut, DefaultRetries);
 }
 
 bool TSterownik::SendSound(std::uint8_t Sound)

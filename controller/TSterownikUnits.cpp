@@ -1,7 +1,6 @@
 // Small services of the model: unit conversions and the unit system of the
-// descriptors, the device-kind flags, copying one bank's RPM corrections onto
-// the other, the controller's silence, the trouble-code list's capacity and
-// the OBD erase counter.
+// descriptors, the device-kind flags, the controller's silence, the
+// trouble-code list's capacity and the OBD erase counter.
 #include "controller/TSterownik.h"
 
 #include <algorithm>
@@ -11,7 +10,6 @@ namespace {
 constexpr std::int32_t UnitBar = 2, UnitPsi = 27, UnitCelsius = 4, UnitFahrenheit = 26;
 constexpr std::int32_t ImperialUnits = 1;
 constexpr std::uint8_t SilenceArea = 15;
-constexpr std::uint32_t CorrectionWindow = 500;
 
 } // namespace
 
@@ -64,18 +62,6 @@ void TSterownik::ClearDeviceKinds()
     FIdentified = false;
     FDeviceKinds.fill(false);
     FObd.Module().Present = false;
-}
-
-bool TSterownik::CopyRpmCorrectionBank1To2()
-{
-    Bank2Correction = Bank1Correction;
-    return WriteRpmCorrectionBank2(0, CorrectionWindow);
-}
-
-bool TSterownik::CopyRpmCorrectionBank2To1()
-{
-    Bank1Correction = Bank2Correction;
-    return WriteRpmCorrectionBank1(0, CorrectionWindow);
 }
 
 bool TSterownik::RequestSilence()

@@ -132,7 +132,7 @@ void TFrmGui::BuildLiveViews()
     host.StartCalibration = [this](TObject* Sender) { btnStartKalibracjaClick(Sender); };
     host.ShowAdaptation = [this] { ShowChildWindow(FrmAdaptacja, true, poOwnerFormCenter, true); };
     FMapChart = std::make_unique<TMapChart>(this, *FController, pgctrlMapyZakladki, std::move(host));
-    FController->OnExpandCorrectionCurve
+    FController->Maps().OnExpandCorrectionCurve
         = TClosure<void(int, const std::uint8_t*)>(FMapChart->Chart(), &TWykres3D::ExpandCorrectionCurve);
 
     Suwak = new TSuwak(this);

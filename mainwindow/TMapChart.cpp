@@ -38,13 +38,13 @@ void TMapChart::TabChanged(TObject*)
     FChart->SetAlign(alClient);
 }
 
-void TMapChart::DeleteMap(int Key, bool AlwaysAsk, bool (TSterownik::*Delete)())
+void TMapChart::DeleteMap(int Key, bool AlwaysAsk, bool (TControllerMaps::*Delete)())
 {
     if (!FHost.RequireOnline())
         return;
     if ((AlwaysAsk || !FHost.DeleteWithoutAsking()) && !FHost.Confirm(Key, MB_ICONWARNING))
         return;
-    (FModel.*Delete)();
+    (FModel.Maps().*Delete)();
 }
 
 void TMapChart::Command(TObject* Sender, int Code, int Argument1, int Argument2)
@@ -57,22 +57,22 @@ void TMapChart::Command(TObject* Sender, int Code, int Argument1, int Argument2)
         FModel.WriteSettingsRange(offset, length);
         break;
     case 1:
-        DeleteMap(15, false, &TSterownik::SendDeletePetrolMap);
+        DeleteMap(15, false, &TControllerMaps::SendDeletePetrolMap);
         break;
     case 2:
-        DeleteMap(16, false, &TSterownik::SendDeleteGasMap);
+        DeleteMap(16, false, &TControllerMaps::SendDeleteGasMap);
         break;
     case 3:
-        FModel.WriteMultiplierBlock();
+        FModel.Maps().WriteMultiplierBlock();
         break;
     case 4:
-        FModel.WriteRpmCorrectionBank1(offset, length);
+        FModel.Maps().WriteRpmCorrectionBank1(offset, length);
         break;
     case 5:
-        FModel.WritePetrolMap();
+        FModel.Maps().WritePetrolMap();
         break;
     case 6:
-        FModel.WriteGasMap();
+        FModel.Maps().WriteGasMap();
         break;
     case 8:
         if (FModel.Identified() && Argument1 != FModel.Settings[ControlAlgorithmAddress])
@@ -84,7 +84,7 @@ void TMapChart::Command(TObject* Sender, int Code, int Argument1, int Argument2)
         break;
     case 10:
         if (FHost.Confirm(18, MB_ICONWARNING)) {
-            FModel.ClearRpmCorrection();
+            FModel.Maps().ClearRpmCorrection();
             FChart->InvalidateTable();
         }
         break;
@@ -95,40 +95,40 @@ void TMapChart::Command(TObject* Sender, int Code, int Argument1, int Argument2)
         FModel.RequestArea9Page(static_cast<std::uint8_t>(Argument1));
         break;
     case 13:
-        FModel.WriteCorrectionTable(offset);
+        FModel.Maps().WriteCorrectionTable(offset);
         break;
     case 14:
-        FModel.SetFlatMultiplier(static_cast<std::uint8_t>(Argument1));
+        FModel.Maps().SetFlatMultiplier(static_cast<std::uint8_t>(Argument1));
         break;
     case 15:
-        DeleteMap(19, true, &TSterownik::SendDeleteGasMap);
+        DeleteMap(19, true, &TControllerMaps::SendDeleteGasMap);
         break;
     case 16:
         FHost.ShowAdaptation();
         break;
     case 17:
-        DeleteMap(21, false, &TSterownik::SendDeleteObdPetrolMap);
+        DeleteMap(21, false, &TControllerMaps::SendDeleteObdPetrolMap);
         break;
     case 18:
-        DeleteMap(22, false, &TSterownik::SendDeleteObdGasMap);
+        DeleteMap(22, false, &TControllerMaps::SendDeleteObdGasMap);
         break;
     case 20:
-        FModel.WriteRpmCorrectionBank2(offset, length);
+        FModel.Maps().WriteRpmCorrectionBank2(offset, length);
         break;
     case 21:
         if (FHost.Confirm(89, MB_ICONQUESTION)) {
-            FModel.CopyRpmCorrectionBank1To2();
+            FModel.Maps().CopyRpmCorrectionBank1To2();
             FChart->InvalidateTable();
         }
         break;
     case 22:
         if (FHost.Confirm(90, MB_ICONQUESTION)) {
-            FModel.CopyRpmCorrectionBank2To1();
+            FModel.Maps().CopyRpmCorrectionBank2To1();
             FChart->InvalidateTable();
         }
         break;
     case 23:
-        FModel.WriteRpmCorrection(offset, length);
+        FModel.Maps().WriteRpmCorrection(offset, length);
         break;
     default:
         // 7, 19 and anything above 23 ask for nothing.

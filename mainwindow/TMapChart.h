@@ -2,6 +2,7 @@
 #include <functional>
 
 class TComponent;
+class TControllerMaps;
 class TObject;
 class TPageControl;
 class TSterownik;
@@ -33,7 +34,7 @@ public:
     void Command(TObject* Sender, int Code, int Argument1, int Argument2);
 
 private:
-    void DeleteMap(int Key, bool AlwaysAsk, bool (TSterownik::*Delete)());
+    void DeleteMap(int Key, bool AlwaysAsk, bool (TControllerMaps::*Delete)());
 
     TSterownik& FModel;
     TPageControl* FTabs;

@@ -33,12 +33,12 @@ TNozzleCalcLink::TNozzleCalcLink(TSterownik& Controller, TWndNozzleCalc& Window)
     FWindow.Button1->OnClick = TNotifyEvent(this, &TNozzleCalcLink::SetClick);
     FWindow.Button2->OnClick = TNotifyEvent(this, &TNozzleCalcLink::ApplyClick);
     FWindow.Button3->OnClick = TNotifyEvent(this, &TNozzleCalcLink::ResetClick);
-    FController.OnMapMaximum = TClosure<void(std::uint8_t)>(this, &TNozzleCalcLink::MapMaximumChanged);
+    FController.Maps().OnMapMaximum = TClosure<void(std::uint8_t)>(this, &TNozzleCalcLink::MapMaximumChanged);
 }
 
 TNozzleCalcLink::~TNozzleCalcLink()
 {
-    FController.OnMapMaximum = nullptr;
+    FController.Maps().OnMapMaximum = nullptr;
 }
 
 void TNozzleCalcLink::FillInjectorList()
@@ -127,7 +127,7 @@ int TNozzleCalcLink::UpdateDefaultInjectionTime()
 {
     // The value the controller's live data raised, not one recomputed from
     // a map that may not have been read.
-    const unsigned time = (FController.MapMaximum() + 5u) / 10u;
+    const unsigned time = (FController.Maps().MapMaximum() + 5u) / 10u;
     Vcl::Morvctrls::TSpinner* spinner = FWindow.Spinner3;
     const int result = spinner->Min() > static_cast<int>(time) ? DefaultInjectionTime
                                                                : std::min(static_cast<int>(time), spinner->Max());

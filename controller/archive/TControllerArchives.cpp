@@ -318,7 +318,7 @@ void TControllerArchives::UploadArchive(const TArchiveContent& Content)
         CopyInto(FModel.Settings, s[secSettings]);
         write(FModel.WriteSettingsRange(0, 256));
         CopyInto(FModel.Multiplier, s[secMultiplier], MultiplierLength(FModel.ActiveBlock));
-        write(FModel.WriteMultiplierBlock());
+        write(FModel.Maps().WriteMultiplierBlock());
     }
     if (ArchiveParts[apVehicleInfo]) {
         CopyInto(FModel.VehicleBlock, s[secVehicleInfo]);
@@ -330,11 +330,11 @@ void TControllerArchives::UploadArchive(const TArchiveContent& Content)
         CopyInto(FModel.PetrolMap, s[secPetrolMap]);
         CopyInto(FModel.ObdMaps[0], s[secObdPetrolMap]);
         CopyInto(FModel.ObdMaps[2], s[secObdPetrolMap2]);
-        write(FModel.WritePetrolMap());
+        write(FModel.Maps().WritePetrolMap());
         if (v > 2 && FModel.Capabilities().HasObdMaps()) {
-            write(FModel.WriteObdPetrolMap());
+            write(FModel.Maps().WriteObdPetrolMap());
             if (FModel.Capabilities().HasSecondBank())
-                write(FModel.WriteObdPetrolMap2());
+                write(FModel.Maps().WriteObdPetrolMap2());
         }
     }
     if (ArchiveParts[apGasMap]) {
@@ -342,20 +342,20 @@ void TControllerArchives::UploadArchive(const TArchiveContent& Content)
         CopyInto(FModel.GasMap, s[secGasMap]);
         CopyInto(FModel.ObdMaps[1], s[secObdGasMap]);
         CopyInto(FModel.ObdMaps[3], s[secObdGasMap2]);
-        write(FModel.WriteGasMap());
+        write(FModel.Maps().WriteGasMap());
         if (v > 2 && FModel.Capabilities().HasObdMaps()) {
-            write(FModel.WriteObdGasMap());
+            write(FModel.Maps().WriteObdGasMap());
             if (FModel.Capabilities().HasSecondBank())
-                write(FModel.WriteObdGasMap2());
+                write(FModel.Maps().WriteObdGasMap2());
         }
     }
     if (ArchiveParts[apRpmCorrection]) {
         if (FModel.Capabilities().HasSecondBank() && v > 2) {
             CopyInto(FModel.Bank2Correction, s[secRpmCorrection2]);
-            write(FModel.WriteRpmCorrectionBank2(0, 500));
+            write(FModel.Maps().WriteRpmCorrectionBank2(0, 500));
         }
         CopyInto(FModel.Bank1Correction, s[secRpmCorrection1]);
-        write(FModel.WriteRpmCorrectionBank1(0, 500));
+        write(FModel.Maps().WriteRpmCorrectionBank1(0, 500));
     }
     if (FArchiveBlocksQueued > 0)
         FModel.NotifyOwner(ceArchiveUploadStarted, 0, 0);
@@ -363,15 +363,15 @@ void TControllerArchives::UploadArchive(const TArchiveContent& Content)
     // The curves are the file's, whether or not its settings are uploaded.
     const auto* fileSettings = reinterpret_cast<const std::uint8_t*>(s[secSettings].constData());
     for (int curve = 0; curve < 3; ++curve) {
-        FModel.ExpandCorrectionCurve(curve, fileSettings);
+        FModel.Maps().ExpandCorrectionCurve(curve, fileSettings);
         std::memcpy(FModel.CorrectionTables.data() + 256 * curve, FModel.CorrectionBuffer.data(), 256);
     }
     if (ArchiveParts[apGasPressure])
-        write(FModel.WriteGasPressureCorrection());
+        write(FModel.Maps().WriteGasPressureCorrection());
     if (ArchiveParts[apReducerTemp])
-        write(FModel.WriteReducerTempCorrection());
+        write(FModel.Maps().WriteReducerTempCorrection());
     if (ArchiveParts[apGasTemp])
-        write(FModel.WriteGasTempCorrection());
+        write(FModel.Maps().WriteGasTempCorrection());
     FTagArchiveWrites = false;
 
     // Nothing to confirm: no upload runs.

@@ -108,13 +108,13 @@ void TKalibracja::Stop()
     OptSettingsTest = OptConnectionTest = OptWithoutPressureCheck = OptAllInjectorsTogether = false;
     WindowRestarts = DeltaRestarts = CalibrationStep = StepCounter = ProgressPosition = 0;
     FModel.SendCalibrationMode(0);
-    FModel.RequestMultiplierBlock();
+    FModel.Maps().RequestMultiplierBlock();
     if (CalibrationSucceeded) {
         Log("Kalibracja zakończona SUKCESEM", LogColours::Green);
     } else {
         Log("Kalibracja zakończona NIEPOWODZENIEM", LogColours::Red);
         if (Setting(SetTableInUse) != 0)
-            FModel.SendFlatMultiplier(100);
+            FModel.Maps().SendFlatMultiplier(100);
     }
     FModel.RequestSettings();
     FModel.SendInjectorMask(255);

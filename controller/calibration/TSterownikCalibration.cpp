@@ -6,7 +6,6 @@ namespace {
 constexpr std::uint8_t CalibrationModeCommand = 11;
 constexpr std::uint8_t CalibrationStartSound = 2;
 constexpr std::uint8_t CalibrationStepSound = 3;
-constexpr std::uint8_t MultiplierArea = 11;
 } // namespace
 
 void TSterownik::StartCalibration(bool SettingsTest, bool ConnectionTest, bool WithoutPressureCheck,
@@ -38,9 +37,4 @@ bool TSterownik::PlayCalibrationStartSound()
 bool TSterownik::PlayCalibrationStepSound()
 {
     return SendSound(CalibrationStepSound);
-}
-
-bool TSterownik::RequestMultiplierBlock()
-{
-    return SendRequest(MultiplierArea, 0);
 }

@@ -131,7 +131,7 @@ TEST_F(LiveData, MapFragmentsLandInTheirPageWithinBounds)
         std::uint8_t* Value;
         void On(std::uint8_t v) { *Value = v; }
     } sink{ &maximum };
-    Model.OnMapMaximum = TClosure<void(std::uint8_t)>(&sink, &TSink::On);
+    Model.Maps().OnMapMaximum = TClosure<void(std::uint8_t)>(&sink, &TSink::On);
     Feed(Record({ Status(0), QByteArray(), QByteArray(), QByteArray(), Bytes({ 2, 1, 7, 90, 8 }) }));
     EXPECT_EQ(Model.PetrolMap[32], 7);
     EXPECT_EQ(Model.PetrolMap[33], 90);

@@ -82,7 +82,7 @@ TEST_F(ModelState, BuildersWithoutALinkLeaveTheImagesAlone)
 {
     Model.CorrectionBuffer.fill(7);
     const auto tables = Model.CorrectionTables;
-    EXPECT_FALSE(Model.SendCorrectionTable(1));
+    EXPECT_FALSE(Model.Maps().SendCorrectionTable(1));
     EXPECT_EQ(Model.CorrectionTables, tables);
 
     const auto settings = Model.Settings;

@@ -54,19 +54,19 @@ protected:
             Model.WriteSettingsRange(first, count);
             break;
         case 3:
-            Model.WriteMultiplierBlock();
+            Model.Maps().WriteMultiplierBlock();
             break;
         case 4:
-            Model.WriteRpmCorrectionBank1(first, count);
+            Model.Maps().WriteRpmCorrectionBank1(first, count);
             break;
         case 13:
-            Model.WriteCorrectionTable(first);
+            Model.Maps().WriteCorrectionTable(first);
             break;
         case 14:
-            Model.SetFlatMultiplier(static_cast<std::uint8_t>(Arg1));
+            Model.Maps().SetFlatMultiplier(static_cast<std::uint8_t>(Arg1));
             break;
         case 20:
-            Model.WriteRpmCorrectionBank2(first, count);
+            Model.Maps().WriteRpmCorrectionBank2(first, count);
             break;
         default:
             break;
@@ -123,8 +123,8 @@ protected:
     }
     void ReadMaps()
     {
-        ASSERT_TRUE(Model.RequestPetrolMap());
-        ASSERT_TRUE(Model.RequestGasMap());
+        ASSERT_TRUE(Model.Maps().RequestPetrolMap());
+        ASSERT_TRUE(Model.Maps().RequestGasMap());
         ASSERT_TRUE(Settle());
     }
 

@@ -14,7 +14,7 @@ protected:
     {
         MapChartOnSim::SetUp();
         AnswerWrites = true;
-        Model.OnExpandCorrectionCurve
+        Model.Maps().OnExpandCorrectionCurve
             = TClosure<void(int, const std::uint8_t*)>(Chart.get(), &TWykres3D::ExpandCorrectionCurve);
         Chart->show();
     }
@@ -115,7 +115,7 @@ TEST_F(TMapChartEditOnSim, CurveTableAndCellEditsReachTheController)
     archive[145] = 110;
     archive[158] = 228;
     archive[159] = 150;
-    Model.ExpandCorrectionCurve(1, archive.data());
+    Model.Maps().ExpandCorrectionCurve(1, archive.data());
     CorrectionCurve::Expand(archive.data(), 144, expected.data());
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), Model.CorrectionBuffer.begin()));
 }

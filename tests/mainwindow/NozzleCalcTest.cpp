@@ -106,7 +106,7 @@ TEST_F(NozzleCalc, TheSettingsChooseTheInjectorByItsRowNotItsGroup)
 TEST_F(NozzleCalc, TheLongestInjectionTimeFollowsTheMapMaximumTheControllerReported)
 {
     for (const auto& [maximum, time] : { std::pair{ 94, 20 }, std::pair{ 95, 10 }, std::pair{ 255, 26 } }) {
-        Model().SetMapMaximum(static_cast<std::uint8_t>(maximum));
+        Model().Maps().SetMapMaximum(static_cast<std::uint8_t>(maximum));
         EXPECT_EQ(WndNozzleCalc->Spinner3->DefaultPosition(), time) << maximum;
     }
     Gui->NozzleCalc()->UpdateInputs(TNozzleCalcLink::InjectionTime);

@@ -24,7 +24,7 @@ protected:
         identification[74] = 2; // a multiplier block of 512 bytes
         Sim.SetIdentification(identification);
         ModelOnSimPort::SetUp();
-        Model.OnExpandCorrectionCurve = TClosure<void(int, const std::uint8_t*)>(this, &ArchiveUpload::Expand);
+        Model.Maps().OnExpandCorrectionCurve = TClosure<void(int, const std::uint8_t*)>(this, &ArchiveUpload::Expand);
         Connect();
         FileName = Folder.filePath("upload.Set");
         WriteFile();
@@ -176,7 +176,7 @@ TEST_F(ArchiveUpload, CorrectionsAloneAreExpandedFromTheFilesCurves)
 TEST_F(ArchiveUpload, WithoutAChartTheModelExpandsTheFilesCurvesItself)
 {
     FinishWhenConfirmed();
-    Model.OnExpandCorrectionCurve = {};
+    Model.Maps().OnExpandCorrectionCurve = {};
     Model.CorrectionBuffer.fill(0x80);
     Model.Archives().ArchiveParts = { 0, 0, 0, 0, 0, 1, 1, 1 };
     Model.Archives().LoadArchive(0, FileName, true);
@@ -243,7 +243,7 @@ TEST_F(ArchiveUpload, PathsThatStartNoUploadLeaveLaterWritesAlone)
 
         // A correction table written later sends the table and counts nothing.
         Model.CorrectionBuffer.fill(++fill);
-        ASSERT_TRUE(Model.WriteCorrectionTable(0));
+        ASSERT_TRUE(Model.Maps().WriteCorrectionTable(0));
         ASSERT_TRUE(Settle());
         EXPECT_EQ(Sim.Page(9, 0), QByteArray(256, char(fill))) << c.What;
         EXPECT_EQ(Count(ceArchiveBlockConfirmed), 0) << c.What;

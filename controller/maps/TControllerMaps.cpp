@@ -1,0 +1,289 @@
+#include "controller/maps/TControllerMaps.h"
+
+#include "controller/CorrectionCurve.h"
+#include "controller/TControllerImages.h"
+#include "controller/TDeviceChannel.h"
+#include "controller/TFirmwareCapabilities.h"
+#include "controller/archive/TControllerArchives.h"
+#include "controller/maps/TMapsHost.h"
+#include "foundation/MyMemory.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// A map travels in windows of this many bytes.
+constexpr std::uint32_t MapWindow = 500;
+constexpr std::uint8_t MultiplierArea = 11;
+constexpr int FlatMultiplierAddresses[] = { 65, 95 };
+
+// Commands of context 4.
+enum : std::uint8_t {
+    cmdDeletePetrolMap = 6,
+    cmdDeleteGasMap = 7,
+    cmdFlatMultiplier = 13,
+    cmdClearRpmCorrection = 16,
+    cmdDeleteObdPetrolMap = 22,
+    cmdDeleteObdGasMap = 23,
+};
+
+} // namespace
+
+TControllerMaps::TControllerMaps(TMapsHost& Host, TDeviceChannel& Channel, TControllerImages& Images,
+    const TFirmwareCapabilities& Caps, const TControllerArchives& Archives)
+    : FHost(Host)
+    , FChannel(Channel)
+    , FImages(Images)
+    , FCaps(Caps)
+    , FArchives(Archives)
+{
+}
+
+bool TControllerMaps::Command(std::uint8_t Message, std::uint8_t Argument)
+{
+    return FHost.SendShortCommand(Message, Argument, TDeviceChannel::DefaultTimeOut, TDeviceChannel::DefaultRetries);
+}
+
+// ---- reads
+
+bool TControllerMaps::RequestPetrolMap()
+{
+    return FHost.SendRequest(12, 0);
+}
+
+bool TControllerMaps::RequestGasMap()
+{
+    return FHost.SendRequest(13, 0);
+}
+
+bool TControllerMaps::RequestRpmCorrectionMaps()
+{
+    bool sent = false;
+    if (FCaps.HasFirmwareFrom20101006())
+        sent = FHost.SendRequest(10, 0);
+    if (FCaps.HasFirmwareFrom20110520() && FCaps.HasSecondBank())
+        sent = FHost.SendRequest(4, 0) || sent;
+    return sent;
+}
+
+bool TControllerMaps::RequestObdMaps()
+{
+    bool sent = FHost.SendRequest(3, 0);
+    sent = FHost.SendRequest(3, 1) && sent;
+    if (FCaps.HasSecondBank()) {
+        sent = FHost.SendRequest(3, 2) && sent;
+        sent = FHost.SendRequest(3, 3) && sent;
+    }
+    return sent;
+}
+
+bool TControllerMaps::RequestMultiplierBlock()
+{
+    return FHost.SendRequest(MultiplierArea, 0);
+}
+
+// ---- writes
+
+bool TControllerMaps::WritePetrolMap()
+{
+    return FHost.IsIdentified()
+        && WriteMapWindow(12, 0, 0, MapWindow, FImages.PetrolMap.data(), FImages.MapSize, FImages.MapWidth);
+}
+
+bool TControllerMaps::WriteGasMap()
+{
+    return FHost.IsIdentified()
+        && WriteMapWindow(13, 0, 0, MapWindow, FImages.GasMap.data(), FImages.MapSize, FImages.MapWidth);
+}
+
+bool TControllerMaps::WriteMultiplierBlock()
+{
+    return FHost.IsIdentified()
+        && FHost.WriteData(2, MultiplierArea * 16 + 15, FImages.Multiplier.data(), FImages.MultiplierSize, 256, 256, 0);
+}
+
+bool TControllerMaps::WriteObdMap(int Page)
+{
+    return FHost.IsIdentified() && Page >= 0 && Page < 4
+        && WriteMapWindow(3, static_cast<std::uint8_t>(Page), 0, MapWindow, FImages.ObdMaps[Page].data(),
+            FImages.MapSize, FImages.MapWidth);
+}
+
+bool TControllerMaps::WriteObdPetrolMap()
+{
+    return WriteObdMap(0);
+}
+
+bool TControllerMaps::WriteObdGasMap()
+{
+    return WriteObdMap(1);
+}
+
+bool TControllerMaps::WriteObdPetrolMap2()
+{
+    return WriteObdMap(2);
+}
+
+bool TControllerMaps::WriteObdGasMap2()
+{
+    return WriteObdMap(3);
+}
+
+bool TControllerMaps::WriteRpmCorrectionBank1(std::uint32_t Offset, std::uint32_t Length)
+{
+    return FHost.IsIdentified()
+        && WriteMapWindow(10, 0, Offset, Length, FImages.Bank1Correction.data(), FImages.MapSize, FImages.MapWidth);
+}
+
+bool TControllerMaps::WriteRpmCorrectionBank2(std::uint32_t Offset, std::uint32_t Length)
+{
+    return FHost.IsIdentified()
+        && WriteMapWindow(4, 0, Offset, Length, FImages.Bank2Correction.data(), FImages.MapSize, FImages.MapWidth);
+}
+
+bool TControllerMaps::WriteRpmCorrection(std::uint32_t Offset, std::uint32_t Length)
+{
+    const bool written = WriteRpmCorrectionBank1(Offset, Length);
+    if (FHost.AnyCylinderInBank2() && FCaps.HasSecondBank()) {
+        FImages.Bank2Correction = FImages.Bank1Correction;
+        WriteRpmCorrectionBank2(Offset, Length);
+    }
+    return written;
+}
+
+bool TControllerMaps::WriteCorrectionTable(std::uint32_t Index)
+{
+    return FHost.IsIdentified() && SendCorrectionTable(Index);
+}
+
+bool TControllerMaps::WriteGasPressureCorrection()
+{
+    return SendCorrectionTable(0);
+}
+
+bool TControllerMaps::WriteReducerTempCorrection()
+{
+    return SendCorrectionTable(1);
+}
+
+bool TControllerMaps::WriteGasTempCorrection()
+{
+    return SendCorrectionTable(2);
+}
+
+bool TControllerMaps::SendCorrectionTable(std::uint32_t Index)
+{
+    if (Index >= 3 || !FChannel.IsLinkValid())
+        return false;
+    std::uint8_t* slot = FImages.CorrectionTables.data() + Index * 256;
+    if (!FArchives.ArchiveApply())
+        std::memcpy(slot, FImages.CorrectionBuffer.data(), FImages.CorrectionBuffer.size());
+    return FHost.WriteData(2, 0x9F, slot, 768, 256, 256, Index * 256);
+}
+
+bool TControllerMaps::WriteMapWindow(std::uint8_t Block, std::uint8_t Piece, std::uint32_t Offset,
+    std::uint32_t Length, const std::uint8_t* Source, std::uint32_t SourceSize, std::uint32_t SourceWidth)
+{
+    if (!FChannel.Link() || Length == 0 || Offset > MapWindow || Length > MapWindow - Offset || Source == nullptr)
+        return false;
+    std::uint8_t buffer[MapWindow];
+    MyMemory::copyvec(buffer, Length, FImages.ActiveBlock[TIdentyfikacjaSterownika::MapRowWidth], Source, SourceSize,
+        SourceWidth, Offset, 0);
+    return FHost.WriteData(2, static_cast<std::uint8_t>(Block * 16 + 15), buffer, 0xFFFFFFFF, MapWindow, Length,
+        Offset + Piece * MapWindow);
+}
+
+// ---- deletes, resets and copies
+
+bool TControllerMaps::SendDeletePetrolMap()
+{
+    return Command(cmdDeletePetrolMap, 0);
+}
+
+bool TControllerMaps::SendDeleteGasMap()
+{
+    return Command(cmdDeleteGasMap, 0);
+}
+
+bool TControllerMaps::SendDeleteObdPetrolMap()
+{
+    return Command(cmdDeleteObdPetrolMap, 0);
+}
+
+bool TControllerMaps::SendDeleteObdGasMap()
+{
+    return Command(cmdDeleteObdGasMap, 0);
+}
+
+bool TControllerMaps::ClearRpmCorrection()
+{
+    FImages.Bank1Correction.fill(100);
+    FImages.Bank2Correction.fill(100);
+    return Command(cmdClearRpmCorrection, 100);
+}
+
+bool TControllerMaps::SetFlatMultiplier(std::uint8_t Value)
+{
+    if (!FHost.IsIdentified())
+        return false;
+    for (int address : FlatMultiplierAddresses)
+        FImages.Settings[address] = Value;
+    FImages.Multiplier.fill(Value);
+    return SendFlatMultiplier(Value);
+}
+
+bool TControllerMaps::SendFlatMultiplier(std::uint8_t Value)
+{
+    return Command(cmdFlatMultiplier, Value);
+}
+
+bool TControllerMaps::CopyRpmCorrectionBank1To2()
+{
+    FImages.Bank2Correction = FImages.Bank1Correction;
+    return WriteRpmCorrectionBank2(0, MapWindow);
+}
+
+bool TControllerMaps::CopyRpmCorrectionBank2To1()
+{
+    FImages.Bank1Correction = FImages.Bank2Correction;
+    return WriteRpmCorrectionBank1(0, MapWindow);
+}
+
+// ---- the petrol map's largest value and the correction curves
+
+std::uint8_t TControllerMaps::MaxByte(const std::uint8_t* Bytes, std::size_t Count)
+{
+    return Count ? *std::max_element(Bytes, Bytes + Count) : 0;
+}
+
+std::uint8_t TControllerMaps::PetrolMapMaximum() const
+{
+    return MaxByte(FImages.PetrolMap.data(), FImages.PetrolMap.size());
+}
+
+void TControllerMaps::SetMapMaximum(std::uint8_t Value)
+{
+    if (Value == FMapMaximum)
+        return;
+    FMapMaximum = Value;
+    if (OnMapMaximum)
+        OnMapMaximum(Value);
+}
+
+void TControllerMaps::UpdateMapMaximum()
+{
+    SetMapMaximum(PetrolMapMaximum());
+}
+
+void TControllerMaps::ExpandCorrectionCurve(int Table, const std::uint8_t* SettingsImage)
+{
+    if (OnExpandCorrectionCurve) {
+        OnExpandCorrectionCurve(Table, SettingsImage);
+        return;
+    }
+    // An upload must never send a stale table, chart or no chart.
+    if (const int base = CorrectionCurve::Base(Table); base != 0)
+        CorrectionCurve::Expand(
+            SettingsImage ? SettingsImage : FImages.Settings.data(), base, FImages.CorrectionBuffer.data());
+}

@@ -1,0 +1,95 @@
+#pragma once
+// The maps and tables the windows edit, as they travel to and from the
+// controller: the petrol and gas maps, the OBD maps, the RPM corrections of
+// both banks, the multiplier block and the three correction tables. It reads,
+// writes, deletes and copies them, and follows the petrol map's largest
+// value. It reaches the controller only through its host; the images are the
+// model's. Main thread only.
+#include "platform/vcl/TClosure.h"
+
+#include <cstddef>
+#include <cstdint>
+
+class TMapsHost;
+class TDeviceChannel;
+struct TControllerImages;
+class TFirmwareCapabilities;
+class TControllerArchives;
+
+class TControllerMaps {
+public:
+    TControllerMaps(TMapsHost& Host, TDeviceChannel& Channel, TControllerImages& Images,
+        const TFirmwareCapabilities& Caps, const TControllerArchives& Archives);
+    TControllerMaps(const TControllerMaps&) = delete;
+    TControllerMaps& operator=(const TControllerMaps&) = delete;
+
+    // Told whenever the petrol map's largest value changes.
+    TClosure<void(std::uint8_t)> OnMapMaximum;
+    // The correction-curve expander: curve 0, 1 or 2 of the given 256-byte
+    // settings image expanded into the correction buffer. Without one the
+    // maps expand the curve themselves.
+    TClosure<void(int, const std::uint8_t*)> OnExpandCorrectionCurve;
+
+    // ---- reads
+    bool RequestPetrolMap();
+    bool RequestGasMap();
+    bool RequestRpmCorrectionMaps();
+    bool RequestObdMaps();
+    bool RequestMultiplierBlock();
+
+    // ---- writes
+    bool WritePetrolMap();
+    bool WriteGasMap();
+    bool WriteMultiplierBlock();
+    bool WriteObdPetrolMap();
+    bool WriteObdGasMap();
+    bool WriteObdPetrolMap2();
+    bool WriteObdGasMap2();
+    bool WriteRpmCorrectionBank1(std::uint32_t Offset, std::uint32_t Length);
+    bool WriteRpmCorrectionBank2(std::uint32_t Offset, std::uint32_t Length);
+    // Bank 1's window, copied onto bank 2 when a cylinder runs there.
+    bool WriteRpmCorrection(std::uint32_t Offset, std::uint32_t Length);
+    bool WriteCorrectionTable(std::uint32_t Index);
+    bool WriteGasPressureCorrection();
+    bool WriteReducerTempCorrection();
+    bool WriteGasTempCorrection();
+    // The correction buffer as table Index (0-2); an archive upload sends
+    // the table it laid in place instead.
+    bool SendCorrectionTable(std::uint32_t Index);
+    // Length bytes from Offset of a map of SourceWidth columns, laid out in
+    // the controller's row width, as piece Piece of block Block.
+    bool WriteMapWindow(std::uint8_t Block, std::uint8_t Piece, std::uint32_t Offset, std::uint32_t Length,
+        const std::uint8_t* Source, std::uint32_t SourceSize, std::uint32_t SourceWidth);
+
+    // ---- deletes, resets and copies
+    bool SendDeletePetrolMap();
+    bool SendDeleteGasMap();
+    bool SendDeleteObdPetrolMap();
+    bool SendDeleteObdGasMap();
+    bool ClearRpmCorrection();
+    // Every multiplier and both flat-multiplier settings become Value.
+    bool SetFlatMultiplier(std::uint8_t Value);
+    bool SendFlatMultiplier(std::uint8_t Value);
+    bool CopyRpmCorrectionBank1To2();
+    bool CopyRpmCorrectionBank2To1();
+
+    // ---- the petrol map's largest value and the correction curves
+    static std::uint8_t MaxByte(const std::uint8_t* Bytes, std::size_t Count);
+    std::uint8_t PetrolMapMaximum() const;
+    // The petrol map's largest value as last stored by SetMapMaximum.
+    std::uint8_t MapMaximum() const { return FMapMaximum; }
+    void SetMapMaximum(std::uint8_t Value);
+    void UpdateMapMaximum();
+    void ExpandCorrectionCurve(int Table, const std::uint8_t* SettingsImage);
+
+private:
+    bool Command(std::uint8_t Message, std::uint8_t Argument);
+    bool WriteObdMap(int Page);
+
+    TMapsHost& FHost;
+    TDeviceChannel& FChannel;
+    TControllerImages& FImages;
+    const TFirmwareCapabilities& FCaps;
+    const TControllerArchives& FArchives;
+    std::uint8_t FMapMaximum = 0;
+};
