@@ -8,6 +8,7 @@
 #include "foundation/TOpcjeProgramuRejestr.h"
 #include "mainwindow/FGui.h"
 #include "pages/TFrmAdaptacja.h"
+#include "pages/TFrmDotryskiBenzynowe.h"
 #include "pages/TFrmDzwiekPrzelaczenia.h"
 #include "pages/TFrmFiltrObrotow.h"
 #include "pages/TFrmOpcjePrzyspieszenia.h"
@@ -55,7 +56,8 @@ void MainWindowLanguage(benchmark::State& state)
     std::vector<QWidget*> windows{ &gui };
     for (TForm* window : std::initializer_list<TForm*>{ gui.FrmFiltrObrotow, gui.FrmTypWtrysku, gui.FrmAdaptacja,
              gui.FrmDzwiekPrzelaczenia, gui.FrmOpoznieniePrzelaczenia, gui.FrmSzybkiStart, gui.FrmTypSilnika,
-             gui.FrmPodrzewanieWtryskiwaczy, gui.FrmOpcjePrzyspieszenia, gui.MessageHistoryWindow() }) {
+             gui.FrmPodrzewanieWtryskiwaczy, gui.FrmOpcjePrzyspieszenia, gui.FrmDotryskiBenzynowe,
+             gui.MessageHistoryWindow() }) {
         window->Show();
         windows.push_back(window);
     }

@@ -1,8 +1,11 @@
 #include "controls/TKontrolkaPB.h"
 
 #include "controls/IndicatorGrid.h"
+#include "platform/vcl/DrawTextFlags.h"
+#include "platform/vcl/TCellCollection.h"
 #include "platform/vcl/TCursor.h"
 #include "platform/vcl/TCustomGridPanel.h"
+#include "platform/vcl/TDrawTextLayout.h"
 #include "platform/vcl/TPaintBox.h"
 
 #include <QFontMetrics>
@@ -72,6 +75,13 @@ TKontrolkaPB::TKontrolkaPB(TComponent* AOwner, double NameShare, double ValueSha
 
 TKontrolkaPB::~TKontrolkaPB() = default;
 
+void TKontrolkaPB::SetNameText(const QString& Text)
+{
+    FNamePanel->SetWordWrap(true);
+    FNamePanel->SetCaption(Text);
+    KeepNameWhole();
+}
+
 void TKontrolkaPB::SetNameHint(const QString& Text)
 {
     FNamePanel->SetHint(Text);
@@ -99,7 +109,35 @@ int TKontrolkaPB::FitFontsToWidth(int Limit, int Width)
     const int height = std::max(13, std::min(Width / divisor, Limit)) - 3;
     FNamePanel->Font()->SetHeight(height);
     FValuePanel->Font()->SetHeight(height);
-    return std::max(13, std::min(Width / 11, Limit));
+    FRowHeight = std::max(13, std::min(Width / 11, Limit));
+    return WholeNameHeight(Width);
+}
+
+int TKontrolkaPB::WholeNameHeight(int Width) const
+{
+    const TCellCollection& columns = *FGrid->ColumnCollection();
+    const int rest = Width - static_cast<int>(columns.Items(0)->Value());
+    const TCellItem& name = *columns.Items(1);
+    const TCellItem& value = *columns.Items(2);
+    const int valueWidth = value.SizeStyle() == ssAbsolute
+        ? static_cast<int>(value.Value())
+        : static_cast<int>(rest * value.Value() / (name.Value() + value.Value()));
+    const int room = rest - valueWidth - FNamePanel->Padding()->Left() - FNamePanel->Padding()->Right();
+    const TDrawTextLayout lines(FNamePanel->Font()->ToQFont(), FNamePanel->Caption(), DT_WORDBREAK,
+        std::max(room, 1));
+    // The bottom edge's line takes one pixel.
+    const int needed = static_cast<int>(lines.Lines().size()) * lines.LineHeight() + 3;
+    return std::max(FRowHeight, needed);
+}
+
+void TKontrolkaPB::KeepNameWhole()
+{
+    // A panel that fills a cell takes the cell's height.
+    if (FRowHeight == 0 || Align() == alClient)
+        return;
+    const int height = WholeNameHeight(this->Width());
+    if (height != Height())
+        SetBounds(Left(), Top(), this->Width(), height);
 }
 
 void TKontrolkaPB::SetBarVisible(bool Reserve, bool Show)
@@ -111,6 +149,7 @@ void TKontrolkaPB::SetBarVisible(bool Reserve, bool Show)
     const int d = Height() - side;
     FBar->Margins()->SetTop(d > 1 ? d >> 1 : 1);
     FBar->Margins()->SetBottom(d - (d >> 1) > 0 ? d - (d >> 1) : 1);
+    KeepNameWhole();
 }
 
 void TKontrolkaPB::SetValueText(const QString& Text)
@@ -136,6 +175,7 @@ void TKontrolkaPB::FitValueColumn()
     TCellItem* column = FGrid->ColumnCollection()->Items(2);
     column->SetSizeStyle(ssAbsolute);
     column->SetValue(needed);
+    KeepNameWhole();
 }
 
 } // namespace Vcl::Morvctrls

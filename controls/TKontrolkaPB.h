@@ -23,10 +23,14 @@ public:
     TPanel* ValuePanel() const { return FValuePanel; }
     TPaintBox* Bar() const { return FBar; }
 
+    // The name's text, wrapped between words; the panel grows or shrinks
+    // to show it whole.
+    void SetNameText(const QString& Text);
     void SetNameHint(const QString& Text);
     // Struck out in red, or marked in brown-orange, or plain black.
     void SetNameState(bool CrossedOut, bool Marked);
-    // Sizes both fonts to the width; the height the panel should take.
+    // Sizes both fonts to the width; the height the panel should take: a
+    // row, or the lines of a name too long for one.
     int FitFontsToWidth(int Limit, int Width);
     int FitFonts(int Limit) { return FitFontsToWidth(Limit, this->Width()); }
     // Reserve keeps the bar's column, Show shows the bar in it.
@@ -43,11 +47,17 @@ private:
     static constexpr int ValueMargin = 4;
 
     void FitValueColumn();
+    // The name wraps between words: the panel grows to show all its lines
+    // and comes back to one row when they fit in it.
+    int WholeNameHeight(int Width) const;
+    void KeepNameWhole();
 
     TCustomGridPanel* FGrid = nullptr;
     TPanel* FNamePanel = nullptr;
     TPanel* FValuePanel = nullptr;
     TPaintBox* FBar = nullptr;
+    // The height of one row since the fonts were last fitted; 0 before.
+    int FRowHeight = 0;
 };
 
 } // namespace Vcl::Morvctrls

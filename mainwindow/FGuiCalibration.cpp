@@ -12,10 +12,12 @@
 #include "mainwindow/TOperatingLog.h"
 #include "mainwindow/TPageViews.h"
 #include "mainwindow/TWizardNavigator.h"
+#include "mainwindow/TWizardPages.h"
 #include "mainwindow/TWizardView.h"
 #include "pages/TFrmKalibracjaPomijanie.h"
 #include "pages/TFrmKalibracjaStart.h"
 #include "pages/TFrmWgrywanieUstawienPostep.h"
+#include "pages/wizard/TCreatorPageCalibration.h"
 #include "platform/vcl/MessageBoxFlags.h"
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TCheckBox.h"
@@ -51,6 +53,18 @@ T* Child(TComponent* Owner, TWinControl* Parent, const char* Name)
     return control;
 }
 
+// A control across its parent below the ones made before it.
+template <class T>
+T* Row(TComponent* Owner, TWinControl* Parent, const char* Name, int Height)
+{
+    T* control = Child<T>(Owner, Parent, Name);
+    control->SetBounds(0, Parent->ControlCount() * 100, 200, Height);
+    control->Margins()->SetMargins(12, 8, 12, 0);
+    control->SetAlignWithMargins(true);
+    control->SetAlign(alTop);
+    return control;
+}
+
 template <class TList>
 QString InjectorList(const TList& Injectors)
 {
@@ -68,26 +82,28 @@ void TFrmGui::BuildCalibrationPanel()
     Panel47->SetAlign(alClient);
     Panel47->SetBevelOuter(bvNone);
     Panel47->SetShowCaption(false);
-    pnlNazwaEtapu = Child<TPanel>(this, Panel47, "pnlNazwaEtapu");
-    pnlNazwaEtapu->SetBounds(12, 12, 520, 28);
+    // The step, both progress bars, the editors and the buttons stand one
+    // below the other across the panel, on the calibration page and on the
+    // wizard's narrower step alike; the scope takes what is left.
+    pnlNazwaEtapu = Row<TPanel>(this, Panel47, "pnlNazwaEtapu", 28);
     pnlNazwaEtapu->SetCaption(QString());
-    pbarAutoKalibracja = Child<TProgressBar>(this, Panel47, "pbarAutoKalibracja");
-    pbarAutoKalibracja->SetBounds(12, 48, 520, 18);
-    pbarKalibracjaKrok = Child<TProgressBar>(this, Panel47, "pbarKalibracjaKrok");
-    pbarKalibracjaKrok->SetBounds(12, 72, 520, 18);
-    GridPanel20 = Child<TPanel>(this, Panel47, "GridPanel20");
-    GridPanel20->SetBounds(12, 100, 520, 40);
+    pbarAutoKalibracja = Row<TProgressBar>(this, Panel47, "pbarAutoKalibracja", 18);
+    pbarKalibracjaKrok = Row<TProgressBar>(this, Panel47, "pbarKalibracjaKrok", 18);
+    GridPanel20 = Row<TPanel>(this, Panel47, "GridPanel20", 40);
     GridPanel20->SetBevelOuter(bvNone);
     GridPanel20->SetShowCaption(false);
-    btnStartKalibracja = Child<TButton>(this, Panel47, "btnStartKalibracja");
+    auto* buttons = Row<TPanel>(this, Panel47, "pnlKalibracjaStartStop", 32);
+    buttons->SetBevelOuter(bvNone);
+    buttons->SetShowCaption(false);
+    btnStartKalibracja = Child<TButton>(this, buttons, "btnStartKalibracja");
     btnStartKalibracja->SetTag(78);
     btnStartKalibracja->SetCaption(QStringLiteral("Начать калибровку"));
-    btnStartKalibracja->SetBounds(12, 150, 200, 32);
+    btnStartKalibracja->SetBounds(0, 0, 200, 32);
     btnStartKalibracja->OnClick = TNotifyEvent(this, &TFrmGui::btnStartKalibracjaClick);
-    btnStopKalibracja = Child<TButton>(this, Panel47, "btnStopKalibracja");
+    btnStopKalibracja = Child<TButton>(this, buttons, "btnStopKalibracja");
     btnStopKalibracja->SetTag(112);
     btnStopKalibracja->SetCaption(QStringLiteral("Остановить калибровку"));
-    btnStopKalibracja->SetBounds(12, 150, 200, 32);
+    btnStopKalibracja->SetBounds(0, 0, 200, 32);
     btnStopKalibracja->SetVisible(false);
     btnStopKalibracja->SetEnabled(false);
     btnStopKalibracja->OnClick = TNotifyEvent(this, &TFrmGui::btnStopKalibracjaClick);
@@ -120,7 +136,12 @@ void TFrmGui::btnStartKalibracjaClick(TObject*)
 
 void TFrmGui::ShowCalibrationPage()
 {
-    FPageViews->ActivatePageDespiteLock(tbsKalibracja);
+    // A calibration started from the wizard runs on the wizard's step.
+    if (FWizardPages && Panel47->Parent() == FWizardPages->Calibration) {
+        ShowWizardPage(TWizardNavigator::CalibrationPage, 0);
+        FPageViews->ActivatePageDespiteLock(tbsWizard);
+    } else
+        FPageViews->ActivatePageDespiteLock(tbsKalibracja);
 }
 
 void TFrmGui::SetCalibrationRunning(bool Running, bool Success)

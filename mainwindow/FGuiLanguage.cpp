@@ -9,22 +9,30 @@
 #include "mainwindow/TLiveViews.h"
 #include "mainwindow/TObdPage.h"
 #include "mainwindow/TOperatingLog.h"
+#include "mainwindow/TScopePage.h"
+#include "mainwindow/TScopeTraces.h"
 #include "mainwindow/TWizardNavigator.h"
 #include "mainwindow/TWizardPages.h"
 #include "mainwindow/TWizardView.h"
 #include "pages/TFrmAdaptacja.h"
+#include "pages/TFrmDotryskiBenzynowe.h"
 #include "pages/TFrmDzwiekPrzelaczenia.h"
 #include "pages/TFrmFiltrObrotow.h"
 #include "pages/TFrmKalibracjaPomijanie.h"
 #include "pages/TFrmKalibracjaStart.h"
+#include "pages/TFrmNastawaPomoc.h"
 #include "pages/TFrmOdczytWgrywanieUstawien.h"
 #include "pages/TFrmOpcjePrzyspieszenia.h"
 #include "pages/TFrmOpoznieniePrzelaczenia.h"
+#include "pages/TFrmOscyloskop.h"
 #include "pages/TFrmPGKomunikaty.h"
 #include "pages/TFrmPodrzewanieWtryskiwaczy.h"
+#include "pages/TFrmProtokolOBD.h"
+#include "pages/TFrmSposobObslugiObd.h"
 #include "pages/TFrmSzybkiStart.h"
 #include "pages/TFrmTypSilnika.h"
 #include "pages/TFrmTypWtrysku.h"
+#include "pages/TFrmUstawieniaWykresu.h"
 #include "platform/vcl/TComboBox.h"
 #include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TMemo.h"
@@ -108,11 +116,17 @@ void TFrmGui::TranslateStatusTexts()
 void TFrmGui::TranslateSecondaryWindows()
 {
     TForm* windows[] = { FrmFiltrObrotow, FrmTypWtrysku, FrmDzwiekPrzelaczenia, FrmOpoznieniePrzelaczenia, FrmAdaptacja,
-        FrmKalibracjaStart, FrmKalibracjaPomijanie, FHistoryWindow, FrmPodrzewanieWtryskiwaczy, FrmOpcjePrzyspieszenia,
-        FrmTypSilnika, FrmSzybkiStart };
+        FrmKalibracjaStart, FrmKalibracjaPomijanie, FrmOscyloskop, FHistoryWindow, FrmPodrzewanieWtryskiwaczy,
+        FrmOpcjePrzyspieszenia, FrmSposobObslugiObd, FrmTypSilnika, FrmUstawieniaWykresu, FrmSzybkiStart,
+        FrmProtokolOBD, FrmDotryskiBenzynowe };
     for (TForm* window : windows)
         if (window && window->isVisible())
             FLanguageModule->TranslateForm(window);
+    // A setting's help would stay in the language it was opened in.
+    if (FrmNastawaPomoc->isVisible())
+        FrmNastawaPomoc->Close();
+    if (FrmUstawieniaWykresu->isVisible())
+        FScopePage->Traces().FillWindow();
     if (FrmTypWtrysku->isVisible())
         FrmTypWtrysku->Memo->SetText(Text(10, InjectionTypeNote));
     if (FrmTypSilnika->isVisible())

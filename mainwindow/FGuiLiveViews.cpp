@@ -86,7 +86,7 @@ TPanel* HostPanel(TComponent* Owner, TWinControl* Parent, const char* Name, TAli
 void TFrmGui::BuildLiveViews()
 {
     pnlOscyloskop = HostPanel(this, tbsOscyloskop, "pnlOscyloskop", alClient, 0);
-    pnlKalibracja = HostPanel(this, Panel47, "pnlKalibracja", alBottom, 220);
+    pnlKalibracja = HostPanel(this, Panel47, "pnlKalibracja", alClient, 220);
     FLiveViews = std::make_unique<TLiveViews>(*FController, *FLanguageModule, this,
         TLiveViews::THosts{ pnlOscyloskop, pnlKalibracja, sboxParametryBiezace, pnlCzasWtrysku, btnPokazWtr,
             btnSchowajWtr, pnlGlowny, pnlCzasWtryskuNaglowek });

@@ -31,6 +31,7 @@
 #include "pages/TFrmAdminPass.h"
 #include "pages/TFrmTypWtrysku.h"
 #include "pages/wizard/TCreatorFinalPage.h"
+#include "pages/wizard/TCreatorPageCalibration.h"
 #include "platform/vcl/MessageBoxFlags.h"
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TCustomGridPanel.h"
@@ -78,6 +79,17 @@ bool MapsStillToCollect(const TSterownik& Model)
     return filled(2, 11, 15, 24) <= FewCells || filled(1, 4, 1, 4) <= FewCells;
 }
 
+// The calibration's controls and scope stand on the page that shows them: the
+// calibration page, or the wizard's calibration step.
+void PlaceCalibrationPanel(TPanel* Panel, TWinControl* Host)
+{
+    if (Panel->Parent() == Host)
+        return;
+    Panel->SetParent(Host);
+    Host->Realign();
+    Panel->Realign();
+}
+
 bool ExactlyAlt(TShiftState Shift)
 {
     return Shift.Contains(ssAlt) && !Shift.Contains(ssCtrl) && !Shift.Contains(ssShift);
@@ -99,6 +111,8 @@ void TFrmGui::BuildNavigation()
         FWizardView->Show(*FWizard, Changed, FCalibrationRunning || FController->Calibration.Calibrating);
         if (!FWizardPages)
             return;
+        if (FWizard->Page() == TWizardNavigator::CalibrationPage && IsPageActive(tbsWizard))
+            PlaceCalibrationPanel(Panel47, FWizardPages->Calibration);
         TCreatorFinalPage& finalPage = *FWizardPages->Final;
         finalPage.Panel2->SetVisible(MapsStillToCollect(*FController));
         if (Changed && finalPage.Button1->CanFocus())
@@ -160,6 +174,9 @@ void TFrmGui::HandlePageShown(TTabSheet* Page)
                                                               : 0);
         ReportCalibrationViewShown();
     }
+    if (FWizardPages)
+        PlaceCalibrationPanel(Panel47,
+            Page == tbsWizard ? static_cast<TWinControl*>(FWizardPages->Calibration) : tbsKalibracja);
     if (Page == tbsCentralkaCyfrowa)
         ShowSwitchPanelSerial(false);
     FScopePage->PageShown(Page == tbsOscyloskop);

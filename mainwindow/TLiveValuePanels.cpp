@@ -64,7 +64,7 @@ TKontrolkaPB* TLiveValuePanels::Create(int Id)
         panel->SetTag(Id);
         panel->SetAlign(alTop);
         panel->SetValueText(QStringLiteral("0"));
-        name->SetCaption(QLatin1Char(' ') + FTexts.Name(Id, 0));
+        panel->SetNameText(QLatin1Char(' ') + FTexts.Name(Id, 0));
         const int height = panel->FitFonts(RowHeight(FBox->Height()));
         const int top = std::max(FBox->Height(), FBox->VertRange());
         panel->SetBounds(0, top, panel->Width(), height);
@@ -110,7 +110,7 @@ QString TLiveValuePanels::ValueText(int Id) const
 void TLiveValuePanels::RefreshNames()
 {
     for (TKontrolkaPB* panel : FPanels) {
-        panel->NamePanel()->SetCaption(QLatin1Char(' ') + FTexts.Name(panel->Tag(), 0));
+        panel->SetNameText(QLatin1Char(' ') + FTexts.Name(panel->Tag(), 0));
         panel->SetValueText(ValueText(panel->Tag()));
     }
 }

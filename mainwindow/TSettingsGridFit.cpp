@@ -53,8 +53,13 @@ void TSettingsGridFit::FitAll(const TFont& Base) const
     font.Assign(Base);
     for (TCustomGridPanel* grid : FGrids)
         font.SetHeight(std::min(font.Height(), FittedHeight(grid, Base)));
+    // Where even the smallest font leaves a caption more than two lines,
+    // every row takes as many.
+    int lines = 2;
     for (TCustomGridPanel* grid : FGrids)
-        Apply(grid, font);
+        lines = std::max(lines, CaptionLines(grid, font.ToQFont()));
+    for (TCustomGridPanel* grid : FGrids)
+        Apply(grid, font, lines);
 }
 
 bool TSettingsGridFit::eventFilter(QObject*, QEvent* Event)
@@ -67,9 +72,25 @@ bool TSettingsGridFit::eventFilter(QObject*, QEvent* Event)
     return false;
 }
 
-int TSettingsGridFit::RowHeight(const QFont& Font)
+int TSettingsGridFit::RowHeight(const QFont& Font, int Lines)
 {
-    return std::max(SmallestRowHeight, 2 * QFontMetrics(Font).height() + 4);
+    return std::max(SmallestRowHeight, Lines * QFontMetrics(Font).height() + 4);
+}
+
+TDrawTextLayout TSettingsGridFit::Caption(const TKontrolkaNastaw& Editor, const QFont& Font, int Width)
+{
+    const int valueLeft = static_cast<int>(std::trunc(Width * Editor.FCaptionShare + 0.5));
+    const TMargins* margins = Editor.CaptionPanel()->Margins();
+    return { Font, Editor.Caption(), DT_WORDBREAK | DT_EDITCONTROL,
+        valueLeft - margins->Left() - margins->Right() };
+}
+
+int TSettingsGridFit::CaptionLines(TCustomGridPanel* Grid, const QFont& Font)
+{
+    int lines = 0;
+    for (const TKontrolkaNastaw* editor : Grid->findChildren<TKontrolkaNastaw*>())
+        lines = std::max(lines, static_cast<int>(Caption(*editor, Font, Grid->contentsRect().width()).Lines().size()));
+    return lines;
 }
 
 bool TSettingsGridFit::Fits(const TKontrolkaNastaw& Editor, const QFont& Font, int Width)
@@ -77,7 +98,7 @@ bool TSettingsGridFit::Fits(const TKontrolkaNastaw& Editor, const QFont& Font, i
     const int valueLeft = static_cast<int>(std::trunc(Width * Editor.FCaptionShare + 0.5));
     const TMargins* margins = Editor.CaptionPanel()->Margins();
     const int captionWidth = valueLeft - margins->Left() - margins->Right();
-    const TDrawTextLayout caption(Font, Editor.Caption(), DT_WORDBREAK | DT_EDITCONTROL, captionWidth);
+    const TDrawTextLayout caption = Caption(Editor, Font, Width);
     if (caption.Lines().size() > 2 || caption.Width() > captionWidth)
         return false;
     if (!Editor.ListShown())
@@ -109,10 +130,10 @@ int TSettingsGridFit::FittedHeight(TCustomGridPanel* Grid, const TFont& Base)
     return font.Height();
 }
 
-void TSettingsGridFit::Apply(TCustomGridPanel* Grid, const TFont& Font)
+void TSettingsGridFit::Apply(TCustomGridPanel* Grid, const TFont& Font, int Lines)
 {
     Grid->Font()->Assign(Font);
-    const int row = RowHeight(Font.ToQFont());
+    const int row = RowHeight(Font.ToQFont(), Lines);
     int total = 0;
     TRowCollection& rows = *Grid->RowCollection();
     rows.BeginUpdate();

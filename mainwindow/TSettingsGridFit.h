@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/vcl/TDrawTextLayout.h"
+
 #include <QObject>
 
 #include <functional>
@@ -15,7 +17,8 @@ class TKontrolkaNastaw;
 // Fits the settings grids of the main window to their width: the largest
 // font, up to the page's base height, at which every editor's caption wraps
 // into two lines and every list text fits its list; the rows (all but the
-// zero-size ones) then take the height two caption lines need. A grid that
+// zero-size ones) then take the height two caption lines need, or more where
+// the smallest font still wraps a caption into more. A grid that
 // is watched asks for a new fit whenever its width changes, as when its page
 // is first shown.
 class TSettingsGridFit : public QObject {
@@ -27,10 +30,14 @@ public:
 
     // The largest height of Base, at most its own, at which the grid's editors fit.
     static int FittedHeight(TCustomGridPanel* Grid, const TFont& Base);
-    // The grid takes Font and the rows that suit it.
-    static void Apply(TCustomGridPanel* Grid, const TFont& Font);
-    // The row height of an editor grid with captions in Font.
-    static int RowHeight(const QFont& Font);
+    // The grid takes Font and rows for Lines lines of its captions.
+    static void Apply(TCustomGridPanel* Grid, const TFont& Font, int Lines);
+    // The row height of an editor grid with captions of Lines lines in Font.
+    static int RowHeight(const QFont& Font, int Lines);
+    // The most lines a caption of the grid wraps into in Font.
+    static int CaptionLines(TCustomGridPanel* Grid, const QFont& Font);
+    // An editor's caption as it wraps when the editor is Width pixels wide.
+    static TDrawTextLayout Caption(const Vcl::Morvctrls::TKontrolkaNastaw& Editor, const QFont& Font, int Width);
     // True when the caption and list texts of an editor Width pixels wide
     // fit it in Font.
     static bool Fits(const Vcl::Morvctrls::TKontrolkaNastaw& Editor, const QFont& Font, int Width);

@@ -124,16 +124,17 @@ void TAdvSmoothGauge::paintEvent(QPaintEvent*)
             painter.drawText(cell, Qt::AlignCenter, SysUtils::FormatFloat(QStringLiteral("0.#"), value));
         }
     }
-    // Dial text and digits.
-    painter.setPen(tick);
-    painter.setFont(FDialFont->ToQFont());
-    painter.drawText(QRectF(centre.x() - radius, centre.y() - radius * 0.55, 2 * radius, radius * 0.45),
-        Qt::AlignHCenter | Qt::AlignBottom, DialText);
+    // Digits and dial text below the hub, in the gap of the arc that the
+    // needle never sweeps, the dial text lowest where the gap is widest.
     const double shown = UnlimitedValue ? FValue : std::clamp(FValue, MinimumValue, MaximumValue);
     painter.setPen(QColor(0x60, 0xE0, 0xFF));
     painter.setFont(FValueFont->ToQFont());
-    painter.drawText(QRectF(centre.x() - radius, centre.y() + radius * 0.25, 2 * radius, radius * 0.35),
+    painter.drawText(QRectF(centre.x() - radius, centre.y() + radius * 0.2, 2 * radius, radius * 0.32),
         Qt::AlignHCenter | Qt::AlignVCenter, SysUtils::FormatFloat(ValueFormat, shown));
+    painter.setPen(tick);
+    painter.setFont(FDialFont->ToQFont());
+    painter.drawText(QRectF(centre.x() - radius, centre.y() + radius * 0.52, 2 * radius, radius * 0.24),
+        Qt::AlignHCenter | Qt::AlignTop, DialText);
     // Needle.
     const double needle = AngleOf(FNeedle);
     painter.setPen(QPen(QColor(0xFF, 0x40, 0x20), std::max(2.0, side / 70), Qt::SolidLine, Qt::RoundCap));

@@ -1,5 +1,6 @@
 #include "controls/TForm1.h"
 #include "controls/TGaugeLayout.h"
+#include "platform/vcl/TAdvSmoothGauge.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -221,6 +223,41 @@ TEST(TForm1, LayoutsByClassName)
     form.SetGaugeUnit(QStringLiteral("V"));
     form.TakeLayout(QStringLiteral("TForm8"));
     EXPECT_EQ(form.Gauge()->DialText, QStringLiteral("T V"));
+}
+
+TEST(TForm1, TheNeedleNeverCrossesTheDialText)
+{
+    for (int design = 1; design <= 8; ++design) {
+        SCOPED_TRACE(design);
+        TForm1 form(nullptr);
+        form.TakeLayout(QStringLiteral("TForm%1").arg(design));
+        TAdvSmoothGauge& gauge = *form.Gauge();
+        gauge.SetAnimation(false);
+        const double low = gauge.MinimumValue, high = gauge.MaximumValue;
+        // Where the dial text stands: what it adds to a dial whose needle points up.
+        gauge.SetValue((low + high) / 2);
+        const QImage with = form.grab().toImage();
+        const QString text = std::exchange(gauge.DialText, QString());
+        const QImage without = form.grab().toImage();
+        QRect caption;
+        for (int y = 0; y < with.height(); ++y)
+            for (int x = 0; x < with.width(); ++x)
+                if (with.pixel(x, y) != without.pixel(x, y))
+                    caption |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(caption.isEmpty());
+        gauge.DialText = text;
+        // The needle, the only red on the dial there, swept over the scale and past both ends.
+        for (int step = -1; step <= 21; ++step) {
+            gauge.SetValue(low + (high - low) * step / 20);
+            const QImage image = form.grab().toImage();
+            for (int y = caption.top(); y <= caption.bottom(); ++y)
+                for (int x = caption.left(); x <= caption.right(); ++x) {
+                    const QRgb pixel = image.pixel(x, y);
+                    ASSERT_FALSE(qRed(pixel) > 120 && qRed(pixel) > 2 * qGreen(pixel) && qRed(pixel) > 2 * qBlue(pixel))
+                        << "value " << gauge.Value() << " at " << x << "," << y;
+                }
+        }
+    }
 }
 
 TEST(TForm1, RendersTheEightLayouts)

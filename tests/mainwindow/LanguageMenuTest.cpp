@@ -7,15 +7,20 @@
 #include "mainwindow/TLiveViews.h"
 #include "mainwindow/TWizardView.h"
 #include "pages/TFrmAdaptacja.h"
+#include "pages/TFrmDotryskiBenzynowe.h"
 #include "pages/TFrmDzwiekPrzelaczenia.h"
 #include "pages/TFrmFiltrObrotow.h"
+#include "pages/TFrmNastawaPomoc.h"
 #include "pages/TFrmOpcjePrzyspieszenia.h"
 #include "pages/TFrmOpoznieniePrzelaczenia.h"
+#include "pages/TFrmOscyloskop.h"
 #include "pages/TFrmPGKomunikaty.h"
 #include "pages/TFrmPodrzewanieWtryskiwaczy.h"
+#include "pages/TFrmSposobObslugiObd.h"
 #include "pages/TFrmSzybkiStart.h"
 #include "pages/TFrmTypSilnika.h"
 #include "pages/TFrmTypWtrysku.h"
+#include "pages/TFrmUstawieniaWykresu.h"
 #include "platform/vcl/TAdvStringGrid.h"
 #include "platform/vcl/TComboBox.h"
 #include "platform/vcl/TCustomImageList.h"
@@ -136,7 +141,8 @@ TEST_F(LanguageMenu, EveryOpenWindowFollowsTheLanguageBothWays)
     ShowWindow();
     TForm* windows[] = { Gui->FrmFiltrObrotow, Gui->FrmTypWtrysku, Gui->FrmAdaptacja, Gui->FrmDzwiekPrzelaczenia,
         Gui->FrmOpoznieniePrzelaczenia, Gui->FrmSzybkiStart, Gui->FrmTypSilnika, Gui->FrmPodrzewanieWtryskiwaczy,
-        Gui->FrmOpcjePrzyspieszenia, Gui->MessageHistoryWindow() };
+        Gui->FrmOpcjePrzyspieszenia, Gui->FrmDotryskiBenzynowe, Gui->FrmOscyloskop, Gui->FrmSposobObslugiObd,
+        Gui->FrmUstawieniaWykresu, Gui->MessageHistoryWindow() };
     for (TForm* window : windows)
         window->Show();
     Gui->cbxInfoCzasDoPrzegladu->SetItemIndex(3);
@@ -160,7 +166,9 @@ TEST_F(LanguageMenu, EveryOpenWindowFollowsTheLanguageBothWays)
              Step{ TModulJezyka::LanguageRussian, "Мастер настройки", "Выкл.", "Далее >>", "№", "Имя и фамилия",
                  "Обороты двигателя" } }) {
         SCOPED_TRACE(step.language);
+        Gui->FrmNastawaPomoc->Show();
         Choose(step.language);
+        EXPECT_FALSE(Gui->FrmNastawaPomoc->isVisible()) << "a setting's help goes";
         EXPECT_EQ(Gui->LanguageModule()->CurrentLanguage(), step.language);
         EXPECT_TRUE(Item(step.language)->Checked());
         EXPECT_EQ(Gui->tbsWizard->Caption(), QString::fromUtf8(step.wizard));
@@ -170,14 +178,14 @@ TEST_F(LanguageMenu, EveryOpenWindowFollowsTheLanguageBothWays)
         EXPECT_EQ(Gui->tbsModulOBD->Caption(), QStringLiteral("Scanner PELM-OBD"));
         EXPECT_EQ(Gui->MessageHistoryWindow()->sgridHistoriaKomunikatow->Cells(0, 0),
             QString::fromUtf8(step.historyNumber));
-        EXPECT_EQ(Gui->FrmTypWtrysku->Caption(), Gui->LanguageModule()->GetWindowTitle(Gui->FrmTypWtrysku->Tag()));
+        for (const TForm* window : windows)
+            EXPECT_EQ(window->Caption(), Gui->LanguageModule()->GetWindowTitle(window->Tag()))
+                << window->objectName().toStdString();
         EXPECT_EQ(CaptionBeside(Gui->edtImieNazwisko), QString::fromUtf8(step.customer));
         EXPECT_EQ(Gui->LiveViews().Panels().Find(1)->NamePanel()->Caption().trimmed(),
             QString::fromUtf8(step.engineSpeed));
-        for (QWidget* window :
-            std::initializer_list<QWidget*>{ Gui.get(), Gui->FrmFiltrObrotow, Gui->FrmTypWtrysku, Gui->FrmAdaptacja,
-                Gui->FrmDzwiekPrzelaczenia, Gui->FrmOpoznieniePrzelaczenia, Gui->FrmSzybkiStart, Gui->FrmTypSilnika,
-                Gui->FrmPodrzewanieWtryskiwaczy, Gui->FrmOpcjePrzyspieszenia, Gui->MessageHistoryWindow() })
+        EXPECT_EQ(Marks(Gui.get()), QStringList());
+        for (TForm* window : windows)
             EXPECT_EQ(Marks(window), QStringList()) << window->objectName().toStdString();
     }
     EXPECT_EQ(counter.Changes, 0) << "translating fires no change of a list";

@@ -3,6 +3,7 @@
 // what is kept of them, the absolute pressure and the chart colours.
 #include "controls/TForm1.h"
 #include "controls/TKontrolkaPB.h"
+#include "foundation/TModulJezyka.h"
 #include "mainwindow/TGaugeWindows.h"
 #include "mainwindow/TInjectionBlockLayout.h"
 #include "mainwindow/TLiveValuePanels.h"
@@ -11,13 +12,17 @@
 #include "pages/LiveValueFont.h"
 #include "pages/TFrmParametrBiezacy.h"
 #include "platform/registry/TRegistryHive.h"
+#include "platform/vcl/DrawTextFlags.h"
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TCustomPanel.h"
+#include "platform/vcl/TDrawTextLayout.h"
+#include "platform/vcl/TFont.h"
 #include "platform/vcl/TMenuItem.h"
 #include "tests/mainwindow/GuiFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QDir>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QTest>
 
@@ -208,6 +213,44 @@ TEST_F(LiveValues, TheInjectionBlockShowsAllOneOrNoCylinderAndItsButtonsStop)
     }
     Gui->SaveAllOptions();
     EXPECT_EQ(OpenKey()->ReadIntegerDef(QStringLiteral("40"), -1), 0);
+}
+
+TEST_F(LiveValues, EveryNameAndValueShowsWholeInTheNarrowestSidePanel)
+{
+    // The window's first size leaves the side panel 244 pixels.
+    Gui->resize(864, 600);
+    Gui->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
+    Texts().SetAbsolutePressure(true);
+    // A text as the panel paints it fits the panel.
+    const auto fits = [](const TPanel& Panel) {
+        const TRect room = Panel.ClientRect();
+        const TDrawTextLayout lines(Panel.Font()->ToQFont(), Panel.Caption(),
+            Panel.WordWrap() ? DT_WORDBREAK : DT_SINGLELINE, room.Width());
+        return lines.Width() <= room.Width()
+            && static_cast<int>(lines.Lines().size()) * lines.LineHeight() <= room.Height();
+    };
+    for (const int language : { TModulJezyka::LanguageRussian, TModulJezyka::LanguageUkrainian }) {
+        Gui->LanguageModule()->LoadLanguage(language);
+        Gui->LanguageModule()->TranslateForm(Gui.get());
+        Gui->RequestLayout();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 10000));
+        ASSERT_EQ(Gui->pnlBoczny->Width(), 244);
+        int shown = 0;
+        for (const TKontrolkaPB* panel : Gui->LiveViews().Panels().Panels()) {
+            if (!panel->isVisible() || TLiveValueTexts::IsInjectionTime(static_cast<int>(panel->Tag())))
+                continue;
+            ++shown;
+            EXPECT_TRUE(fits(*panel->NamePanel())) << language << ": " << panel->NamePanel()->Caption().toStdString();
+            EXPECT_TRUE(fits(*panel->ValuePanel())) << language << ": " << panel->ValuePanel()->Caption().toStdString();
+        }
+        EXPECT_EQ(shown, 12);
+        // For people to look at.
+        const QString folder = QStringLiteral(PELM_SOURCE_DIR "/build/screens");
+        QDir().mkpath(folder);
+        EXPECT_TRUE(
+            Gui->pnlBoczny->grab().toImage().save(folder + QStringLiteral("/side-panel-narrow-%1.png").arg(language)));
+    }
 }
 
 TEST_F(LiveValues, SidePanelRowsShareTheBoxAndAreAtLeast24High)

@@ -12,6 +12,7 @@
 #include "pages/TFrmKalibracjaStart.h"
 #include "platform/vcl/GraphicsColor.h"
 #include "platform/vcl/MessageBoxFlags.h"
+#include "platform/vcl/TButton.h"
 #include "platform/vcl/TColor.h"
 #include "platform/vcl/TCustomGridPanel.h"
 #include "platform/vcl/TCustomPanel.h"
@@ -305,6 +306,36 @@ TEST_F(PageNavigation, AltF9EntersAdministratorModeOnlyWithThePassword)
     EXPECT_EQ(asked, 3);
     Key(Qt::Key_F9, Qt::AltModifier | Qt::ControlModifier);
     EXPECT_EQ(asked, 3) << "only Alt alone";
+}
+
+TEST_F(PageNavigation, TheWizardsCalibrationStepHoldsTheCalibrationControls)
+{
+    QTabBar* tabs = Gui->PageControlMain->TabBar();
+    const auto clickTab = [tabs](const TTabSheet* Page) {
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(Page->PageIndex()).center());
+    };
+    const auto on = [](const QWidget* Control, const QWidget* Page) {
+        return Control->isVisible() && Page->isAncestorOf(Control);
+    };
+    QWidget* step = Gui->Wizard().Table()[TWizardNavigator::CalibrationPage].Window;
+    // The wizard is the page the window opens on; the user walks to its calibration step.
+    ASSERT_EQ(Gui->PageControlMain->ActivePage(), Gui->tbsWizard);
+    QWidget* next = Gui->WizardView().Next();
+    while (Gui->Wizard().Page() < TWizardNavigator::CalibrationPage)
+        QTest::mouseClick(next, Qt::LeftButton, {}, next->rect().center());
+    EXPECT_TRUE(on(Gui->btnStartKalibracja, step));
+
+    clickTab(Gui->tbsKalibracja);
+    EXPECT_TRUE(on(Gui->btnStartKalibracja, Gui->tbsKalibracja));
+    clickTab(Gui->tbsWizard);
+    EXPECT_TRUE(on(Gui->btnStartKalibracja, step));
+
+    // Next starts the calibration where the user stands.
+    QTest::mouseClick(next, Qt::LeftButton, {}, next->rect().center());
+    EXPECT_TRUE(Gui->FrmKalibracjaStart->isVisible());
+    EXPECT_EQ(Gui->PageControlMain->ActivePage(), Gui->tbsWizard);
+    EXPECT_EQ(Gui->Wizard().Page(), TWizardNavigator::CalibrationPage);
+    Gui->FrmKalibracjaStart->Close();
 }
 
 TEST_F(PageNavigation, TheWizardPageShowsItsPagesListButtonsAndStep)

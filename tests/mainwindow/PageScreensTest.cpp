@@ -31,6 +31,7 @@
 #include <QImage>
 #include <QTabBar>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -153,6 +154,12 @@ TEST_F(PageScreens, EveryWizardPageInBothLanguages)
             for (QWidget* child : window->findChildren<QWidget*>())
                 if (child->isVisible())
                     EXPECT_TRUE(area.contains(Within(*child))) << page << " " << child->objectName().toStdString();
+            // Every step but the greeting gives the user something to work:
+            // an editor, a list or a button.
+            const QList<QWidget*> children = window->findChildren<QWidget*>();
+            EXPECT_TRUE(page == 0 || std::any_of(children.begin(), children.end(), [](const QWidget* Child) {
+                return Child->isVisible() && (Child->focusPolicy() & Qt::TabFocus);
+            })) << page;
             for (auto* caption : window->findChildren<Vcl::Morvctrls::TMyPanel*>())
                 if (caption->isVisible() && caption->Tag() != 0 && !caption->WordWrap())
                     EXPECT_LE(TextWidth(*caption), caption->Width() + 2)

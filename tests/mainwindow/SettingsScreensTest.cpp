@@ -20,6 +20,7 @@
 #include "platform/vcl/DrawTextFlags.h"
 #include "platform/vcl/GraphicsColor.h"
 #include "platform/vcl/TDrawTextLayout.h"
+#include "platform/vcl/TFont.h"
 #include "platform/vcl/TPageControl.h"
 #include "platform/vcl/TTabSheet.h"
 #include "tests/mainwindow/GuiFixture.h"
@@ -65,18 +66,29 @@ protected:
         EXPECT_FALSE(placed.empty()) << Window.objectName().toStdString();
     }
     // On the main window's settings pages every caption wraps within its
-    // panel and every list shows its whole text, as the font measures them.
-    void ExpectTextsFit()
+    // panel, as the font measures it.
+    void ExpectCaptionsFit()
     {
         for (TKontrolkaNastaw* editor : Gui->SettingEditors().Editors()) {
             if (editor->window() != Gui.get() || !editor->isVisible())
                 continue;
             const std::string name = editor->Caption().toStdString();
-            const QWidget& caption = *editor->CaptionPanel();
-            const TDrawTextLayout lines(caption.font(), editor->Caption(), DT_WORDBREAK | DT_EDITCONTROL,
-                caption.width());
+            // Measured in the font the panel paints with.
+            const Vcl::Morvctrls::TMyPanel& caption = *editor->CaptionPanel();
+            const TDrawTextLayout lines(caption.Font()->ToQFont(), editor->Caption(),
+                DT_WORDBREAK | DT_EDITCONTROL, caption.width());
             EXPECT_LE(lines.Width(), caption.width()) << name;
             EXPECT_LE(static_cast<int>(lines.Lines().size()) * lines.LineHeight(), caption.height()) << name;
+        }
+    }
+    // ... and every list shows its whole text.
+    void ExpectTextsFit()
+    {
+        ExpectCaptionsFit();
+        for (TKontrolkaNastaw* editor : Gui->SettingEditors().Editors()) {
+            if (editor->window() != Gui.get() || !editor->isVisible())
+                continue;
+            const std::string name = editor->Caption().toStdString();
             QComboBox& list = *editor->List()->ComboBox();
             if (!list.isVisible())
                 continue;
@@ -106,6 +118,28 @@ protected:
         return pages;
     }
 };
+
+TEST_F(SettingsScreens, EveryCaptionShowsWholeAtTheFirstWindowSizeInBothLanguages)
+{
+    Gui->resize(864, 600);
+    Gui->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
+    Gui->PageControlMain->SetActivePage(Gui->tbsTrybZaawansowany);
+    for (const int language : { TModulJezyka::LanguageRussian, TModulJezyka::LanguageUkrainian }) {
+        SCOPED_TRACE(language);
+        Gui->LanguageModule()->LoadLanguage(language);
+        Gui->LanguageModule()->TranslateForm(Gui.get());
+        for (int tab = 0; tab < Gui->pgctrlUstawienia->PageCount(); ++tab) {
+            SCOPED_TRACE(tab);
+            Gui->pgctrlUstawienia->SetActivePage(Gui->pgctrlUstawienia->Pages(tab));
+            Gui->RequestLayout();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 10000));
+            ExpectNoOverlap(*Gui);
+            ExpectCaptionsFit();
+            Shot(*Gui, QStringLiteral("page-%1-first-size-%2").arg(tab + 1).arg(language));
+        }
+    }
+}
 
 TEST_F(SettingsScreens, TheSettingsPagesFitTheUkrainianTexts)
 {
