@@ -123,8 +123,7 @@ int TKontrolkaPB::WholeNameHeight(int Width) const
         ? static_cast<int>(value.Value())
         : static_cast<int>(rest * value.Value() / (name.Value() + value.Value()));
     const int room = rest - valueWidth - FNamePanel->Padding()->Left() - FNamePanel->Padding()->Right();
-    const TDrawTextLayout lines(FNamePanel->Font()->ToQFont(), FNamePanel->Caption(), DT_WORDBREAK,
-        std::max(room, 1));
+    const TDrawTextLayout lines(FNamePanel->Font()->ToQFont(), FNamePanel->Caption(), DT_WORDBREAK, std::max(room, 1));
     // The bottom edge's line takes one pixel.
     const int needed = static_cast<int>(lines.Lines().size()) * lines.LineHeight() + 3;
     return std::max(FRowHeight, needed);

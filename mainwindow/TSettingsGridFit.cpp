@@ -81,8 +81,7 @@ TDrawTextLayout TSettingsGridFit::Caption(const TKontrolkaNastaw& Editor, const 
 {
     const int valueLeft = static_cast<int>(std::trunc(Width * Editor.FCaptionShare + 0.5));
     const TMargins* margins = Editor.CaptionPanel()->Margins();
-    return { Font, Editor.Caption(), DT_WORDBREAK | DT_EDITCONTROL,
-        valueLeft - margins->Left() - margins->Right() };
+    return { Font, Editor.Caption(), DT_WORDBREAK | DT_EDITCONTROL, valueLeft - margins->Left() - margins->Right() };
 }
 
 int TSettingsGridFit::CaptionLines(TCustomGridPanel* Grid, const QFont& Font)

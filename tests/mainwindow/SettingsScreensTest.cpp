@@ -75,8 +75,8 @@ protected:
             const std::string name = editor->Caption().toStdString();
             // Measured in the font the panel paints with.
             const Vcl::Morvctrls::TMyPanel& caption = *editor->CaptionPanel();
-            const TDrawTextLayout lines(caption.Font()->ToQFont(), editor->Caption(),
-                DT_WORDBREAK | DT_EDITCONTROL, caption.width());
+            const TDrawTextLayout lines(caption.Font()->ToQFont(), editor->Caption(), DT_WORDBREAK | DT_EDITCONTROL,
+                caption.width());
             EXPECT_LE(lines.Width(), caption.width()) << name;
             EXPECT_LE(static_cast<int>(lines.Lines().size()) * lines.LineHeight(), caption.height()) << name;
         }
