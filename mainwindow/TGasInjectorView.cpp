@@ -83,6 +83,14 @@ void TGasInjectorView::CreateInjectionTimePanel(int Cylinder)
     FPanels.push_back(panel);
 }
 
+void TGasInjectorView::RefreshTimes(const std::function<QString(int Id)>& ValueText)
+{
+    for (int n = 0; n < static_cast<int>(FPanels.size()); ++n) {
+        FPanels[n]->Bar1()->SetValueText(ValueText(13 + 2 * n));
+        FPanels[n]->Bar2()->SetValueText(ValueText(14 + 2 * n));
+    }
+}
+
 bool TGasInjectorView::Connected() const
 {
     return FGui.Controller()->Identified();

@@ -2,6 +2,9 @@
 #include "platform/vcl/TMouseButton.h"
 #include "platform/vcl/TShiftState.h"
 
+#include <QString>
+
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -26,6 +29,8 @@ public:
     TFrmWtryskiwaczGazowy* Window() const { return FWindow; }
     // One panel a cylinder, index = cylinder.
     const std::vector<Vcl::Morvctrls::TKontrolkaCW*>& InjectionTimePanels() const { return FPanels; }
+    // Each cylinder's petrol and gas times, as ValueText gives a live value's text.
+    void RefreshTimes(const std::function<QString(int Id)>& ValueText);
     // The icons of a cylinder switched off for good, an injector off and on.
     TCustomImageList& Icons() const { return *FIcons; }
 

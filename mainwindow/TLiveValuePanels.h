@@ -35,6 +35,9 @@ public:
     int RowHeight(int Height) const;
     void RefreshNames();
     void RefreshValues();
+    // A live value's text as the panels show it: with its unit, but an
+    // injection time bare.
+    QString ValueText(int Id) const;
     // Blanks every value, as while no controller answers.
     void Blank();
     // Trace bars while the oscilloscope shows, for the values it has.
@@ -47,7 +50,6 @@ public:
 
 private:
     void NameDblClick(TObject* Sender);
-    QString ValueText(int Id) const;
 
     TComponent* FOwner;
     TScrollBox* FBox;

@@ -11,6 +11,8 @@
 #include "mainwindow/TErrorsPage.h"
 #include "mainwindow/TFreezeFrameView.h"
 #include "mainwindow/TGasInjectorView.h"
+#include "mainwindow/TLiveValuePanels.h"
+#include "mainwindow/TLiveViews.h"
 #include "mainwindow/TSettingEditors.h"
 #include "mainwindow/TSidePanel.h"
 #include "pages/TFrmRamkiZamrozone.h"
@@ -97,6 +99,15 @@ TEST_F(ErrorsAndInjectorsOnPty, TheSidePanelSwitchTestsAnInjectorUnlessAnUploadR
         QTest::mouseClick(Gui->pnlPokazUkryjPanelBoczny, Qt::LeftButton);
     TKontrolkaCW* second = Gui->GasInjectors().InjectionTimePanels()[1];
     ASSERT_TRUE(WaitFor([&] { return Box(second)->isVisible() && Box(second)->isEnabled(); }));
+    // Each live frame writes the cylinders' injection times into their
+    // panels, as the other live values are written.
+    const auto shown = [&](int Id) {
+        const auto& panel = *Gui->GasInjectors().InjectionTimePanels()[(Id - 13) / 2];
+        return ((Id & 1) ? panel.Bar1() : panel.Bar2())->ValuePanel()->Caption().trimmed();
+    };
+    const auto follows = [&](int Id) { return shown(Id) == Gui->LiveViews().Panels().ValueText(Id); };
+    ASSERT_TRUE(WaitFor([&] { return follows(13) && follows(14) && follows(15); }))
+        << shown(13).toStdString() << " " << Gui->LiveViews().Panels().ValueText(13).toStdString();
     EXPECT_FALSE(Gui->GasInjectors().InjectionTimePanels()[4]->Visible()) << "four injectors";
     ScriptedDialogs dialogs;
     const bool was = Box(second)->isChecked();
