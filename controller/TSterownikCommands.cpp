@@ -3,6 +3,8 @@
 // device packets.
 #include "controller/TSterownik.h"
 
+#include "controller/ControllerCommand.h"
+
 #include "controller/calibration/TKalibracja.h"
 #include "foundation/TPrecTimer.h"
 #include "link/MorvPacketHeader1_t_.h"
@@ -18,19 +20,6 @@ constexpr std::uint8_t CylinderCountAddress = 1;
 constexpr int SwitchingMethodAddress = 125;
 constexpr int EngineSpeedValue = 1;
 constexpr int FirmwareChangeKind = 4;
-
-// Commands of context 4.
-enum : std::uint8_t {
-    cmdFactorySettings = 3,
-    cmdBootOn = 5,
-    cmdEraseErrors = 9,
-    cmdBootOff = 12,
-    cmdEraseChangeHistory = 18,
-    cmdTightnessTest = 20,
-    cmdSwitchTest = 25,
-};
-
-// Messages of the OBD module's context.
 
 } // namespace
 

@@ -1,5 +1,6 @@
 // Read requests and commands the reply dispatcher chains, and the inspection
 // of the transmit queue for reads and writes of the settings block.
+#include "controller/ControllerCommand.h"
 #include "controller/TSterownik.h"
 
 #include "link/TMorvConnection.h"
@@ -94,7 +95,7 @@ bool TSterownik::ReidentifySelected()
 
 bool TSterownik::SendInjectorMask(std::uint8_t Mask)
 {
-    return SendShortCommand(2, Mask, DefaultTimeOut, DefaultRetries);
+    return SendShortCommand(cmdInjectorMask, Mask, DefaultTimeOut, DefaultRetries);
 }
 
 bool TSterownik::RequestFuelSwitchWhenIdle()

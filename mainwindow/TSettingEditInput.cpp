@@ -1,5 +1,6 @@
 #include "mainwindow/TSettingEditInput.h"
 
+#include "controller/ControllerCommand.h"
 #include "controller/TSterownik.h"
 #include "controls/TKontrolkaNastaw.h"
 #include "foundation/TModulJezyka.h"
@@ -20,7 +21,6 @@ namespace {
 constexpr int EngineType = 0, InjectorType = 9, GasLevelSensor = 15, SwitchRpm = 36, MinimumRpm = 44, Algorithm = 63,
               SwitchOptions = 113, QuickStart = 177, QuickStartTemperature = 178, EcuByHand = 199, MafSource = 20;
 constexpr int EngineWindowClosed = 49, RpmRaised = 44, RpmLowered = 45, QuickSwitchOff = 68, AlgorithmQuestion = 14;
-constexpr std::uint8_t AlgorithmCommand = 14;
 constexpr std::uint32_t AlgorithmTimeOut = 250, AlgorithmRetries = 11;
 
 } // namespace
@@ -65,7 +65,7 @@ void TSettingEditInput::WriteSettingValue(int Address, int Value)
             if (Address == GasLevelSensor)
                 FWindow.ApplyGasLevelSensorType(Value);
             else if (Address == Algorithm)
-                FModel.SendShortCommand(AlgorithmCommand, static_cast<std::uint8_t>(Value), AlgorithmTimeOut,
+                FModel.SendShortCommand(cmdAlgorithm, static_cast<std::uint8_t>(Value), AlgorithmTimeOut,
                     AlgorithmRetries);
             else
                 FModel.WriteSettingRouted(Address, static_cast<std::uint8_t>(Value));

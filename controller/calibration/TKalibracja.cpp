@@ -3,6 +3,7 @@
 // condition prompts, the pause, the averages, deferred writes and progress.
 #include "controller/calibration/TKalibracja.h"
 
+#include "controller/ControllerCommand.h"
 #include "controller/EventGroups.h"
 #include "controller/LogColours.h"
 #include "controller/TSterownik.h"
@@ -20,7 +21,6 @@ constexpr double TemperatureJumpBelow = 70, TemperatureJump = 5;
 constexpr std::int32_t FuelWaitLimit = 200;
 constexpr int FirstIdleStep = 6;
 constexpr double ReferenceScale = 2000;
-constexpr std::uint8_t Multiplier2DCommand = 15;
 
 std::uint8_t ByteOf(double Value)
 {
@@ -358,8 +358,7 @@ bool TKalibracja::WritePending(const TReadings& Now)
         SetSetting(SetMultiplierCopy, multiplier);
         FModel.WriteSettingByte(SetMultiplier, multiplier);
         Log("Ustawienie Mnożnika 2D - KALIBRACJA", LogColours::Grey);
-        FModel.SendShortCommand(Multiplier2DCommand, multiplier, TSterownik::DefaultTimeOut,
-            TSterownik::DefaultRetries);
+        FModel.SendShortCommand(cmdMultiplier2D, multiplier, TSterownik::DefaultTimeOut, TSterownik::DefaultRetries);
         return false;
     }
     return true;

@@ -1,9 +1,9 @@
 // The model's calibration commands: start, stop and prompt confirmation of a
 // run, and the controller commands the run sends.
+#include "controller/ControllerCommand.h"
 #include "controller/TSterownik.h"
 
 namespace {
-constexpr std::uint8_t CalibrationModeCommand = 11;
 constexpr std::uint8_t CalibrationStartSound = 2;
 constexpr std::uint8_t CalibrationStepSound = 3;
 } // namespace
@@ -26,7 +26,7 @@ void TSterownik::ConfirmCalibrationPrompt(int Kind)
 
 bool TSterownik::SendCalibrationMode(std::uint8_t Argument)
 {
-    return SendShortCommand(CalibrationModeCommand, Argument, DefaultTimeOut, DefaultRetries);
+    return SendShortCommand(cmdCalibrationMode, Argument, DefaultTimeOut, DefaultRetries);
 }
 
 bool TSterownik::PlayCalibrationStartSound()

@@ -1,5 +1,6 @@
 #include "controller/maps/TControllerMaps.h"
 
+#include "controller/ControllerCommand.h"
 #include "controller/CorrectionCurve.h"
 #include "controller/TControllerImages.h"
 #include "controller/TDeviceChannel.h"
@@ -16,17 +17,9 @@ namespace {
 // A map travels in windows of this many bytes.
 constexpr std::uint32_t MapWindow = 500;
 constexpr std::uint8_t MultiplierArea = 11;
+constexpr std::uint8_t CorrectionTableArea = 9;
+constexpr std::uint32_t CorrectionTableSize = 256;
 constexpr int FlatMultiplierAddresses[] = { 65, 95 };
-
-// Commands of context 4.
-enum : std::uint8_t {
-    cmdDeletePetrolMap = 6,
-    cmdDeleteGasMap = 7,
-    cmdFlatMultiplier = 13,
-    cmdClearRpmCorrection = 16,
-    cmdDeleteObdPetrolMap = 22,
-    cmdDeleteObdGasMap = 23,
-};
 
 } // namespace
 
@@ -100,7 +93,7 @@ bool TControllerMaps::WriteGasMap()
 bool TControllerMaps::WriteMultiplierBlock()
 {
     return FHost.IsIdentified()
-        && FHost.WriteData(2, MultiplierArea * 16 + 15, FImages.Multiplier.data(), FImages.MultiplierSize, 256, 256, 0);
+        && FHost.WriteBlock(MultiplierArea, FImages.Multiplier.data(), FImages.MultiplierSize, 256, 256, 0);
 }
 
 bool TControllerMaps::WriteObdMap(int Page)
@@ -176,10 +169,12 @@ bool TControllerMaps::SendCorrectionTable(std::uint32_t Index)
 {
     if (Index >= 3 || !FChannel.IsLinkValid())
         return false;
-    std::uint8_t* slot = FImages.CorrectionTables.data() + Index * 256;
+    std::uint8_t* slot = FImages.CorrectionTables.data() + Index * CorrectionTableSize;
     if (!FArchives.ArchiveApply())
         std::memcpy(slot, FImages.CorrectionBuffer.data(), FImages.CorrectionBuffer.size());
-    return FHost.WriteData(2, 0x9F, slot, 768, 256, 256, Index * 256);
+    return FHost.WriteBlock(CorrectionTableArea, FImages.CorrectionTables.data(),
+        static_cast<std::uint32_t>(FImages.CorrectionTables.size()), CorrectionTableSize, CorrectionTableSize,
+        Index * CorrectionTableSize);
 }
 
 bool TControllerMaps::WriteMapWindow(std::uint8_t Block, std::uint8_t Piece, std::uint32_t Offset, std::uint32_t Length,
