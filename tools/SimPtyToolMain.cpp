@@ -92,6 +92,7 @@ int main(int argc, char** argv)
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     SimEngine engine;
+    engine.State.Wandering = true;
     SimObdBootLoader obdLoader;
     SimObdModule obd{ 6 };
     obd.BootLoader = &obdLoader;

@@ -26,7 +26,7 @@ QByteArray DefaultIdentification()
     block[48] = 24;
     block[49] = 3;
     block[50] = 15;
-    block[69] = 4;
+    block[69] = 10; // analog inputs, as many as the simulated engine sends
     block[72] = 3;
     block[78] = 32;
     return block;

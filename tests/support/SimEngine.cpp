@@ -56,7 +56,11 @@ QByteArray SimEngine::LiveReply(std::uint8_t Session, std::uint8_t Message)
     PutWord(status, flags);
     status += FCalibrationMode ? '\xA0' : '\0';
     status += '\0';
-    PutWord(status, State.Speed / 10);
+    // A wandering idle: a slow swing of speed and pressures, and lambda 1
+    // crossing between lean and rich about once a second.
+    const double swing = State.Wandering ? std::sin(FCycle * 0.37) : 0;
+    const double lambda = State.Wandering ? 0.45 + 0.35 * std::sin(FCycle * 1.9) : State.Lambda1;
+    PutWord(status, (State.Speed + 15 * swing) / 10);
     status += static_cast<char>(std::lround(State.Load));
     // The cell of the RPM-correction table (300 rpm a column, 4 % a row) and
     // the petrol time in tenths of a millisecond.
@@ -66,16 +70,21 @@ QByteArray SimEngine::LiveReply(std::uint8_t Session, std::uint8_t Message)
     if (State.LongStatus)
         status += '\0';
     data += static_cast<char>(status.size()) + status;
-    // Item B: pressures, two lambdas, gas level, switch button, temperatures.
+    // Item B: the ten analog inputs the identification announces: pressures,
+    // two lambdas, gas level, switch button, temperatures, battery, injector
+    // pressure sensor and the controller's own temperature.
     QByteArray analog;
-    PutWord(analog, State.ManifoldPressure * 100);
-    PutWord(analog, State.GasPressure * 100);
-    PutWord(analog, 0);
+    PutWord(analog, (State.ManifoldPressure + 0.01 * swing) * 100);
+    PutWord(analog, (State.GasPressure - 0.02 * swing) * 100);
+    PutWord(analog, lambda / 0.005);
     PutWord(analog, 0);
     analog += '\0';
     analog += '\0';
     PutWord(analog, State.ReducerTemperature + 128);
     PutWord(analog, State.GasTemperature + 128);
+    PutWord(analog, State.Battery / 0.005);
+    PutWord(analog, State.InjectorPressure / 0.005);
+    PutWord(analog, State.ControllerTemperature + 128);
     data += static_cast<char>(analog.size()) + analog;
     // Item C: petrol and gas time of each cylinder.
     QByteArray times;

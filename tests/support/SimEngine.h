@@ -15,13 +15,17 @@
 class SimEngine {
 public:
     struct TState {
-        double Speed = 800;             // rpm
-        double Load = 30;               // %
-        double ManifoldPressure = 0.35; // bar
-        double GasPressure = 1.10;      // bar
-        double ReducerTemperature = 70; // °C
-        double GasTemperature = 35;     // °C
-        double PetrolTime = 3.0;        // ms per cylinder on petrol
+        double Speed = 800;                // rpm
+        double Load = 30;                  // %
+        double ManifoldPressure = 0.35;    // bar
+        double GasPressure = 1.10;         // bar
+        double ReducerTemperature = 70;    // °C
+        double GasTemperature = 35;        // °C
+        double Lambda1 = 0;                // V
+        double Battery = 13.9;             // V
+        double InjectorPressure = 1.2;     // V, the injector pressure sensor's
+        double ControllerTemperature = 38; // °C
+        double PetrolTime = 3.0;           // ms per cylinder on petrol
         // The gas multiplier at which the petrol time on gas equals the one
         // on petrol: below it the engine runs lean and the time grows.
         double RightMultiplier = 1.10;
@@ -29,6 +33,9 @@ public:
         bool Ignition = true;
         bool Errors = false;
         bool GasPressureLow = false;
+        // Speed, pressures and lambda wander around their values as a real
+        // engine's do at idle, so that a person sees the values live.
+        bool Wandering = false;
         // Item A carries one byte more, as controllers of record layout 2 send it.
         bool LongStatus = false;
         // Cylinder k's petrol time differs from the others by Spread[k] ms.
