@@ -1,14 +1,19 @@
 // The oscilloscope channels the main window makes of the live values: their
 // defaults, their place in the live record, and both oscilloscopes fed by
 // the simulated controller.
+#include "controller/TPidObd.h"
+#include "controller/TSterownik.h"
 #include "controls/TScope.h"
+#include "foundation/TModulJezyka.h"
 #include "link/TMorvConnection.h"
 #include "mainwindow/TLiveScopes.h"
 #include "mainwindow/TLiveValueTexts.h"
 #include "mainwindow/TLiveViews.h"
 #include "mainwindow/TScopeChannels.h"
 #include "pages/TFrmOscyloskop.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/vcl/TCustomPanel.h"
+#include "platform/vcl/TFont.h"
 #include "platform/vcl/TPageControl.h"
 #include "platform/vcl/TTabSheet.h"
 #include "tests/mainwindow/GuiFixture.h"
@@ -16,6 +21,7 @@
 #include "tests/support/SimController.h"
 #include "tests/support/SimEngine.h"
 
+#include <QFontMetrics>
 #include <QTest>
 
 namespace {
@@ -69,6 +75,32 @@ TEST_F(ScopeChannels, BothOscilloscopesHoldTheirChannelsAndStartEmpty)
     EXPECT_TRUE(scopes.Calibration()->Live());
     EXPECT_EQ(scopes.Main()->RecordSize(), 128u);
     EXPECT_EQ(Gui->ScopeDuration(), 0.0);
+}
+
+// The legend beside the chart is 135 pixels wide: every value's line,
+// "name = value unit" at both ends of its scale, fits it in both
+// languages, or the value a technician reads there is cut off.
+TEST_F(ScopeChannels, EveryLegendLineFitsItsColumnInBothLanguages)
+{
+    TScope& scope = *Gui->LiveViews().Scopes().Main();
+    const QFontMetrics metrics(scope.Font()->ToQFont());
+    for (const int language : { TModulJezyka::LanguageRussian, TModulJezyka::LanguageUkrainian }) {
+        Gui->LanguageModule()->LoadLanguage(language);
+        Gui->LiveViews().RefreshNames(*Gui->LanguageModule());
+        for (const int id : scope.ChannelIds()) {
+            // The values at both ends of the scale: raw 0 and full scale.
+            std::vector<double> ends;
+            if (const TParametrBiezacy* value = Model().GetLiveValue(id))
+                ends = { value->Offset * value->Scale, (value->FullScale + value->Offset) * value->Scale };
+            else if (const TPidObd* pid = id >= 256 ? Model().Obd().Pid(id - 256) : nullptr)
+                ends = { pid->Offset * pid->Scale, (255 + pid->Offset) * pid->Scale };
+            const wykres& channel = *scope.FindChannel(id);
+            for (const double end : ends) {
+                const QString line = channel.Name + QStringLiteral(" = ") + SysUtils::FormatFloat(channel.Format, end);
+                EXPECT_LE(metrics.horizontalAdvance(line), 135) << language << ": " << line.toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(ScopeChannels, ChannelsWithoutDescriptorAreStripsOrNothing)
