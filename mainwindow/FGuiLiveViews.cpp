@@ -199,7 +199,7 @@ void TFrmGui::OnSettingsReadForLiveViews(TControllerEvent Code)
         }
         FLiveViews->Gauges().ScaleLimit = 10.0;
         FLiveViews->Panels().Stack();
-        FLiveViews->Gauges().BuildMenu({});
+        FLiveViews->Gauges().BuildMenu(FLiveViews->ShownPids());
         FMapChart->Chart()->SetMapTablesEnabled(model.Capabilities().HasSecondBank());
         FMapChart->Chart()->SetOfflineMode(model.ArchiveMode());
         FLiveViews->Panels().UpdateVisibility();

@@ -131,6 +131,8 @@ void TFrmGui::HandleLinkResult()
         if (FController->ConnectStage() == 1) {
             SetConnectingMode(true);
             ShowWizardPage(TWizardNavigator::FirstPage, 0);
+            FLiveViews->RemovePidPanels();
+            RequestLayout();
             UpdatePortMenuIcons(false);
         }
         if (FController->ConnectStage() == 3) {

@@ -9,12 +9,14 @@
 #include "platform/vcl/TWindowUpdateLock.h"
 
 #include <algorithm>
+#include <iterator>
 
 using Vcl::Morvctrls::TKontrolkaPB;
 
 namespace {
 
 constexpr int SmallestRow = 24;
+constexpr int FirstPid = 256;
 constexpr TColor Bank1TrimColour = 0xE6C9E7;
 constexpr TColor Bank2TrimColour = 0xFEEDED;
 
@@ -79,6 +81,22 @@ TKontrolkaPB* TLiveValuePanels::Create(int Id)
     if (Changed)
         Changed();
     return panel;
+}
+
+void TLiveValuePanels::RemovePids(const std::vector<int>& Kept)
+{
+    const auto gone = [&Kept](const TKontrolkaPB* Panel) {
+        return Panel->Tag() >= FirstPid && std::find(Kept.begin(), Kept.end(), Panel->Tag()) == Kept.end();
+    };
+    TPanelList removed;
+    std::copy_if(FPanels.begin(), FPanels.end(), std::back_inserter(removed), gone);
+    if (removed.empty())
+        return;
+    std::erase_if(FPanels, gone);
+    for (TKontrolkaPB* panel : removed)
+        delete panel;
+    if (Changed)
+        Changed();
 }
 
 void TLiveValuePanels::UpdateVisibility()

@@ -25,6 +25,8 @@ public:
     Vcl::Morvctrls::TKontrolkaPB* Find(int Id) const;
     // Makes the panel of a live value below the others, or refreshes it.
     Vcl::Morvctrls::TKontrolkaPB* Create(int Id);
+    // Removes the panels of the OBD PIDs (ids above 255) but those kept.
+    void RemovePids(const std::vector<int>& Kept = {});
     // A panel made elsewhere joins the list.
     void Add(Vcl::Morvctrls::TKontrolkaPB* Panel) { FPanels.push_back(Panel); }
     void UpdateVisibility();

@@ -61,6 +61,22 @@ void TLiveViews::RefreshNames(const TModulJezyka& Language)
         FPanels->Changed();
 }
 
+void TLiveViews::ShowPids(const std::vector<int>& Ids)
+{
+    FShownPids = Ids;
+    FPanels->RemovePids(Ids);
+    for (const int id : Ids)
+        FPanels->Create(id);
+    FGauges->BuildMenu(Ids);
+    FScopes->ConfigureBoth();
+}
+
+void TLiveViews::RemovePidPanels()
+{
+    FShownPids.clear();
+    FPanels->RemovePids();
+}
+
 void TLiveViews::RefreshValues()
 {
     FPanels->RefreshValues();

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 class TButton;
 class TComponent;
@@ -52,6 +53,13 @@ public:
     void RefreshNames(const TModulJezyka& Language);
     // The values of a live frame everywhere.
     void RefreshValues();
+    // The OBD PIDs shown as live values (ids 256 + PID, in the PID grid's
+    // order): the side panel's panels, the gauges menu's rows and the
+    // oscilloscopes' channels follow them.
+    void ShowPids(const std::vector<int>& Ids);
+    const std::vector<int>& ShownPids() const { return FShownPids; }
+    // No OBD is reached: the PIDs leave the side panel.
+    void RemovePidPanels();
 
 private:
     const TSterownik& FModel;
@@ -62,4 +70,5 @@ private:
     std::unique_ptr<TInjectionBlockLayout> FInjectionBlock;
     std::unique_ptr<TGaugeWindows> FGauges;
     std::unique_ptr<TReadingsPanel> FReadings;
+    std::vector<int> FShownPids;
 };

@@ -7,6 +7,8 @@
 #include "mainwindow/FGui.h"
 #include "mainwindow/TDtcReactionList.h"
 #include "mainwindow/TFormRows.h"
+#include "mainwindow/TLiveScopes.h"
+#include "mainwindow/TLiveViews.h"
 #include "mainwindow/TObdProtocolEdits.h"
 #include "mainwindow/TObdTroubleCodes.h"
 #include "mainwindow/TObdValuesWindow.h"
@@ -32,6 +34,8 @@ constexpr int GridTop = PanelTop + 3 * PanelPitch + 4;
 constexpr int ChoiceWidth = 60, PidWidth = 50, UnitWidth = 80, NameRoom = 26;
 constexpr TColor FirmwareColour = 0xFF00FF, ErrorColour = 33023, ConnectedColour = 65280, ConnectingColour = 12632256,
                  NoLinkColour = 255;
+// A PID's live value: this plus its number.
+constexpr int FirstPidValue = 256;
 constexpr TColor FixedColour = 0xFFFF, SupportedColour = 8454079, OtherColour = 14737632;
 constexpr int ConnectionSection = 3;
 // A PID's name is keyed by its service-01 request.
@@ -234,16 +238,33 @@ const TPidObd* TObdPage::RowPid(int Row) const
 void TObdPage::RefreshPidGrid()
 {
     FShownPids = {};
-    if (FModel.Obd().Mode == 0)
+    TLiveViews& views = FGui.LiveViews();
+    if (FModel.Obd().Mode == 0) {
+        views.RemovePidPanels();
+        views.Scopes().ConfigureBoth();
+        FGui.RequestLayout();
         return;
-    TWindowUpdateLock lock(&FGui);
+    }
+    {
+        TWindowUpdateLock lock(&FGui);
+        views.ShowPids(RefreshPidRows());
+    }
+    FGui.RequestLayout();
+}
+
+std::vector<int> TObdPage::RefreshPidRows()
+{
+    std::vector<int> shown;
     TAdvStringGrid& grid = *sgridObdPidy;
     for (int row = 1; row < grid.RowCount(); ++row) {
         const TPidObd* pid = RowPid(row);
         if (pid == nullptr)
             continue;
-        if ((pid->Fixed || (pid->Supported && pid->Listed)) && pid->Pid < 128)
-            FShownPids[pid->Pid / 64] |= std::uint64_t{ 1 } << (pid->Pid % 64);
+        if (pid->Fixed || (pid->Supported && pid->Listed)) {
+            shown.push_back(FirstPidValue + pid->Pid);
+            if (pid->Pid < 128)
+                FShownPids[pid->Pid / 64] |= std::uint64_t{ 1 } << (pid->Pid % 64);
+        }
         if (!pid->Fixed && !pid->Supported)
             grid.RemoveCheckBox(0, row);
         else if (grid.HasCheckBox(0, row))
@@ -253,6 +274,7 @@ void TObdPage::RefreshPidGrid()
         grid.SetColors(1, row, pid->Fixed ? FixedColour : pid->Supported ? SupportedColour : OtherColour);
     }
     FValuesWindow->Refill(grid);
+    return shown;
 }
 
 bool TObdPage::IsPidShown(int Pid) const

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class QString;
 class TAdvStringGrid;
@@ -74,6 +75,9 @@ private:
     void CellCursor(TObject* Sender, int Col, int Row, Qt::CursorShape& Cursor);
     void GridResize(TObject* Sender);
     const struct TPidObd* RowPid(int Row) const;
+    // The rows' boxes and colours from the PIDs' flags; the live-value ids
+    // of the PIDs shown, in row order.
+    std::vector<int> RefreshPidRows();
     int CheckedCount() const;
 
     TFrmGui& FGui;

@@ -4,9 +4,13 @@
 // the user picks one, the PIDs the vehicle supports reach the grid, a click
 // on a box sends the new selection and an eleventh box is refused.
 #include "controls/TKontrolkaNastaw.h"
+#include "controls/TKontrolkaPB.h"
 #include "controls/TMyComboBox.h"
 #include "foundation/LanguageKeys.h"
 #include "foundation/TModulJezyka.h"
+#include "mainwindow/TGaugeWindows.h"
+#include "mainwindow/TLiveValuePanels.h"
+#include "mainwindow/TLiveViews.h"
 #include "mainwindow/TObdHandling.h"
 #include "mainwindow/TObdPage.h"
 #include "mainwindow/TObdProtocolEdits.h"
@@ -32,6 +36,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTableWidget>
 #include <QTest>
 
@@ -247,6 +252,61 @@ TEST_F(ObdPageOnPty, TheValuesWindowListsThePidsReadWithTheirValues)
     EXPECT_TRUE(values.grab().toImage().save(folder + QStringLiteral("/obd-values.png")));
     values.Close();
     FrmWartosciOBD = nullptr;
+}
+
+// The PIDs shown join the live values: a panel each in the side panel, a
+// row each in the gauges menu (which opens their gauge window), and leave
+// them when their box is unchecked.
+TEST_F(ObdPageOnPty, ShownPidsJoinTheSidePanelAndTheGaugesMenu)
+{
+    ScriptedDialogs dialogs;
+    dialogs.AnswerForm([](TForm& Form) {
+        QTest::mouseClick(static_cast<TFrmSposobObslugiObd&>(Form).btnWyborModul->Inner(), Qt::LeftButton);
+        return Form.ModalResult();
+    });
+    Gui->resize(1024, 700);
+    Gui->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
+    Connect();
+    constexpr int Speed = 256 + 0x0C, RoadSpeed = 256 + 0x0D;
+    TLiveValuePanels& panels = Gui->LiveViews().Panels();
+    ASSERT_TRUE(WaitFor([&] { return panels.Find(Speed) && panels.Find(RoadSpeed); }));
+    // The next live frame writes the PID's value as the others'.
+    ASSERT_TRUE(WaitFor([&] {
+        return panels.ValueText(Speed) != QStringLiteral("-")
+            && panels.Find(Speed)->ValuePanel()->Caption().trimmed() == panels.ValueText(Speed);
+    }));
+    EXPECT_TRUE(panels.Find(Speed)->isVisible());
+
+    // The gauges menu: the values, the PIDs, a line and the hide-all item.
+    QMenu* menu = Gui->menuWskazniki->SubMenu();
+    ASSERT_NE(menu, nullptr);
+    const auto item = [&](int Tag) -> TMenuItem* {
+        for (int i = 0; i < Gui->menuWskazniki->Count(); ++i)
+            if (Gui->menuWskazniki->Items(i)->Tag() == Tag)
+                return Gui->menuWskazniki->Items(i);
+        return nullptr;
+    };
+    ASSERT_NE(item(Speed), nullptr);
+    ASSERT_NE(item(RoadSpeed), nullptr);
+    ASSERT_NE(item(37), nullptr);
+    EXPECT_EQ(item(37)->Caption(), QStringLiteral("Скрыть все индикаторы"));
+    EXPECT_EQ(item(Speed)->Caption(), Gui->LanguageModule()->GetTextOrMark("8", "26800"));
+    menu->popup(Gui->mapToGlobal(QPoint(20, 20)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item(Speed)->Action()).center());
+    ASSERT_TRUE(WaitFor([&] { return Gui->LiveViews().Gauges().Find(Speed) != nullptr; }));
+    EXPECT_TRUE(Gui->LiveViews().Gauges().Find(Speed)->isVisible());
+    EXPECT_TRUE(item(Speed)->Checked());
+
+    // Unchecked on the OBD page: the PID leaves the side panel and the menu.
+    Gui->PageControlMain->SetActivePage(Gui->tbsOBD);
+    ASSERT_TRUE(WaitFor([&] { return Gui->ObdPage().sgridObdPidy->isEnabled(); }));
+    ClickBox(0x0D);
+    ASSERT_TRUE(WaitFor([&] { return panels.Find(RoadSpeed) == nullptr; }));
+    EXPECT_EQ(item(RoadSpeed), nullptr);
+    EXPECT_NE(panels.Find(Speed), nullptr);
+    Gui->LiveViews().Gauges().Find(Speed)->close();
 }
 
 TEST_F(ObdPageOnPty, ChoosingTheEcuByHandOpensItsAddressInTheProtocolWindow)
