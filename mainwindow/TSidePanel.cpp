@@ -24,9 +24,13 @@ void TSidePanel::Toggle(int ClientWidth)
         TWindowUpdateLock lock(FPanel);
         FToggle->SetCaption(FHidden ? QStringLiteral("<") : QStringLiteral(">"));
         SetPanelWidth(Width(ClientWidth, FHidden));
+        // One layout once every child came back, so that they take their
+        // places in the order they had, not in the order they were shown.
+        FPanel->DisableAlign();
         for (int index = 0; index < FPanel->ControlCount(); ++index)
             if (TControl* child = FPanel->Controls(index); child != FToggle)
                 child->SetVisible(FHidden);
+        FPanel->EnableAlign();
         FHidden = !FHidden;
     }
     if (LayoutRequested)

@@ -107,9 +107,14 @@ void TControl::SetParent(TWinControl* AParent)
 
 void TControl::SetVisible(bool Value)
 {
+    const bool changed = FVisible != Value;
     FVisible = Value;
     if (FParent || isWindow())
         QWidget::setVisible(Value);
+    // An aligned control that comes or goes moves its neighbours: the
+    // parent lays its edges out again, as it does when an alignment changes.
+    if (changed && FParent && FAlign != alNone)
+        FParent->AlignControl(this);
 }
 
 void TControl::SetEnabled(bool Value)

@@ -148,22 +148,32 @@ TEST_F(PageNavigation, FullScreenCoversTheScreenAndComesBack)
 
 TEST_F(PageNavigation, TheSidePanelCollapsesToItsButton)
 {
+    Gui->resize(1024, 700);
+    Gui->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
     TSidePanel& side = Gui->SidePanel();
     const int client = Gui->contentsRect().width();
     ASSERT_FALSE(side.Hidden());
     EXPECT_EQ(Gui->pnlPokazUkryjPanelBoczny->Caption(), QStringLiteral("<"));
     EXPECT_EQ(Gui->pnlBoczny->Width(), client * 17 / 60);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 10000));
+    const QRect status = Gui->pnlStanPolaczenia->geometry();
 
-    Gui->pnlPokazUkryjPanelBoczny->OnClick(Gui->pnlPokazUkryjPanelBoczny);
+    QTest::mouseClick(Gui->pnlPokazUkryjPanelBoczny, Qt::LeftButton);
     EXPECT_TRUE(side.Hidden());
     EXPECT_EQ(Gui->pnlPokazUkryjPanelBoczny->Caption(), QStringLiteral(">"));
     EXPECT_EQ(Gui->pnlBoczny->Width(), Gui->pnlPokazUkryjPanelBoczny->Width());
     EXPECT_FALSE(Gui->pnlStanPolaczenia->isVisible());
     EXPECT_TRUE(Gui->LayoutPending());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 10000));
 
-    Gui->ToggleSidePanel();
+    // Shown again, the panel's contents take their whole width again.
+    QTest::mouseClick(Gui->pnlPokazUkryjPanelBoczny, Qt::LeftButton);
     EXPECT_FALSE(side.Hidden());
     EXPECT_TRUE(Gui->pnlStanPolaczenia->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 10000));
+    EXPECT_EQ(Gui->pnlBoczny->Width(), client * 17 / 60);
+    EXPECT_EQ(Gui->pnlStanPolaczenia->geometry(), status);
 }
 
 TEST_F(PageNavigation, ManyLayoutRequestsMakeOneLayoutAtTheNextIdleMoment)
