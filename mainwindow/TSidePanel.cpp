@@ -24,12 +24,16 @@ void TSidePanel::Toggle(int ClientWidth)
         TWindowUpdateLock lock(FPanel);
         FToggle->SetCaption(FHidden ? QStringLiteral("<") : QStringLiteral(">"));
         SetPanelWidth(Width(ClientWidth, FHidden));
-        // One layout once every child came back, so that they take their
-        // places in the order they had, not in the order they were shown.
+        // One layout once every child came back, in the order they were
+        // made: a status panel shown by a live frame while the panel was
+        // collapsed has lost its place meanwhile.
         FPanel->DisableAlign();
         for (int index = 0; index < FPanel->ControlCount(); ++index)
-            if (TControl* child = FPanel->Controls(index); child != FToggle)
+            if (TControl* child = FPanel->Controls(index); child != FToggle) {
                 child->SetVisible(FHidden);
+                if (FHidden)
+                    child->SetBounds(child->Left(), index, child->Width(), child->Height());
+            }
         FPanel->EnableAlign();
         FHidden = !FHidden;
     }

@@ -167,13 +167,21 @@ TEST_F(PageNavigation, TheSidePanelCollapsesToItsButton)
     EXPECT_TRUE(Gui->LayoutPending());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 10000));
 
-    // Shown again, the panel's contents take their whole width again.
+    // A connection shows the status panels while the panel is collapsed.
+    Gui->pnlTrybPracy->SetVisible(true);
+    Gui->pnlStanStacyjki->SetVisible(true);
+
+    // Shown again, the panel's contents take their whole width again, in
+    // their order.
     QTest::mouseClick(Gui->pnlPokazUkryjPanelBoczny, Qt::LeftButton);
     EXPECT_FALSE(side.Hidden());
     EXPECT_TRUE(Gui->pnlStanPolaczenia->isVisible());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 10000));
     EXPECT_EQ(Gui->pnlBoczny->Width(), client * 17 / 60);
     EXPECT_EQ(Gui->pnlStanPolaczenia->geometry(), status);
+    EXPECT_LT(Gui->pnlTytulStan->Top(), Gui->pnlStanPolaczenia->Top());
+    EXPECT_LT(Gui->pnlStanPolaczenia->Top(), Gui->pnlStanStacyjki->Top());
+    EXPECT_LT(Gui->pnlStanStacyjki->Top(), Gui->pnlTrybPracy->Top());
 }
 
 TEST_F(PageNavigation, ManyLayoutRequestsMakeOneLayoutAtTheNextIdleMoment)
