@@ -100,6 +100,7 @@ public:
     // Settings shown from a file: no live cursor until the next reply.
     void SetOfflineMode(bool On);
     void SetPetrolColor(TColor Color);
+    TColor PetrolColor() const { return FPetrolColor; }
     void SetGasColor(TColor Color);
     void SetDifferenceColor(TColor Color);
     void SetCursorColor(TColor Color);

@@ -155,11 +155,7 @@ void TFrmGui::CreateLiveViewParts()
         FLiveViews->Panels().Create(id);
     FLiveViews->InjectionBlock().Layout(FWindowState.SidePanelSizeMode);
     FMapChart->Chart()->LoadTexts(*FLanguageModule);
-    TWykres3D* chart = FMapChart->Chart();
-    chart->SetPetrolColor(FWindowState.PetrolColour);
-    chart->SetGasColor(FWindowState.GasColour);
-    chart->SetDifferenceColor(FWindowState.DifferenceColour);
-    chart->SetCursorColor(FWindowState.CursorColour);
+    FMapChart->ApplyColours(FWindowState);
     FMapChart->TabChanged(pgctrlMapyZakladki);
 }
 

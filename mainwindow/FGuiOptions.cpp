@@ -11,6 +11,7 @@
 #include "mainwindow/TInjectionBlockLayout.h"
 #include "mainwindow/TLiveScopes.h"
 #include "mainwindow/TLiveViews.h"
+#include "mainwindow/TMapChart.h"
 #include "mainwindow/TOptionsDialogLink.h"
 #include "mainwindow/TPortMenu.h"
 #include "mainwindow/TScopePage.h"
@@ -87,6 +88,9 @@ void TFrmGui::LoadWindowState()
     // A damaged option still gives a speed the reminder can work with.
     edtInfoKMH->SetPosition(
         std::clamp(FWindowState.AverageSpeed, TServiceReminder::MinSpeed, TServiceReminder::MaxSpeed));
+    // The views made before the state was read take what the last run kept.
+    FMapChart->ApplyColours(FWindowState);
+    FLiveViews->InjectionBlock().Layout(FWindowState.SidePanelSizeMode);
     FScopePage->SetLayoutMode(FWindowState.ScopeLayoutMode);
     FScopePage->SetZeroLine(FWindowState.ScopeZeroLine);
     FScopePage->Traces().LoadAll();

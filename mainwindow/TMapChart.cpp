@@ -2,6 +2,7 @@
 
 #include "controller/TSterownik.h"
 #include "controls/TWykres3D.h"
+#include "mainwindow/TWindowState.h"
 #include "platform/vcl/MessageBoxFlags.h"
 #include "platform/vcl/TPageControl.h"
 #include "platform/vcl/TTabSheet.h"
@@ -26,6 +27,14 @@ TMapChart::TMapChart(TComponent* Owner, TSterownik& Model, TPageControl* Tabs, T
     FChart->UpdateLiveCursor();
     FChart->InvalidateTable();
     FTabs->OnChange = TNotifyEvent(this, &TMapChart::TabChanged);
+}
+
+void TMapChart::ApplyColours(const TWindowState& State)
+{
+    FChart->SetPetrolColor(State.PetrolColour);
+    FChart->SetGasColor(State.GasColour);
+    FChart->SetDifferenceColor(State.DifferenceColour);
+    FChart->SetCursorColor(State.CursorColour);
 }
 
 void TMapChart::TabChanged(TObject*)

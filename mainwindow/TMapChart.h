@@ -8,6 +8,7 @@ class TPageControl;
 class TSterownik;
 class TWinControl;
 class TWykres3D;
+struct TWindowState;
 
 // The map chart on the maps page: it moves to the active map tab and shows
 // that tab's view, and its commands reach the controller, a deletion or a
@@ -29,6 +30,8 @@ public:
     TMapChart(TComponent* Owner, TSterownik& Model, TPageControl* Tabs, THost Host);
 
     TWykres3D* Chart() const { return FChart; }
+    // The chart's colours the user chose, kept with the window's state.
+    void ApplyColours(const TWindowState& State);
     // The view of the active tab, on that tab.
     void TabChanged(TObject* Sender);
     void Command(TObject* Sender, int Code, int Argument1, int Argument2);

@@ -3,12 +3,14 @@
 // what is kept of them, the absolute pressure and the chart colours.
 #include "controls/TForm1.h"
 #include "controls/TKontrolkaPB.h"
+#include "controls/TWykres3D.h"
 #include "foundation/TModulJezyka.h"
 #include "mainwindow/TGaugeWindows.h"
 #include "mainwindow/TInjectionBlockLayout.h"
 #include "mainwindow/TLiveValuePanels.h"
 #include "mainwindow/TLiveValueTexts.h"
 #include "mainwindow/TLiveViews.h"
+#include "mainwindow/TMapChart.h"
 #include "pages/LiveValueFont.h"
 #include "pages/TFrmParametrBiezacy.h"
 #include "platform/registry/TRegistryHive.h"
@@ -284,6 +286,8 @@ TEST_F(LiveValues, F4InAFocusedDialSwitchesTheAbsolutePressure)
 TEST_F(LiveValues, AChartColourIsKeptAndACancelledDialogChangesNothing)
 {
     ScriptedDialogs dialogs;
+    Gui->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
     TMenuItem* petrol = nullptr;
     for (int i = 0; i < Gui->menuKolorystyka->Count(); ++i)
         if (Gui->menuKolorystyka->Items(i)->Name() == QStringLiteral("menuWykresBenzyna"))
@@ -294,8 +298,19 @@ TEST_F(LiveValues, AChartColourIsKeptAndACancelledDialogChangesNothing)
     dialogs.AnswerColour(0x123456);
     petrol->Click();
     EXPECT_EQ(dialogs.ColourRequests(), (std::vector<std::uint32_t>{ 0x0000FF, 0x0000FF }));
+    QTest::mouseClick(Gui->btnSchowajWtr->Button(), Qt::LeftButton);
     Gui->SaveAllOptions();
     EXPECT_EQ(OpenKey()->ReadIntegerDef(QStringLiteral("20"), -1), 0x123456);
+
+    // The next run's chart and injection-time block take what this run kept.
+    Gui.reset();
+    Gui = std::make_unique<TFrmGui>(nullptr);
+    Gui->Options().SetRootKey(Root());
+    static_cast<TForm*>(Gui.get())->DoCreate();
+    Gui->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
+    EXPECT_EQ(Gui->MapChart().Chart()->PetrolColor(), 0x123456);
+    EXPECT_EQ(Gui->LiveViews().InjectionBlock().Mode(), 1);
 }
 
 } // namespace
