@@ -158,13 +158,51 @@ void PutMaps(SimMemory& Memory)
     Memory.SetPage(aGasMap, 0, gas);
     Memory.SetPage(aBank1Correction, 0, bank);
     Memory.SetPage(aBank2Correction, 0, bank);
-    // The OBD maps are learned on the road later; freeze frames are none.
+    // The OBD maps are learned on the road later.
     for (int page = 0; page < 4; ++page)
         Memory.SetPage(aObdMaps, page, QByteArray(Memory.Page(aObdMaps, page).size(), '\0'));
-    for (int page = 0; page < 8; ++page)
-        Memory.SetPage(aFreezeFrames, page, QByteArray(Memory.Page(aFreezeFrames, page).size(), char(0xFF)));
     for (int page : { 6, 7 })
         Memory.SetPage(aCorrectionTables, page, QByteArray(Memory.Page(aCorrectionTables, page).size(), '\0'));
+}
+
+// One frame the controller kept when it went back to petrol: why, when (gas
+// hours, minutes, seconds), speed, pressures, lambdas, temperatures, load and
+// the four cylinders' petrol and gas times.
+QByteArray FreezeFrame(int Reason, int Hours, int Rpm, double Manifold, double Gas, int Load)
+{
+    QByteArray frame(64, '\0');
+    frame[0] = static_cast<char>(Reason);
+    frame[2] = static_cast<char>(Hours >> 8);
+    frame[3] = static_cast<char>(Hours & 0xFF);
+    frame[4] = 17;
+    frame[5] = 42;
+    frame[6] = static_cast<char>((Rpm / 10) >> 8);
+    frame[7] = static_cast<char>((Rpm / 10) & 0xFF);
+    frame[8] = static_cast<char>(std::lround(Manifold * 100));
+    frame[9] = static_cast<char>(std::lround(Gas * 100));
+    frame[10] = static_cast<char>(std::lround(0.62 / 0.005));
+    frame[12] = static_cast<char>(72 + 128);
+    frame[13] = static_cast<char>(31 + 128);
+    frame[14] = static_cast<char>(Load);
+    for (int k = 0; k < 4; ++k) {
+        const int petrol = std::lround((4.2 + 0.05 * k) / SimEngine::PetrolUnit);
+        const int gas = std::lround(5.1 / SimEngine::GasUnit);
+        frame[32 + 4 * k] = static_cast<char>(petrol & 0xFF);
+        frame[33 + 4 * k] = static_cast<char>(petrol >> 8);
+        frame[34 + 4 * k] = static_cast<char>(gas & 0xFF);
+        frame[35 + 4 * k] = static_cast<char>(gas >> 8);
+    }
+    return frame;
+}
+
+// The gas pressure fell twice on the motorway; the rest of the area is empty.
+void PutFreezeFrames(SimMemory& Memory)
+{
+    QByteArray first = FreezeFrame(11, 312, 3150, 0.78, 0.62, 64) + FreezeFrame(9, 340, 2480, 0.55, 0.71, 41);
+    first += QByteArray(Memory.Page(aFreezeFrames, 0).size() - first.size(), char(0xFF));
+    Memory.SetPage(aFreezeFrames, 0, first);
+    for (int page = 1; page < 8; ++page)
+        Memory.SetPage(aFreezeFrames, page, QByteArray(Memory.Page(aFreezeFrames, page).size(), char(0xFF)));
 }
 
 void PutVehicle(SimMemory& Memory)
@@ -220,6 +258,7 @@ void Install(SimMemory& Memory)
     PutSettings(Memory);
     PutMaps(Memory);
     PutVehicle(Memory);
+    PutFreezeFrames(Memory);
     PutHistory(Memory);
     PutErrors(Memory);
 }
