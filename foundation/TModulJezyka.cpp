@@ -3,6 +3,7 @@
 #include "foundation/LanguageFile.h"
 #include "foundation/TTagTranslator.h"
 #include "platform/rcdata/RcData.h"
+#include "platform/system/TSystemDialogLanguage.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/TMenuItem.h"
@@ -46,6 +47,8 @@ bool TModulJezyka::LoadLanguage(int Id)
                 keys.try_emplace(line.Name, line.Value);
         }
     }
+    if (stored)
+        TSystemDialogLanguage::Use(currentLanguage_ == LanguageUkrainian ? QStringLiteral("uk") : QStringLiteral("ru"));
     return stored;
 }
 

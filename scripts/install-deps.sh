@@ -9,7 +9,7 @@ set -euo pipefail
 run=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libzip-dev libftdi1-dev libusb-1.0-0-dev libudev-dev libcurl4-openssl-dev
-  fonts-dejavu-core
+  fonts-dejavu-core qt6-translations-l10n
 )
 # 7zip: archives are checked against 7-Zip; dbus and python3-dbusmock: a
 # mocked BlueZ; xvfb, xauth, xdotool, x11-xkb-utils and xclip: the program on a

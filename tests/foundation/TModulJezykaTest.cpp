@@ -7,6 +7,7 @@
 #include "platform/vcl/TSpeedButton.h"
 #include "platform/vcl/TTabSheet.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -44,6 +45,18 @@ TEST(TModulJezykaLoad, FallbackFillsWhatTheChosenLanguageLacks)
     EXPECT_EQ(module.GetText("6", "012400"), "Закрити");
     EXPECT_EQ(module.GetText("7", "1"), "об/хв");
     EXPECT_EQ(module.Reads, (std::vector<int>{ 17, 3 }));
+}
+
+// The dialogs Qt draws itself follow the language: a standard button's text
+// comes from Qt's translation of the language read.
+TEST(TModulJezykaLoad, QtsOwnDialogsSpeakTheLanguageRead)
+{
+    TFixtureLanguages module;
+    module.Files = { { 3, Russian }, { 17, Ukrainian } };
+    ASSERT_TRUE(module.LoadLanguage(17));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Скасувати"));
+    ASSERT_TRUE(module.LoadLanguage(3));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
 }
 
 TEST(TModulJezykaLoad, RepeatedKeysAndWhichFileRuns)
