@@ -61,7 +61,7 @@ TEST_F(LiveValues, NamesFollowTheSettingsThePressureModeAndTheVariantsOfTheirGro
         { 4, 0, 0, 0, true, QStringLiteral("Давление газа ABS") },
         { 4, 1, 0, 0, false, QStringLiteral("Давл. газа") },
         { 13, 2, 0, 0, false, QStringLiteral("Бенз. 1") },
-        { 1, 5, 0, 0, false, QStringLiteral("Частота вращения коленчатого вала") },
+        { 1, 5, 0, 0, false, QStringLiteral("Обороты") },
     };
     for (const Case& c : cases) {
         Model().Settings[0] = static_cast<std::uint8_t>(c.address0);
