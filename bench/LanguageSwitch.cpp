@@ -1,23 +1,39 @@
-// Switches the language through the language menu with every settings-group
-// window and the message history open, so that the main window, its pages,
-// the wizard and the open windows all take the other language's texts. The
-// baseline, measured in the same run, sets as many texts as the translation
-// reaches (every control with a text key, counted here) on plain Qt labels.
+// Switches the language through the language menu with every secondary
+// window open, so that the main window, its pages, the wizard and the open
+// windows all take the other language's texts. The baseline, measured in
+// the same run, sets as many texts as the translation reaches (every control
+// with a text key, counted here) on plain Qt labels.
 #include "bench/Figures.h"
 #include "foundation/TModulJezyka.h"
 #include "foundation/TOpcjeProgramuRejestr.h"
 #include "mainwindow/FGui.h"
+#include "mainwindow/TChangeHistoryView.h"
+#include "mainwindow/TGasInjectorView.h"
+#include "mainwindow/TGasLevelWindow.h"
+#include "mainwindow/TOperatingLog.h"
+#include "mainwindow/TSupportReport.h"
+#include "mainwindow/TSwitchPanelViews.h"
+#include "mainwindow/TUpdateDownload.h"
 #include "pages/TFrmAdaptacja.h"
 #include "pages/TFrmDotryskiBenzynowe.h"
 #include "pages/TFrmDzwiekPrzelaczenia.h"
 #include "pages/TFrmFiltrObrotow.h"
+#include "pages/TFrmHistoriaZmianSterownik.h"
 #include "pages/TFrmOpcjePrzyspieszenia.h"
 #include "pages/TFrmOpoznieniePrzelaczenia.h"
+#include "pages/TFrmOscyloskop.h"
 #include "pages/TFrmPGKomunikaty.h"
+#include "pages/TFrmPobieranieAktualizacji.h"
 #include "pages/TFrmPodrzewanieWtryskiwaczy.h"
+#include "pages/TFrmRejestrStanuPracy.h"
+#include "pages/TFrmSposobObslugiObd.h"
 #include "pages/TFrmSzybkiStart.h"
 #include "pages/TFrmTypSilnika.h"
 #include "pages/TFrmTypWtrysku.h"
+#include "pages/TFrmUstawieniaWykresu.h"
+#include "pages/TFrmWskaznikPoziomuGazu.h"
+#include "pages/TFrmWtryskiwaczGazowy.h"
+#include "pages/TFrmWysylanieZgloszenia.h"
 #include "platform/registry/TRegistryStore.h"
 #include "platform/vcl/TMenuItem.h"
 
@@ -57,7 +73,9 @@ void MainWindowLanguage(benchmark::State& state)
     for (TForm* window : std::initializer_list<TForm*>{ gui.FrmFiltrObrotow, gui.FrmTypWtrysku, gui.FrmAdaptacja,
              gui.FrmDzwiekPrzelaczenia, gui.FrmOpoznieniePrzelaczenia, gui.FrmSzybkiStart, gui.FrmTypSilnika,
              gui.FrmPodrzewanieWtryskiwaczy, gui.FrmOpcjePrzyspieszenia, gui.FrmDotryskiBenzynowe,
-             gui.MessageHistoryWindow() }) {
+             gui.MessageHistoryWindow(), gui.FrmOscyloskop, gui.FrmSposobObslugiObd, gui.FrmUstawieniaWykresu,
+             gui.GasInjectors().Window(), gui.SwitchPanelViews().GasLevel().Window(), gui.ChangeHistory().Window(),
+             gui.OperatingLog().Window(), &gui.SupportReport().Form(), &gui.UpdateDownload().Window() }) {
         window->Show();
         windows.push_back(window);
     }

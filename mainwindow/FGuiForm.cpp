@@ -116,9 +116,9 @@ T* Placed(T* Control, TWinControl* Parent, const QString& Caption, int Row, int 
 }
 
 template <class T>
-T* Row(TComponent* Owner, TWinControl* Parent, const char* Name, const QString& Caption, int Row, int Width = 300)
+T* Row(TComponent* Owner, TWinControl* Parent, const char* Name, int Tag, const QString& Caption, int Row)
 {
-    return Placed(Make<T>(Owner, Parent, Name), Parent, Caption, Row, Width);
+    return Placed(Make<T>(Owner, Parent, Name), Parent, Caption, Row, 300, Tag);
 }
 
 } // namespace
@@ -240,6 +240,7 @@ void TFrmGui::BuildSidePanel()
     pnlBoczny->SetBevelOuter(bvNone);
     pnlPokazUkryjPanelBoczny = Panel(this, pnlBoczny, "pnlPokazUkryjPanelBoczny", alRight, 12, QStringLiteral("<"));
     pnlTytulStan = TitleBar(this, pnlBoczny, "pnlTytulStan", QStringLiteral("Состояние"));
+    pnlTytulStan->SetTag(945);
     pnlStanPolaczenia = Panel(this, pnlBoczny, "pnlStanPolaczenia", alTop, 30, QStringLiteral("Нет подключения"));
     pnlStanPolaczenia->SetParentBackground(false);
     pnlStanPolaczenia->SetColor(0x0000FF);
@@ -253,6 +254,7 @@ void TFrmGui::BuildSidePanel()
     pnlCzasWtrysku->SetBevelOuter(bvNone);
     pnlCzasWtryskuNaglowek
         = TitleBar(this, pnlCzasWtrysku, "pnlCzasWtryskuNaglowek", QStringLiteral("Время впрыска  [мс]"));
+    pnlCzasWtryskuNaglowek->SetTag(946);
     // Less and more of the block: the last two cylinders go first.
     btnSchowajWtr = Make<TButton>(this, pnlCzasWtryskuNaglowek, "btnSchowajWtr");
     btnSchowajWtr->SetCaption(QStringLiteral("▲"));
@@ -293,14 +295,14 @@ void TFrmGui::BuildPages()
     pgctrlMapyZakladki->SetAlign(alClient);
     // The chart shows the view of its tab's place: bars, injection times,
     // 2D, 3D, table, corrections, OBD map, power.
-    Page(this, pgctrlMapyZakladki, "tbsMapaSlupki", QStringLiteral("Столбцы"), 0);
-    tbsCzasy = Page(this, pgctrlMapyZakladki, "tbsCzasy", QStringLiteral("Времена"), 0);
+    Page(this, pgctrlMapyZakladki, "tbsMapaSlupki", QStringLiteral("Столбцы"), 954);
+    tbsCzasy = Page(this, pgctrlMapyZakladki, "tbsCzasy", QStringLiteral("Времена"), 955);
     Page(this, pgctrlMapyZakladki, "tbsMapa2D", QStringLiteral("2D"), 0);
     Page(this, pgctrlMapyZakladki, "tbsMapa3D", QStringLiteral("3D"), 0);
     tbsMapaTabela = Page(this, pgctrlMapyZakladki, "tbsMapaTabela", QStringLiteral("Таблица"), 912);
     tbsMapaKorekty = Page(this, pgctrlMapyZakladki, "tbsMapaKorekty", QStringLiteral("Коррекции"), 913);
     tbsMapaOBD = Page(this, pgctrlMapyZakladki, "tbsMapaOBD", QStringLiteral("Карта OBD"), 914);
-    Page(this, pgctrlMapyZakladki, "tbsMapaMoc", QStringLiteral("Мощность"), 0);
+    Page(this, pgctrlMapyZakladki, "tbsMapaMoc", QStringLiteral("Мощность"), 956);
     BuildInformationPage();
     BuildFirmwarePage();
     BuildVehiclePage();
@@ -311,22 +313,23 @@ void TFrmGui::BuildPages()
 void TFrmGui::BuildInformationPage()
 {
     TWinControl* page = tbsSterownikInformacje;
-    TitleBar(this, page, "pnlTytulInfo", QStringLiteral("Информация о контроллере"));
+    TitleBar(this, page, "pnlTytulInfo", QStringLiteral("Информация о контроллере"))->SetTag(947);
     pnlInfo = Panel(this, page, "pnlInfo", alClient, 0, QString());
     pnlInfo->SetBevelOuter(bvNone);
-    edtInfoNazwaSterownika = Row<TEdit>(this, pnlInfo, "edtInfoNazwaSterownika", QStringLiteral("Контроллер"), 0);
-    edtInfWersjaFirmware = Row<TEdit>(this, pnlInfo, "edtInfWersjaFirmware", QStringLiteral("Версия firmware"), 1);
-    edtInfoNumerSeryjny = Row<TEdit>(this, pnlInfo, "edtInfoNumerSeryjny", QStringLiteral("Серийный номер"), 2);
+    edtInfoNazwaSterownika = Row<TEdit>(this, pnlInfo, "edtInfoNazwaSterownika", 174, QStringLiteral("Контроллер"), 0);
+    edtInfWersjaFirmware = Row<TEdit>(this, pnlInfo, "edtInfWersjaFirmware", 949, QStringLiteral("Версия firmware"), 1);
+    edtInfoNumerSeryjny = Row<TEdit>(this, pnlInfo, "edtInfoNumerSeryjny", 950, QStringLiteral("Серийный номер"), 2);
     edtInfoBWersjaOprogramowania
-        = Row<TEdit>(this, pnlInfo, "edtInfoBWersjaOprogramowania", QStringLiteral("Программное обеспечение"), 3);
-    pnlStanProgramu = Row<TPanel>(this, pnlInfo, "pnlStanProgramu", QStringLiteral("Состояние программы"), 4);
+        = Row<TEdit>(this, pnlInfo, "edtInfoBWersjaOprogramowania", 951, QStringLiteral("Программное обеспечение"), 3);
+    pnlStanProgramu = Row<TPanel>(this, pnlInfo, "pnlStanProgramu", 501, QStringLiteral("Состояние программы"), 4);
     pnlStanProgramu->SetParentBackground(false);
     pnlStanProgramu->SetBevelOuter(bvLowered);
     pnlStanProgramu->SetColor(0xFFFFFF);
     pnlStanProgramu->SetCaption(QString());
     edtInfoCzasPracyBenzyna
-        = Row<TEdit>(this, pnlInfo, "edtInfoCzasPracyBenzyna", QStringLiteral("Время работы на бензине"), 5);
-    edtInfoCzasPracyGaz = Row<TEdit>(this, pnlInfo, "edtInfoCzasPracyGaz", QStringLiteral("Время работы на газе"), 6);
+        = Row<TEdit>(this, pnlInfo, "edtInfoCzasPracyBenzyna", 952, QStringLiteral("Время работы на бензине"), 5);
+    edtInfoCzasPracyGaz
+        = Row<TEdit>(this, pnlInfo, "edtInfoCzasPracyGaz", 55, QStringLiteral("Время работы на газе"), 6);
     for (TEdit* edit : { edtInfoNazwaSterownika, edtInfWersjaFirmware, edtInfoNumerSeryjny,
              edtInfoBWersjaOprogramowania, edtInfoCzasPracyBenzyna, edtInfoCzasPracyGaz })
         edit->SetReadOnly(true);
@@ -376,14 +379,14 @@ void TFrmGui::BuildInformationPage()
 void TFrmGui::BuildFirmwarePage()
 {
     TWinControl* page = tbsFirmware;
-    TitleBar(this, page, "pnlTytulFirmware", QStringLiteral("Замена firmware"));
+    TitleBar(this, page, "pnlTytulFirmware", QStringLiteral("Замена firmware"))->SetTag(948);
     auto* body = Panel(this, page, "pnlFirmware", alClient, 0, QString());
     body->SetBevelOuter(bvNone);
-    edtInfoBSterownik = Row<TEdit>(this, body, "edtInfoBSterownik", QStringLiteral("Контроллер"), 0);
-    edtInfoBNumerSeryjny = Row<TEdit>(this, body, "edtInfoBNumerSeryjny", QStringLiteral("Серийный номер"), 1);
+    edtInfoBSterownik = Row<TEdit>(this, body, "edtInfoBSterownik", 174, QStringLiteral("Контроллер"), 0);
+    edtInfoBNumerSeryjny = Row<TEdit>(this, body, "edtInfoBNumerSeryjny", 950, QStringLiteral("Серийный номер"), 1);
     edtInfoBSterownik->SetReadOnly(true);
     edtInfoBNumerSeryjny->SetReadOnly(true);
-    pbarAktualizacja = Row<TProgressBar>(this, body, "pbarAktualizacja", QStringLiteral("Ход замены"), 2);
+    pbarAktualizacja = Row<TProgressBar>(this, body, "pbarAktualizacja", 953, QStringLiteral("Ход замены"), 2);
     memoInfoBoot = Make<TMemo>(this, body, "memoInfoBoot");
     memoInfoBoot->SetReadOnly(true);
     memoInfoBoot->SetBounds(12, 100, 500, 80);
@@ -434,17 +437,18 @@ void TFrmGui::BuildObdPage()
     Page(this, pgctrlObd, "tbsObdBledy", QStringLiteral("Ошибки OBD"), 919);
     tbsKasowanieBledowObd = Page(this, pgctrlObd, "tbsKasowanieBledowObd", QStringLiteral("Удаление ошибок"), 917);
     TWinControl* page = tbsModulOBD;
-    pnlModulObdNumerSeryjny = Row<TPanel>(this, page, "pnlModulObdNumerSeryjny", QStringLiteral("Серийный номер"), 0);
+    pnlModulObdNumerSeryjny
+        = Row<TPanel>(this, page, "pnlModulObdNumerSeryjny", 950, QStringLiteral("Серийный номер"), 0);
     pnlModulObdWersjaOprogramowania
-        = Row<TPanel>(this, page, "pnlModulObdWersjaOprogramowania", QStringLiteral("Версия firmware"), 1);
+        = Row<TPanel>(this, page, "pnlModulObdWersjaOprogramowania", 949, QStringLiteral("Версия firmware"), 1);
     pnlModulObdStanProgramu
-        = Row<TPanel>(this, page, "pnlModulObdStanProgramu", QStringLiteral("Состояние программы"), 2);
+        = Row<TPanel>(this, page, "pnlModulObdStanProgramu", 501, QStringLiteral("Состояние программы"), 2);
     for (TPanel* panel : { pnlModulObdNumerSeryjny, pnlModulObdWersjaOprogramowania, pnlModulObdStanProgramu }) {
         panel->SetParentBackground(false);
         panel->SetBevelOuter(bvLowered);
         panel->SetCaption(QString());
     }
-    pbarAktualizacjaObd = Row<TProgressBar>(this, page, "pbarAktualizacjaObd", QStringLiteral("Ход замены"), 3);
+    pbarAktualizacjaObd = Row<TProgressBar>(this, page, "pbarAktualizacjaObd", 953, QStringLiteral("Ход замены"), 3);
     memModulOBDInfo = Make<TMemo>(this, page, "memModulOBDInfo");
     memModulOBDInfo->SetReadOnly(true);
     memModulOBDInfo->SetBounds(12, 128, 500, 80);

@@ -2,15 +2,28 @@
 // cannot reach: text caches, composite and explicit texts, list items, the
 // secondary windows and the wizard's pages.
 #include "controller/TSterownik.h"
+#include "controls/TWykres3D.h"
 #include "foundation/TModulJezyka.h"
 #include "mainwindow/FGui.h"
 #include "mainwindow/TArchiveDialogs.h"
+#include "mainwindow/TChangeHistoryView.h"
+#include "mainwindow/TControllerLock.h"
+#include "mainwindow/TErrorsPage.h"
+#include "mainwindow/TFirmwareLists.h"
+#include "mainwindow/TFirmwareUploadStart.h"
+#include "mainwindow/TFreezeFrameView.h"
+#include "mainwindow/TGasInjectorView.h"
+#include "mainwindow/TGasLevelWindow.h"
+#include "mainwindow/TGaugeWindows.h"
 #include "mainwindow/TLanguageMenu.h"
 #include "mainwindow/TLiveViews.h"
+#include "mainwindow/TMapChart.h"
 #include "mainwindow/TObdPage.h"
 #include "mainwindow/TOperatingLog.h"
 #include "mainwindow/TScopePage.h"
 #include "mainwindow/TScopeTraces.h"
+#include "mainwindow/TSupportReport.h"
+#include "mainwindow/TSwitchPanelViews.h"
 #include "mainwindow/TWizardNavigator.h"
 #include "mainwindow/TWizardPages.h"
 #include "mainwindow/TWizardView.h"
@@ -18,6 +31,7 @@
 #include "pages/TFrmDotryskiBenzynowe.h"
 #include "pages/TFrmDzwiekPrzelaczenia.h"
 #include "pages/TFrmFiltrObrotow.h"
+#include "pages/TFrmHistoriaZmianSterownik.h"
 #include "pages/TFrmKalibracjaPomijanie.h"
 #include "pages/TFrmKalibracjaStart.h"
 #include "pages/TFrmNastawaPomoc.h"
@@ -26,22 +40,33 @@
 #include "pages/TFrmOpoznieniePrzelaczenia.h"
 #include "pages/TFrmOscyloskop.h"
 #include "pages/TFrmPGKomunikaty.h"
+#include "pages/TFrmPobieranieAktualizacji.h"
 #include "pages/TFrmPodrzewanieWtryskiwaczy.h"
 #include "pages/TFrmProtokolOBD.h"
+#include "pages/TFrmRamkiZamrozone.h"
+#include "pages/TFrmRejestrStanuPracy.h"
+#include "pages/TFrmRejestrTankowania.h"
 #include "pages/TFrmSposobObslugiObd.h"
 #include "pages/TFrmSzybkiStart.h"
 #include "pages/TFrmTypSilnika.h"
 #include "pages/TFrmTypWtrysku.h"
 #include "pages/TFrmUstawieniaWykresu.h"
+#include "pages/TFrmWartosciOBD.h"
+#include "pages/TFrmWskaznikPoziomuGazu.h"
+#include "pages/TFrmWtryskiwaczGazowy.h"
+#include "pages/TFrmWysylanieZgloszenia.h"
+#include "pages/TWndNozzleCalc.h"
 #include "platform/vcl/TComboBox.h"
 #include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TMemo.h"
+#include "platform/vcl/TSpeedButton.h"
 #include "platform/vcl/TTabSheet.h"
 #include "platform/vcl/TWindowUpdateLock.h"
 
 namespace {
 
-constexpr int OffText = 5, WorkStateHint = 3, ConnectionHint = 4, InjectionTypeNote = 6;
+constexpr int GasTimeHint = 1, InjectorHint = 2, OffText = 5, WorkStateHint = 3, ConnectionHint = 4,
+              InjectionTypeNote = 6;
 constexpr int SettingsFiles = 16, RecordingFiles = 17, OpenFile = 18, SaveFile = 19;
 constexpr int EngineTypeNote = 48, QuickStartNote = 43;
 
@@ -61,30 +86,44 @@ void TFrmGui::UpdateLanguageMenu()
     FLanguageMenu->Update();
 }
 
+// The steps run in this order: the caches first, as the texts below are
+// built from them, and the windows of their own last.
 void TFrmGui::TranslateMainWindow(TForm* Form)
 {
     if (Form != this)
         return;
+    WriteLogText(QStringLiteral("Zmiana języka"), 0);
     {
         TWindowUpdateLock lock(this);
         RefreshLanguageCaches();
         TranslateStatusTexts();
         RefreshSettingControls();
         ShowConnectionState();
+        FSwitchPanelViews->Translate();
         TranslateSecondaryWindows();
         if (cbxInfoCzasDoPrzegladu->ItemCount() > 0)
             FillServiceIntervalList();
+        FErrorsPage->RefreshErrorGrids();
+        FFirmwareLists->Translate();
+        FLiveViews->Gauges().TranslateMenu();
         FController->Archives().SetFileDialogFilters(
             { Text(10, SettingsFiles), Text(10, RecordingFiles), Text(10, OpenFile), Text(10, SaveFile) });
-        if (FLiveViews)
-            RefreshLiveValueNames();
-        if (FOperatingLog)
-            FOperatingLog->Refresh();
+        FChangeHistory->Fill();
+        ShowProgramState();
+        ShowObdModuleProgramState();
+        FMapChart->Chart()->LoadTexts(*FLanguageModule);
+        FMapChart->Chart()->RefreshMapData();
+        RequestLayout();
+        if (FFreezeFrames->Window()->isVisible())
+            FFreezeFrames->Fill();
+        RefreshLiveValueNames();
+        FOperatingLog->Refresh();
         RefreshMessageHistoryGrid();
-        FObdPage->Translate();
         FArchiveDialogs->TranslateModes();
+        FObdPage->Translate();
         if (FArchiveDialogs->Window())
             FLanguageModule->TranslateForm(FArchiveDialogs->Window());
+        FGasInjectors->LabelInjectorPanels();
         // A hint of the other language would stand beside the new texts.
         FWizardView->ClearSettingHint();
         if (FWizardPages)
@@ -92,6 +131,10 @@ void TFrmGui::TranslateMainWindow(TForm* Form)
         ShowWizardPage(FWizard->Page(), 0);
         ShowSwitchWaitReasons();
     }
+    if (WndNozzleCalc)
+        FLanguageModule->TranslateForm(WndNozzleCalc);
+    if (FLock)
+        FLock->Translate(*FLanguageModule);
 }
 
 void TFrmGui::RefreshLanguageCaches()
@@ -111,14 +154,20 @@ void TFrmGui::TranslateStatusTexts()
         pnlStanStacyjki->SetCaption(FLanguageModule->GetIgnitionStateText(static_cast<int>(pnlStanStacyjki->Tag())));
     pnlTrybPracy->SetHint(Text(10, WorkStateHint));
     pnlStanPolaczenia->SetHint(Text(10, ConnectionHint));
+    spdbtnUstawieniePrzegladu->SetHint(FLanguageModule->GetTextOrMark(QStringLiteral("6"), QStringLiteral("017001")));
+    FFirmwareUpload->TranslateFilter(FLanguageModule->GetText(QStringLiteral("6"), QStringLiteral("039000")),
+        FLanguageModule->GetText(QStringLiteral("6"), QStringLiteral("039100")));
+    FGasInjectors->SetPanelHints(Text(10, GasTimeHint), Text(10, InjectorHint));
 }
 
 void TFrmGui::TranslateSecondaryWindows()
 {
-    TForm* windows[] = { FrmFiltrObrotow, FrmTypWtrysku, FrmDzwiekPrzelaczenia, FrmOpoznieniePrzelaczenia, FrmAdaptacja,
-        FrmKalibracjaStart, FrmKalibracjaPomijanie, FrmOscyloskop, FHistoryWindow, FrmPodrzewanieWtryskiwaczy,
-        FrmOpcjePrzyspieszenia, FrmSposobObslugiObd, FrmTypSilnika, FrmUstawieniaWykresu, FrmSzybkiStart,
-        FrmProtokolOBD, FrmDotryskiBenzynowe };
+    TForm* windows[] = { FrmFiltrObrotow, FrmTypWtrysku, FGasInjectors->Window(),
+        FSwitchPanelViews->GasLevel().Window(), FrmDzwiekPrzelaczenia, FrmOpoznieniePrzelaczenia, FrmAdaptacja,
+        FrmKalibracjaStart, FChangeHistory->Window(), FrmKalibracjaPomijanie, FrmOscyloskop, FOperatingLog->Window(),
+        FHistoryWindow, &FSupportReport->Form(), FrmPodrzewanieWtryskiwaczy, FrmOpcjePrzyspieszenia, FrmWartosciOBD,
+        FrmRejestrTankowania, FrmPobieranieAktualizacji, FrmSposobObslugiObd, FrmTypSilnika, FrmUstawieniaWykresu,
+        FrmSzybkiStart, FrmProtokolOBD, FrmDotryskiBenzynowe };
     for (TForm* window : windows)
         if (window && window->isVisible())
             FLanguageModule->TranslateForm(window);

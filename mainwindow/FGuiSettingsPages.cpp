@@ -36,10 +36,11 @@ TPanel* Column(TComponent* Owner, TWinControl* Parent, const char* Name, TAlign 
     return panel;
 }
 
-void Title(TComponent* Owner, TWinControl* Parent, const QString& Caption)
+void Title(TComponent* Owner, TWinControl* Parent, int Tag, const QString& Caption)
 {
     auto* bar = new TPanel(Owner);
     bar->SetParent(Parent);
+    bar->SetTag(Tag);
     bar->SetCaption(Caption);
     bar->SetBevelOuter(bvNone);
     bar->SetParentBackground(false);
@@ -58,10 +59,11 @@ TMyGridPanel* Grid(TComponent* Owner, TWinControl* Parent, const char* Name, int
     return grid;
 }
 
-TTabSheet* Tab(TComponent* Owner, TPageControl* Control, const char* Name, const QString& Caption)
+TTabSheet* Tab(TComponent* Owner, TPageControl* Control, const char* Name, int Tag, const QString& Caption)
 {
     auto* page = new TTabSheet(Owner);
     page->SetName(QString::fromLatin1(Name));
+    page->SetTag(Tag);
     page->SetCaption(Caption);
     page->SetPageControl(Control);
     return page;
@@ -76,14 +78,15 @@ void TFrmGui::BuildSettingsPages()
     pgctrlUstawienia->SetParent(tbsTrybZaawansowany);
     pgctrlUstawienia->SetAlign(alClient);
 
-    TTabSheet* car = Tab(this, pgctrlUstawienia, "tbsUstawieniaInstalacji", QStringLiteral("Автомобиль и установка"));
+    TTabSheet* car
+        = Tab(this, pgctrlUstawienia, "tbsUstawieniaInstalacji", 934, QStringLiteral("Автомобиль и установка"));
     TPanel* left = Column(this, car, "pnlUstawieniaAuta", alLeft);
-    Title(this, left, QStringLiteral("Автомобиль"));
+    Title(this, left, 937, QStringLiteral("Автомобиль"));
     grdpnlUstawieniaAuta = Grid(this, left, "grdpnlUstawieniaAuta", 9);
-    Title(this, left, QStringLiteral("Эмулятор"));
+    Title(this, left, 938, QStringLiteral("Эмулятор"));
     pnlEmulatorStacyjka = Grid(this, left, "pnlEmulatorStacyjka", 2);
     TPanel* right = Column(this, car, "pnlKonfiguracjaInstalacji", alClient);
-    Title(this, right, QStringLiteral("Конфигурация установки"));
+    Title(this, right, 939, QStringLiteral("Конфигурация установки"));
     grdpnlKonfiguracjaInstalacji = Grid(this, right, "grdpnlKonfiguracjaInstalacji", 10);
     // The fourth row's cell shows one of two editors, by the algorithm.
     pnlAdaptacjaZubozenie = new TPanel(this);
@@ -94,26 +97,27 @@ void TFrmGui::BuildSettingsPages()
     pnlAdaptacjaZubozenie->SetParent(grdpnlKonfiguracjaInstalacji);
     pnlAdaptacjaZubozenie->SetAlign(alClient);
 
-    TTabSheet* switching = Tab(this, pgctrlUstawienia, "tbsUstawieniaPrzelaczania", QStringLiteral("Переключение"));
+    TTabSheet* switching
+        = Tab(this, pgctrlUstawienia, "tbsUstawieniaPrzelaczania", 935, QStringLiteral("Переключение"));
     left = Column(this, switching, "pnlPrzelaczenieGaz", alLeft);
-    Title(this, left, QStringLiteral("Переключение на газ"));
+    Title(this, left, 940, QStringLiteral("Переключение на газ"));
     grdpnlPrzelaczenieGaz = Grid(this, left, "grdpnlPrzelaczenieGaz", 8);
     right = Column(this, switching, "pnlPrzelaczenieBenzyna", alClient);
-    Title(this, right, QStringLiteral("Переключение на бензин"));
+    Title(this, right, 941, QStringLiteral("Переключение на бензин"));
     grdpnlPrzelaczenieBenzyna = Grid(this, right, "grdpnlPrzelaczenieBenzyna", 9);
 
-    TTabSheet* obd = Tab(this, pgctrlUstawienia, "tbsUstawieniaOBDAdaptacji", QStringLiteral("OBD и адаптация"));
+    TTabSheet* obd = Tab(this, pgctrlUstawienia, "tbsUstawieniaOBDAdaptacji", 936, QStringLiteral("OBD и адаптация"));
     left = Column(this, obd, "pnlUstawieniaOBD", alLeft);
-    Title(this, left, QStringLiteral("OBD"));
+    Title(this, left, 942, QStringLiteral("OBD"));
     grdpnlUstawieniaOBD = Grid(this, left, "grdpnlUstawieniaOBD", 4);
     right = Column(this, obd, "pnlUstawieniaOBDR", alClient);
-    Title(this, right, QStringLiteral("Адаптация"));
+    Title(this, right, 943, QStringLiteral("Адаптация"));
     grdpnlUstawieniaOBDR = Grid(this, right, "grdpnlUstawieniaOBDR", 5);
     pgctrlUstawienia->SetActivePage(car);
 
     TPanel* calibration = Column(this, tbsKalibracja, "pnlKalibracjaNastawy", alTop);
     calibration->SetBounds(0, 0, 400, TitleHeight + 4 * RowHeight + 8);
-    Title(this, calibration, QStringLiteral("Калибровка"));
+    Title(this, calibration, 944, QStringLiteral("Калибровка"));
     GridPanel2 = Grid(this, calibration, "GridPanel2", 2);
     grdpnlTemCisKalib = Grid(this, calibration, "grdpnlTemCisKalib", 2);
 

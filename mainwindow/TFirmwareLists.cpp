@@ -66,8 +66,7 @@ TFirmwareLists::TFirmwareLists(TFrmGui& Gui, TFirmwarePage& Page, const TFirmwar
         button->OnClick = TNotifyEvent(this, &TFirmwareLists::chbxFirmwareMasterSlaveClick);
     for (TButton* button : { Page.Button2, Page.Button5, Page.Button6 })
         button->OnClick = TNotifyEvent(this, &TFirmwareLists::Button2Click);
-    for (TAdvStringGrid* grid : { Page.asgridFirmware, Page.asgridFirmwareModulObd, Page.AdvStringGrid1 })
-        SetHeadings(*grid);
+    SetAllHeadings();
     Gui.pgctrlObd->OnChange = TNotifyEvent(this, &TFirmwareLists::pgctrlObdChange);
 }
 
@@ -96,6 +95,18 @@ void TFirmwareLists::SetHeadings(TAdvStringGrid& Grid)
     Grid.SetCells(1, 0, language.GetTagText(PackTag(10, 38, 3)));
     Grid.SetCells(2, 0, language.GetTagText(PackTag(10, 37, 3)));
     Grid.SetCells(3, 0, language.GetTagCaption(368));
+}
+
+void TFirmwareLists::Translate()
+{
+    SetAllHeadings();
+    FillControllerFirmwareList(false);
+}
+
+void TFirmwareLists::SetAllHeadings()
+{
+    for (TAdvStringGrid* grid : { FPage.asgridFirmware, FPage.asgridFirmwareModulObd, FPage.AdvStringGrid1 })
+        SetHeadings(*grid);
 }
 
 TFirmwareLists::TNewest TFirmwareLists::Fill(const TList& List)

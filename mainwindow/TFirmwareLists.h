@@ -22,6 +22,9 @@ public:
     TFirmwareLists(TFrmGui& Gui, TFirmwarePage& Page, const TFirmwareCatalogue& Catalogue);
 
     void FillControllerFirmwareList(bool Announce);
+    // The three lists' headings in the current language, then the
+    // controller's list again: its version texts are in words too.
+    void Translate();
     void FillObdModuleFirmwareList(bool Announce);
     void FillSwitchFirmwareList(bool Announce);
     void SelectFirmwareVariant();
@@ -66,6 +69,7 @@ private:
     TNewest Fill(const TList& List);
     void Preselect(TAdvStringGrid& Grid, const TNewest& Newest, bool Select, TMemo& Memo);
     void SetHeadings(TAdvStringGrid& Grid);
+    void SetAllHeadings();
     QStringList Folders(bool WithSwitchFolder) const;
 
     TFrmGui& FGui;

@@ -62,8 +62,6 @@ constexpr int ShortestImage = 32;
 constexpr int ScanWindow = 512;
 constexpr int ScannedSettings = 128;
 
-const QString Filter = QStringLiteral("Firmware Image Files (*.img; *.morvImg)|*.img;*.morvImg|Any file|*.*");
-
 TMorvPacketsMsg Awaiting(std::uint8_t Type, std::uint8_t Context, std::uint8_t Message)
 {
     TMorvPacketsMsg awaited;
@@ -84,12 +82,19 @@ TFirmwareUploadStart::TFirmwareUploadStart(TFrmGui& Gui, TFirmwarePage& Page, TF
     , FPage(Page)
     , FLists(Lists)
 {
+    TranslateFilter(QStringLiteral("Firmware Image Files"), QStringLiteral("Any file"));
     for (TAdvStringGrid* grid : { Page.asgridFirmware, Page.asgridFirmwareModulObd, Page.AdvStringGrid1 })
         grid->OnDblClickCell = TClickCellEvent(this, &TFirmwareUploadStart::AdvStringGrid1DblClickCell);
     for (TButton* button : { Page.btnWgrajFirmware, Page.btnWgrajFirmwareOBD, Page.btnWymianaFirmwareCentralka })
         button->OnClick = TNotifyEvent(this, &TFirmwareUploadStart::UploadSelectedClick);
     for (TButton* button : { Page.Button3, Page.Button4, Page.Button11 })
         button->OnClick = TNotifyEvent(this, &TFirmwareUploadStart::Button11Click);
+}
+
+void TFirmwareUploadStart::TranslateFilter(const QString& FirmwareFiles, const QString& AnyFile)
+{
+    // Both extensions the images come with stay offered in every language.
+    FFilter = QStringLiteral("%1 (*.img; *.morvImg)|*.img;*.morvImg|%2 (*.*)|*.*").arg(FirmwareFiles, AnyFile);
 }
 
 void TFirmwareUploadStart::UploadSelectedClick(TObject* Sender)
@@ -118,7 +123,7 @@ void TFirmwareUploadStart::Button11Click(TObject* Sender)
     if (!FGui.RequireConnection())
         return;
     TFileDialogRequest request;
-    request.Filter = Filter;
+    request.Filter = FFilter;
     request.InitialDir = FGui.SystemSettings().Folder + QStringLiteral("/Firmware/");
     const QString path = Dialogs().OpenFileName(&FGui, request);
     if (path.isEmpty())

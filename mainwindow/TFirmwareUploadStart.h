@@ -21,6 +21,9 @@ public:
     void UploadSelectedClick(TObject* Sender);
     // The choose buttons: a file from the firmware folder.
     void Button11Click(TObject* Sender);
+    // The file dialog's two filter names in the user's language.
+    void TranslateFilter(const QString& FirmwareFiles, const QString& AnyFile);
+    const QString& Filter() const { return FFilter; }
 
     bool UploadControllerFirmware(const QByteArray& Image);
     bool UploadObdModuleFirmware(const QByteArray& Image);
@@ -42,4 +45,5 @@ private:
     TFrmGui& FGui;
     TFirmwarePage& FPage;
     TFirmwareLists& FLists;
+    QString FFilter;
 };

@@ -213,6 +213,14 @@ void TGasInjectorView::PictureMouseDown(TObject* Sender, TMouseButton Button, TS
         ToggleCylinderFlag(hit);
 }
 
+void TGasInjectorView::SetPanelHints(const QString& GasTime, const QString& Injector)
+{
+    for (TKontrolkaCW* panel : FPanels) {
+        panel->Bar2()->NamePanel()->SetHint(GasTime);
+        panel->SetCheckBoxHint(Injector);
+    }
+}
+
 void TGasInjectorView::LabelInjectorPanels()
 {
     for (int n = 0; n < Cylinders; ++n) {

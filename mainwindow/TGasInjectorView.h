@@ -39,6 +39,8 @@ public:
     void EnableInjectorCheckBoxes(bool Enable);
     void RefreshInjectorIcons();
     void LabelInjectorPanels();
+    // The hints of each cylinder's gas time and injector switch.
+    void SetPanelHints(const QString& GasTime, const QString& Injector);
     void ShowInjectorBanks();
     void ShowCylinderBank(int Cylinder, int Bank, bool Write);
     // 1 when the cylinder's permanent switch-off was toggled.

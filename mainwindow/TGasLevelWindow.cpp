@@ -66,6 +66,15 @@ TFrmRejestrTankowania* TGasLevelWindow::Log()
     return log;
 }
 
+void TGasLevelWindow::TranslateTabs()
+{
+    const QString texts[] = { FLanguage.GetText(QStringLiteral("9"), QStringLiteral("01500")),
+        FLanguage.GetText(QStringLiteral("6"), QStringLiteral("035000")) };
+    for (int tab = 0; tab < 2; ++tab)
+        if (!texts[tab].isEmpty() && tab < FWindow->TabSet1->TabCount())
+            FWindow->TabSet1->SetTabText(tab, texts[tab]);
+}
+
 void TGasLevelWindow::Show(int Tab)
 {
     if (FModel.Calibration.Calibrating)

@@ -42,6 +42,9 @@ public:
     TFrmRejestrTankowania* Log();
 
     void Show(int Tab);
+    // The two tabs' captions in the current language; a text the language
+    // lacks leaves its tab as it is.
+    void TranslateTabs();
     bool SettingsShown() const;
     bool SensorShown() const;
     void ShowLeds(int Level);

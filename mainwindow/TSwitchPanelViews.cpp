@@ -99,6 +99,12 @@ TSwitchPanelViews::TSwitchPanelViews(TFrmGui& Gui, TSwitchPanelLayers Classic, T
 
 TSwitchPanelViews::~TSwitchPanelViews() = default;
 
+void TSwitchPanelViews::Translate()
+{
+    FSettings->Form().Translate(FGui.LanguageModule());
+    FGasLevel->TranslateTabs();
+}
+
 void TSwitchPanelViews::OnLiveFrame()
 {
     FStatus->Update();

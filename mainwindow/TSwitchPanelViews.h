@@ -33,6 +33,9 @@ public:
     TMenuItem* menuPokazUkryjCentralke;
 
     void OnLiveFrame();
+    // The settings dialog and the gas-level window's tabs in the current
+    // language; the dialog's lists keep their choices.
+    void Translate();
     // The events that concern the panel, the gas level or the log.
     void OnControllerEvent(TControllerEvent Code);
     // The status picture shown or hidden, the side panel laid out again.

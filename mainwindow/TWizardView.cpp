@@ -29,8 +29,10 @@ constexpr int ListWidth = 200;
 constexpr int ButtonRowHeight = 40;
 constexpr int TextIndent = 2;
 constexpr int SmallestPicture = 24;
-// Pages on which the detected values and the hints stand beside the page.
-constexpr int DetectedPages[] = { 3, 4, TWizardNavigator::CalibrationPage };
+// Pages on which the detected values stand below the page. The calibration
+// step leaves that room to its oscilloscope, which shows the engine's
+// values as they come.
+constexpr int DetectedPages[] = { 3, 4 };
 
 // A panel without a parent yet: a grid places it in its cell first.
 TPanel* MakePanel(TComponent* Owner, const char* Name)

@@ -1,5 +1,6 @@
 #include "pages/TFrmSposobObslugiObd.h"
 
+#include "foundation/LanguageKeys.h"
 #include "pages/FormParts.h"
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TCustomPanel.h"
@@ -33,7 +34,7 @@ TFrmSposobObslugiObd::TFrmSposobObslugiObd(TComponent* AOwner)
     Font()->SetHeight(-11);
     Panel1->SetBounds(12, 12, ClientWidth - 24, 150);
     Panel1->SetBevelOuter(bvNone);
-    Panel1->SetTag(0);
+    Panel1->SetTag(LanguageKeys::PackTag(10, 90, 3));
     Panel1->SetCaption(
         QStringLiteral("Обнаружены контроллер с обслуживанием OBD и модуль OBD. Выберите, что будет обслуживать OBD."));
     Panel1->SetWordWrap(true);

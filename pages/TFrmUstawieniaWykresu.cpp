@@ -64,24 +64,24 @@ TFrmUstawieniaWykresu::TFrmUstawieniaWykresu(TComponent* AOwner) : TForm(AOwner)
     Font()->SetHeight(-11);
 
     pnlUstawieniaSamochoduTytul
-        = Header(this, "pnlUstawieniaSamochoduTytul", 19900, QStringLiteral("Название графика"), 0);
+        = Header(this, "pnlUstawieniaSamochoduTytul", 199, QStringLiteral("Название графика"), 0);
     edtNazwa = Place<TEdit>(this, this, "edtNazwa", 0, QString(), 8, 22, FormWidth - 16, 21);
     edtNazwa->SetReadOnly(true);
     edtNazwa->SetEnabled(false);
     edtNazwa->SetAlignment(taCenter);
-    Panel3 = Header(this, "Panel3", 14000, QStringLiteral("Настройки"), 46);
-    edtPoyzcjaY = SpinnerRow(this, Panel2, "Panel2", "edtPoyzcjaY", 19500, QStringLiteral("Позиция Y в %"), 68, 100);
+    Panel3 = Header(this, "Panel3", 140, QStringLiteral("Настройки"), 46);
+    edtPoyzcjaY = SpinnerRow(this, Panel2, "Panel2", "edtPoyzcjaY", 195, QStringLiteral("Позиция Y в %"), 68, 100);
     edtPoyzcjaY->SetPosition(1);
     edtPoyzcjaY->OnScroll = TScrollEvent(this, &TFrmUstawieniaWykresu::edtPoyzcjaYScroll);
     edtWzmocnienie
-        = SpinnerRow(this, Panel4, "Panel4", "edtWzmocnienie", 19600, QStringLiteral("Усиление"), 68 + Row, 50);
+        = SpinnerRow(this, Panel4, "Panel4", "edtWzmocnienie", 196, QStringLiteral("Усиление"), 68 + Row, 50);
     edtWzmocnienie->OnScroll = TScrollEvent(this, &TFrmUstawieniaWykresu::edtWzmocnienieYScroll);
 
     constexpr int optionsTop = 68 + 2 * Row + 2;
-    Label2 = Place<TLabel>(this, this, "Label2", 19800, QStringLiteral("Видимый"), 8, optionsTop + 3, 100, 17);
+    Label2 = Place<TLabel>(this, this, "Label2", 198, QStringLiteral("Видимый"), 8, optionsTop + 3, 100, 17);
     CheckBox1 = Place<TCheckBox>(this, this, "CheckBox1", 0, QString(), 110, optionsTop + 2, 20, 20);
     CheckBox1->OnClick = TNotifyEvent(this, &TFrmUstawieniaWykresu::CheckBox1Click);
-    Label1 = Place<TLabel>(this, this, "Label1", 20300, QStringLiteral("Цвет"), 160, optionsTop + 3, 80, 17);
+    Label1 = Place<TLabel>(this, this, "Label1", 203, QStringLiteral("Цвет"), 160, optionsTop + 3, 80, 17);
     pnlKolor = Place<TPanel>(this, this, "pnlKolor", 0, QString(), FormWidth - 29, optionsTop, 21, 21);
     pnlKolor->SetShowCaption(false);
     pnlKolor->SetParentBackground(false);
@@ -91,10 +91,9 @@ TFrmUstawieniaWykresu::TFrmUstawieniaWykresu(TComponent* AOwner) : TForm(AOwner)
     Bevel1->SetShape(bsBottomLine);
 
     constexpr int buttonsTop = 186 - 33;
-    btnDomyslneWykresu = Place<TButton>(this, this, "btnDomyslneWykresu", 19400,
-        QStringLiteral("Настройки по умолчанию"), 8, buttonsTop, 180, 25);
-    Button1
-        = Place<TButton>(this, this, "Button1", 1900, QStringLiteral("Закрыть"), FormWidth - 98, buttonsTop, 90, 25);
+    btnDomyslneWykresu = Place<TButton>(this, this, "btnDomyslneWykresu", 194, QStringLiteral("Настройки по умолчанию"),
+        8, buttonsTop, 180, 25);
+    Button1 = Place<TButton>(this, this, "Button1", 19, QStringLiteral("Закрыть"), FormWidth - 98, buttonsTop, 90, 25);
     Button1->SetCancel(true);
     Button1->OnClick = TNotifyEvent(this, &TFrmUstawieniaWykresu::Button1Click);
 }

@@ -1,32 +1,55 @@
 // The language menu and the re-translation of everything open: a click on a
 // language's item brings every window into that language.
+#include "controls/TKontrolkaCW.h"
 #include "controls/TKontrolkaPB.h"
 #include "controls/TMyButton.h"
+#include "controls/TWykres3D.h"
 #include "foundation/TModulJezyka.h"
+#include "mainwindow/TChangeHistoryView.h"
+#include "mainwindow/TErrorsPage.h"
+#include "mainwindow/TFirmwarePage.h"
+#include "mainwindow/TFirmwareUploadStart.h"
+#include "mainwindow/TGasInjectorView.h"
+#include "mainwindow/TGasLevelWindow.h"
 #include "mainwindow/TLiveValuePanels.h"
 #include "mainwindow/TLiveViews.h"
+#include "mainwindow/TMapChart.h"
+#include "mainwindow/TOperatingLog.h"
+#include "mainwindow/TSupportReport.h"
+#include "mainwindow/TSwitchPanelViews.h"
+#include "mainwindow/TUpdateDownload.h"
 #include "mainwindow/TWizardView.h"
 #include "pages/TFrmAdaptacja.h"
 #include "pages/TFrmDotryskiBenzynowe.h"
 #include "pages/TFrmDzwiekPrzelaczenia.h"
 #include "pages/TFrmFiltrObrotow.h"
+#include "pages/TFrmHistoriaZmianSterownik.h"
 #include "pages/TFrmNastawaPomoc.h"
 #include "pages/TFrmOpcjePrzyspieszenia.h"
 #include "pages/TFrmOpoznieniePrzelaczenia.h"
 #include "pages/TFrmOscyloskop.h"
 #include "pages/TFrmPGKomunikaty.h"
+#include "pages/TFrmPobieranieAktualizacji.h"
 #include "pages/TFrmPodrzewanieWtryskiwaczy.h"
+#include "pages/TFrmRejestrStanuPracy.h"
 #include "pages/TFrmSposobObslugiObd.h"
 #include "pages/TFrmSzybkiStart.h"
 #include "pages/TFrmTypSilnika.h"
 #include "pages/TFrmTypWtrysku.h"
 #include "pages/TFrmUstawieniaWykresu.h"
+#include "pages/TFrmWskaznikPoziomuGazu.h"
+#include "pages/TFrmWtryskiwaczGazowy.h"
+#include "pages/TFrmWysylanieZgloszenia.h"
 #include "platform/vcl/TAdvStringGrid.h"
+#include "platform/vcl/TCheckBox.h"
 #include "platform/vcl/TComboBox.h"
 #include "platform/vcl/TCustomImageList.h"
 #include "platform/vcl/TEdit.h"
 #include "platform/vcl/TLabel.h"
 #include "platform/vcl/TMenuItem.h"
+#include "platform/vcl/TPageControl.h"
+#include "platform/vcl/TSpeedButton.h"
+#include "platform/vcl/TTabSet.h"
 #include "platform/vcl/TTabSheet.h"
 #include "tests/mainwindow/GuiFixture.h"
 
@@ -37,6 +60,8 @@
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -74,35 +99,52 @@ protected:
                 return label->Caption();
         return {};
     }
-    // Every text a user can see in the window that holds a mark of a text
-    // the language lacks.
-    static QStringList Marks(QWidget* Window)
+    // Every text a user can see in the window, each with the name of the
+    // widget that shows it: captions, hints, button, edit, list and tab
+    // texts, and the headings of the grids.
+    static QStringList VisibleTexts(QWidget* Window)
     {
-        static const QRegularExpression mark(QStringLiteral(R"(\[\d+\] -\w)"));
         QStringList found;
-        auto check = [&](const QWidget* widget, const QString& text) {
-            if (mark.match(text).hasMatch())
+        auto add = [&](const QWidget* widget, const QString& text) {
+            if (!text.isEmpty())
                 found << widget->objectName() + QStringLiteral(": ") + text;
         };
         for (QWidget* widget : Window->findChildren<QWidget*>()) {
             if (!widget->isVisible())
                 continue;
             if (auto* control = dynamic_cast<TControl*>(widget)) {
-                check(widget, control->Caption());
-                check(widget, control->Hint());
+                add(widget, control->Caption());
+                add(widget, control->Hint());
             }
+            if (auto* grid = dynamic_cast<TAdvStringGrid*>(widget))
+                for (int col = 0; col < grid->ColCount(); ++col)
+                    add(widget, grid->Cells(col, 0));
             if (auto* button = qobject_cast<QAbstractButton*>(widget))
-                check(widget, button->text());
+                add(widget, button->text());
             if (auto* line = qobject_cast<QLineEdit*>(widget))
-                check(widget, line->text());
+                add(widget, line->text());
             if (auto* combo = qobject_cast<QComboBox*>(widget))
                 for (int item = 0; item < combo->count(); ++item)
-                    check(widget, combo->itemText(item));
+                    add(widget, combo->itemText(item));
             if (auto* tabs = qobject_cast<QTabBar*>(widget))
                 for (int tab = 0; tab < tabs->count(); ++tab)
-                    check(widget, tabs->tabText(tab));
+                    add(widget, tabs->tabText(tab));
         }
         return found;
+    }
+    // The texts that hold a mark of a text the language lacks, or letters
+    // only the other language writes: a text left from before the switch.
+    static std::string Faults(QWidget* Window, int Language)
+    {
+        static const QRegularExpression mark(QStringLiteral(R"(\[\d+\] -\w)"));
+        static const QRegularExpression russianOnly(QStringLiteral("[ыэъёЫЭЪЁ]"));
+        static const QRegularExpression ukrainianOnly(QStringLiteral("[іїєґІЇЄҐ]"));
+        const QRegularExpression& other = Language == TModulJezyka::LanguageRussian ? ukrainianOnly : russianOnly;
+        QStringList faults;
+        for (const QString& text : VisibleTexts(Window))
+            if (mark.match(text).hasMatch() || other.match(text).hasMatch())
+                faults << text;
+        return faults.join(QLatin1Char('\n')).toStdString();
     }
 };
 
@@ -142,15 +184,45 @@ TEST_F(LanguageMenu, EveryOpenWindowFollowsTheLanguageBothWays)
     TForm* windows[] = { Gui->FrmFiltrObrotow, Gui->FrmTypWtrysku, Gui->FrmAdaptacja, Gui->FrmDzwiekPrzelaczenia,
         Gui->FrmOpoznieniePrzelaczenia, Gui->FrmSzybkiStart, Gui->FrmTypSilnika, Gui->FrmPodrzewanieWtryskiwaczy,
         Gui->FrmOpcjePrzyspieszenia, Gui->FrmDotryskiBenzynowe, Gui->FrmOscyloskop, Gui->FrmSposobObslugiObd,
-        Gui->FrmUstawieniaWykresu, Gui->MessageHistoryWindow() };
+        Gui->FrmUstawieniaWykresu, Gui->MessageHistoryWindow(), Gui->GasInjectors().Window(),
+        Gui->SwitchPanelViews().GasLevel().Window(), Gui->ChangeHistory().Window(), Gui->OperatingLog().Window(),
+        &Gui->SupportReport().Form(), &Gui->UpdateDownload().Window() };
     for (TForm* window : windows)
         window->Show();
     Gui->cbxInfoCzasDoPrzegladu->SetItemIndex(3);
     struct TCounter {
         int Changes = 0;
+        QStringList Log;
         void Changed(TObject*) { ++Changes; }
+        void Logged(const QString& Text, std::uint32_t) { Log << Text; }
     } counter;
     Gui->cbxInfoCzasDoPrzegladu->OnChange = TNotifyEvent(&counter, &TCounter::Changed);
+    Model().SetLogHandler(TControllerLogHandler(&counter, &TCounter::Logged));
+
+    // Texts no scan of the open windows reaches: hints, a dialog's filter,
+    // the heading of a hidden grid, the chart's painted labels.
+    const TModulJezyka& language = *Gui->LanguageModule();
+    const auto* injection = Gui->GasInjectors().InjectionTimePanels().front();
+    const auto* gasLevel = Gui->SwitchPanelViews().GasLevel().Window()->TabSet1->Bar();
+    struct Shown {
+        const char* what;
+        std::function<QString()> shown;
+        const char* section;
+        const char* key;
+    };
+    const Shown texts[] = {
+        { "gas time hint", [&] { return injection->Bar2()->NamePanel()->Hint(); }, "10", "001" },
+        { "injector hint", [&] { return injection->CheckBox()->Hint(); }, "10", "002" },
+        { "service button hint", [&] { return Gui->spdbtnUstawieniePrzegladu->Hint(); }, "6", "017001" },
+        { "firmware filter", [&] { return Gui->FirmwareUpload().Filter().section(QStringLiteral(" ("), 0, 0); }, "6",
+            "039000" },
+        { "gas-level tab", [&] { return gasLevel->tabText(0); }, "9", "01500" },
+        { "switch-panel tab", [&] { return gasLevel->tabText(1); }, "6", "035000" },
+        { "errors heading", [&] { return Gui->ErrorsPage().advsgridBledyZarejestrowane->Cells(3, 0); }, "10", "088" },
+        { "firmware heading", [&] { return Gui->FirmwarePage().AdvStringGrid1->Cells(1, 0); }, "10", "038" },
+        { "map chart label", [&] { return Gui->MapChart().Chart()->FTexts[0]; }, "19", "1" },
+        { "settings tab", [&] { return Gui->pgctrlUstawienia->Pages(1)->Caption(); }, "6", "093500" },
+    };
 
     struct Step {
         int language;
@@ -167,7 +239,9 @@ TEST_F(LanguageMenu, EveryOpenWindowFollowsTheLanguageBothWays)
                  "Обороты двигателя" } }) {
         SCOPED_TRACE(step.language);
         Gui->FrmNastawaPomoc->Show();
+        counter.Log.clear();
         Choose(step.language);
+        EXPECT_EQ(counter.Log, QStringList{ QStringLiteral("Zmiana języka") });
         EXPECT_FALSE(Gui->FrmNastawaPomoc->isVisible()) << "a setting's help goes";
         EXPECT_EQ(Gui->LanguageModule()->CurrentLanguage(), step.language);
         EXPECT_TRUE(Item(step.language)->Checked());
@@ -184,9 +258,25 @@ TEST_F(LanguageMenu, EveryOpenWindowFollowsTheLanguageBothWays)
         EXPECT_EQ(CaptionBeside(Gui->edtImieNazwisko), QString::fromUtf8(step.customer));
         EXPECT_EQ(Gui->LiveViews().Panels().Find(1)->NamePanel()->Caption().trimmed(),
             QString::fromUtf8(step.engineSpeed));
-        EXPECT_EQ(Marks(Gui.get()), QStringList());
+        for (const Shown& text : texts) {
+            const QString expected = language.GetText(QString::fromLatin1(text.section), QString::fromLatin1(text.key));
+            EXPECT_FALSE(expected.isEmpty()) << text.what;
+            EXPECT_EQ(text.shown(), expected) << text.what;
+        }
+        // Each page in turn, and each tab of the settings page.
+        for (int index = 0; index < Gui->PageControlMain->PageCount(); ++index) {
+            TTabSheet* page = Gui->PageControlMain->Pages(index);
+            if (!page->TabVisible() || !Gui->ActivatePage(page))
+                continue;
+            EXPECT_EQ(Faults(Gui.get(), step.language), "") << page->objectName().toStdString();
+        }
+        ASSERT_TRUE(Gui->ActivatePage(Gui->tbsTrybZaawansowany));
+        for (int index = 1; index < Gui->pgctrlUstawienia->PageCount(); ++index) {
+            Gui->pgctrlUstawienia->SetActivePage(Gui->pgctrlUstawienia->Pages(index));
+            EXPECT_EQ(Faults(Gui.get(), step.language), "") << index;
+        }
         for (TForm* window : windows)
-            EXPECT_EQ(Marks(window), QStringList()) << window->objectName().toStdString();
+            EXPECT_EQ(Faults(window, step.language), "") << window->objectName().toStdString();
     }
     EXPECT_EQ(counter.Changes, 0) << "translating fires no change of a list";
 }
@@ -209,7 +299,7 @@ TEST_F(LanguageMenu, AHiddenWindowIsTranslatedWhenItIsShown)
     ASSERT_FALSE(window->isVisible());
     Gui->ShowChildWindow(window, true, poOwnerFormCenter, true);
     EXPECT_EQ(window->Caption(), Gui->LanguageModule()->GetWindowTitle(window->Tag()));
-    EXPECT_EQ(Marks(window), QStringList());
+    EXPECT_EQ(Faults(window, TModulJezyka::LanguageUkrainian), "");
 }
 
 } // namespace

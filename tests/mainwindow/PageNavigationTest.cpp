@@ -388,20 +388,20 @@ TEST_F(PageNavigation, TheWizardPageShowsItsPagesListButtonsAndStep)
                 Gui->ShowWizardPage(2, +1);
             },
             3, "3 / 9", 9, true, true, true },
-        { "the calibration page", [&] { Gui->ShowWizardPage(8, +1); }, 9, "9 / 9", 9, true, false, true },
+        { "the calibration page", [&] { Gui->ShowWizardPage(8, +1); }, 9, "9 / 9", 9, false, false, true },
         { "a running calibration locks Next",
             [&] {
                 Model().Calibration.Calibrating = true;
                 Gui->ShowWizardPage(9, 0);
             },
-            9, "9 / 9", 9, true, false, false },
+            9, "9 / 9", 9, false, false, false },
         { "the final page",
             [&] {
                 Model().Calibration.Calibrating = false;
                 Gui->ShowWizardPage(10, +1);
             },
             11, "", 9, false, false, false },
-        { "back over the adaptation page", [&] { view.Back()->OnClick(view.Back()); }, 9, "9 / 9", 9, true, false,
+        { "back over the adaptation page", [&] { view.Back()->OnClick(view.Back()); }, 9, "9 / 9", 9, false, false,
             true },
     };
     for (const Step& step : steps) {

@@ -4,7 +4,10 @@
 #include "controls/TKontrolkaNastaw.h"
 #include "controls/TMyButton.h"
 #include "controls/TMyPanel.h"
+#include "controls/TScope.h"
 #include "foundation/TModulJezyka.h"
+#include "mainwindow/TLiveScopes.h"
+#include "mainwindow/TLiveViews.h"
 #include "mainwindow/TPageViews.h"
 #include "mainwindow/TTileMenu.h"
 #include "mainwindow/TWizardNavigator.h"
@@ -181,6 +184,42 @@ TEST_F(PageScreens, EveryWizardPageInBothLanguages)
     }
     ASSERT_TRUE(Gui->ActivatePage(Gui->tbsInformacjeAuta));
     Shot(*Gui, QStringLiteral("vehicle-uk"));
+}
+
+// The calibration step holds the calibration's controls with the small
+// oscilloscope below them down to the page's foot, and every line of the
+// oscilloscope's legend ends inside it, in both languages.
+TEST_F(PageScreens, TheWizardsCalibrationStepShowsItsOscilloscopeWhole)
+{
+    Gui->resize(1024, 700);
+    Gui->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
+    ASSERT_TRUE(Gui->ActivatePage(Gui->tbsWizard));
+    TScope& scope = *Gui->LiveViews().Scopes().Calibration();
+    for (const int language : { TModulJezyka::LanguageRussian, TModulJezyka::LanguageUkrainian }) {
+        Gui->LanguageModule()->LoadLanguage(language);
+        Gui->LanguageModule()->TranslateForm(Gui.get());
+        Gui->ShowWizardPage(TWizardNavigator::CalibrationPage, 0);
+        const QImage image = Shot(*Gui, QStringLiteral("wizard-calibration-%1").arg(language));
+        const QRect area = Within(*Gui->WizardView().PageArea()), chart = Within(scope);
+        ASSERT_TRUE(scope.isVisible()) << language;
+        EXPECT_TRUE(area.contains(chart)) << language;
+        // Down to the wizard's buttons, nothing empty in between.
+        EXPECT_GE(chart.bottom(), area.bottom() - 12) << language;
+        EXPECT_GE(chart.bottom(), Within(*Gui->WizardView().Next()).top() - 16) << language;
+        EXPECT_GE(chart.height(), area.height() / 2) << language;
+        // The legend stands in the last 138 pixels: ink there, none in the
+        // last columns a line that runs on would reach.
+        int ink = 0, spilled = 0;
+        for (int y = chart.top(); y <= chart.bottom(); ++y) {
+            for (int x = chart.right() - 130; x < chart.right() - 3; ++x)
+                ink += qGray(image.pixel(x, y)) < 160;
+            for (int x = chart.right() - 3; x <= chart.right(); ++x)
+                spilled += image.pixel(x, y) != qRgb(255, 255, 255);
+        }
+        EXPECT_GT(ink, 100) << language;
+        EXPECT_EQ(spilled, 0) << language;
+    }
 }
 
 TEST_F(PageScreens, TheWizardPageWithItsListPictureAndButtons)
