@@ -196,6 +196,10 @@ void TFrmGui::BindLink()
     MorvConnection1->SetName(QStringLiteral("MorvConnection1"));
     SerialPort1 = new TSerialPort(this);
     SerialPort1->SetName(QStringLiteral("SerialPort1"));
+    // The window's ports open in their worker: a device pulled out while
+    // open is then re-opened by the model, and the failed re-open closes the
+    // link, instead of every write failing at once for ever.
+    SerialPort1->SetSynchronousOpen(false);
     MorvConnection1->SetCommPort(SerialPort1);
     FWiring = std::make_unique<TModelLinkWiring>(*MorvConnection1, *FController);
     FWiring->Bind();

@@ -60,6 +60,7 @@ void TFrmGui::BuildConnectionParts()
 
     FTDSerialPort1 = new TFTDSerialPort(this);
     FTDSerialPort1->SetName(QStringLiteral("FTDSerialPort1"));
+    FTDSerialPort1->SetSynchronousOpen(false);
     MorvLANPort1 = new TMorvLANPort(this);
     MorvLANPort1->SetName(QStringLiteral("MorvLANPort1"));
     MorvLANPort1->OnModemListUpdate = TNotifyEvent(this, &TFrmGui::MorvLANPort1ModemListUpdate);

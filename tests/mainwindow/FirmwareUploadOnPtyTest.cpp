@@ -1,7 +1,7 @@
 // A controller firmware upload from the firmware page against the simulated
 // controller over the paced pseudo-terminal: the row's image reaches the
-// boot loader byte for byte, and every question the user declines leaves
-// the controller untouched.
+// boot loader byte for byte, every question the user declines leaves the
+// controller untouched, and a line pulled halfway ends in the failure text.
 #include "foundation/LanguageKeys.h"
 #include "foundation/TModulJezyka.h"
 #include "mainwindow/TFirmwarePage.h"
@@ -124,6 +124,27 @@ TEST_F(FirmwareUploadOnPty, DecliningAnyQuestionSendsNothing)
     EXPECT_GE(declined, 1u);
     EXPECT_TRUE(WaitFor([&] { return Gui->memoInfoBoot->Text() == Text(11, 8); }));
     EXPECT_EQ(Received(), Image.mid(32, 6 * 256)) << "only the accepted upload reached the boot loader";
+}
+
+TEST_F(FirmwareUploadOnPty, LinePulledHalfwayEndsInTheFailureText)
+{
+    ScriptedDialogs dialogs;
+    DoubleClickRow();
+    ASSERT_TRUE(WaitFor([&] { return Received().size() >= 256; }));
+    // The cable comes out: the line hangs up halfway through the next reply.
+    Line.WithController([](SimController& c) { c.Faults().Next(SimFaultScript::TFault::Vanish); });
+    ASSERT_TRUE(WaitFor([&] { return Gui->memoInfoBoot->Text() == Text(10, 41); }))
+        << Gui->memoInfoBoot->Text().toStdString();
+    EXPECT_LT(Received().size(), 6 * 256);
+    EXPECT_TRUE(Model().Upload().Image().isEmpty()) << "nothing waits for the lost controller";
+    const auto& history = Gui->MessageHistory();
+    const auto said = [&](int Section, int Key) {
+        return std::any_of(history.begin(), history.end(),
+            [&](const auto& Record) { return Record.Text == Text(Section, Key); });
+    };
+    EXPECT_TRUE(said(10, 41)) << "the message line says it failed";
+    EXPECT_FALSE(said(11, 8)) << "and nothing calls it a success";
+    EXPECT_NE(Model().LinkResult(), 3) << "no longer shown as connected";
 }
 
 TEST_F(FirmwareUploadOnPty, FileForAnotherDeviceIsRefused)

@@ -20,7 +20,6 @@ protected:
         ASSERT_TRUE(Line.Valid());
         PortPath = Folder.filePath(QStringLiteral("ttySIM"));
         ASSERT_TRUE(QFile::link(Line.SlavePath(), PortPath));
-        Gui->SerialPort1->SetSynchronousOpen(false);
     }
     void TearDown() override
     {

@@ -63,8 +63,8 @@ void SimController::Receive(const QByteArray& bytes)
     for (;;) {
         if (FPassThrough) {
             if (const qsizetype length = PassedThroughLength()) {
-                for (const QByteArray& reply : FPanel.Receive(FInput.left(length)))
-                    Put(reply);
+                for (const SimLineChunk& said : FPanel.Receive(FInput.left(length)))
+                    Put(said.Bytes, said.DelayMs);
                 FInput.remove(0, length);
                 continue;
             }
@@ -103,9 +103,12 @@ std::vector<SimLineChunk> SimController::TakeChunks()
     return output;
 }
 
-void SimController::Put(const QByteArray& reply)
+void SimController::Put(const QByteArray& reply, int DelayMs)
 {
-    for (SimLineChunk& chunk : FFaults.Apply(reply))
+    std::vector<SimLineChunk> chunks = FFaults.Apply(reply);
+    if (!chunks.empty())
+        chunks.front().DelayMs += DelayMs;
+    for (SimLineChunk& chunk : chunks)
         FOutput.push_back(std::move(chunk));
 }
 

@@ -72,7 +72,8 @@ private:
     qsizetype PassedThroughLength() const;
     // Pass-through, boot commands and firmware blocks; true when handled.
     bool AnswerBootLoader(const QByteArray& request);
-    void Put(const QByteArray& reply);
+    // A reply through the controller's faults, DelayMs late (a bus device's own delay).
+    void Put(const QByteArray& reply, int DelayMs = 0);
     void PutLiveReply(const QByteArray& reply);
 
     bool FEcho = true;

@@ -59,7 +59,19 @@ QByteArray& SimSwitchPanel::Block()
     return BlockIndex == 0 ? ShortBlock : Settings;
 }
 
-std::vector<QByteArray> SimSwitchPanel::Receive(const QByteArray& Packet)
+std::vector<SimLineChunk> SimSwitchPanel::Receive(const QByteArray& Packet)
+{
+    // A panel gone from the bus takes nothing more either.
+    if (FFaults.Vanished())
+        return {};
+    std::vector<SimLineChunk> said;
+    for (const QByteArray& reply : Answer(Packet))
+        for (SimLineChunk& chunk : FFaults.Apply(reply))
+            said.push_back(std::move(chunk));
+    return said;
+}
+
+std::vector<QByteArray> SimSwitchPanel::Answer(const QByteArray& Packet)
 {
     if (Packet.size() < static_cast<qsizetype>(MorvPacketHeader2_t_::DataOffset))
         return {};

@@ -3,6 +3,10 @@
 // through the controller's pass-through: session, identity, keep-alive,
 // lights and sounds, its two blocks read whole or in pieces and written by
 // offset, and its boot loader that asks for a firmware image block by block.
+// Its replies pass through a fault script of its own: a panel that vanishes
+// leaves the controller answering while the bus beyond it falls silent.
+#include "tests/support/SimFaultScript.h"
+
 #include <QByteArray>
 
 #include <cstdint>
@@ -18,8 +22,9 @@ public:
     SimSwitchPanel();
 
     // One protocol-2 packet from the program as it travels on the line; the
-    // panel's answers as they travel back.
-    std::vector<QByteArray> Receive(const QByteArray& Packet);
+    // panel's answers as they travel back, after its faults.
+    std::vector<SimLineChunk> Receive(const QByteArray& Packet);
+    SimFaultScript& Faults() { return FFaults; }
 
     // The identifier its firmware images carry at byte 16.
     std::uint32_t Identifier = 0x00210021;
@@ -47,6 +52,7 @@ public:
     int FactoryResets = 0;
 
 private:
+    std::vector<QByteArray> Answer(const QByteArray& Packet);
     QByteArray Reply(std::uint8_t Message, const QByteArray& Data, std::uint8_t Status = 0) const;
     QByteArray Info() const;
     QByteArray& Block();
@@ -55,4 +61,5 @@ private:
     bool FBootLoader = false;
     bool FAnnounceBootLoader = false;
     std::uint8_t FSession = 0;
+    SimFaultScript FFaults;
 };
