@@ -5,6 +5,7 @@
 #include "foundation/TModulJezyka.h"
 #include "mainwindow/TLiveValuePanels.h"
 #include "mainwindow/TLiveViews.h"
+#include "mainwindow/TObdHandling.h"
 #include "mainwindow/TWizardView.h"
 #include "pages/TFrmAdaptacja.h"
 #include "pages/TFrmDotryskiBenzynowe.h"
@@ -134,6 +135,9 @@ TEST_F(LanguageMenu, AFirstStartInUkrainianTranslatesTheWindow)
     EXPECT_FALSE(Item(TModulJezyka::LanguageRussian)->Checked());
     EXPECT_EQ(Gui->tbsWizard->Caption(), QStringLiteral("Майстер налаштування"));
     EXPECT_EQ(Gui->cbxInfoCzasDoPrzegladu->ItemText(0), QStringLiteral("Вимк."));
+    // The OBD ways keep their own names, no text of another menu item.
+    EXPECT_EQ(Gui->ObdHandling().menuOBDConnECU->Caption(), QStringLiteral("ECU"));
+    EXPECT_EQ(Gui->ObdHandling().menuOBDConnScanner->Caption(), QStringLiteral("Morv-OBD Scanner"));
 }
 
 TEST_F(LanguageMenu, EveryOpenWindowFollowsTheLanguageBothWays)

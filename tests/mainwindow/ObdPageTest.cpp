@@ -29,6 +29,7 @@
 #include "tests/support/SimObdModule.h"
 #include "tests/support/TestPackets.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -158,6 +159,13 @@ TEST_F(ObdPageOnPty, BothWaysAskTheUserAndTheChosenModuleTakesThePidSelection)
         << "the module's link is up, the controller reported none";
     EXPECT_TRUE(Gui->ObdHandling().menuOBDConnScanner->Checked());
     EXPECT_FALSE(Gui->ObdHandling().menuOBDConnECU->Checked());
+    // The menu changes the way either way.
+    for (auto [item, mode] :
+        { std::pair(Gui->ObdHandling().menuOBDConnECU, 1), std::pair(Gui->ObdHandling().menuOBDConnScanner, 2) }) {
+        item->Action()->trigger();
+        EXPECT_EQ(Model().Obd().Mode, mode);
+        EXPECT_TRUE(item->Checked());
+    }
 
     Gui->PageControlMain->SetActivePage(Gui->tbsOBD);
     TObdPage& page = Gui->ObdPage();
