@@ -12,6 +12,7 @@
 #include "mainwindow/TObdValuesWindow.h"
 #include "pages/FormParts.h"
 #include "pages/TFrmProtokolOBD.h"
+#include "pages/TGridColumns.h"
 #include "platform/vcl/TAdvStringGrid.h"
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TCustomPanel.h"
@@ -224,6 +225,10 @@ void TObdPage::FillPidGrid()
         grid.SetCells(2, row, texts.GetObdPidText(QLatin1String(PidNamePrefix) + Hex2(pid.Pid)));
         grid.SetCells(3, row, pid.UnitIndex == 0 ? QStringLiteral("-") : FModel.UnitText(pid.UnitIndex));
     }
+    TGridColumns::AtLeastContents(grid, 0, ChoiceWidth);
+    TGridColumns::AtLeastContents(grid, 1, PidWidth);
+    TGridColumns::AtLeastContents(grid, 3, UnitWidth);
+    GridResize(nullptr);
 }
 
 const TPidObd* TObdPage::RowPid(int Row) const

@@ -32,6 +32,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
@@ -57,6 +58,26 @@ protected:
         return Gui->LanguageModule()->GetTextOrMark(QStringLiteral("3"), QString::number(Key));
     }
 };
+
+TEST_F(ObdPage, EveryPidHasItsNameAndTheColumnsHoldTheirTextsInBothLanguages)
+{
+    TAdvStringGrid& grid = *Gui->ObdPage().sgridObdPidy;
+    for (int language : { TModulJezyka::LanguageUkrainian, TModulJezyka::LanguageRussian }) {
+        // Picked from the language menu.
+        for (int index = 0; index < Gui->menuJezyk->Count(); ++index)
+            if (Gui->menuJezyk->Items(index)->Tag() == language)
+                Gui->menuJezyk->Items(index)->Action()->trigger();
+        ASSERT_EQ(Gui->LanguageModule()->CurrentLanguage(), language);
+        const QFontMetrics metrics(grid.Table()->font());
+        ASSERT_GT(grid.RowCount(), 3);
+        for (int row = 0; row < grid.RowCount(); ++row) {
+            EXPECT_FALSE(grid.Cells(2, row).startsWith(u'[')) << language << " " << grid.Cells(1, row).toStdString();
+            for (int col : { 1, 3 })
+                EXPECT_GT(grid.ColWidths(col), metrics.horizontalAdvance(grid.Cells(col, row)))
+                    << language << " " << grid.Cells(col, row).toStdString();
+        }
+    }
+}
 
 TEST_F(ObdPage, TheStatePanelShowsTheLinkItsErrorsAndTheProtocol)
 {
