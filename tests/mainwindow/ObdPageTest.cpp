@@ -19,6 +19,7 @@
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TEdit.h"
+#include "platform/vcl/TFont.h"
 #include "platform/vcl/TMenuItem.h"
 #include "platform/vcl/TPageControl.h"
 #include "platform/vcl/TSpeedButton.h"
@@ -31,6 +32,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -59,7 +61,7 @@ protected:
     }
 };
 
-TEST_F(ObdPage, EveryPidHasItsNameAndTheColumnsHoldTheirTextsInBothLanguages)
+TEST_F(ObdPage, EveryPidHasItsNameAndTheColumnsHoldTheirTextsInBothLanguagesAndALargerFont)
 {
     TAdvStringGrid& grid = *Gui->ObdPage().sgridObdPidy;
     for (int language : { TModulJezyka::LanguageUkrainian, TModulJezyka::LanguageRussian }) {
@@ -68,11 +70,15 @@ TEST_F(ObdPage, EveryPidHasItsNameAndTheColumnsHoldTheirTextsInBothLanguages)
             if (Gui->menuJezyk->Items(index)->Tag() == language)
                 Gui->menuJezyk->Items(index)->Action()->trigger();
         ASSERT_EQ(Gui->LanguageModule()->CurrentLanguage(), language);
+        // A screen font larger than the widths were chosen for.
+        grid.Font()->SetHeight(-24);
+        QCoreApplication::processEvents();
         const QFontMetrics metrics(grid.Table()->font());
+        ASSERT_EQ(grid.Table()->font().pixelSize(), 24);
         ASSERT_GT(grid.RowCount(), 3);
         for (int row = 0; row < grid.RowCount(); ++row) {
             EXPECT_FALSE(grid.Cells(2, row).startsWith(u'[')) << language << " " << grid.Cells(1, row).toStdString();
-            for (int col : { 1, 3 })
+            for (int col : { 0, 1, 3 })
                 EXPECT_GT(grid.ColWidths(col), metrics.horizontalAdvance(grid.Cells(col, row)))
                     << language << " " << grid.Cells(col, row).toStdString();
         }
