@@ -24,6 +24,8 @@ public:
     virtual bool IsLinkValid() const = 0;
     // A packet of the message to the device waits in the queue or is in flight.
     virtual bool IsCommandQueued(std::uint8_t Device, std::uint8_t Message) const = 0;
+    // An addressed write of the message at Offset waits in the queue, not yet sent.
+    virtual bool IsWriteWaiting(std::uint8_t Context, std::uint8_t Message, std::uint32_t Offset) const = 0;
     // Protocol-2 packets to bus devices behind the controller.
     virtual bool QueueDevicePacket(TTxQueItem*& Item, std::uint8_t*& Header, std::uint32_t PacketLength,
         std::uint8_t SecondDevice, std::uint8_t Message, std::uint8_t FirstDevice, std::uint8_t Argument)

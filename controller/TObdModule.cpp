@@ -165,6 +165,11 @@ bool TObdModule::WriteSettings(std::uint32_t Offset, std::uint32_t Count)
     return FHost.WriteData(Context, msgWriteSettings, Settings.data() + Offset, Settings.size(), 0, Count, Offset);
 }
 
+bool TObdModule::IsSettingsWriteWaiting(std::uint32_t Offset) const
+{
+    return FChannel.IsWriteWaiting(Context, msgWriteSettings, Offset);
+}
+
 void TObdModule::AppendScannerRecord(const std::uint8_t* Packet, std::uint32_t Length)
 {
     std::uint8_t* record = ScannerRing.data() + FScannerPosition;

@@ -59,6 +59,8 @@ public:
     void TakeSettings(const std::uint8_t* Data, std::uint32_t Length);
     void MarkSettingsRead() { FSessionState = 4; }
     bool WriteSettings(std::uint32_t Offset, std::uint32_t Count);
+    // A write of the block at Offset waits in the transmit queue, not yet sent.
+    bool IsSettingsWriteWaiting(std::uint32_t Offset) const;
     std::array<std::uint8_t, 256> Settings{};
 
     // ---- the scanner ring: one record a status frame, each marked at its head

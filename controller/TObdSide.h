@@ -6,6 +6,7 @@
 // lists, and the separate OBD module. It sees the controller only through its channel and host. Main
 // thread only.
 #include "controller/TBladObd.h"
+#include "controller/TDtcListConfirmation.h"
 #include "controller/TObdModule.h"
 #include "controller/TPidObd.h"
 #include "platform/vcl/TClosure.h"
@@ -97,6 +98,14 @@ public:
     void TakeModuleSettings(const std::uint8_t* Data, std::uint32_t Length);
     void WriteBackControllerDtcList();
     void WriteBackModuleDtcList();
+    // The device answered a write of its OBD settings (way 1 the controller,
+    // 2 the module) at Offset, -1 when the answer does not say where.
+    void SettingsWriteAnswered(std::int32_t Way, std::int32_t Offset);
+    // The link closed: a list the device did not confirm goes back to what
+    // it last confirmed, for the page to show with TakeUnconfirmedList.
+    void KeepConfirmedLists();
+    // The list put back at the last close, once; false when none was.
+    bool TakeUnconfirmedList(std::int16_t*& List, std::int32_t& Size);
 
     std::int32_t Mode = 0;
     // The answering ECUs, the selected one in brackets.
@@ -125,11 +134,14 @@ private:
     void LogStatus(const std::uint8_t* Frame, std::uint32_t Length);
     void HandlePidSelection(const std::uint8_t* Data, std::uint32_t Length);
     void StoreWord(int Address, std::uint32_t Value);
-    void LoadDtcList(std::int16_t* List, std::size_t Slots, std::int32_t ListMode);
+    void LoadDtcList(std::int16_t* List, std::size_t Slots, std::int32_t ListMode, bool Fresh);
+    bool DtcListOf(std::int32_t Way, std::int16_t*& List, std::int32_t& Size);
     void WriteBackDtcList(std::int16_t* List, std::int32_t N, std::int32_t ListMode);
 
     TDeviceChannel& FChannel;
     TObdSideHost& FHost;
     TObdModule FModule;
     bool FLogLiveValues = false;
+    TDtcListConfirmation FListConfirmation;
+    std::int32_t FUnconfirmedListWay = 0;
 };

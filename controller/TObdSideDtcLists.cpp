@@ -10,6 +10,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -19,22 +20,21 @@ constexpr std::int32_t ModuleDtcCount = 16;
 
 } // namespace
 
-void TObdSide::LoadDtcList(std::int16_t* List, std::size_t Slots, std::int32_t ListMode)
+void TObdSide::LoadDtcList(std::int16_t* List, std::size_t Slots, std::int32_t ListMode, bool Fresh)
 {
     // A list with a mode word in slot 0 is stored from slot 0, a plain list
     // from slot 1; a fresh connection starts from the stored alignment.
-    const bool fresh = FHost.IsObdSettingsBlockFresh(ListMode);
     const std::uint8_t* stored = FHost.ObdSettingsBlock(ListMode) + DtcListAddress;
-    if (fresh)
+    if (Fresh)
         std::fill(List, List + Slots, 0);
-    std::int16_t* first = fresh || List[0] != 0 ? List : List + 1;
+    std::int16_t* first = Fresh || List[0] != 0 ? List : List + 1;
     for (std::size_t i = 0; i + 1 < Slots; ++i)
         first[i] = static_cast<std::int16_t>(stored[2 * i] | stored[2 * i + 1] << 8);
 }
 
 void TObdSide::LoadControllerDtcList()
 {
-    LoadDtcList(ControllerDtcList.data(), ControllerDtcList.size(), 1);
+    LoadDtcList(ControllerDtcList.data(), ControllerDtcList.size(), 1, FHost.IsObdSettingsBlockFresh(1));
 }
 
 void TObdSide::TakeModuleSettings(const std::uint8_t* Data, std::uint32_t Length)
@@ -46,27 +46,33 @@ void TObdSide::TakeModuleSettings(const std::uint8_t* Data, std::uint32_t Length
 
 void TObdSide::LoadModuleDtcList()
 {
-    LoadDtcList(ModuleDtcList.data(), ModuleDtcList.size(), 2);
+    LoadDtcList(ModuleDtcList.data(), ModuleDtcList.size(), 2, FHost.IsObdSettingsBlockFresh(2));
 }
 
-bool TObdSide::GetDtcList(std::int16_t*& List, std::int32_t& Size, TDtcWriteBack* WriteBack)
+bool TObdSide::DtcListOf(std::int32_t Way, std::int16_t*& List, std::int32_t& Size)
 {
-    switch (Mode) {
+    switch (Way) {
     case 1:
         List = ControllerDtcList.data();
         Size = ControllerDtcCount;
-        if (WriteBack != nullptr)
-            *WriteBack = TDtcWriteBack(this, &TObdSide::WriteBackControllerDtcList);
         return true;
     case 2:
         List = ModuleDtcList.data();
         Size = ModuleDtcCount;
-        if (WriteBack != nullptr)
-            *WriteBack = TDtcWriteBack(this, &TObdSide::WriteBackModuleDtcList);
         return true;
     default:
         return false;
     }
+}
+
+bool TObdSide::GetDtcList(std::int16_t*& List, std::int32_t& Size, TDtcWriteBack* WriteBack)
+{
+    if (!DtcListOf(Mode, List, Size))
+        return false;
+    if (WriteBack != nullptr)
+        *WriteBack = Mode == 1 ? TDtcWriteBack(this, &TObdSide::WriteBackControllerDtcList)
+                               : TDtcWriteBack(this, &TObdSide::WriteBackModuleDtcList);
+    return true;
 }
 
 void TObdSide::NormalizeDtcLists(std::int32_t Limit)
@@ -117,6 +123,7 @@ void TObdSide::WriteBackDtcList(std::int16_t* List, std::int32_t N, std::int32_t
     // left in the last slot is not stored, so the list drops it too.
     std::uint8_t* stored = FHost.ObdSettingsBlock(ListMode) + DtcListAddress;
     const bool hasMode = List[0] != 0;
+    FListConfirmation.Writing(ListMode, stored, 2 * static_cast<std::size_t>(N));
     DtcList::RemoveEmptyDtcEntries(List + 1, N, hasMode ? N - 1 : N);
     const std::int16_t* first = hasMode ? List : List + 1;
     for (std::int32_t i = 0; i < N; ++i)
@@ -134,4 +141,35 @@ void TObdSide::WriteBackControllerDtcList()
 void TObdSide::WriteBackModuleDtcList()
 {
     WriteBackDtcList(ModuleDtcList.data(), ModuleDtcCount, 2);
+}
+
+void TObdSide::SettingsWriteAnswered(std::int32_t Way, std::int32_t Offset)
+{
+    // The answer confirms the list when no later write of it waits to go.
+    if (FListConfirmation.Awaited(Way) && (Offset < 0 || Offset == DtcListAddress)
+        && !FHost.IsObdSettingsWriteWaiting(Way, DtcListAddress))
+        FListConfirmation.Confirmed(Way);
+}
+
+void TObdSide::KeepConfirmedLists()
+{
+    FUnconfirmedListWay = 0;
+    for (const std::int32_t way : { 1, 2 }) {
+        if (!FListConfirmation.Restore(way, FHost.ObdSettingsBlock(way) + DtcListAddress))
+            continue;
+        std::int16_t* list = nullptr;
+        std::int32_t size = 0;
+        DtcListOf(way, list, size);
+        // Loaded as a fresh block is: the stored words from slot 0 on, then
+        // a plain list moved down to its place.
+        LoadDtcList(list, static_cast<std::size_t>(size) + 1, way, true);
+        NormalizeDtcList(list, size, SpecialDtcCodeCount() + 1);
+        FUnconfirmedListWay = way;
+    }
+}
+
+bool TObdSide::TakeUnconfirmedList(std::int16_t*& List, std::int32_t& Size)
+{
+    const std::int32_t way = std::exchange(FUnconfirmedListWay, 0);
+    return DtcListOf(way, List, Size);
 }

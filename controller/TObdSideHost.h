@@ -28,6 +28,8 @@ public:
     virtual bool WriteObdSettings(std::int32_t Mode, std::uint32_t Offset, std::uint32_t Count) = 0;
     // The block of the mode was read for the first time on this connection.
     virtual bool IsObdSettingsBlockFresh(std::int32_t Mode) const = 0;
+    // A write of the block at Offset waits in the transmit queue, not yet sent.
+    virtual bool IsObdSettingsWriteWaiting(std::int32_t Mode, std::uint32_t Offset) const = 0;
     // One setting's byte written where the access mode keeps it.
     virtual void WriteSettingByte(int Address, std::uint8_t Value) = 0;
     // An identified controller runs firmware of the hardware number from the

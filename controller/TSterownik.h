@@ -379,6 +379,7 @@ public:
     std::uint32_t GetItemDevicePacket(const TTxQueItem& Item, const std::uint8_t*& Packet) const;
     bool IsDevicePacketItem(const TTxQueItem& Item, std::uint8_t Device, std::uint8_t Message) const;
     bool IsCommandQueued(std::uint8_t Device, std::uint8_t Message) const override;
+    bool IsWriteWaiting(std::uint8_t Context, std::uint8_t Message, std::uint32_t Offset) const override;
 
     // ---- state read by the windows and tests
     bool Identified() const { return FIdentified; }
@@ -512,6 +513,7 @@ private:
     const std::uint8_t* ObdSettingsBlock(std::int32_t Mode) const override;
     bool WriteObdSettings(std::int32_t Mode, std::uint32_t Offset, std::uint32_t Count) override;
     bool IsObdSettingsBlockFresh(std::int32_t Mode) const override;
+    bool IsObdSettingsWriteWaiting(std::int32_t Mode, std::uint32_t Offset) const override;
     bool ControllerFirmwareFrom(std::uint8_t Hardware, std::uint8_t Year, std::uint8_t Month,
         std::uint8_t Day) const override;
     bool ControllerHasObd() const override;

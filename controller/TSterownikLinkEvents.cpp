@@ -352,6 +352,7 @@ void TSterownik::HandleClosed(TObject*, const QString&, std::uint32_t Result, TC
     FSwitchPanel.Answered = 0;
     FUpload.Finish();
     FArchives.BreakOffArchiveUpload();
+    FObd.KeepConfirmedLists();
     FObd.Reset();
     ClearDeviceKinds();
     FConnectStage = 0;

@@ -77,6 +77,11 @@ void TSterownik::ProcessObdReply(const std::uint8_t* Packet, std::uint32_t Lengt
         UpdateSettingsAvailability();
         NotifyOwner(ceDtcReactionListChanged, 0, 0);
         break;
+    case 140:
+        // The module's answer to a write says nothing of where it wrote.
+        if (context == TObdModule::Context)
+            FObd.SettingsWriteAnswered(2, -1);
+        break;
     case 241:
         module.ProcessIdentity(Packet, Length);
         break;

@@ -400,6 +400,8 @@ void TSterownik::ProcessWriteReply(std::uint16_t Identity, const std::uint8_t* D
     case 8:
         FArchives.CountArchiveWrite(Identity);
         FHistory.AddHistoryRecord(1);
+        if (Length >= 2)
+            FObd.SettingsWriteAnswered(1, Data[0] | Data[1] << 8);
         if (Length >= 1) {
             const std::uint8_t offset = Data[0];
             if (offset == 1 || offset == 179)

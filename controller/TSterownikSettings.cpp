@@ -171,6 +171,12 @@ bool TSterownik::WriteSettingsBytes(std::uint32_t Offset, std::uint32_t Count)
     return WriteBlock(SettingsArea, Settings.data(), SettingsSize, SettingsSize, Count, Offset);
 }
 
+bool TSterownik::IsObdSettingsWriteWaiting(std::int32_t Mode, std::uint32_t Offset) const
+{
+    return Mode == 2 ? FObd.Module().IsSettingsWriteWaiting(Offset)
+                     : IsWriteWaiting(2, static_cast<std::uint8_t>(SettingsArea * 16 + 15), Offset);
+}
+
 bool TSterownik::WriteSetting9(std::uint8_t Low, std::uint8_t High)
 {
     Settings[9] = Low;

@@ -67,6 +67,16 @@ const MorvPacketHeader1_t_* SinglePacketAt(const TTxQueItem& item)
     return item.RequestOffset + header->GetPacketLength() == size ? header : nullptr;
 }
 
+// The address bytes of a queued addressed write, as they were before the
+// packet was encoded.
+void QueuedAddress(const MorvPacketHeader1_t_& Queued, unsigned Length, std::uint8_t* Address)
+{
+    if (Queued.CanWriteEncode())
+        MorvPacketHeader1_t_::WriteDecode(Address, Queued.Data(), Length, Queued.KeyLength);
+    else
+        std::memcpy(Address, Queued.Data(), Length);
+}
+
 } // namespace
 
 bool TSterownik::IsLinkValid() const
@@ -310,10 +320,7 @@ bool TSterownik::WriteData(std::uint8_t Context, std::uint8_t Message, const std
             || queued->GetPacketLength() != packetLength)
             continue;
         std::uint8_t queuedAddress[4];
-        if (queued->CanWriteEncode())
-            MorvPacketHeader1_t_::WriteDecode(queuedAddress, queued->Data(), h - H1, queued->KeyLength);
-        else
-            std::memcpy(queuedAddress, queued->Data(), h - H1);
+        QueuedAddress(*queued, h - H1, queuedAddress);
         if (std::memcmp(queuedAddress, address, h - H1) != 0)
             continue;
         auto* target = Header1(Bytes(it->Packet) + it->RequestOffset);
@@ -339,6 +346,22 @@ bool TSterownik::WriteBlock(std::uint8_t Block, const std::uint8_t* Image, std::
         return false;
     return WriteData(2, static_cast<std::uint8_t>(Block * 16 + 15), Image + Offset, TotalSize, BlockSize, Length,
         Offset);
+}
+
+bool TSterownik::IsWriteWaiting(std::uint8_t Context, std::uint8_t Message, std::uint32_t Offset) const
+{
+    if (!FLink)
+        return false;
+    constexpr unsigned AddressLength = 4;
+    return std::any_of(FLink->GetTxQue().begin(), FLink->GetTxQue().end(), [&](const TTxQueItem& Item) {
+        const MorvPacketHeader1_t_* queued = AwaitsProtocol1(Item) ? SinglePacketAt(Item) : nullptr;
+        if (queued == nullptr || queued->Dev.Context() != Context || queued->Msg != Message
+            || queued->GetPacketLength() < H1 + AddressLength)
+            return false;
+        std::uint8_t address[AddressLength];
+        QueuedAddress(*queued, AddressLength, address);
+        return static_cast<std::uint32_t>(address[0] | address[1] << 8) == Offset;
+    });
 }
 
 TTxQueItem* TSterownik::FindQueuedLiveRequest()

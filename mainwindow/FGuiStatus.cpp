@@ -120,7 +120,7 @@ void TFrmGui::HandleLinkResult()
         MapChart().Chart()->ClearLiveData();
         FPageViews->BackToTileMenu();
         FSwitchPanelViews->SetStatusShown(false);
-        FObdPage->ReactionList().EnableRows();
+        FObdPage->ReactionList().LinkClosed();
         break;
     case 6:
         FPendingStartPages = 0;

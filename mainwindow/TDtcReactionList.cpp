@@ -21,6 +21,7 @@
 #include "platform/vcl/TScrollBox.h"
 #include "platform/vcl/TSpeedButton.h"
 
+#include <QMetaObject>
 #include <QScopedValueRollback>
 
 #include <algorithm>
@@ -33,6 +34,8 @@ namespace {
 
 constexpr int BarHeight = 74, Margin = 12, ButtonWidth = 150, ButtonHeight = 25, ComboWidth = 300;
 constexpr int EraseCounterAddress = 194;
+// The device dropped off before it confirmed the list's write.
+constexpr int UnconfirmedListMessage = 903;
 // The codes that stand for a mode in place of a list: any found error, all
 // errors unchecked.
 constexpr std::uint16_t AnyFoundCode = 0xFFFF, AllCode = 0xFFFE;
@@ -151,15 +154,32 @@ void TDtcReactionList::Fill()
 {
     std::int16_t* list = nullptr;
     std::int32_t size = 0;
-    if (!FModel.Obd().GetDtcList(list, size, nullptr))
-        return;
-    const int shift = list[0] == 0 ? 1 : 0;
-    const int mode = -list[shift == 1 ? 1 : 0];
+    if (FModel.Obd().GetDtcList(list, size, nullptr))
+        Show(list, size);
+}
+
+void TDtcReactionList::LinkClosed()
+{
+    std::int16_t* list = nullptr;
+    std::int32_t size = 0;
+    if (FModel.Obd().TakeUnconfirmedList(list, size)) {
+        Show(list, size);
+        // Told once the link's close has run its course.
+        QMetaObject::invokeMethod(
+            &FGui, [this] { ObdMessages::Tell(FGui, UnconfirmedListMessage, MB_ICONWARNING); }, Qt::QueuedConnection);
+    }
+    EnableRows();
+}
+
+void TDtcReactionList::Show(const std::int16_t* List, std::int32_t Size)
+{
+    const int shift = List[0] == 0 ? 1 : 0;
+    const int mode = -List[shift == 1 ? 1 : 0];
     MyComboBox1->SetItemIndex(mode >= 1 && mode < ModeCount() ? mode : 0);
     for (std::size_t i = 0; i < FRows.size(); ++i) {
         TFrmKontrolkaBleduObd& row = *FRows[i];
         const auto slot = static_cast<std::int32_t>(i) + shift;
-        const QString code = slot <= size ? SlotText(list[slot]) : QString();
+        const QString code = slot <= Size ? SlotText(List[slot]) : QString();
         {
             MySystem::TOnChangeSuppress<TEdit> quiet(row.edtBlad);
             row.edtBlad->SetText(code);

@@ -46,6 +46,9 @@ public:
     void Rebuild(bool RefreshEditors);
     void Fill();
     void EnableRows();
+    // The link closed: a list the device did not confirm shows as the device
+    // last confirmed it, and the user hears that it may not be stored.
+    void LinkClosed();
     // The erase counter from the stored settings.
     void ShowEraseCounter();
     // Takes a code of the trouble-code tab into the list, asking how.
@@ -56,6 +59,7 @@ private:
     void ApplyEdit(int What);
     // False when the row holds what its slot holds: nothing to write.
     bool ApplyRow(int Row, std::int16_t* List, std::int32_t Size, int Mode);
+    void Show(const std::int16_t* List, std::int32_t Size);
     int Mode() const;
     std::int32_t ModeCount() const;
     TFrmKontrolkaBleduObd* MakeRow(int Index);

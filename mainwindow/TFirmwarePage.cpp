@@ -1,5 +1,7 @@
 #include "mainwindow/TFirmwarePage.h"
 
+#include "pages/TGridColumns.h"
+
 #include "mainwindow/FGui.h"
 #include "pages/FormParts.h"
 #include "platform/rcdata/RcData.h"
@@ -162,13 +164,8 @@ void TFirmwarePage::asgridFirmwareResize(TObject* Sender)
 
 void TFirmwarePage::FitColumns(TAdvStringGrid& Grid)
 {
-    // No narrower than a heading or a text: the screen's font may be wider
-    // than the one these widths were chosen for.
-    QTableWidget* table = Grid.Table();
     static constexpr int widths[] = { 65, 190, 145 };
-    for (int col = 0; col < 3; ++col) {
-        table->resizeColumnToContents(col);
-        Grid.SetColWidths(col, std::max(widths[col], Grid.ColWidths(col)));
-    }
-    table->horizontalHeader()->setStretchLastSection(true);
+    for (int col = 0; col < 3; ++col)
+        TGridColumns::AtLeastContents(Grid, col, widths[col]);
+    Grid.Table()->horizontalHeader()->setStretchLastSection(true);
 }

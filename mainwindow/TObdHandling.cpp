@@ -15,14 +15,15 @@ namespace {
 constexpr int BothWays = 3;
 constexpr std::uint32_t CheckColour = 0x8000;
 
-TMenuItem* WayItem(TFrmGui& Gui, const char* Name, const QString& Caption, int Way)
+// The ways keep their names in every language: a Tag would make the
+// window's translation give them the menu texts of that number.
+TMenuItem* WayItem(TFrmGui& Gui, const char* Name, const QString& Caption)
 {
     auto* item = new TMenuItem(&Gui);
     item->SetName(QString::fromLatin1(Name));
     item->SetCaption(Caption);
     item->SetRadioItem(true);
     item->SetGroupIndex(1);
-    item->SetTag(Way);
     Gui.menuObd->Add(item);
     return item;
 }
@@ -30,8 +31,8 @@ TMenuItem* WayItem(TFrmGui& Gui, const char* Name, const QString& Caption, int W
 } // namespace
 
 TObdHandling::TObdHandling(TFrmGui& Gui, TSterownik& Model, TFrmSposobObslugiObd& Choice, TTimer& Timer)
-    : menuOBDConnECU(WayItem(Gui, "menuOBDConnECU", QStringLiteral("ECU"), 1))
-    , menuOBDConnScanner(WayItem(Gui, "menuOBDConnScanner", QStringLiteral("Morv-OBD Scanner"), 2))
+    : menuOBDConnECU(WayItem(Gui, "menuOBDConnECU", QStringLiteral("ECU")))
+    , menuOBDConnScanner(WayItem(Gui, "menuOBDConnScanner", QStringLiteral("Morv-OBD Scanner")))
     , FGui(Gui)
     , FModel(Model)
     , FChoice(Choice)
@@ -93,5 +94,5 @@ void TObdHandling::Set(int Type)
 
 void TObdHandling::MenuClick(TObject* Sender)
 {
-    Set(static_cast<TMenuItem*>(Sender)->Tag());
+    Set(Sender == menuOBDConnScanner ? 2 : 1);
 }

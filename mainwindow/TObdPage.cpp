@@ -14,6 +14,7 @@
 #include "mainwindow/TObdValuesWindow.h"
 #include "pages/FormParts.h"
 #include "pages/TFrmProtokolOBD.h"
+#include "pages/TGridColumns.h"
 #include "platform/vcl/TAdvStringGrid.h"
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TCustomPanel.h"
@@ -78,6 +79,7 @@ TObdPage::TObdPage(TFrmGui& Gui, TSterownik& Model, TWinControl* Page) : FGui(Gu
     sgridObdPidy->OnCellCursor
         = [this](TObject* Sender, int Col, int Row, Qt::CursorShape& Cursor) { CellCursor(Sender, Col, Row, Cursor); };
     sgridObdPidy->OnResize = TNotifyEvent(this, &TObdPage::GridResize);
+    sgridObdPidy->OnFontChanged = TNotifyEvent(this, &TObdPage::GridResize);
     sgridObdPidy->SetEnabled(false);
     FillPidGrid();
     FProtocolEdits = std::make_unique<TObdProtocolEdits>(Model, *Gui.FrmProtokolOBD);
@@ -228,6 +230,7 @@ void TObdPage::FillPidGrid()
         grid.SetCells(2, row, texts.GetObdPidText(QLatin1String(PidNamePrefix) + Hex2(pid.Pid)));
         grid.SetCells(3, row, pid.UnitIndex == 0 ? QStringLiteral("-") : FModel.UnitText(pid.UnitIndex));
     }
+    GridResize(nullptr);
 }
 
 const TPidObd* TObdPage::RowPid(int Row) const
@@ -322,7 +325,12 @@ void TObdPage::CellCursor(TObject*, int Col, int Row, Qt::CursorShape& Cursor)
 
 void TObdPage::GridResize(TObject*)
 {
+    // The fixed columns hold their texts in the grid's font, which may be
+    // wider than the one their widths were chosen for.
     TAdvStringGrid& grid = *sgridObdPidy;
+    TGridColumns::AtLeastContents(grid, 0, ChoiceWidth);
+    TGridColumns::AtLeastContents(grid, 1, PidWidth);
+    TGridColumns::AtLeastContents(grid, 3, UnitWidth);
     grid.SetColWidths(2,
         std::max(0, grid.Width() - grid.ColWidths(0) - grid.ColWidths(1) - grid.ColWidths(3) - NameRoom));
 }

@@ -9,6 +9,13 @@
 
 namespace TGridColumns {
 
+void AtLeastContents(TAdvStringGrid& Grid, int Col, int Pixels)
+{
+    QTableWidget* table = Grid.Table();
+    table->resizeColumnToContents(Col);
+    Grid.SetColWidths(Col, std::max({ Pixels, Grid.ColWidths(Col), table->horizontalHeader()->sectionSizeHint(Col) }));
+}
+
 void FitRest(TAdvStringGrid& Grid, int Rest)
 {
     int others = 0;

@@ -7,6 +7,10 @@ namespace TGridColumns {
 
 constexpr int ScrollBarRoom = 25;
 
+// Column Col as wide as its widest text and its heading, and no narrower
+// than Pixels: the screen's font may be wider than the one Pixels was chosen
+// for.
+void AtLeastContents(TAdvStringGrid& Grid, int Col, int Pixels);
 // Column Rest takes the grid's width less every other column and the room.
 void FitRest(TAdvStringGrid& Grid, int Rest);
 // The operating-state log: number 40, time 100, each at least as wide as

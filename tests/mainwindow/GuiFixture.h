@@ -6,8 +6,11 @@
 #include "mainwindow/FGui.h"
 #include "platform/registry/TRegKey.h"
 #include "platform/registry/TRegistryStore.h"
+#include "platform/vcl/TPageControl.h"
+#include "platform/vcl/TTabSheet.h"
 
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -35,6 +38,16 @@ protected:
     }
     TSterownik& Model() { return *Gui->Controller(); }
     void Raise(TControllerEvent Code, std::intptr_t Data = 0) { Gui->OnControllerEvent(Code, Data, 0); }
+    // A control as the user sees it: its window shown, the tabs that hold it
+    // brought to the front.
+    static void Reveal(QWidget* Control)
+    {
+        for (QWidget* widget = Control; widget != nullptr; widget = widget->parentWidget())
+            if (auto* sheet = dynamic_cast<TTabSheet*>(widget); sheet != nullptr && sheet->PageControl() != nullptr)
+                sheet->PageControl()->SetActivePage(sheet);
+        Control->window()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Control->window()));
+    }
 
     QTemporaryDir Folder;
     TRegistryStore Store{ Folder.filePath(QStringLiteral("PELM-VUSK.reg")) };

@@ -14,6 +14,7 @@
 #include "mainwindow/TLiveValuePanels.h"
 #include "mainwindow/TLiveViews.h"
 #include "mainwindow/TMapChart.h"
+#include "mainwindow/TObdHandling.h"
 #include "mainwindow/TOperatingLog.h"
 #include "mainwindow/TSupportReport.h"
 #include "mainwindow/TSwitchPanelViews.h"
@@ -176,6 +177,9 @@ TEST_F(LanguageMenu, AFirstStartInUkrainianTranslatesTheWindow)
     EXPECT_FALSE(Item(TModulJezyka::LanguageRussian)->Checked());
     EXPECT_EQ(Gui->tbsWizard->Caption(), QStringLiteral("Майстер налаштування"));
     EXPECT_EQ(Gui->cbxInfoCzasDoPrzegladu->ItemText(0), QStringLiteral("Вимк."));
+    // The OBD ways keep their own names, no text of another menu item.
+    EXPECT_EQ(Gui->ObdHandling().menuOBDConnECU->Caption(), QStringLiteral("ECU"));
+    EXPECT_EQ(Gui->ObdHandling().menuOBDConnScanner->Caption(), QStringLiteral("Morv-OBD Scanner"));
 }
 
 TEST_F(LanguageMenu, EveryOpenWindowFollowsTheLanguageBothWays)

@@ -23,6 +23,7 @@
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TEdit.h"
+#include "platform/vcl/TFont.h"
 #include "platform/vcl/TMenuItem.h"
 #include "platform/vcl/TPageControl.h"
 #include "platform/vcl/TSpeedButton.h"
@@ -33,8 +34,11 @@
 #include "tests/support/SimObdModule.h"
 #include "tests/support/TestPackets.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTableWidget>
@@ -61,6 +65,30 @@ protected:
         return Gui->LanguageModule()->GetTextOrMark(QStringLiteral("3"), QString::number(Key));
     }
 };
+
+TEST_F(ObdPage, EveryPidHasItsNameAndTheColumnsHoldTheirTextsInBothLanguagesAndALargerFont)
+{
+    TAdvStringGrid& grid = *Gui->ObdPage().sgridObdPidy;
+    for (int language : { TModulJezyka::LanguageUkrainian, TModulJezyka::LanguageRussian }) {
+        // Picked from the language menu.
+        for (int index = 0; index < Gui->menuJezyk->Count(); ++index)
+            if (Gui->menuJezyk->Items(index)->Tag() == language)
+                Gui->menuJezyk->Items(index)->Action()->trigger();
+        ASSERT_EQ(Gui->LanguageModule()->CurrentLanguage(), language);
+        // A screen font larger than the widths were chosen for.
+        grid.Font()->SetHeight(-24);
+        QCoreApplication::processEvents();
+        const QFontMetrics metrics(grid.Table()->font());
+        ASSERT_EQ(grid.Table()->font().pixelSize(), 24);
+        ASSERT_GT(grid.RowCount(), 3);
+        for (int row = 0; row < grid.RowCount(); ++row) {
+            EXPECT_FALSE(grid.Cells(2, row).startsWith(u'[')) << language << " " << grid.Cells(1, row).toStdString();
+            for (int col : { 0, 1, 3 })
+                EXPECT_GT(grid.ColWidths(col), metrics.horizontalAdvance(grid.Cells(col, row)))
+                    << language << " " << grid.Cells(col, row).toStdString();
+        }
+    }
+}
 
 TEST_F(ObdPage, TheStatePanelShowsTheLinkItsErrorsAndTheProtocol)
 {
@@ -163,6 +191,13 @@ TEST_F(ObdPageOnPty, BothWaysAskTheUserAndTheChosenModuleTakesThePidSelection)
         << "the module's link is up, the controller reported none";
     EXPECT_TRUE(Gui->ObdHandling().menuOBDConnScanner->Checked());
     EXPECT_FALSE(Gui->ObdHandling().menuOBDConnECU->Checked());
+    // The menu changes the way either way.
+    for (auto [item, mode] :
+        { std::pair(Gui->ObdHandling().menuOBDConnECU, 1), std::pair(Gui->ObdHandling().menuOBDConnScanner, 2) }) {
+        item->Action()->trigger();
+        EXPECT_EQ(Model().Obd().Mode, mode);
+        EXPECT_TRUE(item->Checked());
+    }
 
     Gui->PageControlMain->SetActivePage(Gui->tbsOBD);
     TObdPage& page = Gui->ObdPage();

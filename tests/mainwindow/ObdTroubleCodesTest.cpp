@@ -3,7 +3,8 @@
 // the simulated OBD module doing it (16 codes in its block); the user reads
 // and clears codes, types, deletes and copies codes, picks the mode and
 // clears the list, and each step is checked in the bytes the device holds
-// at address 216; a device dropping off leaves the page usable.
+// at address 216; a device dropping off leaves the page usable and a list
+// whose write it did not confirm as it last confirmed it.
 #include "controls/TMyComboBox.h"
 #include "foundation/LanguageKeys.h"
 #include "foundation/TDtcNames.h"
@@ -119,6 +120,20 @@ protected:
         for (std::uint16_t word : Stored())
             words << QString::number(word, 16);
         return ::testing::AssertionFailure() << "the device holds " << words.join(u' ').toStdString();
+    }
+    // Waits for the program's next request: one request waits for the
+    // answer of the one before, so every answer so far has reached the model.
+    ::testing::AssertionResult Answered()
+    {
+        auto requests = [&] {
+            std::size_t count = 0;
+            Line.WithController([&](SimController& Sim) { count = Sim.Requests.size(); });
+            return count;
+        };
+        const std::size_t before = requests();
+        if (WaitFor([&] { return requests() > before; }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "no request after " << before;
     }
     TFrmKontrolkaBleduObd& Row(int Index) { return *List().Rows().at(static_cast<std::size_t>(Index)); }
     QLineEdit* Field(int Index) { return Row(Index).edtBlad->LineEdit(); }
@@ -320,6 +335,32 @@ TEST_P(ObdTroubleCodes, ADeviceDroppingOffWhileCodesAreReadLeavesThePageUsable)
     Gui->pgctrlObd->SetActivePage(Gui->tbsKasowanieBledowObd);
     for (TFrmKontrolkaBleduObd* row : List().Rows())
         EXPECT_FALSE(row->edtBlad->isEnabled());
+    Click(List().btnZapiszListeBledowOBD);
+    EXPECT_EQ(Asked().size(), 1u);
+}
+
+TEST_P(ObdTroubleCodes, ADeviceDroppingOffWhileTheListIsWrittenLeavesWhatItConfirmed)
+{
+    Gui->pgctrlObd->SetActivePage(Gui->tbsKasowanieBledowObd);
+    Type(0, QStringLiteral("P0171"));
+    ASSERT_TRUE(Holds({ 0x0171 }));
+    ASSERT_TRUE(Answered());
+    // The line hangs up halfway through the next reply: the next code's write
+    // is never confirmed.
+    Line.WithController([](SimController& Sim) { Sim.Faults().Next(SimFaultScript::TFault::Vanish); });
+    Type(1, QStringLiteral("P0420"));
+    ASSERT_TRUE(WaitFor([&] { return Model().LinkResult() != 3; }));
+    ASSERT_TRUE(WaitFor([&] { return Dialogs.Messages().size() > FSeen; }));
+    EXPECT_EQ(Asked(), std::vector<QString>{ Message(903) });
+    // The page and the model hold what the device confirmed, nothing more.
+    EXPECT_EQ(Row(0).edtBlad->Text(), QStringLiteral("P0171"));
+    EXPECT_TRUE(Row(1).edtBlad->Text().isEmpty());
+    const std::uint8_t* stored
+        = (GetParam().Mode == 2 ? Model().Obd().Module().Settings.data() : Model().Settings.data()) + ListAddress;
+    EXPECT_EQ(stored[0] | stored[1] << 8, 0x0171);
+    EXPECT_EQ(stored[2] | stored[3] << 8, 0);
+    EXPECT_FALSE(Row(1).edtBlad->isEnabled());
+    // Without a link, writing again only says so.
     Click(List().btnZapiszListeBledowOBD);
     EXPECT_EQ(Asked().size(), 1u);
 }

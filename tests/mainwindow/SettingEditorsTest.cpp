@@ -23,6 +23,7 @@
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
@@ -30,6 +31,7 @@
 using Vcl::Morvctrls::TKontrolkaNastaw;
 using Vcl::Morvctrls::TMyComboBox;
 using Vcl::Morvctrls::TMyGridPanel;
+using Vcl::Morvctrls::TSpinner;
 
 namespace {
 
@@ -42,11 +44,22 @@ protected:
         EXPECT_NE(editor, nullptr) << Index;
         return editor;
     }
-    // The user takes a value: the editor's end of a scroll.
+    // The user takes a value: picks its item from the editor's list, or
+    // types it into the spinner and presses Enter.
     void Take(TKontrolkaNastaw* Editor, int Value)
     {
-        int value = Value;
-        Editor->FOnScroll(Editor, scEndScroll, value);
+        Reveal(Editor);
+        if (Editor->ListShown()) {
+            Choose(Editor, Value);
+            return;
+        }
+        const TSpinner& spinner = *Editor->Spinner();
+        QLineEdit* line = spinner.Edit()->LineEdit();
+        QTest::mouseClick(line, Qt::LeftButton);
+        QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(line,
+            QString::number(static_cast<double>(Value * spinner.ValueMultiplier() + spinner.ValueOffset()), 'g', 12));
+        QTest::keyClick(line, Qt::Key_Return);
     }
     int Byte(int Address) { return Model().Settings[static_cast<std::size_t>(Address)]; }
     void Set(int Address, int Value)
@@ -278,10 +291,9 @@ TEST_F(SettingEditors, TheAlgorithmChangesOnlyWhenTheUserAgrees)
     for (const Case& c : cases) {
         ScriptedDialogs dialogs;
         dialogs.Answer(c.answer);
-        int value = 0;
-        algorithm->FOnScroll(algorithm, scEndScroll, value);
+        Take(algorithm, 0);
         EXPECT_EQ(Byte(63), c.stored) << c.answer;
-        EXPECT_EQ(value, c.stored) << "the editor keeps what the controller has";
+        EXPECT_EQ(algorithm->Value(), c.stored) << "the editor keeps what the controller has";
         ASSERT_EQ(dialogs.Messages().size(), 1u);
         EXPECT_EQ(dialogs.Messages()[0].flags, unsigned(MB_YESNOCANCEL | MB_ICONWARNING));
     }
@@ -366,7 +378,11 @@ TEST_F(SettingEditors, TheEngineTypeLocksCalibrationWithoutPressureControlAndARe
     TCheckBox& box = *Gui->FrmKalibracjaStart->chbxBezKontroliCisnienia;
     Set(0, 0);
     Read();
-    box.SetChecked(true);
+    Gui->FrmKalibracjaStart->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui->FrmKalibracjaStart));
+    ASSERT_FALSE(box.Checked());
+    QTest::mouseClick(box.CheckBox(), Qt::LeftButton, {}, QPoint(8, box.CheckBox()->height() / 2));
+    ASSERT_TRUE(box.Checked());
     struct Step {
         const char* name;
         std::function<void()> act;
@@ -391,17 +407,21 @@ TEST_F(SettingEditors, GasPressureAndErrorDeletionSayOffAtTheirEnds)
     Read();
     TKontrolkaNastaw* pressure = Editor(183, Gui->grdpnlPrzelaczenieBenzyna);
     const QString off = Gui->LanguageModule()->GetExtraText(84);
-    pressure->Spinner()->SetPosition(pressure->Spinner()->Max());
+    Take(pressure, pressure->Spinner()->Max());
     EXPECT_TRUE(pressure->Spinner()->Edit()->Text().contains(off));
     EXPECT_EQ(pressure->Spinner()->Font()->Color(), 255);
-    pressure->Spinner()->SetPosition(pressure->Spinner()->Max() - 1);
+    Take(pressure, pressure->Spinner()->Max() - 1);
     EXPECT_FALSE(pressure->Spinner()->Edit()->Text().contains(off));
     EXPECT_EQ(pressure->Spinner()->Font()->Color(), clWindowText);
 
+    // The error deletion is edited only with the vehicle's OBD connected:
+    // here it shows what the settings hold.
     TKontrolkaNastaw* deletion = Editor(196, Gui->grdpnlUstawieniaOBD);
-    deletion->Spinner()->SetPosition(0);
+    Set(196, 0);
+    Read();
     EXPECT_TRUE(deletion->Spinner()->Edit()->Text().contains(off));
-    deletion->Spinner()->SetPosition(5);
+    Set(196, 5);
+    Read();
     EXPECT_FALSE(deletion->Spinner()->Edit()->Text().contains(off));
 }
 
@@ -409,8 +429,8 @@ TEST_F(SettingEditors, TextTypedIntoASpinnerIsClampedOrRefused)
 {
     ScriptedDialogs dialogs;
     Read();
-    Gui->show();
     TKontrolkaNastaw* delay = Editor(38, Gui->FrmOpoznieniePrzelaczenia->grdpnl);
+    Reveal(delay);
     const int before = Byte(38);
     QLineEdit* line = delay->Spinner()->Edit()->LineEdit();
     struct Case {
@@ -418,8 +438,9 @@ TEST_F(SettingEditors, TextTypedIntoASpinnerIsClampedOrRefused)
         int stored;
     } cases[] = { { QStringLiteral("garbage"), before }, { QStringLiteral("999"), 50 }, { QStringLiteral("12"), 12 } };
     for (const Case& c : cases) {
-        line->setText(c.text);
-        line->setModified(true);
+        QTest::mouseClick(line, Qt::LeftButton);
+        QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(line, c.text);
         QTest::keyClick(line, Qt::Key_Return);
         EXPECT_EQ(Byte(38), c.stored) << c.text.toStdString();
     }

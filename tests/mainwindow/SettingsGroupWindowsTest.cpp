@@ -66,7 +66,8 @@ protected:
         for (TKontrolkaNastaw* editor : Gui->SettingEditors().Editors())
             if (editor->FSettingIndex == Setting && editor->window() == Gui.get()
                 && editor->DetailsButton()->isVisibleTo(editor)) {
-                editor->FOnDetailsClick(editor);
+                Reveal(editor);
+                QTest::mouseClick(editor->DetailsButton(), Qt::LeftButton);
                 return;
             }
         ADD_FAILURE() << "no details button for " << Setting;

@@ -294,6 +294,8 @@ void Equip(SimObdModule& Obd)
     for (const auto& [pid, value] : pids)
         Obd.SetPid(pid, value);
     Obd.StoredCodes = { QString::fromLatin1(StoredCode) };
+    // Connected to the vehicle, it says so after every live frame.
+    Obd.Streams = true;
 }
 
 } // namespace SimCar
