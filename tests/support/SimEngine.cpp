@@ -73,7 +73,7 @@ QByteArray SimEngine::LiveReply(std::uint8_t Session, std::uint8_t Message)
     PutWord(analog, 0);
     PutWord(analog, 0);
     analog += '\0';
-    analog += '\0';
+    analog += static_cast<char>(State.SwitchDisplay);
     PutWord(analog, State.ReducerTemperature + 128);
     PutWord(analog, State.GasTemperature + 128);
     data += static_cast<char>(analog.size()) + analog;

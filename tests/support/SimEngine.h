@@ -29,6 +29,9 @@ public:
         bool Ignition = true;
         bool Errors = false;
         bool GasPressureLow = false;
+        // The switch display as the controller reports it: bit n (1 to 4)
+        // lights n level LEDs, bit 0 alone the reserve.
+        std::uint8_t SwitchDisplay = 0;
         // Item A carries one byte more, as controllers of record layout 2 send it.
         bool LongStatus = false;
         // Cylinder k's petrol time differs from the others by Spread[k] ms.
