@@ -4,6 +4,7 @@
 #include "controller/TSwitchPanelLink.h"
 
 #include "controller/ByteRuns.h"
+#include "controller/SwitchPanelWriteLoss.h"
 #include "controller/TDeviceChannel.h"
 #include "controller/TFirmwareUpload.h"
 #include "controller/TSwitchPanelHost.h"
@@ -38,7 +39,27 @@ const MorvPacketHeader2_t_* ItemPacket(const TTxQueItem& Item)
     return header->IsValid() && header->GetPacketLength() <= size - at ? header : nullptr;
 }
 
+// A plain copy of a found packet: the item's data are scrambled.
+QByteArray PlainPacket(const MorvPacketHeader2_t_& Found)
+{
+    QByteArray plain(reinterpret_cast<const char*>(&Found), Found.GetPacketLength());
+    reinterpret_cast<MorvPacketHeader2_t_*>(plain.data())->RetrieveData();
+    return plain;
+}
+
 } // namespace
+
+bool IsFinalSwitchPanelWriteLoss(const TTxQueItem& Item)
+{
+    const MorvPacketHeader2_t_* found = ItemPacket(Item);
+    if (found == nullptr || Item.Retries != 0)
+        return false;
+    const QByteArray plain = PlainPacket(*found);
+    const auto* header = reinterpret_cast<const MorvPacketHeader2_t_*>(plain.constData());
+    const std::uint16_t length = header->GetPacketLength();
+    // A longer write lost goes again in shorter pieces.
+    return header->Msg == 8 && header->Second == Panel && length > H2 + 2 && length <= LimitedPassThrough;
+}
 
 void TSwitchPanelLink::ProcessPacket(const std::uint8_t* Packet, std::uint32_t Length, bool& CanTransmit)
 {
@@ -158,10 +179,9 @@ void TSwitchPanelLink::ProcessReplyLoss(TTxQueItem& Item)
     const MorvPacketHeader2_t_* found = ItemPacket(Item);
     if (found == nullptr)
         return;
-    // The item's data are scrambled; a plain copy serves the rewrite below.
-    QByteArray plain(reinterpret_cast<const char*>(found), found->GetPacketLength());
-    auto* header = reinterpret_cast<MorvPacketHeader2_t_*>(plain.data());
-    header->RetrieveData();
+    // The plain copy serves the rewrite below.
+    const QByteArray plain = PlainPacket(*found);
+    const auto* header = reinterpret_cast<const MorvPacketHeader2_t_*>(plain.constData());
     const bool lastTry = Item.Retries == 0;
 
     if (lastTry && !Item.Reply.Reply.IsEmpty() && Item.Reply == FUpload.AwaitedReply())

@@ -1,5 +1,6 @@
 #include "mainwindow/TSwitchPanelDrive.h"
 
+#include "controller/SwitchPanelWriteLoss.h"
 #include "controller/TSterownik.h"
 
 namespace {
@@ -37,8 +38,12 @@ void TSwitchPanelDrive::ReadSwitchPanelInfo(bool Force)
     ReportVisiblePanels();
 }
 
-void TSwitchPanelDrive::OnSwitchPanelReread(const TTxQueItem&)
+void TSwitchPanelDrive::OnSwitchPanelReread(const TTxQueItem& Item)
 {
+    if (IsFinalSwitchPanelWriteLoss(Item) && !FWriteLossTold && FHost.WriteLost) {
+        FWriteLossTold = true;
+        FHost.WriteLost();
+    }
     if (FModel.Switch().IsSwitchPanelOnline())
         ReadSwitchPanelInfo(FModel.SwitchPanel().Answered == 0);
 }
@@ -64,6 +69,8 @@ void TSwitchPanelDrive::ShowPreviewLevelOnPanel(bool Force, bool Shown)
 
 void TSwitchPanelDrive::DriveSwitchPanel(bool Flag, std::uint8_t Mode)
 {
+    if (FModel.Switch().IsSwitchPanelOnline())
+        FWriteLossTold = false;
     const bool inUse = InUse();
     if (!inUse || !FModel.Switch().CanDriveDigitalPanel()) {
         if (FModel.Switch().IsDigitalPanelActive() && !FModel.Switch().IsSwitchPanelOnline())

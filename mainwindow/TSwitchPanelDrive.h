@@ -2,8 +2,8 @@
 // What the program sends to a digital switch panel on its own: the status
 // frame or keep-alive on every live frame, the preview level while the
 // panel's settings show, the panel's information when asked or when its
-// replies were lost, and the model's repeat timer, which runs only while the
-// settings show or a panel test runs.
+// replies were lost (and word of a write it lost), and the model's repeat
+// timer, which runs only while the settings show or a panel test runs.
 #include <cstdint>
 #include <functional>
 
@@ -23,6 +23,9 @@ public:
         // bits in the panel's status".
         std::function<bool()> DigitalPanelInUse;
         std::function<bool()> ErrorIndicator;
+        // A write to the panel went unanswered for good; told once until
+        // the panel answers again.
+        std::function<void()> WriteLost;
     };
     TSwitchPanelDrive(TSterownik& Model, THost Host);
 
@@ -45,4 +48,5 @@ private:
 
     TSterownik& FModel;
     THost FHost;
+    bool FWriteLossTold = false;
 };

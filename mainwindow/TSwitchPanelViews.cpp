@@ -27,12 +27,14 @@
 #include "platform/vcl/TTimer.h"
 
 #include <QKeySequence>
+#include <QTimer>
 
 namespace {
 
 constexpr unsigned VersionFrom = 63;
 constexpr int LevelSensorWizardPage = 6;
 constexpr int IgnitionWarning = 95;
+constexpr int PanelWriteLost = 910;
 constexpr std::uint32_t LedPanelVersion = 767;
 constexpr int PanelStage = 11;
 
@@ -76,7 +78,10 @@ TSwitchPanelViews::TSwitchPanelViews(TFrmGui& Gui, TSwitchPanelLayers Classic, T
             .SensorShown = [this] { return FGasLevel->SensorShown(); },
             .PreviewLevel = [this] { return FSettings->Form().GetPreviewLevel(); },
             .DigitalPanelInUse = [this] { return FGui.ProgramOptions().DigitalSwitchPanel; },
-            .ErrorIndicator = [this] { return FGui.ProgramOptions().ErrorIndicator; } });
+            .ErrorIndicator = [this] { return FGui.ProgramOptions().ErrorIndicator; },
+            // Said after the model has finished with the lost reply: a
+            // message box inside its reception would run the line under it.
+            .WriteLost = [this] { QTimer::singleShot(0, FGasLevel->Window(), [this] { ReportWriteLost(); }); } });
     FDrive->Bind();
     FSettings = std::make_unique<TSwitchPanelSettings>(FGui, *FGasLevel, *FDrive, [this] { FStatus->ForgetPicture(); });
     FPage = std::make_unique<TSwitchPanelPage>(&FGui, FGui.tbsCentralkaCyfrowa, model, *FGui.LanguageModule());
@@ -248,6 +253,13 @@ void TSwitchPanelViews::btnCzytajInfoCentralkiClick(TObject*)
 {
     if (FGui.RequireConnection())
         ReadSwitchPanelInfo(true);
+}
+
+void TSwitchPanelViews::ReportWriteLost()
+{
+    QWidget* owner = FGasLevel->Window()->isVisible() ? static_cast<QWidget*>(FGasLevel->Window()) : &FGui;
+    Dialogs().MessageBox(owner, FGui.LanguageModule()->GetMessageText(PanelWriteLost), QStringLiteral("PELM VUSK"),
+        MB_OK | MB_ICONWARNING);
 }
 
 void TSwitchPanelViews::tmrKomunikatRIRUDAZTimer(TObject*)

@@ -59,6 +59,8 @@ private:
     void menuPokazUkryjCentralkeClick(TObject* Sender);
     void Button9Click(TObject* Sender);
     void btnCzytajInfoCentralkiClick(TObject* Sender);
+    // A write to the panel went unanswered: the user hears of it.
+    void ReportWriteLost();
     void tmrKomunikatRIRUDAZTimer(TObject* Sender);
 
     TFrmGui& FGui;

@@ -229,6 +229,8 @@ void TRGBSwitchForm::BuildMiddle()
     Panel101 = Area(this, GroupBox3, "Panel101", 8, 44, 384, 262);
     Image2 = Place<TImage>(this, Panel101, "Image2", 0, QString(), 0, 3, 256, 256);
     Image2->SetCenter(true);
+    // A page smaller than the picture shows it whole.
+    Image2->SetProportional(true);
     Image2->setMouseTracking(true);
     Image2->OnMouseMove = TMouseMoveEvent(this, &TRGBSwitchForm::Image2MouseMove);
     Image2->OnMouseDown = TMouseEvent(this, &TRGBSwitchForm::Image2MouseDown);

@@ -186,12 +186,11 @@ void TRGBSwitchForm::SpinnerHSVScroll(TObject* Sender, TScrollCode Code, int& Po
 
 int TRGBSwitchForm::PartAt(int X, int Y) const
 {
-    const TGraphic* picture = Image2->Picture().Graphic();
-    if (!picture || !OnHitTest || picture->Width() <= 0 || picture->Height() <= 0)
+    const TRect shown = Image2->DestRect();
+    if (!OnHitTest || !Image2->Picture().Graphic() || shown.IsEmpty())
         return -1;
-    const int left = (Image2->Width() - picture->Width()) / 2, top = (Image2->Height() - picture->Height()) / 2;
-    const double x = static_cast<double>(X - left) / picture->Width();
-    const double y = static_cast<double>(Y - top) / picture->Height();
+    const double x = static_cast<double>(X - shown.Left) / shown.Width();
+    const double y = static_cast<double>(Y - shown.Top) / shown.Height();
     return OnHitTest(y, x);
 }
 

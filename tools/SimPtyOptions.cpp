@@ -50,12 +50,14 @@ std::optional<std::chrono::milliseconds> Duration(const QString& Text)
 
 QString SimPtyOptions::Usage()
 {
-    return QStringLiteral("Usage: pelm-sim-pty [--baud N] [--fault WORD[:ARG]]...\n"
+    return QStringLiteral("Usage: pelm-sim-pty [--baud N] [--digital-panel] [--fault WORD[:ARG]]...\n"
                           "Serves the simulated controller (engine idling, OBD module, switch panel) on a\n"
                           "pseudo-terminal paced like its line, prints the terminal's path and serves\n"
                           "until interrupted (SIGINT or SIGTERM).\n"
                           "\n"
                           "  --baud N             line speed in baud, 11 bits a byte (default 19200)\n"
+                          "  --digital-panel      the car's switch is the digital RGB panel (switch\n"
+                          "                       type 3 on a controller that drives it)\n"
                           "  --fault WORD[:ARG]   a fault of the simulated controller; repeatable:\n"
                           "      drop:P%, duplicate:P%, truncate:P%, corrupt:P%, delay:P%\n"
                           "                       each reply suffers it with a chance of P percent\n"
@@ -79,6 +81,10 @@ bool SimPtyOptions::Parse(const QStringList& Arguments)
         const QString& argument = Arguments[i];
         if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
             Help = true;
+            continue;
+        }
+        if (argument == QLatin1String("--digital-panel")) {
+            DigitalPanel = true;
             continue;
         }
         if (argument != QLatin1String("--baud") && argument != QLatin1String("--fault"))

@@ -32,6 +32,8 @@ public:
 
     bool Help = false;
     std::uint32_t BaudRate = 19200;
+    // The car's switch is the digital RGB panel instead of a classic one.
+    bool DigitalPanel = false;
     // In start order.
     std::vector<TTimedFault> TimedFaults;
     QString Error;

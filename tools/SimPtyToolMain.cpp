@@ -107,6 +107,8 @@ int main(int argc, char** argv)
     }
     line.WithController([&](SimController& c) {
         SimCar::Install(c);
+        if (options.DigitalPanel)
+            SimCar::FitDigitalPanel(c);
         c.SetEngine(&engine);
         c.SetObdModule(&obd);
         c.AddObdSide(&controllerObd);

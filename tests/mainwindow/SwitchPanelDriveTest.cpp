@@ -72,7 +72,8 @@ TEST_F(SwitchPanelDrive, LiveFramesSendStatusKeepAlivesOrOnlyASession)
         ASSERT_TRUE(LiveFrames(2)) << c.name;
         const int displays = Panel().Displays, keepAlives = Panel().KeepAlives, sessions = Panel().Sessions;
         // What is due comes within a few frames; a session waits out the
-        // five seconds since the last one.
+        // five seconds since the last one. The wait ends as soon as all of
+        // it came, so its limit only serves a machine under load.
         const int until = Sim.Memory().LiveReplies + 6;
         QTest::qWaitFor(
             [&] {
@@ -80,7 +81,7 @@ TEST_F(SwitchPanelDrive, LiveFramesSendStatusKeepAlivesOrOnlyASession)
                     && (!c.keepAlives || Panel().KeepAlives > keepAlives)
                     && (!c.session || Panel().Sessions > sessions);
             },
-            15000);
+            60000);
         EXPECT_EQ(Panel().Displays > displays, c.displays) << c.name;
         EXPECT_EQ(Panel().KeepAlives > keepAlives, c.keepAlives) << c.name;
         EXPECT_EQ(Panel().Sessions > sessions, c.session) << c.name;

@@ -35,8 +35,9 @@ protected:
     }
 
     // Connects a controller that powers its digital panel whatever the live
-    // data say (model letter '*'), with the RGB panel read and its page shown.
-    void ConnectDigitalPanel()
+    // data say (model letter '*'), with the panel read as Name ("RGB", "LED"
+    // or "-" for an older one) and its page shown.
+    void ConnectDigitalPanel(const QString& Name = QStringLiteral("RGB"))
     {
         QByteArray identification = Sim.Identification();
         identification[1] = 42;
@@ -50,7 +51,7 @@ protected:
         ASSERT_TRUE(Model().Switch().IsDigitalPanelActive());
         Views().ReadSwitchPanelInfo(true);
         ASSERT_TRUE(QTest::qWaitFor([&] { return Model().Switch().CanDriveDigitalPanel(); }, 5000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Views().Page().infoCentralkiNazwa->Caption() == "RGB"; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Views().Page().infoCentralkiNazwa->Caption() == Name; }, 5000));
         Gui->show();
         Gui->ApplyTabVisibility(false);
         ASSERT_TRUE(Gui->ActivatePage(Gui->tbsCentralkaCyfrowa));

@@ -12,6 +12,7 @@
 #include "platform/vcl/TImage.h"
 #include "platform/vcl/TPngImage.h"
 #include "tests/mainwindow/SwitchPanelFixture.h"
+#include "tests/support/SimEngine.h"
 
 #include <QTest>
 
@@ -67,6 +68,21 @@ QImage Layer(const TSwitchPanelLayers& Set, int Index)
     return Set[static_cast<std::size_t>(Index)]->Image().convertToFormat(QImage::Format_ARGB32);
 }
 
+// Counts the paint events that reach a widget.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* Widget) { Widget->installEventFilter(this); }
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::Paint)
+            ++Count;
+        return false;
+    }
+};
+
 class SwitchPanelPicture : public SwitchPanelFixture {
 protected:
     const TSwitchPanelLayers& Small() { return Gui->SwitchPanelImages(); }
@@ -76,6 +92,14 @@ protected:
         int Level, int State)
     {
         return TSwitchPanelComposer(Set).Render(Marks, Block, Level, State);
+    }
+
+    // Classic picture 5000 + Index.
+    static QImage Classic(int Index)
+    {
+        TPngImage picture;
+        picture.LoadFromStream(RcData::Load(5000 + Index).value());
+        return picture.Image();
     }
 
     // The expected picture from the layers and each part's colour.
@@ -172,22 +196,40 @@ TEST_F(SwitchPanelPicture, TheHitTestFindsTheButtonAndTheLeds)
 
 TEST_F(SwitchPanelPicture, TheStatusPictureRedrawsOnlyWhatChanged)
 {
+    Gui->show();
+    Status().Show(true, false);
+    TImage* picture = Status().imgCentralka3;
+    picture->SetVisible(true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
+    for (std::size_t i = 0; i < 66; ++i)
+        Model().SwitchPanel().Settings[i] = static_cast<std::uint8_t>(i * 37 + 11);
+    PaintCounter paints(picture);
     TSwitchPanelRecord rgb{ 1, { 81, 81, 23, 24, 34, 34 }, { 1, 0 } };
     Status().Paint(rgb, 1, 3);
-    const TGraphic* drawn = Status().imgCentralka3->Picture().Graphic();
+    const TGraphic* drawn = picture->Picture().Graphic();
     ASSERT_NE(drawn, nullptr);
     EXPECT_EQ(drawn->Image(), Render(Small(), nullptr, Model().SwitchPanel().Settings.data(), 3, 1))
         << "a panel on the settings block draws its colours";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paints.Count > 0; }, 5000));
+    const QImage shown = picture->grab().toImage();
+    // Grabbing paints too: the counting starts after it.
+    paints.Count = 0;
     Status().Paint(rgb, 1, 3);
-    EXPECT_EQ(Status().imgCentralka3->Picture().Graphic(), drawn) << "nothing changed, nothing redrawn";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(paints.Count, 0) << "nothing changed, nothing painted";
 
     // Level 7 and state 3 count as 5 and 1 and share their key.
     Status().Paint(rgb, 1, 5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paints.Count > 0; }, 5000));
+    const QImage five = picture->grab().toImage();
+    EXPECT_NE(five, shown);
     const int key = Status().Key();
-    drawn = Status().imgCentralka3->Picture().Graphic();
+    paints.Count = 0;
     Status().Paint(rgb, 3, 7);
+    QCoreApplication::processEvents();
     EXPECT_EQ(Status().Key(), key);
-    EXPECT_EQ(Status().imgCentralka3->Picture().Graphic(), drawn);
+    EXPECT_EQ(paints.Count, 0);
+    EXPECT_EQ(picture->grab().toImage(), five);
 
     // The RGB panel of variant 5 goes to the second picture.
     TSwitchPanelRecord variant = rgb;
@@ -200,19 +242,14 @@ TEST_F(SwitchPanelPicture, TheStatusPictureRedrawsOnlyWhatChanged)
 TEST_F(SwitchPanelPicture, AClassicPictureCarriesItsFuelLamp)
 {
     const TSwitchPanelRecord wide{ 0, { 110, 91, 67, 44, 34, 34 }, { 0xFFFF, 0xFFFF } };
-    TSwitchPanelLayers classic;
-    for (int id = 5000; id < 5016; ++id) {
-        classic.push_back(std::make_unique<TPngImage>());
-        classic.back()->LoadFromStream(RcData::Load(id).value());
-    }
     for (int state = 0; state < 2; ++state) {
         Status().Draw(Status().imgCentralka1, wide, 4, state);
         const QImage& picture = Status().imgCentralka1->Picture().Graphic()->Image();
         ASSERT_EQ(picture.size(), QSize(104, 82));
-        const QImage& lamp = classic[static_cast<std::size_t>(state)]->Image();
+        const QImage lamp = Classic(state);
         // The lamp's middle, opaque, lands at (14, 48) + its own middle.
         EXPECT_EQ(picture.pixel(14 + 13, 48 + 24), lamp.pixel(13, 24)) << state;
-        EXPECT_EQ(picture.pixel(90, 20), classic[2 + 4]->Image().pixel(90, 20)) << "the level picture below";
+        EXPECT_EQ(picture.pixel(90, 20), Classic(2 + 4).pixel(90, 20)) << "the level picture below";
     }
 }
 
@@ -251,6 +288,55 @@ TEST_F(SwitchPanelPictureOnLine, AClickOnTheRgbButtonSwitchesFuelAndBesideItOpen
     QTest::mouseClick(picture, Qt::LeftButton, {}, beside);
     EXPECT_TRUE(Gui->SwitchPanelViews().GasLevel().SettingsShown()) << "the panel's settings opened";
     EXPECT_EQ(FuelSwitches(), before + 1);
+}
+
+TEST_F(SwitchPanelPictureOnLine, LiveFramesPaintThePictureOnlyWhenTheEngineChangesIt)
+{
+    SimEngine engine;
+    Sim.SetEngine(&engine);
+    const auto LiveFrames = [&engine](int Count) {
+        const int until = engine.Cycle() + Count;
+        return QTest::qWaitFor([&] { return engine.Cycle() >= until; }, 10000);
+    };
+    Gui->show();
+    Status().Show(true, true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
+    // A classic panel: the first picture for kind 0, the second for kind 1.
+    const TSwitchPanelRecord& record = Model().GetSwitchPanelRecord();
+    ASSERT_EQ(record.Words[0], 0xFFFF) << "no digital panel";
+    TImage* picture = record.Kind == 0 ? Status().imgCentralka1 : Status().imgCentralka2;
+    ASSERT_TRUE(picture->isVisible());
+    const int levels = record.Kind == 0 ? 2 : 10;
+    ASSERT_TRUE(LiveFrames(2));
+    QCoreApplication::processEvents();
+
+    const QImage before = picture->grab().toImage();
+    PaintCounter paints(picture);
+    ASSERT_TRUE(LiveFrames(4));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(paints.Count, 0) << "frames that change nothing paint nothing";
+
+    // Three level LEDs lit: the next frames paint the level's picture.
+    engine.State.SwitchDisplay = 1 << 3;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paints.Count > 0; }, 10000));
+    const QImage after = picture->grab().toImage();
+    EXPECT_NE(after, before);
+    const TRect shown = picture->DestRect();
+    // A point of a lit LED: opaque, unlit at level 0, right of the lamp.
+    const QImage lit = Classic(levels + 4), unlit = Classic(levels);
+    QPoint led(-1, -1);
+    for (int y = 0; y < lit.height() && led.x() < 0; ++y)
+        for (int x = 45; x < lit.width() && led.x() < 0; ++x)
+            if (qAlpha(lit.pixel(x, y)) == 255 && lit.pixel(x, y) != unlit.pixel(x, y))
+                led = QPoint(x, y);
+    ASSERT_GE(led.x(), 0);
+    EXPECT_EQ(picture->Picture().Graphic()->Image().pixel(led), lit.pixel(led));
+    EXPECT_EQ(after.pixel(led + QPoint(shown.Left, shown.Top)), lit.pixel(led));
+    EXPECT_NE(before.pixel(led + QPoint(shown.Left, shown.Top)), lit.pixel(led));
+    const int painted = paints.Count;
+    ASSERT_TRUE(LiveFrames(3));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(paints.Count, painted);
 }
 
 } // namespace

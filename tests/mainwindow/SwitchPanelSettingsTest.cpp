@@ -34,7 +34,7 @@
 
 namespace {
 
-constexpr int WrongFile = 46, DamagedFile = 34;
+constexpr int WrongFile = 46, DamagedFile = 34, PanelWriteLost = 910;
 
 class SwitchPanelSettingsOnSim : public SwitchPanelFixture {
 protected:
@@ -191,6 +191,40 @@ TEST_F(SwitchPanelSettingsOnSim, SettingsFilesSaveLoadAndRefuseBadOnes)
     EXPECT_EQ(Written(), 0);
     EXPECT_EQ(Form().Block(), before);
     EXPECT_EQ(Model().SwitchPanel().Settings, before);
+}
+
+TEST_F(SwitchPanelSettingsOnSim, APanelThatDropsOffDuringAWriteIsReportedAndReadBackWhenItReturns)
+{
+    // The panel takes the first piece of a loaded file and is gone; the
+    // window closes meanwhile.
+    const QByteArray before = Panel().Settings;
+    Panel().WritesBeforeGone = 1;
+    Dialogs.AnswerFile(File(Look("0000ff", 5)));
+    Click(Form().Button3);
+    Views().GasLevel().Window()->Close();
+    const QString lost = Gui->LanguageModule()->GetMessageText(PanelWriteLost);
+    ASSERT_FALSE(lost.isEmpty());
+    const auto reports = [&] {
+        return std::count_if(Dialogs.Messages().begin(), Dialogs.Messages().end(),
+            [&](const auto& Message) { return Message.text == lost && (Message.flags & MB_ICONWARNING); });
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reports() == 1; }, 15000));
+    ASSERT_EQ(Panel().Writes.size(), 1u);
+    EXPECT_EQ(Panel().Settings.mid(Panel().Writes[0].second), before.mid(Panel().Writes[0].second))
+        << "only the first piece reached the panel";
+
+    // Back on the bus it is read again: the program shows what it holds,
+    // and the loss was told once.
+    Panel().Gone = false;
+    Panel().WritesBeforeGone = -1;
+    const TUstawieniaCentralki held = [&] {
+        TUstawieniaCentralki block{};
+        std::copy(Panel().Settings.begin(), Panel().Settings.end(), block.begin());
+        return block;
+    }();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Model().SwitchPanel().Settings == held; }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Form().Block() == held; }, 5000));
+    EXPECT_EQ(reports(), 1);
 }
 
 TEST_F(SwitchPanelSettingsOnSim, OfThreeDroppedFilesOnlyTheFirstLoads)

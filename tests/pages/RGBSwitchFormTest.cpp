@@ -284,6 +284,19 @@ TEST_F(RGBSwitchForm, CombinedViewColourOnAnLedSetsTheLevelPattern)
     EXPECT_EQ(Changes, (std::vector<Change>{ { 0, 66 } }));
 }
 
+TEST_F(RGBSwitchForm, TheLargePictureShrunkToItsPageFindsPartsWhereItIsShown)
+{
+    Tab(0);
+    Form.Image2->SetBounds(0, 0, 128, 128);
+    EXPECT_EQ(Form.Image2->DestRect(), TRect(0, 0, 128, 128));
+    // The button in the test picture's left quarter, LED 3 in its lower
+    // right: both where the shrunk picture shows them.
+    QTest::mouseMove(Form.Image2, QPoint(20, 20));
+    EXPECT_EQ(Form.HoveredPart(), 0);
+    QTest::mouseMove(Form.Image2, QPoint(100, 110));
+    EXPECT_EQ(Form.HoveredPart(), 3);
+}
+
 TEST_F(RGBSwitchForm, PaletteColoursDroppedOnCellsColourTheSelectionOrTheCellAlone)
 {
     Tab(1);

@@ -79,7 +79,7 @@ QByteArray SimEngine::LiveReply(std::uint8_t Session, std::uint8_t Message)
     PutWord(analog, lambda / 0.005);
     PutWord(analog, 0);
     analog += '\0';
-    analog += '\0';
+    analog += static_cast<char>(State.SwitchDisplay);
     PutWord(analog, State.ReducerTemperature + 128);
     PutWord(analog, State.GasTemperature + 128);
     PutWord(analog, State.Battery / 0.005);

@@ -36,6 +36,9 @@ public:
         // Speed, pressures and lambda wander around their values as a real
         // engine's do at idle, so that a person sees the values live.
         bool Wandering = false;
+        // The switch display as the controller reports it: bit n (1 to 4)
+        // lights n level LEDs, bit 0 alone the reserve.
+        std::uint8_t SwitchDisplay = 0;
         // Item A carries one byte more, as controllers of record layout 2 send it.
         bool LongStatus = false;
         // Cylinder k's petrol time differs from the others by Spread[k] ms.

@@ -78,6 +78,8 @@ std::vector<QByteArray> SimSwitchPanel::Answer(const QByteArray& Packet)
     const auto* header = reinterpret_cast<const MorvPacketHeader2_t_*>(Packet.constData());
     if (header->Second != Panel || header->GetPacketLength() != Packet.size() || !header->IsCheckSumValid())
         return {};
+    if (Gone)
+        return {};
     const QByteArray data = TestPackets::Data2(Packet);
 
     switch (header->Msg) {
@@ -113,10 +115,8 @@ std::vector<QByteArray> SimSwitchPanel::Answer(const QByteArray& Packet)
         identity[5] = 18;
         identity[6] = 5;
         identity[7] = 1;
-        // Firmware version 1.2.3: a panel with sounds and intro.
-        identity[8] = 1;
-        identity[9] = 2;
-        identity[10] = 3;
+        for (int i = 0; i < 3; ++i)
+            identity[8 + i] = static_cast<char>(Version[static_cast<std::size_t>(i)]);
         return { Reply(6, identity) };
     }
     case 7:
@@ -140,6 +140,12 @@ std::vector<QByteArray> SimSwitchPanel::Answer(const QByteArray& Packet)
         const unsigned offset = static_cast<std::uint8_t>(data[0]) | static_cast<std::uint8_t>(data[1]) << 8;
         if (data.size() == 2)
             return { Reply(8, Le16(offset) + Block().mid(offset, Piece)) };
+        if (WritesBeforeGone == 0) {
+            Gone = true;
+            return {};
+        }
+        if (WritesBeforeGone > 0)
+            --WritesBeforeGone;
         const QByteArray bytes = data.mid(2);
         if (offset + bytes.size() > Block().size())
             return {};

@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 
+#include <array>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -30,14 +31,22 @@ public:
     std::uint32_t Identifier = 0x00210021;
     std::uint16_t FirmwareBlockSize = 64;
     std::uint16_t FirmwareBlockCount = 64;
-    // The current block: 0 the short block, 1 the settings block.
+    // The current block: 0 the short block (an LED panel), 1 the settings
+    // block (an RGB panel).
     int BlockIndex = 1;
+    // Its firmware's version; 1.2.3 has sounds and intro.
+    std::array<std::uint8_t, 3> Version{ 1, 2, 3 };
     QByteArray ShortBlock;
     QByteArray Settings;
     // The image bytes its boot loader received.
     QByteArray Firmware;
     bool InBootLoader() const { return FBootLoader; }
     std::uint8_t Session() const { return FSession; }
+
+    // Block writes it still takes before it drops off the bus, -1 for no
+    // end; once gone it answers nothing until Gone is cleared.
+    int WritesBeforeGone = -1;
+    bool Gone = false;
 
     int Sessions = 0;
     int KeepAlives = 0;

@@ -52,6 +52,11 @@ constexpr int MapRowWidth = 32;
 constexpr int MapColumns = 25;
 // A correction table's and a rpm-correction cell's value of no correction.
 constexpr char NoRpmCorrection = 100;
+// The switch type of the digital panel, and a controller hardware that
+// drives it.
+constexpr int SwitchTypeAddress = 112;
+constexpr char DigitalPanelSwitch = 3;
+constexpr char DigitalPanelHardware = 20;
 
 using TNode = std::pair<int, int>;
 
@@ -272,6 +277,16 @@ void Install(SimController& Controller)
         = static_cast<char>(std::lround(SimEngine::PetrolUnit * 1000));
     identification[TIdentyfikacjaSterownika::GasTimeFactor] = static_cast<char>(std::lround(SimEngine::GasUnit * 1000));
     Controller.SetIdentification(identification);
+}
+
+void FitDigitalPanel(SimController& Controller)
+{
+    QByteArray identification = Controller.Identification();
+    identification[TIdentyfikacjaSterownika::HardwareKind] = DigitalPanelHardware;
+    Controller.SetIdentification(identification);
+    QByteArray settings = Controller.Memory().Page(aSettings, 0);
+    settings[SwitchTypeAddress] = DigitalPanelSwitch;
+    Controller.Memory().SetPage(aSettings, 0, settings);
 }
 
 void Equip(SimObdModule& Obd)

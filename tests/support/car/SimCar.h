@@ -19,6 +19,9 @@ namespace SimCar {
 void Install(SimMemory& Memory);
 // The same into the controller's memory.
 void Install(SimController& Controller);
+// Makes the installation's switch the digital RGB panel: switch type 3 on a
+// controller of the hardware that drives it.
+void FitDigitalPanel(SimController& Controller);
 // The vehicle's OBD side: the PIDs of an idling warm engine and one stored code.
 void Equip(SimObdModule& Obd);
 
