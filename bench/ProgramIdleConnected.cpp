@@ -3,17 +3,12 @@
 // alone on the same line for as long, measured in the same run.
 #include "bench/Figures.h"
 #include "bench/ModelOnPort.h"
+#include "bench/ObdChoiceAnswer.h"
 #include "bench/SimPtyTool.h"
 #include "link/TSerialPort.h"
 #include "mainwindow/FGui.h"
 #include "mainwindow/TPortMenu.h"
-#include "pages/TFrmSposobObslugiObd.h"
-#include "platform/vcl/TButton.h"
 #include "platform/vcl/TMenuItem.h"
-
-#include <QApplication>
-#include <QPushButton>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -54,17 +49,7 @@ double ProgramPercent(const QString& Path)
     gui->show();
     gui->RescanPorts();
     gui->SerialPort1->SetSynchronousOpen(false);
-    // The simulated car answers through the controller and the OBD module,
-    // so the program asks which of them reads OBD: the user picks the
-    // controller.
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&answer] {
-        if (auto* choice = qobject_cast<TFrmSposobObslugiObd*>(QApplication::activeModalWidget())) {
-            answer.stop();
-            choice->btnWyborSterownik->Button()->click();
-        }
-    });
-    answer.start(100);
+    const ObdChoiceAnswer answer;
     for (int i = 0; i < gui->menuPolaczenie->Count(); ++i)
         if (gui->menuPolaczenie->Items(i)->Hint() == Path)
             gui->menuPolaczenie->Items(i)->Click();

@@ -47,19 +47,7 @@ TKontrolkaNastaw::TKontrolkaNastaw(TComponent* AOwner) : TMyPanel(AOwner)
     FCaptionPanel->OnClick = TNotifyEvent(this, &TKontrolkaNastaw::CaptionClick);
     FCaptionPanel->OnDblClick = TNotifyEvent(this, &TKontrolkaNastaw::CaptionDblClick);
 
-    FSpinner = new TSpinner(this);
-    FSpinner->SetName(QStringLiteral("spinner"));
-    FSpinner->SetParent(this);
-    FSpinner->SetAutoSize(true);
-    FSpinner->SetAlignment(taLeftJustify);
-    FSpinner->SetVisible(false);
-    FSpinner->SetAlign(alCustom);
-    FSpinner->OnChange = TNotifyEvent(this, &TKontrolkaNastaw::SpinnerChange);
-    FSpinner->OnScroll = TScrollEvent(this, &TKontrolkaNastaw::SpinnerScroll);
-
-    FSpinner->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, &TKontrolkaNastaw::FocusMoved);
-    ApplyFonts();
     EnableAlign();
 }
 
@@ -93,7 +81,8 @@ TMyButton* TKontrolkaNastaw::DetailsButton() const
     FDetailsButton->SetFontInheritance(EditorFontInheritance);
     FDetailsButton->installEventFilter(self);
     // Last in the editor's tab chain, after the spinner or the list.
-    QWidget::setTabOrder(FList ? FList->Inner() : FSpinner->Edit()->Inner(), FDetailsButton);
+    if (QWidget* value = LastValueWidget())
+        QWidget::setTabOrder(value, FDetailsButton);
     return FDetailsButton;
 }
 
@@ -107,6 +96,45 @@ void TKontrolkaNastaw::SetDetailsHint(const QString& Hint)
     FDetailsHint = Hint;
     if (FDetailsButton)
         FDetailsButton->SetHint(Hint);
+}
+
+TSpinner* TKontrolkaNastaw::Spinner() const
+{
+    if (FSpinner)
+        return FSpinner;
+    auto* self = const_cast<TKontrolkaNastaw*>(this);
+    FSpinner = new TSpinner(self);
+    FSpinner->SetName(QStringLiteral("spinner"));
+    FSpinner->SetVisible(false);
+    FSpinner->SetAutoSize(true);
+    FSpinner->SetAlignment(taLeftJustify);
+    FSpinner->SetAlign(alCustom);
+    FSpinner->SetPosition(FValue);
+    FSpinner->SetStyle(FValueEnabled ? ssAll : ssEdit);
+    FSpinner->SetEnabled(FValueEnabled);
+    FSpinner->OnChange = TNotifyEvent(self, &TKontrolkaNastaw::SpinnerChange);
+    FSpinner->OnScroll = TScrollEvent(self, &TKontrolkaNastaw::SpinnerScroll);
+    FSpinner->installEventFilter(self);
+    FSpinner->SetParent(self);
+    // Hidden until the owner shows it; before the details button in the
+    // tab chain.
+    if (FList)
+        QWidget::setTabOrder(FList->Inner(), FSpinner->Edit()->Inner());
+    if (FDetailsButton) {
+        FSpinner->stackUnder(FDetailsButton);
+        QWidget::setTabOrder(FSpinner->Edit()->Inner(), FDetailsButton);
+    }
+    self->ApplyEditorFont(FSpinner);
+    return FSpinner;
+}
+
+QWidget* TKontrolkaNastaw::LastValueWidget() const
+{
+    if (FSpinner && FList)
+        return FList->Inner();
+    if (FSpinner)
+        return FSpinner->Edit()->Inner();
+    return FList ? FList->Inner() : nullptr;
 }
 
 TMyComboBox* TKontrolkaNastaw::List() const
@@ -123,14 +151,17 @@ TMyComboBox* TKontrolkaNastaw::List() const
     // Shown where the spinner is not, as one made with the editor stands
     // until the owner chooses; below the details button and right after the
     // spinner in the tab chain.
-    FList->SetEnabled(FSpinner->Enabled());
+    FList->SetEnabled(FValueEnabled);
     FList->installEventFilter(self);
     FList->SetParent(self);
-    if (!FSpinner->isHidden())
+    if (FSpinner && !FSpinner->isHidden())
         FList->SetVisible(false);
     if (FDetailsButton)
         FList->stackUnder(FDetailsButton);
-    QWidget::setTabOrder(FSpinner->Edit()->Inner(), FList->Inner());
+    if (FSpinner)
+        QWidget::setTabOrder(FSpinner->Edit()->Inner(), FList->Inner());
+    if (FDetailsButton)
+        QWidget::setTabOrder(FList->Inner(), FDetailsButton);
     self->ApplyEditorFont(FList);
     return FList;
 }
@@ -142,7 +173,8 @@ bool TKontrolkaNastaw::ListShown() const
 
 void TKontrolkaNastaw::SetPosition(int Value)
 {
-    FSpinner->SetPosition(Value);
+    if (FSpinner)
+        FSpinner->SetPosition(Value);
     if (FList)
         FList->SetItemIndex(FList->IndexOfObject(Value));
     FValue = Value;
@@ -152,9 +184,12 @@ void TKontrolkaNastaw::SetVisibleEnabled(bool Visible, bool Enabled)
 {
     if (this->Visible() != Visible)
         SetVisible(Visible);
-    FSpinner->SetStyle(Enabled ? ssAll : ssEdit);
-    if (FSpinner->Enabled() != Enabled)
-        FSpinner->SetEnabled(Enabled);
+    FValueEnabled = Enabled;
+    if (FSpinner) {
+        FSpinner->SetStyle(Enabled ? ssAll : ssEdit);
+        if (FSpinner->Enabled() != Enabled)
+            FSpinner->SetEnabled(Enabled);
+    }
     if (FList && FList->Enabled() != Enabled)
         FList->SetEnabled(Enabled);
 }
@@ -248,7 +283,8 @@ void TKontrolkaNastaw::ListChange(TObject*)
 void TKontrolkaNastaw::ApplyFonts()
 {
     FApplyingFonts = true;
-    ApplyEditorFont(FSpinner);
+    if (FSpinner)
+        ApplyEditorFont(FSpinner);
     if (FList)
         ApplyEditorFont(FList);
     FApplyingFonts = false;
@@ -304,7 +340,10 @@ void TKontrolkaNastaw::CustomAlignPosition(TControl* AControl, int& NewLeft, int
         NewWidth = valueLeft - margins->Left() - margins->Right();
         NewHeight = h;
     } else if (AControl == FDetailsButton) {
-        const int side = (FSpinner->isVisibleTo(this) || !FList ? static_cast<TControl*>(FSpinner) : FList)->Height();
+        // As high as the value editor shown, or as it would be.
+        const bool spinner = FSpinner && (FSpinner->isVisibleTo(this) || !FList);
+        const TControl* value = spinner ? static_cast<TControl*>(FSpinner) : FList;
+        const int side = value ? value->Height() : NewHeight;
         NewWidth = NewHeight = side;
         NewTop = Rect.Top + ((h - side) >> 1);
         NewLeft = Rect.Left + w - side;

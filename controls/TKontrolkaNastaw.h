@@ -10,9 +10,10 @@ class TSpinner;
 
 // The editor of one controller setting: its caption on the left, a spinner
 // (numbers) or a list (choices) on the right and a "..." button that asks
-// the owner for the setting's help. The owner shows one of spinner and list
-// and the button when the setting has help. Every value the user takes goes
-// through FOnScroll (whose handler may replace it) to FValue, then FOnChange.
+// the owner for the setting's help. The owner makes and shows one of spinner
+// and list and the button when the setting has help. Every value the user
+// takes goes through FOnScroll (whose handler may replace it) to FValue, then
+// FOnChange.
 class TKontrolkaNastaw : public TMyPanel {
     Q_OBJECT
 public:
@@ -30,7 +31,9 @@ public:
     bool DetailsShown() const;
     // The details button's hint, kept for the button until it is made.
     void SetDetailsHint(const QString& Hint);
-    TSpinner* Spinner() const { return FSpinner; }
+    // The spinner is made the first time it is asked for, hidden: settings
+    // that are choices never need one.
+    TSpinner* Spinner() const;
     // The list is made the first time it is asked for: most settings are
     // numbers and never need one.
     TMyComboBox* List() const;
@@ -67,6 +70,8 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+    // The value editor last in the tab chain, null while there is none.
+    QWidget* LastValueWidget() const;
     void ApplyFonts();
     void ApplyEditorFont(TControl* Editor);
     void FocusMoved(QWidget* Old, QWidget* Now);
@@ -81,8 +86,10 @@ private:
     TMyPanel* FCaptionPanel = nullptr;
     mutable TMyButton* FDetailsButton = nullptr;
     QString FDetailsHint;
-    TSpinner* FSpinner = nullptr;
+    mutable TSpinner* FSpinner = nullptr;
     mutable TMyComboBox* FList = nullptr;
+    // Whether the value may be edited, kept for a value editor made later.
+    bool FValueEnabled = true;
     bool FApplyingFonts = false;
 };
 

@@ -45,6 +45,12 @@ int MarkValue(int Address, const TNastawa& Setting)
     }
 }
 
+// The default of the setting, or of its bit Bit when Bit >= 0.
+int DefaultOf(const TNastawa& Setting, int Bit)
+{
+    return Bit < 0 ? Setting.Default : (Setting.Default >> Bit) & 1;
+}
+
 int Variant(const TNastawa& Setting)
 {
     return (Setting.Flags & 0x80) ? (Setting.Flags >> 4) & 7 : 0;
@@ -72,7 +78,27 @@ TKontrolkaNastaw* TSettingEditors::Create(int Index, bool IsList, bool ShowDetai
 {
     auto* editor = new TKontrolkaNastaw(FOwner);
     const TNastawa& setting = FModel.Nastawy.at(static_cast<std::size_t>(Index));
-    const int start = Bit < 0 ? setting.Default : (setting.Default >> Bit) & 1;
+    // The value editor is made first, so that it leads the editor's part of
+    // the page's tab chain; a list needs no spinner.
+    if (IsList) {
+        Vcl::Morvctrls::TMyComboBox* list = editor->List();
+        if (Bit >= -1) {
+            list->AddItem(QStringLiteral("on"), 0);
+            list->AddItem(QStringLiteral("off"), 1);
+        }
+        list->SetVisible(true);
+    } else {
+        Vcl::Morvctrls::TSpinner* spinner = editor->Spinner();
+        spinner->SetMin(Bit < 0 ? setting.Minimum : 0);
+        spinner->SetMax(Bit < 0 ? setting.Maximum : 1);
+        const int start = DefaultOf(setting, Bit);
+        spinner->SetDefaultPosition(start);
+        spinner->SetValueMultiplier(setting.Scale);
+        spinner->SetValueOffset(setting.Scale * setting.Offset);
+        spinner->SetSensitivity(0.25);
+        spinner->SetPosition(start);
+        spinner->SetVisible(true);
+    }
     PlaceInGrid(editor, Parent);
     editor->SetParent(Parent);
     editor->FSettingIndex = Index;
@@ -80,25 +106,9 @@ TKontrolkaNastaw* TSettingEditors::Create(int Index, bool IsList, bool ShowDetai
     const int tagIndex = Bit < 0 || TagBase < 0 ? Index : TagBase + Bit;
     editor->SetTag(-(tagIndex * 100) - TagBias);
     ApplyTexts(*editor, tagIndex);
-
-    Vcl::Morvctrls::TSpinner* spinner = editor->Spinner();
-    spinner->SetMin(Bit < 0 ? setting.Minimum : 0);
-    spinner->SetMax(Bit < 0 ? setting.Maximum : 1);
-    spinner->SetDefaultPosition(start);
-    spinner->SetValueMultiplier(setting.Scale);
-    spinner->SetValueOffset(setting.Scale * setting.Offset);
-    spinner->SetSensitivity(0.25);
-    spinner->SetPosition(start);
-    if (IsList && Bit >= -1) {
-        editor->List()->AddItem(QStringLiteral("on"), 0);
-        editor->List()->AddItem(QStringLiteral("off"), 1);
-    }
     editor->SetAlign(alClient);
     if (ShowDetails)
         editor->DetailsButton()->SetVisible(true);
-    spinner->SetVisible(!IsList);
-    if (IsList)
-        editor->List()->SetVisible(true);
     editor->SetVisible(true);
     editor->SetEnabled(!ReadOnly);
     editor->FOnScroll = FOnScroll;
@@ -192,27 +202,10 @@ void TSettingEditors::RefreshEditor(TKontrolkaNastaw& Editor)
     const int index = Editor.FSettingIndex;
     const int bit = Editor.FBitIndex;
     const TNastawa& setting = FModel.Nastawy.at(static_cast<std::size_t>(index));
-    const QString format = TSettingListFill::DisplayFormat(setting);
     const int value = ShownValue(Editor);
-    const int start = bit < 0 ? setting.Default : (setting.Default >> bit) & 1;
-    double factor = 1, addend = 0;
-    if (setting.UnitIndex == FahrenheitUnit) {
-        factor = Fahrenheit;
-        addend = FahrenheitAddend;
-    } else if (setting.UnitIndex == PsiUnit)
-        factor = TSterownik::BarToPsi(1);
-
     ApplyTexts(Editor, tagIndex);
 
-    Vcl::Morvctrls::TSpinner* spinner = Editor.Spinner();
     Editor.FUnitText = setting.Unit;
-    spinner->SetFormat(format);
-    spinner->Font()->SetColor(clWindowText);
-    spinner->SetValueMultiplier(setting.Scale * factor);
-    spinner->SetValueOffset(setting.Scale * factor * setting.Offset + addend);
-    spinner->SetMin(bit < 0 ? setting.Minimum : 0);
-    spinner->SetMax(bit < 0 ? setting.Maximum : 1);
-    spinner->SetDefaultPosition(start);
     if (index >= FirstCorrection && index <= LastOffset)
         Editor.SetCaption(QString::asprintf("% 6u", unsigned((index - FirstCorrection) % 8 + 1)));
     if (Editor.ListShown()) {
@@ -225,6 +218,21 @@ void TSettingEditors::RefreshEditor(TKontrolkaNastaw& Editor)
         fill.Fill(tagIndex, bit < 0 ? setting.Minimum : 0, MarkValue(index, setting), bit >= -1, nullptr, items,
             variant, list, bit < 0 ? setting.Maximum : 1);
         TSettingListFill::Assign(*Editor.List(), list);
+    } else {
+        double factor = 1, addend = 0;
+        if (setting.UnitIndex == FahrenheitUnit) {
+            factor = Fahrenheit;
+            addend = FahrenheitAddend;
+        } else if (setting.UnitIndex == PsiUnit)
+            factor = TSterownik::BarToPsi(1);
+        Vcl::Morvctrls::TSpinner* spinner = Editor.Spinner();
+        spinner->SetFormat(TSettingListFill::DisplayFormat(setting));
+        spinner->Font()->SetColor(clWindowText);
+        spinner->SetValueMultiplier(setting.Scale * factor);
+        spinner->SetValueOffset(setting.Scale * factor * setting.Offset + addend);
+        spinner->SetMin(bit < 0 ? setting.Minimum : 0);
+        spinner->SetMax(bit < 0 ? setting.Maximum : 1);
+        spinner->SetDefaultPosition(DefaultOf(setting, bit));
     }
     Editor.SetPosition(value);
     RefreshEditorState(Editor);

@@ -1,8 +1,10 @@
 // The program started as a user starts it, connecting at start as its
-// options say: reports its main window's first paint, the connected state,
-// then visits every main page once and reports how many widgets the main
+// options say (and answering the simulated car's OBD question as the user
+// does): reports its main window's first paint, the connected state, then
+// visits every main page once and reports how many widgets the main
 // window holds and the resident set.
 #include "app/PelmVusk.h"
+#include "bench/ObdChoiceAnswer.h"
 #include "bench/probes/FirstPaintFilter.h"
 #include "bench/probes/ProbeReport.h"
 #include "controller/TSterownik.h"
@@ -48,6 +50,7 @@ int main(int argc, char** argv)
         Application->Terminate();
     });
     watch.start();
+    const ObdChoiceAnswer answer;
     const int result = PelmVuskMain(argc, argv);
     app.removeEventFilter(&paint);
     Application->Finalize();

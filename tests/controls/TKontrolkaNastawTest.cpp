@@ -208,6 +208,24 @@ TEST_F(KontrolkaNastawTest, TheCaptionIsUnderlinedWhileTheEditorHasTheFocus)
     EXPECT_EQ(editor->List()->Font()->Style(), TFontStyles{ fsBold });
 }
 
+TEST_F(KontrolkaNastawTest, TabGoesFromTheValueToTheDetailsButtonWhicheverWasMadeFirst)
+{
+    auto* after = new TEdit(form.get());
+    after->SetParent(form.get());
+    after->SetBounds(10, 60, 100, 21);
+    editor->DetailsButton()->SetVisible(true);
+    UseSpinner();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QLineEdit* line = editor->Spinner()->Edit()->LineEdit();
+    line->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return line->hasFocus(); }));
+    QTest::keyClick(line, Qt::Key_Tab);
+    EXPECT_TRUE(editor->DetailsButton()->hasFocus());
+    QTest::keyClick(editor->DetailsButton(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(line->hasFocus());
+}
+
 TEST_F(KontrolkaNastawTest, TheDetailsButtonAsksTheOwner)
 {
     int asked = 0;
