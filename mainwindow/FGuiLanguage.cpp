@@ -168,8 +168,9 @@ void TFrmGui::TranslateSecondaryWindows()
         FHistoryWindow, &FSupportReport->Form(), FrmPodrzewanieWtryskiwaczy, FrmOpcjePrzyspieszenia, FrmWartosciOBD,
         FrmRejestrTankowania, FrmPobieranieAktualizacji, FrmSposobObslugiObd, FrmTypSilnika, FrmUstawieniaWykresu,
         FrmSzybkiStart, FrmProtokolOBD, FrmDotryskiBenzynowe };
+    // Hidden ones too: one opened later would show the language it last had.
     for (TForm* window : windows)
-        if (window && window->isVisible())
+        if (window)
             FLanguageModule->TranslateForm(window);
     // A setting's help would stay in the language it was opened in.
     if (FrmNastawaPomoc->isVisible())

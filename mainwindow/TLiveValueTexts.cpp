@@ -101,6 +101,10 @@ QString TLiveValueTexts::MakeValueFormat(const QString& Format, const QString& U
 
 QString TLiveValueTexts::MakeFormat(int Id) const
 {
+    if (Id >= FirstPid) {
+        const TPidObd* pid = FModel.Obd().Pid(Id - FirstPid);
+        return pid ? MakeValueFormat(pid->Format, pid->Unit) : QString();
+    }
     const TParametrBiezacy* value = FModel.GetLiveValue(Id);
     return value ? MakeValueFormat(value->Format, value->Unit) : QString();
 }

@@ -75,7 +75,7 @@ void TScopeChannels::Configure(wykres& Channel) const
     const TPidObd* pid = id >= FirstPid ? FModel.Obd().Pid(id - FirstPid) : nullptr;
     const TParametrBiezacy* value = id >= 0 && id < FirstPid ? FModel.GetLiveValue(id) : nullptr;
     if (pid) {
-        Channel.Format = TLiveValueTexts::MakeValueFormat(pid->Format, pid->Unit);
+        Channel.Format = FTexts.MakeFormat(id);
         // The fuel trims of PIDs 6 to 9 are the record's first four bytes.
         Channel.Offset = id - FuelTrimsFirst;
         Channel.ValueType = -1;
