@@ -431,6 +431,10 @@ void TFrmGui::BuildObdPage()
 {
     pgctrlObd = Make<TPageControl>(this, tbsOBD, "pgctrlObd");
     pgctrlObd->SetAlign(alClient);
+    // The OBD pages are laid out for the window's font, which they took
+    // from their parents: they keep it while the main panel's font grows
+    // with the window.
+    pgctrlObd->SetParentFont(false);
     tbsObdUstawienia = Page(this, pgctrlObd, "tbsObdUstawienia", QStringLiteral("Настройки OBD"), 915);
     tbsModulOBD = Page(this, pgctrlObd, "tbsModulOBD", QStringLiteral("Модуль OBD"), 916);
     // Its contents are the OBD page's, which finds it by its name.

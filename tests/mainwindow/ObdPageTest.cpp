@@ -123,6 +123,22 @@ TEST_F(ObdPage, TheStatePanelShowsTheLinkItsErrorsAndTheProtocol)
     }
 }
 
+TEST_F(ObdPage, ItsTabsKeepTheWindowsFontWhenABiggerWindowGrowsTheMainPanels)
+{
+    Gui->resize(1600, 1200);
+    Reveal(Gui->ObdPage().sgridObdPidy);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 10000));
+    const TFont& form = *Gui->Font();
+    ASSERT_GT(QFontMetrics(Gui->pnlGlowny->Font()->ToQFont()).height(), QFontMetrics(form.ToQFont()).height());
+    for (TControl* control : Gui->tbsOBD->findChildren<TControl*>()) {
+        EXPECT_EQ(control->Font()->Height(), form.Height()) << control->Name().toStdString();
+        EXPECT_EQ(control->Font()->Name(), form.Name()) << control->Name().toStdString();
+    }
+    for (TButton* button : Gui->tbsOBD->findChildren<TButton*>())
+        EXPECT_LT(QFontMetrics(button->Font()->ToQFont()).horizontalAdvance(button->Caption()), button->Width())
+            << button->Name().toStdString();
+}
+
 class ObdPageOnPty : public GuiOnPtyFixture {
 protected:
     void SetUp() override
