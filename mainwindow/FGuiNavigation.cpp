@@ -349,8 +349,10 @@ std::optional<QString> TFrmGui::AskAdminPasswordDialog()
 
 void TFrmGui::KeyDown(std::uint16_t& Key, TShiftState Shift)
 {
-    if (FHotKeys->Press(Key))
-        HandleHotKey(Key, Shift);
+    // A hot key that did its work is used up: the focused control and its
+    // parents, which would offer it to the window again, never see it.
+    if (FHotKeys->Press(Key) && HandleHotKey(Key, Shift))
+        Key = 0;
     TForm::KeyDown(Key, Shift);
 }
 

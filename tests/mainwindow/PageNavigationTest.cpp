@@ -16,6 +16,7 @@
 #include "platform/vcl/TColor.h"
 #include "platform/vcl/TCustomGridPanel.h"
 #include "platform/vcl/TCustomPanel.h"
+#include "platform/vcl/TEdit.h"
 #include "platform/vcl/TImage.h"
 #include "platform/vcl/TListBox.h"
 #include "platform/vcl/TMenuItem.h"
@@ -25,6 +26,7 @@
 #include "tests/mainwindow/GuiFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTest>
 
@@ -324,6 +326,28 @@ TEST_F(PageNavigation, AltF9EntersAdministratorModeOnlyWithThePassword)
     EXPECT_EQ(asked, 3);
     Key(Qt::Key_F9, Qt::AltModifier | Qt::ControlModifier);
     EXPECT_EQ(asked, 3) << "only Alt alone";
+}
+
+TEST_F(PageNavigation, AHotKeyTypedInAnEditOpensItsWindowOnceThoughTheWindowTookTheFocus)
+{
+    Reveal(Gui->edtImieNazwisko);
+    Gui->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Gui.get()));
+    QLineEdit* edit = Gui->edtImieNazwisko->LineEdit();
+    edit->setFocus();
+    int asked = 0;
+    // The prompt is a window of its own: the main window loses the focus
+    // while the user types the password.
+    Gui->AskAdminPassword = [&]() -> std::optional<QString> {
+        ++asked;
+        QWidget prompt;
+        prompt.show();
+        prompt.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&prompt));
+        return std::nullopt;
+    };
+    QTest::keyPress(edit, Qt::Key_F9, Qt::AltModifier);
+    EXPECT_EQ(asked, 1);
 }
 
 TEST_F(PageNavigation, TheWizardsCalibrationStepHoldsTheCalibrationControls)
