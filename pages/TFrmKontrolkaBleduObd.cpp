@@ -8,7 +8,9 @@
 #include "platform/vcl/TMargins.h"
 #include "platform/vcl/TSpeedButton.h"
 
+#include <QFontMetrics>
 #include <QLineEdit>
+#include <QStyle>
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +21,24 @@ namespace {
 
 constexpr int DesignWidth = 512, DesignHeight = 27, ButtonPanelSide = 22;
 constexpr int FontDpi = 96;
+// Inside a line edit's frame the text keeps two pixels off each side.
+constexpr int EditTextMargin = 2;
+
+// The room a trouble code needs in the font: a letter of its system and four
+// hex digits, each as wide as the widest there can be, and the edit's frame.
+int CodeWidth(const QFont& Font, const QWidget& Edit)
+{
+    const QFontMetrics metrics(Font);
+    const auto widest = [&metrics](const QString& Characters) {
+        int width = 0;
+        for (const QChar character : Characters)
+            width = std::max(width, metrics.horizontalAdvance(character));
+        return width;
+    };
+    const int frame = Edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &Edit);
+    return widest(QStringLiteral("PCBU")) + 4 * widest(QStringLiteral("0123456789ABCDEF"))
+        + 2 * (frame + EditTextMargin);
+}
 
 } // namespace
 
@@ -87,7 +107,10 @@ void TFrmKontrolkaBleduObd::LayoutForFont()
     SetBounds(Left(), Top(), Width(), rowHeight);
     edtLp->SetBounds(edtLp->Left(), edtLp->Top(), 9 * (pixels + 1) / 8 + 6, edtLp->Height());
     edtRodzaj->SetBounds(edtRodzaj->Left(), edtRodzaj->Top(), 46 * (pixels + 1) / 8 + 6, edtRodzaj->Height());
-    edtBlad->SetBounds(edtBlad->Left(), edtBlad->Top(), 22 * (pixels + 1) / 8 + 6, edtBlad->Height());
+    // The width the font's size suggests; a wider face than the one it was
+    // chosen for gets the room its codes take.
+    edtBlad->SetBounds(edtBlad->Left(), edtBlad->Top(),
+        std::max(22 * (pixels + 1) / 8 + 6, CodeWidth(Font()->ToQFont(), *edtBlad->LineEdit())), edtBlad->Height());
     for (TEdit* edit : { edtLp, edtRodzaj, edtBlad, edtNazwaBledu })
         if (!edit->ParentFont())
             edit->Font()->SetHeight(height);

@@ -8,7 +8,10 @@
 #include "platform/vcl/TFont.h"
 #include "platform/vcl/TSpeedButton.h"
 
+#include <QFontMetrics>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -59,7 +62,7 @@ TEST(ObdWindows, AFaultRowFitsItsFont)
     EXPECT_EQ(row->Height(), 23);
     EXPECT_EQ(row->edtLp->Width(), 21);
     EXPECT_EQ(row->edtRodzaj->Width(), 86);
-    EXPECT_EQ(row->edtBlad->Width(), 44);
+    EXPECT_GE(row->edtBlad->Width(), 44) << "at least what the size suggests; a wide face takes more";
     // The button panel stays square and in the middle.
     EXPECT_EQ(row->pnlZarzadzanieBledami->Margins()->Top(), 0);
     EXPECT_EQ(row->pnlZarzadzanieBledami->Margins()->Bottom(), 1);
@@ -68,6 +71,29 @@ TEST(ObdWindows, AFaultRowFitsItsFont)
     parent.Font()->SetHeight(20);
     EXPECT_GT(row->Height(), 23) << "the parent's font re-lays the row";
     EXPECT_GT(row->edtBlad->Width(), 44);
+}
+
+TEST(ObdWindows, AFaultRowShowsItsCodeWholeInTheFontsFace)
+{
+    for (int height : { -11, -13, 13, 20 }) {
+        TWinControl parent(nullptr);
+        parent.resize(600, 200);
+        auto* row = new TFrmKontrolkaBleduObd(&parent);
+        row->SetParent(&parent);
+        row->Font()->SetHeight(height);
+        row->edtBlad->SetText(QStringLiteral("U0D0D"));
+        parent.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+        const QLineEdit& edit = *row->edtBlad->LineEdit();
+        QStyleOptionFrame frame;
+        frame.initFrom(&edit);
+        frame.rect = edit.rect();
+        frame.lineWidth = edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, &edit);
+        // Where the edit writes its text: inside the frame, two pixels in.
+        const QRect text
+            = edit.style()->subElementRect(QStyle::SE_LineEditContents, &frame, &edit).adjusted(2, 0, -2, 0);
+        EXPECT_LE(QFontMetrics(edit.font()).horizontalAdvance(edit.text()), text.width()) << height;
+    }
 }
 
 TEST(ObdWindows, AFaultRowShowsOneButtonAtATime)
