@@ -63,6 +63,9 @@ void TObdTroubleCodes::List(std::int32_t Kind, bool Clear)
         FRows.clear();
     }
     const QString kind = texts.GetTagText(LanguageKeys::PackTag(10, Kind, 3));
+    QStringList kinds;
+    for (const std::int32_t each : { TBladObd::Stored, TBladObd::Pending, TBladObd::Permanent })
+        kinds << texts.GetTagText(LanguageKeys::PackTag(10, each, 3));
     for (const TBladObd& record : FModel.Obd().TroubleCodes) {
         if (record.Kind != Kind)
             continue;
@@ -72,6 +75,7 @@ void TObdTroubleCodes::List(std::int32_t Kind, bool Clear)
         row->SetParent(sboxBledyOBD);
         row->ShowManagementButton(true);
         row->SetCopyMode(true);
+        row->SetKindTexts(kinds);
         row->edtRodzaj->SetText(kind);
         row->edtBlad->SetText(code);
         row->edtNazwaBledu->SetText(FNames.Name(code, texts));

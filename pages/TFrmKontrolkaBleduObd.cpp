@@ -24,20 +24,35 @@ constexpr int FontDpi = 96;
 // Inside a line edit's frame the text keeps two pixels off each side.
 constexpr int EditTextMargin = 2;
 
-// The room a trouble code needs in the font: a letter of its system and four
-// hex digits, each as wide as the widest there can be, and the edit's frame.
-int CodeWidth(const QFont& Font, const QWidget& Edit)
+// The width a line edit needs to show text of this width.
+int EditWidth(int TextWidth, const QWidget& Edit)
 {
-    const QFontMetrics metrics(Font);
-    const auto widest = [&metrics](const QString& Characters) {
-        int width = 0;
-        for (const QChar character : Characters)
-            width = std::max(width, metrics.horizontalAdvance(character));
-        return width;
-    };
     const int frame = Edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &Edit);
-    return widest(QStringLiteral("PCBU")) + 4 * widest(QStringLiteral("0123456789ABCDEF"))
-        + 2 * (frame + EditTextMargin);
+    return TextWidth + 2 * (frame + EditTextMargin);
+}
+
+int Widest(const QFontMetrics& Metrics, const QStringList& Texts)
+{
+    int width = 0;
+    for (const QString& text : Texts)
+        width = std::max(width, Metrics.horizontalAdvance(text));
+    return width;
+}
+
+int WidestCharacter(const QFontMetrics& Metrics, const QString& Characters)
+{
+    int width = 0;
+    for (const QChar character : Characters)
+        width = std::max(width, Metrics.horizontalAdvance(character));
+    return width;
+}
+
+// A trouble code: a letter of its system and four hex digits, each as wide
+// as the widest there can be.
+int CodeTextWidth(const QFontMetrics& Metrics)
+{
+    return WidestCharacter(Metrics, QStringLiteral("PCBU"))
+        + 4 * WidestCharacter(Metrics, QStringLiteral("0123456789ABCDEF"));
 }
 
 } // namespace
@@ -106,15 +121,25 @@ void TFrmKontrolkaBleduObd::LayoutForFont()
             pnlZarzadzanieBledami->Width());
     SetBounds(Left(), Top(), Width(), rowHeight);
     edtLp->SetBounds(edtLp->Left(), edtLp->Top(), 9 * (pixels + 1) / 8 + 6, edtLp->Height());
-    edtRodzaj->SetBounds(edtRodzaj->Left(), edtRodzaj->Top(), 46 * (pixels + 1) / 8 + 6, edtRodzaj->Height());
-    // The width the font's size suggests; a wider face than the one it was
-    // chosen for gets the room its codes take.
+    // The widths the font's size suggests; a wider face than the one they
+    // were chosen for gets the room its texts take.
+    const QFontMetrics metrics(Font()->ToQFont());
+    edtRodzaj->SetBounds(edtRodzaj->Left(), edtRodzaj->Top(),
+        std::max(46 * (pixels + 1) / 8 + 6, EditWidth(Widest(metrics, FKindTexts), *edtRodzaj->LineEdit())),
+        edtRodzaj->Height());
     edtBlad->SetBounds(edtBlad->Left(), edtBlad->Top(),
-        std::max(22 * (pixels + 1) / 8 + 6, CodeWidth(Font()->ToQFont(), *edtBlad->LineEdit())), edtBlad->Height());
+        std::max(22 * (pixels + 1) / 8 + 6, EditWidth(CodeTextWidth(metrics), *edtBlad->LineEdit())),
+        edtBlad->Height());
     for (TEdit* edit : { edtLp, edtRodzaj, edtBlad, edtNazwaBledu })
         if (!edit->ParentFont())
             edit->Font()->SetHeight(height);
     CenterButtonPanel();
+}
+
+void TFrmKontrolkaBleduObd::SetKindTexts(const QStringList& Texts)
+{
+    FKindTexts = Texts;
+    LayoutForFont();
 }
 
 void TFrmKontrolkaBleduObd::CenterButtonPanel()

@@ -2,6 +2,8 @@
 #include "platform/vcl/TNotifyEvent.h"
 #include "platform/vcl/TWinControl.h"
 
+#include <QStringList>
+
 class TCustomPanel;
 using TPanel = TCustomPanel;
 class TEdit;
@@ -30,6 +32,9 @@ public:
     void SetCopyMode(bool Copy);
     void HideKind();
     void ClearCode();
+    // The kind field takes the width of the widest of these texts where the
+    // font's size alone would give it less.
+    void SetKindTexts(const QStringList& Texts);
 
 protected:
     void resizeEvent(QResizeEvent* Event) override;
@@ -39,4 +44,5 @@ private:
     TEdit* Field(const char* Name, TAlign Align, bool TabStop);
 
     TNotifyEvent FInheritedFontChanged;
+    QStringList FKindTexts;
 };

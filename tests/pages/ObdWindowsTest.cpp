@@ -73,26 +73,33 @@ TEST(ObdWindows, AFaultRowFitsItsFont)
     EXPECT_GT(row->edtBlad->Width(), 44);
 }
 
-TEST(ObdWindows, AFaultRowShowsItsCodeWholeInTheFontsFace)
+TEST(ObdWindows, AFaultRowShowsItsKindAndCodeWholeInTheFontsFace)
 {
+    // Where an edit writes its text: inside the frame, two pixels in.
+    const auto textRoom = [](const QLineEdit& Edit) {
+        QStyleOptionFrame frame;
+        frame.initFrom(&Edit);
+        frame.rect = Edit.rect();
+        frame.lineWidth = Edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, &Edit);
+        return Edit.style()->subElementRect(QStyle::SE_LineEditContents, &frame, &Edit).width() - 4;
+    };
+    const QStringList kinds{ QStringLiteral("Текущие"), QStringLiteral("Ожидающие"), QStringLiteral("Постоянные") };
     for (int height : { -11, -13, 13, 20 }) {
         TWinControl parent(nullptr);
         parent.resize(600, 200);
         auto* row = new TFrmKontrolkaBleduObd(&parent);
         row->SetParent(&parent);
         row->Font()->SetHeight(height);
+        row->SetKindTexts(kinds);
+        row->edtRodzaj->SetText(kinds[2]);
         row->edtBlad->SetText(QStringLiteral("U0D0D"));
         parent.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
-        const QLineEdit& edit = *row->edtBlad->LineEdit();
-        QStyleOptionFrame frame;
-        frame.initFrom(&edit);
-        frame.rect = edit.rect();
-        frame.lineWidth = edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, &edit);
-        // Where the edit writes its text: inside the frame, two pixels in.
-        const QRect text
-            = edit.style()->subElementRect(QStyle::SE_LineEditContents, &frame, &edit).adjusted(2, 0, -2, 0);
-        EXPECT_LE(QFontMetrics(edit.font()).horizontalAdvance(edit.text()), text.width()) << height;
+        for (const TEdit* field : { row->edtRodzaj, row->edtBlad }) {
+            const QLineEdit& edit = *field->LineEdit();
+            EXPECT_LE(QFontMetrics(edit.font()).horizontalAdvance(edit.text()), textRoom(edit))
+                << height << " " << edit.text().toStdString();
+        }
     }
 }
 
