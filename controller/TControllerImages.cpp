@@ -1,6 +1,8 @@
 #include "controller/TControllerImages.h"
 
-TControllerImages::TControllerImages() : ScopeBuffer(ScopeBufferSize, 0)
+#include <algorithm>
+
+TControllerImages::TControllerImages()
 {
     // Neutral images until the controller's own are read: no correction,
     // a flat multiplier and the identification's defaults.
@@ -19,4 +21,11 @@ TControllerImages::TControllerImages() : ScopeBuffer(ScopeBufferSize, 0)
     Nastawy.assign(SettingCount, TNastawa());
     UnitTexts.assign(UnitTextCount, QString());
     LiveValues.assign(LiveValueCount, TParametrBiezacy());
+}
+
+std::size_t TControllerImages::KeepRecording(const std::uint8_t* Data, std::int64_t Count)
+{
+    const auto kept = Data ? static_cast<std::size_t>(std::clamp<std::int64_t>(Count, 0, ScopeBufferSize)) : 0;
+    ScopeBuffer.assign(Data, Data + kept);
+    return kept;
 }

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -28,6 +29,10 @@ struct TControllerImages {
 
     TControllerImages();
 
+    // Keeps a copy of a recording's first bytes, at most ScopeBufferSize of
+    // them, in ScopeBuffer; gives how many it kept.
+    std::size_t KeepRecording(const std::uint8_t* Data, std::int64_t Count);
+
     TIdentyfikacjaSterownika FirstBlock;
     TIdentyfikacjaSterownika SecondBlock;
     TIdentyfikacjaSterownika ActiveBlock;
@@ -47,6 +52,7 @@ struct TControllerImages {
     std::array<std::array<std::uint8_t, MapSize>, 4> ObdMaps{};
     std::array<std::uint8_t, MapSize> PetrolMap{};
     std::array<std::uint8_t, MapSize> GasMap{};
+    // The recording last saved or opened, as long as it is; empty before.
     std::vector<std::uint8_t> ScopeBuffer;
     std::array<std::uint8_t, MultiplierSize> Multiplier{};
     std::array<std::uint8_t, 256> Settings{};

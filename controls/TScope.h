@@ -144,6 +144,7 @@ protected:
 
     bool event(QEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
+    void hideEvent(QHideEvent* Event) override;
 
 private:
     struct TBands {

@@ -71,7 +71,7 @@ void TScope::resizeEvent(QResizeEvent* Event)
 
 void TScope::Resize()
 {
-    FBackBuffer.SetSize(Width(), Height());
+    // The picture takes the new size when it is next drawn.
     Repaint();
 }
 

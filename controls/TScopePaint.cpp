@@ -78,6 +78,15 @@ void TScope::Paint()
     DrawCrosshair(Canvas());
 }
 
+void TScope::hideEvent(QHideEvent* Event)
+{
+    TCustomControl::hideEvent(Event);
+    // A scope shown again draws its chart afresh anyway; hidden, it need
+    // not hold a picture of its size.
+    FBackBuffer.SetSize(0, 0);
+    FChartStale = true;
+}
+
 void TScope::DrawChart()
 {
     if (FBackBuffer.Width() != Width() || FBackBuffer.Height() != Height())

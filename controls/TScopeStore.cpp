@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-TScopeStore::TScopeStore() : FBuffer(std::make_unique<std::uint8_t[]>(Capacity))
+std::uint8_t* TScopeStore::Ring()
 {
+    if (!FBuffer)
+        FBuffer = std::make_unique_for_overwrite<std::uint8_t[]>(Capacity);
+    return FBuffer.get();
 }
 
 bool TScopeStore::Load(const std::uint8_t* Data, std::uint32_t Length, std::uint32_t RecordSize)
@@ -12,7 +15,7 @@ bool TScopeStore::Load(const std::uint8_t* Data, std::uint32_t Length, std::uint
     if (Length > Capacity || RecordSize == 0 || RecordSize > Capacity || (Length && !Data))
         return false;
     if (Length)
-        std::memcpy(FBuffer.get(), Data, Length);
+        std::memcpy(Ring(), Data, Length);
     FRecordSize = RecordSize;
     FSlots = Capacity / RecordSize;
     FDataSize = Length;
@@ -38,7 +41,7 @@ bool TScopeStore::Add(const std::uint8_t* Record)
 {
     if (FRecordSize == 0 || !Record)
         return false;
-    std::memcpy(FBuffer.get() + std::size_t{ FWriteIndex } * FRecordSize, Record, FRecordSize);
+    std::memcpy(Ring() + std::size_t{ FWriteIndex } * FRecordSize, Record, FRecordSize);
     ++FTotal;
     FWriteIndex = static_cast<std::uint32_t>(FTotal % Slots());
     FRecordCount = static_cast<std::uint32_t>(std::min<std::uint64_t>(FTotal, Slots()));

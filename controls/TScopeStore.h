@@ -8,11 +8,13 @@
 // size. Records are numbered by age for the view, 0 the oldest, whatever
 // slot they sit in. A frozen view keeps its oldest record; records written
 // over since it froze read as absent.
+//
+// The ring is taken at the first record stored and is never cleared: memory
+// comes in as records reach it, so a scope that never recorded, or recorded
+// a minute, holds next to nothing of its 10 MiB.
 class TScopeStore {
 public:
     static constexpr std::uint32_t Capacity = 0xA00000;
-
-    TScopeStore();
 
     // False, and nothing changed, for a length above the capacity or a
     // record size of 0 or above it.
@@ -42,6 +44,7 @@ public:
 
 private:
     std::uint64_t ViewBase() const;
+    std::uint8_t* Ring();
 
     std::unique_ptr<std::uint8_t[]> FBuffer;
     std::uint32_t FRecordSize = 0;

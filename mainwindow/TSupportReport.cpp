@@ -16,9 +16,6 @@
 #include <QDateTime>
 #include <QNetworkInformation>
 
-#include <algorithm>
-#include <cstring>
-
 using LanguageKeys::PackTag;
 
 namespace {
@@ -126,10 +123,8 @@ void TSupportReport::CopyRecording()
 {
     TSterownik& model = *FGui.Controller();
     const QByteArray recording = Recording ? Recording() : QByteArray();
-    std::fill(model.ScopeBuffer.begin(), model.ScopeBuffer.end(), 0);
-    const auto count = std::min<qsizetype>(recording.size(), static_cast<qsizetype>(model.ScopeBuffer.size()));
-    std::memcpy(model.ScopeBuffer.data(), recording.constData(), static_cast<size_t>(count));
-    model.Archives().RecordingSaveCount = static_cast<std::int32_t>(count);
+    model.Archives().RecordingSaveCount = static_cast<std::int32_t>(
+        model.KeepRecording(reinterpret_cast<const std::uint8_t*>(recording.constData()), recording.size()));
 }
 
 void TSupportReport::OnArchiveWritten()

@@ -2,8 +2,6 @@
 
 #include "platform/vcl/TCustomImageList.h"
 
-#include <QImage>
-
 namespace {
 
 TCustomImageList* LoadList(TComponent* Owner, const QString& Name, const QString& Folder, int Size)
@@ -11,12 +9,10 @@ TCustomImageList* LoadList(TComponent* Owner, const QString& Name, const QString
     auto* list = new TCustomImageList(Owner);
     list->SetName(Name);
     list->SetSize(Size, Size);
-    for (int index = 0;; ++index) {
-        const QImage image(QStringLiteral("%1/%2/%3.png").arg(Folder).arg(Size).arg(index), "PNG");
-        if (image.isNull())
-            break;
-        list->Add(image);
-    }
+    // Read when first shown: of the ten sizes only those that fit are drawn.
+    int index = 0;
+    while (list->AddFile(QStringLiteral("%1/%2/%3.png").arg(Folder).arg(Size).arg(index)) >= 0)
+        ++index;
     return list;
 }
 

@@ -218,11 +218,12 @@ void TControllerArchives::LoadRecording(const TArchiveContent& Content)
 {
     // The old recording goes first; a member missing on the way ends the
     // step with what was copied so far and no recording reported.
-    std::fill(FModel.ScopeBuffer.begin(), FModel.ScopeBuffer.end(), 0);
+    FModel.ScopeBuffer.clear();
     std::fill(FModel.Obd().Module().ScannerRing.begin(), FModel.Obd().Module().ScannerRing.end(), 0);
     if (!Content.Recording)
         return;
-    CopyInto(FModel.ScopeBuffer, *Content.Recording);
+    FModel.KeepRecording(reinterpret_cast<const std::uint8_t*>(Content.Recording->constData()),
+        Content.Recording->size());
     RecordingLoadedCount = static_cast<std::int32_t>(Content.Recording->size());
     if (Content.Version > 3) {
         if (!Content.ObdScanner)
@@ -421,9 +422,7 @@ bool TControllerArchives::SaveSettingsArchive()
 bool TControllerArchives::StoreRecordingArchive(const std::uint8_t* Data, std::int32_t Count)
 {
     // Never more than the buffer holds, whatever the caller passes.
-    RecordingSaveCount = std::clamp<std::int32_t>(Count, 0, static_cast<std::int32_t>(FModel.ScopeBuffer.size()));
-    if (Data && RecordingSaveCount > 0)
-        std::memcpy(FModel.ScopeBuffer.data(), Data, static_cast<size_t>(RecordingSaveCount));
+    RecordingSaveCount = static_cast<std::int32_t>(FModel.KeepRecording(Data, Count));
     return SaveArchiveAs(RecordingKind);
 }
 

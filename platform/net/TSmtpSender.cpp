@@ -53,9 +53,6 @@ TSmtpSender::TOutcome OutcomeOf(CURLcode Code)
 
 TSmtpSender::TSmtpSender(QObject* Parent) : QObject(Parent)
 {
-    // Once per program and before any thread uses libcurl.
-    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    (void)initialised;
 }
 
 TSmtpSender::~TSmtpSender()
@@ -69,6 +66,11 @@ bool TSmtpSender::Send(const TSmtpAccount& Account, const QByteArray& Mail)
 {
     if (Busy())
         return false;
+    // Once per program, in the caller's thread before any worker uses
+    // libcurl, and only when a mail goes: it sets up the TLS library, which
+    // a program that never mails need not carry.
+    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    (void)initialised;
     FAbort = false;
     FWorker = std::thread(&TSmtpSender::Run, this, Account, Mail);
     return true;

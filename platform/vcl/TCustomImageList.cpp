@@ -3,8 +3,10 @@
 #include "platform/vcl/TCanvas.h"
 #include "platform/vcl/TChangeLink.h"
 
+#include <QFile>
 #include <QPainter>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -56,12 +58,26 @@ void TCustomImageList::SetSize(int AWidth, int AHeight)
     Change();
 }
 
-int TCustomImageList::Add(const QImage& Image)
+QImage TCustomImageList::Fitted(const QImage& Image) const
 {
     QImage image = Image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (image.size() != QSize(FWidth, FHeight))
         image = image.scaled(FWidth, FHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    FImages.append(image);
+    return image;
+}
+
+int TCustomImageList::Add(const QImage& Image)
+{
+    FImages.append({ Fitted(Image), QString() });
+    Change();
+    return Count() - 1;
+}
+
+int TCustomImageList::AddFile(const QString& Path)
+{
+    if (!QFile::exists(Path))
+        return -1;
+    FImages.append({ QImage(), Path });
     Change();
     return Count() - 1;
 }
@@ -76,7 +92,12 @@ void TCustomImageList::Clear()
 
 QImage TCustomImageList::Image(int Index) const
 {
-    return Index >= 0 && Index < Count() ? FImages.at(Index) : QImage();
+    if (Index < 0 || Index >= Count())
+        return QImage();
+    TEntry& entry = FImages[Index];
+    if (!entry.File.isEmpty())
+        entry.Image = Fitted(QImage(std::exchange(entry.File, QString())));
+    return entry.Image;
 }
 
 void TCustomImageList::Assign(const TCustomImageList& Source)

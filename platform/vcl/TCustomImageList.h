@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QString>
 #include <array>
 #include <vector>
 
@@ -35,6 +36,10 @@ public:
     int Count() const { return static_cast<int>(FImages.size()); }
     // Adds a copy of the image, scaled to the list's size if it differs.
     int Add(const QImage& Image);
+    // Adds the picture of a file, read and scaled when it is first asked
+    // for, so that a list kept in many sizes holds only the pictures shown;
+    // -1, and nothing added, when there is no such file.
+    int AddFile(const QString& Path);
     void Clear();
     QImage Image(int Index) const;
     // Takes the other list's size and images; overlays are not copied.
@@ -65,7 +70,14 @@ protected:
     virtual void DoDraw(int Index, TCanvas* Canvas, int X, int Y, unsigned Style, bool Enabled);
 
 private:
-    QList<QImage> FImages;
+    // An image, or the file it is read from until it is first asked for.
+    struct TEntry {
+        QImage Image;
+        QString File;
+    };
+    QImage Fitted(const QImage& Image) const;
+
+    mutable QList<TEntry> FImages;
     std::array<int, 4> FOverlays{ -1, -1, -1, -1 };
     std::vector<TChangeLink*> FLinks;
     int FWidth = 16;

@@ -148,6 +148,20 @@ TEST(TScopePaint, CrosshairIsDrawnInXorOverTheChart)
     EXPECT_EQ(PixelAt(shown, 100, 440), Red ^ 0xC0C0C0);
 }
 
+TEST(TScopePaint, AHiddenScopeHoldsNoPictureAndDrawsItAgainWhenShown)
+{
+    auto scope = ConstantScope(300, { { 20, 0 } });
+    ByteChannel(*scope, 1, 20, Red);
+    Show(*scope);
+    const QImage shown = scope->grab().toImage();
+    EXPECT_EQ(PixelAt(shown, 100, 440), Red);
+    scope->hide();
+    EXPECT_TRUE(scope->BackBuffer().isNull());
+    Show(*scope);
+    EXPECT_EQ(scope->grab().toImage(), shown);
+    EXPECT_EQ(scope->BackBuffer().size(), scope->size());
+}
+
 TEST(TScopePaint, CursorsScrollBarAndSpans)
 {
     auto scope = ConstantScope(1000, { { 20, 0 } });

@@ -40,7 +40,8 @@ void Fill(TSterownik& M)
     for (int i = 0; i < 256; ++i)
         M.PressureTableA[i] = 300 + i, M.PressureTableB[i] = -i;
     M.OperatingLog = { { 12, 3.5 }, { 4, 0.25 } };
-    std::iota(M.ScopeBuffer.begin(), M.ScopeBuffer.begin() + 1280, 9);
+    M.ScopeBuffer.resize(1280);
+    std::iota(M.ScopeBuffer.begin(), M.ScopeBuffer.end(), 9);
     M.Archives().RecordingSaveCount = 1280;
 }
 
@@ -162,13 +163,13 @@ TEST(SterownikArchive, AnUnusableFileChangesNothingAndEndsWithItsEvent)
     for (const auto& c : cases) {
         Model b;
         b.model.OperatingLog = { { 1, 1.0 } };
-        b.model.ScopeBuffer[0] = 77;
+        b.model.ScopeBuffer.assign(1, 77);
         const auto settings = b.model.Settings;
         b.model.Archives().LoadArchive(1, c.file, false);
         EXPECT_EQ(b.events.Codes, c.events) << c.file.toStdString();
         EXPECT_EQ(b.model.Settings, settings);
         EXPECT_EQ(b.model.OperatingLog.size(), 1u);
-        EXPECT_EQ(b.model.ScopeBuffer[0], 77);
+        EXPECT_EQ(b.model.ScopeBuffer, std::vector<std::uint8_t>(1, 77));
         EXPECT_FALSE(b.model.Archives().RecordingLoaded);
         EXPECT_EQ(b.model.Archives().LastArchiveName, c.named ? c.file : QString());
     }
@@ -261,7 +262,7 @@ TEST(SterownikArchive, RecordingStepsStopAtTheFirstMissingMember)
     for (const auto& c : cases) {
         Model m;
         m.model.OperatingLog = { { 1, 1.0 } };
-        std::fill(m.model.ScopeBuffer.begin(), m.model.ScopeBuffer.begin() + 4096, 0x77);
+        m.model.ScopeBuffer.assign(4096, 0x77);
         std::fill(m.model.Obd().Module().ScannerRing.begin(), m.model.Obd().Module().ScannerRing.end(), 0x77);
         m.model.Archives().LoadArchive(1, WriteFile(dir.filePath("r.Scope"), c.archive), false);
         const auto& codes = m.events.Codes;
@@ -269,8 +270,8 @@ TEST(SterownikArchive, RecordingStepsStopAtTheFirstMissingMember)
         EXPECT_EQ(std::count(codes.begin(), codes.end(), ceRecordingLoaded), c.loaded ? 1 : 0) << c.what;
         EXPECT_EQ(m.model.Archives().RecordingLoaded, c.loaded) << c.what;
         EXPECT_EQ(m.model.Archives().RecordingLoadedCount, 1280) << c.what;
+        ASSERT_EQ(m.model.ScopeBuffer.size(), 1280u) << c.what << ": the old recording is gone";
         EXPECT_EQ(m.model.ScopeBuffer[1279], 0x22) << c.what;
-        EXPECT_EQ(m.model.ScopeBuffer[1280], 0) << c.what << ": the old recording is gone";
         EXPECT_EQ(m.model.Obd().Module().ScannerRing[0], c.loaded && std::string(c.what) == "layout 4 whole" ? 0x33 : 0)
             << c.what;
         EXPECT_EQ(m.model.Obd().Module().ScannerRing[200], 0) << c.what;
