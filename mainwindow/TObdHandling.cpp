@@ -3,6 +3,8 @@
 #include "controller/TSterownik.h"
 #include "foundation/TModulJezyka.h"
 #include "mainwindow/FGui.h"
+#include "mainwindow/TLiveScopes.h"
+#include "mainwindow/TLiveViews.h"
 #include "pages/TFrmSposobObslugiObd.h"
 #include "platform/vcl/TDialogs.h"
 #include "platform/vcl/TMenuItem.h"
@@ -84,6 +86,8 @@ void TObdHandling::Set(int Type)
     FModel.UpdateSettingsAvailability();
     menuOBDConnScanner->SetChecked(Type == 2);
     menuOBDConnECU->SetChecked(Type == 1);
+    // The calibration oscilloscope's channels depend on the way.
+    FGui.LiveViews().Scopes().RestartCalibration();
     FGui.ApplyTabVisibility(true);
     FGui.WriteLogText(QStringLiteral("Obsługa Skanera OBD ")
             + (Type == 1        ? QStringLiteral("ECU")

@@ -6,9 +6,11 @@
 #include "controls/TKontrolkaNastaw.h"
 #include "controls/TKontrolkaPB.h"
 #include "controls/TMyComboBox.h"
+#include "controls/TScope.h"
 #include "foundation/LanguageKeys.h"
 #include "foundation/TModulJezyka.h"
 #include "mainwindow/TGaugeWindows.h"
+#include "mainwindow/TLiveScopes.h"
 #include "mainwindow/TLiveValuePanels.h"
 #include "mainwindow/TLiveViews.h"
 #include "mainwindow/TObdHandling.h"
@@ -216,12 +218,16 @@ TEST_F(ObdPageOnPty, BothWaysAskTheUserAndTheChosenModuleTakesThePidSelection)
         << "the module's link is up, the controller reported none";
     EXPECT_TRUE(Gui->ObdHandling().menuOBDConnScanner->Checked());
     EXPECT_FALSE(Gui->ObdHandling().menuOBDConnECU->Checked());
-    // The menu changes the way either way.
+    // The menu changes the way either way, and the calibration oscilloscope
+    // starts again.
+    const TScope& calibration = *Gui->LiveViews().Scopes().Calibration();
     for (auto [item, mode] :
         { std::pair(Gui->ObdHandling().menuOBDConnECU, 1), std::pair(Gui->ObdHandling().menuOBDConnScanner, 2) }) {
+        ASSERT_TRUE(WaitFor([&] { return calibration.EndIndex() > 0; }));
         item->Action()->trigger();
         EXPECT_EQ(Model().Obd().Mode, mode);
         EXPECT_TRUE(item->Checked());
+        EXPECT_EQ(calibration.EndIndex(), 0);
     }
 
     Gui->PageControlMain->SetActivePage(Gui->tbsOBD);
