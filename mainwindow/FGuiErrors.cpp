@@ -27,7 +27,8 @@ void TFrmGui::BuildErrorsAndInjectors()
 {
     FEventTexts = std::make_unique<TEventTexts>(*FLanguageModule);
     FErrorsPage = std::make_unique<TErrorsPage>(*this, tbsBledy);
-    FOperatingLog = std::make_unique<TOperatingLog>(*this, *FErrorsPage->advsgridRejestrStanuPracy, *FEventTexts);
+    FOperatingLog = std::make_unique<TOperatingLog>(*this, *FErrorsPage->advsgridRejestrStanuPracy, *FEventTexts,
+        [this](double Seconds) { return MessageScopeTimeText(Seconds); });
     FErrorsPage->btnKasujRejestrPracy->OnClick = TNotifyEvent(FOperatingLog.get(), &TOperatingLog::ClearClick);
     FErrorsPage->btRejestrStanuPracyNoweOkno->OnClick
         = TNotifyEvent(FOperatingLog.get(), &TOperatingLog::NewWindowClick);

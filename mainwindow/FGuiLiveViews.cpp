@@ -145,6 +145,7 @@ void TFrmGui::BuildLiveViews()
     FrmKalibracjaStart->SetStartHandler(TNotifyEvent(this, &TFrmGui::ConfirmCalibrationStart));
     FScopePage = std::make_unique<TScopePage>(*this);
     readings.TraceSettingsClicked = [this](int Id) { FScopePage->Traces().Toggle(Id); };
+    FLiveViews->PidsShown = [this] { FScopePage->Traces().UpdateBars(); };
 }
 
 void TFrmGui::CreateLiveViewParts()

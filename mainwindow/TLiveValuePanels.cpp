@@ -145,12 +145,6 @@ void TLiveValuePanels::Blank()
         panel->SetValueText(QStringLiteral("-"));
 }
 
-void TLiveValuePanels::ShowBars(bool ScopeVisible, const std::function<bool(int Id)>& HasChannel)
-{
-    for (TKontrolkaPB* panel : FPanels)
-        panel->SetBarVisible(ScopeVisible, HasChannel(panel->Tag()));
-}
-
 void TLiveValuePanels::NameDblClick(TObject* Sender)
 {
     if (NameDoubleClicked)

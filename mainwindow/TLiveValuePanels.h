@@ -42,8 +42,6 @@ public:
     QString ValueText(int Id) const;
     // Blanks every value, as while no controller answers.
     void Blank();
-    // Trace bars while the oscilloscope shows, for the values it has.
-    void ShowBars(bool ScopeVisible, const std::function<bool(int Id)>& HasChannel);
 
     // A double click on a value's name.
     std::function<void(int Id)> NameDoubleClicked;

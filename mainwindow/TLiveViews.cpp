@@ -69,6 +69,8 @@ void TLiveViews::ShowPids(const std::vector<int>& Ids)
         FPanels->Create(id);
     FGauges->BuildMenu(Ids);
     FScopes->ConfigureBoth();
+    if (PidsShown)
+        PidsShown();
 }
 
 void TLiveViews::RemovePidPanels()

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -57,6 +58,9 @@ public:
     // order): the side panel's panels, the gauges menu's rows and the
     // oscilloscopes' channels follow them.
     void ShowPids(const std::vector<int>& Ids);
+    // After ShowPids: the PIDs' channels exist, so the trace bars of their
+    // panels may show.
+    std::function<void()> PidsShown;
     const std::vector<int>& ShownPids() const { return FShownPids; }
     // No OBD is reached: the PIDs leave the side panel.
     void RemovePidPanels();

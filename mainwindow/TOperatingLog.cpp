@@ -11,8 +11,9 @@
 #include "platform/vcl/TAdvStringGrid.h"
 #include "platform/vcl/TDialogs.h"
 
-TOperatingLog::TOperatingLog(TFrmGui& Gui, TAdvStringGrid& Grid, const TEventTexts& Texts)
-    : TimeText([](double Seconds) { return QString::asprintf("%.1f s", Seconds); })
+TOperatingLog::TOperatingLog(TFrmGui& Gui, TAdvStringGrid& Grid, const TEventTexts& Texts,
+    TOperatingLogGrid::TTimeText TimeText)
+    : FTimeText(std::move(TimeText))
     , FGui(Gui)
     , FGrid(Grid)
     , FTexts(Texts)
@@ -33,7 +34,7 @@ void TOperatingLog::Add(int Type)
 void TOperatingLog::Refresh()
 {
     TGridHeadings::Set(FGrid, *FGui.LanguageModule(), { 9, 7, 8 });
-    TOperatingLogGrid::Fill(FGrid, FGui.Controller()->OperatingLog, FTexts, TimeText);
+    TOperatingLogGrid::Fill(FGrid, FGui.Controller()->OperatingLog, FTexts, FTimeText);
     CopyToWindow();
 }
 

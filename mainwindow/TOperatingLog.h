@@ -1,7 +1,7 @@
 #pragma once
-#include <QString>
+#include "pages/TOperatingLogGrid.h"
 
-#include <functional>
+#include <QString>
 
 class TAdvStringGrid;
 class TEventTexts;
@@ -15,12 +15,10 @@ class TObject;
 // the log window show them.
 class TOperatingLog {
 public:
-    TOperatingLog(TFrmGui& Gui, TAdvStringGrid& Grid, const TEventTexts& Texts);
+    // TimeText writes an entry's time as the oscilloscope does.
+    TOperatingLog(TFrmGui& Gui, TAdvStringGrid& Grid, const TEventTexts& Texts, TOperatingLogGrid::TTimeText TimeText);
 
     TFrmRejestrStanuPracy* Window() const { return FWindow; }
-    // How a time in seconds reads on the oscilloscope.
-    std::function<QString(double Seconds)> TimeText;
-
     // Records an event; without a controller only the connection events.
     void Add(int Type);
     void Refresh();
@@ -35,6 +33,7 @@ public:
     static constexpr int ConnectionEvent = 3, LinkConnectedEvent = 7;
 
 private:
+    TOperatingLogGrid::TTimeText FTimeText;
     void CopyToWindow();
 
     TFrmGui& FGui;

@@ -173,12 +173,13 @@ TEST_F(FtdiPort, PendingReadIsCompletedByTheWorker)
 {
     ASSERT_TRUE(OpenCable());
     port->SetSynchronousIO(false);
+    // The read waits for its bytes however late a loaded machine lets the
+    // test send them; the line's own few milliseconds would end it empty.
+    ASSERT_TRUE(port->SetTimeOuts(COMMTIMEOUTS{ 0, 0, 30000, 0, 0 }));
     char buffer[4] = {};
     EXPECT_EQ(port->Read(buffer, 4), 0u);
     EXPECT_EQ(GetLastError(), ERROR_IO_PENDING);
     EXPECT_TRUE(port->GetReadBufferBusy(buffer));
-    // One arrival: two would meet in one read only within the line's
-    // interval time-out, which a loaded machine may exceed.
     cable->Receive("abcd");
     ASSERT_TRUE(QTest::qWaitFor([&] { return events.read == "abcd"; }, 10000));
     EXPECT_FALSE(port->GetReadPending());

@@ -95,11 +95,13 @@ TEST_F(ErrorsAndLogs, AnEntryTakesTheOscilloscopeTimeTheMessagesTake)
     EXPECT_DOUBLE_EQ(Gui->MessageHistory().back().ScopeTime, 4.2);
 }
 
-// The message history shows the oscilloscope's time as the oscilloscope
-// writes it, minutes and hours included, and always with its unit.
-TEST_F(ErrorsAndLogs, TheMessageHistoryWritesTheOscilloscopeTimeAsTheOscilloscopeDoes)
+// The message history and the operating-state log show the oscilloscope's
+// time as the oscilloscope writes it, minutes and hours included, and always
+// with its unit, in the language's words.
+TEST_F(ErrorsAndLogs, TheLogsWriteTheOscilloscopeTimeAsTheOscilloscopeDoes)
 {
     const TAdvStringGrid& grid = *Gui->MessageHistoryWindow()->sgridHistoriaKomunikatow;
+    const TAdvStringGrid& log = *Gui->ErrorsPage().advsgridRejestrStanuPracy;
     struct Case {
         double milliseconds;
         const char* unit;
@@ -107,14 +109,19 @@ TEST_F(ErrorsAndLogs, TheMessageHistoryWritesTheOscilloscopeTimeAsTheOscilloscop
     } cases[] = {
         { 5500, "", "5.5 s" },
         { 5500, "s", "5.5 s" },
+        { 5500, "с", "5.5 с" },
         { 75400, "s", "1:15.4 s" },
         { 3725500, "s", "1:02:05.5 s" },
     };
     for (const Case& c : cases) {
-        Gui->LiveViews().Scopes().Main()->SetTimeUnit(QString::fromLatin1(c.unit));
+        SCOPED_TRACE(c.shown);
+        Gui->LiveViews().Scopes().Main()->SetTimeUnit(QString::fromUtf8(c.unit));
         Gui->ScopeDuration = [&] { return c.milliseconds; };
         Gui->AddMessageHistory(QStringLiteral("text"));
-        EXPECT_EQ(grid.Cells(3, 1), QString::fromLatin1(c.shown));
+        EXPECT_EQ(grid.Cells(3, 1), QString::fromUtf8(c.shown));
+        Model().OperatingLog.clear();
+        Gui->OperatingLog().Add(TOperatingLog::ConnectionEvent);
+        EXPECT_EQ(log.Cells(2, 1), QString::fromUtf8(c.shown));
     }
     Gui->ClearMessageScopeTimes();
     EXPECT_EQ(grid.Cells(3, 1), QStringLiteral("-"));

@@ -26,6 +26,7 @@
 #include "platform/vcl/TFont.h"
 #include "platform/vcl/TMenuItem.h"
 #include "platform/vcl/TPageControl.h"
+#include "platform/vcl/TPaintBox.h"
 #include "platform/vcl/TSpeedButton.h"
 #include "platform/vcl/TTabSheet.h"
 #include "tests/mainwindow/GuiOnPtyFixture.h"
@@ -158,6 +159,14 @@ protected:
         const QRect cell = table->visualRect(table->model()->index(Row - 1, 0));
         return QPoint(cell.left() + 10, cell.center().y());
     }
+    // The question which device reads OBD is answered "the module".
+    static void ChooseTheModule(ScriptedDialogs& Dialogs)
+    {
+        Dialogs.AnswerForm([](TForm& Form) {
+            QTest::mouseClick(static_cast<TFrmSposobObslugiObd&>(Form).btnWyborModul->Inner(), Qt::LeftButton);
+            return Form.ModalResult();
+        });
+    }
     void ClickBox(int Row)
     {
         QTableWidget* table = Gui->ObdPage().sgridObdPidy->Table();
@@ -265,10 +274,7 @@ TEST_F(ObdPageOnPty, TheValuesWindowListsThePidsReadWithTheirValues)
     EXPECT_EQ(dialogs.Messages()[0].text, Gui->LanguageModule()->GetMessageText(88));
     EXPECT_FALSE(values.isVisible());
 
-    dialogs.AnswerForm([](TForm& Form) {
-        QTest::mouseClick(static_cast<TFrmSposobObslugiObd&>(Form).btnWyborModul->Inner(), Qt::LeftButton);
-        return Form.ModalResult();
-    });
+    ChooseTheModule(dialogs);
     Connect();
     ASSERT_TRUE(WaitFor([&] { return Model().Obd().IsConnected() && Model().Obd().Pid(0x0D)->Listed; }));
     Gui->ObdPage().ValuesWindow().menuBiezaceWartosciOBD->Click();
@@ -295,10 +301,7 @@ TEST_F(ObdPageOnPty, TheValuesWindowListsThePidsReadWithTheirValues)
 TEST_F(ObdPageOnPty, ShownPidsJoinTheSidePanelAndTheGaugesMenu)
 {
     ScriptedDialogs dialogs;
-    dialogs.AnswerForm([](TForm& Form) {
-        QTest::mouseClick(static_cast<TFrmSposobObslugiObd&>(Form).btnWyborModul->Inner(), Qt::LeftButton);
-        return Form.ModalResult();
-    });
+    ChooseTheModule(dialogs);
     Gui->resize(1024, 700);
     Gui->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
@@ -344,14 +347,35 @@ TEST_F(ObdPageOnPty, ShownPidsJoinTheSidePanelAndTheGaugesMenu)
     Gui->LiveViews().Gauges().Find(Speed)->close();
 }
 
+TEST_F(ObdPageOnPty, AFuelTrimShownWhileTheOscilloscopeShowsGetsItsTraceBar)
+{
+    constexpr int Speed = 256 + 0x0C, ShortTrim = 256 + 0x06;
+    Module.ReadingList.push_back(ShortTrim - 256);
+    ScriptedDialogs dialogs;
+    ChooseTheModule(dialogs);
+    Connect();
+    TLiveValuePanels& panels = Gui->LiveViews().Panels();
+    ASSERT_TRUE(WaitFor([&] { return panels.Find(ShortTrim) && panels.Find(ShortTrim)->isVisible(); }));
+    Gui->ActivatePage(Gui->tbsOscyloskop);
+    EXPECT_TRUE(panels.Find(ShortTrim)->Bar()->isVisible());
+
+    // The PIDs shown anew while the page shows, as a module's reply to a
+    // changed selection brings them: of the PIDs only the fuel trims have
+    // traces.
+    const std::vector<int> shown = Gui->LiveViews().ShownPids();
+    Gui->LiveViews().ShowPids({ Speed });
+    ASSERT_EQ(panels.Find(ShortTrim), nullptr);
+    Gui->LiveViews().ShowPids(shown);
+    ASSERT_NE(panels.Find(ShortTrim), nullptr);
+    EXPECT_TRUE(panels.Find(ShortTrim)->Bar()->isVisible());
+    EXPECT_FALSE(panels.Find(Speed)->Bar()->isVisible());
+}
+
 TEST_F(ObdPageOnPty, ChoosingTheEcuByHandOpensItsAddressInTheProtocolWindow)
 {
     Module.Settings[EcuByHandAddress] = 0;
     ScriptedDialogs dialogs;
-    dialogs.AnswerForm([](TForm& Form) {
-        QTest::mouseClick(static_cast<TFrmSposobObslugiObd&>(Form).btnWyborModul->Inner(), Qt::LeftButton);
-        return Form.ModalResult();
-    });
+    ChooseTheModule(dialogs);
     Connect();
     ASSERT_TRUE(WaitFor([&] { return Model().Obd().Level() > 3 && Model().Obd().Module().SessionState() == 4; }));
     TFrmProtokolOBD& protocol = *Gui->FrmProtokolOBD;
