@@ -134,15 +134,18 @@ void TSettingEditors::PlaceInGrid(TKontrolkaNastaw* Editor, TWinControl* Parent)
             QWidget::setTabOrder(previous, Next);
         previous = Next;
     };
+    const int columns = grid->ColumnCollection()->Count();
+    const int rows = grid->RowCollection()->Count();
+    const std::vector<TControlItem*> cells = grid->ControlCollection()->CellItems(columns, rows);
     // Columns outer, rows inner; a column or row of size 0 holds nothing.
-    for (int c = 0; c < grid->ColumnCollection()->Count(); ++c) {
+    for (int c = 0; c < columns; ++c) {
         if (grid->ColumnCollection()->Items(c)->Value() <= 0)
             continue;
-        for (int r = 0; r < grid->RowCollection()->Count(); ++r) {
+        for (int r = 0; r < rows; ++r) {
             if (grid->RowCollection()->Items(r)->Value() <= 0)
                 continue;
-            const TControlItem* item = grid->ControlCollection()->ItemAt(c, r);
-            auto* held = item ? dynamic_cast<TWinControl*>(item->Control()) : nullptr;
+            const TControlItem* item = cells[static_cast<std::size_t>(r * columns + c)];
+            auto* held = item ? qobject_cast<TWinControl*>(item->Control()) : nullptr;
             if (held) {
                 chain(held);
                 continue;

@@ -5,8 +5,6 @@
 #include "foundation/TModulJezyka.h"
 #include "platform/vcl/TComboBox.h"
 
-#include <cstdio>
-
 namespace {
 
 constexpr int InjectorTypeAddress = 9;
@@ -14,6 +12,24 @@ constexpr int SkipCorrectionsAddress = 242;
 constexpr int NoText = 78, YesText = 77;
 // The group of an injector type that stands alone.
 constexpr int NoGroup = 255;
+
+// Writes Value in decimal, left-padded with zeros to at least Width digits,
+// and returns the end. Up to 256 keys a list at every refresh: cheaper than
+// any general formatting.
+char* PutDecimal(char* Out, unsigned Value, int Width)
+{
+    char digits[16];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + Value % 10);
+        Value /= 10;
+    } while (Value != 0);
+    while (count < Width)
+        digits[count++] = '0';
+    while (count > 0)
+        *Out++ = digits[--count];
+    return Out;
+}
 
 } // namespace
 
@@ -52,11 +68,14 @@ void TSettingListFill::Fill(int TagIndex, int Minimum, int MarkValue, bool YesNo
             if (ValueClosure)
                 ValueClosure(v);
             if (Minimum <= v && v <= Maximum) {
-                // Up to 256 keys a list at every refresh: the C library's
-                // formatting, not Qt's general one.
+                // The key "%03d%02d_%d" of the setting, the option + 10 and
+                // the variant, all of them at least 0.
                 char key[48];
-                std::snprintf(key, sizeof key, "%03d%02d_%d", TagIndex, n + 10, Variant);
-                QString text = Text(QString::fromLatin1(key));
+                char* end = PutDecimal(key, static_cast<unsigned>(TagIndex), 3);
+                end = PutDecimal(end, static_cast<unsigned>(n + 10), 2);
+                *end++ = '_';
+                end = PutDecimal(end, static_cast<unsigned>(Variant), 1);
+                QString text = Text(QString::fromLatin1(key, end - key));
                 if (YesNo && (v == 0 || v == 1) && text.isEmpty())
                     text = FLanguage.GetExtraText(v == 0 ? NoText : YesText);
                 if (!text.isEmpty())

@@ -63,6 +63,23 @@ TControlItem* TControlCollection::ItemAt(int AColumn, int ARow) const
     return nullptr;
 }
 
+std::vector<TControlItem*> TControlCollection::CellItems(int Columns, int Rows) const
+{
+    std::vector<TControlItem*> cells(static_cast<std::size_t>(std::max(0, Columns) * std::max(0, Rows)), nullptr);
+    for (int i = 0; i < Count(); ++i) {
+        TControlItem* item = Items(i);
+        // An earlier item keeps a cell that a later one covers too.
+        for (int row = std::max(0, item->Row()); row < std::min(Rows, item->Row() + item->RowSpan()); ++row)
+            for (int column = std::max(0, item->Column());
+                 column < std::min(Columns, item->Column() + item->ColumnSpan()); ++column) {
+                TControlItem*& cell = cells[static_cast<std::size_t>(row * Columns + column)];
+                if (!cell)
+                    cell = item;
+            }
+    }
+    return cells;
+}
+
 int TControlCollection::IndexOf(const TControl* AControl) const
 {
     for (int i = 0; i < Count(); ++i)

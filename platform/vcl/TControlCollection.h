@@ -2,6 +2,8 @@
 #include "platform/vcl/TCollection.h"
 #include "platform/vcl/TNotifyEvent.h"
 
+#include <vector>
+
 class TControl;
 
 // One control of a grid layout, in the cell at (Column, Row), spanning
@@ -38,6 +40,9 @@ public:
     TControlItem* AddControl(TControl* AControl, int AColumn, int ARow);
     // The item whose area covers the cell, or null.
     TControlItem* ItemAt(int AColumn, int ARow) const;
+    // ItemAt of every cell of a grid of Columns x Rows, row by row, found in
+    // one pass over the items: what a layout asks of every cell at once.
+    std::vector<TControlItem*> CellItems(int Columns, int Rows) const;
     int IndexOf(const TControl* AControl) const;
     void RemoveControl(const TControl* AControl);
 

@@ -240,11 +240,12 @@ void TGridLayout::ArrangeControls(const TRect& Rect)
     const bool outer = !std::exchange(FArranging, true);
     const int columns = FColumnCollection->Count();
     const int rows = FRowCollection->Count();
+    const std::vector<TControlItem*> cells = FControlCollection->CellItems(columns, rows);
     int top = Rect.Top;
     for (int row = 0; row < rows; ++row) {
         int left = Rect.Left;
         for (int column = 0; column < columns; ++column) {
-            const TControlItem* item = FControlCollection->ItemAt(column, row);
+            const TControlItem* item = cells[static_cast<std::size_t>(row * columns + column)];
             if (item && item->Control() && item->Column() == column && item->Row() == row) {
                 int width = 0;
                 for (int i = column; i < std::min(columns, column + item->ColumnSpan()); ++i)
@@ -297,11 +298,13 @@ void TGridLayout::ArrangeControlInCell(TControl* Control, const TRect& Cell) con
 void TGridLayout::PlaceNewControl(TControl* Control)
 {
     Control->SetAnchors({});
+    const int columns = FColumnCollection->Count();
+    const std::vector<TControlItem*> cells = FControlCollection->CellItems(columns, FRowCollection->Count());
     for (int index = 0; index < GetCellCount(); ++index) {
         int column = 0;
         int row = 0;
         CellIndexToCell(index, column, row);
-        if (!FControlCollection->ItemAt(column, row)) {
+        if (!cells[static_cast<std::size_t>(row * columns + column)]) {
             FControlCollection->AddControl(Control, column, row);
             return;
         }

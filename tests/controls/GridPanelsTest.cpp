@@ -186,6 +186,23 @@ TYPED_TEST(GridPanels, FillsFreeCellsSpansAndGrows)
     EXPECT_EQ(children[0]->geometry(), QRect(90, 20, 20, 10));
 }
 
+TYPED_TEST(GridPanels, ACellTwoControlsCoverBelongsToTheFirst)
+{
+    auto grid = this->NewGrid(200, 100);
+    TTestControl* first = NewChild(grid.get(), 20, 10);
+    TTestControl* second = NewChild(grid.get(), 20, 10);
+    EXPECT_EQ(second->geometry(), QRect(140, 20, 20, 10));
+    // The first spans the second's cell too: the second is no longer laid
+    // out, and a new child takes the next cell neither covers.
+    grid->ControlCollection()->Items(0)->SetColumnSpan(2);
+    grid->SetBounds(0, 0, 220, 100);
+    EXPECT_EQ(first->geometry(), QRect(100, 20, 20, 10));
+    EXPECT_EQ(second->geometry(), QRect(140, 20, 20, 10));
+    NewChild(grid.get(), 20, 10);
+    EXPECT_EQ(grid->ControlCollection()->Items(2)->Column(), 0);
+    EXPECT_EQ(grid->ControlCollection()->Items(2)->Row(), 1);
+}
+
 TYPED_TEST(GridPanels, EmptyGridsTakeChildrenWithoutLayingThemOut)
 {
     for (TExpandStyle expand : { emAddRows, emAddColumns, emFixedSize }) {
