@@ -54,6 +54,10 @@
 
 using LanguageKeys::PackTag;
 
+// A recording the model kept is handed to the oscilloscope by the length
+// loaded: the two must hold the same most.
+static_assert(TControllerImages::ScopeBufferSize == TScopeStore::Capacity);
+
 namespace {
 
 constexpr int FirmwareReplacing = 67;
