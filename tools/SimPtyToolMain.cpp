@@ -97,9 +97,7 @@ int main(int argc, char** argv)
     SimObdModule obd{ 6 };
     obd.BootLoader = &obdLoader;
     SimCar::Equip(obd);
-    // The controller's own OBD side reads the same vehicle.
     SimObdModule controllerObd{ 5 };
-    SimCar::Equip(controllerObd);
     SimPtyLine line(options.BaudRate);
     if (!line.Valid()) {
         Print(stderr, QStringLiteral("pelm-sim-pty: no pseudo-terminal could be opened\n"));
@@ -111,7 +109,8 @@ int main(int argc, char** argv)
             SimCar::FitDigitalPanel(c);
         c.SetEngine(&engine);
         c.SetObdModule(&obd);
-        c.AddObdSide(&controllerObd);
+        // The controller's own OBD side reads the same vehicle.
+        SimCar::FitOwnObd(c, engine, controllerObd);
         options.ApplyTo(c.Faults());
         c.Faults().Seed(std::random_device{}());
     });

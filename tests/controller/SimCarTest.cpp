@@ -4,6 +4,7 @@
 #include "tests/support/car/SimCar.h"
 #include "controller/SettingsTable.h"
 #include "tests/controller/ModelOnSimPort.h"
+#include "tests/support/SimEngine.h"
 
 #include <cstdlib>
 
@@ -70,6 +71,27 @@ TEST_F(SimCarOnSimPort, TheMapsAreThoseOfATunedEngine)
         EXPECT_TRUE(Model.Multiplier[k] >= 90 && Model.Multiplier[k] <= 120) << k;
     }
     EXPECT_GT(Model.Multiplier[0], Model.Multiplier[255]);
+}
+
+// A technician who lets the controller read OBD sees the vehicle through
+// the controller's live data: the link comes up and the PIDs it reads carry
+// the idling engine's values.
+TEST_F(SimCarOnSimPort, TheControllersOwnObdReportsTheVehicleInItsLiveData)
+{
+    SimEngine engine;
+    SimObdModule own{ 5 };
+    SimCar::FitOwnObd(Sim, engine, own);
+    Sim.SetEngine(&engine);
+    ConnectUntilLiveData();
+    Model.Obd().SetMode(1);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Model.Obd().IsConnected(); }, 20000))
+        << "link state " << int(Model.Obd().LinkState);
+    // Engine speed, a quarter rpm a unit: 0x0C80 is 800 rpm.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] {
+            return Model.Obd().Pid(0x0C)->Data == std::vector<std::uint8_t>{ 0x0C, 0x80 };
+        },
+        20000));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "tests/support/SimEngine.h"
 
 #include "link/MorvPacketHeader1_t_.h"
+#include "tests/support/SimObdModule.h"
 #include "tests/support/TestPackets.h"
 
 #include <algorithm>
@@ -94,9 +95,10 @@ QByteArray SimEngine::LiveReply(std::uint8_t Session, std::uint8_t Message)
         PutWord(times, onGas ? PetrolTimeOf(k) * FMultiplier / GasUnit : 0);
     }
     data += static_cast<char>(times.size()) + times;
-    // Items D and E empty; item F with the calibration status, the activity
-    // and the readouts.
-    data += '\0';
+    // Item D: the OBD status of the controller's own OBD side; item E empty;
+    // item F with the calibration status, the activity and the readouts.
+    const QByteArray obd = Obd != nullptr ? Obd->Status() : QByteArray();
+    data += static_cast<char>(obd.size()) + obd;
     data += '\0';
     QByteArray readouts(10, '\0');
     readouts[0] = FCalibrationMode ? static_cast<char>(CalibrationModeArgument) : '\0';

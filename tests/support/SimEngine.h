@@ -12,6 +12,8 @@
 #include <functional>
 #include <map>
 
+class SimObdModule;
+
 class SimEngine {
 public:
     struct TState {
@@ -55,6 +57,9 @@ public:
     static constexpr int SwitchCycles = 3;
 
     TState State;
+    // The controller's own OBD side, whose status each live reply carries
+    // in its OBD item; null for a controller without one.
+    const SimObdModule* Obd = nullptr;
 
     // A change of the script, made when the cycle count reaches Cycle.
     void At(int Cycle, std::function<void(TState&)> Change);

@@ -124,6 +124,11 @@ std::vector<QByteArray> SimObdModule::Answer(const QByteArray& Request)
 
 QByteArray SimObdModule::StatusFrame() const
 {
+    return Reply(129, Status());
+}
+
+QByteArray SimObdModule::Status() const
+{
     const bool connected = LinkState >= 12 && LinkState <= 14;
     QByteArray frame;
     frame += static_cast<char>(LinkState << 4);
@@ -139,5 +144,5 @@ QByteArray SimObdModule::StatusFrame() const
             frame += static_cast<char>(pid);
             frame += it->second;
         }
-    return Reply(129, frame);
+    return frame;
 }

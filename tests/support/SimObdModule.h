@@ -26,6 +26,9 @@ public:
     // A status frame (message 129): link state and step, error flags, and
     // the values of the PIDs in the reading list when the vehicle link is up.
     QByteArray StatusFrame() const;
+    // The same status without the packet around it, as the controller's own
+    // OBD side reports it inside its live data.
+    QByteArray Status() const;
 
     // The vehicle: PID values (data bytes A...), which makes a PID supported;
     // trouble codes as text ("P0133"); the ECUs that answer.

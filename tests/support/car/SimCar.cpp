@@ -313,4 +313,12 @@ void Equip(SimObdModule& Obd)
     Obd.Streams = true;
 }
 
+void FitOwnObd(SimController& Controller, SimEngine& Engine, SimObdModule& Obd)
+{
+    Equip(Obd);
+    Obd.Streams = false;
+    Engine.Obd = &Obd;
+    Controller.AddObdSide(&Obd);
+}
+
 } // namespace SimCar

@@ -10,6 +10,7 @@
 // addresses against; the pseudo-terminal tool and the tests that want a car
 // put this one in.
 class SimController;
+class SimEngine;
 class SimMemory;
 class SimObdModule;
 
@@ -24,6 +25,10 @@ void Install(SimController& Controller);
 void FitDigitalPanel(SimController& Controller);
 // The vehicle's OBD side: the PIDs of an idling warm engine and one stored code.
 void Equip(SimObdModule& Obd);
+// The controller's own OBD side on the same vehicle (packet class 5): it
+// answers the controller's OBD requests and reports its status inside the
+// engine's live data, as a controller with OBD does.
+void FitOwnObd(SimController& Controller, SimEngine& Engine, SimObdModule& Obd);
 
 // What the installation holds, for tests that check it arrived.
 inline constexpr int Cylinders = 4;
