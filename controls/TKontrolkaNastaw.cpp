@@ -20,7 +20,8 @@ const TFontAttributes EditorFontInheritance{ atFontName, atFontHeight, atFontSiz
 TKontrolkaNastaw::TKontrolkaNastaw(TComponent* AOwner) : TMyPanel(AOwner)
 {
     DisableAlign();
-    SetShowCaption(false);
+    SetShowCaption(true);
+    SetWordWrap(true);
     SetAlignment(taLeftJustify);
     SetBevelOuter(bvNone);
     SetBevelKind(bkNone);
@@ -30,23 +31,6 @@ TKontrolkaNastaw::TKontrolkaNastaw(TComponent* AOwner) : TMyPanel(AOwner)
     SetParentFont(false);
     SetParentBackground(false);
     SetFontInheritance(EditorFontInheritance);
-
-    FCaptionPanel = new TMyPanel(this);
-    FCaptionPanel->SetName(QStringLiteral("caption"));
-    FCaptionPanel->SetParent(this);
-    FCaptionPanel->SetShowCaption(true);
-    FCaptionPanel->SetAlign(alCustom);
-    FCaptionPanel->SetAlignment(taLeftJustify);
-    FCaptionPanel->SetBevelOuter(bvNone);
-    FCaptionPanel->SetBevelKind(bkNone);
-    FCaptionPanel->SetParentColor(true);
-    FCaptionPanel->SetParentFont(true);
-    FCaptionPanel->SetParentBackground(false);
-    FCaptionPanel->SetWordWrap(true);
-    FCaptionPanel->Margins()->SetMargins(5, 0, 3, 0);
-    FCaptionPanel->OnClick = TNotifyEvent(this, &TKontrolkaNastaw::CaptionClick);
-    FCaptionPanel->OnDblClick = TNotifyEvent(this, &TKontrolkaNastaw::CaptionDblClick);
-
     connect(qApp, &QApplication::focusChanged, this, &TKontrolkaNastaw::FocusMoved);
     EnableAlign();
 }
@@ -235,16 +219,6 @@ void TKontrolkaNastaw::Click()
     TMyPanel::Click();
 }
 
-void TKontrolkaNastaw::CaptionClick(TObject*)
-{
-    Click();
-}
-
-void TKontrolkaNastaw::CaptionDblClick(TObject*)
-{
-    DblClick();
-}
-
 void TKontrolkaNastaw::DetailsClick(TObject*)
 {
     if (FOnDetailsClick)
@@ -318,28 +292,48 @@ void TKontrolkaNastaw::FocusMoved(QWidget* Old, QWidget* Now)
         OnEnter(this);
 }
 
-void TKontrolkaNastaw::Dispatch(TMessage& Message)
+// --- caption and layout ----------------------------------------------------
+
+void TKontrolkaNastaw::Paint()
 {
-    TMyPanel::Dispatch(Message);
-    if (Message.Msg == CM_TEXTCHANGED)
-        FCaptionPanel->SetCaption(Caption());
+    const TRect room = CaptionRect();
+    TRect text = room;
+    DrawText(room, text);
 }
 
-// --- layout ----------------------------------------------------------------
+TRect TKontrolkaNastaw::CaptionRect() const
+{
+    TRect r = ClientRect();
+    AdjustClientRect(r);
+    const TPadding& padding = *Padding();
+    r = { r.Left + padding.Left(), r.Top + padding.Top(), r.Right - padding.Right(), r.Bottom - padding.Bottom() };
+    return { r.Left + FCaptionLeft, r.Top, r.Left + FCaptionLeft + CaptionWidth(r.Width()), r.Bottom };
+}
+
+int TKontrolkaNastaw::CaptionWidth(int Width) const
+{
+    return ValueLeft(Width) - FCaptionLeft - FCaptionRight;
+}
+
+int TKontrolkaNastaw::ValueLeft(int Width) const
+{
+    return static_cast<int>(std::trunc(Width * FCaptionShare + 0.5));
+}
+
+void TKontrolkaNastaw::SetCaptionMargins(int Left, int Right)
+{
+    FCaptionLeft = Left;
+    FCaptionRight = Right;
+    Invalidate();
+}
 
 void TKontrolkaNastaw::CustomAlignPosition(TControl* AControl, int& NewLeft, int& NewTop, int& NewWidth, int& NewHeight,
     TRect& Rect)
 {
     const int w = Rect.Width();
     const int h = Rect.Height();
-    const int valueLeft = static_cast<int>(std::trunc(w * FCaptionShare + 0.5));
-    if (AControl == FCaptionPanel) {
-        const TMargins* margins = FCaptionPanel->Margins();
-        NewLeft = Rect.Left + margins->Left();
-        NewTop = Rect.Top;
-        NewWidth = valueLeft - margins->Left() - margins->Right();
-        NewHeight = h;
-    } else if (AControl == FDetailsButton) {
+    const int valueLeft = ValueLeft(w);
+    if (AControl == FDetailsButton) {
         // As high as the value editor shown, or as it would be.
         const bool spinner = FSpinner && (FSpinner->isVisibleTo(this) || !FList);
         const TControl* value = spinner ? static_cast<TControl*>(FSpinner) : FList;

@@ -13,7 +13,9 @@ class TSpinner;
 // the owner for the setting's help. The owner makes and shows one of spinner
 // and list and the button when the setting has help. Every value the user
 // takes goes through FOnScroll (whose handler may replace it) to FValue, then
-// FOnChange.
+// FOnChange. The editor paints its caption itself, wrapped, in its own font
+// and colour, and takes the clicks on it: a child panel for it would cost
+// more than the picture on pages of many editors.
 class TKontrolkaNastaw : public TMyPanel {
     Q_OBJECT
 public:
@@ -24,7 +26,15 @@ public:
     static constexpr TColor WarningColor = 10460660;
 
     int Value() const { return FValue; }
-    TMyPanel* CaptionPanel() const { return FCaptionPanel; }
+    // The caption's room: FCaptionShare of the width less the margins
+    // beside it, the whole height.
+    TRect CaptionRect() const;
+    // The caption's width and the value editor's left in an editor Width
+    // pixels wide.
+    int CaptionWidth(int Width) const;
+    int ValueLeft(int Width) const;
+    // The margins left and right of the caption, 5 and 3 unless set.
+    void SetCaptionMargins(int Left, int Right);
     // Made the first time it is asked for, hidden: few settings have help.
     TMyButton* DetailsButton() const;
     // Whether the details button is made and shown, without making it.
@@ -60,10 +70,13 @@ protected:
     void DoScroll(TScrollCode Code, int& Value);
     void Click() override;
     void FontChanged() override;
-    void Dispatch(TMessage& Message) override;
-    // The caption takes FCaptionShare of the width less its margins, the
-    // value editor the rest less the square button when that shows; both
-    // editors and the button are centred vertically.
+    void Paint() override;
+    // The caption keeps its colours on an editor disabled as read-only: it
+    // names the value shown.
+    TStyleFont GetCurrentStyleFont() const override { return sfPanelTextNormal; }
+    // The value editor takes the width right of the caption's share less
+    // the square button when that shows; both editors and the button are
+    // centred vertically.
     void CustomAlignPosition(TControl* AControl, int& NewLeft, int& NewTop, int& NewWidth, int& NewHeight,
         TRect& Rect) override;
     // A child shown or hidden changes the layout.
@@ -75,15 +88,14 @@ private:
     void ApplyFonts();
     void ApplyEditorFont(TControl* Editor);
     void FocusMoved(QWidget* Old, QWidget* Now);
-    void CaptionClick(TObject* Sender);
-    void CaptionDblClick(TObject* Sender);
     void DetailsClick(TObject* Sender);
     void SpinnerChange(TObject* Sender);
     void SpinnerScroll(TObject* Sender, TScrollCode Code, int& Position);
     void ListChange(TObject* Sender);
 
     int FValue = 0;
-    TMyPanel* FCaptionPanel = nullptr;
+    int FCaptionLeft = 5;
+    int FCaptionRight = 3;
     mutable TMyButton* FDetailsButton = nullptr;
     QString FDetailsHint;
     mutable TSpinner* FSpinner = nullptr;

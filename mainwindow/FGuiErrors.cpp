@@ -68,7 +68,7 @@ void TFrmGui::ShowSettingHelpWindow(TObject* Sender)
     if (!editor)
         return;
     TWindowUpdateLock lock(FrmNastawaPomoc);
-    FrmNastawaPomoc->SetCaption(editor->CaptionPanel()->Caption());
+    FrmNastawaPomoc->SetCaption(editor->Caption());
     FrmNastawaPomoc->memoHelp->SetText(editor->Hint());
     ShowChildWindow(FrmNastawaPomoc, true, poOwnerFormCenter, false);
 }

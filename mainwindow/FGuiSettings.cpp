@@ -110,7 +110,7 @@ void TFrmGui::CreateSettingEditors()
             editor->Spinner()->SetSensitivity(FineSensitivity);
             break;
         case TSettingEditorPlacement::NoCaptionMargin:
-            editor->CaptionPanel()->Margins()->SetMargins(0, 0, 3, 0);
+            editor->SetCaptionMargins(0, 3);
             break;
         case TSettingEditorPlacement::None:
             break;

@@ -99,6 +99,8 @@ TKontrolkaNastaw* TSettingEditors::Create(int Index, bool IsList, bool ShowDetai
         spinner->SetPosition(start);
         spinner->SetVisible(true);
     }
+    // The parent lays its cells out once, when the editor stands in place.
+    Parent->DisableAlign();
     PlaceInGrid(editor, Parent);
     editor->SetParent(Parent);
     editor->FSettingIndex = Index;
@@ -114,11 +116,10 @@ TKontrolkaNastaw* TSettingEditors::Create(int Index, bool IsList, bool ShowDetai
     editor->FOnScroll = FOnScroll;
     editor->FOnDetailsClick = FOnDetails;
     editor->setCursor(CursorShape(crHandPoint));
-    editor->CaptionPanel()->setCursor(CursorShape(crHandPoint));
     editor->SetShowHint(true);
-    editor->CaptionPanel()->SetShowHint(true);
     if (Index >= FirstCorrection && Index <= LastOffset)
         editor->FCaptionShare = 0.25;
+    Parent->EnableAlign();
     FEditors.push_back(editor);
     return editor;
 }
@@ -168,7 +169,6 @@ void TSettingEditors::ApplyTexts(TKontrolkaNastaw& Editor, int TagIndex) const
     };
     Editor.SetCaption(text(0));
     Editor.SetHint(text(2));
-    Editor.CaptionPanel()->SetHint(Editor.Hint());
     Editor.SetDetailsHint(text(1));
 }
 

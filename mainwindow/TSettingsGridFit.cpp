@@ -3,7 +3,6 @@
 #include "controls/TKontrolkaNastaw.h"
 #include "controls/TMyButton.h"
 #include "controls/TMyComboBox.h"
-#include "controls/TMyPanel.h"
 #include "platform/vcl/DrawTextFlags.h"
 #include "platform/vcl/TCustomGridPanel.h"
 #include "platform/vcl/TDrawTextLayout.h"
@@ -16,7 +15,6 @@
 #include <QStyleOptionComboBox>
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 using Vcl::Morvctrls::TKontrolkaNastaw;
@@ -79,9 +77,7 @@ int TSettingsGridFit::RowHeight(const QFont& Font, int Lines)
 
 TDrawTextLayout TSettingsGridFit::Caption(const TKontrolkaNastaw& Editor, const QFont& Font, int Width)
 {
-    const int valueLeft = static_cast<int>(std::trunc(Width * Editor.FCaptionShare + 0.5));
-    const TMargins* margins = Editor.CaptionPanel()->Margins();
-    return { Font, Editor.Caption(), DT_WORDBREAK | DT_EDITCONTROL, valueLeft - margins->Left() - margins->Right() };
+    return { Font, Editor.Caption(), DT_WORDBREAK | DT_EDITCONTROL, Editor.CaptionWidth(Width) };
 }
 
 int TSettingsGridFit::CaptionLines(TCustomGridPanel* Grid, const QFont& Font)
@@ -94,11 +90,8 @@ int TSettingsGridFit::CaptionLines(TCustomGridPanel* Grid, const QFont& Font)
 
 bool TSettingsGridFit::Fits(const TKontrolkaNastaw& Editor, const QFont& Font, int Width)
 {
-    const int valueLeft = static_cast<int>(std::trunc(Width * Editor.FCaptionShare + 0.5));
-    const TMargins* margins = Editor.CaptionPanel()->Margins();
-    const int captionWidth = valueLeft - margins->Left() - margins->Right();
     const TDrawTextLayout caption = Caption(Editor, Font, Width);
-    if (caption.Lines().size() > 2 || caption.Width() > captionWidth)
+    if (caption.Lines().size() > 2 || caption.Width() > Editor.CaptionWidth(Width))
         return false;
     if (!Editor.ListShown())
         return true;
@@ -106,7 +99,7 @@ bool TSettingsGridFit::Fits(const TKontrolkaNastaw& Editor, const QFont& Font, i
     bold.setBold(true);
     const QFontMetrics list(bold);
     const int details = Editor.DetailsShown() ? Editor.List()->height() : 0;
-    const int room = Width - valueLeft - details - ListChrome(Editor.List()->ComboBox());
+    const int room = Width - Editor.ValueLeft(Width) - details - ListChrome(Editor.List()->ComboBox());
     for (int i = 0; i < Editor.List()->ItemCount(); ++i)
         if (list.horizontalAdvance(Editor.List()->ItemText(i)) > room)
             return false;

@@ -2,8 +2,32 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QStyle>
 #include <QWheelEvent>
 #include <utility>
+#include <vector>
+
+namespace {
+
+// The height of an empty closed box, the same for every box of one font and
+// style: measured once, since measuring makes each new box load its font.
+int EmptyBoxHeight(const QComboBox& Box)
+{
+    struct TMeasured {
+        QFont Font;
+        QString Style;
+        int Height;
+    };
+    static std::vector<TMeasured> measured;
+    const QString style = Box.style()->name();
+    for (const TMeasured& known : measured)
+        if (known.Font == Box.font() && known.Style == style)
+            return known.Height;
+    measured.push_back({ Box.font(), style, Box.sizeHint().height() });
+    return measured.back().Height;
+}
+
+} // namespace
 
 // Lets the control size the list each time it opens. The list is made only
 // when it is first needed: Qt makes it on any change of the font to give it
@@ -72,7 +96,7 @@ TComboBox::TComboBox(TComponent* AOwner)
     // The wheel must not give it the focus, and with it the choice.
     FCombo->setFocusPolicy(Qt::StrongFocus);
     FCombo->setMaxVisibleItems(8);
-    resize(145, FCombo->sizeHint().height());
+    resize(145, EmptyBoxHeight(*FCombo));
     connect(FCombo, &QComboBox::activated, this, [this] {
         if (OnChange)
             OnChange(this);

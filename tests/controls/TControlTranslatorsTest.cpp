@@ -49,7 +49,6 @@ TEST(ControlTranslators, TranslateEditorsBarsAndSpinnersByTheirOwnRules)
     module.TranslateForm(&form);
 
     EXPECT_EQ(setting->Caption(), QStringLiteral("Temperatura"));
-    EXPECT_EQ(setting->CaptionPanel()->Caption(), QStringLiteral("Temperatura"));
     EXPECT_EQ(setting->Hint(), QStringLiteral("Help 2"));
     EXPECT_EQ(setting->DetailsButton()->Hint(), QStringLiteral("Help 1"));
     EXPECT_EQ(byPositiveTag->Caption(), QStringLiteral("Three"));

@@ -72,7 +72,7 @@ TEST_F(KontrolkaNastawTest, SharesTheWidthBetweenCaptionValueAndButton)
     editor->Spinner()->SetBounds(0, 0, 100, 21);
     editor->DetailsButton()->SetVisible(true);
     editor->Realign();
-    EXPECT_EQ(editor->CaptionPanel()->geometry(), QRect(5, 0, 192, 25));
+    EXPECT_EQ(editor->CaptionRect(), (TRect{ 5, 0, 197, 25 }));
     EXPECT_EQ(editor->Spinner()->geometry(), QRect(200, 2, 179, 21));
     EXPECT_EQ(editor->DetailsButton()->geometry(), QRect(379, 2, 21, 21));
 
@@ -80,7 +80,34 @@ TEST_F(KontrolkaNastawTest, SharesTheWidthBetweenCaptionValueAndButton)
     editor->FCaptionShare = 0.25;
     editor->SetBounds(10, 10, 302, 25);
     EXPECT_EQ(editor->Spinner()->geometry(), QRect(76, 2, 226, 21)); // trunc(75.5 + 0.5)
-    EXPECT_EQ(editor->CaptionPanel()->geometry(), QRect(5, 0, 68, 25));
+    EXPECT_EQ(editor->CaptionRect(), (TRect{ 5, 0, 73, 25 }));
+}
+
+// The caption is painted over the editor's colour, wrapped between words
+// inside its share of the width and nowhere else, alike on an editor
+// disabled as read-only.
+TEST_F(KontrolkaNastawTest, TheCaptionIsPaintedWrappedInsideItsShare)
+{
+    editor->SetBounds(10, 10, 400, 60);
+    editor->FCaptionShare = 0.25;
+    editor->SetCaption(QStringLiteral("Switch-over temperature of the reducer"));
+    editor->SetWarning(true);
+    const QImage shot = editor->grab().toImage();
+    const TRect room = editor->CaptionRect();
+    std::vector<bool> inkRows(static_cast<std::size_t>(shot.height()));
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            if (PixelAt(shot, x, y) == TKontrolkaNastaw::WarningColor)
+                continue;
+            EXPECT_TRUE(x >= room.Left && x < room.Right && y >= room.Top && y < room.Bottom) << x << "," << y;
+            inkRows[static_cast<std::size_t>(y)] = true;
+        }
+    int lines = 0;
+    for (std::size_t y = 0; y < inkRows.size(); ++y)
+        lines += inkRows[y] && (y == 0 || !inkRows[y - 1]);
+    EXPECT_GE(lines, 2) << "wrapped into lines";
+    editor->SetEnabled(false);
+    EXPECT_EQ(editor->grab().toImage(), shot) << "a read-only setting's caption looks the same";
 }
 
 TEST_F(KontrolkaNastawTest, AListChoiceGoesThroughTheScrollHandlerToTheValue)
@@ -131,9 +158,9 @@ TEST_F(KontrolkaNastawTest, TheCaptionKeepsItsOwnStyleAndColourFromTheStart)
     auto* fresh = new TKontrolkaNastaw(form.get());
     fresh->SetParent(form.get());
     EXPECT_FALSE(fresh->ParentFont());
-    EXPECT_EQ(fresh->CaptionPanel()->Font()->Style(), TFontStyles{});
-    EXPECT_NE(fresh->CaptionPanel()->Font()->Color(), static_cast<TColor>(0x0000FF));
-    EXPECT_EQ(fresh->CaptionPanel()->Font()->Size(), 13) << "the size does come from the page";
+    EXPECT_EQ(fresh->Font()->Style(), TFontStyles{});
+    EXPECT_NE(fresh->Font()->Color(), static_cast<TColor>(0x0000FF));
+    EXPECT_EQ(fresh->Font()->Size(), 13) << "the size does come from the page";
 }
 
 TEST_F(KontrolkaNastawTest, AValueNoItemCarriesLeavesTheListUnselected)
@@ -172,7 +199,7 @@ TEST_F(KontrolkaNastawTest, DisablingHidesTheButtonsAndGreysTheEditorsOnly)
     EXPECT_EQ(editor->Spinner()->Style(), ssEdit);
     EXPECT_FALSE(editor->Spinner()->isEnabled());
     EXPECT_FALSE(editor->List()->isEnabled());
-    EXPECT_TRUE(editor->CaptionPanel()->isEnabled());
+    EXPECT_TRUE(editor->isEnabled()) << "the caption stays clickable";
     editor->SetVisibleEnabled(true, true);
     EXPECT_EQ(editor->Spinner()->Style(), ssAll);
     EXPECT_TRUE(editor->Spinner()->isEnabled());
@@ -195,16 +222,15 @@ TEST_F(KontrolkaNastawTest, TheCaptionIsUnderlinedWhileTheEditorHasTheFocus)
 {
     UseSpinner();
     editor->SetCaption(QStringLiteral("Switch-over temperature"));
-    EXPECT_EQ(editor->CaptionPanel()->Caption(), QStringLiteral("Switch-over temperature"));
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    QTest::mouseClick(editor->CaptionPanel(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    QTest::mouseClick(editor, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor->Spinner()->Focused(); }, 5000));
-    EXPECT_EQ(editor->CaptionPanel()->Font()->Style(), TFontStyles{ fsUnderline });
+    EXPECT_EQ(editor->Font()->Style(), TFontStyles{ fsUnderline });
     EXPECT_EQ(editor->Spinner()->Font()->Style(), TFontStyles{ fsBold });
     form->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->Spinner()->Focused(); }, 5000));
-    EXPECT_EQ(editor->CaptionPanel()->Font()->Style(), TFontStyles{});
+    EXPECT_EQ(editor->Font()->Style(), TFontStyles{});
     EXPECT_EQ(editor->List()->Font()->Style(), TFontStyles{ fsBold });
 }
 

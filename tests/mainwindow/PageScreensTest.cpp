@@ -170,15 +170,14 @@ TEST_F(PageScreens, EveryWizardPageInBothLanguages)
             // An editor's caption wraps between words only, and every line
             // stands inside its panel.
             for (auto* editor : window->findChildren<Vcl::Morvctrls::TKontrolkaNastaw*>()) {
-                const Vcl::Morvctrls::TMyPanel& caption = *editor->CaptionPanel();
-                if (!editor->isVisible() || caption.Caption().isEmpty())
+                if (!editor->isVisible() || editor->Caption().isEmpty())
                     continue;
-                const TRect room = caption.ClientRect();
-                const TDrawTextLayout lines(caption.Font()->ToQFont(), caption.Caption(), DT_WORDBREAK, room.Width());
+                const TRect room = editor->CaptionRect();
+                const TDrawTextLayout lines(editor->Font()->ToQFont(), editor->Caption(), DT_WORDBREAK, room.Width());
                 EXPECT_LE(lines.Width(), room.Width())
-                    << language << "/" << page << " " << caption.Caption().toStdString();
+                    << language << "/" << page << " " << editor->Caption().toStdString();
                 EXPECT_LE(static_cast<int>(lines.Lines().size()) * lines.LineHeight(), room.Height())
-                    << language << "/" << page << " " << caption.Caption().toStdString();
+                    << language << "/" << page << " " << editor->Caption().toStdString();
             }
         }
     }

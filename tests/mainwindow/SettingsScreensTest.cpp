@@ -4,7 +4,6 @@
 #include "controls/TKontrolkaNastaw.h"
 #include "controls/TMyComboBox.h"
 #include "controls/TMyGridPanel.h"
-#include "controls/TMyPanel.h"
 #include "foundation/TModulJezyka.h"
 #include "mainwindow/TSettingEditors.h"
 #include "pages/TFrmAdaptacja.h"
@@ -73,12 +72,12 @@ protected:
             if (editor->window() != Gui.get() || !editor->isVisible())
                 continue;
             const std::string name = editor->Caption().toStdString();
-            // Measured in the font the panel paints with.
-            const Vcl::Morvctrls::TMyPanel& caption = *editor->CaptionPanel();
-            const TDrawTextLayout lines(caption.Font()->ToQFont(), editor->Caption(), DT_WORDBREAK | DT_EDITCONTROL,
-                caption.width());
-            EXPECT_LE(lines.Width(), caption.width()) << name;
-            EXPECT_LE(static_cast<int>(lines.Lines().size()) * lines.LineHeight(), caption.height()) << name;
+            // Measured in the font the caption is painted with.
+            const TRect caption = editor->CaptionRect();
+            const TDrawTextLayout lines(editor->Font()->ToQFont(), editor->Caption(), DT_WORDBREAK | DT_EDITCONTROL,
+                caption.Width());
+            EXPECT_LE(lines.Width(), caption.Width()) << name;
+            EXPECT_LE(static_cast<int>(lines.Lines().size()) * lines.LineHeight(), caption.Height()) << name;
         }
     }
     // ... and every list shows its whole text.

@@ -68,7 +68,7 @@ protected:
                 editor = each;
         EXPECT_TRUE(editor) << Setting;
         if (editor)
-            QTest::mouseClick(editor->CaptionPanel(), Qt::LeftButton, {}, QPoint(10, 10));
+            QTest::mouseClick(editor, Qt::LeftButton, {}, QPoint(10, 10));
         QCoreApplication::processEvents();
         return editor;
     }
