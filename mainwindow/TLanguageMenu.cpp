@@ -47,7 +47,9 @@ void TLanguageMenu::Update()
     }
     if (FLanguage.CurrentLanguage() == FChosen && FTranslated == FChosen)
         return;
-    FLanguage.LoadLanguage(FChosen);
+    // The language the program started in was loaded while the window was built.
+    if (FLanguage.CurrentLanguage() != FChosen)
+        FLanguage.LoadLanguage(FChosen);
     FLanguage.SetText(QStringLiteral("9"), QStringLiteral("02015_0"), QStringLiteral("Scanner PELM-OBD"));
     FTranslated = FChosen;
     FLanguage.TranslateForm(FWindow);

@@ -138,10 +138,13 @@ void TPortMenu::SetPortMenuSeparator(TMenuItem* Item)
 
 void TPortMenu::RebuildImages()
 {
-    FOverlayBase = -1;
-    FImages->Assign(*FRings);
+    // Built aside and handed over whole, so that the menus take their
+    // pictures again once rather than at every picture added.
+    TCustomImageList images(nullptr);
+    images.Assign(*FRings);
     for (int ring = 0; ring < 3; ++ring)
-        FImages->Overlay(ring, ring);
+        images.Overlay(ring, ring);
+    FOverlayBase = -1;
     FClassImages.clear();
     int selectedImage = -1;
     for (const TPortInfo& port : FPorts) {
@@ -153,19 +156,22 @@ void TPortMenu::RebuildImages()
             // A class without a picture still takes a slot, empty.
             QImage slot = icon;
             if (slot.isNull()) {
-                slot = QImage(FImages->Width(), FImages->Height(), QImage::Format_ARGB32_Premultiplied);
+                slot = QImage(images.Width(), images.Height(), QImage::Format_ARGB32_Premultiplied);
                 slot.fill(Qt::transparent);
             }
-            found = FClassImages.emplace(guid, FImages->Add(slot)).first;
+            found = FClassImages.emplace(guid, images.Add(slot)).first;
         }
         if (IsSelected(port))
             selectedImage = found->second;
     }
-    if (selectedImage < 0)
-        return;
-    FOverlayBase = FImages->Count();
+    if (selectedImage >= 0) {
+        FOverlayBase = images.Count();
+        for (int ring = 0; ring < 3; ++ring)
+            images.Add(images.OverlaidImage(selectedImage, ring));
+    }
+    FImages->Assign(images);
     for (int ring = 0; ring < 3; ++ring)
-        FImages->Add(FImages->OverlaidImage(selectedImage, ring));
+        FImages->Overlay(ring, ring);
 }
 
 int TPortMenu::ImageIndex(const QUuid& ClassGuid, bool Checked)

@@ -89,13 +89,14 @@ QImage Grey(const TPngImage& Layer)
 std::vector<TSwitchPanelComposer::TStretch> TSwitchPanelComposer::Stretches(const QImage& Mask, const QImage& Marks)
 {
     std::vector<TStretch> stretches;
-    const auto covered
-        = [&](int Y, int X) { return Mask.constScanLine(Y)[X] || (!Marks.isNull() && Marks.constScanLine(Y)[X]); };
     for (int y = 0; y < Mask.height(); ++y) {
+        const uchar* mask = Mask.constScanLine(y);
+        const uchar* marks = Marks.isNull() ? nullptr : Marks.constScanLine(y);
+        const auto covered = [&](int X) { return mask[X] || (marks && marks[X]); };
         int first = 0, last = Mask.width() - 1;
-        while (first <= last && !covered(y, first))
+        while (first <= last && !covered(first))
             ++first;
-        while (last >= first && !covered(y, last))
+        while (last >= first && !covered(last))
             --last;
         if (first <= last)
             stretches.push_back({ y, first, last });

@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QStringList>
 #include <cmath>
+#include <map>
+#include <utility>
 
 namespace {
 
@@ -20,6 +22,22 @@ QFont FontWithPixelSize(const QString& Name, int PixelSize)
     font.setFamilies(QStringList{ Name, FallbackFamily });
     font.setPixelSize(PixelSize < 1 ? 1 : PixelSize);
     return font;
+}
+
+// The largest pixel size of the family whose cell still fits Cell pixels:
+// the cell grows with the pixel size, not always by one. Every control's font
+// asks for the same few, so each is measured once.
+int PixelSizeForCell(const QString& Name, int Cell)
+{
+    static thread_local std::map<std::pair<QString, int>, int> sizes;
+    const auto known = sizes.find({ Name, Cell });
+    if (known != sizes.end())
+        return known->second;
+    int size = Cell;
+    while (size > 1 && QFontMetrics(FontWithPixelSize(Name, size)).height() > Cell)
+        --size;
+    sizes.emplace(std::make_pair(Name, Cell), size);
+    return size;
 }
 
 } // namespace
@@ -114,17 +132,10 @@ const QFont& TFont::ToQFont() const
 {
     if (FFontValid)
         return FFont;
-    if (FHeight < 0) {
+    if (FHeight < 0)
         FFont = FontWithPixelSize(FName, -FHeight);
-    } else {
-        // The cell grows with the pixel size, not always by one: take the
-        // largest size whose cell still fits.
-        const int cell = FHeight == 0 ? DefaultCellHeight : FHeight;
-        int size = cell;
-        FFont = FontWithPixelSize(FName, size);
-        while (size > 1 && QFontMetrics(FFont).height() > cell)
-            FFont = FontWithPixelSize(FName, --size);
-    }
+    else
+        FFont = FontWithPixelSize(FName, PixelSizeForCell(FName, FHeight == 0 ? DefaultCellHeight : FHeight));
     FFont.setBold(FStyle.Contains(fsBold));
     FFont.setItalic(FStyle.Contains(fsItalic));
     FFont.setUnderline(FStyle.Contains(fsUnderline));

@@ -1,6 +1,7 @@
 #include "platform/vcl/TForm.h"
 
 #include "platform/vcl/TApplication.h"
+#include "platform/vcl/TFormKeyRoute.h"
 #include "platform/vcl/VirtualKeys.h"
 
 #include <QApplication>
@@ -16,7 +17,7 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner)
     setWindowFlag(Qt::Window);
     SetVisible(false);
     connect(qApp, &QApplication::focusChanged, this, &TForm::FocusChanged);
-    qApp->installEventFilter(this);
+    TFormKeyRoute::Watch();
 }
 
 TForm::~TForm()
@@ -24,7 +25,6 @@ TForm::~TForm()
     // The widgets going with the form move the focus; the form is no longer
     // there to hear of it.
     disconnect(qApp, &QApplication::focusChanged, this, &TForm::FocusChanged);
-    qApp->removeEventFilter(this);
     if (OnDestroy)
         OnDestroy(this);
     if (Application && Application->MainForm() == this)

@@ -102,8 +102,10 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     // Enter and Esc pressed anywhere in the form are offered to its controls
-    // as CM_DIALOGKEY first; a control that answers takes the key.
+    // as CM_DIALOGKEY first; a control that answers takes the key. Every key
+    // of the form's window comes here through TFormKeyRoute.
     bool eventFilter(QObject* Watched, QEvent* Event) override;
+    friend class TFormKeyRoute;
 
 private:
     void FocusChanged(QWidget* Old, QWidget* Now);

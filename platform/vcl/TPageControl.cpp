@@ -65,7 +65,15 @@ void TPageControl::InsertPage(TTabSheet* Page)
     Page->SetParent(this);
     if (!FActivePage && Page->TabVisible())
         FActivePage = Page;
-    UpdateTabs();
+    // The new page's tab goes last; the tabs before it stay.
+    if (Page->TabVisible()) {
+        FUpdatingTabs = true;
+        const int tab = FTabBar->addTab(Page->Caption());
+        if (Page == FActivePage)
+            FTabBar->setCurrentIndex(tab);
+        FUpdatingTabs = false;
+    }
+    PlacePages();
 }
 
 void TPageControl::RemovePage(TTabSheet* Page)
@@ -97,6 +105,15 @@ void TPageControl::UpdateTabs()
     PlacePages();
 }
 
+void TPageControl::UpdateTabText(const TTabSheet* Page)
+{
+    const int tab = TabOf(Page);
+    if (tab < 0)
+        return;
+    FTabBar->setTabText(tab, Page->Caption());
+    PlacePages();
+}
+
 void TPageControl::TabClicked(int Tab)
 {
     if (FUpdatingTabs || Tab < 0)
@@ -122,12 +139,17 @@ void TPageControl::TabClicked(int Tab)
     }
 }
 
+int TPageControl::TabOf(const TTabSheet* Page) const
+{
+    if (!Page || !Page->TabVisible())
+        return -1;
+    return static_cast<int>(std::count_if(FPages.begin(), std::find(FPages.begin(), FPages.end(), Page),
+        [](const TTabSheet* Other) { return Other->TabVisible(); }));
+}
+
 int TPageControl::ActiveTab() const
 {
-    if (!FActivePage)
-        return -1;
-    return static_cast<int>(std::count_if(FPages.begin(), std::find(FPages.begin(), FPages.end(), FActivePage),
-        [](const TTabSheet* Other) { return Other->TabVisible(); }));
+    return TabOf(FActivePage);
 }
 
 void TPageControl::KeepActiveTab(int Tab)

@@ -48,12 +48,16 @@ public:
     void InsertPage(TTabSheet* Page);
     void RemovePage(TTabSheet* Page);
     void UpdateTabs();
+    // The page's tab takes its new caption; the other tabs stay as they are.
+    void UpdateTabText(const TTabSheet* Page);
 
 protected:
     void resizeEvent(QResizeEvent* Event) override;
 
 private:
     void TabClicked(int Tab);
+    // The visible tab of the page; -1 when it has none.
+    int TabOf(const TTabSheet* Page) const;
     // The visible tab of the active page; -1 without one.
     int ActiveTab() const;
     void KeepActiveTab(int Tab);

@@ -35,5 +35,5 @@ void TTabSheet::SetCaption(const QString& Value)
 {
     TWinControl::SetCaption(Value);
     if (FPageControl)
-        FPageControl->UpdateTabs();
+        FPageControl->UpdateTabText(this);
 }

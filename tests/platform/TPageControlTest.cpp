@@ -43,4 +43,27 @@ TEST(TPageControl, ARefusedChangeKeepsTheCurrentTab)
     EXPECT_EQ(row.Row().currentIndex(), 0);
 }
 
+TEST(TPageControl, TabsFollowRenamedAndAddedPages)
+{
+    PageRow row(3);
+    row.control->Pages(1)->SetTabVisible(false);
+    row.control->Pages(2)->SetCaption(QStringLiteral("Renamed"));
+    row.control->Pages(1)->SetCaption(QStringLiteral("Hidden renamed"));
+    auto* added = new TTabSheet(row.control.get());
+    added->SetCaption(QStringLiteral("Added"));
+    added->SetPageControl(row.control.get());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(row.control.get()));
+    ASSERT_EQ(row.Row().count(), 3);
+    EXPECT_EQ(row.Row().tabText(0), QStringLiteral("Page number 0"));
+    EXPECT_EQ(row.Row().tabText(1), QStringLiteral("Renamed"));
+    EXPECT_EQ(row.Row().tabText(2), QStringLiteral("Added"));
+    EXPECT_EQ(row.Row().currentIndex(), 0);
+    EXPECT_EQ(row.Shown(), 0);
+    QTest::mouseClick(&row.Row(), Qt::LeftButton, {}, row.Row().tabRect(2).center());
+    EXPECT_EQ(row.Shown(), 3);
+    row.control->Pages(1)->SetTabVisible(true);
+    EXPECT_EQ(row.Row().tabText(1), QStringLiteral("Hidden renamed"));
+    EXPECT_EQ(row.Row().currentIndex(), 3);
+}
+
 } // namespace
