@@ -110,6 +110,8 @@ int TKontrolkaPB::FitFontsToWidth(int Limit, int Width)
     FNamePanel->Font()->SetHeight(height);
     FValuePanel->Font()->SetHeight(height);
     FRowHeight = std::max(13, std::min(Width / 11, Limit));
+    // A value written in a smaller font may have grown out of its column.
+    FitValueColumn();
     return WholeNameHeight(Width);
 }
 

@@ -1,0 +1,108 @@
+#include "mainwindow/TSidePanelIndicators.h"
+
+#include "controls/TKontrolkaCW.h"
+#include "controls/TKontrolkaPB.h"
+#include "mainwindow/TInjectionBlockLayout.h"
+#include "mainwindow/TLiveValuePanels.h"
+#include "platform/vcl/TCustomGridPanel.h"
+#include "platform/vcl/TFont.h"
+#include "platform/vcl/TPaintBox.h"
+#include "platform/vcl/TScrollBox.h"
+#include "platform/vcl/TWindowUpdateLock.h"
+
+#include <algorithm>
+
+using Vcl::Morvctrls::TKontrolkaCW;
+using Vcl::Morvctrls::TKontrolkaPB;
+
+namespace {
+
+// The box scrolls again and keeps its place however the fitting ends.
+class TScrollHold {
+public:
+    explicit TScrollHold(TScrollBox* Box) : FBox(Box), FPosition(Box->VertPosition()) { FBox->SetAutoScroll(false); }
+    ~TScrollHold()
+    {
+        FBox->SetAutoScroll(true);
+        FBox->SetVertPosition(FPosition);
+    }
+    TScrollHold(const TScrollHold&) = delete;
+    TScrollHold& operator=(const TScrollHold&) = delete;
+
+private:
+    TScrollBox* FBox;
+    int FPosition;
+};
+
+} // namespace
+
+TSidePanelIndicators::TSidePanelIndicators(const THosts& Hosts, TLiveValuePanels& Values,
+    const std::vector<TKontrolkaCW*>& InjectionTimes, TInjectionBlockLayout& InjectionBlock)
+    : FHosts(Hosts)
+    , FValues(Values)
+    , FInjectionTimes(InjectionTimes)
+    , FInjectionBlock(InjectionBlock)
+{
+}
+
+void TSidePanelIndicators::Fit()
+{
+    TWindowUpdateLock lock(FHosts.Side);
+    const int limit = RowLimit();
+    const int width = RowWidth();
+    {
+        TScrollHold hold(FHosts.Box);
+        FitValues(limit);
+        FitInjectionTimes(limit);
+        FInjectionBlock.Refresh();
+    }
+    // Rows grown by their names may have brought the scroll bar: they fit
+    // once more in the width it leaves them.
+    if (RowWidth() < width) {
+        TScrollHold hold(FHosts.Box);
+        FitValues(limit);
+    }
+}
+
+int TSidePanelIndicators::RowWidth() const
+{
+    for (const TKontrolkaPB* panel : FValues.Panels())
+        if (panel->isVisibleTo(FHosts.Box))
+            return panel->Width();
+    return 0;
+}
+
+int TSidePanelIndicators::RowLimit() const
+{
+    int height = FHosts.Side->Height();
+    for (const TControl* row : FHosts.StatusRows)
+        height -= row->Height();
+    if (SwitchPanelStatusHeight)
+        height -= SwitchPanelStatusHeight();
+    return FValues.RowHeight(height);
+}
+
+void TSidePanelIndicators::FitValues(int Limit)
+{
+    const bool scope = ScopeVisible && ScopeVisible();
+    for (TKontrolkaPB* panel : FValues.Panels()) {
+        panel->SetBounds(panel->Left(), panel->Top(), panel->Width(), panel->FitFonts(Limit));
+        panel->SetBarVisible(scope, panel->Bar()->Visible());
+    }
+}
+
+void TSidePanelIndicators::FitInjectionTimes(int Limit)
+{
+    for (TKontrolkaCW* cylinder : FInjectionTimes) {
+        // Each time has half the row: fitted as a row a little wider, its
+        // fonts match the values' above.
+        const int width = cylinder->Grid()->Width() * 8 / 7;
+        int height = 0;
+        for (TKontrolkaPB* time : { cylinder->Bar1(), cylinder->Bar2() })
+            height = std::max(height, time->FitFontsToWidth(Limit, width));
+        cylinder->SetBounds(cylinder->Left(), cylinder->Top(), cylinder->Width(), height);
+        cylinder->LabelPanel()->Font()->SetHeight(cylinder->Bar1()->NamePanel()->Font()->Height());
+        for (TKontrolkaPB* time : { cylinder->Bar1(), cylinder->Bar2() })
+            time->ShowBar(time->Bar()->Visible());
+    }
+}
