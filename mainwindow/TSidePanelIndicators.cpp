@@ -10,12 +10,17 @@
 #include "platform/vcl/TScrollBox.h"
 #include "platform/vcl/TWindowUpdateLock.h"
 
+#include <QFontMetrics>
+
 #include <algorithm>
 
 using Vcl::Morvctrls::TKontrolkaCW;
 using Vcl::Morvctrls::TKontrolkaPB;
 
 namespace {
+
+// Below this the fonts stop shrinking.
+constexpr int SmallestLimit = 13;
 
 // The box scrolls again and keeps its place however the fitting ends.
 class TScrollHold {
@@ -91,6 +96,21 @@ void TSidePanelIndicators::FitValues(int Limit)
     }
 }
 
+int TSidePanelIndicators::FitTime(TKontrolkaPB* Time, int Limit, int Width)
+{
+    // A time's name has a third of half a row and never wraps: where the
+    // row's font would cut it, the font gives way.
+    const auto whole = [Time] {
+        const TPanel* name = Time->NamePanel();
+        return QFontMetrics(name->Font()->ToQFont()).horizontalAdvance(name->Caption()) <= name->ClientRect().Width();
+    };
+    int height = Time->FitFontsToWidth(Limit, Width);
+    // A row's font is 3 pixels less than the row it is fitted to.
+    for (int limit = Time->NamePanel()->Font()->Height() + 2; limit >= SmallestLimit && !whole(); --limit)
+        height = Time->FitFontsToWidth(limit, Width);
+    return height;
+}
+
 void TSidePanelIndicators::FitInjectionTimes(int Limit)
 {
     for (TKontrolkaCW* cylinder : FInjectionTimes) {
@@ -99,7 +119,7 @@ void TSidePanelIndicators::FitInjectionTimes(int Limit)
         const int width = cylinder->Grid()->Width() * 8 / 7;
         int height = 0;
         for (TKontrolkaPB* time : { cylinder->Bar1(), cylinder->Bar2() })
-            height = std::max(height, time->FitFontsToWidth(Limit, width));
+            height = std::max(height, FitTime(time, Limit, width));
         cylinder->SetBounds(cylinder->Left(), cylinder->Top(), cylinder->Width(), height);
         cylinder->LabelPanel()->Font()->SetHeight(cylinder->Bar1()->NamePanel()->Font()->Height());
         for (TKontrolkaPB* time : { cylinder->Bar1(), cylinder->Bar2() })

@@ -10,6 +10,7 @@ class TScrollBox;
 using TPanel = TCustomPanel;
 namespace Vcl::Morvctrls {
 class TKontrolkaCW;
+class TKontrolkaPB;
 }
 
 // The side panel's indicators fitted to the panel after its size changed:
@@ -42,6 +43,7 @@ private:
     int RowWidth() const;
     void FitValues(int Limit);
     void FitInjectionTimes(int Limit);
+    int FitTime(Vcl::Morvctrls::TKontrolkaPB* Time, int Limit, int Width);
 
     THosts FHosts;
     TLiveValuePanels& FValues;

@@ -392,6 +392,8 @@ TEST_F(ObdPageOnPty, PidRowsReadAsTheValuesAfterTheWindowChangesItsSize)
                 QStringLiteral("PIDs %1x%2-%3").arg(size.width()).arg(size.height()).arg(language));
         }
     }
+    // For people to look at.
+    ASSERT_TRUE(WaitFor([&] { return !Gui->LayoutPending(); }));
     const QString folder = QStringLiteral(PELM_SOURCE_DIR "/build/screens");
     QDir().mkpath(folder);
     EXPECT_TRUE(Gui->pnlBoczny->grab().toImage().save(folder + QStringLiteral("/side-panel-pids.png")));

@@ -17,8 +17,8 @@ namespace SidePanelRows {
 inline bool TextFits(const TPanel& Panel)
 {
     const TRect room = Panel.ClientRect();
-    const TDrawTextLayout lines(
-        Panel.Font()->ToQFont(), Panel.Caption(), Panel.WordWrap() ? DT_WORDBREAK : DT_SINGLELINE, room.Width());
+    const TDrawTextLayout lines(Panel.Font()->ToQFont(), Panel.Caption(),
+        Panel.WordWrap() ? DT_WORDBREAK : DT_SINGLELINE, room.Width());
     return lines.Width() <= room.Width()
         && static_cast<int>(lines.Lines().size()) * lines.LineHeight() <= room.Height();
 }
