@@ -96,7 +96,7 @@ void TSidePanelIndicators::FitValues(int Limit)
     }
 }
 
-int TSidePanelIndicators::FitTime(TKontrolkaPB* Time, int Limit, int Width)
+int TSidePanelIndicators::WholeNameLimit(TKontrolkaPB* Time, int Limit, int Width)
 {
     // A time's name has a third of half a row and never wraps: where the
     // row's font would cut it, the font gives way.
@@ -104,22 +104,38 @@ int TSidePanelIndicators::FitTime(TKontrolkaPB* Time, int Limit, int Width)
         const TPanel* name = Time->NamePanel();
         return QFontMetrics(name->Font()->ToQFont()).horizontalAdvance(name->Caption()) <= name->ClientRect().Width();
     };
-    int height = Time->FitFontsToWidth(Limit, Width);
+    int limit = Limit;
     // A row's font is 3 pixels less than the row it is fitted to.
-    for (int limit = Time->NamePanel()->Font()->Height() + 2; limit >= SmallestLimit && !whole(); --limit)
-        height = Time->FitFontsToWidth(limit, Width);
-    return height;
+    for (int smaller = Time->NamePanel()->Font()->Height() + 2; smaller >= SmallestLimit && !whole(); --smaller) {
+        Time->FitFontsToWidth(smaller, Width);
+        limit = smaller;
+    }
+    return limit;
 }
 
 void TSidePanelIndicators::FitInjectionTimes(int Limit)
 {
+    // Each time has half a row: fitted as a row a little wider, its fonts
+    // match the values' above.
+    const auto width = [](const TKontrolkaCW* Cylinder) { return Cylinder->Grid()->Width() * 8 / 7; };
+    // The rows keep the height of the values' font; the times take one
+    // font, the largest that leaves every shown name whole.
+    std::vector<int> heights;
+    int limit = Limit;
     for (TKontrolkaCW* cylinder : FInjectionTimes) {
-        // Each time has half the row: fitted as a row a little wider, its
-        // fonts match the values' above.
-        const int width = cylinder->Grid()->Width() * 8 / 7;
         int height = 0;
+        for (TKontrolkaPB* time : { cylinder->Bar1(), cylinder->Bar2() }) {
+            height = std::max(height, time->FitFontsToWidth(Limit, width(cylinder)));
+            if (cylinder->isVisibleTo(cylinder->parentWidget()))
+                limit = std::min(limit, WholeNameLimit(time, Limit, width(cylinder)));
+        }
+        heights.push_back(height);
+    }
+    for (std::size_t i = 0; i < FInjectionTimes.size(); ++i) {
+        TKontrolkaCW* cylinder = FInjectionTimes[i];
+        int height = heights[i];
         for (TKontrolkaPB* time : { cylinder->Bar1(), cylinder->Bar2() })
-            height = std::max(height, FitTime(time, Limit, width));
+            height = std::max(height, time->FitFontsToWidth(limit, width(cylinder)));
         cylinder->SetBounds(cylinder->Left(), cylinder->Top(), cylinder->Width(), height);
         cylinder->LabelPanel()->Font()->SetHeight(cylinder->Bar1()->NamePanel()->Font()->Height());
         for (TKontrolkaPB* time : { cylinder->Bar1(), cylinder->Bar2() })

@@ -43,7 +43,8 @@ private:
     int RowWidth() const;
     void FitValues(int Limit);
     void FitInjectionTimes(int Limit);
-    int FitTime(Vcl::Morvctrls::TKontrolkaPB* Time, int Limit, int Width);
+    // The limit a time's fonts are fitted to that leaves its name whole.
+    static int WholeNameLimit(Vcl::Morvctrls::TKontrolkaPB* Time, int Limit, int Width);
 
     THosts FHosts;
     TLiveValuePanels& FValues;
