@@ -5,6 +5,7 @@
 #include "mainwindow/TInjectionBlockLayout.h"
 #include "mainwindow/TLiveValuePanels.h"
 #include "platform/vcl/TCustomGridPanel.h"
+#include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TFont.h"
 #include "platform/vcl/TPaintBox.h"
 #include "platform/vcl/TScrollBox.h"
@@ -21,6 +22,10 @@ namespace {
 
 // Below this the fonts stop shrinking.
 constexpr int SmallestLimit = 13;
+// The longest injection time a row shows, as the row writes it, and the
+// room kept around it.
+const QString LongestTime = QStringLiteral("00.00 ");
+constexpr int TimeMargins = 8;
 
 // The box scrolls again and keeps its place however the fitting ends.
 class TScrollHold {
@@ -98,11 +103,15 @@ void TSidePanelIndicators::FitValues(int Limit)
 
 int TSidePanelIndicators::WholeNameLimit(TKontrolkaPB* Time, int Limit, int Width)
 {
-    // A time's name has a third of half a row and never wraps: where the
-    // row's font would cut it, the font gives way.
+    // A time's name has a part of half a row and never wraps: where the
+    // row's font would cut it, or leave too little room for the longest
+    // time beside it, the font gives way.
     const auto whole = [Time] {
         const TPanel* name = Time->NamePanel();
-        return QFontMetrics(name->Font()->ToQFont()).horizontalAdvance(name->Caption()) <= name->ClientRect().Width();
+        const int nameWidth = QFontMetrics(name->Font()->ToQFont()).horizontalAdvance(name->Caption());
+        const int timeWidth = QFontMetrics(Time->ValuePanel()->Font()->ToQFont()).horizontalAdvance(LongestTime);
+        return nameWidth <= name->ClientRect().Width()
+            && nameWidth + timeWidth + TimeMargins <= Time->Grid()->ClientRect().Width();
     };
     int limit = Limit;
     // A row's font is 3 pixels less than the row it is fitted to.

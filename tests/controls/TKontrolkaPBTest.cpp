@@ -6,7 +6,10 @@
 #include "controls/TKontrolkaCW.h"
 #include "platform/vcl/TCheckBox.h"
 #include "platform/vcl/TCustomGridPanel.h"
+#include "platform/vcl/TFont.h"
 #include "platform/vcl/TPaintBox.h"
+
+#include <QFontMetrics>
 
 using namespace Vcl::Morvctrls;
 
@@ -126,6 +129,25 @@ TEST(KontrolkaPBValueTest, AValueIsShownWhole)
                     << c.text << " at " << c.writtenAtLimit << ": ink at the value's left edge, " << x << "," << y;
         delete panel;
     }
+}
+
+// A column widened for a value in large fonts gives the name its room back
+// once the fonts are fitted smaller, and still shows the value whole.
+TEST(KontrolkaPBValueTest, SmallerFontsGiveTheNameBackTheRoomALargerValueTook)
+{
+    const std::unique_ptr<TForm> form = ShownForm(400, 100);
+    auto* panel = new TKontrolkaPB(form.get(), 1, 0.55);
+    panel->SetParent(form.get());
+    panel->SetBounds(0, 0, 232, 24);
+    panel->FitFonts(30);
+    panel->SetValueText(QStringLiteral("-128 °C"));
+    const int large = panel->ValuePanel()->Width();
+    panel->FitFonts(13);
+    QCoreApplication::processEvents();
+    EXPECT_LT(panel->ValuePanel()->Width(), large);
+    EXPECT_GT(panel->NamePanel()->Width(), 232 - large);
+    const QFontMetrics metrics(panel->ValuePanel()->Font()->ToQFont());
+    EXPECT_LE(metrics.horizontalAdvance(panel->ValuePanel()->Caption()), panel->ValuePanel()->Width());
 }
 
 TEST_F(KontrolkaPBTest, TheNameShowsItsStateAndHint)

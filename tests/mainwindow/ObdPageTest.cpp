@@ -9,6 +9,7 @@
 #include "controls/TScope.h"
 #include "foundation/LanguageKeys.h"
 #include "foundation/TModulJezyka.h"
+#include "mainwindow/TGasInjectorView.h"
 #include "mainwindow/TGaugeWindows.h"
 #include "mainwindow/TLiveScopes.h"
 #include "mainwindow/TLiveValuePanels.h"
@@ -386,10 +387,11 @@ TEST_F(ObdPageOnPty, PidRowsReadAsTheValuesAfterTheWindowChangesItsSize)
     };
     for (const int language : { TModulJezyka::LanguageRussian, TModulJezyka::LanguageUkrainian }) {
         PickLanguage(language);
-        for (const QSize size : { QSize(800, 800), QSize(1024, 700) }) {
+        for (const QSize size : { QSize(800, 800), QSize(1280, 960), QSize(1024, 700) }) {
             resize(size);
-            SidePanelRows::ExpectWholeAndAlike(panels,
-                QStringLiteral("PIDs %1x%2-%3").arg(size.width()).arg(size.height()).arg(language));
+            const QString where = QStringLiteral("PIDs %1x%2-%3").arg(size.width()).arg(size.height()).arg(language);
+            SidePanelRows::ExpectWholeAndAlike(panels, where);
+            SidePanelRows::ExpectTimesWhole(Gui->GasInjectors().InjectionTimePanels(), where);
         }
     }
     // For people to look at.

@@ -1,7 +1,6 @@
 // The side panel's indicators after the window changed its size: every
 // name and value whole in its row, the rows alike, in both languages; a
 // collapsed panel left as it was until it shows again.
-#include "controls/TKontrolkaCW.h"
 #include "controls/TKontrolkaPB.h"
 #include "mainwindow/TGasInjectorView.h"
 #include "mainwindow/TLiveValuePanels.h"
@@ -16,9 +15,6 @@
 #include <QTest>
 
 namespace {
-
-using Vcl::Morvctrls::TKontrolkaCW;
-using Vcl::Morvctrls::TKontrolkaPB;
 
 class SidePanelIndicators : public GuiFixture {
 protected:
@@ -44,11 +40,7 @@ TEST_F(SidePanelIndicators, EveryNameIsWholeInItsRowAtEverySizeInBothLanguages)
             ResizeShown(size);
             const QString where = QStringLiteral("%1x%2-%3").arg(size.width()).arg(size.height()).arg(language);
             SidePanelRows::ExpectWholeAndAlike(Gui->LiveViews().Panels(), where);
-            for (const TKontrolkaCW* cylinder : Gui->GasInjectors().InjectionTimePanels())
-                for (const TKontrolkaPB* time : { cylinder->Bar1(), cylinder->Bar2() })
-                    if (time->isVisible())
-                        EXPECT_TRUE(SidePanelRows::TextFits(*time->NamePanel()))
-                            << where.toStdString() << ": " << time->NamePanel()->Caption().toStdString();
+            SidePanelRows::ExpectTimesWhole(Gui->GasInjectors().InjectionTimePanels(), where);
             // For people to look at.
             EXPECT_TRUE(
                 Gui->pnlBoczny->grab().toImage().save(folder + QStringLiteral("/side-panel-fit-%1.png").arg(where)));

@@ -1,6 +1,7 @@
 #pragma once
 // What a user sees of the side panel's value rows: every name and value
 // whole inside its own row, no row over its neighbour, all in one font.
+#include "controls/TKontrolkaCW.h"
 #include "controls/TKontrolkaPB.h"
 #include "mainwindow/TLiveValuePanels.h"
 #include "platform/vcl/DrawTextFlags.h"
@@ -45,6 +46,18 @@ inline void ExpectWholeAndAlike(const TLiveValuePanels& Panels, const QString& W
     EXPECT_GT(shown, 0) << where;
     EXPECT_EQ(nameFonts.size(), 1u) << where;
     EXPECT_EQ(valueFonts.size(), 1u) << where;
+}
+
+// Every shown injection time's name and time whole in its half of the row.
+inline void ExpectTimesWhole(const std::vector<Vcl::Morvctrls::TKontrolkaCW*>& Cylinders, const QString& Where)
+{
+    for (const Vcl::Morvctrls::TKontrolkaCW* cylinder : Cylinders)
+        for (const Vcl::Morvctrls::TKontrolkaPB* time : { cylinder->Bar1(), cylinder->Bar2() })
+            if (time->isVisible()) {
+                const std::string name = time->NamePanel()->Caption().toStdString();
+                EXPECT_TRUE(TextFits(*time->NamePanel())) << Where.toStdString() << ": " << name;
+                EXPECT_TRUE(TextFits(*time->ValuePanel())) << Where.toStdString() << ": " << name;
+            }
 }
 
 } // namespace SidePanelRows
