@@ -56,6 +56,8 @@ TKontrolkaPB::TKontrolkaPB(TComponent* AOwner, double NameShare, double ValueSha
     FGrid->ColumnCollection()->Items(0)->SetValue(0);
     FGrid->ColumnCollection()->Items(1)->SetValue(NameShare);
     FGrid->ColumnCollection()->Items(2)->SetValue(ValueShare);
+    FNameShare = NameShare;
+    FValueShare = ValueShare;
 
     FBar = new TPaintBox(this);
     FBar->SetName(QStringLiteral("bar"));
@@ -110,6 +112,15 @@ int TKontrolkaPB::FitFontsToWidth(int Limit, int Width)
     FNamePanel->Font()->SetHeight(height);
     FValuePanel->Font()->SetHeight(height);
     FRowHeight = std::max(13, std::min(Width / 11, Limit));
+    // Fitted afresh, the value takes its share again and widens from there:
+    // a value written in a smaller font may have grown out of its column,
+    // one widened for a larger font would leave the name too little room.
+    if (TCellCollection& columns = *FGrid->ColumnCollection(); columns.Items(2)->SizeStyle() == ssAbsolute) {
+        columns.Items(1)->SetValue(FNameShare);
+        columns.Items(2)->SetSizeStyle(ssPercent);
+        columns.Items(2)->SetValue(FValueShare);
+    }
+    FitValueColumn();
     return WholeNameHeight(Width);
 }
 

@@ -58,6 +58,9 @@ private:
     TPaintBox* FBar = nullptr;
     // The height of one row since the fonts were last fitted; 0 before.
     int FRowHeight = 0;
+    // The shares of the row the name and the value columns take.
+    double FNameShare = 0;
+    double FValueShare = 0;
 };
 
 } // namespace Vcl::Morvctrls

@@ -12,14 +12,19 @@
 #include "mainwindow/TControllerLock.h"
 #include "mainwindow/TFormRows.h"
 #include "mainwindow/TFullScreen.h"
+#include "mainwindow/TGasInjectorView.h"
 #include "mainwindow/THotKeys.h"
 #include "mainwindow/TIdleLayout.h"
+#include "mainwindow/TLiveViews.h"
 #include "mainwindow/TPageViews.h"
 #include "mainwindow/TScopePage.h"
+#include "mainwindow/TScopeTraces.h"
 #include "mainwindow/TServiceWindow.h"
 #include "mainwindow/TSidePanel.h"
+#include "mainwindow/TSidePanelIndicators.h"
 #include "mainwindow/TSwitchPanelSerial.h"
 #include "mainwindow/TSwitchPanelSettings.h"
+#include "mainwindow/TSwitchPanelStatus.h"
 #include "mainwindow/TSwitchPanelViews.h"
 #include "mainwindow/TTabColour.h"
 #include "mainwindow/TTabImages.h"
@@ -135,6 +140,14 @@ void TFrmGui::BuildNavigation()
     };
     FSidePanel = std::make_unique<TSidePanel>(pnlBoczny, pnlPokazUkryjPanelBoczny);
     FSidePanel->LayoutRequested = [this] { RequestLayout(); };
+    auto indicators
+        = std::make_unique<TSidePanelIndicators>(TSidePanelIndicators::THosts{ pnlBoczny, sboxParametryBiezace,
+                                                     { pnlStanPolaczenia, pnlStanStacyjki, pnlCzasWtryskuNaglowek } },
+            FLiveViews->Panels(), FGasInjectors->InjectionTimePanels(), FLiveViews->InjectionBlock());
+    indicators->ScopeVisible = [this] { return FScopePage->Traces().ScopeVisible(); };
+    indicators->SwitchPanelStatusHeight
+        = [this] { return FSwitchPanelViews ? FSwitchPanelViews->Status().Height() : 0; };
+    FSidePanel->SetIndicators(std::move(indicators));
     ToggleSidePanel();
     PageControlMain->SetOwnerDraw(true);
     PageControlMain->OnDrawTab = TDrawTabEvent(this, &TFrmGui::PageControlMainDrawTab);

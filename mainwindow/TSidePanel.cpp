@@ -1,11 +1,19 @@
 #include "mainwindow/TSidePanel.h"
 
+#include "mainwindow/TSidePanelIndicators.h"
 #include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TWindowUpdateLock.h"
 
 TSidePanel::TSidePanel(TPanel* Panel, TPanel* Toggle) : FPanel(Panel), FToggle(Toggle)
 {
     FToggle->OnClick = TNotifyEvent(this, &TSidePanel::ToggleClick);
+}
+
+TSidePanel::~TSidePanel() = default;
+
+void TSidePanel::SetIndicators(std::unique_ptr<TSidePanelIndicators> Indicators)
+{
+    FIndicators = std::move(Indicators);
 }
 
 int TSidePanel::Width(int ClientWidth, bool Shown) const
@@ -44,6 +52,8 @@ void TSidePanel::Toggle(int ClientWidth)
 void TSidePanel::Fit(int ClientWidth)
 {
     SetPanelWidth(Width(ClientWidth, !FHidden));
+    if (!FHidden && FIndicators)
+        FIndicators->Fit();
 }
 
 void TSidePanel::SetPanelWidth(int Value)

@@ -6,7 +6,10 @@
 #include "controls/TKontrolkaCW.h"
 #include "platform/vcl/TCheckBox.h"
 #include "platform/vcl/TCustomGridPanel.h"
+#include "platform/vcl/TFont.h"
 #include "platform/vcl/TPaintBox.h"
+
+#include <QFontMetrics>
 
 using namespace Vcl::Morvctrls;
 
@@ -96,14 +99,16 @@ TEST_F(KontrolkaPBTest, WritesAChangedValueTextOnly)
 }
 
 // A value wider than its column widens the column rather than losing its
-// first digits on the left; a short one leaves the column as it was.
+// first digits on the left, also when the fonts grow after it was written;
+// a short one leaves the column as it was.
 TEST(KontrolkaPBValueTest, AValueIsShownWhole)
 {
     const std::unique_ptr<TForm> form = ShownForm(400, 100);
     struct Case {
         const char* text;
+        int writtenAtLimit;
         bool widened;
-    } cases[] = { { "12", false }, { "800 об/мин", true } };
+    } cases[] = { { "12", 30, false }, { "800 об/мин", 30, true }, { "800 об/мин", 13, true } };
     for (const Case& c : cases) {
         auto* panel = new TKontrolkaPB(form.get(), 1, 0.55);
         panel->SetParent(form.get());
@@ -112,16 +117,37 @@ TEST(KontrolkaPBValueTest, AValueIsShownWhole)
         panel->FitFonts(30);
         QCoreApplication::processEvents();
         const int share = panel->ValuePanel()->Width();
+        panel->FitFonts(c.writtenAtLimit);
         panel->SetValueText(QString::fromUtf8(c.text));
+        panel->FitFonts(30);
         QCoreApplication::processEvents();
-        EXPECT_EQ(panel->ValuePanel()->Width() > share, c.widened) << c.text;
+        EXPECT_EQ(panel->ValuePanel()->Width() > share, c.widened) << c.text << " at " << c.writtenAtLimit;
         const QImage shot = panel->ValuePanel()->grab().toImage();
         for (int y = 0; y < shot.height(); ++y)
             for (int x = 0; x < 3; ++x)
                 ASSERT_EQ(PixelAt(shot, x, y), clWhite)
-                    << c.text << ": ink at the value's left edge, " << x << "," << y;
+                    << c.text << " at " << c.writtenAtLimit << ": ink at the value's left edge, " << x << "," << y;
         delete panel;
     }
+}
+
+// A column widened for a value in large fonts gives the name its room back
+// once the fonts are fitted smaller, and still shows the value whole.
+TEST(KontrolkaPBValueTest, SmallerFontsGiveTheNameBackTheRoomALargerValueTook)
+{
+    const std::unique_ptr<TForm> form = ShownForm(400, 100);
+    auto* panel = new TKontrolkaPB(form.get(), 1, 0.55);
+    panel->SetParent(form.get());
+    panel->SetBounds(0, 0, 232, 24);
+    panel->FitFonts(30);
+    panel->SetValueText(QStringLiteral("-128 °C"));
+    const int large = panel->ValuePanel()->Width();
+    panel->FitFonts(13);
+    QCoreApplication::processEvents();
+    EXPECT_LT(panel->ValuePanel()->Width(), large);
+    EXPECT_GT(panel->NamePanel()->Width(), 232 - large);
+    const QFontMetrics metrics(panel->ValuePanel()->Font()->ToQFont());
+    EXPECT_LE(metrics.horizontalAdvance(panel->ValuePanel()->Caption()), panel->ValuePanel()->Width());
 }
 
 TEST_F(KontrolkaPBTest, TheNameShowsItsStateAndHint)

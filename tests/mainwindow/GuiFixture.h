@@ -2,13 +2,16 @@
 // The main window on its own registry file, with a fixed clock and texts of
 // the default language; the link stays closed unless a test opens it.
 #include "controller/TSterownik.h"
+#include "foundation/TModulJezyka.h"
 #include "foundation/TOpcjeProgramuRejestr.h"
 #include "mainwindow/FGui.h"
 #include "platform/registry/TRegKey.h"
 #include "platform/registry/TRegistryStore.h"
+#include "platform/vcl/TMenuItem.h"
 #include "platform/vcl/TPageControl.h"
 #include "platform/vcl/TTabSheet.h"
 
+#include <QAction>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -37,6 +40,14 @@ protected:
         return store;
     }
     TSterownik& Model() { return *Gui->Controller(); }
+    // The language picked from the language menu.
+    void PickLanguage(int Language)
+    {
+        for (int index = 0; index < Gui->menuJezyk->Count(); ++index)
+            if (Gui->menuJezyk->Items(index)->Tag() == Language)
+                Gui->menuJezyk->Items(index)->Action()->trigger();
+        ASSERT_EQ(Gui->LanguageModule()->CurrentLanguage(), Language);
+    }
     void Raise(TControllerEvent Code, std::intptr_t Data = 0) { Gui->OnControllerEvent(Code, Data, 0); }
     // A control as the user sees it: its window shown, the tabs that hold it
     // brought to the front.

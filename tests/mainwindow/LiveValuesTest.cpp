@@ -2,9 +2,11 @@
 // panel's indicator panels and injection-time block, the gauge windows and
 // what is kept of them, the absolute pressure and the chart colours.
 #include "controls/TForm1.h"
+#include "controls/TKontrolkaCW.h"
 #include "controls/TKontrolkaPB.h"
 #include "controls/TWykres3D.h"
 #include "foundation/TModulJezyka.h"
+#include "mainwindow/TGasInjectorView.h"
 #include "mainwindow/TGaugeWindows.h"
 #include "mainwindow/TInjectionBlockLayout.h"
 #include "mainwindow/TLiveValuePanels.h"
@@ -14,13 +16,12 @@
 #include "pages/LiveValueFont.h"
 #include "pages/TFrmParametrBiezacy.h"
 #include "platform/registry/TRegistryHive.h"
-#include "platform/vcl/DrawTextFlags.h"
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TCustomPanel.h"
-#include "platform/vcl/TDrawTextLayout.h"
 #include "platform/vcl/TFont.h"
 #include "platform/vcl/TMenuItem.h"
 #include "tests/mainwindow/GuiFixture.h"
+#include "tests/mainwindow/SidePanelRows.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QDir>
@@ -196,18 +197,20 @@ TEST_F(LiveValues, TheInjectionBlockShowsAllOneOrNoCylinderAndItsButtonsStop)
     EXPECT_EQ(Gui->pnlCzasWtrysku->Height(), Heading + 4 * Row);
     Gui->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
+    // Shown, the rows take the height the side panel's size gives them.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 10000));
+    const int fitted = Gui->GasInjectors().InjectionTimePanels().front()->Height();
     const struct {
         TButton* button;
-        int mode, height;
-    } steps[] = { { Gui->btnSchowajWtr, 1, Heading + Row }, { Gui->btnSchowajWtr, 2, Heading },
-        { Gui->btnSchowajWtr, 2, Heading }, { Gui->btnPokazWtr, 1, Heading + Row },
-        { Gui->btnPokazWtr, 0, Heading + 4 * Row }, { Gui->btnPokazWtr, 0, Heading + 4 * Row } };
+        int mode, rows;
+    } steps[] = { { Gui->btnSchowajWtr, 1, 1 }, { Gui->btnSchowajWtr, 2, 0 }, { Gui->btnSchowajWtr, 2, 0 },
+        { Gui->btnPokazWtr, 1, 1 }, { Gui->btnPokazWtr, 0, 4 }, { Gui->btnPokazWtr, 0, 4 } };
     const QString folder = QStringLiteral(PELM_SOURCE_DIR "/build/screens");
     QDir().mkpath(folder);
     for (const auto& step : steps) {
         QTest::mouseClick(step.button->Button(), Qt::LeftButton);
         EXPECT_EQ(block.Mode(), step.mode);
-        EXPECT_EQ(Gui->pnlCzasWtrysku->Height(), step.height);
+        EXPECT_EQ(Gui->pnlCzasWtrysku->Height(), Heading + step.rows * fitted);
         // For people to look at.
         QCoreApplication::processEvents();
         EXPECT_TRUE(
@@ -224,14 +227,7 @@ TEST_F(LiveValues, EveryNameAndValueShowsWholeInTheNarrowestSidePanel)
     Gui->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
     Texts().SetAbsolutePressure(true);
-    // A text as the panel paints it fits the panel.
-    const auto fits = [](const TPanel& Panel) {
-        const TRect room = Panel.ClientRect();
-        const TDrawTextLayout lines(Panel.Font()->ToQFont(), Panel.Caption(),
-            Panel.WordWrap() ? DT_WORDBREAK : DT_SINGLELINE, room.Width());
-        return lines.Width() <= room.Width()
-            && static_cast<int>(lines.Lines().size()) * lines.LineHeight() <= room.Height();
-    };
+    using SidePanelRows::TextFits;
     for (const int language : { TModulJezyka::LanguageRussian, TModulJezyka::LanguageUkrainian }) {
         Gui->LanguageModule()->LoadLanguage(language);
         Gui->LanguageModule()->TranslateForm(Gui.get());
@@ -243,8 +239,10 @@ TEST_F(LiveValues, EveryNameAndValueShowsWholeInTheNarrowestSidePanel)
             if (!panel->isVisible() || TLiveValueTexts::IsInjectionTime(static_cast<int>(panel->Tag())))
                 continue;
             ++shown;
-            EXPECT_TRUE(fits(*panel->NamePanel())) << language << ": " << panel->NamePanel()->Caption().toStdString();
-            EXPECT_TRUE(fits(*panel->ValuePanel())) << language << ": " << panel->ValuePanel()->Caption().toStdString();
+            EXPECT_TRUE(TextFits(*panel->NamePanel()))
+                << language << ": " << panel->NamePanel()->Caption().toStdString();
+            EXPECT_TRUE(TextFits(*panel->ValuePanel()))
+                << language << ": " << panel->ValuePanel()->Caption().toStdString();
         }
         EXPECT_EQ(shown, 12);
         // For people to look at.

@@ -9,6 +9,7 @@
 #include "controls/TScope.h"
 #include "foundation/LanguageKeys.h"
 #include "foundation/TModulJezyka.h"
+#include "mainwindow/TGasInjectorView.h"
 #include "mainwindow/TGaugeWindows.h"
 #include "mainwindow/TLiveScopes.h"
 #include "mainwindow/TLiveValuePanels.h"
@@ -29,9 +30,12 @@
 #include "platform/vcl/TMenuItem.h"
 #include "platform/vcl/TPageControl.h"
 #include "platform/vcl/TPaintBox.h"
+#include "platform/vcl/TScrollBox.h"
 #include "platform/vcl/TSpeedButton.h"
 #include "platform/vcl/TTabSheet.h"
+#include "tests/controls/ControlFixture.h"
 #include "tests/mainwindow/GuiOnPtyFixture.h"
+#include "tests/mainwindow/SidePanelRows.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/SimController.h"
 #include "tests/support/SimObdModule.h"
@@ -73,11 +77,7 @@ TEST_F(ObdPage, EveryPidHasItsNameAndTheColumnsHoldTheirTextsInBothLanguagesAndA
 {
     TAdvStringGrid& grid = *Gui->ObdPage().sgridObdPidy;
     for (int language : { TModulJezyka::LanguageUkrainian, TModulJezyka::LanguageRussian }) {
-        // Picked from the language menu.
-        for (int index = 0; index < Gui->menuJezyk->Count(); ++index)
-            if (Gui->menuJezyk->Items(index)->Tag() == language)
-                Gui->menuJezyk->Items(index)->Action()->trigger();
-        ASSERT_EQ(Gui->LanguageModule()->CurrentLanguage(), language);
+        PickLanguage(language);
         // A screen font larger than the widths were chosen for.
         grid.Font()->SetHeight(-24);
         QCoreApplication::processEvents();
@@ -367,6 +367,47 @@ TEST_F(ObdPageOnPty, ShownPidsJoinTheSidePanelAndTheGaugesMenu)
     EXPECT_EQ(item(RoadSpeed), nullptr);
     EXPECT_NE(panels.Find(Speed), nullptr);
     Gui->LiveViews().Gauges().Find(Speed)->close();
+}
+
+// PID rows come after the values, in a box of another size: once the window
+// changes its size they read as the values do, whole, and the box keeps the
+// place it was scrolled to.
+TEST_F(ObdPageOnPty, PidRowsReadAsTheValuesAfterTheWindowChangesItsSize)
+{
+    Module.ReadingList = { 0x04, 0x05, 0x06, 0x07, 0x0B, 0x0C, 0x0D, 0x0F, 0x10, 0x11 };
+    ScriptedDialogs dialogs;
+    ChooseTheModule(dialogs);
+    Connect();
+    TLiveValuePanels& panels = Gui->LiveViews().Panels();
+    ASSERT_TRUE(WaitFor([&] { return panels.Find(256 + 0x11) && panels.Find(256 + 0x11)->isVisible(); }));
+    const auto resize = [&](QSize Size) {
+        Gui->resize(Size);
+        ASSERT_TRUE(WaitFor([&] { return !Gui->LayoutPending(); }));
+        QCoreApplication::processEvents();
+    };
+    for (const int language : { TModulJezyka::LanguageRussian, TModulJezyka::LanguageUkrainian }) {
+        PickLanguage(language);
+        for (const QSize size : { QSize(800, 800), QSize(1280, 960), QSize(1024, 700) }) {
+            resize(size);
+            const QString where = QStringLiteral("PIDs %1x%2-%3").arg(size.width()).arg(size.height()).arg(language);
+            SidePanelRows::ExpectWholeAndAlike(panels, where);
+            SidePanelRows::ExpectTimesWhole(Gui->GasInjectors().InjectionTimePanels(), where);
+        }
+    }
+    // For people to look at.
+    ASSERT_TRUE(WaitFor([&] { return !Gui->LayoutPending(); }));
+    const QString folder = QStringLiteral(PELM_SOURCE_DIR "/build/screens");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(Gui->pnlBoczny->grab().toImage().save(folder + QStringLiteral("/side-panel-pids.png")));
+
+    resize(QSize(820, 600));
+    TScrollBox* box = Gui->sboxParametryBiezace;
+    ASSERT_GT(box->VertRange(), box->height()) << "the rows reach below the box";
+    WheelOn(Gui.get(), box->mapTo(Gui.get(), QPoint(box->width() / 2, box->height() / 2)), -120, 1);
+    const int scrolled = box->VertPosition();
+    ASSERT_GT(scrolled, 0);
+    resize(QSize(820, 640));
+    EXPECT_EQ(box->VertPosition(), scrolled);
 }
 
 TEST_F(ObdPageOnPty, AFuelTrimShownWhileTheOscilloscopeShowsGetsItsTraceBar)
