@@ -1,4 +1,5 @@
 #pragma once
+#include "controls/TScopeReading.h"
 #include "controls/TScopeStore.h"
 #include "controls/TScopeTimeCursorRec.h"
 #include "controls/wykres.h"
@@ -177,13 +178,13 @@ private:
     void DrawChannelColumns(TCanvas* Canvas, const wykres& Channel, int Base, double Scale, int From);
     // The lowest and highest raw value of a channel in the records of a
     // column; false when the view holds none of them.
-    bool ColumnRange(const wykres& Channel, int Column, double& Low, double& High) const;
+    bool ColumnRange(const TScopeReading& Read, int Column, int& Low, int& High) const;
     // Whether the view holds the record: not one before the first, after
     // the last or written over since the view froze.
     bool Held(int Record) const { return FStore.Record(Record) != nullptr; }
-    // The raw value of a channel that has a value, in a record held;
-    // defined beside the drawing, which reads it for every record.
-    double RecordValue(const wykres& Channel, const std::uint8_t* Record) const;
+    // How the raw value of a channel that has a value is read from a record
+    // held, the sum of two channels included.
+    TScopeReading Reading(const wykres& Channel) const;
     // The little-endian word at At.
     static std::uint16_t Word(const std::uint8_t* At) { return static_cast<std::uint16_t>(At[0] | (At[1] << 8)); }
     void DrawLegend(TCanvas* Canvas);

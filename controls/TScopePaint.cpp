@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -170,6 +171,7 @@ void TScope::DrawChannelColumns(TCanvas* Canvas, const wykres& Channel, int Base
     const bool strip = Channel.ValueType == -3 || Channel.ValueType == -2;
     const int stripY = Channel.ValueType == -3 ? 27 : 42;
     const int first = FirstColumn();
+    const TScopeReading read = Reading(Channel);
     // A trace goes to the canvas as one line through its points for each
     // part without a break, from where the channel put the pen.
     FTrace.clear();
@@ -189,13 +191,13 @@ void TScope::DrawChannelColumns(TCanvas* Canvas, const wykres& Channel, int Base
             if (!record)
                 breakAt(i + 12, strip ? stripY : 0, run);
             else if (strip)
-                DrawStripColumn(Canvas, Channel, RecordValue(Channel, record), i + 12, run);
+                DrawStripColumn(Canvas, Channel, read(record), i + 12, run);
             else
-                FTrace.push_back({ i + 12, RawToY(RecordValue(Channel, record), Base, Scale) });
+                FTrace.push_back({ i + 12, RawToY(read(record), Base, Scale) });
             continue;
         }
-        double low = 0, high = 0;
-        if (!ColumnRange(Channel, column, low, high))
+        int low = 0, high = 0;
+        if (!ColumnRange(read, column, low, high))
             breakAt(i + 12, stripY, run);
         else if (strip)
             DrawStripColumn(Canvas, Channel, high, i + 12, run);
@@ -208,34 +210,19 @@ void TScope::DrawChannelColumns(TCanvas* Canvas, const wykres& Channel, int Base
     Canvas->Polyline(FTrace.data(), static_cast<int>(FTrace.size()));
 }
 
-double TScope::RecordValue(const wykres& Channel, const std::uint8_t* Record) const
+TScopeReading TScope::Reading(const wykres& Channel) const
 {
-    const std::uint8_t* at = Record + Channel.Offset;
-    switch (Channel.ValueType) {
-    case 0: {
-        double value = Word(at);
-        if (FSumChannels && FSumAddend && &Channel == FSumTarget && FSumAddend->Offset >= 0
-            && std::int64_t{ FSumAddend->Offset } + 2 <= std::int64_t{ FStore.RecordSize() })
-            value += Word(Record + FSumAddend->Offset);
-        return value;
-    }
-    case -1:
-        return *at == 0 ? 0 : *at - 128;
-    case -2:
-        return *at & 0x83;
-    case -3:
-        return *at & 0x60;
-    default:
-        return *at;
-    }
+    const bool summed = FSumChannels && FSumAddend && &Channel == FSumTarget && Channel.ValueType == 0
+        && FSumAddend->Offset >= 0 && std::int64_t{ FSumAddend->Offset } + 2 <= std::int64_t{ FStore.RecordSize() };
+    return { Channel.Offset, Channel.ValueType, summed ? FSumAddend->Offset : -1 };
 }
 
-bool TScope::ColumnRange(const wykres& Channel, int Column, double& Low, double& High) const
+bool TScope::ColumnRange(const TScopeReading& Read, int Column, int& Low, int& High) const
 {
     const int from = Column * FZoom;
     const int to = std::max(std::min((Column + 1) * FZoom, FEndIndex), from + 1);
     const std::uint32_t size = FStore.RecordSize();
-    bool any = false;
+    int low = std::numeric_limits<int>::max(), high = std::numeric_limits<int>::min();
     for (int r = from; r < to;) {
         const std::span<const std::uint8_t> held = FStore.Run(r, to - r);
         if (held.empty()) {
@@ -243,14 +230,15 @@ bool TScope::ColumnRange(const wykres& Channel, int Column, double& Low, double&
             continue;
         }
         for (std::size_t at = 0; at < held.size(); at += size) {
-            const double raw = RecordValue(Channel, held.data() + at);
-            Low = any ? std::min(Low, raw) : raw;
-            High = any ? std::max(High, raw) : raw;
-            any = true;
+            const int raw = Read(held.data() + at);
+            low = std::min(low, raw);
+            high = std::max(high, raw);
         }
         r += static_cast<int>(held.size() / size);
     }
-    return any;
+    Low = low;
+    High = high;
+    return low <= high;
 }
 
 void TScope::DrawChannel(TCanvas* Canvas, const wykres& Channel, int Base, double Scale)
