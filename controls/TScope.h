@@ -1,4 +1,5 @@
 #pragma once
+#include "controls/TScopeColumnRanges.h"
 #include "controls/TScopeReading.h"
 #include "controls/TScopeStore.h"
 #include "controls/TScopeTimeCursorRec.h"
@@ -176,9 +177,9 @@ private:
     void EndStripRun(TCanvas* Canvas, const wykres& Channel, TStripRun& Run);
     // The columns of a channel from column From on.
     void DrawChannelColumns(TCanvas* Canvas, const wykres& Channel, int Base, double Scale, int From);
-    // The lowest and highest raw value of a channel in the records of a
-    // column; false when the view holds none of them.
-    bool ColumnRange(const TScopeReading& Read, int Column, int& Low, int& High) const;
+    // The ranges of the columns in view of every channel drawn, for a
+    // zoomed view.
+    void MeasureColumns();
     // Whether the view holds the record: not one before the first, after
     // the last or written over since the view froze.
     bool Held(int Record) const { return FStore.Record(Record) != nullptr; }
@@ -227,6 +228,7 @@ private:
     // The points of the trace being drawn, kept to spare an allocation a
     // trace.
     std::vector<TPoint> FTrace;
+    TScopeColumnRanges FColumnRanges;
     // The back buffer no longer shows the chart's state.
     bool FChartStale = true;
     // The paint asked for only moves the crosshair.

@@ -7,7 +7,6 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -108,6 +107,8 @@ void TScope::DrawChart()
     canvas->Font()->SetStyle({ fsBold });
     canvas->TextOut(10, Height() - 24, GridDivisionText());
     canvas->Font()->SetStyle({});
+    if (FZoom > 1)
+        MeasureColumns();
     int base = bands.FirstBase;
     for (const auto& [id, channel] : FChannels) {
         if (!channel->Shown)
@@ -172,6 +173,7 @@ void TScope::DrawChannelColumns(TCanvas* Canvas, const wykres& Channel, int Base
     const int stripY = Channel.ValueType == -3 ? 27 : 42;
     const int first = FirstColumn();
     const TScopeReading read = Reading(Channel);
+    const int ranges = FColumnRanges.IndexOf(&Channel);
     // A trace goes to the canvas as one line through its points for each
     // part without a break, from where the channel put the pen.
     FTrace.clear();
@@ -197,7 +199,7 @@ void TScope::DrawChannelColumns(TCanvas* Canvas, const wykres& Channel, int Base
             continue;
         }
         int low = 0, high = 0;
-        if (!ColumnRange(read, column, low, high))
+        if (!FColumnRanges.Range(ranges, column, low, high))
             breakAt(i + 12, stripY, run);
         else if (strip)
             DrawStripColumn(Canvas, Channel, high, i + 12, run);
@@ -217,28 +219,14 @@ TScopeReading TScope::Reading(const wykres& Channel) const
     return { Channel.Offset, Channel.ValueType, summed ? FSumAddend->Offset : -1 };
 }
 
-bool TScope::ColumnRange(const TScopeReading& Read, int Column, int& Low, int& High) const
+void TScope::MeasureColumns()
 {
-    const int from = Column * FZoom;
-    const int to = std::max(std::min((Column + 1) * FZoom, FEndIndex), from + 1);
-    const std::uint32_t size = FStore.RecordSize();
-    int low = std::numeric_limits<int>::max(), high = std::numeric_limits<int>::min();
-    for (int r = from; r < to;) {
-        const std::span<const std::uint8_t> held = FStore.Run(r, to - r);
-        if (held.empty()) {
-            ++r;
-            continue;
-        }
-        for (std::size_t at = 0; at < held.size(); at += size) {
-            const int raw = Read(held.data() + at);
-            low = std::min(low, raw);
-            high = std::max(high, raw);
-        }
-        r += static_cast<int>(held.size() / size);
-    }
-    Low = low;
-    High = high;
-    return low <= high;
+    std::vector<TScopeColumnRanges::TChannel> channels;
+    for (const auto& [id, channel] : FChannels)
+        if (channel->Shown && HasValue(channel.get()))
+            channels.push_back({ channel.get(), Reading(*channel) });
+    const int first = FirstColumn();
+    FColumnRanges.Measure(FStore, channels, std::max(first, 0), first + PlotWidth(), FZoom, FEndIndex);
 }
 
 void TScope::DrawChannel(TCanvas* Canvas, const wykres& Channel, int Base, double Scale)
