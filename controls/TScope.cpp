@@ -173,7 +173,7 @@ double TScope::GetRawValue(const wykres* Channel, int Record) const
     const std::uint8_t* record = FStore.Record(Record);
     if (!record || !HasValue(Channel))
         return 0;
-    return RecordValue(*Channel, record);
+    return Reading(*Channel)(record);
 }
 
 double TScope::RawToValue(const wykres* Channel, double Raw)

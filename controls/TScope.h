@@ -1,4 +1,6 @@
 #pragma once
+#include "controls/TScopeColumnRanges.h"
+#include "controls/TScopeReading.h"
 #include "controls/TScopeStore.h"
 #include "controls/TScopeTimeCursorRec.h"
 #include "controls/wykres.h"
@@ -175,15 +177,15 @@ private:
     void EndStripRun(TCanvas* Canvas, const wykres& Channel, TStripRun& Run);
     // The columns of a channel from column From on.
     void DrawChannelColumns(TCanvas* Canvas, const wykres& Channel, int Base, double Scale, int From);
-    // The lowest and highest raw value of a channel in the records of a
-    // column; false when the view holds none of them.
-    bool ColumnRange(const wykres& Channel, int Column, double& Low, double& High) const;
+    // The ranges of the columns in view of every channel drawn, for a
+    // zoomed view.
+    void MeasureColumns();
     // Whether the view holds the record: not one before the first, after
     // the last or written over since the view froze.
     bool Held(int Record) const { return FStore.Record(Record) != nullptr; }
-    // The raw value of a channel that has a value, in a record held;
-    // defined beside the drawing, which reads it for every record.
-    double RecordValue(const wykres& Channel, const std::uint8_t* Record) const;
+    // How the raw value of a channel that has a value is read from a record
+    // held, the sum of two channels included.
+    TScopeReading Reading(const wykres& Channel) const;
     // The little-endian word at At.
     static std::uint16_t Word(const std::uint8_t* At) { return static_cast<std::uint16_t>(At[0] | (At[1] << 8)); }
     void DrawLegend(TCanvas* Canvas);
@@ -226,6 +228,7 @@ private:
     // The points of the trace being drawn, kept to spare an allocation a
     // trace.
     std::vector<TPoint> FTrace;
+    TScopeColumnRanges FColumnRanges;
     // The back buffer no longer shows the chart's state.
     bool FChartStale = true;
     // The paint asked for only moves the crosshair.

@@ -107,6 +107,8 @@ void TScope::DrawChart()
     canvas->Font()->SetStyle({ fsBold });
     canvas->TextOut(10, Height() - 24, GridDivisionText());
     canvas->Font()->SetStyle({});
+    if (FZoom > 1)
+        MeasureColumns();
     int base = bands.FirstBase;
     for (const auto& [id, channel] : FChannels) {
         if (!channel->Shown)
@@ -170,6 +172,8 @@ void TScope::DrawChannelColumns(TCanvas* Canvas, const wykres& Channel, int Base
     const bool strip = Channel.ValueType == -3 || Channel.ValueType == -2;
     const int stripY = Channel.ValueType == -3 ? 27 : 42;
     const int first = FirstColumn();
+    const TScopeReading read = Reading(Channel);
+    const int ranges = FColumnRanges.IndexOf(&Channel);
     // A trace goes to the canvas as one line through its points for each
     // part without a break, from where the channel put the pen.
     FTrace.clear();
@@ -189,13 +193,13 @@ void TScope::DrawChannelColumns(TCanvas* Canvas, const wykres& Channel, int Base
             if (!record)
                 breakAt(i + 12, strip ? stripY : 0, run);
             else if (strip)
-                DrawStripColumn(Canvas, Channel, RecordValue(Channel, record), i + 12, run);
+                DrawStripColumn(Canvas, Channel, read(record), i + 12, run);
             else
-                FTrace.push_back({ i + 12, RawToY(RecordValue(Channel, record), Base, Scale) });
+                FTrace.push_back({ i + 12, RawToY(read(record), Base, Scale) });
             continue;
         }
-        double low = 0, high = 0;
-        if (!ColumnRange(Channel, column, low, high))
+        int low = 0, high = 0;
+        if (!FColumnRanges.Range(ranges, column, low, high))
             breakAt(i + 12, stripY, run);
         else if (strip)
             DrawStripColumn(Canvas, Channel, high, i + 12, run);
@@ -208,49 +212,21 @@ void TScope::DrawChannelColumns(TCanvas* Canvas, const wykres& Channel, int Base
     Canvas->Polyline(FTrace.data(), static_cast<int>(FTrace.size()));
 }
 
-double TScope::RecordValue(const wykres& Channel, const std::uint8_t* Record) const
+TScopeReading TScope::Reading(const wykres& Channel) const
 {
-    const std::uint8_t* at = Record + Channel.Offset;
-    switch (Channel.ValueType) {
-    case 0: {
-        double value = Word(at);
-        if (FSumChannels && FSumAddend && &Channel == FSumTarget && FSumAddend->Offset >= 0
-            && std::int64_t{ FSumAddend->Offset } + 2 <= std::int64_t{ FStore.RecordSize() })
-            value += Word(Record + FSumAddend->Offset);
-        return value;
-    }
-    case -1:
-        return *at == 0 ? 0 : *at - 128;
-    case -2:
-        return *at & 0x83;
-    case -3:
-        return *at & 0x60;
-    default:
-        return *at;
-    }
+    const bool summed = FSumChannels && FSumAddend && &Channel == FSumTarget && Channel.ValueType == 0
+        && FSumAddend->Offset >= 0 && std::int64_t{ FSumAddend->Offset } + 2 <= std::int64_t{ FStore.RecordSize() };
+    return { Channel.Offset, Channel.ValueType, summed ? FSumAddend->Offset : -1 };
 }
 
-bool TScope::ColumnRange(const wykres& Channel, int Column, double& Low, double& High) const
+void TScope::MeasureColumns()
 {
-    const int from = Column * FZoom;
-    const int to = std::max(std::min((Column + 1) * FZoom, FEndIndex), from + 1);
-    const std::uint32_t size = FStore.RecordSize();
-    bool any = false;
-    for (int r = from; r < to;) {
-        const std::span<const std::uint8_t> held = FStore.Run(r, to - r);
-        if (held.empty()) {
-            ++r;
-            continue;
-        }
-        for (std::size_t at = 0; at < held.size(); at += size) {
-            const double raw = RecordValue(Channel, held.data() + at);
-            Low = any ? std::min(Low, raw) : raw;
-            High = any ? std::max(High, raw) : raw;
-            any = true;
-        }
-        r += static_cast<int>(held.size() / size);
-    }
-    return any;
+    std::vector<TScopeColumnRanges::TChannel> channels;
+    for (const auto& [id, channel] : FChannels)
+        if (channel->Shown && HasValue(channel.get()))
+            channels.push_back({ channel.get(), Reading(*channel) });
+    const int first = FirstColumn();
+    FColumnRanges.Measure(FStore, channels, std::max(first, 0), first + PlotWidth(), FZoom, FEndIndex);
 }
 
 void TScope::DrawChannel(TCanvas* Canvas, const wykres& Channel, int Base, double Scale)

@@ -26,7 +26,7 @@ QRect ToQRect(int Left, int Top, int Right, int Bottom)
 // Appends the pixels of a one-pixel line from From towards To, To left out,
 // stepping along the longer axis; a broken pen keeps those of its on runs,
 // counted from the line's start.
-void AppendLinePixels(const TPoint& From, const TPoint& To, std::span<const int> Runs, QPolygon& Pixels)
+void AppendLinePixels(const TPoint& From, const TPoint& To, std::span<const int> Runs, TPixelRuns& Pixels)
 {
     const int dx = std::abs(To.X - From.X), dy = std::abs(To.Y - From.Y);
     const int sx = To.X < From.X ? -1 : 1, sy = To.Y < From.Y ? -1 : 1;
@@ -36,7 +36,7 @@ void AppendLinePixels(const TPoint& From, const TPoint& To, std::span<const int>
     int left = Runs.empty() ? 0 : Runs[0];
     while (x != To.X || y != To.Y) {
         if (run % 2 == 0)
-            Pixels << QPoint(x, y);
+            Pixels.Add(x, y);
         if (!Runs.empty() && --left == 0) {
             run = (run + 1) % Runs.size();
             left = Runs[run];
@@ -108,32 +108,47 @@ void TCanvas::LineTo(int X, int Y)
             pen_->ToQPen().color());
         return;
     }
-    linePixels_.clear();
-    if (pen_->Width() == 1)
-        AppendLinePixels(from, penPos_, runs, linePixels_);
-    DrawWithPen(painter, [&] {
-        if (pen_->Width() > 1)
+    if (pen_->Width() > 1) {
+        DrawInPenMode(painter, [&] {
+            painter.setPen(pen_->ToQPen());
             painter.drawLine(from.X, from.Y, X, Y);
-        else
-            painter.drawPoints(linePixels_);
-    });
+        });
+        return;
+    }
+    linePixels_.Clear();
+    AppendLinePixels(from, penPos_, runs, linePixels_);
+    DrawLinePixels(painter);
 }
 
 template <class Draw>
-void TCanvas::DrawWithPen(QPainter& Painter, Draw draw)
+void TCanvas::DrawInPenMode(QPainter& Painter, Draw draw)
 {
-    // Only the pen and the mode change, and they go back after: a state
-    // saved and restored for every line would cost more than the line.
+    // Only the pen, the brush and the mode change, and they go back after:
+    // a state saved and restored for every line would cost more than the
+    // line.
     const bool xorMode = pen_->Mode() == pmXor;
     const QPen previousPen = Painter.pen();
+    const QBrush previousBrush = Painter.brush();
     const QPainter::CompositionMode previousMode = Painter.compositionMode();
     if (xorMode)
         Painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    Painter.setPen(pen_->ToQPen());
     draw();
     Painter.setPen(previousPen);
+    Painter.setBrush(previousBrush);
     if (xorMode)
         Painter.setCompositionMode(previousMode);
+}
+
+void TCanvas::DrawLinePixels(QPainter& Painter)
+{
+    // Each straight run of the pixels is filled as the rectangle it covers:
+    // far fewer calls than setting the pixels one by one, same pixels.
+    const std::vector<QRect>& runs = linePixels_.Rects();
+    DrawInPenMode(Painter, [&] {
+        Painter.setPen(Qt::NoPen);
+        Painter.setBrush(pen_->ToQPen().color());
+        Painter.drawRects(runs.data(), static_cast<int>(runs.size()));
+    });
 }
 
 void TCanvas::FillRect(const TRect& Rect)
@@ -206,10 +221,10 @@ void TCanvas::Polyline(const TPoint* Points, int Count)
     }
     // The pixels of every segment, each as LineTo leaves them, drawn at once.
     QPainter& painter = Painter();
-    linePixels_.clear();
+    linePixels_.Clear();
     for (int i = 1; i < Count; ++i)
         AppendLinePixels(std::exchange(penPos_, Points[i]), Points[i], pen_->DashRuns(), linePixels_);
-    DrawWithPen(painter, [&] { painter.drawPoints(linePixels_); });
+    DrawLinePixels(painter);
 }
 
 void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2)

@@ -3,11 +3,11 @@
 #include "platform/vcl/TFont.h"
 #include "platform/vcl/TObject.h"
 #include "platform/vcl/TPen.h"
+#include "platform/vcl/TPixelRuns.h"
 #include "platform/vcl/TPoint.h"
 #include "platform/vcl/TRect.h"
 #include "platform/vcl/TSize.h"
 
-#include <QPolygon>
 #include <QString>
 #include <atomic>
 #include <functional>
@@ -118,10 +118,12 @@ private:
     // given, the way Ellipse and RoundRect do.
     void DrawFigure(int X1, int Y1, int X2, int Y2, const std::function<void(QPainter&, const QRect&)>& Shape);
     void DrawText(QPainter& Painter, int X, int Y, const QString& Text) const;
-    // Runs draw with the painter given the pen and its mode, then puts the
-    // painter's own back.
+    // Runs draw with the painter in the pen's mode, then puts the painter's
+    // own pen, brush and mode back.
     template <class Draw>
-    void DrawWithPen(QPainter& Painter, Draw draw);
+    void DrawInPenMode(QPainter& Painter, Draw draw);
+    // Draws the pixels gathered in linePixels_ with the pen.
+    void DrawLinePixels(QPainter& Painter);
 
     std::unique_ptr<TPen> pen_;
     std::unique_ptr<TBrush> brush_;
@@ -129,7 +131,7 @@ private:
     QPainter* painter_ = nullptr;
     TPoint penPos_;
     // The pixels of the line being drawn, kept to spare an allocation a line.
-    QPolygon linePixels_;
+    TPixelRuns linePixels_;
     int textFlags_ = 0;
     int savedStates_ = 0;
     std::recursive_mutex lock_;

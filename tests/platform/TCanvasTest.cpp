@@ -110,6 +110,22 @@ INSTANTIATE_TEST_SUITE_P(Primitives, CanvasPixels,
             },
             Picture({ "..........", "###...##..", ".......#..", ".......#..", "..........", "..........", "..........",
                 ".........." }) },
+        PixelCase{ "A Polyline steps its steep and shallow segments one pixel across at a time, back and forth",
+            [](TCanvas& c) {
+                const TPoint points[]{ { 0, 0 }, { 2, 7 }, { 3, 0 }, { 9, 2 }, { 1, 4 } };
+                c.Polyline(points, 5);
+            },
+            Picture({ "#..##.....", "#..#.###..", ".#.#...###", ".#.####...", ".##.......", ".##.......", "..#.......",
+                "..#......." }) },
+        PixelCase{ "An XOR Polyline running back over itself clears what it drew twice",
+            [](TCanvas& c) {
+                c.Pen()->SetColor(0xFFFFFF);
+                c.Pen()->SetMode(pmXor);
+                const TPoint points[]{ { 1, 1 }, { 6, 1 }, { 2, 1 }, { 2, 6 }, { 2, 3 } };
+                c.Polyline(points, 5);
+            },
+            Picture({ "..........", ".#....#...", "..#.......", "..#.......", "..........", "..........", "..#.......",
+                ".........." }) },
         PixelCase{ "Rectangle outlines inside the right and bottom edges and fills the rest",
             [](TCanvas& c) { c.Rectangle(1, 1, 6, 5); },
             Picture({ "..........", ".#####....", ".#rrr#....", ".#rrr#....", ".#####....", "..........", "..........",
