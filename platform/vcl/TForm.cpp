@@ -254,7 +254,9 @@ bool TForm::eventFilter(QObject* Watched, QEvent* Event)
 {
     const bool keyEvent = Event->type() == QEvent::KeyPress || Event->type() == QEvent::KeyRelease;
     if (keyEvent && Watched->isWidgetType() && static_cast<QWidget*>(Watched)->window() == this
-        && (FKeyPreview || Watched == this) && OfferKey(static_cast<QKeyEvent*>(Event)))
+        && (FKeyPreview || Watched == this)
+        && TFormKeyRoute::FirstStep(static_cast<QWidget*>(Watched), static_cast<QKeyEvent*>(Event))
+        && OfferKey(static_cast<QKeyEvent*>(Event)))
         return true;
     if (Event->type() != QEvent::KeyPress || !Watched->isWidgetType()
         || static_cast<QWidget*>(Watched)->window() != this)

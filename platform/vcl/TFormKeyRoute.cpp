@@ -3,7 +3,9 @@
 #include "platform/vcl/TForm.h"
 
 #include <QApplication>
-#include <QEvent>
+#include <QKeyEvent>
+
+TFormKeyRoute::TStep TFormKeyRoute::LastStep;
 
 void TFormKeyRoute::Watch()
 {
@@ -18,4 +20,14 @@ bool TFormKeyRoute::eventFilter(QObject* Watched, QEvent* Event)
         return false;
     TForm* form = qobject_cast<TForm*>(static_cast<QWidget*>(Watched)->window());
     return form && form->eventFilter(Watched, Event);
+}
+
+bool TFormKeyRoute::FirstStep(QWidget* Receiver, const QKeyEvent* Key)
+{
+    // A new event may take the address of one gone before, so the time and
+    // the way up tell the steps of one event from a new one.
+    const bool passedUp = Key == LastStep.Key && Key->type() == LastStep.Type && Key->timestamp() == LastStep.Time
+        && LastStep.Receiver && Receiver->isAncestorOf(LastStep.Receiver);
+    LastStep = { Key, Key->type(), Key->timestamp(), Receiver };
+    return !passedUp;
 }

@@ -1,5 +1,6 @@
 // The keys typed into a form's controls reach the form that previews them,
 // and only that form, however many forms exist or went before.
+#include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TEdit.h"
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/VirtualKeys.h"
@@ -46,6 +47,32 @@ TEST(TFormKeys, OnlyTheFormOfTheTypedControlPreviewsTheKey)
     second.Type(Qt::Key_Down);
     EXPECT_EQ(first.seen, std::vector<std::uint16_t>{ 'A' });
     EXPECT_EQ(second.seen, (std::vector<std::uint16_t>{ VK_F1, VK_DOWN }));
+}
+
+// A key the form looks at and leaves is previewed once, however deep the
+// edit sits: typed into the edit, or passed up by it to the panel and the
+// form.
+TEST(TFormKeys, AKeyTheFormLeavesIsPreviewedOnceAndThenTyped)
+{
+    TForm form(nullptr);
+    auto* panel = new TCustomPanel(&form);
+    panel->SetParent(&form);
+    auto* edit = new TEdit(&form);
+    edit->SetParent(panel);
+    form.SetKeyPreview(true);
+    std::vector<std::uint16_t> seen;
+    struct Watcher {
+        std::vector<std::uint16_t>* Seen;
+        void KeyDown(TObject*, std::uint16_t& Key, TShiftState) { Seen->push_back(Key); }
+    } watcher{ &seen };
+    form.OnKeyDown = TKeyEvent(&watcher, &Watcher::KeyDown);
+    form.resize(200, 80);
+    form.show();
+    QTest::keyClick(edit->LineEdit(), Qt::Key_A);
+    QTest::keyClick(edit->LineEdit(), Qt::Key_Down);
+    QTest::keyClick(edit->LineEdit(), Qt::Key_B);
+    EXPECT_EQ(seen, (std::vector<std::uint16_t>{ 'A', VK_DOWN, 'B' }));
+    EXPECT_EQ(edit->LineEdit()->text(), QStringLiteral("ab"));
 }
 
 } // namespace
