@@ -25,9 +25,10 @@ bool TFormKeyRoute::eventFilter(QObject* Watched, QEvent* Event)
 bool TFormKeyRoute::FirstStep(QWidget* Receiver, const QKeyEvent* Key)
 {
     // A new event may take the address of one gone before, so the time and
-    // the way up tell the steps of one event from a new one.
+    // the way up, strictly to a parent, tell the steps of one event from a
+    // new one.
     const bool passedUp = Key == LastStep.Key && Key->type() == LastStep.Type && Key->timestamp() == LastStep.Time
-        && LastStep.Receiver && Receiver->isAncestorOf(LastStep.Receiver);
+        && LastStep.Receiver && Receiver != LastStep.Receiver && Receiver->isAncestorOf(LastStep.Receiver);
     LastStep = { Key, Key->type(), Key->timestamp(), Receiver };
     return !passedUp;
 }
