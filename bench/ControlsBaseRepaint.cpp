@@ -1,9 +1,9 @@
 // One full repaint of a form holding 400 control-base controls in a 20 x 20
 // sheet, captions centred: opaque (level 0), and see-through with the
 // siblings below (level 3) over a striped parent. The baseline, measured in
-// the same run, is 400 bare QWidgets that fill themselves and draw the same
+// turn with them, is 400 bare QWidgets that fill themselves and draw the same
 // text centred with QPainter.
-#include "bench/Figures.h"
+#include "bench/PairedSteps.h"
 #include "controls/TMyCustomControl.h"
 #include "platform/vcl/TForm.h"
 
@@ -13,12 +13,10 @@
 #include <QWidget>
 #include <QWindow>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <memory>
 
 namespace {
 
-using Clock = Figures::CpuClock;
 constexpr int Side = 20;
 constexpr int CellWidth = 48;
 constexpr int CellHeight = 24;
@@ -61,32 +59,33 @@ protected:
     }
 };
 
-double bareMs = 0;
+// A shown form of 400 cells that Build made, and a step that repaints it
+// whole: the whole tree painted into an image of the form, as Qt paints it
+// into its backing store (a repaint of the form alone would leave its opaque
+// children as they are).
+class TRepaints {
+public:
+    template <class Build>
+    explicit TRepaints(Build build) : FForm(std::make_unique<TForm>(nullptr))
+    {
+        FForm->resize(Side * CellWidth, Side * CellHeight);
+        build(FForm.get());
+        FForm->Show();
+        // Qt paints a window only once it is exposed.
+        while (!FForm->windowHandle() || !FForm->windowHandle()->isExposed())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        FImage = std::make_shared<QImage>(FForm->size(), QImage::Format_ARGB32_Premultiplied);
+    }
 
-template <class Build>
-double Repaints(benchmark::State& state, Build build)
-{
-    auto form = std::make_unique<TForm>(nullptr);
-    form->resize(Side * CellWidth, Side * CellHeight);
-    build(form.get());
-    form->Show();
-    // Qt paints a window only once it is exposed.
-    while (!form->windowHandle() || !form->windowHandle()->isExposed())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    // A full repaint: the whole tree painted into an image of the form, as
-    // Qt paints it into its backing store (a repaint of the form alone would
-    // leave its opaque children as they are).
-    QImage image(form->size(), QImage::Format_ARGB32_Premultiplied);
-    form->render(&image);
-    const int before = Paints;
-    const auto start = Clock::now();
-    for (auto _ : state)
-        form->render(&image);
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    if (Paints - before < state.iterations())
-        state.SkipWithError("the repaints painted nothing");
-    return state.iterations() ? ms / static_cast<double>(state.iterations()) : 0;
-}
+    TPairedSteps::Step Step() const
+    {
+        return [form = FForm.get(), image = FImage] { form->render(image.get()); };
+    }
+
+private:
+    std::unique_ptr<TForm> FForm;
+    std::shared_ptr<QImage> FImage;
+};
 
 void Sheet(QWidget* Parent, bool Transparent)
 {
@@ -101,37 +100,38 @@ void Sheet(QWidget* Parent, bool Transparent)
     }
 }
 
-void BareWidgets(benchmark::State& state)
+void BareWidgets(TForm* form)
 {
-    bareMs = Repaints(state, [](TForm* form) {
-        for (int i = 0; i < Side * Side; ++i) {
-            auto* cell = new TBareCell(form);
-            cell->setGeometry((i % Side) * CellWidth, (i / Side) * CellHeight, CellWidth, CellHeight);
-        }
-    });
+    for (int i = 0; i < Side * Side; ++i) {
+        auto* cell = new TBareCell(form);
+        cell->setGeometry((i % Side) * CellWidth, (i / Side) * CellHeight, CellWidth, CellHeight);
+    }
 }
 
-void OpaqueControls(benchmark::State& state)
+void SeeThroughControls(TForm* form)
 {
-    const double ms = Repaints(state, [](TForm* form) { Sheet(form, false); });
-    Figures::AddRatio("controls.base.repaint.level0", ms, "ms", bareMs, "ms");
+    auto* striped = new TCell(nullptr);
+    striped->SetParent(form);
+    striped->SetBounds(0, 0, Side * CellWidth, Side * CellHeight);
+    striped->SetColor(0x00FFFF);
+    striped->Stripes = true;
+    Sheet(striped, true);
 }
 
-void SeeThroughControls(benchmark::State& state)
+void Repaints(benchmark::State& state)
 {
-    const double ms = Repaints(state, [](TForm* form) {
-        auto* striped = new TCell(nullptr);
-        striped->SetParent(form);
-        striped->SetBounds(0, 0, Side * CellWidth, Side * CellHeight);
-        striped->SetColor(0x00FFFF);
-        striped->Stripes = true;
-        Sheet(striped, true);
-    });
-    Figures::AddRatio("controls.base.repaint.level3", ms, "ms", bareMs, "ms");
+    const TRepaints bare(BareWidgets);
+    const TRepaints opaque([](TForm* form) { Sheet(form, false); });
+    const TRepaints seeThrough(SeeThroughControls);
+    const int before = Paints;
+    TPairedSteps steps({ bare.Step(), opaque.Step(), seeThrough.Step() });
+    steps.Run(state);
+    if (Paints - before < 3 * state.iterations())
+        state.SkipWithError("the repaints painted nothing");
+    steps.AddRatio("controls.base.repaint.level0", 1);
+    steps.AddRatio("controls.base.repaint.level3", 2);
 }
 
-BENCHMARK(BareWidgets)->Unit(benchmark::kMillisecond);
-BENCHMARK(OpaqueControls)->Unit(benchmark::kMillisecond);
-BENCHMARK(SeeThroughControls)->Unit(benchmark::kMillisecond);
+BENCHMARK(Repaints)->Unit(benchmark::kMillisecond)->Iterations(TPairedSteps::Rounds);
 
 } // namespace

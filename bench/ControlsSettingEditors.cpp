@@ -1,9 +1,9 @@
 // Builds a settings form once and paints it: 170 setting editors (110
 // spinners with a format and a unit, 60 lists of 2 to 8 items) in six grid
-// panels, laid out and rendered. The baseline, measured in the same run, is
+// panels, laid out and rendered. The baseline, measured in turn with it, is
 // 170 rows of bare Qt widgets (label, spin box or combo box, tool button) in
 // six grid layouts, built and rendered the same way.
-#include "bench/Figures.h"
+#include "bench/PairedSteps.h"
 #include "controls/TKontrolkaNastaw.h"
 #include "controls/TMyButton.h"
 #include "controls/TMyComboBox.h"
@@ -18,121 +18,117 @@
 #include <QLabel>
 #include <QToolButton>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <memory>
 
 namespace {
 
-using Clock = Figures::CpuClock;
 constexpr int Editors = 170;
 constexpr int Spinners = 110;
 constexpr int Groups = 6;
 constexpr int RowsPerGroup = (Editors + Groups - 1) / Groups;
 constexpr int GroupWidth = 420;
 constexpr int GroupHeight = RowsPerGroup * 27;
-double bareMs = 0;
 
 int ItemsOf(int Editor)
 {
     return 2 + Editor % 7;
 }
 
+// A step builds a form of the given rows, paints it and destroys it.
 template <class Build>
-double BuildAndPaint(benchmark::State& state, Build build)
+TPairedSteps::Step BuildAndPaint(Build build)
 {
-    QImage image(3 * GroupWidth, 2 * GroupHeight, QImage::Format_ARGB32_Premultiplied);
-    const auto start = Clock::now();
-    for (auto _ : state) {
+    auto image = std::make_shared<QImage>(3 * GroupWidth, 2 * GroupHeight, QImage::Format_ARGB32_Premultiplied);
+    return [build, image] {
         auto form = std::make_unique<TForm>(nullptr);
-        form->resize(image.size());
+        form->resize(image->size());
         build(form.get());
-        form->render(&image);
-        benchmark::DoNotOptimize(image.constBits());
+        form->render(image.get());
+        benchmark::DoNotOptimize(image->constBits());
+    };
+}
+
+void BareRows(TForm* form)
+{
+    QGridLayout* layouts[Groups];
+    for (int g = 0; g < Groups; ++g) {
+        auto* group = new QWidget(form);
+        group->setGeometry((g % 3) * GroupWidth, (g / 3) * GroupHeight, GroupWidth, GroupHeight);
+        layouts[g] = new QGridLayout(group);
+        layouts[g]->setColumnStretch(1, 1);
     }
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    return state.iterations() ? ms / static_cast<double>(state.iterations()) : 0;
+    for (int i = 0; i < Editors; ++i) {
+        QGridLayout* layout = layouts[i % Groups];
+        const int row = i / Groups;
+        layout->addWidget(new QLabel(QStringLiteral("Setting %1").arg(i)), row, 0);
+        if (i < Spinners) {
+            auto* spin = new QDoubleSpinBox;
+            spin->setSuffix(QStringLiteral(" ms"));
+            spin->setDecimals(1);
+            spin->setRange(0, 1000);
+            spin->setValue(i * 0.5);
+            layout->addWidget(spin, row, 1);
+        } else {
+            auto* combo = new QComboBox;
+            for (int item = 0; item < ItemsOf(i); ++item)
+                combo->addItem(QStringLiteral("Option %1").arg(item));
+            combo->setCurrentIndex(1);
+            layout->addWidget(combo, row, 1);
+        }
+        auto* details = new QToolButton;
+        details->setText(QStringLiteral("..."));
+        layout->addWidget(details, row, 2);
+    }
 }
 
-void BareRows(benchmark::State& state)
+void SettingEditors(TForm* form)
 {
-    bareMs = BuildAndPaint(state, [](TForm* form) {
-        QGridLayout* layouts[Groups];
-        for (int g = 0; g < Groups; ++g) {
-            auto* group = new QWidget(form);
-            group->setGeometry((g % 3) * GroupWidth, (g / 3) * GroupHeight, GroupWidth, GroupHeight);
-            layouts[g] = new QGridLayout(group);
-            layouts[g]->setColumnStretch(1, 1);
+    Vcl::Morvctrls::TMyGridPanel* grids[Groups];
+    for (int g = 0; g < Groups; ++g) {
+        auto* grid = new Vcl::Morvctrls::TMyGridPanel(form);
+        grid->SetParent(form);
+        grid->SetBounds((g % 3) * GroupWidth, (g / 3) * GroupHeight, GroupWidth, GroupHeight);
+        grid->ColumnCollection()->BeginUpdate();
+        grid->ColumnCollection()->Clear();
+        grid->ColumnCollection()->Add(ssPercent, 100);
+        grid->ColumnCollection()->EndUpdate();
+        grid->RowCollection()->BeginUpdate();
+        grid->RowCollection()->Clear();
+        for (int row = 0; row < RowsPerGroup; ++row)
+            grid->RowCollection()->Add(ssPercent, 100.0 / RowsPerGroup);
+        grid->RowCollection()->EndUpdate();
+        grids[g] = grid;
+    }
+    for (int i = 0; i < Editors; ++i) {
+        auto* editor = new Vcl::Morvctrls::TKontrolkaNastaw(form);
+        editor->SetParent(grids[i % Groups]);
+        editor->SetCaption(QStringLiteral("Setting %1").arg(i));
+        if (i < Spinners) {
+            Vcl::Morvctrls::TSpinner* spinner = editor->Spinner();
+            spinner->SetMax(10000);
+            spinner->SetValueMultiplier(0.1L);
+            spinner->SetFormat(QStringLiteral("0.0 ms"));
+            editor->SetPosition(i * 5);
+            spinner->SetVisible(true);
+        } else {
+            for (int item = 0; item < ItemsOf(i); ++item)
+                editor->List()->AddItem(QStringLiteral("Option %1").arg(item), item);
+            editor->SetPosition(1);
+            editor->List()->SetVisible(true);
         }
-        for (int i = 0; i < Editors; ++i) {
-            QGridLayout* layout = layouts[i % Groups];
-            const int row = i / Groups;
-            layout->addWidget(new QLabel(QStringLiteral("Setting %1").arg(i)), row, 0);
-            if (i < Spinners) {
-                auto* spin = new QDoubleSpinBox;
-                spin->setSuffix(QStringLiteral(" ms"));
-                spin->setDecimals(1);
-                spin->setRange(0, 1000);
-                spin->setValue(i * 0.5);
-                layout->addWidget(spin, row, 1);
-            } else {
-                auto* combo = new QComboBox;
-                for (int item = 0; item < ItemsOf(i); ++item)
-                    combo->addItem(QStringLiteral("Option %1").arg(item));
-                combo->setCurrentIndex(1);
-                layout->addWidget(combo, row, 1);
-            }
-            auto* details = new QToolButton;
-            details->setText(QStringLiteral("..."));
-            layout->addWidget(details, row, 2);
-        }
-    });
+        editor->SetAlign(alClient);
+        editor->DetailsButton()->SetVisible(true);
+        editor->SetVisibleEnabled(true, true);
+    }
 }
 
-void SettingEditors(benchmark::State& state)
+void SettingEditorsBuildPaint(benchmark::State& state)
 {
-    const double ms = BuildAndPaint(state, [](TForm* form) {
-        Vcl::Morvctrls::TMyGridPanel* grids[Groups];
-        for (int g = 0; g < Groups; ++g) {
-            auto* grid = new Vcl::Morvctrls::TMyGridPanel(form);
-            grid->SetParent(form);
-            grid->SetBounds((g % 3) * GroupWidth, (g / 3) * GroupHeight, GroupWidth, GroupHeight);
-            grid->ColumnCollection()->BeginUpdate();
-            grid->ColumnCollection()->Clear();
-            grid->ColumnCollection()->Add(ssPercent, 100);
-            grid->ColumnCollection()->EndUpdate();
-            grid->RowCollection()->BeginUpdate();
-            grid->RowCollection()->Clear();
-            for (int row = 0; row < RowsPerGroup; ++row)
-                grid->RowCollection()->Add(ssPercent, 100.0 / RowsPerGroup);
-            grid->RowCollection()->EndUpdate();
-            grids[g] = grid;
-        }
-        for (int i = 0; i < Editors; ++i) {
-            auto* editor = new Vcl::Morvctrls::TKontrolkaNastaw(form);
-            editor->SetParent(grids[i % Groups]);
-            editor->SetCaption(QStringLiteral("Setting %1").arg(i));
-            if (i < Spinners) {
-                Vcl::Morvctrls::TSpinner* spinner = editor->Spinner();
-                spinner->SetMax(10000);
-                spinner->SetValueMultiplier(0.1L);
-                spinner->SetFormat(QStringLiteral("0.0 ms"));
-                editor->SetPosition(i * 5);
-                spinner->SetVisible(true);
-            } else {
-                for (int item = 0; item < ItemsOf(i); ++item)
-                    editor->List()->AddItem(QStringLiteral("Option %1").arg(item), item);
-                editor->SetPosition(1);
-                editor->List()->SetVisible(true);
-            }
-            editor->SetAlign(alClient);
-            editor->DetailsButton()->SetVisible(true);
-            editor->SetVisibleEnabled(true, true);
-        }
-    });
-    Figures::AddRatio("controls.setting_editors.build_paint", ms, "ms", bareMs, "ms");
+    TPairedSteps steps({ BuildAndPaint(BareRows), BuildAndPaint(SettingEditors) });
+    steps.Run(state);
+    steps.AddRatio("controls.setting_editors.build_paint", 1);
 }
 
-BENCHMARK(BareRows)->Unit(benchmark::kMillisecond);
-BENCHMARK(SettingEditors)->Unit(benchmark::kMillisecond);
+BENCHMARK(SettingEditorsBuildPaint)->Unit(benchmark::kMillisecond)->Iterations(TPairedSteps::Rounds);
 
 } // namespace

@@ -1,10 +1,10 @@
 // Creates and refreshes every setting editor of the placement table (169, in
 // six grid panels) from a controller model with the default settings and the
 // default language, as the main window does at start-up and after a read.
-// The baseline, measured in the same run, draws the same rows with bare Qt
+// The baseline, measured in turn with it, draws the same rows with bare Qt
 // widgets: a label, a spin box or combo box given its range, value and items
 // once, and a tool button where the editor shows its details button.
-#include "bench/Figures.h"
+#include "bench/PairedSteps.h"
 #include "controller/TSterownik.h"
 #include "controls/TMyGridPanel.h"
 #include "foundation/TModulJezyka.h"
@@ -18,64 +18,82 @@
 #include <QLabel>
 #include <QToolButton>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <memory>
 
 namespace {
 
-using Clock = Figures::CpuClock;
 constexpr int Groups = 6;
-double bareMs = 0;
 
 const std::vector<TSettingEditorPlacement>& Placements()
 {
     return SettingEditorPlacements::Table();
 }
 
-template <class Build>
-double Measure(benchmark::State& state, Build build)
+void BareWidgets(TForm* form)
 {
-    const auto start = Clock::now();
-    for (auto _ : state) {
+    QGridLayout* layouts[Groups];
+    for (int g = 0; g < Groups; ++g)
+        layouts[g] = new QGridLayout(new QWidget(form));
+    int row = 0;
+    for (const TSettingEditorPlacement& place : Placements()) {
+        QGridLayout* layout = layouts[row % Groups];
+        layout->addWidget(new QLabel(QStringLiteral("Setting %1").arg(place.Index)), row / Groups, 0);
+        if (place.Details) {
+            auto* details = new QToolButton;
+            details->setText(QStringLiteral("..."));
+            layout->addWidget(details, row / Groups, 2);
+        }
+        if (place.IsList) {
+            auto* combo = new QComboBox;
+            for (int item = 0; item < 4; ++item)
+                combo->addItem(QStringLiteral("Option %1").arg(item), item);
+            combo->setCurrentIndex(1);
+            layout->addWidget(combo, row / Groups, 1);
+        } else {
+            auto* spin = new QDoubleSpinBox;
+            spin->setSuffix(QStringLiteral(" ms"));
+            spin->setRange(0, 255);
+            spin->setValue(place.Index % 256);
+            layout->addWidget(spin, row / Groups, 1);
+        }
+        ++row;
+    }
+}
+
+void SettingEditors(TForm* form, TSterownik& model, TModulJezyka& language)
+{
+    TSettingEditors editors(form, model, language, nullptr, nullptr);
+    Vcl::Morvctrls::TMyGridPanel* grids[Groups];
+    const int rows = static_cast<int>(Placements().size()) / Groups + 1;
+    for (int g = 0; g < Groups; ++g) {
+        auto* grid = new Vcl::Morvctrls::TMyGridPanel(form);
+        grid->SetParent(form);
+        grid->SetBounds((g % 3) * 400, (g / 3) * 450, 400, 450);
+        grid->ColumnCollection()->Clear();
+        grid->RowCollection()->Clear();
+        grid->ColumnCollection()->Add(ssPercent, 100);
+        for (int r = 0; r < rows; ++r)
+            grid->RowCollection()->Add(ssAbsolute, 26);
+        grids[g] = grid;
+    }
+    int row = 0;
+    for (const TSettingEditorPlacement& place : Placements()) {
+        const int tagBase = place.Bit >= 0 ? place.TextId - place.Bit : -1;
+        editors.Create(place.Index, place.IsList, place.Details, place.ReadOnly, grids[row++ % Groups], place.Bit,
+            tagBase);
+    }
+    editors.RefreshAll();
+}
+
+// A step builds a form of the given rows and destroys it.
+template <class Build>
+TPairedSteps::Step OnNewForm(Build build)
+{
+    return [build] {
         auto form = std::make_unique<TForm>(nullptr);
         form->resize(1200, 900);
         build(form.get());
-    }
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    return state.iterations() ? ms / static_cast<double>(state.iterations()) : 0;
-}
-
-void BareWidgets(benchmark::State& state)
-{
-    bareMs = Measure(state, [](TForm* form) {
-        QGridLayout* layouts[Groups];
-        for (int g = 0; g < Groups; ++g)
-            layouts[g] = new QGridLayout(new QWidget(form));
-        int row = 0;
-        for (const TSettingEditorPlacement& place : Placements()) {
-            QGridLayout* layout = layouts[row % Groups];
-            layout->addWidget(new QLabel(QStringLiteral("Setting %1").arg(place.Index)), row / Groups, 0);
-            if (place.Details) {
-                auto* details = new QToolButton;
-                details->setText(QStringLiteral("..."));
-                layout->addWidget(details, row / Groups, 2);
-            }
-            if (place.IsList) {
-                auto* combo = new QComboBox;
-                for (int item = 0; item < 4; ++item)
-                    combo->addItem(QStringLiteral("Option %1").arg(item), item);
-                combo->setCurrentIndex(1);
-                layout->addWidget(combo, row / Groups, 1);
-            } else {
-                auto* spin = new QDoubleSpinBox;
-                spin->setSuffix(QStringLiteral(" ms"));
-                spin->setRange(0, 255);
-                spin->setValue(place.Index % 256);
-                layout->addWidget(spin, row / Groups, 1);
-            }
-            ++row;
-        }
-    });
+    };
 }
 
 void EditorsBuildRefresh(benchmark::State& state)
@@ -83,33 +101,12 @@ void EditorsBuildRefresh(benchmark::State& state)
     TSterownik model{ TControllerEventHandler() };
     TModulJezyka language;
     language.LoadLanguage(3);
-    const double ms = Measure(state, [&](TForm* form) {
-        TSettingEditors editors(form, model, language, nullptr, nullptr);
-        Vcl::Morvctrls::TMyGridPanel* grids[Groups];
-        const int rows = static_cast<int>(Placements().size()) / Groups + 1;
-        for (int g = 0; g < Groups; ++g) {
-            auto* grid = new Vcl::Morvctrls::TMyGridPanel(form);
-            grid->SetParent(form);
-            grid->SetBounds((g % 3) * 400, (g / 3) * 450, 400, 450);
-            grid->ColumnCollection()->Clear();
-            grid->RowCollection()->Clear();
-            grid->ColumnCollection()->Add(ssPercent, 100);
-            for (int r = 0; r < rows; ++r)
-                grid->RowCollection()->Add(ssAbsolute, 26);
-            grids[g] = grid;
-        }
-        int row = 0;
-        for (const TSettingEditorPlacement& place : Placements()) {
-            const int tagBase = place.Bit >= 0 ? place.TextId - place.Bit : -1;
-            editors.Create(place.Index, place.IsList, place.Details, place.ReadOnly, grids[row++ % Groups], place.Bit,
-                tagBase);
-        }
-        editors.RefreshAll();
-    });
-    Figures::AddRatio("editors.build_refresh", ms, "ms", bareMs, "ms");
+    TPairedSteps steps({ OnNewForm(BareWidgets),
+        OnNewForm([&model, &language](TForm* form) { SettingEditors(form, model, language); }) });
+    steps.Run(state);
+    steps.AddRatio("editors.build_refresh", 1);
 }
 
-BENCHMARK(BareWidgets)->Unit(benchmark::kMillisecond);
-BENCHMARK(EditorsBuildRefresh)->Unit(benchmark::kMillisecond);
+BENCHMARK(EditorsBuildRefresh)->Unit(benchmark::kMillisecond)->Iterations(TPairedSteps::Rounds);
 
 } // namespace

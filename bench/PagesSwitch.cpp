@@ -1,10 +1,10 @@
 // Switches the main window's eleven main pages in turn, each activation
-// followed by painting the window. The baseline, measured in the same run, is
+// followed by painting the window. The baseline, measured in turn with it, is
 // a plain window of the same size holding a QStackedWidget of eleven pages,
 // each with as many plain widgets as the main window shows on that page, and
 // beside it as many as the main window shows around its pages; it is switched
 // and painted the same way.
-#include "bench/Figures.h"
+#include "bench/PairedSteps.h"
 #include "bench/PlainWidgets.h"
 #include "mainwindow/FGui.h"
 #include "platform/vcl/TPageControl.h"
@@ -17,31 +17,28 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <memory>
 #include <vector>
 
 namespace {
 
-using Clock = Figures::CpuClock;
 constexpr int Pages = 11;
 constexpr QSize WindowSize(1024, 700);
-double bareMs = 0;
-
+// A step switches Window to each of its pages in turn, each switch followed
+// by handling the events it posted and painting the window: the pages differ
+// in cost, so a step is every page once.
 template <class Switch>
-double SwitchAndPaint(benchmark::State& state, QWidget& Window, Switch switchTo)
+TPairedSteps::Step SwitchAndPaint(QWidget& Window, Switch switchTo)
 {
-    QImage image(Window.size(), QImage::Format_ARGB32_Premultiplied);
-    int page = 0;
-    const auto start = Clock::now();
-    for (auto _ : state) {
-        switchTo(page);
-        page = (page + 1) % Pages;
-        QCoreApplication::processEvents();
-        Window.render(&image);
-        benchmark::DoNotOptimize(image.constBits());
-    }
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    return state.iterations() ? ms / static_cast<double>(state.iterations()) : 0;
+    auto image = std::make_shared<QImage>(Window.size(), QImage::Format_ARGB32_Premultiplied);
+    return [&Window, switchTo, image] {
+        for (int page = 0; page < Pages; ++page) {
+            switchTo(page);
+            QCoreApplication::processEvents();
+            Window.render(image.get());
+            benchmark::DoNotOptimize(image->constBits());
+        }
+    };
 }
 
 // The widgets under Top that show when Top does, Top among them.
@@ -73,9 +70,9 @@ TShownWidgets CountShownWidgets()
     return shown;
 }
 
-void BareStack(benchmark::State& state)
+void PagesSwitch(benchmark::State& state)
 {
-    static const TShownWidgets shown = CountShownWidgets();
+    const TShownWidgets shown = CountShownWidgets();
     QWidget window;
     window.resize(WindowSize);
     auto* row = new QHBoxLayout(&window);
@@ -85,19 +82,15 @@ void BareStack(benchmark::State& state)
         stack->addWidget(PlainWidgets::Holder(shown.Pages[static_cast<std::size_t>(page)]));
     row->addWidget(PlainWidgets::Holder(shown.Around - 2));
     window.show();
-    bareMs = SwitchAndPaint(state, window, [&](int Page) { stack->setCurrentIndex(Page); });
-}
-
-void MainWindowPages(benchmark::State& state)
-{
     TFrmGui gui(nullptr);
     gui.resize(WindowSize);
     gui.show();
-    const double ms = SwitchAndPaint(state, gui, [&](int Page) { gui.ActivatePage(gui.PageControlMain->Pages(Page)); });
-    Figures::AddRatio("pages.switch", ms, "ms", bareMs, "ms");
+    TPairedSteps steps({ SwitchAndPaint(window, [stack](int Page) { stack->setCurrentIndex(Page); }),
+        SwitchAndPaint(gui, [&gui](int Page) { gui.ActivatePage(gui.PageControlMain->Pages(Page)); }) });
+    steps.Run(state);
+    steps.AddRatio("pages.switch", 1, Pages);
 }
 
-BENCHMARK(BareStack)->Unit(benchmark::kMillisecond);
-BENCHMARK(MainWindowPages)->Unit(benchmark::kMillisecond);
+BENCHMARK(PagesSwitch)->Unit(benchmark::kMillisecond)->Iterations(TPairedSteps::Rounds);
 
 } // namespace

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int Starts = 5;
+constexpr int Starts = 9;
 
 // What a probe process reported, each time in ms from its start; -1 when
 // it did not report it.
