@@ -58,15 +58,12 @@
 #include "pages/TFrmPGKomunikaty.h"
 #include "pages/TSplashForm.h"
 #include "platform/devices/TDeviceChangeMonitor.h"
-#include "platform/rcdata/RcData.h"
 #include "platform/serial/Win32Comm.h"
-#include "platform/vcl/EInvalidGraphic.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TCircularProgress.h"
 #include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TMenuItem.h"
 #include "platform/vcl/TPageControl.h"
-#include "platform/vcl/TPngImage.h"
 #include "platform/vcl/TProgressBar.h"
 #include "platform/vcl/TTabSheet.h"
 
@@ -106,8 +103,6 @@ TFrmGui::TFrmGui(TComponent* AOwner) : TForm(AOwner), Clock([] { return QDateTim
         SplashForm->ReleaseOnTimer = true;
         SplashForm->Show();
     }
-    FSwitchPanelImages = LoadPictures(5016, 6);
-    FSwitchPanelLedImages = LoadPictures(5022, 11);
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 
     menuAdministracja->SetVisible(false);
@@ -151,22 +146,9 @@ TFrmGui::TFrmGui(TComponent* AOwner) : TForm(AOwner), Clock([] { return QDateTim
     BuildSettingEditing();
     BuildErrorsAndInjectors();
     BuildNavigation();
-    FSwitchPanelViews = std::make_unique<TSwitchPanelViews>(*this, LoadPictures(5000, 16), LoadPictures(9993, 3));
+    FSwitchPanelViews = std::make_unique<TSwitchPanelViews>(*this);
     BuildHelpParts();
     BuildFirmwareParts();
-}
-
-std::vector<std::unique_ptr<TPngImage>> TFrmGui::LoadPictures(int FirstId, int Count)
-{
-    std::vector<std::unique_ptr<TPngImage>> pictures;
-    for (int id = FirstId; id < FirstId + Count; ++id) {
-        const std::optional<QByteArray> data = RcData::Load(id);
-        if (!data)
-            throw EInvalidGraphic(QStringLiteral("The picture %1 is missing").arg(id));
-        pictures.push_back(std::make_unique<TPngImage>());
-        pictures.back()->LoadFromStream(*data);
-    }
-    return pictures;
 }
 
 TFrmGui::~TFrmGui()

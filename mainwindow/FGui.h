@@ -2,6 +2,7 @@
 #include "controller/TControllerEvent.h"
 #include "controller/TParametryPolaczenia.h"
 #include "mainwindow/FGuiParts.h"
+#include "mainwindow/TPictureSet.h"
 #include "mainwindow/TProgramOptions.h"
 #include "mainwindow/TSavedGauges.h"
 #include "mainwindow/TUstawieniaSystemowe.h"
@@ -155,8 +156,8 @@ public:
     TFrmPGKomunikaty* MessageHistoryWindow() const { return FHistoryWindow; }
     // The RGB switch panel's picture layers: the small set (base, button,
     // four LEDs) and the large set with its five highlight masks.
-    const std::vector<std::unique_ptr<TPngImage>>& SwitchPanelImages() const { return FSwitchPanelImages; }
-    const std::vector<std::unique_ptr<TPngImage>>& SwitchPanelLedImages() const { return FSwitchPanelLedImages; }
+    const TPictureSet& SwitchPanelImages() const { return FSwitchPanelImages; }
+    const TPictureSet& SwitchPanelLedImages() const { return FSwitchPanelLedImages; }
     TSwitchPanelViews& SwitchPanelViews() const { return *FSwitchPanelViews; }
 
     // ---- controller events
@@ -543,7 +544,6 @@ private:
     void SettingEditorScroll(TObject* Sender, TScrollCode Code, int& Value);
     void DarkenTitleBars();
     void BindLink();
-    static std::vector<std::unique_ptr<TPngImage>> LoadPictures(int FirstId, int Count);
     void OpenProgramKey();
     void RefuseSecondCopy();
     void RestoreBounds();
@@ -583,8 +583,8 @@ private:
     std::unique_ptr<TSterownik> FController;
     std::unique_ptr<TModelLinkWiring> FWiring;
     TFrmPGKomunikaty* FHistoryWindow = nullptr;
-    std::vector<std::unique_ptr<TPngImage>> FSwitchPanelImages;
-    std::vector<std::unique_ptr<TPngImage>> FSwitchPanelLedImages;
+    TPictureSet FSwitchPanelImages{ 5016, 6 };
+    TPictureSet FSwitchPanelLedImages{ 5022, 11 };
     std::unique_ptr<TSwitchPanelViews> FSwitchPanelViews;
 
     TProgramOptions FProgramOptions;

@@ -45,6 +45,7 @@ void TFrmGui::BuildHelpParts()
 void TFrmGui::ShowAboutWindow(TObject*)
 {
     TFrmAbout& about = *FrmAbout;
+    about.ShowPicture();
     const QString version = QStringLiteral(PELM_VERSION);
     about.lblNazwaProgramu->SetCaption(QStringLiteral("PELM VUSK ver. %1").arg(version));
     about.lblNazwaProducenta->SetCaption(MakerContacts::Name);

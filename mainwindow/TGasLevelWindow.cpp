@@ -29,7 +29,7 @@ constexpr TColor Red = 0x0000FF;
 } // namespace
 
 TGasLevelWindow::TGasLevelWindow(TComponent* Owner, TSterownik& Model, const TModulJezyka& Language,
-    const TSwitchPanelLayers& LedImages, THost Host)
+    const TPictureSet& LedImages, THost Host)
     : FModel(Model)
     , FLanguage(Language)
     , FLedImages(LedImages)
@@ -113,9 +113,10 @@ bool TGasLevelWindow::SensorShown() const
 void TGasLevelWindow::ShowLeds(int Level)
 {
     const auto show = [this](TImage* Led, int Picture) {
-        if (static_cast<std::size_t>(Picture) >= FLedImages.size() || !FLedImages[Picture])
+        const std::vector<std::unique_ptr<TPngImage>>& leds = FLedImages.Pictures();
+        if (static_cast<std::size_t>(Picture) >= leds.size() || !leds[Picture])
             return;
-        Led->Picture().Assign(*FLedImages[Picture]);
+        Led->Picture().Assign(*leds[Picture]);
         Led->PictureChanged();
     };
     // From the top: four LEDs lit from level 2 up, then the reserve.

@@ -4,7 +4,7 @@
 // level thresholds, the threshold spinners that write their settings at the
 // end of a drag while the refuelling log's lines follow at once, and the
 // refuelling log's samples.
-#include "mainwindow/SwitchPanelCompositing.h"
+#include "mainwindow/TPictureSet.h"
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/TScrollCode.h"
 
@@ -32,8 +32,8 @@ public:
         std::function<void()> Closed;
     };
     // LedImages: the lit reserve, a lit level and an unlit LED.
-    TGasLevelWindow(TComponent* Owner, TSterownik& Model, const TModulJezyka& Language,
-        const TSwitchPanelLayers& LedImages, THost Host);
+    TGasLevelWindow(TComponent* Owner, TSterownik& Model, const TModulJezyka& Language, const TPictureSet& LedImages,
+        THost Host);
     // Gives the docked refuelling log back: it outlives the window.
     ~TGasLevelWindow();
 
@@ -66,7 +66,7 @@ private:
 
     TSterownik& FModel;
     const TModulJezyka& FLanguage;
-    const TSwitchPanelLayers& FLedImages;
+    const TPictureSet& FLedImages;
     THost FHost;
     TFrmWskaznikPoziomuGazu* FWindow;
 };

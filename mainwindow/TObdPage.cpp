@@ -81,7 +81,9 @@ TObdPage::TObdPage(TFrmGui& Gui, TSterownik& Model, TWinControl* Page) : FGui(Gu
     sgridObdPidy->OnResize = TNotifyEvent(this, &TObdPage::GridResize);
     sgridObdPidy->OnFontChanged = TNotifyEvent(this, &TObdPage::GridResize);
     sgridObdPidy->SetEnabled(false);
-    FillPidGrid();
+    // The PIDs' rows come with the main window's first translation, at its
+    // first showing: no language is loaded yet here, and filling the grid
+    // now would only be done again then.
     FProtocolEdits = std::make_unique<TObdProtocolEdits>(Model, *Gui.FrmProtokolOBD);
     FDtcNames = std::make_unique<TDtcNames>();
     FDtcNames->Load(Gui.LanguageModule()->CurrentLanguage());

@@ -71,7 +71,8 @@ TSwitchPanelSettings::TSwitchPanelSettings(TFrmGui& Gui, TGasLevelWindow& GasLev
             marks[Hovered] = SwitchPanelMarkColour;
         Show(Picture, FLarge.Render(&marks, Block, Level, State));
     };
-    FForm->OnHitTest = [this](double Y, double X) { return SwitchPictureHitTest(FGui.SwitchPanelLedImages(), Y, X); };
+    FForm->OnHitTest
+        = [this](double Y, double X) { return SwitchPictureHitTest(FGui.SwitchPanelLedImages().Pictures(), Y, X); };
     FForm->OnFileDropped = [this](const QString& FileName, int Index) {
         if (FAcceptDrops && Index == 0)
             LoadFile(FileName, false);

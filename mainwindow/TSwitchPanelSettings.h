@@ -4,7 +4,7 @@
 // to the panel, saves and loads settings files (also dropped ones), restores
 // the factory settings, and runs the sound, light and switch tests and the
 // older panels' brightness and volume steps.
-#include "mainwindow/TSwitchPanelComposer.h"
+#include "mainwindow/TDeferredComposer.h"
 #include "platform/vcl/TScrollCode.h"
 
 #include <QString>
@@ -50,8 +50,8 @@ private:
     std::function<void()> FForgetPicture;
     TRGBSwitchForm* FForm;
     // The dialog's small and large previews.
-    TSwitchPanelComposer FSmall;
-    TSwitchPanelComposer FLarge;
+    TDeferredComposer FSmall;
+    TDeferredComposer FLarge;
     bool FAcceptDrops = false;
     bool FAdmin = false;
 };

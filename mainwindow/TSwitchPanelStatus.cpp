@@ -37,11 +37,11 @@ int FloorHalf(int Value)
 } // namespace
 
 TSwitchPanelStatus::TSwitchPanelStatus(TComponent* Owner, TWinControl* Parent, TSterownik& Model,
-    TSwitchPanelLayers Classic, const TSwitchPanelLayers& Layers, TActions Actions)
+    const TPictureSet& Classic, const TPictureSet& Layers, TActions Actions)
     : FModel(Model)
     , FRgb(Layers)
     , FActions(std::move(Actions))
-    , FClassic(std::move(Classic))
+    , FClassic(Classic)
 {
     pnlCentralkaStanPolaczenia = Make<TPanel>(Owner, Parent, "pnlCentralkaStanPolaczenia");
     pnlCentralkaStanPolaczenia->SetBevelOuter(bvNone);
@@ -66,18 +66,22 @@ TSwitchPanelStatus::TSwitchPanelStatus(TComponent* Owner, TWinControl* Parent, T
     imgCentralka3->OnMouseMove = TMouseMoveEvent(this, &TSwitchPanelStatus::RgbMouseMove);
     imgCentralka3->OnMouseLeave = TNotifyEvent(this, &TSwitchPanelStatus::RgbMouseLeave);
     imgCentralka3->OnClick = TNotifyEvent(this, &TSwitchPanelStatus::RgbClick);
-    // The RGB picture dark until the first live frame.
-    const QImage dark = FRgb.Render(nullptr, nullptr, 0, 0);
-    if (!dark.isNull()) {
-        imgCentralka3->Picture().Assign(TPngImage(dark));
-        imgCentralka3->PictureChanged();
-    }
 }
 
 TSwitchPanelStatus::~TSwitchPanelStatus() = default;
 
 void TSwitchPanelStatus::Show(bool Visible, bool Pick)
 {
+    // The RGB picture dark until the first live frame; composed when the
+    // status first shows, not at start.
+    if (Visible && !FDarkShown) {
+        FDarkShown = true;
+        const QImage dark = FRgb.Render(nullptr, nullptr, 0, 0);
+        if (!dark.isNull()) {
+            imgCentralka3->Picture().Assign(TPngImage(dark));
+            imgCentralka3->PictureChanged();
+        }
+    }
     pnlCentralkaStanPolaczenia->SetVisible(Visible);
     if (Visible && Pick) {
         const TSwitchPanelRecord& record = FModel.GetSwitchPanelRecord();
@@ -129,11 +133,12 @@ void TSwitchPanelStatus::Draw(TImage* Picture, const TSwitchPanelRecord& Record,
     if (n == 0 || n == 1) {
         const int levels = n == 0 ? WideLevels : RoundLevels;
         const int lamp = (n == 0 ? WideLamp : RoundLamp) + State;
-        if (static_cast<std::size_t>(levels + Level) >= FClassic.size())
+        const TSwitchPanelLayers& classic = FClassic.Pictures();
+        if (static_cast<std::size_t>(levels + Level) >= classic.size())
             return;
-        image = FClassic[levels + Level]->Image().convertToFormat(QImage::Format_ARGB32);
+        image = classic[levels + Level]->Image().convertToFormat(QImage::Format_ARGB32);
         QPainter painter(&image);
-        painter.drawImage(n == 0 ? WideLampX : RoundLampX, n == 0 ? WideLampY : RoundLampY, FClassic[lamp]->Image());
+        painter.drawImage(n == 0 ? WideLampX : RoundLampX, n == 0 ? WideLampY : RoundLampY, classic[lamp]->Image());
     } else if (n == 2) {
         const bool withBlock = Record.Words[0] == 1;
         image = FRgb.Render(nullptr, withBlock ? FModel.SwitchPanel().Settings.data() : nullptr, Level, State);

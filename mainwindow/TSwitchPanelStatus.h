@@ -5,7 +5,7 @@
 // change. A click on the panel's button asks for a fuel switch, a click
 // elsewhere on the panel opens the panel's settings.
 #include "mainwindow/SwitchPanelCompositing.h"
-#include "mainwindow/TSwitchPanelComposer.h"
+#include "mainwindow/TDeferredComposer.h"
 #include "platform/vcl/TCursor.h"
 #include "platform/vcl/TMouseButton.h"
 #include "platform/vcl/TShiftState.h"
@@ -31,8 +31,8 @@ public:
         std::function<void()> LayoutChanged;
     };
     // Classic: the pictures 5000 to 5015 in order; Layers: the small RGB set.
-    TSwitchPanelStatus(TComponent* Owner, TWinControl* Parent, TSterownik& Model, TSwitchPanelLayers Classic,
-        const TSwitchPanelLayers& Layers, TActions Actions);
+    TSwitchPanelStatus(TComponent* Owner, TWinControl* Parent, TSterownik& Model, const TPictureSet& Classic,
+        const TPictureSet& Layers, TActions Actions);
     ~TSwitchPanelStatus();
 
     TPanel* pnlCentralkaStanPolaczenia;
@@ -64,12 +64,13 @@ private:
     void SetCursor(TWinControl* Control, TCursor Cursor, TCursor& Current);
 
     TSterownik& FModel;
-    TSwitchPanelComposer FRgb;
+    TDeferredComposer FRgb;
     TActions FActions;
     // The classic pictures: lamps 5000, 5001, levels 5002-5007, lamps 5008,
     // 5009, levels 5010-5015.
-    TSwitchPanelLayers FClassic;
+    const TPictureSet& FClassic;
     int FKey = -1;
+    bool FDarkShown = false;
     TCursor FPanelCursor = crDefault;
     TCursor FRgbCursor = crDefault;
 };

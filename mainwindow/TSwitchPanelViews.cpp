@@ -40,16 +40,14 @@ constexpr int PanelStage = 11;
 
 } // namespace
 
-TSwitchPanelViews::TSwitchPanelViews(TFrmGui& Gui, TSwitchPanelLayers Classic, TSwitchPanelLayers Leds)
-    : FGui(Gui)
-    , FLeds(std::move(Leds))
+TSwitchPanelViews::TSwitchPanelViews(TFrmGui& Gui) : FGui(Gui)
 {
     TSterownik& model = *FGui.Controller();
-    FStatus = std::make_unique<TSwitchPanelStatus>(&FGui, FGui.pnlBocznyWarstwa1, model, std::move(Classic),
-        FGui.SwitchPanelImages(),
-        TSwitchPanelStatus::TActions{ .SwitchFuel = [this] { FGui.RequestFuelSwitch(); },
-            .OpenSettings = [this] { FGasLevel->Show(1); },
-            .LayoutChanged = [this] { FGui.RequestLayout(); } });
+    FStatus
+        = std::make_unique<TSwitchPanelStatus>(&FGui, FGui.pnlBocznyWarstwa1, model, FClassic, FGui.SwitchPanelImages(),
+            TSwitchPanelStatus::TActions{ .SwitchFuel = [this] { FGui.RequestFuelSwitch(); },
+                .OpenSettings = [this] { FGasLevel->Show(1); },
+                .LayoutChanged = [this] { FGui.RequestLayout(); } });
     FGasLevel = std::make_unique<TGasLevelWindow>(&FGui, model, *FGui.LanguageModule(), FLeds,
         TGasLevelWindow::THost{ .ShowWindow =
                                     [this] {

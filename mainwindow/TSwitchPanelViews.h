@@ -4,7 +4,7 @@
 // refuelling log, and what goes to a digital panel by itself. The main
 // window passes its events and live frames on and reaches the parts here.
 #include "controller/TControllerEvent.h"
-#include "mainwindow/SwitchPanelCompositing.h"
+#include "mainwindow/TPictureSet.h"
 
 #include <memory>
 
@@ -19,9 +19,7 @@ class TSwitchPanelStatus;
 
 class TSwitchPanelViews {
 public:
-    // Classic: the pictures 5000 to 5015; Leds: the gas-level window's
-    // lit reserve, lit level and unlit LEDs.
-    TSwitchPanelViews(TFrmGui& Gui, TSwitchPanelLayers Classic, TSwitchPanelLayers Leds);
+    explicit TSwitchPanelViews(TFrmGui& Gui);
     ~TSwitchPanelViews();
 
     TSwitchPanelStatus& Status() const { return *FStatus; }
@@ -64,7 +62,10 @@ private:
     void tmrKomunikatRIRUDAZTimer(TObject* Sender);
 
     TFrmGui& FGui;
-    TSwitchPanelLayers FLeds;
+    // The classic panels' pictures 5000 to 5015, and the gas-level window's
+    // lit reserve, lit level and unlit LEDs.
+    TPictureSet FClassic{ 5000, 16 };
+    TPictureSet FLeds{ 9993, 3 };
     std::unique_ptr<TSwitchPanelStatus> FStatus;
     std::unique_ptr<TSwitchPanelDrive> FDrive;
     std::unique_ptr<TSwitchPanelPage> FPage;

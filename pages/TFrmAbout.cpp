@@ -42,7 +42,6 @@ TFrmAbout::TFrmAbout(TComponent* AOwner) : TForm(AOwner)
     Panel3->SetParentColor(true);
     Panel3->SetBounds(12, 12, 220, 220);
     Image1 = Place<TImage>(this, Panel3, "Image1", 0, QString(), 10, 10, 200, 200);
-    Image1->SetVisible(LoadPicture("9996") || LoadPicture("MAINICON"));
 
     Panel4 = Bare(this, this, "Panel4");
     Panel4->SetParentColor(true);
@@ -104,6 +103,14 @@ TLabel* TFrmAbout::Row(const char* Value, int Tag, const QString& Caption, TPane
     if (CaptionLabel)
         *CaptionLabel = caption;
     return Place<TLabel>(this, row, Value, 0, QString(), ValueLeft, 0, 424 - ValueLeft, RowHeight);
+}
+
+void TFrmAbout::ShowPicture()
+{
+    if (FPictureShown)
+        return;
+    FPictureShown = true;
+    Image1->SetVisible(LoadPicture("9996") || LoadPicture("MAINICON"));
 }
 
 bool TFrmAbout::LoadPicture(const char* Name)

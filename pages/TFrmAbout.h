@@ -17,6 +17,10 @@ class TFrmAbout : public TForm {
 public:
     explicit TFrmAbout(TComponent* AOwner);
 
+    // Puts the embedded picture in place, decoded the first time only: the
+    // main window calls it before each showing, as most runs never open the
+    // window.
+    void ShowPicture();
     void lblwwwClick(TObject* Sender);
     void lblMailClick(TObject* Sender);
     // How an address is opened; the main window hands its own.
@@ -55,4 +59,6 @@ private:
     TLabel* Row(const char* Value, int Tag, const QString& Caption, TPanel** Host = nullptr,
         TLabel** CaptionLabel = nullptr);
     bool LoadPicture(const char* Name);
+
+    bool FPictureShown = false;
 };

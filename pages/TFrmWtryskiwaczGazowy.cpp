@@ -38,9 +38,9 @@ TFrmWtryskiwaczGazowy::TFrmWtryskiwaczGazowy(TComponent* AOwner) : TForm(AOwner)
     pnlMinCzasWtryskuWartosc = Holder("pnlMinCzasWtryskuWartosc");
     Panel3 = Header(this, this, "Panel3", 481, QStringLiteral("Постоянное отключение газовых форсунок"));
     Panel4 = Band(this, this, "Panel4", PicturePanelHeight);
-    img4Wtryski = Picture("img4Wtryski", QStringLiteral(":/injectors/engine4.png"));
-    img6Wtryskow = Picture("img6Wtryskow", QStringLiteral(":/injectors/engine6.png"));
-    img8Wtryskow = Picture("img8Wtryskow", QStringLiteral(":/injectors/engine8.png"));
+    img4Wtryski = Picture("img4Wtryski");
+    img6Wtryskow = Picture("img6Wtryskow");
+    img8Wtryskow = Picture("img8Wtryskow");
 
     GridPanel1 = Make<TCustomGridPanel>(this, this, "GridPanel1");
     GridPanel1->SetBevelOuter(bvNone);
@@ -81,19 +81,29 @@ TPanel* TFrmWtryskiwaczGazowy::Holder(const char* Name)
     return Band(this, this, Name, EditorRowHeight);
 }
 
-TImage* TFrmWtryskiwaczGazowy::Picture(const char* Name, const QString& File)
+TImage* TFrmWtryskiwaczGazowy::Picture(const char* Name)
 {
     auto* image = Make<TImage>(this, Panel4, Name);
     image->SetAlign(alClient);
     image->SetCenter(true);
-    const QImage engine(File);
-    TBitmap bitmap;
-    bitmap.SetSize(engine.width(), engine.height());
-    bitmap.Canvas()->Brush()->SetColor(clBtnFace);
-    bitmap.Canvas()->FillRect({ 0, 0, engine.width(), engine.height() });
-    bitmap.Canvas()->StretchDraw({ 0, 0, engine.width(), engine.height() }, engine, engine.rect());
-    image->Picture().Assign(bitmap);
     return image;
+}
+
+void TFrmWtryskiwaczGazowy::LoadPictures()
+{
+    if (FPicturesLoaded)
+        return;
+    FPicturesLoaded = true;
+    for (const auto& [image, file] : { std::pair{ img4Wtryski, ":/injectors/engine4.png" },
+             { img6Wtryskow, ":/injectors/engine6.png" }, { img8Wtryskow, ":/injectors/engine8.png" } }) {
+        const QImage engine(QString::fromLatin1(file));
+        TBitmap bitmap;
+        bitmap.SetSize(engine.width(), engine.height());
+        bitmap.Canvas()->Brush()->SetColor(clBtnFace);
+        bitmap.Canvas()->FillRect({ 0, 0, engine.width(), engine.height() });
+        bitmap.Canvas()->StretchDraw({ 0, 0, engine.width(), engine.height() }, engine, engine.rect());
+        image->Picture().Assign(bitmap);
+    }
 }
 
 TCustomGridPanel* TFrmWtryskiwaczGazowy::BankGrid(const char* Name, std::array<TPanel*, 8>& Panels, const char* Prefix,
@@ -160,6 +170,7 @@ int TFrmWtryskiwaczGazowy::HitTestInjectorPicture(const TImage* Picture, int X, 
 
 void TFrmWtryskiwaczGazowy::DrawIcon(TImage* Picture, int Injector, const QImage& Icon)
 {
+    LoadPictures();
     TBitmap bitmap;
     const TGraphic* current = Picture->Picture().Graphic();
     if (!current || current->Empty())
@@ -173,6 +184,7 @@ void TFrmWtryskiwaczGazowy::DrawIcon(TImage* Picture, int Injector, const QImage
 
 void TFrmWtryskiwaczGazowy::DoShow()
 {
+    LoadPictures();
     if (pnlWtryskiwacz->ControlCount() > 0)
         pnlWtryskiwacz->Controls(0)->setFocus();
     TForm::DoShow();

@@ -69,7 +69,12 @@ protected:
     void DoShow() override;
 
 private:
-    TImage* Picture(const char* Name, const QString& File);
+    TImage* Picture(const char* Name);
+    // The engine pictures, decoded when the window first shows or an icon
+    // is first drawn: most runs never open the window.
+    void LoadPictures();
     TPanel* Holder(const char* Name);
     TCustomGridPanel* BankGrid(const char* Name, std::array<TPanel*, 8>& Panels, const char* Prefix, int FirstTag);
+
+    bool FPicturesLoaded = false;
 };

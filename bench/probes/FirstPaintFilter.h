@@ -1,9 +1,12 @@
 #pragma once
 // Calls Painted once, at the first paint of any widget of the window that
-// Window names (null while there is none).
+// Window names (null while there is none). With PELM_PROBE_STOP_AT_PAINT set
+// the process ends right there, so that a profiler run (callgrind) counts
+// the start-up up to the first paint and nothing after it.
 #include <QEvent>
 #include <QObject>
 #include <QWidget>
+#include <cstdlib>
 #include <functional>
 
 class FirstPaintFilter : public QObject {
@@ -18,6 +21,8 @@ protected:
             && static_cast<QWidget*>(Watched)->window() == Window()) {
             Painted();
             Painted = nullptr;
+            if (qEnvironmentVariableIsSet("PELM_PROBE_STOP_AT_PAINT"))
+                std::_Exit(0);
         }
         return false;
     }

@@ -1,7 +1,8 @@
 #include "platform/net/TSmtpSender.h"
 
+#include "platform/net/TCurlCalls.h"
+
 #include <QMetaObject>
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <cstring>
@@ -67,10 +68,9 @@ bool TSmtpSender::Send(const TSmtpAccount& Account, const QByteArray& Mail)
     if (Busy())
         return false;
     // Once per program, in the caller's thread before any worker uses
-    // libcurl, and only when a mail goes: it sets up the TLS library, which
-    // a program that never mails need not carry.
-    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    (void)initialised;
+    // libcurl, and only when a mail goes: it loads libcurl and sets up the
+    // TLS library, which a program that never mails need not carry.
+    TCurlCalls::Get();
     FAbort = false;
     FWorker = std::thread(&TSmtpSender::Run, this, Account, Mail);
     return true;
@@ -78,7 +78,9 @@ bool TSmtpSender::Send(const TSmtpAccount& Account, const QByteArray& Mail)
 
 void TSmtpSender::Run(TSmtpAccount Account, QByteArray Mail)
 {
-    const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
+    const TCurlCalls* calls = TCurlCalls::Get();
+    const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(calls ? calls->EasyInit() : nullptr,
+        calls ? calls->EasyCleanup : nullptr);
     if (!curl) {
         Finish(Failed, QStringLiteral("libcurl"));
         return;
@@ -91,41 +93,41 @@ void TSmtpSender::Run(TSmtpAccount Account, QByteArray Mail)
     const QByteArray to = "<" + Account.Recipient.toUtf8() + ">";
     const QByteArray caFile = Account.CaFile.toUtf8();
     const std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> recipients(
-        curl_slist_append(nullptr, to.constData()), &curl_slist_free_all);
+        calls->SlistAppend(nullptr, to.constData()), calls->SlistFreeAll);
     TUpload upload{ &Mail };
     char error[CURL_ERROR_SIZE] = {};
     const long timeout = std::max(1, Account.TimeoutSeconds);
 
-    curl_easy_setopt(c, CURLOPT_URL, url.constData());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp");
+    calls->EasySetopt(c, CURLOPT_URL, url.constData());
+    calls->EasySetopt(c, CURLOPT_PROTOCOLS_STR, "smtp");
     // Without STARTTLS the server gets neither the password nor the mail.
-    curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+    calls->EasySetopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
     if (!caFile.isEmpty())
-        curl_easy_setopt(c, CURLOPT_CAINFO, caFile.constData());
-    curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
-    curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
-    curl_easy_setopt(c, CURLOPT_LOGIN_OPTIONS, "AUTH=PLAIN");
-    curl_easy_setopt(c, CURLOPT_MAIL_FROM, from.constData());
-    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, recipients.get());
-    curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(c, CURLOPT_READFUNCTION, &ReadMail);
-    curl_easy_setopt(c, CURLOPT_READDATA, &upload);
-    curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(Mail.size()));
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+        calls->EasySetopt(c, CURLOPT_CAINFO, caFile.constData());
+    calls->EasySetopt(c, CURLOPT_USERNAME, user.constData());
+    calls->EasySetopt(c, CURLOPT_PASSWORD, password.constData());
+    calls->EasySetopt(c, CURLOPT_LOGIN_OPTIONS, "AUTH=PLAIN");
+    calls->EasySetopt(c, CURLOPT_MAIL_FROM, from.constData());
+    calls->EasySetopt(c, CURLOPT_MAIL_RCPT, recipients.get());
+    calls->EasySetopt(c, CURLOPT_UPLOAD, 1L);
+    calls->EasySetopt(c, CURLOPT_READFUNCTION, &ReadMail);
+    calls->EasySetopt(c, CURLOPT_READDATA, &upload);
+    calls->EasySetopt(c, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(Mail.size()));
+    calls->EasySetopt(c, CURLOPT_ERRORBUFFER, error);
+    calls->EasySetopt(c, CURLOPT_NOSIGNAL, 1L);
     // A server that stops answering at any step ends the send by the
     // time-out; the progress check ends it when the program quits.
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, timeout);
-    curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, timeout);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, timeout);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &CheckAbort);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &FAbort);
+    calls->EasySetopt(c, CURLOPT_CONNECTTIMEOUT, timeout);
+    calls->EasySetopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, timeout);
+    calls->EasySetopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    calls->EasySetopt(c, CURLOPT_LOW_SPEED_TIME, timeout);
+    calls->EasySetopt(c, CURLOPT_NOPROGRESS, 0L);
+    calls->EasySetopt(c, CURLOPT_XFERINFOFUNCTION, &CheckAbort);
+    calls->EasySetopt(c, CURLOPT_XFERINFODATA, &FAbort);
 
-    const CURLcode code = curl_easy_perform(c);
+    const CURLcode code = calls->EasyPerform(c);
     Finish(OutcomeOf(code),
-        code == CURLE_OK ? QString() : QString::fromUtf8(*error ? error : curl_easy_strerror(code)));
+        code == CURLE_OK ? QString() : QString::fromUtf8(*error ? error : calls->EasyStrerror(code)));
 }
 
 void TSmtpSender::Finish(TOutcome Outcome, const QString& Detail)

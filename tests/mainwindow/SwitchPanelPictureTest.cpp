@@ -85,8 +85,8 @@ protected:
 
 class SwitchPanelPicture : public SwitchPanelFixture {
 protected:
-    const TSwitchPanelLayers& Small() { return Gui->SwitchPanelImages(); }
-    const TSwitchPanelLayers& Large() { return Gui->SwitchPanelLedImages(); }
+    const TSwitchPanelLayers& Small() { return Gui->SwitchPanelImages().Pictures(); }
+    const TSwitchPanelLayers& Large() { return Gui->SwitchPanelLedImages().Pictures(); }
     TSwitchPanelStatus& Status() { return Gui->SwitchPanelViews().Status(); }
     static QImage Render(const TSwitchPanelLayers& Set, const TSwitchPanelHighlights* Marks, const std::uint8_t* Block,
         int Level, int State)
@@ -192,6 +192,14 @@ TEST_F(SwitchPanelPicture, TheHitTestFindsTheButtonAndTheLeds)
         const double a = angles[led] * std::numbers::pi / 180;
         EXPECT_EQ(SwitchPictureHitTest(Large(), 0.5 + std::sin(a) * 0.38, 0.5 + std::cos(a) * 0.38), led + 1);
     }
+}
+
+TEST_F(SwitchPanelPicture, TheRgbPictureShowsDarkBeforeTheFirstLiveFrame)
+{
+    Status().Show(true, false);
+    const TGraphic* shown = Status().imgCentralka3->Picture().Graphic();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->Image(), Render(Small(), nullptr, nullptr, 0, 0));
 }
 
 TEST_F(SwitchPanelPicture, TheStatusPictureRedrawsOnlyWhatChanged)

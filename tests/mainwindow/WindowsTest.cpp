@@ -72,10 +72,10 @@ QPointF Centroid(const QImage& Mask)
 
 TEST_F(Windows, TheSwitchPanelLayersLieWhereThePanelHasItsParts)
 {
-    ASSERT_EQ(Gui->SwitchPanelImages().size(), 6u);
-    ASSERT_EQ(Gui->SwitchPanelLedImages().size(), 11u);
-    for (const auto& [layers, side, count] :
-        { std::tuple{ &Gui->SwitchPanelImages(), 96, 6 }, std::tuple{ &Gui->SwitchPanelLedImages(), 256, 11 } }) {
+    ASSERT_EQ(Gui->SwitchPanelImages().Pictures().size(), 6u);
+    ASSERT_EQ(Gui->SwitchPanelLedImages().Pictures().size(), 11u);
+    for (const auto& [layers, side, count] : { std::tuple{ &Gui->SwitchPanelImages().Pictures(), 96, 6 },
+             std::tuple{ &Gui->SwitchPanelLedImages().Pictures(), 256, 11 } }) {
         SCOPED_TRACE(side);
         for (const auto& layer : *layers)
             EXPECT_EQ(layer->Image().size(), QSize(side, side));

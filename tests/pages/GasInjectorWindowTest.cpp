@@ -77,4 +77,22 @@ TEST_F(GasInjectorWindow, AnIconLandsOnItsInjectorsPlace)
     EXPECT_EQ(shown.pixelColor(centre), QColor(Qt::red)) << "the control shows the picture centred";
 }
 
+TEST(GasInjectorWindowUnshown, AnIconDrawnBeforeTheWindowFirstShowsLandsOnTheEnginePicture)
+{
+    TFrmWtryskiwaczGazowy window{ nullptr };
+    QImage icon(27, 44, QImage::Format_ARGB32);
+    icon.fill(Qt::red);
+    window.DrawIcon(window.img8Wtryskow, 1, icon);
+    const TGraphic* drawn = window.img8Wtryskow->Picture().Graphic();
+    ASSERT_NE(drawn, nullptr) << "the engine picture is there to draw on";
+    const QImage engine(QStringLiteral(":/injectors/engine8.png"));
+    ASSERT_EQ(drawn->Image().size(), engine.size());
+    const int left = TFrmWtryskiwaczGazowy::IconLeft(1);
+    EXPECT_EQ(drawn->Image().pixelColor(left + 13, 22), QColor(Qt::red));
+    window.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window.img8Wtryskow->Picture().Graphic()->Image().pixelColor(left + 13, 22), QColor(Qt::red))
+        << "showing keeps the icon drawn meanwhile";
+}
+
 } // namespace
