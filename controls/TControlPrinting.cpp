@@ -231,11 +231,10 @@ bool TControlPrinting::FillBackground(TWinControl* C, QPainter* DC, const TRect*
     const TRect area = R ? *R : Regions::ToRect(Regions::ClipRegion(*DC).boundingRect());
     if (area.IsEmpty())
         return false;
-    TCanvas canvas;
-    canvas.SetHandle(DC);
-    canvas.Brush()->SetColor(C->Brush()->Color());
-    canvas.Brush()->SetStyle(C->Brush()->Style());
-    canvas.FillRect(area);
+    // The control's own brush, filled as a canvas fills: a whole canvas
+    // (pen, brush, font) made for every paint would cost more than the fill.
+    if (C->Brush()->Style() != bsClear)
+        DC->fillRect(QRect(area.Left, area.Top, area.Width(), area.Height()), C->Brush()->ToQBrush());
     return true;
 }
 

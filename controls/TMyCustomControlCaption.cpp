@@ -94,6 +94,14 @@ void TMyCustomControl::GetTextRect(TCanvas* Canvas, QString& Text, unsigned Form
 
 void TMyCustomControl::DrawTextClipped(TCanvas* Canvas, QString& Text, unsigned Format, const TRect& Clip, TRect& R)
 {
+    // A paint clipped inside Clip already (a control painting its client
+    // area) draws the same pixels without another clip and the saved state
+    // it would need.
+    const TRect reach = Canvas->ClipRect();
+    if (reach.Left >= Clip.Left && reach.Top >= Clip.Top && reach.Right <= Clip.Right && reach.Bottom <= Clip.Bottom) {
+        Canvas->DrawText(Text, R, Format);
+        return;
+    }
     const int saved = Canvas->SaveState();
     try {
         Canvas->IntersectClipRect(Clip);

@@ -357,9 +357,20 @@ int TCanvas::DrawText(QString& Text, TRect& Rect, unsigned Format)
         else if (Format & DT_VCENTER)
             top = Rect.Top + ((Rect.Height() - lineHeight) >> 1);
     }
-    painter.save();
-    if (!(Format & DT_NOCLIP))
+    // Without a clip only the font, the pen and the direction change, and
+    // they go back after: a saved state costs more than a short caption.
+    const bool clip = !(Format & DT_NOCLIP);
+    QFont previousFont;
+    QPen previousPen;
+    Qt::LayoutDirection previousDirection = Qt::LeftToRight;
+    if (clip) {
+        painter.save();
         painter.setClipRect(ToQRect(Rect.Left, Rect.Top, Rect.Right, Rect.Bottom), Qt::IntersectClip);
+    } else {
+        previousFont = painter.font();
+        previousPen = painter.pen();
+        previousDirection = painter.layoutDirection();
+    }
     painter.setFont(font);
     painter.setLayoutDirection((Format & DT_RTLREADING) ? Qt::RightToLeft : Qt::LeftToRight);
     const QColor textColor = GraphicsColor::ToQColor(font_->Color());
@@ -382,7 +393,13 @@ int TCanvas::DrawText(QString& Text, TRect& Rect, unsigned Format)
         }
         top += lineHeight;
     }
-    painter.restore();
+    if (clip) {
+        painter.restore();
+    } else {
+        painter.setFont(previousFont);
+        painter.setPen(previousPen);
+        painter.setLayoutDirection(previousDirection);
+    }
     return height;
 }
 

@@ -43,29 +43,33 @@ int PixelSizeForCell(const QString& Name, int Cell)
 } // namespace
 
 template <class T>
-void TFont::Change(T& Field, const T& Value)
+void TFont::Change(T& Field, const T& Value, bool Shaping)
 {
     if (Field == Value)
         return;
     Field = Value;
-    Changed();
+    Changed(Shaping);
 }
 
-void TFont::Changed()
+void TFont::Changed(bool Shaping)
 {
-    FFontValid = false;
+    // The colour, the orientation and the character set leave Qt's font as
+    // it is: a canvas that takes a control's font and then its own colour
+    // at every paint keeps the font Qt has loaded.
+    if (Shaping)
+        FFontValid = false;
     if (OnChange)
         OnChange(this);
 }
 
 void TFont::SetName(const QString& Value)
 {
-    Change(FName, Value);
+    Change(FName, Value, true);
 }
 
 void TFont::SetHeight(int Value)
 {
-    Change(FHeight, Value);
+    Change(FHeight, Value, true);
 }
 
 int TFont::Size() const
@@ -80,42 +84,41 @@ void TFont::SetSize(int Value)
 
 void TFont::SetColor(TColor Value)
 {
-    Change(FColor, Value);
+    Change(FColor, Value, false);
 }
 
 void TFont::SetStyle(TFontStyles Value)
 {
-    Change(FStyle, Value);
+    Change(FStyle, Value, true);
 }
 
 void TFont::SetOrientation(int Value)
 {
-    Change(FOrientation, Value);
+    Change(FOrientation, Value, false);
 }
 
 void TFont::SetQuality(TFontQuality Value)
 {
-    Change(FQuality, Value);
+    Change(FQuality, Value, true);
 }
 
 void TFont::SetCharset(TFontCharset Value)
 {
-    Change(FCharset, Value);
+    Change(FCharset, Value, false);
 }
 
 void TFont::SetPitch(TFontPitch Value)
 {
-    Change(FPitch, Value);
+    Change(FPitch, Value, true);
 }
 
 void TFont::Assign(const TFont& Source)
 {
     if (&Source == this)
         return;
-    const bool same = FName == Source.FName && FHeight == Source.FHeight && FColor == Source.FColor
-        && FStyle == Source.FStyle && FOrientation == Source.FOrientation && FQuality == Source.FQuality
-        && FCharset == Source.FCharset && FPitch == Source.FPitch;
-    if (same)
+    const bool sameShape = FName == Source.FName && FHeight == Source.FHeight && FStyle == Source.FStyle
+        && FQuality == Source.FQuality && FPitch == Source.FPitch;
+    if (sameShape && FColor == Source.FColor && FOrientation == Source.FOrientation && FCharset == Source.FCharset)
         return;
     FName = Source.FName;
     FHeight = Source.FHeight;
@@ -125,7 +128,7 @@ void TFont::Assign(const TFont& Source)
     FQuality = Source.FQuality;
     FCharset = Source.FCharset;
     FPitch = Source.FPitch;
-    Changed();
+    Changed(!sameShape);
 }
 
 const QFont& TFont::ToQFont() const

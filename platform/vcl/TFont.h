@@ -50,9 +50,11 @@ public:
     TNotifyEvent OnChange;
 
 private:
+    // Shaping: the change makes another Qt font (name, height, style,
+    // quality, pitch).
     template <class T>
-    void Change(T& Field, const T& Value);
-    void Changed();
+    void Change(T& Field, const T& Value, bool Shaping);
+    void Changed(bool Shaping);
 
     QString FName = QStringLiteral("Tahoma");
     int FHeight = -11;

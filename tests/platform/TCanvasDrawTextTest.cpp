@@ -105,4 +105,35 @@ TEST(CanvasDrawText, StatesRestoreTheClip)
     EXPECT_EQ(canvas.ClipRect(), (TRect{ 0, 0, 20, 20 }));
 }
 
+// Text drawn without a clip saves no painter state, yet leaves the painter
+// as it found it.
+TEST(CanvasDrawText, UnclippedTextLeavesThePainterAsItWas)
+{
+    QImage image(60, 20, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QFont font(QStringLiteral("DejaVu Serif"));
+    font.setPixelSize(7);
+    painter.setFont(font);
+    painter.setPen(QColor(0x12, 0x34, 0x56));
+    painter.setLayoutDirection(Qt::RightToLeft);
+    const QFont fontBefore = painter.font();
+    TCanvas canvas;
+    canvas.SetHandle(&painter);
+    canvas.Font()->SetColor(0x0000FF);
+    QString text = QStringLiteral("Tekst");
+    TRect box{ 0, 0, 60, 20 };
+    canvas.DrawText(text, box, DT_NOCLIP | DT_SINGLELINE);
+    EXPECT_EQ(painter.font(), fontBefore);
+    EXPECT_EQ(painter.pen().color(), QColor(0x12, 0x34, 0x56));
+    EXPECT_EQ(painter.layoutDirection(), Qt::RightToLeft);
+    EXPECT_FALSE(painter.hasClipping());
+    // It drew, in the canvas's colour (red, smoothed towards white).
+    bool red = false;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            red = red || (qRed(image.pixel(x, y)) > 200 && qBlue(image.pixel(x, y)) < 100);
+    EXPECT_TRUE(red);
+}
+
 } // namespace
