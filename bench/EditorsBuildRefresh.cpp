@@ -77,11 +77,13 @@ void SettingEditors(TForm* form, TSterownik& model, TModulJezyka& language)
         grids[g] = grid;
     }
     int row = 0;
+    editors.BeginCreating();
     for (const TSettingEditorPlacement& place : Placements()) {
         const int tagBase = place.Bit >= 0 ? place.TextId - place.Bit : -1;
         editors.Create(place.Index, place.IsList, place.Details, place.ReadOnly, grids[row++ % Groups], place.Bit,
             tagBase);
     }
+    editors.EndCreating();
     editors.RefreshAll();
 }
 

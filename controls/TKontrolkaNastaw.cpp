@@ -31,14 +31,14 @@ TKontrolkaNastaw::TKontrolkaNastaw(TComponent* AOwner) : TMyPanel(AOwner)
     SetParentFont(false);
     SetParentBackground(false);
     SetFontInheritance(EditorFontInheritance);
-    connect(qApp, &QApplication::focusChanged, this, &TKontrolkaNastaw::FocusMoved);
+    FFocusConnection = connect(qApp, &QApplication::focusChanged, this, &TKontrolkaNastaw::FocusMoved);
     EnableAlign();
 }
 
 TKontrolkaNastaw::~TKontrolkaNastaw()
 {
     // The focus moves while the children go; this editor must not hear it.
-    disconnect(qApp, nullptr, this, nullptr);
+    disconnect(FFocusConnection);
     for (QWidget* child :
         { static_cast<QWidget*>(FSpinner), static_cast<QWidget*>(FList), static_cast<QWidget*>(FDetailsButton) })
         if (child)

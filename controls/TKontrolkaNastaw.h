@@ -103,6 +103,9 @@ private:
     // Whether the value may be edited, kept for a value editor made later.
     bool FValueEnabled = true;
     bool FApplyingFonts = false;
+    // Dropped by itself in the destructor: disconnecting by receiver would
+    // scan every connection the application holds.
+    QMetaObject::Connection FFocusConnection;
 };
 
 } // namespace Vcl::Morvctrls

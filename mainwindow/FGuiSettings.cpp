@@ -81,6 +81,7 @@ TKontrolkaNastaw* TFrmGui::CreateSettingControl(int Index, bool IsList, bool Sho
 
 void TFrmGui::CreateSettingEditors()
 {
+    FSettingEditors->BeginCreating();
     for (const TSettingEditorPlacement& place : SettingEditorPlacements::Table()) {
         // Containers of windows that do not exist yet get their editors later.
         const TComponent* window = *place.Window ? FindComponent(QString::fromLatin1(place.Window)) : this;
@@ -116,6 +117,7 @@ void TFrmGui::CreateSettingEditors()
             break;
         }
     }
+    FSettingEditors->EndCreating();
 }
 
 void TFrmGui::RefreshSettingControls()

@@ -13,6 +13,7 @@
 #include "platform/vcl/TGridLayout.h"
 
 #include <algorithm>
+#include <utility>
 
 using Vcl::Morvctrls::TKontrolkaNastaw;
 
@@ -100,7 +101,7 @@ TKontrolkaNastaw* TSettingEditors::Create(int Index, bool IsList, bool ShowDetai
         spinner->SetVisible(true);
     }
     // The parent lays its cells out once, when the editor stands in place.
-    Parent->DisableAlign();
+    HoldLayout(Parent);
     PlaceInGrid(editor, Parent);
     editor->SetParent(Parent);
     editor->FSettingIndex = Index;
@@ -119,9 +120,28 @@ TKontrolkaNastaw* TSettingEditors::Create(int Index, bool IsList, bool ShowDetai
     editor->SetShowHint(true);
     if (Index >= FirstCorrection && Index <= LastOffset)
         editor->FCaptionShare = 0.25;
-    Parent->EnableAlign();
+    if (!FHoldingLayout)
+        Parent->EnableAlign();
     FEditors.push_back(editor);
     return editor;
+}
+
+void TSettingEditors::HoldLayout(TWinControl* Parent)
+{
+    if (FHoldingLayout) {
+        if (std::find(FHeldParents.begin(), FHeldParents.end(), Parent) != FHeldParents.end())
+            return;
+        FHeldParents.emplace_back(Parent);
+    }
+    Parent->DisableAlign();
+}
+
+void TSettingEditors::EndCreating()
+{
+    FHoldingLayout = false;
+    for (const QPointer<TWinControl>& parent : std::exchange(FHeldParents, {}))
+        if (parent)
+            parent->EnableAlign();
 }
 
 void TSettingEditors::PlaceInGrid(TKontrolkaNastaw* Editor, TWinControl* Parent)

@@ -2,6 +2,7 @@
 #include "platform/vcl/TNotifyEvent.h"
 #include "platform/vcl/TScrollCode.h"
 
+#include <QPointer>
 #include <vector>
 
 class TComponent;
@@ -32,6 +33,10 @@ public:
     TKontrolkaNastaw* Create(int Index, bool IsList, bool ShowDetails, bool ReadOnly, TWinControl* Parent, int Bit,
         int TagBase);
     const std::vector<TKontrolkaNastaw*>& Editors() const { return FEditors; }
+    // Editors made from BeginCreating to EndCreating are laid out at its end,
+    // once per parent, instead of their whole grid once per editor.
+    void BeginCreating() { FHoldingLayout = true; }
+    void EndCreating();
 
     static int TagIndex(const TKontrolkaNastaw& Editor);
     // The raw value the editor must show.
@@ -63,6 +68,8 @@ public:
 private:
     void ApplyTexts(TKontrolkaNastaw& Editor, int TagIndex) const;
     static void PlaceInGrid(TKontrolkaNastaw* Editor, TWinControl* Parent);
+    // Holds Parent's layout back, unless it is held already.
+    void HoldLayout(TWinControl* Parent);
     bool ObdSettingUnsent(int Address) const;
     bool CorrectionsNeutral() const;
     void MarkOff(TKontrolkaNastaw& Editor, bool Off, bool Red) const;
@@ -73,4 +80,6 @@ private:
     TScrollEvent FOnScroll;
     TNotifyEvent FOnDetails;
     std::vector<TKontrolkaNastaw*> FEditors;
+    bool FHoldingLayout = false;
+    std::vector<QPointer<TWinControl>> FHeldParents;
 };

@@ -12,6 +12,8 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QWindow>
+#include <algorithm>
+#include <unordered_set>
 
 std::uint32_t TControl::FMessageTime = 0;
 TShiftState TControl::FKeyShiftState;
@@ -66,6 +68,75 @@ uintptr_t MouseKeys(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Modifiers)
     return keys;
 }
 
+// Controls made without a parent whose colour waits to be shown; see
+// ShowColor.
+std::unordered_set<const QWidget*>& WaitingColours()
+{
+    static std::unordered_set<const QWidget*> waiting;
+    return waiting;
+}
+
+// The palette's marks of a Window colour set, in every colour group.
+QPalette::ResolveMask WindowBits()
+{
+    static const QPalette::ResolveMask bits = [] {
+        QPalette mark;
+        mark.setColor(QPalette::Window, Qt::black);
+        return mark.resolveMask();
+    }();
+    return bits;
+}
+
+// Whether the widget's palette sets a Window colour of its own.
+bool HasOwnColour(const QWidget& Widget)
+{
+    return (Widget.palette().resolveMask() & WindowBits()) != 0;
+}
+
+// Qt fills a window's background with its palette's Window colour, and its
+// styles draw frames from it: the widget's palette shows the control's
+// colour once it was set. A palette set on a widget makes its every
+// reparenting, and every resolving of its children's palettes, cost more,
+// and most controls are made without a parent and show their parent's
+// colour; so a colour taken from a parent whose widget shows it already is
+// inherited, not set, and a control without a parent waits with its colour
+// until it is polished to show as a window, or, unless it takes its parent's
+// colour, until it holds other widgets.
+void ShowColor(QWidget& Widget, TColor Color, bool FromParent)
+{
+    const QPalette::ResolveMask windowBits = WindowBits();
+    const QWidget* parent = Widget.parentWidget();
+    if (!parent && !Widget.testAttribute(Qt::WA_WState_Polished)) {
+        const QObjectList& children = Widget.children();
+        if (FromParent
+            || std::none_of(children.begin(), children.end(), [](QObject* Child) { return Child->isWidgetType(); })) {
+            WaitingColours().insert(&Widget);
+            return;
+        }
+    }
+    WaitingColours().erase(&Widget);
+    const QColor colour = GraphicsColor::ToQColor(Color);
+    const auto shows = [&colour](const QPalette& Colors) {
+        for (QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
+            if (Colors.color(group, QPalette::Window) != colour)
+                return false;
+        return true;
+    };
+    QPalette colors = Widget.palette();
+    const bool own = (colors.resolveMask() & windowBits) != 0;
+    if (FromParent && parent && shows(parent->palette())) {
+        if (own) {
+            colors.setResolveMask(colors.resolveMask() & ~windowBits);
+            Widget.setPalette(colors);
+        }
+        return;
+    }
+    if (own && shows(colors))
+        return;
+    colors.setColor(QPalette::Window, colour);
+    Widget.setPalette(colors);
+}
+
 } // namespace
 
 TControl::TControl(TComponent* AOwner)
@@ -82,6 +153,7 @@ TControl::TControl(TComponent* AOwner)
 
 TControl::~TControl()
 {
+    WaitingColours().erase(this);
     if (auto* parent = qobject_cast<TWinControl*>(parentWidget()))
         parent->ForgetChildControls();
 }
@@ -235,19 +307,21 @@ void TControl::Dispatch(TMessage& Message)
         }
         return;
     case CM_PARENTCOLORCHANGED:
-        if (FParentColor && FParent) {
-            SetColor(FParent->Color());
-            FParentColor = true;
+        if (!FParentColor || !FParent)
+            return;
+        // The colour stays taken from the parent while the change is told.
+        if (FColor != FParent->Color()) {
+            FColor = FParent->Color();
+            Perform(CM_COLORCHANGED, 0, 0);
+        } else if (WaitingColours().count(this) || HasOwnColour(*this)) {
+            // A new parent may show the same colour from a palette of its own.
+            ShowColor(*this, FColor, true);
         }
         return;
-    case CM_COLORCHANGED: {
-        // Qt fills a window's background with its palette.
-        QPalette colors = palette();
-        colors.setColor(QPalette::Window, GraphicsColor::ToQColor(FColor));
-        setPalette(colors);
+    case CM_COLORCHANGED:
+        ShowColor(*this, FColor, FParentColor);
         Invalidate();
         return;
-    }
     case CM_FONTCHANGED:
     case CM_ENABLEDCHANGED:
         Invalidate();
@@ -453,6 +527,16 @@ bool TControl::event(QEvent* Event)
             return QWidget::event(Event);
         }
         break;
+    case QEvent::ParentChange:
+    case QEvent::Polish:
+    case QEvent::ChildAdded: {
+        // A colour waiting to be shown, once Qt has polished the widget;
+        // within SetParent the parent's colour comes next, as a message.
+        const bool handled = QWidget::event(Event);
+        if (WaitingColours().count(this) && !(FParentColor && FParent && FParent == parentWidget()))
+            ShowColor(*this, FColor, FParentColor);
+        return handled;
+    }
     default:
         return QWidget::event(Event);
     }

@@ -4,7 +4,9 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
 #include <QValidator>
+#include <vector>
 
 namespace {
 
@@ -43,7 +45,13 @@ void TEdit::SetText(const QString& Value)
 {
     const QString text = FCharCase == ecUpperCase ? Value.toUpper() : Value;
     TWinControl::SetCaption(text);
-    FLine->setText(text);
+    // Qt lays the text out anew even when it is the text shown. Setting it
+    // again would leave the cursor at its end, nothing selected and nothing
+    // to undo; an edit in that state already is as it would be.
+    const bool settled = !FLine->hasFocus() && !FLine->isModified() && !FLine->hasSelectedText()
+        && !FLine->isUndoAvailable() && !FLine->isRedoAvailable() && FLine->cursorPosition() == FLine->text().size();
+    if (!settled || FLine->text() != text)
+        FLine->setText(text);
 }
 
 bool TEdit::ReadOnly() const
@@ -102,7 +110,23 @@ void TEdit::SetAlignment(TAlignment Value)
 
 int TEdit::AutoHeight() const
 {
-    return FLine->sizeHint().height();
+    // The same for every plain edit of one font and style: measured once,
+    // since measuring polishes the edit and loads its font.
+    struct TMeasured {
+        QFont Font;
+        QString Style;
+        int Height;
+    };
+    static std::vector<TMeasured> measured;
+    const bool plain = FLine->hasFrame() && FLine->textMargins().isNull() && FLine->contentsMargins().isNull();
+    if (!plain)
+        return FLine->sizeHint().height();
+    const QString style = FLine->style()->name();
+    for (const TMeasured& known : measured)
+        if (known.Font == FLine->font() && known.Style == style)
+            return known.Height;
+    measured.push_back({ FLine->font(), style, FLine->sizeHint().height() });
+    return measured.back().Height;
 }
 
 void TEdit::SetCharCase(TEditCharCase Value)

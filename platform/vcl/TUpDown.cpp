@@ -2,13 +2,64 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QStyleOption>
 #include <algorithm>
+#include <vector>
 
 namespace {
 TMouseButton ButtonOf(Qt::MouseButton Button)
 {
     return Button == Qt::RightButton ? mbRight : Button == Qt::MiddleButton ? mbMiddle : mbLeft;
+}
+
+// Spinners of a page look alike: the two buttons of one size, state, palette
+// and style are drawn once and copied after: a copy costs far less than the
+// style drawing their bevels again.
+QImage Picture(QWidget& UpDown, const QStyleOption& Base, TUpDownDirection Sunken, const QRect& Up, const QRect& Down,
+    qreal Ratio)
+{
+    struct TPicture {
+        QSize Size;
+        qreal Ratio;
+        QStyle::State State;
+        Qt::LayoutDirection Direction;
+        TUpDownDirection Sunken;
+        QPalette Palette;
+        QPointer<const QStyle> Style;
+        QImage Image;
+    };
+    static std::vector<TPicture> pictures;
+    static std::size_t next = 0;
+    constexpr std::size_t Kept = 8;
+    for (const TPicture& picture : pictures)
+        if (picture.Size == UpDown.size() && picture.Ratio == Ratio && picture.State == Base.state
+            && picture.Direction == Base.direction && picture.Sunken == Sunken && picture.Style == UpDown.style()
+            && picture.Palette == Base.palette)
+            return picture.Image;
+    // An image, not a pixmap: the cache may outlive the application.
+    QImage image(UpDown.size() * Ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(Ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    for (TUpDownDirection direction : { updUp, updDown }) {
+        QStyleOptionButton button;
+        static_cast<QStyleOption&>(button) = Base;
+        button.rect = direction == updUp ? Up : Down;
+        button.state |= Sunken == direction ? QStyle::State_Sunken : QStyle::State_Raised;
+        UpDown.style()->drawControl(QStyle::CE_PushButtonBevel, &button, &painter, &UpDown);
+        QStyleOption arrow = Base;
+        arrow.rect = button.rect.adjusted(2, 1, -2, -1);
+        UpDown.style()->drawPrimitive(direction == updUp ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown,
+            &arrow, &painter, &UpDown);
+    }
+    painter.end();
+    TPicture picture{ UpDown.size(), Ratio, Base.state, Base.direction, Sunken, Base.palette, UpDown.style(), image };
+    if (pictures.size() < Kept)
+        pictures.push_back(std::move(picture));
+    else
+        pictures[next++ % Kept] = std::move(picture);
+    return image;
 }
 }
 
@@ -42,19 +93,12 @@ TUpDownDirection TUpDown::DirectionAt(const QPoint& Point) const
 
 void TUpDown::paintEvent(QPaintEvent*)
 {
+    QStyleOption base;
+    base.initFrom(this);
+    const TUpDownDirection sunken = FUnderPointer ? FPressed : updNone;
     QPainter painter(this);
-    for (TUpDownDirection direction : { updUp, updDown }) {
-        QStyleOptionButton button;
-        button.initFrom(this);
-        button.rect = ButtonRect(direction);
-        button.state |= FPressed == direction && FUnderPointer ? QStyle::State_Sunken : QStyle::State_Raised;
-        style()->drawControl(QStyle::CE_PushButtonBevel, &button, &painter, this);
-        QStyleOption arrow;
-        arrow.initFrom(this);
-        arrow.rect = button.rect.adjusted(2, 1, -2, -1);
-        style()->drawPrimitive(direction == updUp ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown, &arrow,
-            &painter, this);
-    }
+    painter.drawImage(0, 0,
+        Picture(*this, base, sunken, ButtonRect(updUp), ButtonRect(updDown), painter.device()->devicePixelRatio()));
 }
 
 void TUpDown::mousePressEvent(QMouseEvent* Event)

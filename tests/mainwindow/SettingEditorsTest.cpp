@@ -135,6 +135,50 @@ TEST_F(SettingEditors, AGridGivesTheFirstEmptyCellOfItsSizedColumnsAndRows)
     EXPECT_EQ(std::pair(b->Column(), b->Row()), std::pair(1, 2));
 }
 
+// Editors made in one go are laid out once, at the end: they must stand and
+// look as editors laid out one by one do.
+TEST_F(SettingEditors, EditorsMadeInOneGoStandAsEditorsMadeOneByOne)
+{
+    const auto makeGrid = [this] {
+        auto* grid = new TMyGridPanel(Gui.get());
+        grid->SetParent(Gui->tbsTrybZaawansowany);
+        grid->SetBounds(0, 0, 420, 200);
+        grid->ColumnCollection()->Clear();
+        grid->RowCollection()->Clear();
+        grid->ColumnCollection()->Add(ssPercent, 100);
+        for (int r = 0; r < 5; ++r)
+            grid->RowCollection()->Add(ssAbsolute, 30);
+        return grid;
+    };
+    struct TMade {
+        int Index;
+        bool IsList;
+        bool Details;
+    };
+    const TMade made[] = { { 34, false, true }, { 0, true, false }, { 38, false, false }, { 12, true, true } };
+    const auto create = [this, &made](TMyGridPanel* Grid) {
+        std::vector<TKontrolkaNastaw*> editors;
+        for (const TMade& m : made)
+            editors.push_back(Editors().Create(m.Index, m.IsList, m.Details, false, Grid, -2, -1));
+        return editors;
+    };
+    TMyGridPanel* singly = makeGrid();
+    const std::vector<TKontrolkaNastaw*> one = create(singly);
+    TMyGridPanel* together = makeGrid();
+    Editors().BeginCreating();
+    const std::vector<TKontrolkaNastaw*> all = create(together);
+    // Held back until the end.
+    EXPECT_NE(all[1]->geometry(), one[1]->geometry());
+    Editors().EndCreating();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        EXPECT_EQ(all[i]->geometry(), one[i]->geometry()) << i;
+        const QWidget* value = all[i]->ListShown() ? static_cast<QWidget*>(all[i]->List()) : all[i]->Spinner();
+        const QWidget* expected = one[i]->ListShown() ? static_cast<QWidget*>(one[i]->List()) : one[i]->Spinner();
+        EXPECT_EQ(value->geometry(), expected->geometry()) << i;
+    }
+    EXPECT_EQ(together->grab().toImage(), singly->grab().toImage());
+}
+
 TEST_F(SettingEditors, ListsTakeTheirTextsFromTheLanguageFile)
 {
     TSettingListFill fill(*Gui->LanguageModule(), Model());
