@@ -174,7 +174,12 @@ void TObdSide::AddTroubleCodes(std::int32_t Kind, const std::uint8_t* Words, std
         const auto code = static_cast<std::uint16_t>(Words[2 * i] | Words[2 * i + 1] << 8);
         if (code == 0)
             break;
-        TroubleCodes.push_back({ Kind, code });
+        // A request sent again because its answer was late is answered
+        // twice: the second answer lists nothing new.
+        const bool listed = std::any_of(TroubleCodes.begin(), TroubleCodes.end(),
+            [&](const TBladObd& Record) { return Record.Kind == Kind && Record.Code == code; });
+        if (!listed)
+            TroubleCodes.push_back({ Kind, code });
     }
 }
 

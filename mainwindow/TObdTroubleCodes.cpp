@@ -57,11 +57,13 @@ void TObdTroubleCodes::List(std::int32_t Kind, bool Clear)
 {
     const TModulJezyka& texts = *FGui.LanguageModule();
     sboxBledyOBD->DisableAlign();
-    if (Clear) {
-        for (TFrmKontrolkaBleduObd* row : FRows)
-            delete row;
-        FRows.clear();
-    }
+    // A kind listed again (its answer came twice) replaces its rows.
+    std::erase_if(FRows, [&](TFrmKontrolkaBleduObd* Row) {
+        if (!Clear && Row->Tag() != Kind)
+            return false;
+        delete Row;
+        return true;
+    });
     const QString kind = texts.GetTagText(LanguageKeys::PackTag(10, Kind, 3));
     QStringList kinds;
     for (const std::int32_t each : { TBladObd::Stored, TBladObd::Pending, TBladObd::Permanent })
@@ -69,9 +71,9 @@ void TObdTroubleCodes::List(std::int32_t Kind, bool Clear)
     for (const TBladObd& record : FModel.Obd().TroubleCodes) {
         if (record.Kind != Kind)
             continue;
-        const auto index = static_cast<int>(FRows.size());
         const QString code = TroubleCode::WordToStr(record.Code);
         auto* row = new TFrmKontrolkaBleduObd(sboxBledyOBD);
+        row->SetTag(Kind);
         row->SetParent(sboxBledyOBD);
         row->ShowManagementButton(true);
         row->SetCopyMode(true);
@@ -79,12 +81,16 @@ void TObdTroubleCodes::List(std::int32_t Kind, bool Clear)
         row->edtRodzaj->SetText(kind);
         row->edtBlad->SetText(code);
         row->edtNazwaBledu->SetText(FNames.Name(code, texts));
-        row->edtLp->SetText(QString::number(index + 1));
         row->edtLp->SetVisible(false);
-        row->SetBounds(0, index * row->Height(), row->Width(), row->Height());
         row->spdBtnKopiujBlad->SetHint(texts.GetTagText(LanguageKeys::PackTag(10, 108, 3)));
         row->spdBtnKopiujBlad->OnClick = TNotifyEvent(this, &TObdTroubleCodes::CopyClick);
         FRows.push_back(row);
+    }
+    for (std::size_t i = 0; i < FRows.size(); ++i) {
+        TFrmKontrolkaBleduObd& row = *FRows[i];
+        const auto index = static_cast<int>(i);
+        row.edtLp->SetText(QString::number(index + 1));
+        row.SetBounds(0, index * row.Height(), row.Width(), row.Height());
     }
     sboxBledyOBD->EnableAlign();
     Panel58->SetCaption(texts.GetTagText(LanguageKeys::PackTag(11, 97, 3)));

@@ -29,8 +29,8 @@ public:
 
     const std::vector<TFrmKontrolkaBleduObd*>& Rows() const { return FRows; }
 
-    // Adds a row for each code of the kind the model holds, after freeing
-    // the rows when asked.
+    // Lists a row for each code of the kind the model holds, in place of
+    // that kind's rows shown before, or of every row when asked.
     void List(std::int32_t Kind, bool Clear);
 
 private:

@@ -97,6 +97,11 @@ TEST_F(ObdReplies, TroubleCodesStopAtTheFirstEmptyWordAndAccumulate)
     const std::vector<TBladObd> expected{ { 47, 0x0143 }, { 48, 0x0133 }, { 48, 0xC120 } };
     EXPECT_EQ(Model.Obd().TroubleCodes, expected);
     EXPECT_EQ(Recorder.Codes(), (std::vector<int>{ ceObdStoredCodes, ceObdPendingCodes }));
+    // The same answers again (a request sent again after a late answer):
+    // a code already listed is not listed twice.
+    Obd(5, 3, Bytes({ 0x43, 0x01, 0x00, 0x00 }));
+    Obd(5, 7, Bytes({ 0x33, 0x01, 0x20, 0xC1, 0x7F }));
+    EXPECT_EQ(Model.Obd().TroubleCodes, expected);
     Model.Obd().ReadTroubleCodes();
     EXPECT_TRUE(Model.Obd().TroubleCodes.empty());
 }

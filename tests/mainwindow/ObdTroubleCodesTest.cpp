@@ -194,6 +194,28 @@ TEST_P(ObdTroubleCodes, CodesAreReadNamedCopiedAndCleared)
     }
     Shot(QStringLiteral("codes"));
 
+    // Read again while every answer comes twice, as when a request is sent
+    // again because its answer was late: the same rows, each code once.
+    const auto shown = [&] {
+        QStringList rows;
+        for (const TFrmKontrolkaBleduObd* row : Codes().Rows())
+            rows << row->edtRodzaj->Text() + u' ' + row->edtBlad->Text() + u' ' + row->edtLp->Text();
+        return rows.join(u'\n');
+    };
+    const QString once = shown();
+    constexpr int Doubled = 30;
+    Line.WithController([](SimController& Sim) { Sim.Faults().Next(SimFaultScript::TFault::Duplicate, Doubled); });
+    Click(Codes().btnBledyBiezace);
+    ASSERT_TRUE(WaitFor([&] {
+        int doubled = 0;
+        Line.WithController(
+            [&](SimController& Sim) { doubled = Sim.Faults().Count(SimFaultScript::TFault::Duplicate); });
+        return doubled == Doubled;
+    }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown(), once);
+    EXPECT_EQ(Model().Obd().TroubleCodes.size(), 3u);
+
     // Copied into the auto-erase list, once.
     Click(Codes().Rows()[1]->spdBtnKopiujBlad->Inner());
     EXPECT_EQ(Asked(), std::vector<QString>{ Message(81) });
