@@ -2,10 +2,18 @@
 
 #include "platform/devices/RfcommLinks.h"
 
+#include <QDir>
+
 #include <libudev.h>
 
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <dirent.h>
 #include <functional>
 #include <memory>
+#include <unistd.h>
+#include <vector>
 
 namespace UdevDevices {
 namespace {
@@ -66,6 +74,55 @@ void ForEachDevice(std::initializer_list<const char*> subsystems, const std::fun
     }
 }
 
+// Whether a device in sysfs has a parent device: a directory above it that
+// holds a uevent file, up to /sys/devices.
+bool HasParent(QByteArray path)
+{
+    static const QByteArray top = QByteArrayLiteral("/sys/devices");
+    for (;;) {
+        path.truncate(path.lastIndexOf('/'));
+        if (path.size() <= top.size())
+            return false;
+        if (access((path + QByteArrayLiteral("/uevent")).constData(), F_OK) == 0)
+            return true;
+    }
+}
+
+// Calls `visit` with each device of the classes whose sysfs path `wanted`
+// accepts, in the order of their paths as udev's enumeration gives them. The
+// class folders are read here rather than by that enumeration, which
+// resolves every member path by path before anything can be passed over.
+void ForEachClassDevice(std::initializer_list<const char*> classes,
+    const std::function<bool(const QByteArray& path, const QByteArray& name)>& wanted,
+    const std::function<void(udev_device*)>& visit)
+{
+    std::vector<QByteArray> paths;
+    for (const char* name : classes) {
+        const QByteArray folder = QByteArrayLiteral("/sys/class/") + name + '/';
+        std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(folder.constData()), closedir);
+        if (!listing)
+            continue;
+        while (const dirent* entry = readdir(listing.get())) {
+            if (entry->d_name[0] == '.')
+                continue;
+            std::array<char, PATH_MAX> link;
+            const ssize_t length = readlinkat(dirfd(listing.get()), entry->d_name, link.data(), link.size());
+            if (length <= 0 || static_cast<std::size_t>(length) >= link.size())
+                continue;
+            QByteArray path
+                = QDir::cleanPath(QString::fromLocal8Bit(folder + QByteArray(link.data(), length))).toLocal8Bit();
+            if (wanted(path, entry->d_name))
+                paths.push_back(std::move(path));
+        }
+    }
+    std::sort(paths.begin(), paths.end());
+    TUdevPtr<udev> context(udev_new());
+    for (const QByteArray& path : paths)
+        if (TUdevPtr<udev_device> device{
+                context ? udev_device_new_from_syspath(context.get(), path.constData()) : nullptr })
+            visit(device.get());
+}
+
 // "rfcomm7" gives 7; anything else -1.
 int RfcommId(const QString& sysName)
 {
@@ -83,7 +140,13 @@ QList<TDeviceChain> PortChains()
 {
     QList<TDeviceChain> chains;
     bool anyRfcomm = false;
-    ForEachDevice({ "tty", "printer" }, [&](udev_device* device) {
+    // Consoles and pseudo-terminals have no device behind them and are no
+    // ports; every system has dozens, so they are passed over unread. An
+    // rfcomm tty waiting for its connection has none either but is a port.
+    const auto wanted = [](const QByteArray& path, const QByteArray& name) {
+        return RfcommId(QString::fromLatin1(name)) >= 0 || HasParent(path);
+    };
+    ForEachClassDevice({ "tty", "printer" }, wanted, [&](udev_device* device) {
         TDeviceChain chain{ NodeOf(device) };
         // Parents belong to the child and go with it.
         for (udev_device* parent = udev_device_get_parent(device); parent; parent = udev_device_get_parent(parent))

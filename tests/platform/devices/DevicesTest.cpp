@@ -35,11 +35,12 @@ TEST(UdevDevices, ChainsRunFromEachDeviceUpItsParents)
 {
     if (!QDir(QStringLiteral("/sys/class/tty")).exists())
         GTEST_SKIP() << "no sysfs";
-    const QList<TDeviceChain> chains = UdevDevices::PortChains();
-    ASSERT_FALSE(chains.isEmpty()); // every Linux machine has at least its consoles
-    for (const TDeviceChain& chain : chains) {
+    for (const TDeviceChain& chain : UdevDevices::PortChains()) {
         SCOPED_TRACE(chain.front().SysPath.toStdString());
         EXPECT_TRUE(chain.front().Subsystem == "tty" || chain.front().Subsystem == "printer");
+        // Consoles and pseudo-terminals, which have nothing behind them, are
+        // passed over.
+        EXPECT_TRUE(chain.size() > 1 || chain.front().SysName.startsWith(u"rfcomm"));
         for (qsizetype i = 1; i < chain.size(); ++i)
             EXPECT_TRUE(chain[i - 1].SysPath.startsWith(chain[i].SysPath + u'/'));
     }
