@@ -7,8 +7,7 @@
 #include "platform/vcl/TCustomGridPanel.h"
 #include "platform/vcl/TDrawTextLayout.h"
 #include "platform/vcl/TPaintBox.h"
-
-#include <QFontMetrics>
+#include "platform/vcl/TTextWidths.h"
 
 #include <algorithm>
 
@@ -177,9 +176,9 @@ void TKontrolkaPB::FitValueColumn()
     const int width = FGrid->ClientRect().Width();
     if (width <= 0)
         return;
-    const QFontMetrics metrics(FValuePanel->Font()->ToQFont());
     const int needed = std::min(width,
-        metrics.horizontalAdvance(FValuePanel->Caption()) + FValuePanel->Padding()->Right() + ValueMargin);
+        TTextWidths::Of(FValuePanel->Font()->ToQFont(), FValuePanel->Caption()) + FValuePanel->Padding()->Right()
+            + ValueMargin);
     if (needed <= FValuePanel->Width())
         return;
     TCellItem* column = FGrid->ColumnCollection()->Items(2);

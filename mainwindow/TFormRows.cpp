@@ -1,9 +1,9 @@
 #include "mainwindow/TFormRows.h"
 
 #include "platform/vcl/TLabel.h"
+#include "platform/vcl/TTextWidths.h"
 #include "platform/vcl/TWinControl.h"
 
-#include <QFontMetrics>
 #include <algorithm>
 #include <vector>
 
@@ -18,7 +18,7 @@ void Fit(TWinControl* Parent)
         TControl* control = Parent->Controls(i);
         if (auto* caption = dynamic_cast<TLabel*>(control)) {
             captions.push_back(caption);
-            width = std::max(width, QFontMetrics(caption->Font()->ToQFont()).horizontalAdvance(caption->Caption()));
+            width = std::max(width, TTextWidths::Of(caption->Font()->ToQFont(), caption->Caption()));
         } else {
             others.push_back(control);
         }

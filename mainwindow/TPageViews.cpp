@@ -11,9 +11,8 @@
 #include "platform/vcl/TImage.h"
 #include "platform/vcl/TPageControl.h"
 #include "platform/vcl/TTabSheet.h"
+#include "platform/vcl/TTextWidths.h"
 #include "platform/vcl/TWindowUpdateLock.h"
-
-#include <QFontMetrics>
 
 using Vcl::Morvctrls::TMyButton;
 
@@ -30,7 +29,7 @@ bool CaptionFits(const TMyButton& Button, int Height, int Room)
     TFont font;
     font.Assign(*Button.Font());
     font.SetHeight(Height);
-    return QFontMetrics(font.ToQFont()).horizontalAdvance(Button.Caption()) <= Room;
+    return TTextWidths::Of(font.ToQFont(), Button.Caption()) <= Room;
 }
 
 // The largest height up to Height at which the caption fits Room pixels,

@@ -9,9 +9,8 @@
 #include "platform/vcl/TFont.h"
 #include "platform/vcl/TPaintBox.h"
 #include "platform/vcl/TScrollBox.h"
+#include "platform/vcl/TTextWidths.h"
 #include "platform/vcl/TWindowUpdateLock.h"
-
-#include <QFontMetrics>
 
 #include <algorithm>
 
@@ -108,8 +107,8 @@ int TSidePanelIndicators::WholeNameLimit(TKontrolkaPB* Time, int Limit, int Widt
     // time beside it, the font gives way.
     const auto whole = [Time] {
         const TPanel* name = Time->NamePanel();
-        const int nameWidth = QFontMetrics(name->Font()->ToQFont()).horizontalAdvance(name->Caption());
-        const int timeWidth = QFontMetrics(Time->ValuePanel()->Font()->ToQFont()).horizontalAdvance(LongestTime);
+        const int nameWidth = TTextWidths::Of(name->Font()->ToQFont(), name->Caption());
+        const int timeWidth = TTextWidths::Of(Time->ValuePanel()->Font()->ToQFont(), LongestTime);
         return nameWidth <= name->ClientRect().Width()
             && nameWidth + timeWidth + TimeMargins <= Time->Grid()->ClientRect().Width();
     };
