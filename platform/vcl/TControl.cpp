@@ -362,10 +362,6 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
         AWidth = width();
         AHeight = height();
     }
-    // The bounds a control already has change nothing: its anchors and its
-    // parent's alignment stay as they are.
-    if (geometry() == QRect(ALeft, ATop, AWidth, AHeight) && FExplicitWidth == AWidth && FExplicitHeight == AHeight)
-        return;
     FExplicitWidth = AWidth;
     FExplicitHeight = AHeight;
     setGeometry(ALeft, ATop, AWidth, AHeight);
