@@ -212,8 +212,9 @@ TEST_P(ObdTroubleCodes, CodesAreReadNamedCopiedAndCleared)
             [&](SimController& Sim) { doubled = Sim.Faults().Count(SimFaultScript::TFault::Duplicate); });
         return doubled == Doubled;
     }));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(shown(), once);
+    // Answers still on their way settle before the rows are looked at.
+    ASSERT_TRUE(Answered());
+    EXPECT_TRUE(WaitFor([&] { return shown() == once; })) << shown().toStdString();
     EXPECT_EQ(Model().Obd().TroubleCodes.size(), 3u);
 
     // Copied into the auto-erase list, once.
