@@ -78,13 +78,9 @@ protected:
     // The user opens the language menu and clicks the language's item.
     void Choose(int Id)
     {
-        QMenu* menu = Gui->menuJezyk->SubMenu();
-        ASSERT_NE(menu, nullptr);
-        menu->popup(Gui->mapToGlobal(QPoint(20, 20)));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
-        const QRect place = menu->actionGeometry(Item(Id)->Action());
-        QTest::mouseClick(menu, Qt::LeftButton, {}, place.center());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }, 5000));
+        ASSERT_NE(Item(Id), nullptr);
+        MenuClicks::Click(Item(Id));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->menuJezyk->SubMenu()->isVisible(); }, 5000));
     }
     void ShowWindow()
     {
@@ -307,3 +303,12 @@ TEST_F(LanguageMenu, AHiddenWindowIsTranslatedWhenItIsShown)
 }
 
 } // namespace
+
+TEST_F(LanguageMenu, TheKeyboardReachesALanguageAsTheMouseDoes)
+{
+    ShowWindow();
+    MenuClicks::Press(Item(TModulJezyka::LanguageUkrainian));
+    EXPECT_EQ(Gui->LanguageModule()->CurrentLanguage(), TModulJezyka::LanguageUkrainian);
+    MenuClicks::Press(Item(TModulJezyka::LanguageRussian));
+    EXPECT_EQ(Gui->LanguageModule()->CurrentLanguage(), TModulJezyka::LanguageRussian);
+}

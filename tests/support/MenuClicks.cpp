@@ -95,9 +95,11 @@ void Press(TMenuItem* Item)
     QWidget* window = bar->window();
     window->activateWindow();
     QApplication::setActiveWindow(window);
-    QTest::keyClick(window, Qt::Key_F10);
+    QWidget* focus = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : window;
+    QTest::keyPress(focus, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(focus, Qt::Key_Alt);
     if (!QTest::qWaitFor([bar] { return bar->activeAction() != nullptr; }, 2000)) {
-        ADD_FAILURE() << "F10 did not reach the menu bar";
+        ADD_FAILURE() << "Alt did not reach the menu bar";
         return;
     }
     for (int step = 0; bar->activeAction() != path.front()->Action() && step < bar->actions().size(); ++step)

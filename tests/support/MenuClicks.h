@@ -10,7 +10,7 @@ namespace MenuClicks {
 
 // Clicks the item through the visible menu bar that holds its top entry.
 void Click(TMenuItem* Item);
-// Reaches the item with the keyboard: F10 (Alt) to the bar, Left/Right to the
+// Reaches the item with the keyboard: Alt to the bar, Right to the
 // top entry, Down to open it, Down/Right through each menu, Return.
 void Press(TMenuItem* Item);
 
