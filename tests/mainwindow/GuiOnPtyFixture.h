@@ -66,6 +66,18 @@ protected:
         });
         return sent;
     }
+    // Waits until the controller has received Count more requests: the
+    // program has taken the answers to those before them.
+    bool RequestsPass(std::size_t Count)
+    {
+        std::size_t start = 0;
+        Line.WithController([&](SimController& Sim) { start = Sim.Requests.size(); });
+        return WaitFor([&] {
+            std::size_t now = 0;
+            Line.WithController([&](SimController& Sim) { now = Sim.Requests.size(); });
+            return now >= start + Count;
+        });
+    }
     bool LiveDataFlow()
     {
         return WaitFor([&] { return Model().LinkResult() == 3 && Model().ConnectStage() >= 10; });

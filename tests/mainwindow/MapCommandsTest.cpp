@@ -58,10 +58,13 @@ protected:
         ASSERT_GE(at.x(), 0) << "option " << Option << " is drawn";
         QTest::mouseClick(chart, Qt::LeftButton, {}, at);
     }
+    // The commands of the message the controller has received, counted once
+    // the program's next requests reached it: a command the click queued
+    // went out before them.
     int CommandsSent(int Message)
     {
-        QCoreApplication::processEvents();
-        QTest::qWait(300);
+        const std::size_t mark = Sim.Requests.size();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Sim.Requests.size() >= mark + 2; }, 10000));
         return static_cast<int>(std::count_if(Sim.Memory().Commands.begin(), Sim.Memory().Commands.end(),
             [Message](const auto& Command) { return Command.first == Message; }));
     }
