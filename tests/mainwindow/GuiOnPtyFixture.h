@@ -70,13 +70,8 @@ protected:
     // program has taken the answers to those before them.
     bool RequestsPass(std::size_t Count)
     {
-        std::size_t start = 0;
-        Line.WithController([&](SimController& Sim) { start = Sim.Requests.size(); });
-        return WaitFor([&] {
-            std::size_t now = 0;
-            Line.WithController([&](SimController& Sim) { now = Sim.Requests.size(); });
-            return now >= start + Count;
-        });
+        const std::size_t start = Line.RequestCount();
+        return WaitFor([&] { return Line.RequestCount() >= start + Count; });
     }
     bool LiveDataFlow()
     {
