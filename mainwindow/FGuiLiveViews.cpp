@@ -174,6 +174,9 @@ void TFrmGui::FrmOscyloskopClose(TObject*, TCloseAction&)
 void TFrmGui::RefreshLiveValueNames()
 {
     FLiveViews->RefreshNames(*FLanguageModule);
+    // The panels took the live values: while the user browses a recording
+    // they read the cursor's record again, in the new units and names.
+    FScopePage->Readout().Reapply();
 }
 
 void TFrmGui::RefreshLiveValues()
