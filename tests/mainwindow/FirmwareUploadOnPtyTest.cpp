@@ -44,7 +44,7 @@ protected:
         Gui->RescanPorts();
         for (int i = 0; i < Gui->menuPolaczenie->Count(); ++i)
             if (Gui->menuPolaczenie->Items(i)->Hint() == PortPath)
-                Gui->menuPolaczenie->Items(i)->Click();
+                MenuClicks::Click(Gui->menuPolaczenie->Items(i));
         ASSERT_TRUE(LiveDataFlow());
         quint32 device = 0;
         Line.WithController(

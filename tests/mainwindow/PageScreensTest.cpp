@@ -100,7 +100,7 @@ TEST_F(PageScreens, EveryPageInBothViews)
     EXPECT_LE(TextWidth(*Gui->Button10), Gui->Button10->Width());
     EXPECT_LE(Gui->Button10->Left() + Gui->Button10->Width(), Gui->pnlInfoUstawieniePrzegladu->Width());
 
-    Gui->menuFullScreenView->Click();
+    MenuClicks::Click(Gui->menuFullScreenView);
     const QImage tiles = Shot(*Gui, QStringLiteral("tiles"));
     TTileMenu& menu = Gui->PageViews().Tiles();
     // Ten tiles in three columns: the first and the tenth sit in one column,
@@ -127,7 +127,7 @@ TEST_F(PageScreens, EveryPageInBothViews)
                     << side->Caption().toStdString();
     }
     Gui->PageViews().Back()->OnClick(Gui->PageViews().Back());
-    Gui->menuFullScreenView->Click();
+    MenuClicks::Click(Gui->menuFullScreenView);
 
     Gui->ToggleSidePanel();
     const QImage collapsed = Shot(*Gui, QStringLiteral("side-collapsed"));
@@ -266,10 +266,10 @@ TEST_F(PageScreens, FullScreenAndThePasswordPrompt)
     Gui->resize(1024, 700);
     Gui->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
-    Gui->menuFullScreenView->Click();
+    MenuClicks::Click(Gui->menuFullScreenView);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Gui->geometry() == Gui->screen()->geometry(); }, 10000));
     Shot(*Gui, QStringLiteral("fullscreen"));
-    Gui->menuFullScreenView->Click();
+    MenuClicks::Click(Gui->menuFullScreenView);
 
     TFrmAdminPass prompt(Gui.get());
     prompt.Show();

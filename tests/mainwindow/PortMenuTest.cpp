@@ -178,7 +178,7 @@ TEST_F(PortMenu, ConnectingFromTheMenuOverThePacedLineTurnsTheRingAmberThenGreen
     EXPECT_EQ(Gui->menuPolaczRozlacz->Caption(), QStringLiteral("Рассоединить"));
     EXPECT_TRUE(ItemNamed(line.SlavePath())->Checked());
 
-    Gui->menuPolaczRozlacz->Click();
+    MenuClicks::Click(Gui->menuPolaczRozlacz);
     ASSERT_TRUE(QTest::qWaitFor([&] { return ring() == TPortMenu::rnClosed; }, 30000));
     EXPECT_EQ(Gui->menuPolaczRozlacz->Caption(), QStringLiteral("Соединить"));
     EXPECT_TRUE(ItemNamed(line.SlavePath())->Checked()) << "the chosen port stays chosen";

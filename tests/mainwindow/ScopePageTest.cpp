@@ -353,7 +353,7 @@ TEST_F(ScopePage, TheGasLevelWindowReadsTheRecordUnderTheCursorAndLiveFramesLeav
     Model().Archives().RecordingLoaded = true;
     Scope().LoadRecords(bytes.data(), bytes.size(), 100, 128);
     Gui->ScopePage().SetPauseState(true);
-    Gui->SwitchPanelViews().menuRejestrOstatniegoTankowania->Click();
+    MenuClicks::Click(Gui->SwitchPanelViews().menuRejestrOstatniegoTankowania);
     TFrmWskaznikPoziomuGazu& window = *Gui->SwitchPanelViews().GasLevel().Window();
     ASSERT_TRUE(window.isVisible());
     const TParametrBiezacy& voltage = *Model().GetLiveValue(9);

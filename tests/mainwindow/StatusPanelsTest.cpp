@@ -203,7 +203,7 @@ TEST_F(StatusPanels, ConnectingStartsTheWizardOverAndSearchingGoesBackToTheTileM
     EXPECT_EQ(Gui->Wizard().Page(), TWizardNavigator::FirstPage);
     Gui->SetConnectingMode(false);
 
-    Gui->menuFullScreenView->Click();
+    MenuClicks::Click(Gui->menuFullScreenView);
     ASSERT_TRUE(Gui->ActivatePage(Gui->tbsBledy));
     ASSERT_EQ(Gui->tbsBledy->Parent(), Gui->PageViews().TabFull());
     Model().SetLinkResult(6, true);

@@ -97,7 +97,7 @@ TEST_F(WizardHintAndFinish, TheEnteredEditorsHintShowsUntilAPlainEditAPageOrALan
     ASSERT_TRUE(Hint().isVisible());
     for (int index = 0; index < Gui->menuJezyk->Count(); ++index)
         if (Gui->menuJezyk->Items(index)->Tag() == TModulJezyka::LanguageUkrainian)
-            Gui->menuJezyk->Items(index)->Click();
+            MenuClicks::Click(Gui->menuJezyk->Items(index));
     EXPECT_FALSE(Hint().isVisible());
     EXPECT_TRUE(Hint().Text().isEmpty());
 }
