@@ -97,7 +97,10 @@ TEST_F(HelpWindows, UpdateCheckOnlySwitchesItsTimerOff)
     Gui->tmrSprawdzAktualizacjeOnline->SetEnabled(true);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !Gui->tmrSprawdzAktualizacjeOnline->Enabled(); }, 5000));
     Gui->tmrSprawdzAktualizacjeOnline->SetEnabled(true);
-    MenuClicks::Click(Gui->menuSprawdzAktualizacje);
+    // The item is hidden in this build, so no person picks it; the handler
+    // it would run is what the timer's end leaves behind.
+    EXPECT_FALSE(MenuClicks::Reachable(Gui->menuSprawdzAktualizacje));
+    Gui->menuSprawdzAktualizacje->Click();
     EXPECT_FALSE(Gui->tmrSprawdzAktualizacjeOnline->Enabled());
     EXPECT_FALSE(Gui->UpdateDownload().Window().isVisible());
 }

@@ -289,7 +289,8 @@ TEST_F(PageNavigation, TheConnectionPanelConnectsAndExitCloses)
 {
     ScriptedDialogs dialogs;
     // No port was ever chosen: a click tells so, as the connect command does.
-    Gui->pnlStanPolaczenia->OnClick(Gui->pnlStanPolaczenia);
+    Reveal(Gui->pnlStanPolaczenia);
+    QTest::mouseClick(Gui->pnlStanPolaczenia, Qt::LeftButton, {}, Gui->pnlStanPolaczenia->rect().center());
     ASSERT_EQ(dialogs.Messages().size(), 1u);
     EXPECT_EQ(dialogs.Messages()[0].flags, MB_OK | MB_ICONWARNING);
 

@@ -126,7 +126,7 @@ TEST_F(PageScreens, EveryPageInBothViews)
                     side->width())
                     << side->Caption().toStdString();
     }
-    Gui->PageViews().Back()->OnClick(Gui->PageViews().Back());
+    QTest::mouseClick(Gui->PageViews().Back(), Qt::LeftButton, {}, Gui->PageViews().Back()->rect().center());
     MenuClicks::Click(Gui->menuFullScreenView);
 
     Gui->ToggleSidePanel();

@@ -98,7 +98,8 @@ TEST_F(Windows, TheSwitchPanelLayersLieWhereThePanelHasItsParts)
 TEST_F(Windows, HistoryColumnsFollowTheScreensResolutionAndKeepTheirHeadingsWhole)
 {
     TFrmPGKomunikaty& history = *Gui->MessageHistoryWindow();
-    Gui->btnHistoriaKomunikatowClick(nullptr);
+    Reveal(Gui->btnHistoriaKomunikatow);
+    QTest::mouseClick(Gui->btnHistoriaKomunikatow, Qt::LeftButton, {}, Gui->btnHistoriaKomunikatow->rect().center());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&history));
     const TAdvStringGrid& grid = *history.sgridHistoriaKomunikatow;
     // The headings come while the window is open; in a font wider than the
@@ -117,7 +118,8 @@ TEST_F(Windows, HistoryColumnsFollowTheScreensResolutionAndKeepTheirHeadingsWhol
 TEST_F(Windows, EscapeClosesTheHistoryWindow)
 {
     TFrmPGKomunikaty& history = *Gui->MessageHistoryWindow();
-    Gui->btnHistoriaKomunikatowClick(nullptr);
+    Reveal(Gui->btnHistoriaKomunikatow);
+    QTest::mouseClick(Gui->btnHistoriaKomunikatow, Qt::LeftButton, {}, Gui->btnHistoriaKomunikatow->rect().center());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&history));
     QTest::keyClick(&history, Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !history.isVisible(); }, 5000));
