@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QtEndian>
 
 namespace {
@@ -145,6 +146,53 @@ TEST_F(FirmwareUploadOnPty, LinePulledHalfwayEndsInTheFailureText)
     EXPECT_TRUE(said(10, 41)) << "the message line says it failed";
     EXPECT_FALSE(said(11, 8)) << "and nothing calls it a success";
     EXPECT_NE(Model().LinkResult(), 3) << "no longer shown as connected";
+}
+
+TEST_F(FirmwareUploadOnPty, SearchAfterALostLineKeepsTheFirmwarePageAndItsFailureInView)
+{
+    Gui->resize(1024, 700);
+    Gui->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
+    ScriptedDialogs dialogs;
+    DoubleClickRow();
+    ASSERT_TRUE(WaitFor([&] { return Received().size() >= 256; }));
+    // The line to the car is pulled: the port stays open, nothing answers.
+    Line.WithController([](SimController& c) { c.Faults().Next(SimFaultScript::TFault::Silent); });
+    // What the user sees, once a second while the window searches.
+    struct Seen {
+        bool Page, Memo;
+        QString MemoText, Line;
+    };
+    std::vector<Seen> searching;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (Model().LinkResult() == 6)
+            searching.push_back(
+                { !Gui->tbsFirmware->visibleRegion().isEmpty(), !Gui->memoInfoBoot->visibleRegion().isEmpty(),
+                    Gui->memoInfoBoot->Text(), Gui->edtpnlDolnyInfo->Text() });
+    });
+    look.start(1000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return searching.size() >= 3; }, 60000)) << Model().LinkResult();
+    ASSERT_TRUE(Gui->FirmwareMode());
+    // The car is back, its controller still in the boot loader.
+    Line.WithController([](SimController& c) { c.Faults().Recover(); });
+    ASSERT_TRUE(WaitFor([&] { return Model().LinkResult() == 4 && Model().ActiveBlock.IsBootLoader(); }))
+        << Model().LinkResult();
+    look.stop();
+    for (std::size_t second = 0; second < searching.size(); ++second) {
+        const Seen& seen = searching[second];
+        EXPECT_TRUE(seen.Page) << "second " << second;
+        EXPECT_TRUE(seen.Memo) << "second " << second;
+        EXPECT_EQ(seen.MemoText, Text(10, 41)) << "second " << second;
+        EXPECT_EQ(seen.Line, Text(10, 41)) << "second " << second;
+    }
+    EXPECT_FALSE(Gui->tbsFirmware->visibleRegion().isEmpty()) << "the boot loader's page";
+
+    // A second upload to the boot loader goes through whole.
+    DoubleClickRow();
+    EXPECT_TRUE(WaitFor([&] { return Gui->memoInfoBoot->Text() == Text(11, 8); }))
+        << Gui->memoInfoBoot->Text().toStdString();
+    EXPECT_EQ(Received(), Image.mid(32, 6 * 256));
 }
 
 TEST_F(FirmwareUploadOnPty, FileForAnotherDeviceIsRefused)
