@@ -4,6 +4,7 @@
 // controller untouched, and a line pulled halfway ends in the failure text.
 #include "foundation/LanguageKeys.h"
 #include "foundation/TModulJezyka.h"
+#include "mainwindow/TFirmwareLists.h"
 #include "mainwindow/TFirmwarePage.h"
 #include "mainwindow/TGaugeWindows.h"
 #include "mainwindow/TLiveViews.h"
@@ -18,6 +19,7 @@
 #include "platform/vcl/TTimer.h"
 #include "tests/mainwindow/GuiOnPtyFixture.h"
 #include "tests/support/FirmImageBuilder.h"
+#include "tests/support/MenuClicks.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/SimController.h"
 
@@ -146,6 +148,20 @@ TEST_F(FirmwareUploadOnPty, LinePulledHalfwayEndsInTheFailureText)
     EXPECT_TRUE(said(10, 41)) << "the message line says it failed";
     EXPECT_FALSE(said(11, 8)) << "and nothing calls it a success";
     EXPECT_NE(Model().LinkResult(), 3) << "no longer shown as connected";
+}
+
+TEST_F(FirmwareUploadOnPty, FirmwarePageShowsTheInstalledFirmwareBesideTheImages)
+{
+    Gui->resize(1024, 700);
+    Gui->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
+    MenuClicks::Click(Gui->menuAktualizacjaFirmware);
+    ASSERT_FALSE(Gui->tbsFirmware->visibleRegion().isEmpty());
+    const TEdit& installed = *Gui->edtInfoBWersjaOprogramowania;
+    EXPECT_FALSE(installed.visibleRegion().isEmpty());
+    EXPECT_FALSE(Grid().visibleRegion().isEmpty());
+    EXPECT_EQ(installed.Text(), Gui->FirmwareLists().DescribeControllerFirmware());
+    EXPECT_TRUE(installed.Text().contains(QStringLiteral("Master"))) << installed.Text().toStdString();
 }
 
 TEST_F(FirmwareUploadOnPty, SearchAfterALostLineKeepsTheFirmwarePageAndItsFailureInView)
