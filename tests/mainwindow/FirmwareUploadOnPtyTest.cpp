@@ -12,6 +12,7 @@
 #include "platform/vcl/MessageBoxFlags.h"
 #include "platform/vcl/TAdvStringGrid.h"
 #include "platform/vcl/TButton.h"
+#include "platform/vcl/TDialogs.h"
 #include "platform/vcl/TEdit.h"
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/TMemo.h"
@@ -221,6 +222,11 @@ TEST_F(FirmwareUploadOnPty, FileForAnotherDeviceIsRefused)
         ScriptedDialogs dialogs;
         dialogs.AnswerFile(path);
         QTest::mouseClick(Gui->FirmwarePage().Button3->Button(), Qt::LeftButton);
+        // The dialog offers the images' patterns once.
+        ASSERT_EQ(dialogs.FileRequests().size(), 1u);
+        const QString images = TDialogs::NameFilters(dialogs.FileRequests()[0].Filter).value(0);
+        EXPECT_TRUE(images.endsWith(QStringLiteral(" (*.img *.morvImg)"))) << images.toStdString();
+        EXPECT_EQ(images.count(QLatin1Char('(')), 1) << images.toStdString();
         ASSERT_EQ(dialogs.Messages().size(), 1u) << path.toStdString();
         EXPECT_EQ(dialogs.Messages()[0].text, Text(11, 106));
         EXPECT_EQ(dialogs.Messages()[0].flags & MB_ICONERROR, unsigned(MB_ICONERROR));
