@@ -8,6 +8,7 @@
 #include "platform/vcl/TEdit.h"
 #include "platform/vcl/TMemo.h"
 #include "platform/vcl/TMenuItem.h"
+#include "tests/support/MenuClicks.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/SmtpSink.h"
 
@@ -40,6 +41,9 @@ protected:
         Now = QDateTime(Now.date(), QTime(0, 0).addSecs((qHash(name) + QCoreApplication::applicationPid()) % 86400));
         Report().Online = [this] { return Connected; };
         QDir(Gui->SystemSettings().Folder).remove(Archive());
+        Gui->resize(1000, 700);
+        Gui->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
     }
     void TearDown() override
     {
@@ -77,7 +81,7 @@ protected:
     // a time.
     void OpenForm(const QStringList& Lines)
     {
-        Gui->menuWyslijZgloszenie->Click();
+        MenuClicks::Click(Gui->menuWyslijZgloszenie);
         ASSERT_TRUE(Form().isVisible()) << "the form opens once the archive is written";
         QPlainTextEdit* memo = Form().memOpis->findChild<QPlainTextEdit*>();
         for (qsizetype i = 0; i < Lines.size(); ++i) {
@@ -183,7 +187,7 @@ TEST_F(SupportReportTest, NothingIsWrittenWithoutTheInternetOrAnAccount)
         OpenKey()->DeleteKey(QStringLiteral("Report"));
         if (c.Account)
             SetAccount(sink, QStringLiteral("x"));
-        Gui->menuWyslijZgloszenie->Click();
+        MenuClicks::Click(Gui->menuWyslijZgloszenie);
         ASSERT_FALSE(Dialogs.Messages().empty());
         EXPECT_EQ(Dialogs.Messages().back().text, MessageText(c.Message));
         EXPECT_FALSE(QFile::exists(Archive()));
@@ -199,7 +203,7 @@ TEST_F(SupportReportTest, ArchiveThatCannotBeWrittenIsReportedAndOpensNothingLat
     SetAccount(sink, QStringLiteral("x"));
     // A folder where the archive should go: the save fails.
     ASSERT_TRUE(QDir().mkpath(Archive()));
-    Gui->menuWyslijZgloszenie->Click();
+    MenuClicks::Click(Gui->menuWyslijZgloszenie);
     QDir(Archive()).removeRecursively();
     ASSERT_FALSE(Dialogs.Messages().empty());
     EXPECT_TRUE(Dialogs.Messages().back().text.startsWith(MessageText(304)));
