@@ -152,6 +152,9 @@ TEST_F(SupportReportTest, FieldsThatWouldForgeAMailAreRefusedInTheForm)
         { QStringLiteral("Jan"), QStringLiteral("jan@example.org, eve@example.org"), QString(), 302 },
         { QStringLiteral("Jan"), QStringLiteral("Jan <jan@example.org>"), QString(), 302 },
         { QStringLiteral("Jan"), QStringLiteral("jan@localhost"), QString(), 302 },
+        { QStringLiteral("Jan"), QString(65, QLatin1Char('j')) + QStringLiteral("@example.org"), QString(), 302 },
+        { QStringLiteral("Jan"), QStringLiteral("jan@") + QStringLiteral("a.").repeated(125) + QStringLiteral("org"),
+            QString(), 302 },
     };
     SmtpSink sink(SmtpSink::Tls);
     ASSERT_TRUE(sink.Started());
