@@ -214,12 +214,16 @@ void TSupportReport::SendReportMail(TObject*)
     }
     if (!FSender.Send(account, *mail))
         return;
+    // One report goes at a time: a form opened meanwhile waits until it is
+    // on the server or back.
+    FForm->btnWyslijZgloszenie->SetEnabled(false);
     FForm->Close();
     FGui.ShowInfoMessage(PackTag(10, ReportSending, 3));
 }
 
 void TSupportReport::Finished(TSmtpSender::TOutcome Outcome, const QString& Detail)
 {
+    FForm->btnWyslijZgloszenie->SetEnabled(true);
     if (Outcome == TSmtpSender::Sent) {
         Warn(&FGui, ReportSent);
         return;

@@ -292,6 +292,27 @@ TEST_F(SupportReportTest, ReportFromACarWithLongNamesAndAnyNameArrives)
     EXPECT_EQ(sink.Mail(mails, "attachment"), file.readAll());
 }
 
+TEST_F(SupportReportTest, SendWaitsWhileAReportIsOnItsWay)
+{
+    // A server that never answers keeps the first report on its way until
+    // the time-out.
+    SmtpSink sink(SmtpSink::Silent);
+    ASSERT_TRUE(sink.Started());
+    SetAccount(sink, QStringLiteral("x"), 5);
+    OpenForm({ QStringLiteral("first") });
+    ClickSend();
+    ASSERT_FALSE(Form().isVisible());
+    ASSERT_TRUE(Report().Sender().Busy());
+    OpenForm({ QStringLiteral("second") });
+    EXPECT_FALSE(Form().btnWyslijZgloszenie->isEnabled());
+    ClickSend();
+    EXPECT_TRUE(Form().isVisible()) << "the second report stays in its form";
+    EXPECT_TRUE(Dialogs.Messages().empty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Dialogs.Messages().empty(); }, 60000));
+    EXPECT_TRUE(Dialogs.Messages().back().text.startsWith(MessageText(307)));
+    EXPECT_TRUE(Form().btnWyslijZgloszenie->isEnabled()) << "the form may send again";
+}
+
 TEST_F(SupportReportTest, RefusedLoginBringsTheFormBackFilled)
 {
     SmtpSink sink(SmtpSink::Tls);
