@@ -319,22 +319,20 @@ void TFrmGui::BuildInformationPage()
     edtInfoNazwaSterownika = Row<TEdit>(this, pnlInfo, "edtInfoNazwaSterownika", 174, QStringLiteral("Контроллер"), 0);
     edtInfWersjaFirmware = Row<TEdit>(this, pnlInfo, "edtInfWersjaFirmware", 949, QStringLiteral("Версия firmware"), 1);
     edtInfoNumerSeryjny = Row<TEdit>(this, pnlInfo, "edtInfoNumerSeryjny", 950, QStringLiteral("Серийный номер"), 2);
-    edtInfoBWersjaOprogramowania
-        = Row<TEdit>(this, pnlInfo, "edtInfoBWersjaOprogramowania", 951, QStringLiteral("Программное обеспечение"), 3);
-    pnlStanProgramu = Row<TPanel>(this, pnlInfo, "pnlStanProgramu", 501, QStringLiteral("Состояние программы"), 4);
+    pnlStanProgramu = Row<TPanel>(this, pnlInfo, "pnlStanProgramu", 501, QStringLiteral("Состояние программы"), 3);
     pnlStanProgramu->SetParentBackground(false);
     pnlStanProgramu->SetBevelOuter(bvLowered);
     pnlStanProgramu->SetColor(0xFFFFFF);
     pnlStanProgramu->SetCaption(QString());
     edtInfoCzasPracyBenzyna
-        = Row<TEdit>(this, pnlInfo, "edtInfoCzasPracyBenzyna", 952, QStringLiteral("Время работы на бензине"), 5);
+        = Row<TEdit>(this, pnlInfo, "edtInfoCzasPracyBenzyna", 952, QStringLiteral("Время работы на бензине"), 4);
     edtInfoCzasPracyGaz
-        = Row<TEdit>(this, pnlInfo, "edtInfoCzasPracyGaz", 55, QStringLiteral("Время работы на газе"), 6);
-    for (TEdit* edit : { edtInfoNazwaSterownika, edtInfWersjaFirmware, edtInfoNumerSeryjny,
-             edtInfoBWersjaOprogramowania, edtInfoCzasPracyBenzyna, edtInfoCzasPracyGaz })
+        = Row<TEdit>(this, pnlInfo, "edtInfoCzasPracyGaz", 55, QStringLiteral("Время работы на газе"), 5);
+    for (TEdit* edit : { edtInfoNazwaSterownika, edtInfWersjaFirmware, edtInfoNumerSeryjny, edtInfoCzasPracyBenzyna,
+             edtInfoCzasPracyGaz })
         edit->SetReadOnly(true);
     pnlInfoUstawieniePrzegladu = Placed(Make<TPanel>(this, pnlInfo, "pnlInfoUstawieniePrzegladu"), pnlInfo,
-        QStringLiteral("Расстояние до сервиса [км]"), 7, 300, TServiceReminder::DistanceTag, &pnlInfoCzasDoPrzegladu);
+        QStringLiteral("Расстояние до сервиса [км]"), 6, 300, TServiceReminder::DistanceTag, &pnlInfoCzasDoPrzegladu);
     pnlInfoCzasDoPrzegladu->SetName(QStringLiteral("pnlInfoCzasDoPrzegladu"));
     pnlInfoUstawieniePrzegladu->SetBevelOuter(bvNone);
     pnlInfoUstawieniePrzegladu->SetCaption(QString());
@@ -372,7 +370,7 @@ void TFrmGui::BuildInformationPage()
     Button10->OnClick = TNotifyEvent(this, &TFrmGui::Button10Click);
     // How often the controller started in emergency, as it counts it.
     edtLicznikAwaryjnych = Placed(Make<TEdit>(this, pnlInfo, "edtLicznikAwaryjnych"), pnlInfo,
-        QStringLiteral("Аварийные запуски"), 8, 150, EmergencyStartsTag);
+        QStringLiteral("Аварийные запуски"), 7, 150, EmergencyStartsTag);
     edtLicznikAwaryjnych->SetReadOnly(true);
 }
 
@@ -384,12 +382,15 @@ void TFrmGui::BuildFirmwarePage()
     body->SetBevelOuter(bvNone);
     edtInfoBSterownik = Row<TEdit>(this, body, "edtInfoBSterownik", 174, QStringLiteral("Контроллер"), 0);
     edtInfoBNumerSeryjny = Row<TEdit>(this, body, "edtInfoBNumerSeryjny", 950, QStringLiteral("Серийный номер"), 1);
-    edtInfoBSterownik->SetReadOnly(true);
-    edtInfoBNumerSeryjny->SetReadOnly(true);
-    pbarAktualizacja = Row<TProgressBar>(this, body, "pbarAktualizacja", 953, QStringLiteral("Ход замены"), 2);
+    // The firmware the controller runs, beside the images it may take.
+    edtInfoBWersjaOprogramowania
+        = Row<TEdit>(this, body, "edtInfoBWersjaOprogramowania", 951, QStringLiteral("Программное обеспечение"), 2);
+    for (TEdit* edit : { edtInfoBSterownik, edtInfoBNumerSeryjny, edtInfoBWersjaOprogramowania })
+        edit->SetReadOnly(true);
+    pbarAktualizacja = Row<TProgressBar>(this, body, "pbarAktualizacja", 953, QStringLiteral("Ход замены"), 3);
     memoInfoBoot = Make<TMemo>(this, body, "memoInfoBoot");
     memoInfoBoot->SetReadOnly(true);
-    memoInfoBoot->SetBounds(12, 100, 500, 80);
+    memoInfoBoot->SetBounds(12, RowTop + 4 * RowPitch + 4, 500, 80);
 }
 
 void TFrmGui::BuildVehiclePage()
