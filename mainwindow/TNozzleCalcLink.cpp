@@ -109,7 +109,7 @@ void TNozzleCalcLink::UpdateInputs(int What)
     if (when({ EnginePower })) {
         const int power = FController.Vehicle().GetVehicleInfo().EnginePower;
         if (power != 0)
-            FWindow.SetHorsePower(std::clamp(power, FWindow.Spinner2->Min(), FWindow.Spinner2->Max()));
+            FWindow.SetHorsePower(power);
         else if (all)
             FWindow.SetHorsePower(DefaultHorsePower);
         else
@@ -139,7 +139,8 @@ void TNozzleCalcLink::ApplyNozzleDiameter(bool Close)
 {
     FWindow.Recalculate();
     const double diameter = std::min(FWindow.NozzleDiameter() * 10 + 0.5, 255.0);
-    if (WriteSetting)
+    // Inputs that give no bore leave the setting as it is.
+    if (WriteSetting && FWindow.HasResult())
         WriteSetting(NozzleDiameterAddress, static_cast<int>(std::trunc(diameter)));
     if (Close)
         FWindow.Close();

@@ -31,7 +31,8 @@ public:
     // The longest petrol injection time the calculator proposes, in ms,
     // from the petrol map's largest value as the controller last reported it.
     int UpdateDefaultInjectionTime();
-    // Setting 11 from the computed bore; the window closes with Close.
+    // Setting 11 from the computed bore, when the inputs give one; the
+    // window closes with Close.
     void ApplyNozzleDiameter(bool Close);
 
     // Writes a setting, clamped to 0..255.

@@ -176,10 +176,11 @@ double TWndNozzleCalc::PowerToHp(TPowerUnit Unit, double Value)
 
 void TWndNozzleCalc::SetPower(TPowerUnit Unit, double Value)
 {
-    FPower = std::clamp(PowerToHp(Unit, Value), double(Spinner2->Min()), double(Spinner2->Max()));
+    // The power counts as given; only the spinner keeps to its range.
+    FPower = PowerToHp(Unit, Value);
     SetDefHorsePower(FDefPower);
     SetPowerUnit(Unit);
-    Spinner2->SetPosition(static_cast<int>(FPower + 0.5));
+    Spinner2->SetPosition(static_cast<int>(std::clamp(FPower + 0.5, double(Spinner2->Min()), double(Spinner2->Max()))));
     Recalculate();
 }
 
@@ -230,8 +231,9 @@ bool TWndNozzleCalc::ComputeNozzleDiameter(TNozzleProperty& Result) const
 void TWndNozzleCalc::Recalculate()
 {
     QString text;
-    FResult = {};
-    if (ComputeNozzleDiameter(FResult)) {
+    // A calculation that fails keeps the last result, but leaves none to apply.
+    FHasResult = ComputeNozzleDiameter(FResult);
+    if (FHasResult) {
         text = FLower <= FUpper ? QString::number(FResult.Diameter, 'f', 1) : FResult.Marking;
         Panel2->SetCaption(QString::number(FLower, 'f', 1));
         Panel4->SetCaption(QString::number(FUpper, 'f', 1));

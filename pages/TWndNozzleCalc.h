@@ -81,8 +81,11 @@ public:
     // leaves no range.
     void SetInjector(const InjectorCatalogue::TInjectorData* Injector);
     void Recalculate();
-    // The computed bore in mm, a marked nozzle's when the injector has a set.
+    // The computed bore in mm, a marked nozzle's when the injector has a set;
+    // the last one computed while the inputs give none.
     double NozzleDiameter() const { return FResult.Diameter; }
+    // The inputs gave a result at the last calculation.
+    bool HasResult() const { return FHasResult; }
     const TNozzleProperty& Result() const { return FResult; }
     double LowerLimit() const { return FLower; }
     double UpperLimit() const { return FUpper; }
@@ -108,6 +111,7 @@ private:
     double FOverall = 1.0;
     double FTime = 1.0;
     TNozzleProperty FResult;
+    bool FHasResult = false;
     std::vector<TNozzleProperty> FNozzles;
 };
 
