@@ -460,27 +460,28 @@ void TFrmGui::BuildObdPage()
 
 void TFrmGui::BuildLiveMenus()
 {
-    menuWskazniki = Item(this, menuWidok, "menuWskazniki", QStringLiteral("Индикаторы"), 0);
+    menuWskazniki = Item(this, menuWidok, "menuWskazniki", QStringLiteral("Индикаторы"), 29);
     menuWskazniki->SetEnabled(false);
     menuCisnienieBezgledneRoznicowe = Item(this, menuWidok, "menuCisnienieBezgledneRoznicowe",
         QStringLiteral("Абсолютное / дифференциальное давление газа"), 55);
     menuCisnienieBezgledneRoznicowe->SetShortCut(Qt::Key_F4);
     menuCisnienieBezgledneRoznicowe->OnClick = TNotifyEvent(this, &TFrmGui::OnWlaczWylaczCisnienieABS);
     Zamknijwszystkieotwarteokna1
-        = Item(this, menuWidok, "Zamknijwszystkieotwarteokna1", QStringLiteral("Закрыть все окна"), 0);
+        = Item(this, menuWidok, "Zamknijwszystkieotwarteokna1", QStringLiteral("Закрыть все окна"), 30);
     Zamknijwszystkieotwarteokna1->OnClick = TNotifyEvent(this, &TFrmGui::Zamknijwszystkieotwarteokna1Click);
-    menuKolorystyka = Item(this, menuWidok, "menuKolorystyka", QStringLiteral("Цвета графика"), 0);
+    menuKolorystyka = Item(this, menuWidok, "menuKolorystyka", QStringLiteral("Цвета графика"), 31);
     const struct {
         const char* Name;
         const char* Caption;
+        int Tag;
     } colours[] = {
-        { "menuWykresBenzyna", "Бензин" },
-        { "menuWykresGaz", "Газ" },
-        { "menuWykresRoznicaGaz", "Разница бензин - газ" },
-        { "menuKursor", "Курсор" },
-        { "Zaznaczeniekorektaobroty1", "Отметка коррекции по оборотам" },
+        { "menuWykresBenzyna", "Бензин", 32 },
+        { "menuWykresGaz", "Газ", 33 },
+        { "menuWykresRoznicaGaz", "Разница бензин - газ", 34 },
+        { "menuKursor", "Курсор", 35 },
+        { "Zaznaczeniekorektaobroty1", "Отметка коррекции по оборотам", 36 },
     };
     for (const auto& colour : colours)
-        Item(this, menuKolorystyka, colour.Name, QString::fromUtf8(colour.Caption))->OnClick
+        Item(this, menuKolorystyka, colour.Name, QString::fromUtf8(colour.Caption), colour.Tag)->OnClick
             = TNotifyEvent(this, &TFrmGui::ChooseChartColour);
 }

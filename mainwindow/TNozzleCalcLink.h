@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 
+class TModulJezyka;
 class TObject;
 class TSterownik;
 class TWndNozzleCalc;
@@ -22,6 +23,8 @@ public:
     TNozzleCalcLink(const TNozzleCalcLink&) = delete;
     TNozzleCalcLink& operator=(const TNozzleCalcLink&) = delete;
 
+    // The window's texts in the language's words, its lists' items too.
+    void Translate(TModulJezyka& Language);
     void FillInjectorList();
     // The injector a value of setting 9 names, when the list has it.
     void SelectInjector(std::uint32_t Value);

@@ -3,6 +3,7 @@
 #include "platform/vcl/TScrollCode.h"
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 class TButton;
@@ -71,6 +72,9 @@ public:
     TButton* Button3;
     TButton* Button4;
 
+    // The item texts of the mode, fuel and power-unit lists, in their order;
+    // the choices stay.
+    void SetListTexts(const QStringList& Modes, const QStringList& Fuels, const QStringList& Units);
     void SetHorsePower(double Value) { SetPower(pu_Hp, Value); }
     void SetDefHorsePower(double Value);
     TPowerUnit PowerUnit() const;
