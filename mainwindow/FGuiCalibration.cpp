@@ -299,6 +299,7 @@ void TFrmGui::OnCalibrationSucceeded()
 {
     MapChart().Chart()->BuildDefaultMultiplierCurve();
     FOperatingLog->Add(CalibrationSucceeded);
+    FWizard->CalibrationSucceeded();
     SetCalibrationRunning(false, true);
     FCalibrationQuestion = -1;
     if (FController->Settings[ControlAlgorithmAddress] != 0) {

@@ -331,46 +331,9 @@ void TFrmGui::BuildInformationPage()
     for (TEdit* edit : { edtInfoNazwaSterownika, edtInfWersjaFirmware, edtInfoNumerSeryjny, edtInfoCzasPracyBenzyna,
              edtInfoCzasPracyGaz })
         edit->SetReadOnly(true);
-    pnlInfoUstawieniePrzegladu = Placed(Make<TPanel>(this, pnlInfo, "pnlInfoUstawieniePrzegladu"), pnlInfo,
-        QStringLiteral("Расстояние до сервиса [км]"), 6, 300, TServiceReminder::DistanceTag, &pnlInfoCzasDoPrzegladu);
-    pnlInfoCzasDoPrzegladu->SetName(QStringLiteral("pnlInfoCzasDoPrzegladu"));
-    pnlInfoUstawieniePrzegladu->SetBevelOuter(bvNone);
-    pnlInfoUstawieniePrzegladu->SetCaption(QString());
-    cbxInfoCzasDoPrzegladu = Make<TComboBox>(this, pnlInfoUstawieniePrzegladu, "cbxInfoCzasDoPrzegladu");
-    cbxInfoCzasDoPrzegladu->SetBounds(0, 0, 150, 21);
-    cbxInfoCzasDoPrzegladu->OnChange = TNotifyEvent(this, &TFrmGui::cbxInfoCzasDoPrzegladuChange);
-    edtInfoCzasDoPrzegladu = Make<TEdit>(this, pnlInfoUstawieniePrzegladu, "edtInfoCzasDoPrzegladu");
-    edtInfoCzasDoPrzegladu->SetBounds(0, 0, 150, 21);
-    edtInfoCzasDoPrzegladu->SetReadOnly(true);
-    edtInfoCzasDoPrzegladu->SetAlignment(taCenter);
-    edtInfoCzasDoPrzegladu->SetCharCase(ecUpperCase);
-    edtInfoCzasDoPrzegladu->Font()->SetColor(0x008000);
-    edtInfoCzasDoPrzegladu->SetVisible(false);
-    edtInfoKMH = Make<TSpinner>(this, pnlInfoUstawieniePrzegladu, "edtInfoKMH");
-    edtInfoKMH->SetBounds(158, 0, 60, 21);
-    edtInfoKMH->SetMin(TServiceReminder::MinSpeed);
-    edtInfoKMH->SetMax(TServiceReminder::MaxSpeed);
-    edtInfoKMH->SetFormat(QStringLiteral("0"));
-    edtInfoKMH->SetPosition(TServiceReminder::DefaultSpeed);
-    edtInfoKMH->SetDefaultPosition(TServiceReminder::DefaultSpeed);
-    spdbtnUstawieniePrzegladu = Make<TSpeedButton>(this, pnlInfoUstawieniePrzegladu, "spdbtnUstawieniePrzegladu");
-    spdbtnUstawieniePrzegladu->SetBounds(222, 0, 24, 21);
-    spdbtnUstawieniePrzegladu->SetCaption(QStringLiteral("..."));
-    spdbtnUstawieniePrzegladu->OnClick = TNotifyEvent(this, &TFrmGui::spdbtnUstawieniePrzegladuClick);
-    // The lock button takes its padlock beside the caption: the row is as
-    // high as the rows' pitch.
-    pnlInfoUstawieniePrzegladu->SetBounds(pnlInfoUstawieniePrzegladu->Left(), pnlInfoUstawieniePrzegladu->Top(),
-        pnlInfoUstawieniePrzegladu->Width(), 28);
-    Button10 = Make<TButton>(this, pnlInfoUstawieniePrzegladu, "Button10");
-    Button10->SetTag(355);
-    Button10->SetBounds(250, 0, 74, 28);
-    Button10->SetCaption(QStringLiteral("Блокада"));
-    Button10->SetVisible(false);
-    Button10->SetEnabled(false);
-    Button10->OnClick = TNotifyEvent(this, &TFrmGui::Button10Click);
     // How often the controller started in emergency, as it counts it.
     edtLicznikAwaryjnych = Placed(Make<TEdit>(this, pnlInfo, "edtLicznikAwaryjnych"), pnlInfo,
-        QStringLiteral("Аварийные запуски"), 7, 150, EmergencyStartsTag);
+        QStringLiteral("Аварийные запуски"), 6, 150, EmergencyStartsTag);
     edtLicznikAwaryjnych->SetReadOnly(true);
 }
 
@@ -412,12 +375,50 @@ void TFrmGui::BuildVehiclePage()
     set.Year = Placed(Year(this), vehicle, QStringLiteral("Год выпуска"), 6, 120, 49);
     set.Mileage = Placed(Mileage(this), vehicle, QStringLiteral("Пробег [км]"), 7, 120, 50);
     TitleBar(this, page, "pnlTytulInstalacja", QStringLiteral("Газовая установка"))->SetTag(39);
-    auto* installation = Panel(this, page, "pnlInstalacja", alTop, RowTop + 2 * RowPitch, QString());
+    auto* installation = Panel(this, page, "pnlInstalacja", alTop, RowTop + 3 * RowPitch, QString());
     installation->SetBevelOuter(bvNone);
     set.ReducerMaker = Placed(TVehicleEditors::Text(this, "edtInfoReduktorProd", ReducerLength, false), installation,
         QStringLiteral("Производитель редуктора"), 0, 300, 51);
     set.ReducerModel = Placed(TVehicleEditors::Text(this, "edtInfoReduktorModel", ReducerLength, false), installation,
         QStringLiteral("Модель редуктора"), 1, 300, 52);
+    // The installation's service reminder, with the lock that keeps it.
+    pnlInfoUstawieniePrzegladu = Placed(Make<TPanel>(this, installation, "pnlInfoUstawieniePrzegladu"), installation,
+        QStringLiteral("Расстояние до сервиса [км]"), 2, 300, TServiceReminder::DistanceTag, &pnlInfoCzasDoPrzegladu);
+    pnlInfoCzasDoPrzegladu->SetName(QStringLiteral("pnlInfoCzasDoPrzegladu"));
+    pnlInfoUstawieniePrzegladu->SetBevelOuter(bvNone);
+    pnlInfoUstawieniePrzegladu->SetCaption(QString());
+    cbxInfoCzasDoPrzegladu = Make<TComboBox>(this, pnlInfoUstawieniePrzegladu, "cbxInfoCzasDoPrzegladu");
+    cbxInfoCzasDoPrzegladu->SetBounds(0, 0, 150, 21);
+    cbxInfoCzasDoPrzegladu->OnChange = TNotifyEvent(this, &TFrmGui::cbxInfoCzasDoPrzegladuChange);
+    edtInfoCzasDoPrzegladu = Make<TEdit>(this, pnlInfoUstawieniePrzegladu, "edtInfoCzasDoPrzegladu");
+    edtInfoCzasDoPrzegladu->SetBounds(0, 0, 150, 21);
+    edtInfoCzasDoPrzegladu->SetReadOnly(true);
+    edtInfoCzasDoPrzegladu->SetAlignment(taCenter);
+    edtInfoCzasDoPrzegladu->SetCharCase(ecUpperCase);
+    edtInfoCzasDoPrzegladu->Font()->SetColor(0x008000);
+    edtInfoCzasDoPrzegladu->SetVisible(false);
+    edtInfoKMH = Make<TSpinner>(this, pnlInfoUstawieniePrzegladu, "edtInfoKMH");
+    edtInfoKMH->SetBounds(158, 0, 60, 21);
+    edtInfoKMH->SetMin(TServiceReminder::MinSpeed);
+    edtInfoKMH->SetMax(TServiceReminder::MaxSpeed);
+    edtInfoKMH->SetFormat(QStringLiteral("0"));
+    edtInfoKMH->SetPosition(TServiceReminder::DefaultSpeed);
+    edtInfoKMH->SetDefaultPosition(TServiceReminder::DefaultSpeed);
+    spdbtnUstawieniePrzegladu = Make<TSpeedButton>(this, pnlInfoUstawieniePrzegladu, "spdbtnUstawieniePrzegladu");
+    spdbtnUstawieniePrzegladu->SetBounds(222, 0, 24, 21);
+    spdbtnUstawieniePrzegladu->SetCaption(QStringLiteral("..."));
+    spdbtnUstawieniePrzegladu->OnClick = TNotifyEvent(this, &TFrmGui::spdbtnUstawieniePrzegladuClick);
+    // The lock button takes its padlock beside the caption: the row is as
+    // high as the rows' pitch.
+    pnlInfoUstawieniePrzegladu->SetBounds(pnlInfoUstawieniePrzegladu->Left(), pnlInfoUstawieniePrzegladu->Top(),
+        pnlInfoUstawieniePrzegladu->Width(), 28);
+    Button10 = Make<TButton>(this, pnlInfoUstawieniePrzegladu, "Button10");
+    Button10->SetTag(355);
+    Button10->SetBounds(250, 0, 74, 28);
+    Button10->SetCaption(QStringLiteral("Блокада"));
+    Button10->SetVisible(false);
+    Button10->SetEnabled(false);
+    Button10->OnClick = TNotifyEvent(this, &TFrmGui::Button10Click);
     TitleBar(this, page, "pnlTytulKlient", QStringLiteral("Клиент"))->SetTag(920);
     auto* body = Panel(this, page, "pnlKlient", alClient, 0, QString());
     body->SetBevelOuter(bvNone);
@@ -461,27 +462,28 @@ void TFrmGui::BuildObdPage()
 
 void TFrmGui::BuildLiveMenus()
 {
-    menuWskazniki = Item(this, menuWidok, "menuWskazniki", QStringLiteral("Индикаторы"), 0);
+    menuWskazniki = Item(this, menuWidok, "menuWskazniki", QStringLiteral("Индикаторы"), 29);
     menuWskazniki->SetEnabled(false);
     menuCisnienieBezgledneRoznicowe = Item(this, menuWidok, "menuCisnienieBezgledneRoznicowe",
         QStringLiteral("Абсолютное / дифференциальное давление газа"), 55);
     menuCisnienieBezgledneRoznicowe->SetShortCut(Qt::Key_F4);
     menuCisnienieBezgledneRoznicowe->OnClick = TNotifyEvent(this, &TFrmGui::OnWlaczWylaczCisnienieABS);
     Zamknijwszystkieotwarteokna1
-        = Item(this, menuWidok, "Zamknijwszystkieotwarteokna1", QStringLiteral("Закрыть все окна"), 0);
+        = Item(this, menuWidok, "Zamknijwszystkieotwarteokna1", QStringLiteral("Закрыть все окна"), 30);
     Zamknijwszystkieotwarteokna1->OnClick = TNotifyEvent(this, &TFrmGui::Zamknijwszystkieotwarteokna1Click);
-    menuKolorystyka = Item(this, menuWidok, "menuKolorystyka", QStringLiteral("Цвета графика"), 0);
+    menuKolorystyka = Item(this, menuWidok, "menuKolorystyka", QStringLiteral("Цвета графика"), 31);
     const struct {
         const char* Name;
         const char* Caption;
+        int Tag;
     } colours[] = {
-        { "menuWykresBenzyna", "Бензин" },
-        { "menuWykresGaz", "Газ" },
-        { "menuWykresRoznicaGaz", "Разница бензин - газ" },
-        { "menuKursor", "Курсор" },
-        { "Zaznaczeniekorektaobroty1", "Отметка коррекции по оборотам" },
+        { "menuWykresBenzyna", "Бензин", 32 },
+        { "menuWykresGaz", "Газ", 33 },
+        { "menuWykresRoznicaGaz", "Разница бензин - газ", 34 },
+        { "menuKursor", "Курсор", 35 },
+        { "Zaznaczeniekorektaobroty1", "Отметка коррекции по оборотам", 36 },
     };
     for (const auto& colour : colours)
-        Item(this, menuKolorystyka, colour.Name, QString::fromUtf8(colour.Caption))->OnClick
+        Item(this, menuKolorystyka, colour.Name, QString::fromUtf8(colour.Caption), colour.Tag)->OnClick
             = TNotifyEvent(this, &TFrmGui::ChooseChartColour);
 }

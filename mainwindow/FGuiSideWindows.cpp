@@ -44,6 +44,7 @@ void TFrmGui::BindSideWindows()
         FNozzle = std::make_unique<TNozzleCalcLink>(*FController, *WndNozzleCalc);
         FNozzle->WriteSetting = [this](int Address, int Value) { SetSettingClamped(Address, Value); };
         FNozzle->FocusNozzleEditor = [this] { FocusNozzleEditor(); };
+        FNozzle->Translate(*FLanguageModule);
         FNozzle->FillInjectorList();
         FNozzle->UpdateInputs(TNozzleCalcLink::AllInputs);
     }
