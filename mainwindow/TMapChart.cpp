@@ -45,6 +45,8 @@ void TMapChart::TabChanged(TObject*)
     FChart->SetViewMode(page->PageIndex());
     FChart->SetParent(page);
     FChart->SetAlign(alClient);
+    // Aligned to the client already, the chart is laid out by its new page.
+    page->Realign();
 }
 
 void TMapChart::DeleteMap(int Key, bool AlwaysAsk, bool (TControllerMaps::*Delete)())

@@ -212,6 +212,25 @@ TEST_F(ScopePage, TraceBarsOpenTheSettingsAndARightClickTogglesTheTrace)
     EXPECT_FALSE(bar->isVisible());
 }
 
+TEST_F(ScopePage, TheColourDialogOpensOnTheTracesColourAndTheTraceTakesTheChoice)
+{
+    ShowScopePage();
+    TKontrolkaPB* panel = Panel(5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->Bar()->isVisible(); }, 5000));
+    wykres* trace = Scope().FindChannel(5);
+    trace->Display.Color = 0x123456;
+    QTest::mouseClick(panel->Bar(), Qt::LeftButton, {}, panel->Bar()->rect().center());
+    TFrmUstawieniaWykresu& window = *Gui->FrmUstawieniaWykresu;
+    ASSERT_TRUE(window.isVisible());
+    ScriptedDialogs dialogs;
+    dialogs.AnswerColour(0x00A0B0);
+    QTest::mouseClick(window.pnlKolor, Qt::LeftButton, {}, window.pnlKolor->rect().center());
+    ASSERT_EQ(dialogs.ColourRequests().size(), 1u);
+    EXPECT_EQ(dialogs.ColourRequests()[0], 0x123456u);
+    EXPECT_EQ(trace->Display.Color, 0x00A0B0);
+    EXPECT_EQ(window.pnlKolor->Color(), 0x00A0B0);
+}
+
 TEST_F(ScopePage, TraceSettingsAreKeptPerValueAcrossRuns)
 {
     ShowScopePage();
@@ -258,7 +277,10 @@ TEST_F(ScopePage, TheOwnWindowTakesTheChartAndGivesItBack)
     EXPECT_EQ(Gui->pnlOscyloskop->Parent(), window);
     EXPECT_FALSE(Gui->tbsOscyloskop->TabVisible());
     EXPECT_EQ(Gui->PageControlMain->ActivePage(), Gui->tbsMapa);
-    EXPECT_EQ(window->width(), Gui->width());
+    // As wide as the main window and as high as it can get; the chart fills
+    // it inside its frame.
+    EXPECT_EQ(window->size(), QSize(Gui->width(), Gui->minimumHeight()));
+    EXPECT_EQ(Gui->pnlOscyloskop->geometry(), window->rect().adjusted(4, 4, -4, -4));
     // The chart shows in its window: the bars stay.
     EXPECT_TRUE(Panel(1)->Bar()->isVisible());
 
@@ -266,6 +288,9 @@ TEST_F(ScopePage, TheOwnWindowTakesTheChartAndGivesItBack)
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(Gui->pnlOscyloskop->Parent(), Gui->tbsOscyloskop);
     EXPECT_TRUE(Gui->tbsOscyloskop->TabVisible());
+    // Back on its page at the page's size, the newest data in sight.
+    EXPECT_EQ(Gui->PageControlMain->ActivePage(), Gui->tbsOscyloskop);
+    EXPECT_EQ(Gui->pnlOscyloskop->geometry(), Gui->tbsOscyloskop->rect());
 }
 
 TEST_F(ScopePage, FilesGoOnlyWhereTheyCanBeWritten)
