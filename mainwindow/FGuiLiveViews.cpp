@@ -281,12 +281,22 @@ void TFrmGui::SaveGaugeWindows(bool Release, bool Keep)
 
 void TFrmGui::CloseChildWindows()
 {
-    for (TForm* form : std::initializer_list<TForm*>{ FrmFiltrObrotow, FrmTypWtrysku, FrmDzwiekPrzelaczenia,
-             FrmAdaptacja, FrmOpoznieniePrzelaczenia, FrmSzybkiStart, FrmKalibracjaStart, FrmTypSilnika, FrmOscyloskop,
-             FrmUstawieniaWykresu, FrmPodrzewanieWtryskiwaczy, FrmOpcjePrzyspieszenia, FrmDotryskiBenzynowe })
+    TForm* const injectors = FGasInjectors ? FGasInjectors->Window() : nullptr;
+    TForm* const gasLevel = FSwitchPanelViews ? FSwitchPanelViews->GasLevel().Window() : nullptr;
+    TForm* const changes = FChangeHistory ? FChangeHistory->Window() : nullptr;
+    TForm* const report = FSupportReport ? &FSupportReport->Form() : nullptr;
+    TForm* const log = FOperatingLog ? FOperatingLog->Window() : nullptr;
+    for (TForm* form : std::initializer_list<TForm*>{ FrmFiltrObrotow, FrmTypWtrysku, injectors, gasLevel,
+             FrmDzwiekPrzelaczenia, FrmOpoznieniePrzelaczenia, FrmSzybkiStart, FrmAdaptacja, changes, FHistoryWindow,
+             FrmKalibracjaStart, FrmTypSilnika, FrmOscyloskop, FrmUstawieniaWykresu, FrmNastawaPomoc, report,
+             FrmPodrzewanieWtryskiwaczy, log, FrmOpcjePrzyspieszenia, FrmWgrywanieUstawienPostep, FrmProtokolOBD,
+             FrmWartosciOBD, FrmDotryskiBenzynowe })
         if (form && form->isVisible())
             form->Close();
-    tmrObslugaOBD->SetEnabled(false);
+    if (FObdHandling)
+        FObdHandling->Stop();
+    else
+        tmrObslugaOBD->SetEnabled(false);
 }
 
 void TFrmGui::Zamknijwszystkieotwarteokna1Click(TObject*)
