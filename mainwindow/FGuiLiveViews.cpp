@@ -152,7 +152,8 @@ void TFrmGui::BuildLiveViews()
     };
     host.StartCalibration = [this](TObject* Sender) { btnStartKalibracjaClick(Sender); };
     host.ShowAdaptation = [this] { ShowChildWindow(FrmAdaptacja, true, poOwnerFormCenter, true); };
-    FMapChart = std::make_unique<TMapChart>(this, *FController, pgctrlMapyZakladki, std::move(host));
+    FMapChart = std::make_unique<TMapChart>(this, *FController, pgctrlMapyZakladki, tbsMapaKorekty, menuWidok,
+        std::move(host));
     FController->Maps().OnExpandCorrectionCurve
         = TClosure<void(int, const std::uint8_t*)>(FMapChart->Chart(), &TWykres3D::ExpandCorrectionCurve);
 
