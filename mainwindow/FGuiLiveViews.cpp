@@ -200,7 +200,6 @@ void TFrmGui::RefreshLiveValueNames()
 void TFrmGui::RefreshLiveValues()
 {
     FLiveViews->RefreshValues();
-    FGasInjectors->RefreshTimes([this](int Id) { return FLiveViews->Panels().ValueText(Id); });
     // While the user browses a recording the panels read the cursor's record.
     FScopePage->Readout().Reapply();
 }

@@ -159,6 +159,13 @@ void TReadingsPanel::Show(bool Show)
     FLayout->Realign();
 }
 
+void TReadingsPanel::EnableInjectorBoxes(bool Enable)
+{
+    FInjectorBoxesEnabled = Enable;
+    for (int row = 0; row < Cylinders; ++row)
+        InjectorBox(row)->SetEnabled(Enable);
+}
+
 void TReadingsPanel::StripClick(TObject*)
 {
     Show(!Shown());
@@ -196,6 +203,7 @@ void TReadingsPanel::FillInjectionGrid(bool ValuesOnly)
             box->SetChecked(FModel.IsInjectorOn(n));
             box->OnClick = onClick;
             box->SetVisible(!FModel.GetCylinderFlag(n));
+            box->SetEnabled(FInjectorBoxesEnabled);
         }
         FillSlot(InjectionSlot(row, false), petrol, ValuesOnly);
         FillSlot(InjectionSlot(row, true), petrol + 1, ValuesOnly);

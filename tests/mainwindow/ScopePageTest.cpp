@@ -2,11 +2,14 @@
 // and the trace settings kept per value, the layout and zero line kept as
 // UI state, its own window, and end to end against the simulated engine on
 // the paced line: pausing, browsing with the cursor, exporting and clearing.
+#include "controller/TIdentyfikacjaSterownika.h"
 #include "controller/TPidObd.h"
+#include "controls/TKontrolkaCW.h"
 #include "controls/TKontrolkaPB.h"
 #include "controls/TScope.h"
 #include "controls/TSpinner.h"
 #include "foundation/TModulJezyka.h"
+#include "mainwindow/TGasInjectorView.h"
 #include "mainwindow/TGasLevelWindow.h"
 #include "mainwindow/TLiveScopes.h"
 #include "mainwindow/TLiveValuePanels.h"
@@ -209,6 +212,37 @@ TEST_F(ScopePage, TraceBarsOpenTheSettingsAndARightClickTogglesTheTrace)
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->rect().center());
     Gui->ActivatePage(Gui->tbsMapa);
     EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(bar->isVisible());
+}
+
+TEST_F(ScopePage, TheCylindersTimesHaveTraceBarsThatOpenAndToggleTheirTraces)
+{
+    Model().ActiveBlock[TIdentyfikacjaSterownika::InjectorOutputs] = 4;
+    Raise(ceLiveStatusChanged);
+    ShowScopePage();
+    const auto& cylinders = Gui->GasInjectors().InjectionTimePanels();
+    TKontrolkaPB* gas = cylinders[0]->Bar2();
+    ASSERT_TRUE(gas->isVisible());
+    TPaintBox* bar = gas->Bar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isVisible(); }, 5000));
+    // The gas time's trace is blue and shown from the start.
+    const int middle = bar->Height() / 2;
+    EXPECT_EQ(bar->grab().toImage().pixelColor(bar->Width() / 2, middle + 1), QColor(Qt::blue));
+
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->rect().center());
+    TFrmUstawieniaWykresu& window = *Gui->FrmUstawieniaWykresu;
+    ASSERT_TRUE(window.isVisible());
+    EXPECT_EQ(window.edtNazwa->Text(), Gui->LanguageModule()->GetLiveParamName(14));
+    QTest::mouseClick(bar, Qt::RightButton, {}, bar->rect().center());
+    EXPECT_FALSE(Scope().FindChannel(14)->Display.Visible);
+    EXPECT_FALSE(window.CheckBox1->Checked());
+    // The petrol time beside it has a bar of its own.
+    TPaintBox* petrol = cylinders[0]->Bar1()->Bar();
+    EXPECT_TRUE(petrol->isVisible());
+    QTest::mouseClick(petrol, Qt::LeftButton, {}, petrol->rect().center());
+    EXPECT_EQ(window.edtNazwa->Text(), Gui->LanguageModule()->GetLiveParamName(13));
+
+    Gui->ActivatePage(Gui->tbsMapa);
     EXPECT_FALSE(bar->isVisible());
 }
 
