@@ -281,6 +281,13 @@ TEST_F(ReadingsOnPty, TheLinesValuesFillTheSlotsAndTheirSwitchesReachTheControll
         return !readings.InjectorBox(1)->isVisibleTo(readings.Panel());
     }));
     EXPECT_TRUE(gas2->Font()->Style().Contains(fsStrikeOut));
+
+    // The side panel's gas name reaches the readings at once.
+    const auto& cylinders = Gui->GasInjectors().InjectionTimePanels();
+    TPanel* sideGas3 = cylinders[2]->Bar2()->NamePanel();
+    QTest::mouseClick(sideGas3, Qt::LeftButton, {}, sideGas3->rect().center());
+    EXPECT_TRUE(Model().GetCylinderFlag(2));
+    EXPECT_FALSE(readings.InjectorBox(2)->isVisibleTo(readings.Panel()));
 }
 
 TEST_F(ReadingsOnPty, TheControllersMarkOfTheGasInjectorsReachesTheSidePanelAtOnce)
