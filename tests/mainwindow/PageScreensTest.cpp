@@ -9,6 +9,7 @@
 #include "mainwindow/TLiveScopes.h"
 #include "mainwindow/TLiveViews.h"
 #include "mainwindow/TPageViews.h"
+#include "mainwindow/TReadingsPanel.h"
 #include "mainwindow/TTileMenu.h"
 #include "mainwindow/TWizardNavigator.h"
 #include "mainwindow/TWizardView.h"
@@ -140,6 +141,11 @@ TEST_F(PageScreens, EveryWizardPageInBothLanguages)
     Gui->resize(1024, 700);
     Gui->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
+    // The pages as they stand with the room of the whole page area: the
+    // readings panel beneath, shown from the start, is put away by its strip.
+    TReadingsPanel& readings = Gui->LiveViews().Readings();
+    QTest::mouseClick(readings.Strip(), Qt::LeftButton);
+    ASSERT_FALSE(readings.Shown());
     ASSERT_TRUE(Gui->ActivatePage(Gui->tbsWizard));
     TWizardNavigator& wizard = Gui->Wizard();
     for (const int language : { TModulJezyka::LanguageRussian, TModulJezyka::LanguageUkrainian }) {
