@@ -80,7 +80,8 @@ TEST_F(Calibration, StartWithErrorsAsksToEraseThemFirst)
         // Without a controller on line the errors are not asked about.
         ScriptedDialogs dialogs;
         dialogs.Answer(c.answer);
-        Gui->btnStartKalibracjaClick(nullptr);
+        Reveal(Gui->btnStartKalibracja);
+        QTest::mouseClick(Gui->btnStartKalibracja->Button(), Qt::LeftButton);
         EXPECT_TRUE(dialogs.Messages().empty()) << c.name;
         EXPECT_TRUE(Options().isVisible()) << c.name;
     }
@@ -92,7 +93,8 @@ TEST_F(Calibration, StartWithErrorsAsksToEraseThemFirst)
 
 TEST_F(Calibration, OptionsWindowCancelClosesItWithoutStartingAndIdleBoxIsLocked)
 {
-    Gui->btnStartKalibracjaClick(nullptr);
+    Reveal(Gui->btnStartKalibracja);
+    QTest::mouseClick(Gui->btnStartKalibracja->Button(), Qt::LeftButton);
     ASSERT_TRUE(Options().isVisible());
     EXPECT_TRUE(Options().chbxKalibracjaWolneObroty->Checked());
     EXPECT_FALSE(Options().chbxKalibracjaWolneObroty->Enabled());
