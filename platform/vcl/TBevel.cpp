@@ -7,6 +7,8 @@
 TBevel::TBevel(TComponent* AOwner) : TControl(AOwner)
 {
     resize(50, 50);
+    // Only drawn: the controls it is drawn over take the mouse.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 void TBevel::SetShape(TBevelShape Value)

@@ -4,7 +4,8 @@
 enum TBevelShape { bsBox, bsFrame, bsTopLine, bsBottomLine, bsLeftLine, bsRightLine, bsSpacer };
 enum TBevelStyle { bsLowered, bsRaised };
 
-// A sunken or raised line or frame; as a spacer it only takes room.
+// A sunken or raised line or frame; as a spacer it only takes room. It is
+// only drawn and never takes the mouse.
 class TBevel : public TControl {
     Q_OBJECT
 public:

@@ -16,7 +16,9 @@ TComboBoxEx::TComboBoxEx(TComponent* AOwner)
     FCombo->setMaxVisibleItems(12);
     FCombo->completer()->setCompletionMode(QCompleter::InlineCompletion);
     FCombo->completer()->setCaseSensitivity(Qt::CaseSensitive);
-    EditField()->installEventFilter(this);
+    // The combo box holds the focus for its edit field and hands keys and
+    // the focus leaving on to it directly, past any filter of the field's.
+    FCombo->installEventFilter(this);
     resize(145, FCombo->sizeHint().height());
     connect(FCombo, &QComboBox::activated, this, [this] {
         if (OnSelect)
@@ -107,7 +109,7 @@ bool TComboBoxEx::DroppedDown() const
 
 bool TComboBoxEx::eventFilter(QObject* Watched, QEvent* Event)
 {
-    if (Watched == EditField()) {
+    if (Watched == FCombo) {
         if (Event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(Event)->key();
             if ((key == Qt::Key_Up || key == Qt::Key_Down) && !DroppedDown() && FCombo->count() > 0) {
@@ -116,7 +118,8 @@ bool TComboBoxEx::eventFilter(QObject* Watched, QEvent* Event)
             }
             if (key == Qt::Key_Return || key == Qt::Key_Enter)
                 EndEdit();
-        } else if (Event->type() == QEvent::FocusOut && !DroppedDown()) {
+        } else if (Event->type() == QEvent::FocusOut && !DroppedDown()
+            && static_cast<QFocusEvent*>(Event)->reason() != Qt::PopupFocusReason) {
             EndEdit();
         }
     }

@@ -1,6 +1,8 @@
 #include "platform/vcl/TControl.h"
 
+#include "platform/vcl/DoubleClick.h"
 #include "platform/vcl/GraphicsColor.h"
+#include "platform/vcl/MouseKeys.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TFocusCues.h"
 #include "platform/vcl/TScreen.h"
@@ -458,6 +460,59 @@ void TControl::DblClick()
 {
     if (OnDblClick)
         OnDblClick(this);
+}
+
+bool TControl::DispatchMouse(const TMessage& Message)
+{
+    const int x = LParamX(Message.LParam), y = LParamY(Message.LParam);
+    TShiftState shift = KeysToShiftState(Message.WParam);
+    switch (Message.Msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+        // A control that takes double clicks sees the second press of one
+        // as a double click, as the system delivers it.
+        const std::uint32_t time = MessageTime();
+        const bool second = ControlStyle().Contains(csDoubleClicks)
+            && (Message.Msg == WM_LBUTTONDBLCLK
+                || (FLastLeftPress
+                    && DoubleClick::Continues(x - FLastLeftPressAt.X, y - FLastLeftPressAt.Y,
+                        time - FLastLeftPressTime)));
+        FLastLeftPress = !second;
+        FLastLeftPressAt = { x, y };
+        FLastLeftPressTime = time;
+        // Only a single press clicks when it is released.
+        if (ControlStyle().Contains(csClickEvents) && !second)
+            FControlState << csClicked;
+        else
+            FControlState >> csClicked;
+        if (second && ControlStyle().Contains(csClickEvents))
+            DblClick();
+        MouseDown(mbLeft, second ? shift << ssLeft << ssDouble : shift << ssLeft, x, y);
+        return true;
+    }
+    case WM_RBUTTONDOWN:
+        MouseDown(mbRight, shift << ssRight, x, y);
+        return true;
+    case WM_RBUTTONDBLCLK:
+        MouseDown(mbRight, shift << ssRight << ssDouble, x, y);
+        return true;
+    case WM_LBUTTONUP: {
+        const bool clicked = FControlState.Contains(csClicked);
+        FControlState >> csClicked;
+        MouseUp(mbLeft, shift, x, y);
+        if (clicked && rect().contains(x, y))
+            Click();
+        return true;
+    }
+    case WM_RBUTTONUP:
+        MouseUp(mbRight, shift, x, y);
+        return true;
+    case WM_MOUSEMOVE:
+        MouseMove(shift, x, y);
+        return true;
+    default:
+        return false;
+    }
 }
 
 void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)

@@ -170,6 +170,15 @@ protected:
     virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
     virtual void MouseMove(TShiftState Shift, int X, int Y);
 
+    // Hands a client mouse message to MouseDown, MouseUp or MouseMove with
+    // the shift state of its keys, a press adding its button. A control that
+    // takes double clicks sees the second left press of one as a double
+    // click: DblClick (for a control with click events), then MouseDown with
+    // ssDouble. A left release inside the client area clicks a control with
+    // click events unless it ends a double click. False for any other
+    // message.
+    bool DispatchMouse(const TMessage& Message);
+
     // The Qt event that the message now being handled stands for, or null.
     QEvent* QtEvent() const { return FQtEvent; }
     bool event(QEvent* Event) override;
@@ -213,6 +222,10 @@ private:
     QEvent* FQtEvent = nullptr;
     TMessage* FQtMessage = nullptr;
     std::pair<Qt::MouseButton, quint64> FLastQtPress{ Qt::NoButton, 0 };
+    // The last left press that may begin a double click.
+    bool FLastLeftPress = false;
+    TPoint FLastLeftPressAt;
+    std::uint32_t FLastLeftPressTime = 0;
     static std::uint32_t FMessageTime;
     static TShiftState FKeyShiftState;
 };

@@ -25,16 +25,5 @@ protected:
     virtual void PaintWindow(QPainter* DC);
 
 private:
-    // Hands a client mouse message to MouseDown, MouseUp or MouseMove with
-    // the shift state of its keys, a press adding its button and a double
-    // click ssDouble (after DblClick for a control with click events); a
-    // left release inside the client area clicks a control with click
-    // events. False for any other message.
-    bool DispatchMouse(const TMessage& Message);
-
     std::unique_ptr<TControlCanvas> FCanvas;
-    // The last left press that may begin a double click.
-    bool FLastLeftPress = false;
-    TPoint FLastLeftPressAt;
-    std::uint32_t FLastLeftPressTime = 0;
 };

@@ -1,5 +1,6 @@
 #include "platform/vcl/TEdit.h"
 
+#include "platform/vcl/GraphicsColor.h"
 #include "platform/vcl/VirtualKeys.h"
 
 #include <QKeyEvent>
@@ -146,6 +147,22 @@ int TEdit::MaxLength() const
 void TEdit::SetMaxLength(int Value)
 {
     FLine->setMaxLength(Value > 0 ? Value : 32767);
+}
+
+void TEdit::Dispatch(TMessage& Message)
+{
+    TWrapperControl::Dispatch(Message);
+    if (Message.Msg != CM_COLORCHANGED)
+        return;
+    // The control's colour fills the text area of the enabled edit; a
+    // disabled one keeps the style's greyed field.
+    const QColor colour = GraphicsColor::ToQColor(Color());
+    QPalette colors = FLine->palette();
+    if (colors.isBrushSet(QPalette::Active, QPalette::Base) && colors.color(QPalette::Active, QPalette::Base) == colour)
+        return;
+    for (QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive })
+        colors.setColor(group, QPalette::Base, colour);
+    FLine->setPalette(colors);
 }
 
 bool TEdit::eventFilter(QObject* Watched, QEvent* Event)

@@ -52,6 +52,8 @@ public:
     // Every change of the text, the program's as well as the user's.
     TNotifyEvent OnChange;
 
+    void Dispatch(TMessage& Message) override;
+
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 

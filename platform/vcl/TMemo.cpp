@@ -44,11 +44,6 @@ void TMemo::SetReadOnly(bool Value)
 void TMemo::Dispatch(TMessage& Message)
 {
     TWrapperControl::Dispatch(Message);
-    if (Message.Msg == CM_FONTCHANGED) {
-        QPalette palette = Editor()->palette();
-        palette.setColor(QPalette::Text, GraphicsColor::ToQColor(Font()->Color()));
-        Editor()->setPalette(palette);
-    }
     // The control's colour fills the text area.
     if (Message.Msg == CM_COLORCHANGED) {
         QPalette palette = Editor()->palette();

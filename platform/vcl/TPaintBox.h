@@ -12,8 +12,8 @@ public:
     TCanvas* Canvas() { return &FCanvas; }
     TNotifyEvent OnPaint;
 
-    // Hears the mouse's presses and releases; a left release inside it
-    // clicks it.
+    // Takes the mouse as every control does: presses, moves, releases,
+    // clicks and double clicks.
     void Dispatch(TMessage& Message) override;
 
 protected:

@@ -50,16 +50,22 @@ void TWrapperControl::ApplyFont()
     const QFont font = Font()->ToQFont();
     if (!FInner->testAttribute(Qt::WA_SetFont) || !(FInner->font() == font))
         FInner->setFont(font);
+    // The font colour is the text of an enabled control only: a disabled one
+    // keeps the style's greyed text.
     const QColor colour = GraphicsColor::ToQColor(Font()->Color());
     QPalette colors = FInner->palette();
     const auto roles = { QPalette::WindowText, QPalette::Text, QPalette::ButtonText };
+    const auto groups = { QPalette::Active, QPalette::Inactive };
     const bool same = FInner->testAttribute(Qt::WA_SetPalette)
         && std::all_of(roles.begin(), roles.end(), [&](QPalette::ColorRole Role) {
-               return colors.isBrushSet(QPalette::Active, Role) && colors.color(Role) == colour;
+               return std::all_of(groups.begin(), groups.end(), [&](QPalette::ColorGroup Group) {
+                   return colors.isBrushSet(Group, Role) && colors.color(Group, Role) == colour;
+               });
            });
     if (same)
         return;
-    for (QPalette::ColorRole role : roles)
-        colors.setColor(role, colour);
+    for (QPalette::ColorGroup group : groups)
+        for (QPalette::ColorRole role : roles)
+            colors.setColor(group, role, colour);
     FInner->setPalette(colors);
 }

@@ -125,12 +125,15 @@ struct TClickCounts {
 
 TEST(Panels, TakeClicksAndDoubleClicksAsTheyAre)
 {
+    // The library's panel clicks at every release of a series; the grid
+    // panel, the platform's, clicks at a single press's release only.
     const struct {
         const char* Name;
         std::function<TControl*(TComponent*)> Create;
+        int ClicksOfADoubleClick;
     } panels[] = {
-        { "panel", [](TComponent* Owner) { return new TMyPanel(Owner); } },
-        { "grid panel", [](TComponent* Owner) { return new TMyGridPanel(Owner); } },
+        { "panel", [](TComponent* Owner) { return new TMyPanel(Owner); }, 2 },
+        { "grid panel", [](TComponent* Owner) { return new TMyGridPanel(Owner); }, 1 },
     };
     auto form = ShownForm(200, 100);
     for (const auto& p : panels) {
@@ -145,7 +148,7 @@ TEST(Panels, TakeClicksAndDoubleClicksAsTheyAre)
         EXPECT_EQ(counts.DoubleClicks, 0) << p.Name;
         DoubleClick(panel, QPoint(30, 30));
         EXPECT_EQ(counts.DoubleClicks, 1) << p.Name;
-        EXPECT_EQ(counts.Clicks, 3) << p.Name;
+        EXPECT_EQ(counts.Clicks, 1 + p.ClicksOfADoubleClick) << p.Name;
         delete panel;
     }
 }

@@ -13,6 +13,7 @@
 #include "tests/support/SimController.h"
 #include "tests/support/SimEngine.h"
 #include "tests/support/SimPtyLine.h"
+#include "tests/support/WindowMouse.h"
 
 #include <QFile>
 #include <QTest>
@@ -93,7 +94,7 @@ TEST_F(Connect, ABootLoaderAnswerGivesFirmwareMode)
     EXPECT_TRUE(Gui->menuObd->Enabled());
 }
 
-TEST_F(Connect, AClickOnTheWorkStateAsksForTheFuelSwitch)
+TEST_F(Connect, AClickOrADoubleClickOnTheWorkStateAsksForOneFuelSwitch)
 {
     SimEngine engine;
     Sim.SetEngine(&engine);
@@ -102,8 +103,21 @@ TEST_F(Connect, AClickOnTheWorkStateAsksForTheFuelSwitch)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
     Plug();
     ASSERT_TRUE(WaitFor([&] { return Connected() && !Gui->pnlTrybPracy->Caption().isEmpty(); }));
-    QTest::mouseClick(Gui->pnlTrybPracy, Qt::LeftButton, {}, Gui->pnlTrybPracy->rect().center());
-    EXPECT_TRUE(WaitFor([&] { return engine.FuelSwitches() == 1; }));
+    const struct {
+        const char* Name;
+        void (*Input)(QWidget*, QPoint);
+    } inputs[] = { { "click", WindowMouse::Click }, { "double click", WindowMouse::DoubleClick } };
+    int asked = 0;
+    for (const auto& input : inputs) {
+        input.Input(Gui->pnlTrybPracy, Gui->pnlTrybPracy->rect().center());
+        ++asked;
+        EXPECT_TRUE(WaitFor([&] { return engine.FuelSwitches() >= asked; })) << input.Name;
+        // The program's requests come in order: a second switch asked for
+        // would have come before the next two requests.
+        const std::size_t seen = Sim.Requests.size();
+        EXPECT_TRUE(WaitFor([&] { return Sim.Requests.size() >= seen + 2; }));
+        EXPECT_EQ(engine.FuelSwitches(), asked) << input.Name;
+    }
 }
 
 TEST_F(Connect, OverThePacedLineWithTheWindowsSerialPort)

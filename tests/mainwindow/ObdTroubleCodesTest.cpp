@@ -31,8 +31,11 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QImage>
 #include <QLineEdit>
 #include <QTest>
+#include <algorithm>
+#include <map>
 
 namespace {
 
@@ -137,6 +140,19 @@ protected:
     }
     TFrmKontrolkaBleduObd& Row(int Index) { return *List().Rows().at(static_cast<std::size_t>(Index)); }
     QLineEdit* Field(int Index) { return Row(Index).edtBlad->LineEdit(); }
+    // The colour most of the field shows inside its frame: its fill.
+    TColor Fill(int Index)
+    {
+        const QImage image = Field(Index)->grab().toImage();
+        std::map<QRgb, int> counts;
+        for (int y = 3; y < image.height() - 3; ++y)
+            for (int x = 3; x < image.width() - 3; ++x)
+                ++counts[image.pixel(x, y)];
+        const QRgb fill = std::max_element(counts.begin(), counts.end(), [](const auto& A, const auto& B) {
+            return A.second < B.second;
+        })->first;
+        return static_cast<TColor>(qRed(fill) | qGreen(fill) << 8 | qBlue(fill) << 16);
+    }
     void Type(int Index, const QString& Text)
     {
         QTest::mouseClick(Field(Index), Qt::LeftButton);
@@ -261,6 +277,7 @@ TEST_P(ObdTroubleCodes, TheAutoEraseListIsEditedRowByRow)
     // Half a code: marked, nothing changes.
     Type(1, QStringLiteral("P042"));
     EXPECT_EQ(Row(1).edtBlad->Color(), TDtcReactionList::InvalidColour);
+    EXPECT_EQ(Fill(1), TDtcReactionList::InvalidColour) << "the field shows its colour";
     EXPECT_EQ(Row(1).edtNazwaBledu->Text(), Message(77));
     Type(1, QStringLiteral("P0171"));
     EXPECT_EQ(Asked(), std::vector<QString>{ Message(79) });
@@ -268,6 +285,7 @@ TEST_P(ObdTroubleCodes, TheAutoEraseListIsEditedRowByRow)
     Type(1, QStringLiteral("P0420"));
     ASSERT_TRUE(Holds({ 0x0171, 0x0420 }));
     EXPECT_EQ(Row(1).edtBlad->Color(), clWindow);
+    EXPECT_EQ(Fill(1), ColorToRGB(clWindow));
 
     // Deleting asks; the empty place stays where it is.
     Dialogs.Answer(IDCANCEL);

@@ -14,6 +14,7 @@
 #include "tests/support/SimController.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -43,6 +44,8 @@ protected:
         Gui->resize(1024, 700);
         Gui->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
+        Gui->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Gui.get()));
         Gui->ActivatePage(Gui->tbsInformacjeAuta);
         Gui->MorvConnection1->SetPortName(PortPath);
         ASSERT_TRUE(Gui->MorvConnection1->Open());
@@ -58,13 +61,20 @@ protected:
         TVehicleRecord::ParseVehicleInfo(record, reinterpret_cast<const std::uint8_t*>(block.constData()));
         return record;
     }
-    // The user replaces the text of a field and presses Enter.
-    static void Type(QLineEdit* Field, const QString& Text)
+    // The user clicks into a field, replaces its text and ends with a key;
+    // the keys go where the window system sends them, to the focus.
+    static void Type(QLineEdit* Field, const QString& Text, Qt::Key End = Qt::Key_Return)
     {
-        Field->setFocus();
-        QTest::keyClick(Field, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(Field, Text);
-        QTest::keyClick(Field, Qt::Key_Return);
+        QTest::mouseClick(Field, Qt::LeftButton);
+        Key(Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), Text);
+        Key(End);
+    }
+    static void Key(Qt::Key Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, Key, Modifiers);
     }
     QStringList Items(TComboBoxEx* Names)
     {
@@ -103,18 +113,38 @@ TEST_F(VehiclePageOnPty, AMakeChosenRefreshesBothModelListsAndIsWritten)
         Gui->FindComponent(QStringLiteral("CreatorPageVehicleInfo"))->FindComponent(QStringLiteral("edtInfoModel")));
     EXPECT_EQ(Items(wizardModels), Items(Main().Model));
 
-    // A model chosen from the list is written; the lists stay.
+    // Down opens the list and steps through nothing; a model chosen from it
+    // is written; the lists stay.
     const QStringList models = Items(Main().Model);
-    QComboBox* combo = Main().Model->ComboBox();
-    combo->setFocus();
-    QTest::keyClick(Main().Model->EditField(), Qt::Key_Down);
+    QTest::mouseClick(Main().Model->EditField(), Qt::LeftButton);
+    Key(Qt::Key_Down);
     ASSERT_TRUE(Main().Model->DroppedDown()) << "Down opens the list";
+    EXPECT_EQ(Main().Model->Text(), QStringLiteral("Octavia"));
     const int xc90 = models.indexOf(QStringLiteral("XC90"));
-    QAbstractItemView* view = combo->view();
+    QAbstractItemView* view = Main().Model->ComboBox()->view();
     view->setCurrentIndex(view->model()->index(xc90, 0));
-    QTest::keyClick(view, Qt::Key_Return);
+    Key(Qt::Key_Return);
     ASSERT_TRUE(WaitFor([&] { return Stored().Model == QStringLiteral("XC90"); }));
     EXPECT_EQ(Items(Main().Model), models);
+}
+
+TEST_F(VehiclePageOnPty, AMakeOrModelTypedIsWrittenWhenEnterOrTabEndsIt)
+{
+    struct TCase {
+        TComboBoxEx* Names;
+        QString Typed;
+        Qt::Key End;
+        QString TInformacjeSamochod::*Field;
+    };
+    for (const TCase& c : { TCase{ Main().Make, QStringLiteral("Moskvich"), Qt::Key_Tab, &TInformacjeSamochod::Make },
+             TCase{ Main().Model, QStringLiteral("Golf Plus X"), Qt::Key_Return, &TInformacjeSamochod::Model } }) {
+        Type(c.Names->EditField(), c.Typed, c.End);
+        EXPECT_TRUE(WaitFor([&] { return Stored().*c.Field == c.Typed; })) << c.Typed.toStdString();
+    }
+    EXPECT_EQ(Stored().Make, QStringLiteral("Moskvich")) << "the model's write keeps the make";
+    auto* wizardModel = static_cast<TComboBoxEx*>(
+        Gui->FindComponent(QStringLiteral("CreatorPageVehicleInfo"))->FindComponent(QStringLiteral("edtInfoModel")));
+    EXPECT_EQ(wizardModel->Text(), QStringLiteral("Golf Plus X")) << "the wizard's field follows";
 }
 
 TEST_F(VehiclePageOnPty, LeavingAnUntouchedFieldWritesNothing)
@@ -140,14 +170,13 @@ TEST_F(VehiclePageOnPty, ATextTheControllerCannotStoreIsRefused)
 {
     ScriptedDialogs dialogs;
     const TInformacjeSamochod read = Model().Vehicle().GetVehicleInfo();
-    QLineEdit* make = Main().Make->EditField();
-    make->setFocus();
-    QTest::keyClick(make, Qt::Key_A, Qt::ControlModifier);
+    QTest::mouseClick(Main().Make->EditField(), Qt::LeftButton);
+    Key(Qt::Key_A, Qt::ControlModifier);
     // A letter of a keyboard layout that Windows-1251 lacks.
     QKeyEvent letter(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("Ł"));
-    QCoreApplication::sendEvent(make, &letter);
-    QTest::keyClicks(make, QStringLiteral("ada"));
-    QTest::keyClick(make, Qt::Key_Return);
+    QCoreApplication::sendEvent(QApplication::focusWidget(), &letter);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ada"));
+    Key(Qt::Key_Return);
     ASSERT_EQ(dialogs.Messages().size(), 1u);
     EXPECT_EQ(dialogs.Messages()[0].text, Gui->LanguageModule()->GetMessageText(901));
     EXPECT_EQ(Model().Vehicle().GetVehicleInfo(), read);
