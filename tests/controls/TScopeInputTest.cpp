@@ -289,6 +289,14 @@ TEST(TScopeInput, TinyControlsAndDestructionMidDrag)
     Press(*scope, Qt::RightButton, { 120, 200 });
     MoveMouse(*scope, { 90, 200 }, Qt::LeftButton | Qt::RightButton);
     scope.reset();
+    // The buttons come up over another window, so the next test's press
+    // starts with none held.
+    QWidget elsewhere;
+    elsewhere.resize(20, 20);
+    elsewhere.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&elsewhere));
+    QTest::mouseRelease(&elsewhere, Qt::LeftButton);
+    QTest::mouseRelease(&elsewhere, Qt::RightButton);
 }
 
 } // namespace
