@@ -254,9 +254,9 @@ public:
     void MenuNozzleCalcClick(TObject* Sender);
     // Shows the nozzle-diameter editor the calculator wrote and focuses it.
     void FocusNozzleEditor();
-    // A settings report: the lock state it shows, the reminder controls it
-    // leaves enabled and the calculator's injectors.
+    // A settings report: the lock state, the reminder controls and the calculator's injectors.
     void OnSettingsReported(bool FromArchive);
+    void EnableServiceReminder();
 
     // ---- windows and the link
     void ShowChildWindow(TForm* Form, bool Show, TPosition Position, bool Translate);
