@@ -335,9 +335,9 @@ public:
     const std::map<QString, TGaugeDataReg>& SavedGauges() const { return FSavedGauges; }
     // True when the window may close; on true the options are saved.
     bool CloseQuery() override;
-    // The same, asked by the system when the user's session ends: the
-    // window's own close-query event cannot keep it.
+    // The same, asked when the user's session ends: the window's own close-query event cannot keep it.
     bool SessionEndQuery();
+    void CloseForSystem(); // the system's shutdown or a SIGTERM: closes, asking nothing
     // A calibration or an upload runs that closing the link would break.
     bool WorkInProgress() const;
     void OnDropFiles(const QStringList& Files);
