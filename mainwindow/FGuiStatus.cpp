@@ -203,7 +203,7 @@ void TFrmGui::SetFirmwareMode(bool On)
         FPageViews->ShowPageFullView(tbsFirmware, true);
         HandlePageShown(tbsFirmware);
     } else {
-        FPageViews->ShowMenu();
+        FPageViews->SetTileView(FullScreen());
     }
     RequestLayout();
 }
