@@ -23,6 +23,7 @@
 #include "controller/TSwitchPanelHost.h"
 #include "controller/TSwitchPanelLink.h"
 #include "controller/TTextEnumListItem.h"
+#include "controller/TUnconfirmedLock.h"
 #include "controller/TZdarzenia.h"
 #include "controller/TZdarzenieRejestruStanuPracy.h"
 #include "controller/archive/TControllerArchives.h"
@@ -461,6 +462,7 @@ private:
     QString FIdentityText;
     QString FVersionText;
     std::uint8_t FBootOptionByte = 255;
+    TUnconfirmedLock FUnconfirmedLock;
 
     TControllerEventHandler FOnEvent;
     TControllerLogHandler FOnLog;

@@ -353,6 +353,7 @@ void TSterownik::HandleClosed(TObject*, const QString&, std::uint32_t Result, TC
     FUpload.Finish();
     FArchives.BreakOffArchiveUpload();
     FObd.KeepConfirmedLists();
+    FUnconfirmedLock.Restore(Settings.data());
     FObd.Reset();
     ClearDeviceKinds();
     FConnectStage = 0;

@@ -408,8 +408,12 @@ void TSterownik::ProcessWriteReply(std::uint16_t Identity, const std::uint8_t* D
                 SendInjectorMask(255);
             else if (offset >= 15 && offset <= 19)
                 NotifyOwner(ceGasLevelSettingsWritten, 0, 0);
-            else if (offset == 247 || offset == 252)
+            else if (offset == 247)
                 RequestSettings();
+            else if (offset == TUnconfirmedLock::Address) {
+                FUnconfirmedLock.Confirmed();
+                RequestSettings();
+            }
         }
         break;
     default:

@@ -121,6 +121,8 @@ void TSterownik::ClearTxQueue()
 {
     if (FLink)
         FLink->ClearTxQue();
+    // A lock write dropped with the queue never reaches the controller.
+    FUnconfirmedLock.Restore(Settings.data());
 }
 
 void TSterownik::WriteQueueOut()
@@ -435,9 +437,13 @@ bool TSterownik::SendPasswordLock(bool ThroughSettings, const std::uint8_t Code[
     if (!IsLinkValid())
         return false;
     if (ThroughSettings) {
+        FUnconfirmedLock.Writing(Settings.data());
         std::memcpy(Settings.data() + 253, Code, 3);
         Settings[252] = 0xAA;
-        return WriteSettingsBytes(252, 4);
+        if (WriteSettingsBytes(TUnconfirmedLock::Address, TUnconfirmedLock::Size))
+            return true;
+        FUnconfirmedLock.Restore(Settings.data());
+        return false;
     }
     std::uint8_t bytes[H1 + 3 + H1];
     MorvPacketHeader1_t_::MakeLockCodePacket(Header1(bytes), Code, 0);

@@ -254,9 +254,9 @@ public:
     void MenuNozzleCalcClick(TObject* Sender);
     // Shows the nozzle-diameter editor the calculator wrote and focuses it.
     void FocusNozzleEditor();
-    // A settings report: the lock state it shows, the reminder controls it
-    // leaves enabled and the calculator's injectors.
+    // A settings report: the lock state, the reminder controls and the calculator's injectors.
     void OnSettingsReported(bool FromArchive);
+    void EnableServiceReminder();
 
     // ---- windows and the link
     void ShowChildWindow(TForm* Form, bool Show, TPosition Position, bool Translate);
@@ -335,9 +335,9 @@ public:
     const std::map<QString, TGaugeDataReg>& SavedGauges() const { return FSavedGauges; }
     // True when the window may close; on true the options are saved.
     bool CloseQuery() override;
-    // The same, asked by the system when the user's session ends: the
-    // window's own close-query event cannot keep it.
+    // The same, asked when the user's session ends: the window's own close-query event cannot keep it.
     bool SessionEndQuery();
+    void CloseForSystem(); // the system's shutdown or a SIGTERM: closes, asking nothing
     // A calibration or an upload runs that closing the link would break.
     bool WorkInProgress() const;
     void OnDropFiles(const QStringList& Files);

@@ -534,9 +534,9 @@ void TFrmGui::ApplyFileModeToControls()
 {
     TSterownik& model = *FController;
     const bool live = !model.ArchiveMode();
-    for (TControl* control : std::initializer_list<TControl*>{ edtImieNazwisko, edtEmail, edtTelefon, edtInfoKMH,
-             cbxInfoCzasDoPrzegladu, spdbtnUstawieniePrzegladu })
-        control->SetEnabled(live);
+    for (TEdit* field : { edtImieNazwisko, edtEmail, edtTelefon })
+        field->SetEnabled(live);
+    EnableServiceReminder();
     FVehicleRecord->SetEnabled(live);
     EnableBeeperTest(live);
     menuTestCentralki->SetEnabled(

@@ -42,6 +42,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QSessionManager>
 
@@ -146,10 +147,7 @@ void TFrmGui::CreateDocumentFolders()
 
 void TFrmGui::WatchSystemSession()
 {
-    TTermSignal::Instance().SetHandler([this] {
-        if (SessionEndQuery())
-            Close();
-    });
+    TTermSignal::Instance().SetHandler([this] { CloseForSystem(); });
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         connect(gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& Manager) {
             if (!SessionEndQuery())
@@ -164,16 +162,19 @@ void TFrmGui::ListenToLogind(const QDBusConnection& Bus)
     FLogind = new TLogindSession(Bus, this);
     FLogind->OnSleep = [this] { OnSystemSleep(); };
     FLogind->OnWake = [this] { OnSystemWake(); };
-    FLogind->OnShutdown = [this] {
-        // The system waits only a few seconds for a program that closes: the
-        // options are saved first, and no question waits for an answer.
-        SaveAllOptions();
-        FClosingForSystem = true;
-        if (SessionEndQuery())
-            Close();
-        FClosingForSystem = false;
-    };
+    FLogind->OnShutdown = [this] { CloseForSystem(); };
     FLogind->Start();
+}
+
+void TFrmGui::CloseForSystem()
+{
+    // The system waits only a few seconds for a program that closes, and a
+    // script that ends it waits on no person: the options are saved first,
+    // and no question waits for an answer.
+    SaveAllOptions();
+    const QScopedValueRollback closing(FClosingForSystem, true);
+    if (SessionEndQuery())
+        Close();
 }
 
 void TFrmGui::DoShow()

@@ -330,7 +330,10 @@ void TFrmGui::menuFullScreenViewClick(TObject*)
 {
     const bool on = menuFullScreenView->Checked();
     FFullScreen->Set(on);
-    FPageViews->SetTileView(on);
+    // A boot loader's firmware page stands alone: the tile view waits for
+    // the end of the firmware mode.
+    if (!FFirmwareMode)
+        FPageViews->SetTileView(on);
     RequestLayout();
 }
 

@@ -25,7 +25,9 @@
 #include "platform/vcl/TComboBox.h"
 #include "platform/vcl/TDialogs.h"
 #include "platform/vcl/TEdit.h"
+#include "platform/vcl/TLabel.h"
 #include "platform/vcl/TPageControl.h"
+#include "platform/vcl/TSpeedButton.h"
 #include "platform/vcl/TTabSheet.h"
 
 using Vcl::Morvctrls::TKontrolkaNastaw;
@@ -69,12 +71,19 @@ void TFrmGui::OnSettingsReported(bool FromArchive)
 {
     if (FNozzle)
         FNozzle->FillInjectorList();
-    if (!FLock)
-        return;
-    FLock->OnSettingsReported(FromArchive);
-    // A locked controller keeps its service reminder as the installer set it.
-    for (TControl* reminder : { static_cast<TControl*>(cbxInfoCzasDoPrzegladu), static_cast<TControl*>(edtInfoKMH) })
-        reminder->SetEnabled(!FLock->Locked());
+    if (FLock)
+        FLock->OnSettingsReported(FromArchive);
+    EnableServiceReminder();
+}
+
+void TFrmGui::EnableServiceReminder()
+{
+    // A locked controller keeps its service reminder as the installer set
+    // it; a file's reminder is no controller's to change.
+    const bool editable = !FController->ArchiveMode() && !(FLock && FLock->Locked());
+    for (TControl* control : std::initializer_list<TControl*>{ spdbtnUstawieniePrzegladu, edtInfoCzasDoPrzegladu,
+             cbxInfoCzasDoPrzegladu, pnlInfoCzasDoPrzegladu, edtInfoKMH })
+        control->SetEnabled(editable);
 }
 
 void TFrmGui::BuildSideWindowParts()

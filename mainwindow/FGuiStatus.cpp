@@ -204,7 +204,7 @@ void TFrmGui::SetFirmwareMode(bool On)
         FPageViews->ShowPageFullView(tbsFirmware, true);
         HandlePageShown(tbsFirmware);
     } else {
-        FPageViews->ShowMenu();
+        FPageViews->SetTileView(FullScreen());
     }
     RequestLayout();
 }
@@ -254,6 +254,8 @@ void TFrmGui::ApplyTabVisibility(bool)
     tbsOBD->SetTabVisible(notInBootLoader && (model.Obd().Mode == 1 || model.Obd().Mode == 2));
     tbsFirmware->SetTabVisible(controllerPages);
     tbsCentralkaCyfrowa->SetTabVisible(ordinary && model.Switch().HasDigitalPanel());
+    // Both ways of OBD handling answered: the user may choose between them.
+    menuChooseOBDScanner->SetVisible(model.DeviceKind(TSterownik::dkWithObd) && model.Obd().Module().Present);
     menuSterownik->SetVisible(controllerPages);
     pnlTrybPracy->SetVisible(controllerPages);
     pnlStanStacyjki->SetVisible(controllerPages);

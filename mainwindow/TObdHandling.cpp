@@ -43,6 +43,8 @@ TObdHandling::TObdHandling(TFrmGui& Gui, TSterownik& Model, TFrmSposobObslugiObd
 {
     for (TMenuItem* item : { menuOBDConnECU, menuOBDConnScanner })
         item->OnClick = TNotifyEvent(this, &TObdHandling::MenuClick);
+    // The controller menu's choice asks as the check after connecting does.
+    Gui.menuChooseOBDScanner->OnClick = TNotifyEvent(this, &TObdHandling::TimerFired);
     FTimer.SetOnTimer(TNotifyEvent(this, &TObdHandling::TimerFired));
 }
 

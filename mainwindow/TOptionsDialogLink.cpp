@@ -41,6 +41,7 @@ TOptionsDialogLink::TOptionsDialogLink(TWinControl* Owner, TModulJezyka& Languag
     FDialog->OnHotKeyConflict
         = [this](const QString& KeyText, const QString& Function) { return ConfirmHotKeyConflict(KeyText, Function); };
     FDialog->btnUstawieniaFabryczne->OnClick = TNotifyEvent(this, &TOptionsDialogLink::RestoreDefaultOptions);
+    FDialog->OnCloseQuery = TCloseQueryEvent(this, &TOptionsDialogLink::CloseQuery);
     // The updates are checked by the program's own schedule.
     FDialog->CheckBox1->SetVisible(false);
 }
@@ -51,17 +52,21 @@ void TOptionsDialogLink::Open(const TProgramOptions& Current)
     FOpened = Current;
     FCurrent = Current;
     Fill(Current);
-    for (;;) {
-        if (Dialogs().ShowModal(FDialog) == mrOk) {
-            Apply(Read());
-            return;
-        }
-        // Closed otherwise: changes are dropped only when the user agrees.
-        if (FCurrent == FOpened || Ask(DiscardChanges) == IDOK)
-            break;
+    if (Dialogs().ShowModal(FDialog) == mrOk) {
+        Apply(Read());
+        return;
     }
     FCurrent = FOpened;
     Apply(FOpened);
+}
+
+void TOptionsDialogLink::CloseQuery(TObject*, bool& CanClose)
+{
+    // Closed otherwise than by OK: the changes are dropped only when the
+    // user agrees; asked over the dialog, which stays open on Cancel.
+    CanClose = FDialog->ModalResult() == mrOk || FCurrent == FOpened || Ask(DiscardChanges) == IDOK;
+    if (!CanClose)
+        FDialog->SetModalResult(mrNone);
 }
 
 void TOptionsDialogLink::Fill(const TProgramOptions& Options)

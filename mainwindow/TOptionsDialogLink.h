@@ -29,6 +29,7 @@ private:
     void OptionChange();
     bool ConfirmHotKeyConflict(const QString& KeyText, const QString& Function);
     void RestoreDefaultOptions(TObject* Sender);
+    void CloseQuery(TObject* Sender, bool& CanClose);
     int Ask(int MessageKey);
 
     TFrmUstawieniaProgramu* FDialog;

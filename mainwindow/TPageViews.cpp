@@ -241,11 +241,6 @@ void TPageViews::BackToTileMenu()
     RestorePagesToTabs();
 }
 
-void TPageViews::ShowMenu()
-{
-    SetTileView(FTileView);
-}
-
 void TPageViews::RefreshTileMenu()
 {
     FTiles->Build(FPages);

@@ -56,9 +56,6 @@ public:
     void ShowPageOnPanel(TTabSheet* Page, TPanel* Panel);
     void RestorePagesToTabs();
     void BackToTileMenu();
-    // Back to where the user picks a page: the tile menu in the tile view,
-    // the tabs otherwise.
-    void ShowMenu();
     void RefreshTileMenu();
     void SetPageTabVisible(TTabSheet* Page, bool Visible);
     // A tab click asks to change the page: refused while changes are locked.

@@ -68,7 +68,7 @@ bool XvfbProgram::Start(const std::function<void(TOpcjeProgramuRejestr&)>& Optio
         return false;
     QFile::setPermissions(FFolder.filePath(QStringLiteral("run")),
         QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QString options = FFolder.filePath(QStringLiteral("PELM-VUSK.reg"));
+    const QString options = OptionsFile();
     {
         TRegistryStore store(options);
         TOpcjeProgramuRejestr key;

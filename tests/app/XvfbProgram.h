@@ -30,6 +30,8 @@ public:
     const QString& Window() const { return FWindow; }
     pid_t Pid() const { return FPid; }
     QProcess& Run() { return FRun; }
+    // The options file the program reads and saves.
+    QString OptionsFile() const { return FFolder.filePath(QStringLiteral("PELM-VUSK.reg")); }
 
 private:
     QTemporaryDir FFolder;

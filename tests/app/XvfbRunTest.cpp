@@ -1,7 +1,9 @@
 // The program on a real X server (Xvfb through xvfb-run) rather than the
 // off-screen platform, with real X11 input.
 #include "foundation/TOpcjeProgramuRejestr.h"
+#include "mainwindow/FGui.h"
 #include "mainwindow/THotKeys.h"
+#include "platform/registry/TRegistryStore.h"
 #include "tests/app/XvfbProgram.h"
 
 #include <QRegularExpression>
@@ -35,6 +37,69 @@ TEST(XvfbRun, TheProgramMapsItsWindowAndTermEndsItCleanly)
     EXPECT_EQ(run.exitCode(), 0) << errors.toStdString();
     for (const char* report : { "Sanitizer", "runtime error:" })
         EXPECT_FALSE(errors.contains(QLatin1String(report))) << errors.toStdString();
+}
+
+// A SIGTERM is the system's or the user's request to end: with "ask before
+// closing" on and a controller connected the program asks nothing, saves
+// its options and its window's state, closes the port and ends with code 0.
+TEST(XvfbRun, TermEndsAConnectedSessionWithoutAQuestion)
+{
+    if (const QStringList missing = XvfbProgram::Missing({ QStringLiteral("xdotool") }); !missing.isEmpty())
+        GTEST_SKIP() << missing.join(' ').toStdString() << " missing (scripts/install-deps.sh test)";
+    QProcess simulator;
+    simulator.start(QStringLiteral(PELM_SIM_PTY_TOOL), {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return simulator.canReadLine(); }, 20000));
+    const QString port = QString::fromLocal8Bit(simulator.readLine()).trimmed();
+
+    qputenv("PELM_EXTRA_PORTS", port.toLocal8Bit());
+    qputenv("PELM_SCRIPTED_LINK", "1");
+    XvfbProgram program;
+    const bool started = program.Start([&](TOpcjeProgramuRejestr& Options) {
+        Options.WriteBool(QStringLiteral("4"), true);
+        Options.WriteInteger(QStringLiteral("1000"), 1);
+        Options.WriteString(QStringLiteral("1002"), port);
+        Options.WriteBool(QStringLiteral("1010"), false);
+    });
+    qunsetenv("PELM_EXTRA_PORTS");
+    qunsetenv("PELM_SCRIPTED_LINK");
+    ASSERT_TRUE(started) << program.Run().readAllStandardError().toStdString();
+    // A click on the connection panel ("LINK x y caption") connects.
+    const auto waitFor = [&](const QString& Caption) -> QStringList {
+        for (QString line = program.ReadLine(); !line.isEmpty(); line = program.ReadLine())
+            if (const QStringList parts = line.split(QLatin1Char(' '));
+                parts.size() > 3 && parts[0] == QLatin1String("LINK") && parts.mid(3).join(QLatin1Char(' ')) == Caption)
+                return parts;
+        return {};
+    };
+    const QStringList panel = waitFor(QStringLiteral("Нет подключения"));
+    ASSERT_FALSE(panel.isEmpty());
+    program.Tool(QStringLiteral("xdotool"),
+        { QStringLiteral("mousemove"), QStringLiteral("--window"), program.Window(), panel[1], panel[2],
+            QStringLiteral("click"), QStringLiteral("1") });
+    ASSERT_FALSE(waitFor(QStringLiteral("Подключён")).isEmpty());
+
+    ASSERT_EQ(::kill(program.Pid(), SIGTERM), 0);
+    QProcess& run = program.Run();
+    if (!QTest::qWaitFor([&] { return run.state() == QProcess::NotRunning; }, 30000)) {
+        ::kill(program.Pid(), SIGKILL);
+        run.waitForFinished();
+        FAIL() << "the program waits after SIGTERM: " << run.readAllStandardOutput().toStdString();
+    }
+    const QString output = QString::fromUtf8(run.readAllStandardOutput());
+    EXPECT_FALSE(output.contains(QLatin1String("MESSAGE"))) << output.toStdString();
+    EXPECT_TRUE(output.contains(QLatin1String("EXIT 0"))) << output.toStdString();
+    EXPECT_EQ(run.exitCode(), 0);
+
+    TRegistryStore store(program.OptionsFile());
+    TOpcjeProgramuRejestr options;
+    options.SetRootKey(TRegKey{ &store, QString() });
+    ASSERT_TRUE(options.OpenKey(TFrmGui::OptionsKey, false));
+    std::int32_t speed = 0;
+    EXPECT_TRUE(options.TryReadInteger(QStringLiteral("11"), speed)) << "the window's state is saved";
+    EXPECT_TRUE(options.ReadBoolDef(QStringLiteral("4"), false));
+    EXPECT_TRUE(options.ReadBoolDef(QStringLiteral("1010"), false));
+    simulator.terminate();
+    simulator.waitForFinished();
 }
 
 // Page hot keys are the keys' places on the keyboard: a letter's key works

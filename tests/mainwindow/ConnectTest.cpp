@@ -2,6 +2,7 @@
 // once over a paced pseudo-terminal with the window's own serial port.
 #include "link/TMorvConnection.h"
 #include "link/TSerialPort.h"
+#include "mainwindow/TPageViews.h"
 #include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TEdit.h"
 #include "platform/vcl/TMenuItem.h"
@@ -15,6 +16,7 @@
 #include "tests/support/SimPtyLine.h"
 #include "tests/support/WindowMouse.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QTest>
 
@@ -92,6 +94,21 @@ TEST_F(Connect, ABootLoaderAnswerGivesFirmwareMode)
     EXPECT_EQ(Gui->tbsFirmware->Parent(), Gui->pnlGlowny);
     EXPECT_FALSE(Gui->PageControlMain->isVisibleTo(Gui.get())) << "the firmware page alone";
     EXPECT_TRUE(Gui->menuObd->Enabled());
+
+    // F11 switches the full screen, and the firmware page stays alone: no
+    // tile menu leads to other pages.
+    Gui->resize(1024, 700);
+    Gui->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
+    for (const bool fullScreen : { true, false }) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : Gui.get(), Qt::Key_F11);
+        EXPECT_EQ(Gui->FullScreen(), fullScreen);
+        EXPECT_TRUE(Gui->tbsFirmware->isVisible());
+        EXPECT_EQ(Gui->tbsFirmware->Parent(), Gui->pnlGlowny);
+        EXPECT_FALSE(Gui->PageViews().TabFull()->isVisible()) << "no tile menu";
+        EXPECT_FALSE(Gui->PageControlMain->isVisible());
+    }
 }
 
 TEST_F(Connect, AClickOrADoubleClickOnTheWorkStateAsksForOneFuelSwitch)

@@ -6,21 +6,28 @@
 #include "foundation/TModulJezyka.h"
 #include "mainwindow/TControllerLock.h"
 #include "mainwindow/TLockDigest.h"
+#include "mainwindow/TPortMenu.h"
 #include "pages/TWndPasswordLock.h"
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TComboBox.h"
 #include "platform/vcl/TEdit.h"
+#include "platform/vcl/TLabel.h"
+#include "platform/vcl/TMenuItem.h"
 #include "platform/vcl/TModalResult.h"
 #include "platform/vcl/TPasteRefusingEdit.h"
+#include "platform/vcl/TSpeedButton.h"
 #include "tests/mainwindow/GuiOnPtyFixture.h"
+#include "tests/support/MenuClicks.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/SimController.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCryptographicHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -34,23 +41,34 @@ protected:
         if (HasFatalFailure())
             return;
         // A service reminder on and far from due: the lock may be set.
-        Line.WithController([](SimController& Sim) {
+        Line.WithController([&](SimController& Sim) {
             QByteArray settings = Sim.Memory().Page(8, 0);
             settings[120] = 1;
             settings[121] = 0x10;
             settings[122] = 0x10;
-            settings[Marker] = 0;
+            settings.replace(Marker, 4, InitialLock());
             Sim.Memory().SetPage(8, 0, settings);
         });
         WndPasswordLock = new TWndPasswordLock(nullptr);
         Gui->resize(1024, 700);
         Gui->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
-        Gui->MorvConnection1->SetPortName(PortPath);
-        ASSERT_TRUE(Gui->MorvConnection1->Open());
+        // Connected from the connection menu, as the user does.
+        Gui->PortMenu().Sources.SerialPorts = [this](TPortMenu::TPortList& List) { List.emplace_back(PortPath); };
+        Gui->PortMenu().Sources.FtdiCables = nullptr;
+        Gui->PortMenu().Sources.WlanModules = nullptr;
+        Gui->RescanPorts();
+        TMenuItem* port = nullptr;
+        for (int i = 0; i < Gui->menuPolaczenie->Count(); ++i)
+            if (Gui->menuPolaczenie->Items(i)->Hint() == PortPath)
+                port = Gui->menuPolaczenie->Items(i);
+        ASSERT_NE(port, nullptr);
+        MenuClicks::Click(port);
         ASSERT_TRUE(LiveDataFlow());
         ASSERT_TRUE(WaitFor([&] { return Gui->Button10->Visible() && Gui->Button10->Enabled(); }));
     }
+    // The lock bytes 252..255 the controller keeps when the test starts.
+    virtual QByteArray InitialLock() const { return QByteArray(4, '\0'); }
     void TearDown() override
     {
         GuiOnPtyFixture::TearDown();
@@ -145,6 +163,94 @@ TEST_F(ControllerLockOnPty, AWriteTheControllerNeverConfirmedShowsNoLock)
     EXPECT_FALSE(Gui->Lock()->Locked());
     EXPECT_EQ(Gui->Button10->ImageIndex(), 0);
     EXPECT_TRUE(Gui->cbxInfoCzasDoPrzegladu->Enabled());
+    // Nor does the model keep the marker and the code it never delivered.
+    const auto image = Model().Settings.begin() + Marker;
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&*image), 4), QByteArray(4, '\0'));
+}
+
+// A controller the installer locked earlier: every way to the reminder stays
+// closed, also after the user disconnects and connects again, until the
+// password typed into the lock window opens it.
+class LockedControllerOnPty : public ControllerLockOnPty {
+protected:
+    static QString Password() { return QStringLiteral("Пароль-7"); }
+    QByteArray InitialLock() const override { return QByteArray(1, char(0xAA)) + Code(Password()); }
+    std::vector<QWidget*> ReminderControls() const
+    {
+        return { Gui->spdbtnUstawieniePrzegladu, Gui->edtInfoCzasDoPrzegladu, Gui->cbxInfoCzasDoPrzegladu,
+            Gui->pnlInfoCzasDoPrzegladu, Gui->edtInfoKMH };
+    }
+    // The user picks another service distance in the list and steps the
+    // average speed up: a click, then the keys go where the click put the
+    // focus (nowhere new when the control refuses the click).
+    void TryToChangeTheReminder()
+    {
+        const std::pair<QWidget*, Qt::Key> tries[]
+            = { { Gui->cbxInfoCzasDoPrzegladu->ComboBox(), Qt::Key_Down }, { Gui->edtInfoKMH, Qt::Key_Up } };
+        for (const auto& [control, key] : tries) {
+            Reveal(control);
+            QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
+            QWidget* focus = QApplication::focusWidget();
+            if (focus == nullptr
+                || (focus != control && !control->isAncestorOf(focus) && !QApplication::activePopupWidget()))
+                continue;
+            QTest::keyClick(focus, key);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+    }
+    void ExpectReminderClosed(const char* When)
+    {
+        SCOPED_TRACE(When);
+        ASSERT_TRUE(WaitFor([&] { return ShownLocked(); }));
+        for (QWidget* control : ReminderControls())
+            EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+        EXPECT_EQ(Gui->Button10->ImageIndex(), 1);
+        const QByteArray reminder = Stored(120, 3);
+        TryToChangeTheReminder();
+        // A write would be queued by the change itself: once the queue has
+        // run empty the controller has it.
+        ASSERT_TRUE(WaitFor([&] { return Model().IsTxQueueEmpty(); }));
+        EXPECT_EQ(Stored(120, 3), reminder);
+    }
+};
+
+TEST_F(LockedControllerOnPty, TheReminderStaysClosedAfterAReconnectUntilThePasswordOpensIt)
+{
+    ExpectReminderClosed("connected to a locked controller");
+
+    MenuClicks::Click(Gui->menuPolaczRozlacz);
+    ASSERT_TRUE(WaitFor([&] { return Model().LinkResult() == 1; }));
+    MenuClicks::Click(Gui->menuPolaczRozlacz);
+    ASSERT_TRUE(LiveDataFlow());
+    ExpectReminderClosed("connected again");
+
+    // The real lock window, modal, under the user's keys and clicks: the
+    // password field has the focus, the button unlocks, Escape closes.
+    bool unlocked = false;
+    QTimer::singleShot(0, [&] {
+        const QLineEdit* password = WndPasswordLock->Edit1->LineEdit();
+        if (WaitFor([&] { return QApplication::focusWidget() == password; })) {
+            Type(static_cast<QLineEdit*>(QApplication::focusWidget()), Password());
+            QPushButton* button = WndPasswordLock->Button1->Button();
+            QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+            unlocked = WaitFor([&] { return !ShownLocked(); });
+        } else {
+            ADD_FAILURE() << "the lock window opens with the focus elsewhere";
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        if (WndPasswordLock->isVisible()) {
+            ADD_FAILURE() << "Escape leaves the lock window open";
+            WndPasswordLock->Close();
+        }
+    });
+    QPushButton* lockButton = Gui->Button10->Button();
+    QTest::mouseClick(lockButton, Qt::LeftButton, {}, lockButton->rect().center());
+    ASSERT_TRUE(unlocked);
+    EXPECT_FALSE(WndPasswordLock->isVisible());
+    EXPECT_EQ(Stored(Marker, 1), QByteArray(1, '\0'));
+    for (QWidget* control : ReminderControls())
+        EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
+    EXPECT_EQ(Gui->Button10->ImageIndex(), 0);
 }
 
 TEST_F(ControllerLockOnPty, APasswordTheControllerCannotKeepIsRefused)

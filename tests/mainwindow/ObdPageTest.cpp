@@ -36,6 +36,7 @@
 #include "tests/controls/ControlFixture.h"
 #include "tests/mainwindow/GuiOnPtyFixture.h"
 #include "tests/mainwindow/SidePanelRows.h"
+#include "tests/support/MenuClicks.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/SimController.h"
 #include "tests/support/SimObdModule.h"
@@ -283,6 +284,25 @@ TEST_F(ObdPageOnPty, BothWaysAskTheUserAndTheChosenModuleTakesThePidSelection)
         return settings.mid(200, 4) == QByteArray("\xE8\x07\0\0", 4)
             && settings.mid(208, 4) == QByteArray("\x07\0\0\0", 4);
     }));
+}
+
+// With both ways there the controller menu offers the choice again.
+TEST_F(ObdPageOnPty, BothWaysOfferTheScannerChoiceInTheControllerMenu)
+{
+    EXPECT_FALSE(Gui->menuChooseOBDScanner->Visible()) << "nothing answered yet";
+    ScriptedDialogs dialogs;
+    ChooseTheModule(dialogs);
+    Connect();
+    ASSERT_TRUE(WaitFor([&] { return Model().Obd().Mode == 2; }));
+    EXPECT_TRUE(Gui->menuChooseOBDScanner->Visible());
+    dialogs.AnswerForm([](TForm& Form) {
+        QTest::mouseClick(static_cast<TFrmSposobObslugiObd&>(Form).btnWyborSterownik->Inner(), Qt::LeftButton);
+        return Form.ModalResult();
+    });
+    MenuClicks::Click(Gui->menuChooseOBDScanner);
+    EXPECT_EQ(dialogs.Forms().size(), 2u);
+    EXPECT_EQ(Model().Obd().Mode, 1);
+    EXPECT_TRUE(Gui->ObdHandling().menuOBDConnECU->Checked());
 }
 
 TEST_F(ObdPageOnPty, TheValuesWindowListsThePidsReadWithTheirValues)

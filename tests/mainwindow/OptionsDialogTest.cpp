@@ -11,7 +11,9 @@
 #include "platform/vcl/THotKeyEdit.h"
 #include "platform/vcl/TMenuItem.h"
 #include "platform/vcl/TModalResult.h"
+#include "platform/vcl/TQtDialogs.h"
 #include "tests/mainwindow/GuiFixture.h"
+#include "tests/support/MenuClicks.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QAction>
@@ -19,6 +21,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
 
 namespace {
 
@@ -41,15 +47,57 @@ protected:
         QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, 4));
         QTest::keyClick(field, Qt::Key_F5, Qt::ControlModifier);
     }
-    void Open() { MenuClicks::Click(Gui->menuUstawieniaProgramu); }
+    void Open()
+    {
+        if (!Gui->isVisible()) {
+            Gui->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
+        }
+        MenuClicks::Click(Gui->menuUstawieniaProgramu);
+    }
+};
+
+// The dialog runs modally as the program runs it, the user's steps played
+// inside its loop, one set for each run; every question asked meanwhile
+// answers from the script and notes whether the dialog stood under it.
+class ModalRun : public ScriptedDialogs {
+public:
+    explicit ModalRun(TForm& Dialog) : FDialog(Dialog) {}
+    void Steps(std::function<void()> Steps) { FSteps.push_back(std::move(Steps)); }
+    int ShowModal(TForm* Form) override
+    {
+        ++Runs;
+        std::function<void()> steps = [Form] {
+            ADD_FAILURE() << "the dialog came back";
+            Form->hide();
+        };
+        if (!FSteps.empty()) {
+            steps = std::move(FSteps.front());
+            FSteps.pop_front();
+        }
+        QTimer::singleShot(0, Form, steps);
+        return TQtDialogs().ShowModal(Form);
+    }
+    int MessageBox(QWidget* Parent, const QString& Text, const QString& Caption, unsigned Flags) override
+    {
+        ShownUnderQuestion.push_back(FDialog.isVisible());
+        return ScriptedDialogs::MessageBox(Parent, Text, Caption, Flags);
+    }
+
+    int Runs = 0;
+    std::vector<bool> ShownUnderQuestion;
+
+private:
+    TForm& FDialog;
+    std::deque<std::function<void()>> FSteps;
 };
 
 TEST_F(OptionsDialog, CancelAfterChangesAsksAndRestoresEveryOption)
 {
     Gui->LoadCurrentProgramOptions();
     const TProgramOptions before = Gui->ProgramOptions();
-    ScriptedDialogs dialogs;
-    dialogs.AnswerForm([&](TForm&) {
+    ModalRun run(Dialog());
+    run.Steps([&] {
         Click(Dialog().cbxUruchom1Program);
         Click(Dialog().CheckBox3);
         CaptureCtrlF5(0);
@@ -58,12 +106,14 @@ TEST_F(OptionsDialog, CancelAfterChangesAsksAndRestoresEveryOption)
         EXPECT_TRUE(OpenKey()->ReadBoolDef("33", false)) << "a second copy started now sees it";
         EXPECT_FALSE(Model().DigitalSwitchPanel);
         EXPECT_EQ(Gui->ProgramOptions().HotKeys[0], CtrlF5);
-        return mrCancel;
+        Click(Dialog().btnZamknijOkno);
     });
-    dialogs.Answer(IDOK);
+    run.Answer(IDOK);
     Open();
-    ASSERT_EQ(dialogs.Messages().size(), 1u);
-    EXPECT_EQ(dialogs.Messages()[0].text, Gui->LanguageModule()->GetMessageText(107));
+    ASSERT_EQ(run.Messages().size(), 1u);
+    EXPECT_EQ(run.Messages()[0].text, Gui->LanguageModule()->GetMessageText(107));
+    EXPECT_EQ(run.ShownUnderQuestion, std::vector<bool>{ true });
+    EXPECT_FALSE(Dialog().isVisible());
     EXPECT_EQ(Gui->ProgramOptions(), before);
     EXPECT_FALSE(OpenKey()->ReadBoolDef("33", true));
     EXPECT_TRUE(Model().DigitalSwitchPanel);
@@ -71,25 +121,26 @@ TEST_F(OptionsDialog, CancelAfterChangesAsksAndRestoresEveryOption)
 
 TEST_F(OptionsDialog, CancellingTheQuestionKeepsTheDialogOpen)
 {
-    ScriptedDialogs dialogs;
-    dialogs.AnswerForm([&](TForm&) {
+    ModalRun run(Dialog());
+    run.Steps([&] {
         Click(Dialog().chbxMapClearAsk);
-        return mrCancel;
-    });
-    dialogs.Answer(IDCANCEL);
-    dialogs.AnswerForm([&](TForm&) {
+        // "Anuluj" asks; Cancel keeps the dialog as it is.
+        Click(Dialog().btnZamknijOkno);
+        EXPECT_TRUE(Dialog().isVisible());
         EXPECT_TRUE(Dialog().chbxMapClearAsk->Checked()) << "the change is still there";
         Click(Dialog().Button2);
-        return Dialog().ModalResult();
     });
+    run.Answer(IDCANCEL);
     Open();
-    EXPECT_EQ(dialogs.Forms().size(), 2u);
+    EXPECT_EQ(run.Runs, 1) << "the dialog never closed in between";
+    EXPECT_EQ(run.ShownUnderQuestion, std::vector<bool>{ true });
     EXPECT_TRUE(Gui->ProgramOptions().ClearMapsWithoutAsking);
 
     // Closed without a change: nothing to ask.
-    dialogs.AnswerForm([](TForm&) { return mrCancel; });
+    run.Steps([&] { Click(Dialog().btnZamknijOkno); });
     Open();
-    EXPECT_EQ(dialogs.Messages().size(), 1u);
+    EXPECT_EQ(run.Messages().size(), 1u);
+    EXPECT_FALSE(Dialog().isVisible());
 }
 
 TEST_F(OptionsDialog, FactorySettingsAskFirst)

@@ -6,13 +6,16 @@
 #include "controls/TMyGridPanel.h"
 #include "controls/TSpinner.h"
 #include "mainwindow/TSettingEditors.h"
+#include "platform/vcl/MessageBoxFlags.h"
 #include "platform/vcl/TPageControl.h"
 #include "platform/vcl/TTabSheet.h"
 #include "platform/vcl/TUpDown.h"
 #include "tests/mainwindow/GuiOnPtyFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/SimController.h"
+#include "tests/support/car/SimCar.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QMouseEvent>
 #include <QTest>
@@ -119,6 +122,51 @@ TEST_F(SettingEditorsOnPty, EditorsShowAndWriteWhatTheControllerStores)
     Gui->WriteSettingValue(9, 1 * 256 + 4);
     ASSERT_TRUE(WaitFor([&] { return Stored(9) == 4 && Stored(10) == 2; })) << Stored(9) << " " << Stored(10);
     EXPECT_TRUE(dialogs.Messages().empty());
+}
+
+// The installed car's controller: its limits let the user change the
+// control algorithm.
+class CarSettingsOnPty : public GuiOnPtyFixture {
+protected:
+    void SetUp() override
+    {
+        GuiOnPtyFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        Line.WithController([](SimController& Sim) { SimCar::Install(Sim); });
+        Connect();
+    }
+};
+
+// The control algorithm goes to the controller as a command of its own; the
+// controller keeps it, and the settings read that follows the command's
+// answer shows what the user picked.
+TEST_F(CarSettingsOnPty, ThePickedAlgorithmStaysAfterTheControllerAnswers)
+{
+    // Asked whether to save the settings to a file first: no.
+    ScriptedDialogs dialogs;
+    dialogs.Answer(IDNO);
+    TKontrolkaNastaw* algorithm = nullptr;
+    for (TKontrolkaNastaw* editor : Gui->SettingEditors().Editors())
+        if (editor->window() == Gui.get() && editor->FSettingIndex == 63
+            && !editor->Parent()->Name().startsWith(u"Ctrl_")) {
+            algorithm = editor;
+            break;
+        }
+    ASSERT_NE(algorithm, nullptr);
+    QComboBox* list = algorithm->List()->ComboBox();
+    Reveal(list);
+    ASSERT_TRUE(list->isEnabled());
+    const int was = Stored(63);
+    QTest::mouseClick(list, Qt::LeftButton, {}, list->rect().center());
+    QTest::keyClick(QApplication::focusWidget(), list->currentIndex() <= 0 ? Qt::Key_Down : Qt::Key_Up);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    const int picked = algorithm->Value();
+    ASSERT_NE(picked, was);
+    EXPECT_EQ(dialogs.Messages().size(), 1u) << "the change is confirmed first";
+    ASSERT_TRUE(WaitFor([&] { return Model().IsTxQueueEmpty(); }));
+    EXPECT_EQ(Stored(63), picked);
+    EXPECT_EQ(algorithm->Value(), picked);
 }
 
 } // namespace

@@ -85,6 +85,9 @@ QByteArray SimMemory::Answer(const QByteArray& request)
         const QByteArray argument = TestPackets::Data1(request).left(1);
         if (message == FlatMultiplierCommand && argument.size() == 1)
             SetFlatMultiplier(static_cast<uint8_t>(argument[0]));
+        QByteArray* settings = Find(8, 0);
+        if (message == AlgorithmCommand && argument.size() == 1 && settings != nullptr)
+            (*settings)[AlgorithmAddress] = argument[0];
         return TestPackets::Make1(1, 0, 4, message, argument);
     }
     default:

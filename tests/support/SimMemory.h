@@ -43,6 +43,10 @@ public:
 private:
     // Command 13 of the command context: the whole multiplier set to one value.
     static constexpr uint8_t FlatMultiplierCommand = 13;
+    // Command 14: the control algorithm, which the controller keeps in its
+    // setting 63.
+    static constexpr uint8_t AlgorithmCommand = 14;
+    static constexpr int AlgorithmAddress = 63;
 
     // The lock-code message: the marker at 252 goes when the code matches
     // the one kept at 253..255 since the lock's settings write.
