@@ -13,6 +13,7 @@
 #include "tests/mainwindow/GuiFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QPushButton>
 #include <QTest>
@@ -29,11 +30,24 @@ protected:
             checked.push_back(box->Checked());
         return checked;
     }
+    // The mode picked from the list with the keys, as a person does: the
+    // list dropped down with Alt+Down, the arrows to the mode, Return.
     void PickMode(int Mode)
     {
         QComboBox* combo = Window().cbxTrybPracy->ComboBox();
-        combo->setCurrentIndex(Mode);
-        emit combo->activated(Mode);
+        if (!Window().isVisible()) {
+            Window().show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
+        }
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
+        QAbstractItemView* list = combo->view();
+        ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }));
+        QTest::keyClick(list, Qt::Key_Home);
+        for (int step = 0; step < Mode; ++step)
+            QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([list] { return !list->isVisible(); }));
     }
     // Answers what a test does not script itself.
     ScriptedDialogs Unscripted;
