@@ -4,11 +4,13 @@
 // simulated controller.
 #include "controller/TSterownik.h"
 #include "controls/TSpinner.h"
+#include "link/MorvPacketHeader1_t_.h"
 #include "mainwindow/TGasLevelWindow.h"
 #include "mainwindow/TSwitchPanelViews.h"
 #include "pages/TFrmRejestrTankowania.h"
 #include "pages/TFrmWskaznikPoziomuGazu.h"
 #include "platform/rcdata/RcData.h"
+#include "platform/vcl/TButton.h"
 #include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TImage.h"
 #include "platform/vcl/TMenuItem.h"
@@ -16,10 +18,12 @@
 #include "platform/vcl/TTabSet.h"
 #include "platform/vcl/TUpDown.h"
 #include "tests/mainwindow/SwitchPanelFixture.h"
+#include "tests/support/MenuClicks.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -140,6 +144,46 @@ TEST_F(GasLevelWindow, OnePageLeftHidesTheTabSetAndACalibrationKeepsTheWindowShu
     Gui->SwitchPanelViews().menuRejestrOstatniegoTankowania->Click();
     EXPECT_FALSE(Window().isVisible());
     Model().Calibration.Calibrating = false;
+}
+
+TEST_F(GasLevelWindow, ClosingTheWindowEndsTheLevelRequest)
+{
+    Connect();
+    Gui->resize(1024, 700);
+    Gui->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
+    // The request byte of the live-data requests the controller received
+    // after the first Since of them; -1 before one arrives.
+    const auto liveRequest = [&](std::size_t Since) {
+        int byte = -1;
+        for (std::size_t i = Since; i < Sim.Requests.size(); ++i) {
+            const auto* header = reinterpret_cast<const MorvPacketHeader1_t_*>(Sim.Requests[i].constData());
+            if (header->Dev.Context() == 3)
+                byte = header->Msg;
+        }
+        return byte;
+    };
+    ASSERT_EQ(liveRequest(0) & 0x40, 0);
+
+    MenuClicks::Click(Gui->SwitchPanelViews().menuRejestrOstatniegoTankowania);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
+    std::size_t mark = Sim.Requests.size();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (liveRequest(mark) & 0x40) != 0; }, 5000))
+        << "the open window asks for the level sensor";
+
+    QTest::mouseClick(Window().btnZamknijOkno->Button(), Qt::LeftButton);
+    ASSERT_FALSE(Window().isVisible());
+    mark = Sim.Requests.size();
+    // Two live requests after the close: the second was made after it.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            int live = 0;
+            for (std::size_t i = mark; i < Sim.Requests.size(); ++i)
+                live += reinterpret_cast<const MorvPacketHeader1_t_*>(Sim.Requests[i].constData())->Dev.Context() == 3;
+            return live >= 2;
+        },
+        5000));
+    EXPECT_EQ(liveRequest(mark) & 0x40, 0) << "the level sensor is asked for no more";
 }
 
 class RefuelLogOnLine : public GasLevelWindow {
