@@ -82,7 +82,7 @@ TSwitchPanelViews::TSwitchPanelViews(TFrmGui& Gui) : FGui(Gui)
             // message box inside its reception would run the line under it.
             .WriteLost = [this] { QTimer::singleShot(0, FGasLevel->Window(), [this] { ReportWriteLost(); }); } });
     FDrive->Bind();
-    FSettings = std::make_unique<TSwitchPanelSettings>(FGui, *FGasLevel, *FDrive, [this] { FStatus->ForgetPicture(); });
+    FSettings = std::make_unique<TSwitchPanelSettings>(FGui, *FGasLevel, *FDrive, *FStatus);
     FPage = std::make_unique<TSwitchPanelPage>(&FGui, FGui.tbsCentralkaCyfrowa, model, *FGui.LanguageModule());
     FPage->Button9->OnClick = TNotifyEvent(this, &TSwitchPanelViews::Button9Click);
     FPage->btnCzytajInfoCentralki->OnClick = TNotifyEvent(this, &TSwitchPanelViews::btnCzytajInfoCentralkiClick);
