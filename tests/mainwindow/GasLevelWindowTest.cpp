@@ -12,6 +12,7 @@
 #include "platform/rcdata/RcData.h"
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TCustomPanel.h"
+#include "platform/vcl/TEdit.h"
 #include "platform/vcl/TImage.h"
 #include "platform/vcl/TMenuItem.h"
 #include "platform/vcl/TPngImage.h"
@@ -22,6 +23,7 @@
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
@@ -184,6 +186,47 @@ TEST_F(GasLevelWindow, ClosingTheWindowEndsTheLevelRequest)
         },
         5000));
     EXPECT_EQ(liveRequest(mark) & 0x40, 0) << "the level sensor is asked for no more";
+}
+
+TEST_F(GasLevelWindow, AThresholdTypedOutOfOrderIsToldBelowItsHeadingUntilPutRight)
+{
+    // A sensor of type 0 with its own default thresholds, in order.
+    std::uint8_t defaults[4];
+    ASSERT_TRUE(Model().GasLevelSensorDefaults(defaults, 0, 0));
+    QByteArray settings = Sim.Memory().Page(8, 0);
+    settings[Sensor] = 0;
+    std::copy(std::begin(defaults), std::end(defaults), settings.begin() + FirstThreshold);
+    Sim.Memory().SetPage(8, 0, settings);
+    Connect();
+    Gui->resize(1024, 700);
+    Gui->show();
+    MenuClicks::Click(Gui->SwitchPanelViews().menuRejestrOstatniegoTankowania);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
+    ASSERT_EQ(Model().CheckGasLevelThresholds(), 0);
+    ASSERT_FALSE(Window().pnlWalidacjaPoziomow->isVisible());
+    const int kept = Model().Settings[FirstThreshold];
+    // The first threshold above the others where they rise, below them
+    // where they fall.
+    const bool ascending = defaults[3] > defaults[0];
+    const auto type = [&](int Raw) {
+        QLineEdit* edit = Window().Spinners[0]->Edit()->LineEdit();
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::number(Raw * 0.02, 'f', 2));
+        QTest::keyClick(edit, Qt::Key_Return);
+        return QTest::qWaitFor([&] { return Model().Settings[FirstThreshold] == Raw; }, 5000);
+    };
+    ASSERT_TRUE(type(ascending ? 255 : 0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Window().pnlWynikTestu->isVisible(); }, 5000));
+    EXPECT_TRUE(Window().pnlWalidacjaPoziomow->isVisible());
+    EXPECT_FALSE(Window().pnlWynikTestu->Caption().isEmpty());
+    EXPECT_LE(Window().pnlWalidacjaPoziomow->Top() + Window().pnlWalidacjaPoziomow->Height(),
+        Window().pnlWynikTestu->Top())
+        << "the heading, then its text";
+
+    ASSERT_TRUE(type(kept));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Window().pnlWynikTestu->isVisible(); }, 5000));
+    EXPECT_FALSE(Window().pnlWalidacjaPoziomow->isVisible());
 }
 
 class RefuelLogOnLine : public GasLevelWindow {
