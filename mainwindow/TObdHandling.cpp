@@ -57,6 +57,12 @@ void TObdHandling::ConnectionUp()
         FTimer.SetEnabled(true);
 }
 
+void TObdHandling::ControllerIdentified()
+{
+    if (FChoice.isVisible())
+        FChoice.Withdraw();
+}
+
 void TObdHandling::TimerFired(TObject*)
 {
     FTimer.SetEnabled(false);
