@@ -193,6 +193,7 @@ TRGBSwitchForm::TRGBSwitchForm(TComponent* AOwner) : TForm(AOwner)
     ComboBox1->SetItemIndex(0);
     ComboBox2->SetItemIndex(1);
     ComboBox3->SetItemIndex(0);
+    ComboBox1Change(ComboBox1);
     LoadSwitchSettingsBlock(FBlock);
 }
 
@@ -598,6 +599,8 @@ void TRGBSwitchForm::ShowSettingsBlock(const TUstawieniaCentralki& Block, bool U
 void TRGBSwitchForm::ComboBox1Change(TObject*)
 {
     RenderPreview(true);
+    const int item = ComboBox1->ItemIndex();
+    GridPanel7->SetMarkedRow(item < 0 ? -1 : item == Petrol ? 0 : item + 1);
 }
 
 void TRGBSwitchForm::ChooserChange(TObject* Sender)

@@ -55,6 +55,14 @@ void TSwitchColourGrid::SetMask(std::uint32_t Mask)
     Invalidate();
 }
 
+void TSwitchColourGrid::SetMarkedRow(int Row)
+{
+    if (Row == FMarkedRow)
+        return;
+    FMarkedRow = Row;
+    Invalidate();
+}
+
 TRect TSwitchColourGrid::CellRect(int Column, int Row) const
 {
     const int cellWidth = (Width() - HeaderWidth) / 4, rowHeight = Height() / Rows;
@@ -166,8 +174,11 @@ void TSwitchColourGrid::Paint()
     for (int row = 0; row < Rows; ++row)
         for (int column = 0; column < Columns; ++column) {
             const TRect cell = CellRect(column, row);
+            const TColor background = row == FMarkedRow ? clBtnHighlight : clBtnFace;
             canvas->Font()->SetColor(clWindowText);
             if (column == 0 || !IsColourCell(column, row)) {
+                canvas->Brush()->SetColor(background);
+                canvas->FillRect(cell);
                 const QString text = column == 0 ? FHeaders.value(row) : column == 1 ? FPetrol : FGas;
                 canvas->Brush()->SetStyle(bsClear);
                 canvas->TextRect(cell, cell.Left + 6, cell.Top + (cell.Height() - canvas->TextHeight(text)) / 2, text);
@@ -179,14 +190,14 @@ void TSwitchColourGrid::Paint()
             const int bit = CellBit(column, row);
             const bool selected = (FMask & (1u << bit)) != 0;
             const bool cursor = column == FCursorColumn && row == FCursorRow;
-            TColor frame = clBtnFace;
+            TColor frame = background;
             if (cursor && focused)
                 frame = clActiveCaption;
             else if (selected)
                 frame = focused ? clHighlight : clInactiveCaption;
             canvas->Brush()->SetColor(frame);
             canvas->FillRect(cell);
-            const int margin = frame == clBtnFace ? 2 : std::max(2, std::min(cell.Width(), cell.Height()) / 16 + 2);
+            const int margin = frame == background ? 2 : std::max(2, std::min(cell.Width(), cell.Height()) / 16 + 2);
             TRect inner(cell.Left + margin, cell.Top + margin, cell.Right - margin, cell.Bottom - margin);
             canvas->Brush()->SetColor(static_cast<TColor>(ToColorRef(ColourAt(FBlock, CellOffset(column, row)))));
             canvas->Pen()->SetColor(clBtnShadow);

@@ -25,6 +25,10 @@ public:
     void ShowBlock(const TUstawieniaCentralki& Block);
     std::uint32_t Mask() const { return FMask; }
     void SetMask(std::uint32_t Mask);
+    // The row of the level the small preview shows (0 the button row), in
+    // the button-highlight colour; -1 for none.
+    void SetMarkedRow(int Row);
+    int MarkedRow() const { return FMarkedRow; }
     int CursorColumn() const { return FCursorColumn; }
     int CursorRow() const { return FCursorRow; }
     TRect CellRect(int Column, int Row) const;
@@ -63,6 +67,7 @@ private:
     TUstawieniaCentralki FBlock{};
     std::uint32_t FMask = 0;
     int FCursorColumn = -1, FCursorRow = -1;
+    int FMarkedRow = -1;
     int FAnchorColumn = -1, FAnchorRow = -1;
     int FPressedColumn = -1, FPressedRow = -1;
 };

@@ -7,6 +7,7 @@
 #include "pages/TSwitchColourGrid.h"
 #include "pages/TSwitchMirrorGrids.h"
 #include "pages/TSwitchPaletteGrid.h"
+#include "platform/vcl/GraphicsColor.h"
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TCheckBox.h"
 #include "platform/vcl/TComboBox.h"
@@ -240,6 +241,30 @@ TEST_F(RGBSwitchForm, AllCellsAndRedOnTheAdvancedTab)
     Key(Form.HsvSpinners[0]->Edit()->LineEdit(), Qt::Key_Down);
     EXPECT_EQ(Cell(30), (TRgb{ 254, 0, 0 }));
     EXPECT_EQ(Changes.size(), 2u);
+}
+
+TEST_F(RGBSwitchForm, ThePreviewsLevelIsMarkedInTheAdvancedGrid)
+{
+    Tab(1);
+    QComboBox* levels = Form.ComboBox1->ComboBox();
+    ASSERT_TRUE(levels->isVisible());
+    levels->setFocus();
+    QTest::keyClick(levels, Qt::Key_Home);
+    const QRgb marked = GraphicsColor::ToQColor(clBtnHighlight).rgb();
+    ASSERT_NE(marked, GraphicsColor::ToQColor(clBtnFace).rgb());
+    // Items "4", "3", "2", "1", "Rezerwa" mark rows 1 to 5, "Benzyna" the
+    // button row.
+    for (int item = 0; item < 6; ++item) {
+        if (item > 0)
+            QTest::keyClick(levels, Qt::Key_Down);
+        ASSERT_EQ(levels->currentIndex(), item);
+        const int row = item == 5 ? 0 : item + 1;
+        const QImage grid = Form.GridPanel7->grab().toImage();
+        for (int r = 0; r < 6; ++r) {
+            const TRect header = Form.GridPanel7->CellRect(0, r);
+            EXPECT_EQ(grid.pixel(header.Left + 2, header.Top + 2) == marked, r == row) << item << " " << r;
+        }
+    }
 }
 
 TEST_F(RGBSwitchForm, CellsSelectedByClicksShiftAndKeys)
