@@ -52,7 +52,8 @@ TSwitchPanelSettings::TSwitchPanelSettings(TFrmGui& Gui, TGasLevelWindow& GasLev
     , FGasLevel(GasLevel)
     , FDrive(Drive)
     , FStatus(Status)
-    , FForm(new TRGBSwitchForm(GasLevel.Window()))
+    // Owned by the main window, which places a setting editor in it.
+    , FForm(new TRGBSwitchForm(&Gui))
     , FSmall(Gui.SwitchPanelImages())
     , FLarge(Gui.SwitchPanelLedImages())
 {
