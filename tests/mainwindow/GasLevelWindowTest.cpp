@@ -154,38 +154,35 @@ TEST_F(GasLevelWindow, ClosingTheWindowEndsTheLevelRequest)
     Gui->resize(1024, 700);
     Gui->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
-    // The request byte of the live-data requests the controller received
-    // after the first Since of them; -1 before one arrives.
-    const auto liveRequest = [&](std::size_t Since) {
-        int byte = -1;
+    // The request bytes of the live-data requests the controller received
+    // after the first Since of them.
+    const auto liveRequests = [&](std::size_t Since) {
+        std::vector<int> bytes;
         for (std::size_t i = Since; i < Sim.Requests.size(); ++i) {
             const auto* header = reinterpret_cast<const MorvPacketHeader1_t_*>(Sim.Requests[i].constData());
             if (header->Dev.Context() == 3)
-                byte = header->Msg;
+                bytes.push_back(header->Msg);
         }
-        return byte;
+        return bytes;
     };
-    ASSERT_EQ(liveRequest(0) & 0x40, 0);
+    const auto asksForLevel = [&](std::size_t Since) {
+        const std::vector<int> bytes = liveRequests(Since);
+        return !bytes.empty() && (bytes.back() & 0x40) != 0;
+    };
+    ASSERT_FALSE(asksForLevel(0));
 
     MenuClicks::Click(Gui->SwitchPanelViews().menuRejestrOstatniegoTankowania);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
     std::size_t mark = Sim.Requests.size();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (liveRequest(mark) & 0x40) != 0; }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asksForLevel(mark); }, 5000))
         << "the open window asks for the level sensor";
 
     QTest::mouseClick(Window().btnZamknijOkno->Button(), Qt::LeftButton);
     ASSERT_FALSE(Window().isVisible());
     mark = Sim.Requests.size();
     // Two live requests after the close: the second was made after it.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            int live = 0;
-            for (std::size_t i = mark; i < Sim.Requests.size(); ++i)
-                live += reinterpret_cast<const MorvPacketHeader1_t_*>(Sim.Requests[i].constData())->Dev.Context() == 3;
-            return live >= 2;
-        },
-        5000));
-    EXPECT_EQ(liveRequest(mark) & 0x40, 0) << "the level sensor is asked for no more";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return liveRequests(mark).size() >= 2; }, 5000));
+    EXPECT_FALSE(asksForLevel(mark)) << "the level sensor is asked for no more";
 }
 
 TEST_F(GasLevelWindow, AThresholdTypedOutOfOrderIsToldBelowItsHeadingUntilPutRight)
