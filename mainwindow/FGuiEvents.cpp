@@ -20,6 +20,7 @@
 #include "mainwindow/TLiveScopes.h"
 #include "mainwindow/TLiveViews.h"
 #include "mainwindow/TMapChart.h"
+#include "mainwindow/TObdHandling.h"
 #include "mainwindow/TObdPage.h"
 #include "mainwindow/TObdTroubleCodes.h"
 #include "mainwindow/TOperatingLog.h"
@@ -379,6 +380,7 @@ void TFrmGui::OnIdentification(TControllerEvent Code)
         return;
     const TIdentyfikacjaSterownika& block = FController->ActiveBlock;
     const QString model = TSterownik::ModelName(block);
+    FObdHandling->ControllerIdentified();
     ApplyTabVisibility(false);
     FLanguageModule->SetControlTextByTag(memoInfoBoot, 0);
     pbarAktualizacja->SetPosition(pbarAktualizacja->Min());

@@ -441,7 +441,8 @@ void TFrmGui::BuildObdPage()
     tbsModulOBD = Page(this, pgctrlObd, "tbsModulOBD", QStringLiteral("Модуль OBD"), 916);
     // Its contents are the OBD page's, which finds it by its name.
     Page(this, pgctrlObd, "tbsObdBledy", QStringLiteral("Ошибки OBD"), 919);
-    tbsKasowanieBledowObd = Page(this, pgctrlObd, "tbsKasowanieBledowObd", QStringLiteral("Удаление ошибок"), 917);
+    tbsKasowanieBledowObd
+        = Page(this, pgctrlObd, "tbsKasowanieBledowObd", QStringLiteral("Автоматическое удаление ошибок"), 248);
     TWinControl* page = tbsModulOBD;
     pnlModulObdNumerSeryjny
         = Row<TPanel>(this, page, "pnlModulObdNumerSeryjny", 950, QStringLiteral("Серийный номер"), 0);

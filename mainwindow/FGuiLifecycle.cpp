@@ -20,6 +20,7 @@
 #include "mainwindow/TGaugeWindows.h"
 #include "mainwindow/TLiveViews.h"
 #include "mainwindow/TNozzleCalcLink.h"
+#include "mainwindow/TObdPage.h"
 #include "mainwindow/TOperatingLog.h"
 #include "mainwindow/TServiceWindow.h"
 #include "mainwindow/TShutdownSteps.h"
@@ -90,6 +91,8 @@ void TFrmGui::DoCreate()
             FOperatingLog->Refresh();
             FChangeHistory->Fill();
             FGasInjectors->UpdateIndicators();
+            // Without a controller the OBD controls wait for its level.
+            FObdPage->UpdateControls(true);
             FController->UpdateSettingsAvailability();
             CreateDocumentFolders();
             SetCaption(ProductCaption(0));

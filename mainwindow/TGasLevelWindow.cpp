@@ -133,8 +133,7 @@ void TGasLevelWindow::ShowValidation()
     const QString text = result != 0 ? FLanguage.GetMessageText(ThresholdMessage + result) : QString();
     if (FWindow->pnlWynikTestu->Caption() != text)
         FWindow->pnlWynikTestu->SetCaption(text);
-    FWindow->pnlWalidacjaPoziomow->SetVisible(result != 0);
-    FWindow->pnlWynikTestu->SetVisible(result != 0);
+    FWindow->ShowValidationResult(result != 0);
     if (TFrmRejestrTankowania* log = Log()) {
         std::copy_n(FModel.Settings.begin() + FirstThreshold, 4, log->LevelThresholds.begin());
         log->Invalidate();

@@ -70,6 +70,12 @@ void TObdHandling::Stop()
     FChoice.OnCloseQuery = query;
 }
 
+void TObdHandling::ControllerIdentified()
+{
+    if (FChoice.isVisible())
+        FChoice.Withdraw();
+}
+
 void TObdHandling::TimerFired(TObject*)
 {
     FTimer.SetEnabled(false);

@@ -23,6 +23,8 @@ public:
     static int Rank(std::uint8_t WayState);
     // The connection is up: with both ways there, the choice comes shortly.
     void ConnectionUp();
+    // A controller identified itself: a pending question is dropped.
+    void ControllerIdentified();
     void TimerFired(TObject* Sender);
     void Set(int Type);
     // The service ends: no choice comes, an open one goes unanswered.

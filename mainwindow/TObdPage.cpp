@@ -6,6 +6,7 @@
 #include "foundation/TModulJezyka.h"
 #include "mainwindow/FGui.h"
 #include "mainwindow/TDtcReactionList.h"
+#include "mainwindow/TFirmwarePage.h"
 #include "mainwindow/TFormRows.h"
 #include "mainwindow/TLiveScopes.h"
 #include "mainwindow/TLiveViews.h"
@@ -169,6 +170,13 @@ void TObdPage::UpdateControls(bool Force)
         control->SetEnabled(level > 3);
     FTroubleCodes->btnBledyBiezace->SetEnabled(level > 4);
     FTroubleCodes->btnObdKasujBledy->SetEnabled(level > 4);
+    const TFirmwarePage& firmware = FGui.FirmwarePage();
+    for (TControl* control : std::initializer_list<TControl*>{ firmware.Button4, firmware.btnWgrajFirmwareOBD,
+             firmware.asgridFirmwareModulObd, firmware.Button5 })
+        control->SetEnabled(level > 2);
+    // The OBD settings' editors follow the level too.
+    if (level > 3)
+        FGui.RefreshDependentSettings(-1, nullptr, false);
 }
 
 void TObdPage::EcuChoiceChanged()

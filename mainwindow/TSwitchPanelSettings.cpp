@@ -9,6 +9,7 @@
 #include "mainwindow/SwitchPanelThemes.h"
 #include "mainwindow/TGasLevelWindow.h"
 #include "mainwindow/TSwitchPanelDrive.h"
+#include "mainwindow/TSwitchPanelStatus.h"
 #include "pages/SwitchPanelIni.h"
 #include "pages/TFrmWskaznikPoziomuGazu.h"
 #include "pages/TRGBSwitchForm.h"
@@ -46,12 +47,13 @@ void Show(TImage* Picture, const QImage& Image)
 } // namespace
 
 TSwitchPanelSettings::TSwitchPanelSettings(TFrmGui& Gui, TGasLevelWindow& GasLevel, TSwitchPanelDrive& Drive,
-    std::function<void()> ForgetPicture)
+    TSwitchPanelStatus& Status)
     : FGui(Gui)
     , FGasLevel(GasLevel)
     , FDrive(Drive)
-    , FForgetPicture(std::move(ForgetPicture))
-    , FForm(new TRGBSwitchForm(GasLevel.Window()))
+    , FStatus(Status)
+    // Owned by the main window, which places a setting editor in it.
+    , FForm(new TRGBSwitchForm(&Gui))
     , FSmall(Gui.SwitchPanelImages())
     , FLarge(Gui.SwitchPanelLedImages())
 {
@@ -61,7 +63,8 @@ TSwitchPanelSettings::TSwitchPanelSettings(TFrmGui& Gui, TGasLevelWindow& GasLev
     FForm->OnSettingsChanged
         = [this](const TUstawieniaCentralki&, int First, int Length) { SettingsChanged(First, Length); };
     FForm->OnPreview = [this](TImage* Picture, int Level, bool Gas, const std::uint8_t* Block, bool Repeat) {
-        Show(Picture, FSmall.Render(nullptr, Block, Level, Gas ? 1 : 0));
+        if (!FStatus.DrawPreview(Picture, Level, Gas ? 1 : 0))
+            Show(Picture, FSmall.Render(nullptr, Block, Level, Gas ? 1 : 0));
         if (Repeat)
             FDrive.ShowPreviewLevelOnPanel(true, FGasLevel.SettingsShown());
     };
@@ -145,7 +148,7 @@ bool TSwitchPanelSettings::LoadFile(const QString& FileName, bool FromDialog)
         return false;
     }
     model.SwitchPanel().Settings = block;
-    FForgetPicture();
+    FStatus.ForgetPicture();
     model.SwitchPanel().WriteSettings();
     return true;
 }

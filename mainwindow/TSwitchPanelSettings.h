@@ -10,18 +10,17 @@
 #include <QString>
 
 #include <cstdint>
-#include <functional>
 
 class TFrmGui;
 class TGasLevelWindow;
 class TObject;
 class TRGBSwitchForm;
 class TSwitchPanelDrive;
+class TSwitchPanelStatus;
 
 class TSwitchPanelSettings {
 public:
-    TSwitchPanelSettings(TFrmGui& Gui, TGasLevelWindow& GasLevel, TSwitchPanelDrive& Drive,
-        std::function<void()> ForgetPicture);
+    TSwitchPanelSettings(TFrmGui& Gui, TGasLevelWindow& GasLevel, TSwitchPanelDrive& Drive, TSwitchPanelStatus& Status);
 
     TRGBSwitchForm& Form() const { return *FForm; }
     // The panel's settings block arrived: the dialog takes its type and
@@ -47,7 +46,7 @@ private:
     TFrmGui& FGui;
     TGasLevelWindow& FGasLevel;
     TSwitchPanelDrive& FDrive;
-    std::function<void()> FForgetPicture;
+    TSwitchPanelStatus& FStatus;
     TRGBSwitchForm* FForm;
     // The dialog's small and large previews.
     TDeferredComposer FSmall;

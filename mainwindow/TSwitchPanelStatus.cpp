@@ -29,6 +29,14 @@ int PictureNumber(const TSwitchPanelRecord& Record)
     return Record.Kind + (Record.Words[0] == NoSubKind ? 0 : Record.Words[0]);
 }
 
+// The kind that picks the picture control: the RGB panel's variant 5 is
+// drawn in the second classic panel's place.
+int PictureIndex(const TSwitchPanelRecord& Record)
+{
+    const int n = PictureNumber(Record);
+    return n == 2 && Record.Words[1] == RgbVariantInSecondPicture ? 1 : n;
+}
+
 int FloorHalf(int Value)
 {
     return Value >= 0 ? Value / 2 : -((1 - Value) / 2);
@@ -85,9 +93,7 @@ void TSwitchPanelStatus::Show(bool Visible, bool Pick)
     pnlCentralkaStanPolaczenia->SetVisible(Visible);
     if (Visible && Pick) {
         const TSwitchPanelRecord& record = FModel.GetSwitchPanelRecord();
-        int index = PictureNumber(record);
-        if (index == 2 && record.Words[1] == RgbVariantInSecondPicture)
-            index = 1;
+        const int index = PictureIndex(record);
         TImage* pictures[] = { imgCentralka1, imgCentralka2, imgCentralka3 };
         if (index >= 0 && index < 3)
             for (int i = 0; i < 3; ++i)
@@ -114,9 +120,8 @@ void TSwitchPanelStatus::Paint(const TSwitchPanelRecord& Record, int State, int 
     const int n = PictureNumber(Record);
     if (n < 0 || n > 2)
         return;
-    TImage* picture = n == 0                                     ? imgCentralka1
-        : n == 1 || Record.Words[1] == RgbVariantInSecondPicture ? imgCentralka2
-                                                                 : imgCentralka3;
+    TImage* pictures[] = { imgCentralka1, imgCentralka2, imgCentralka3 };
+    TImage* picture = pictures[PictureIndex(Record)];
     Level = std::clamp(Level, 0, 5);
     State = std::clamp(State, 0, 1);
     const int key = Level * 8 + State * 4 + (n & 3);
@@ -147,6 +152,17 @@ void TSwitchPanelStatus::Draw(TImage* Picture, const TSwitchPanelRecord& Record,
         return;
     Picture->Picture().Assign(TPngImage(image));
     Picture->PictureChanged();
+}
+
+bool TSwitchPanelStatus::DrawPreview(TImage* Picture, int Level, int State)
+{
+    const TSwitchPanelRecord& record = FModel.GetSwitchPanelRecord();
+    if (PictureIndex(record) >= 2)
+        return false;
+    if (const TGraphic* shown = imgCentralka2->Picture().Graphic())
+        Picture->Picture().Assign(*shown);
+    Draw(Picture, record, std::clamp(Level, 0, 5), State);
+    return true;
 }
 
 bool TSwitchPanelStatus::OnClassicButton(int X, int Y) const

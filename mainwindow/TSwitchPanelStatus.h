@@ -50,6 +50,10 @@ public:
     void Paint(const TSwitchPanelRecord& Record, int State, int Level);
     // Draws a classic picture (n = 0 or 1) or the RGB picture into Picture.
     void Draw(TImage* Picture, const TSwitchPanelRecord& Record, int Level, int State);
+    // The settings dialog's small preview of the connected panel when it is
+    // drawn as a classic picture: a copy of the second status picture drawn
+    // over; false for the RGB panel, whose preview shows the dialog's colours.
+    bool DrawPreview(TImage* Picture, int Level, int State);
     // The next Paint draws whatever it is asked.
     void ForgetPicture() { FKey = -1; }
     int Key() const { return FKey; }

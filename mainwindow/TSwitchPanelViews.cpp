@@ -57,7 +57,7 @@ TSwitchPanelViews::TSwitchPanelViews(TFrmGui& Gui) : FGui(Gui)
                                     },
             .WriteSetting = [this](int Address, int Value) { FGui.WriteSettingValue(Address, Value); },
             .DigitalPanelShown = [this] { FGui.HandlePageShown(FGui.tbsCentralkaCyfrowa); },
-            .PollingChanged = [this] { UpdateLevelSensorPolling(); },
+            .PollingChanged = [this] { UpdateLevelSensorPolling(FGasLevel->Window()->isVisible()); },
             .PanelsChanged = [this] { ReportVisiblePanels(); },
             .SettingsTabShown =
                 [this] {
@@ -69,7 +69,8 @@ TSwitchPanelViews::TSwitchPanelViews(TFrmGui& Gui) : FGui(Gui)
             .Closed =
                 [this] {
                     FGui.Controller()->SetRepeatTimer(false);
-                    UpdateLevelSensorPolling();
+                    // The close handler runs while the window still shows.
+                    UpdateLevelSensorPolling(false);
                 } });
     FDrive = std::make_unique<TSwitchPanelDrive>(model,
         TSwitchPanelDrive::THost{ .SettingsShown = [this] { return FGasLevel->SettingsShown(); },
@@ -81,7 +82,7 @@ TSwitchPanelViews::TSwitchPanelViews(TFrmGui& Gui) : FGui(Gui)
             // message box inside its reception would run the line under it.
             .WriteLost = [this] { QTimer::singleShot(0, FGasLevel->Window(), [this] { ReportWriteLost(); }); } });
     FDrive->Bind();
-    FSettings = std::make_unique<TSwitchPanelSettings>(FGui, *FGasLevel, *FDrive, [this] { FStatus->ForgetPicture(); });
+    FSettings = std::make_unique<TSwitchPanelSettings>(FGui, *FGasLevel, *FDrive, *FStatus);
     FPage = std::make_unique<TSwitchPanelPage>(&FGui, FGui.tbsCentralkaCyfrowa, model, *FGui.LanguageModule());
     FPage->Button9->OnClick = TNotifyEvent(this, &TSwitchPanelViews::Button9Click);
     FPage->btnCzytajInfoCentralki->OnClick = TNotifyEvent(this, &TSwitchPanelViews::btnCzytajInfoCentralkiClick);
@@ -224,10 +225,10 @@ void TSwitchPanelViews::ResetDisplayState()
     FStatus->ForgetPicture();
 }
 
-void TSwitchPanelViews::UpdateLevelSensorPolling()
+void TSwitchPanelViews::UpdateLevelSensorPolling(bool GasLevelShown)
 {
     const bool wizardLevelPage = FGui.IsPageActive(FGui.tbsWizard) && FGui.Wizard().Page() == LevelSensorWizardPage;
-    FGui.Controller()->SetGaugeDataRequest(FGasLevel->Window()->isVisible() || wizardLevelPage);
+    FGui.Controller()->SetGaugeDataRequest(GasLevelShown || wizardLevelPage);
 }
 
 void TSwitchPanelViews::menuRejestrOstatniegoTankowaniaClick(TObject*)

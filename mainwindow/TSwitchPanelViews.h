@@ -48,7 +48,7 @@ public:
     void ResetDisplayState();
     // Level-sensor data while the gas-level window or the wizard's level
     // page shows.
-    void UpdateLevelSensorPolling();
+    void UpdateLevelSensorPolling(bool GasLevelShown);
 
 private:
     void OnInfoBlock();

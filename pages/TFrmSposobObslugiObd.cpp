@@ -4,6 +4,7 @@
 #include "pages/FormParts.h"
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TCustomPanel.h"
+#include "platform/vcl/TModalResult.h"
 #include "platform/vcl/TRichEdit.h"
 #include "platform/vcl/TStatusBar.h"
 
@@ -54,7 +55,16 @@ TFrmSposobObslugiObd::TFrmSposobObslugiObd(TComponent* AOwner)
 void TFrmSposobObslugiObd::Offer(int DefaultWay)
 {
     FChosen = false;
-    MakeDefault(DefaultWay == 1 ? btnWyborSterownik : DefaultWay == 2 ? btnWyborModul : nullptr);
+    // Equal ranks keep the buttons as they are: Esc still chooses a way.
+    if (DefaultWay == 1 || DefaultWay == 2)
+        MakeDefault(DefaultWay == 1 ? btnWyborSterownik : btnWyborModul);
+}
+
+void TFrmSposobObslugiObd::Withdraw()
+{
+    FChosen = true;
+    SetModalResult(mrNone);
+    Close();
 }
 
 void TFrmSposobObslugiObd::MakeDefault(TButton* Button)

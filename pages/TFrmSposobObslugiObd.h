@@ -22,9 +22,12 @@ public:
     TStatusBar* StatusBar1;
 
     // Offered anew: the button of the way that ranks higher (1 the
-    // controller, 2 the module, 0 neither) answers Enter and Esc, and the
-    // window stays until a button was used.
+    // controller, 2 the module, 0 neither: the buttons stay as they were)
+    // answers Enter and Esc, and the window stays until a button was used.
     void Offer(int DefaultWay);
+    // The question lapsed (the controller identified itself anew): the
+    // window closes without a choice.
+    void Withdraw();
     // Refuses closing until the user has chosen.
     void FormCloseQuery(TObject* Sender, bool& CanClose);
 

@@ -76,8 +76,7 @@ void TFrmWskaznikPoziomuGazu::BuildSensorPage()
     pnlWynikTestu = FormParts::Band(this, Panel1, "pnlWynikTestu", RowHeight + 14);
     pnlWynikTestu->SetParentFont(false);
     pnlWynikTestu->SetWordWrap(true);
-    pnlWalidacjaPoziomow->SetVisible(false);
-    pnlWynikTestu->SetVisible(false);
+    ShowValidationResult(false);
 }
 
 void TFrmWskaznikPoziomuGazu::BuildLevels()
@@ -142,6 +141,15 @@ void TFrmWskaznikPoziomuGazu::SelectTab(int Tab)
 bool TFrmWskaznikPoziomuGazu::PageShown(int Tab) const
 {
     return isVisible() && FPages[Tab]->Visible();
+}
+
+void TFrmWskaznikPoziomuGazu::ShowValidationResult(bool Shown)
+{
+    // Top-aligned bands that come back at one place stack the one shown
+    // last above the other: the result shows before its heading, and hides
+    // before it so that the two keep that order for the next time.
+    pnlWynikTestu->SetVisible(Shown);
+    pnlWalidacjaPoziomow->SetVisible(Shown);
 }
 
 void TFrmWskaznikPoziomuGazu::TabSet1Change(TObject*, int NewTab, bool& AllowChange)

@@ -44,6 +44,8 @@ public:
     void SelectTab(int Tab);
     // The window and its settings page or sensor page are shown.
     bool PageShown(int Tab) const;
+    // The threshold check's heading with its result below it, or neither.
+    void ShowValidationResult(bool Shown);
     // The tab set's change as the main window passes it on.
     void TabSet1Change(TObject* Sender, int NewTab, bool& AllowChange);
 

@@ -44,6 +44,7 @@ constexpr int Petrol = 5; // the small preview's "petrol" item
 constexpr std::array<int, 4> EventCodes{ 0, 1, 3, 4 };
 constexpr int FirstTag = 514;
 constexpr int RowHeight = 58;
+constexpr int EditorRowHeight = 32;
 
 // Tags of the texts: section 6 by the component's Tag.
 enum Tag : int {
@@ -193,6 +194,7 @@ TRGBSwitchForm::TRGBSwitchForm(TComponent* AOwner) : TForm(AOwner)
     ComboBox1->SetItemIndex(0);
     ComboBox2->SetItemIndex(1);
     ComboBox3->SetItemIndex(0);
+    ComboBox1Change(ComboBox1);
     LoadSwitchSettingsBlock(FBlock);
 }
 
@@ -323,7 +325,7 @@ void TRGBSwitchForm::BuildOlderPanels()
         "SpinCentralkaJasnosc", btnCentralkaJasnoscTest, "btnCentralkaJasnoscTest");
     stepRow("pnlCentralkaGlosnosc", TagVolume, QStringLiteral("Громкость, %"), SpinCentralkaGlosnosc,
         "SpinCentralkaGlosnosc", btnCentralkaGlosnoscTest, "btnCentralkaGlosnoscTest");
-    GridPanel39 = Area(this, GroupBox3, "GridPanel39", 8, 22, 384, 3 * RowHeight);
+    GridPanel39 = Area(this, GroupBox3, "GridPanel39", 8, 22, 384, 3 * RowHeight + EditorRowHeight);
     GridPanel40 = FormParts::Band(this, GridPanel39, "GridPanel40", RowHeight);
     Label(this, GridPanel40, TagSound, QStringLiteral("Звук"), 0, 0, 200);
     ComboFlat1 = Place<TComboBox>(this, GridPanel40, "ComboFlat1", 0, QString(), 0, 18, 200, 24);
@@ -337,6 +339,7 @@ void TRGBSwitchForm::BuildOlderPanels()
     GridPanel42 = FormParts::Band(this, GridPanel39, "GridPanel42", RowHeight);
     Label(this, GridPanel42, TagSoundTest, QStringLiteral("Тест звука"), 0, 0, 240);
     BitBtn2 = Place<TBitBtn>(this, GridPanel42, "BitBtn2", TagTest, QStringLiteral("Тест"), 0, 18, 120, 28);
+    Panel105 = FormParts::Band(this, GridPanel39, "Panel105", EditorRowHeight);
     GridPanel33->SetVisible(false);
     GridPanel39->SetVisible(false);
     // The older panels' sound choices are the administrator's.
@@ -598,6 +601,8 @@ void TRGBSwitchForm::ShowSettingsBlock(const TUstawieniaCentralki& Block, bool U
 void TRGBSwitchForm::ComboBox1Change(TObject*)
 {
     RenderPreview(true);
+    const int item = ComboBox1->ItemIndex();
+    GridPanel7->SetMarkedRow(item < 0 ? -1 : item == Petrol ? 0 : item + 1);
 }
 
 void TRGBSwitchForm::ChooserChange(TObject* Sender)

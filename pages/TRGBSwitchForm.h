@@ -87,6 +87,9 @@ public:
     TComboBox* ComboFlat1;
     TComboBox* ComboCentralkaMelodia;
     TPanel* GridPanel42;
+    // The older panel's buzzer type: the main window places its setting
+    // editor here.
+    TPanel* Panel105;
     // Shown only in the admin mode or for newer panels.
     TPanel* GridPanel40;
     TPanel* pnlCentralkaMelodia;

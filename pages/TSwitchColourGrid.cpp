@@ -30,6 +30,7 @@ int SnapToButton(int Column)
 TSwitchColourGrid::TSwitchColourGrid(TComponent* AOwner) : TKeyedControl(AOwner)
 {
     setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
     resize(HeaderWidth + 4 * 64, 6 * 40);
 }
 
@@ -52,6 +53,14 @@ void TSwitchColourGrid::ShowBlock(const TUstawieniaCentralki& Block)
 void TSwitchColourGrid::SetMask(std::uint32_t Mask)
 {
     FMask = Mask;
+    Invalidate();
+}
+
+void TSwitchColourGrid::SetMarkedRow(int Row)
+{
+    if (Row == FMarkedRow)
+        return;
+    FMarkedRow = Row;
     Invalidate();
 }
 
@@ -166,42 +175,83 @@ void TSwitchColourGrid::Paint()
     for (int row = 0; row < Rows; ++row)
         for (int column = 0; column < Columns; ++column) {
             const TRect cell = CellRect(column, row);
+            const TColor background = row == FMarkedRow ? clBtnHighlight : clBtnFace;
             canvas->Font()->SetColor(clWindowText);
             if (column == 0 || !IsColourCell(column, row)) {
+                canvas->Brush()->SetColor(background);
+                canvas->FillRect(cell);
                 const QString text = column == 0 ? FHeaders.value(row) : column == 1 ? FPetrol : FGas;
                 canvas->Brush()->SetStyle(bsClear);
                 canvas->TextRect(cell, cell.Left + 6, cell.Top + (cell.Height() - canvas->TextHeight(text)) / 2, text);
                 canvas->Brush()->SetStyle(bsSolid);
                 if (column == 0 && focused && row == FCursorRow && FCursorColumn == 0)
                     canvas->DrawFocusRect(cell);
+                const bool rowSelected = (FMask & RowMask(row)) == RowMask(row);
+                if (column == 0 && (rowSelected || (row == FHotRow && FHotColumn == 0)))
+                    PaintTick(cell, rowSelected);
                 continue;
             }
             const int bit = CellBit(column, row);
             const bool selected = (FMask & (1u << bit)) != 0;
             const bool cursor = column == FCursorColumn && row == FCursorRow;
-            TColor frame = clBtnFace;
-            if (cursor && focused)
+            const bool hot = column == FHotColumn && row == FHotRow;
+            TColor frame = background;
+            if (selected && hot)
+                frame = clHotLight;
+            else if (hot || (cursor && focused))
                 frame = clActiveCaption;
             else if (selected)
                 frame = focused ? clHighlight : clInactiveCaption;
             canvas->Brush()->SetColor(frame);
             canvas->FillRect(cell);
-            const int margin = frame == clBtnFace ? 2 : std::max(2, std::min(cell.Width(), cell.Height()) / 16 + 2);
+            const int margin = frame == background ? 2 : std::max(2, std::min(cell.Width(), cell.Height()) / 16 + 2);
             TRect inner(cell.Left + margin, cell.Top + margin, cell.Right - margin, cell.Bottom - margin);
             canvas->Brush()->SetColor(static_cast<TColor>(ToColorRef(ColourAt(FBlock, CellOffset(column, row)))));
             canvas->Pen()->SetColor(clBtnShadow);
             canvas->Rectangle(inner);
-            if (selected) {
-                const TRect tick(cell.Right - TickSize - 3, cell.Bottom - TickSize - 3, cell.Right - 3,
-                    cell.Bottom - 3);
-                canvas->Brush()->SetColor(clWindow);
-                canvas->Rectangle(tick);
-                canvas->Pen()->SetColor(clWindowText);
-                canvas->MoveTo(tick.Left + 2, tick.Top + 6);
-                canvas->LineTo(tick.Left + 5, tick.Top + 9);
-                canvas->LineTo(tick.Right - 2, tick.Top + 2);
-            }
+            if (selected || hot)
+                PaintTick(cell, selected);
         }
+}
+
+void TSwitchColourGrid::PaintTick(const TRect& Cell, bool Ticked)
+{
+    TControlCanvas* canvas = Canvas();
+    const TRect tick(Cell.Right - TickSize - 3, Cell.Bottom - TickSize - 3, Cell.Right - 3, Cell.Bottom - 3);
+    // Shown under the mouse before it can be ticked, as a disabled box.
+    canvas->Brush()->SetColor(Ticked ? clWindow : clBtnFace);
+    canvas->Pen()->SetColor(Ticked ? clWindowText : clGrayText);
+    canvas->Rectangle(tick);
+    if (!Ticked)
+        return;
+    canvas->MoveTo(tick.Left + 2, tick.Top + 6);
+    canvas->LineTo(tick.Left + 5, tick.Top + 9);
+    canvas->LineTo(tick.Right - 2, tick.Top + 2);
+}
+
+void TSwitchColourGrid::SetHot(int Column, int Row)
+{
+    if (Column == FHotColumn && Row == FHotRow)
+        return;
+    FHotColumn = Column;
+    FHotRow = Row;
+    Invalidate();
+}
+
+void TSwitchColourGrid::MouseMove(TShiftState Shift, int X, int Y)
+{
+    TKeyedControl::MouseMove(Shift, X, Y);
+    int column, row;
+    if (CellAt(X, Y, column, row))
+        SetHot(column, row);
+    else
+        SetHot(-1, -1);
+}
+
+void TSwitchColourGrid::leaveEvent(QEvent* Event)
+{
+    TKeyedControl::leaveEvent(Event);
+    SetHot(-1, -1);
 }
 
 void TSwitchColourGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)

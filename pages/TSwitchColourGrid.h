@@ -25,6 +25,10 @@ public:
     void ShowBlock(const TUstawieniaCentralki& Block);
     std::uint32_t Mask() const { return FMask; }
     void SetMask(std::uint32_t Mask);
+    // The row of the level the small preview shows (0 the button row), in
+    // the button-highlight colour; -1 for none.
+    void SetMarkedRow(int Row);
+    int MarkedRow() const { return FMarkedRow; }
     int CursorColumn() const { return FCursorColumn; }
     int CursorRow() const { return FCursorRow; }
     TRect CellRect(int Column, int Row) const;
@@ -50,11 +54,16 @@ protected:
     void Paint() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void leaveEvent(QEvent* Event) override;
     void KeyDown(std::uint16_t& Key, TShiftState Shift) override;
 
 private:
     bool CellAt(int X, int Y, int& Column, int& Row) const;
     bool InTick(int Column, int Row, int X, int Y) const;
+    // The selection tick in a cell's lower right corner, ticked or empty.
+    void PaintTick(const TRect& Cell, bool Ticked);
+    void SetHot(int Column, int Row);
     bool IsCombining(TShiftState Shift) const;
     void Changed();
 
@@ -63,6 +72,9 @@ private:
     TUstawieniaCentralki FBlock{};
     std::uint32_t FMask = 0;
     int FCursorColumn = -1, FCursorRow = -1;
+    int FMarkedRow = -1;
+    // The cell under the mouse.
+    int FHotColumn = -1, FHotRow = -1;
     int FAnchorColumn = -1, FAnchorRow = -1;
     int FPressedColumn = -1, FPressedRow = -1;
 };

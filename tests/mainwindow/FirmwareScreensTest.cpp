@@ -90,6 +90,12 @@ TEST_F(FirmwareScreens, ThreeListsTheAboutUpdateAndReportWindows)
     Gui->tbsOBD->SetTabVisible(true);
     ASSERT_TRUE(Gui->ActivatePage(Gui->tbsOBD));
     Gui->pgctrlObd->SetActivePage(Gui->tbsModulOBD);
+    // Without a line the OBD level keeps the module's list off; a module
+    // that answered would have it on.
+    for (TControl* control :
+        std::initializer_list<TControl*>{ Gui->FirmwarePage().Button4, Gui->FirmwarePage().btnWgrajFirmwareOBD,
+            Gui->FirmwarePage().asgridFirmwareModulObd, Gui->FirmwarePage().Button5 })
+        control->SetEnabled(true);
     QTest::mouseClick(Gui->FirmwarePage().Button5->Button(), Qt::LeftButton);
     const QImage obd = Shot(*Gui, QStringLiteral("firmware-obd-module"));
     EXPECT_EQ(PaintedRows(obd, *Gui, *Gui->FirmwarePage().asgridFirmwareModulObd), 2);

@@ -4,22 +4,28 @@
 // simulated controller.
 #include "controller/TSterownik.h"
 #include "controls/TSpinner.h"
+#include "link/MorvPacketHeader1_t_.h"
 #include "mainwindow/TGasLevelWindow.h"
 #include "mainwindow/TSwitchPanelViews.h"
 #include "pages/TFrmRejestrTankowania.h"
 #include "pages/TFrmWskaznikPoziomuGazu.h"
 #include "platform/rcdata/RcData.h"
+#include "platform/vcl/TButton.h"
 #include "platform/vcl/TCustomPanel.h"
+#include "platform/vcl/TEdit.h"
 #include "platform/vcl/TImage.h"
 #include "platform/vcl/TMenuItem.h"
 #include "platform/vcl/TPngImage.h"
 #include "platform/vcl/TTabSet.h"
 #include "platform/vcl/TUpDown.h"
 #include "tests/mainwindow/SwitchPanelFixture.h"
+#include "tests/support/MenuClicks.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -140,6 +146,84 @@ TEST_F(GasLevelWindow, OnePageLeftHidesTheTabSetAndACalibrationKeepsTheWindowShu
     Gui->SwitchPanelViews().menuRejestrOstatniegoTankowania->Click();
     EXPECT_FALSE(Window().isVisible());
     Model().Calibration.Calibrating = false;
+}
+
+TEST_F(GasLevelWindow, ClosingTheWindowEndsTheLevelRequest)
+{
+    Connect();
+    Gui->resize(1024, 700);
+    Gui->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
+    // The request bytes of the live-data requests the controller received
+    // after the first Since of them.
+    const auto liveRequests = [&](std::size_t Since) {
+        std::vector<int> bytes;
+        for (std::size_t i = Since; i < Sim.Requests.size(); ++i) {
+            const auto* header = reinterpret_cast<const MorvPacketHeader1_t_*>(Sim.Requests[i].constData());
+            if (header->Dev.Context() == 3)
+                bytes.push_back(header->Msg);
+        }
+        return bytes;
+    };
+    const auto asksForLevel = [&](std::size_t Since) {
+        const std::vector<int> bytes = liveRequests(Since);
+        return !bytes.empty() && (bytes.back() & 0x40) != 0;
+    };
+    ASSERT_FALSE(asksForLevel(0));
+
+    MenuClicks::Click(Gui->SwitchPanelViews().menuRejestrOstatniegoTankowania);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
+    std::size_t mark = Sim.Requests.size();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asksForLevel(mark); }, 5000))
+        << "the open window asks for the level sensor";
+
+    QTest::mouseClick(Window().btnZamknijOkno->Button(), Qt::LeftButton);
+    ASSERT_FALSE(Window().isVisible());
+    mark = Sim.Requests.size();
+    // Two live requests after the close: the second was made after it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return liveRequests(mark).size() >= 2; }, 5000));
+    EXPECT_FALSE(asksForLevel(mark)) << "the level sensor is asked for no more";
+}
+
+TEST_F(GasLevelWindow, AThresholdTypedOutOfOrderIsToldBelowItsHeadingUntilPutRight)
+{
+    // A sensor of type 0 with its own default thresholds, in order.
+    std::uint8_t defaults[4];
+    ASSERT_TRUE(Model().GasLevelSensorDefaults(defaults, 0, 0));
+    QByteArray settings = Sim.Memory().Page(8, 0);
+    settings[Sensor] = 0;
+    std::copy(std::begin(defaults), std::end(defaults), settings.begin() + FirstThreshold);
+    Sim.Memory().SetPage(8, 0, settings);
+    Connect();
+    Gui->resize(1024, 700);
+    Gui->show();
+    MenuClicks::Click(Gui->SwitchPanelViews().menuRejestrOstatniegoTankowania);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
+    ASSERT_EQ(Model().CheckGasLevelThresholds(), 0);
+    ASSERT_FALSE(Window().pnlWalidacjaPoziomow->isVisible());
+    const int kept = Model().Settings[FirstThreshold];
+    // The first threshold above the others where they rise, below them
+    // where they fall.
+    const bool ascending = defaults[3] > defaults[0];
+    const auto type = [&](int Raw) {
+        QLineEdit* edit = Window().Spinners[0]->Edit()->LineEdit();
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::number(Raw * 0.02, 'f', 2));
+        QTest::keyClick(edit, Qt::Key_Return);
+        return QTest::qWaitFor([&] { return Model().Settings[FirstThreshold] == Raw; }, 5000);
+    };
+    ASSERT_TRUE(type(ascending ? 255 : 0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Window().pnlWynikTestu->isVisible(); }, 5000));
+    EXPECT_TRUE(Window().pnlWalidacjaPoziomow->isVisible());
+    EXPECT_FALSE(Window().pnlWynikTestu->Caption().isEmpty());
+    EXPECT_LE(Window().pnlWalidacjaPoziomow->Top() + Window().pnlWalidacjaPoziomow->Height(),
+        Window().pnlWynikTestu->Top())
+        << "the heading, then its text";
+
+    ASSERT_TRUE(type(kept));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Window().pnlWynikTestu->isVisible(); }, 5000));
+    EXPECT_FALSE(Window().pnlWalidacjaPoziomow->isVisible());
 }
 
 class RefuelLogOnLine : public GasLevelWindow {

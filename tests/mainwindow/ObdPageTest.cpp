@@ -9,6 +9,7 @@
 #include "controls/TScope.h"
 #include "foundation/LanguageKeys.h"
 #include "foundation/TModulJezyka.h"
+#include "mainwindow/TFirmwarePage.h"
 #include "mainwindow/TGasInjectorView.h"
 #include "mainwindow/TGaugeWindows.h"
 #include "mainwindow/TLiveScopes.h"
@@ -28,6 +29,7 @@
 #include "platform/vcl/TEdit.h"
 #include "platform/vcl/TFont.h"
 #include "platform/vcl/TMenuItem.h"
+#include "platform/vcl/TModalResult.h"
 #include "platform/vcl/TPageControl.h"
 #include "platform/vcl/TPaintBox.h"
 #include "platform/vcl/TScrollBox.h"
@@ -43,6 +45,7 @@
 #include "tests/support/TestPackets.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -212,6 +215,12 @@ TEST_F(ObdPageOnPty, BothWaysAskTheUserAndTheChosenModuleTakesThePidSelection)
         QTest::mouseClick(choice.btnWyborModul->Inner(), Qt::LeftButton);
         return Form.ModalResult();
     });
+    // The OBD module's firmware list waits for the module.
+    const TFirmwarePage& firmware = Gui->FirmwarePage();
+    const std::initializer_list<TControl*> firmwareControls{ firmware.Button4, firmware.btnWgrajFirmwareOBD,
+        firmware.asgridFirmwareModulObd, firmware.Button5 };
+    for (TControl* control : firmwareControls)
+        EXPECT_FALSE(control->Enabled()) << control->Name().toStdString();
     Connect();
     ASSERT_TRUE(WaitFor([&] { return Model().Obd().Mode == 2; }));
     EXPECT_EQ(dialogs.Forms(), std::vector<QString>{ QStringLiteral("FrmSposobObslugiObd") });
@@ -244,6 +253,8 @@ TEST_F(ObdPageOnPty, BothWaysAskTheUserAndTheChosenModuleTakesThePidSelection)
     EXPECT_EQ(grid.Colors(1, 0x0D), TColor(8454079));
     EXPECT_EQ(grid.Colors(1, 0x20), TColor(14737632));
     EXPECT_FALSE(grid.HasCheckBox(0, 0x20)) << "not supported";
+    for (TControl* control : firmwareControls)
+        EXPECT_TRUE(control->Enabled()) << control->Name().toStdString();
     EXPECT_TRUE(grid.GetCheckBoxState(0, 0x0C));
     EXPECT_TRUE(grid.GetCheckBoxState(0, 0x0D));
 
@@ -303,6 +314,42 @@ TEST_F(ObdPageOnPty, BothWaysOfferTheScannerChoiceInTheControllerMenu)
     EXPECT_EQ(dialogs.Forms().size(), 2u);
     EXPECT_EQ(Model().Obd().Mode, 1);
     EXPECT_TRUE(Gui->ObdHandling().menuOBDConnECU->Checked());
+}
+
+TEST_F(ObdPageOnPty, WithEqualRanksEscapeStillChoosesTheModule)
+{
+    // The module keeps its status to itself: neither way ranks higher.
+    Line.WithController([&](SimController&) { Module.Streams = false; });
+    ScriptedDialogs dialogs;
+    dialogs.AnswerForm([](TForm& Form) {
+        Form.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&Form));
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : &Form, Qt::Key_Escape);
+        return Form.ModalResult();
+    });
+    Connect();
+    ASSERT_TRUE(WaitFor([&] { return !dialogs.Forms().empty(); }));
+    EXPECT_TRUE(WaitFor([&] { return Model().Obd().Mode == 2; }));
+}
+
+TEST_F(ObdPageOnPty, AControllerIdentifyingItselfAnewWithdrawsTheQuestion)
+{
+    ScriptedDialogs dialogs;
+    bool withdrawn = false;
+    dialogs.AnswerForm([&](TForm& Form) {
+        // The line falls silent and comes back: the program finds the
+        // controller again and reads its identification.
+        Line.WithController([](SimController& Sim) { Sim.Faults().Next(SimFaultScript::TFault::Silent); });
+        EXPECT_TRUE(WaitFor([&] { return Model().ConnectStage() < 10; }));
+        Line.WithController([](SimController& Sim) { Sim.Faults().Recover(); });
+        withdrawn = WaitFor([&] { return !Form.isVisible(); });
+        return Form.ModalResult();
+    });
+    Connect();
+    ASSERT_TRUE(WaitFor([&] { return !dialogs.Forms().empty(); }));
+    EXPECT_TRUE(withdrawn);
+    EXPECT_EQ(Gui->FrmSposobObslugiObd->ModalResult(), mrNone) << "no way was chosen";
 }
 
 TEST_F(ObdPageOnPty, TheValuesWindowListsThePidsReadWithTheirValues)

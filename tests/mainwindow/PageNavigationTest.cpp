@@ -523,7 +523,7 @@ TEST_F(PageNavigation, PagesKeepTheirOwnTitlesInEveryLanguage)
         {Gui->tbsMapaOBD, "Карта OBD", "Карта OBD"},
         {Gui->tbsObdUstawienia, "Настройки OBD", "Налаштування OBD"},
         {Gui->tbsModulOBD, "Scanner PELM-OBD", "Scanner PELM-OBD"},
-        {Gui->tbsKasowanieBledowObd, "Удаление ошибок", "Видалення помилок"},
+        {Gui->tbsKasowanieBledowObd, "Автоматическое удаление ошибок", "Автоматичне видалення помилок"},
     };
     // clang-format on
     for (const int language : { TModulJezyka::LanguageUkrainian, TModulJezyka::LanguageRussian }) {

@@ -4,11 +4,15 @@
 #include "controls/TSpinner.h"
 #include "mainwindow/TGasLevelWindow.h"
 #include "mainwindow/TSwitchPanelSettings.h"
+#include "mainwindow/TSwitchPanelStatus.h"
 #include "pages/TRGBSwitchForm.h"
+#include "platform/rcdata/RcData.h"
 #include "platform/vcl/TBitBtn.h"
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TComboBox.h"
 #include "platform/vcl/TEdit.h"
+#include "platform/vcl/TImage.h"
+#include "platform/vcl/TPngImage.h"
 #include "tests/mainwindow/SwitchPanelFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -90,6 +94,35 @@ TEST_F(OlderSwitchPanels, TheLedPanelsStepsWriteOneByteOfItsShortBlock)
         EXPECT_EQ(Panel().ShortBlock[c.offset], 0) << c.name;
         EXPECT_EQ(Panel().ShortBlock.size(), 2) << c.name;
         Panel().Writes.clear();
+    }
+}
+
+TEST_F(OlderSwitchPanels, TheLedPanelsPreviewIsTheRoundPanelAtTheChosenLevel)
+{
+    Open(1);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(Views().Status().imgCentralka2->isVisible()) << "the status area shows the round panel";
+    QComboBox* levels = Form().ComboBox1->ComboBox();
+    ASSERT_TRUE(levels->isVisible());
+    levels->setFocus();
+    QTest::keyClick(levels, Qt::Key_Home);
+    // Items "4", "3", "2", "1", "Rezerwa", "Benzyna": levels 5 down to 0.
+    for (int item = 0; item < 6; ++item) {
+        if (item > 0)
+            QTest::keyClick(levels, Qt::Key_Down);
+        ASSERT_EQ(levels->currentIndex(), item);
+        TPngImage round;
+        round.LoadFromStream(RcData::Load(5010 + 5 - item).value());
+        const QImage expected = round.Image().convertToFormat(QImage::Format_ARGB32);
+        const QImage preview = Form().Image1->Picture().Graphic()->Image().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(preview.size(), expected.size()) << item;
+        // Everything but the fuel lamp in the upper left corner.
+        int differing = 0;
+        for (int y = 16; y < preview.height(); ++y)
+            for (int x = 0; x < preview.width(); ++x)
+                differing += preview.pixel(x, y) != expected.pixel(x, y);
+        EXPECT_EQ(differing, 0) << item;
     }
 }
 

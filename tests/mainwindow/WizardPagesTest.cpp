@@ -3,11 +3,15 @@
 #include "controls/TKontrolkaNastaw.h"
 #include "mainwindow/TSettingEditorPlacements.h"
 #include "mainwindow/TSettingEditors.h"
+#include "mainwindow/TSwitchPanelSettings.h"
+#include "mainwindow/TSwitchPanelViews.h"
 #include "mainwindow/TWizardNavigator.h"
 #include "mainwindow/TWizardPages.h"
+#include "pages/TRGBSwitchForm.h"
 #include "pages/wizard/TCreatorPageComponents.h"
 #include "pages/wizard/TCreatorPageSwitchConfig.h"
 #include "platform/vcl/TCustomGridPanel.h"
+#include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TFont.h"
 #include "platform/vcl/TGroupBox.h"
 #include "tests/mainwindow/GuiFixture.h"
@@ -78,10 +82,6 @@ TEST_F(WizardPages, EveryEditorStandsInTheSlotItsPageNames)
 
 TEST_F(WizardPages, EveryPlacementFindsItsSlotWhereItsWindowExists)
 {
-    // The switch-panel settings dialog belongs to the gas-level window, not to
-    // the main window's components, so the main window's pass does not reach
-    // it; every other placement must find its window and its container.
-    const QStringList madeLater{ QStringLiteral("RGBSwitchForm") };
     QStringList notFound;
     for (const TSettingEditorPlacement& place : SettingEditorPlacements::Table()) {
         const TComponent* window = *place.Window ? Gui->FindComponent(QString::fromLatin1(place.Window)) : Gui.get();
@@ -93,7 +93,13 @@ TEST_F(WizardPages, EveryPlacementFindsItsSlotWhereItsWindowExists)
         EXPECT_NE(window->FindComponent(QString::fromLatin1(place.Container)), nullptr)
             << place.Window << " " << place.Container;
     }
-    EXPECT_EQ(notFound, madeLater);
+    EXPECT_EQ(notFound, QStringList());
+    // The older switch panel's settings carry its buzzer type.
+    const TCustomPanel* buzzer = Gui->SwitchPanelViews().Settings().Form().Panel105;
+    ASSERT_EQ(buzzer->ControlCount(), 1);
+    const auto* editor = dynamic_cast<TKontrolkaNastaw*>(buzzer->Controls(0));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->FSettingIndex, 180);
 }
 
 TEST_F(WizardPages, TheNavigatorHoldsTheTwelvePagesInOrder)

@@ -7,6 +7,7 @@
 #include "pages/TSwitchColourGrid.h"
 #include "pages/TSwitchMirrorGrids.h"
 #include "pages/TSwitchPaletteGrid.h"
+#include "platform/vcl/GraphicsColor.h"
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TCheckBox.h"
 #include "platform/vcl/TComboBox.h"
@@ -240,6 +241,79 @@ TEST_F(RGBSwitchForm, AllCellsAndRedOnTheAdvancedTab)
     Key(Form.HsvSpinners[0]->Edit()->LineEdit(), Qt::Key_Down);
     EXPECT_EQ(Cell(30), (TRgb{ 254, 0, 0 }));
     EXPECT_EQ(Changes.size(), 2u);
+}
+
+TEST_F(RGBSwitchForm, ThePreviewsLevelIsMarkedInTheAdvancedGrid)
+{
+    Tab(1);
+    QComboBox* levels = Form.ComboBox1->ComboBox();
+    ASSERT_TRUE(levels->isVisible());
+    levels->setFocus();
+    QTest::keyClick(levels, Qt::Key_Home);
+    const QRgb marked = GraphicsColor::ToQColor(clBtnHighlight).rgb();
+    ASSERT_NE(marked, GraphicsColor::ToQColor(clBtnFace).rgb());
+    // Items "4", "3", "2", "1", "Rezerwa" mark rows 1 to 5, "Benzyna" the
+    // button row.
+    for (int item = 0; item < 6; ++item) {
+        if (item > 0)
+            QTest::keyClick(levels, Qt::Key_Down);
+        ASSERT_EQ(levels->currentIndex(), item);
+        const int row = item == 5 ? 0 : item + 1;
+        const QImage grid = Form.GridPanel7->grab().toImage();
+        for (int r = 0; r < 6; ++r) {
+            const TRect header = Form.GridPanel7->CellRect(0, r);
+            EXPECT_EQ(grid.pixel(header.Left + 2, header.Top + 2) == marked, r == row) << item << " " << r;
+        }
+    }
+}
+
+TEST_F(RGBSwitchForm, TheCellUnderTheMouseShowsItsFrameAndItsTick)
+{
+    using GraphicsColor::ToQColor;
+    Tab(1);
+    Click(Form.Button5);
+    TSwitchColourGrid* grid = Form.GridPanel7;
+    // A pixel of a cell's frame, inside its tick box, and on its tick box's
+    // left edge.
+    const auto frame = [&](int Column, int Row) {
+        const TRect cell = grid->CellRect(Column, Row);
+        return grid->grab().toImage().pixel(cell.Left + 1, cell.Top + 1);
+    };
+    const auto tick = [&](int Column, int Row, int FromRight) {
+        const TRect cell = grid->CellRect(Column, Row);
+        return grid->grab().toImage().pixel(cell.Right - FromRight, cell.Bottom - 12);
+    };
+    const QRgb face = ToQColor(clBtnFace).rgb(), window = ToQColor(clWindow).rgb();
+    // Level "3", LED 1: green, nothing selected.
+    const QRgb green = qRgb(0, 255, 0);
+    ASSERT_EQ(tick(1, 2, 12), green);
+    QTest::mouseMove(grid, GridCell(1, 2));
+    EXPECT_EQ(frame(1, 2), ToQColor(clActiveCaption).rgb());
+    EXPECT_EQ(tick(1, 2, 12), face) << "an empty tick to click";
+    QTest::mouseMove(grid, GridCell(2, 2));
+    EXPECT_EQ(frame(1, 2), face);
+    EXPECT_EQ(tick(1, 2, 12), green);
+
+    // A click on the tick selects the cell: ticked, in the hot frame while
+    // the mouse stays.
+    const TRect cell = grid->CellRect(1, 2);
+    const QPoint onTick(cell.Right - 8, cell.Bottom - 8);
+    QTest::mouseMove(grid, onTick);
+    QTest::mouseClick(grid, Qt::LeftButton, {}, onTick);
+    ASSERT_EQ(grid->Mask(), 1u << 12);
+    EXPECT_EQ(frame(1, 2), ToQColor(clHotLight).rgb());
+    EXPECT_EQ(tick(1, 2, 12), window);
+
+    // A row header shows its tick box under the mouse; a click on it selects
+    // the row and ticks it.
+    const TRect header = grid->CellRect(0, 3);
+    EXPECT_EQ(tick(0, 3, 15), face);
+    const QPoint onHeaderTick(header.Right - 8, header.Bottom - 8);
+    QTest::mouseMove(grid, onHeaderTick);
+    EXPECT_EQ(tick(0, 3, 15), ToQColor(clGrayText).rgb());
+    QTest::mouseClick(grid, Qt::LeftButton, {}, onHeaderTick);
+    EXPECT_EQ(grid->Mask() & 0xF00u, 0xF00u);
+    EXPECT_EQ(tick(0, 3, 12), window);
 }
 
 TEST_F(RGBSwitchForm, CellsSelectedByClicksShiftAndKeys)
