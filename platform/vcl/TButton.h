@@ -6,7 +6,9 @@ class TCustomImageList;
 
 // A push button. A click hands the button's modal result to its form before
 // OnClick runs; a form run modally closes on a non-zero result. The default
-// button answers Enter anywhere in its form, the cancel button Escape.
+// Enter clicks the focused button; with the focus off every button it
+// clicks the default button. The cancel button answers Escape anywhere in
+// its form.
 class TButton : public TWrapperControl {
     Q_OBJECT
 public:
@@ -33,6 +35,9 @@ public:
     void Dispatch(TMessage& Message) override;
 
 private:
+    // Whether Enter in the form clicks this button.
+    bool TakesEnter() const;
+
     QPushButton* FButton;
     int FModalResult = 0;
     bool FDefault = false;
