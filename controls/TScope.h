@@ -70,6 +70,9 @@ public:
     bool HasValue(const wykres* Channel) const;
     static double RawToValue(const wykres* Channel, double Raw);
     static double ValueToRaw(const wykres* Channel, double Value);
+    // The legend's line of a channel: its name and its value in the record
+    // at the position.
+    QString LegendText(const wykres& Channel) const;
 
     // Record items.
     const std::uint8_t* FindRecordItem(int Record, int N, int Offset, int Size) const;

@@ -259,6 +259,14 @@ void TScope::DrawChannel(TCanvas* Canvas, const wykres& Channel, int Base, doubl
     DrawChannelColumns(Canvas, Channel, Base, Scale, i0);
 }
 
+QString TScope::LegendText(const wykres& Channel) const
+{
+    const double v = RawToValue(&Channel, GetRawValue(&Channel, FPosition));
+    const bool none = !HasValue(&Channel) || !Held(FPosition) || (Channel.ValueType == -1 && v <= -100);
+    return none ? Format(QStringLiteral("%s = -"), { Channel.Name })
+                : Format(QStringLiteral("%s = %s"), { Channel.Name, SysUtils::FormatFloat(Channel.Format, v) });
+}
+
 void TScope::DrawLegend(TCanvas* Canvas)
 {
     const int w = Width(), h = Height();
@@ -288,13 +296,8 @@ void TScope::DrawLegend(TCanvas* Canvas)
         }
         const int at = ChannelBase(*channel, base);
         if (FLayout != 2) {
-            const double v = RawToValue(channel.get(), GetRawValue(channel.get(), FPosition));
-            const bool none = !HasValue(channel.get()) || !Held(FPosition) || (channel->ValueType == -1 && v <= -100);
-            const QString text = none
-                ? Format(QStringLiteral("%s = -"), { channel->Name })
-                : Format(QStringLiteral("%s = %s"), { channel->Name, SysUtils::FormatFloat(channel->Format, v) });
             Canvas->Font()->SetColor(channel->Display.Color);
-            Canvas->TextOut(w - 135, at - 8, text);
+            Canvas->TextOut(w - 135, at - 8, LegendText(*channel));
         }
         if (FLayout == 1)
             base += bands.Height;

@@ -299,6 +299,7 @@ void TFrmGui::OnCalibrationSucceeded()
 {
     MapChart().Chart()->BuildDefaultMultiplierCurve();
     FOperatingLog->Add(CalibrationSucceeded);
+    FWizard->CalibrationSucceeded();
     SetCalibrationRunning(false, true);
     FCalibrationQuestion = -1;
     if (FController->Settings[ControlAlgorithmAddress] != 0) {
@@ -321,8 +322,12 @@ void TFrmGui::ShowPageAfterCalibration()
     if (!tab->TabVisible())
         tab = tbsMapaKorekty;
     ActivatePage(tbsMapa);
-    if (tab->TabVisible())
-        pgctrlMapyZakladki->SetActivePage(tab);
+    if (!tab->TabVisible())
+        return;
+    pgctrlMapyZakladki->SetActivePage(tab);
+    // Set from here the tab changes without its change step: the chart
+    // follows it as it follows a click.
+    MapChart().TabChanged(pgctrlMapyZakladki);
 }
 
 void TFrmGui::OnCalibrationProgress()

@@ -146,9 +146,7 @@ void TFrmGui::OnControllerEvent(TControllerEvent Code, std::intptr_t Data, std::
         FErrorsPage->RefreshErrorGrids();
         break;
     case ceLiveStatusChanged:
-        FGasInjectors->UpdateIndicators();
-        FGasInjectors->RefreshInjectorIcons();
-        FLiveViews->Readings().Lay(false);
+        FGasInjectors->RefreshInjectorIndicators();
         break;
     case ceFreezeFrames:
         FFreezeFrames->FramesArrived();
@@ -446,6 +444,8 @@ void TFrmGui::OnLiveFrame()
         FQuietFrames = 0;
     }
     RefreshLiveValues();
+    if (model.StatusBit13Changed())
+        FGasInjectors->RefreshInjectorIndicators();
     FObdPage->RefreshValuesWindow();
     FWizardDetected->Refresh();
     MapChart().Chart()->AddLiveData(model.LiveRecord.data(), model.LiveRecordLength);

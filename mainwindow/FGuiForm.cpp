@@ -319,22 +319,71 @@ void TFrmGui::BuildInformationPage()
     edtInfoNazwaSterownika = Row<TEdit>(this, pnlInfo, "edtInfoNazwaSterownika", 174, QStringLiteral("Контроллер"), 0);
     edtInfWersjaFirmware = Row<TEdit>(this, pnlInfo, "edtInfWersjaFirmware", 949, QStringLiteral("Версия firmware"), 1);
     edtInfoNumerSeryjny = Row<TEdit>(this, pnlInfo, "edtInfoNumerSeryjny", 950, QStringLiteral("Серийный номер"), 2);
-    edtInfoBWersjaOprogramowania
-        = Row<TEdit>(this, pnlInfo, "edtInfoBWersjaOprogramowania", 951, QStringLiteral("Программное обеспечение"), 3);
-    pnlStanProgramu = Row<TPanel>(this, pnlInfo, "pnlStanProgramu", 501, QStringLiteral("Состояние программы"), 4);
+    pnlStanProgramu = Row<TPanel>(this, pnlInfo, "pnlStanProgramu", 501, QStringLiteral("Состояние программы"), 3);
     pnlStanProgramu->SetParentBackground(false);
     pnlStanProgramu->SetBevelOuter(bvLowered);
     pnlStanProgramu->SetColor(0xFFFFFF);
     pnlStanProgramu->SetCaption(QString());
     edtInfoCzasPracyBenzyna
-        = Row<TEdit>(this, pnlInfo, "edtInfoCzasPracyBenzyna", 952, QStringLiteral("Время работы на бензине"), 5);
+        = Row<TEdit>(this, pnlInfo, "edtInfoCzasPracyBenzyna", 952, QStringLiteral("Время работы на бензине"), 4);
     edtInfoCzasPracyGaz
-        = Row<TEdit>(this, pnlInfo, "edtInfoCzasPracyGaz", 55, QStringLiteral("Время работы на газе"), 6);
-    for (TEdit* edit : { edtInfoNazwaSterownika, edtInfWersjaFirmware, edtInfoNumerSeryjny,
-             edtInfoBWersjaOprogramowania, edtInfoCzasPracyBenzyna, edtInfoCzasPracyGaz })
+        = Row<TEdit>(this, pnlInfo, "edtInfoCzasPracyGaz", 55, QStringLiteral("Время работы на газе"), 5);
+    for (TEdit* edit : { edtInfoNazwaSterownika, edtInfWersjaFirmware, edtInfoNumerSeryjny, edtInfoCzasPracyBenzyna,
+             edtInfoCzasPracyGaz })
         edit->SetReadOnly(true);
-    pnlInfoUstawieniePrzegladu = Placed(Make<TPanel>(this, pnlInfo, "pnlInfoUstawieniePrzegladu"), pnlInfo,
-        QStringLiteral("Расстояние до сервиса [км]"), 7, 300, TServiceReminder::DistanceTag, &pnlInfoCzasDoPrzegladu);
+    // How often the controller started in emergency, as it counts it.
+    edtLicznikAwaryjnych = Placed(Make<TEdit>(this, pnlInfo, "edtLicznikAwaryjnych"), pnlInfo,
+        QStringLiteral("Аварийные запуски"), 6, 150, EmergencyStartsTag);
+    edtLicznikAwaryjnych->SetReadOnly(true);
+}
+
+void TFrmGui::BuildFirmwarePage()
+{
+    TWinControl* page = tbsFirmware;
+    TitleBar(this, page, "pnlTytulFirmware", QStringLiteral("Замена firmware"))->SetTag(948);
+    auto* body = Panel(this, page, "pnlFirmware", alClient, 0, QString());
+    body->SetBevelOuter(bvNone);
+    edtInfoBSterownik = Row<TEdit>(this, body, "edtInfoBSterownik", 174, QStringLiteral("Контроллер"), 0);
+    edtInfoBNumerSeryjny = Row<TEdit>(this, body, "edtInfoBNumerSeryjny", 950, QStringLiteral("Серийный номер"), 1);
+    // The firmware the controller runs, beside the images it may take.
+    edtInfoBWersjaOprogramowania
+        = Row<TEdit>(this, body, "edtInfoBWersjaOprogramowania", 951, QStringLiteral("Программное обеспечение"), 2);
+    for (TEdit* edit : { edtInfoBSterownik, edtInfoBNumerSeryjny, edtInfoBWersjaOprogramowania })
+        edit->SetReadOnly(true);
+    pbarAktualizacja = Row<TProgressBar>(this, body, "pbarAktualizacja", 953, QStringLiteral("Ход замены"), 3);
+    memoInfoBoot = Make<TMemo>(this, body, "memoInfoBoot");
+    memoInfoBoot->SetReadOnly(true);
+    memoInfoBoot->SetBounds(12, RowTop + 4 * RowPitch + 4, 500, 80);
+}
+
+void TFrmGui::BuildVehiclePage()
+{
+    TWinControl* page = tbsInformacjeAuta;
+    TitleBar(this, page, "pnlTytulSamochod", QStringLiteral("Данные автомобиля"))->SetTag(38);
+    auto* vehicle = Panel(this, page, "pnlSamochod", alTop, RowTop + 8 * RowPitch, QString());
+    vehicle->SetBevelOuter(bvNone);
+    TVehicleEditorSet& set = FVehicleEditors;
+    using namespace TVehicleEditors;
+    set.Make = Placed(Names(this, "edtInfoMarka", MakeLength), vehicle, QStringLiteral("Марка"), 0, 300, 44);
+    set.Model = Placed(Names(this, "edtInfoModel", ModelLength), vehicle, QStringLiteral("Модель"), 1, 300, 45);
+    set.Vin = Placed(TVehicleEditors::Text(this, "edtInfoVin", VinLength, true), vehicle, QStringLiteral("VIN"), 2, 300,
+        43);
+    set.EngineCode = Placed(TVehicleEditors::Text(this, "edtInfoKodSilnika", EngineCodeLength, true), vehicle,
+        QStringLiteral("Код двигателя"), 3, 300, 46);
+    set.Power = Placed(Power(this), vehicle, QStringLiteral("Мощность двигателя [л.с.]"), 4, 120, 48);
+    set.Capacity = Placed(Capacity(this), vehicle, QStringLiteral("Объём двигателя [см³]"), 5, 120, 47);
+    set.Year = Placed(Year(this), vehicle, QStringLiteral("Год выпуска"), 6, 120, 49);
+    set.Mileage = Placed(Mileage(this), vehicle, QStringLiteral("Пробег [км]"), 7, 120, 50);
+    TitleBar(this, page, "pnlTytulInstalacja", QStringLiteral("Газовая установка"))->SetTag(39);
+    auto* installation = Panel(this, page, "pnlInstalacja", alTop, RowTop + 3 * RowPitch, QString());
+    installation->SetBevelOuter(bvNone);
+    set.ReducerMaker = Placed(TVehicleEditors::Text(this, "edtInfoReduktorProd", ReducerLength, false), installation,
+        QStringLiteral("Производитель редуктора"), 0, 300, 51);
+    set.ReducerModel = Placed(TVehicleEditors::Text(this, "edtInfoReduktorModel", ReducerLength, false), installation,
+        QStringLiteral("Модель редуктора"), 1, 300, 52);
+    // The installation's service reminder, with the lock that keeps it.
+    pnlInfoUstawieniePrzegladu = Placed(Make<TPanel>(this, installation, "pnlInfoUstawieniePrzegladu"), installation,
+        QStringLiteral("Расстояние до сервиса [км]"), 2, 300, TServiceReminder::DistanceTag, &pnlInfoCzasDoPrzegladu);
     pnlInfoCzasDoPrzegladu->SetName(QStringLiteral("pnlInfoCzasDoPrzegladu"));
     pnlInfoUstawieniePrzegladu->SetBevelOuter(bvNone);
     pnlInfoUstawieniePrzegladu->SetCaption(QString());
@@ -370,53 +419,6 @@ void TFrmGui::BuildInformationPage()
     Button10->SetVisible(false);
     Button10->SetEnabled(false);
     Button10->OnClick = TNotifyEvent(this, &TFrmGui::Button10Click);
-    // How often the controller started in emergency, as it counts it.
-    edtLicznikAwaryjnych = Placed(Make<TEdit>(this, pnlInfo, "edtLicznikAwaryjnych"), pnlInfo,
-        QStringLiteral("Аварийные запуски"), 8, 150, EmergencyStartsTag);
-    edtLicznikAwaryjnych->SetReadOnly(true);
-}
-
-void TFrmGui::BuildFirmwarePage()
-{
-    TWinControl* page = tbsFirmware;
-    TitleBar(this, page, "pnlTytulFirmware", QStringLiteral("Замена firmware"))->SetTag(948);
-    auto* body = Panel(this, page, "pnlFirmware", alClient, 0, QString());
-    body->SetBevelOuter(bvNone);
-    edtInfoBSterownik = Row<TEdit>(this, body, "edtInfoBSterownik", 174, QStringLiteral("Контроллер"), 0);
-    edtInfoBNumerSeryjny = Row<TEdit>(this, body, "edtInfoBNumerSeryjny", 950, QStringLiteral("Серийный номер"), 1);
-    edtInfoBSterownik->SetReadOnly(true);
-    edtInfoBNumerSeryjny->SetReadOnly(true);
-    pbarAktualizacja = Row<TProgressBar>(this, body, "pbarAktualizacja", 953, QStringLiteral("Ход замены"), 2);
-    memoInfoBoot = Make<TMemo>(this, body, "memoInfoBoot");
-    memoInfoBoot->SetReadOnly(true);
-    memoInfoBoot->SetBounds(12, 100, 500, 80);
-}
-
-void TFrmGui::BuildVehiclePage()
-{
-    TWinControl* page = tbsInformacjeAuta;
-    TitleBar(this, page, "pnlTytulSamochod", QStringLiteral("Данные автомобиля"))->SetTag(38);
-    auto* vehicle = Panel(this, page, "pnlSamochod", alTop, RowTop + 8 * RowPitch, QString());
-    vehicle->SetBevelOuter(bvNone);
-    TVehicleEditorSet& set = FVehicleEditors;
-    using namespace TVehicleEditors;
-    set.Make = Placed(Names(this, "edtInfoMarka", MakeLength), vehicle, QStringLiteral("Марка"), 0, 300, 44);
-    set.Model = Placed(Names(this, "edtInfoModel", ModelLength), vehicle, QStringLiteral("Модель"), 1, 300, 45);
-    set.Vin = Placed(TVehicleEditors::Text(this, "edtInfoVin", VinLength, true), vehicle, QStringLiteral("VIN"), 2, 300,
-        43);
-    set.EngineCode = Placed(TVehicleEditors::Text(this, "edtInfoKodSilnika", EngineCodeLength, true), vehicle,
-        QStringLiteral("Код двигателя"), 3, 300, 46);
-    set.Power = Placed(Power(this), vehicle, QStringLiteral("Мощность двигателя [л.с.]"), 4, 120, 48);
-    set.Capacity = Placed(Capacity(this), vehicle, QStringLiteral("Объём двигателя [см³]"), 5, 120, 47);
-    set.Year = Placed(Year(this), vehicle, QStringLiteral("Год выпуска"), 6, 120, 49);
-    set.Mileage = Placed(Mileage(this), vehicle, QStringLiteral("Пробег [км]"), 7, 120, 50);
-    TitleBar(this, page, "pnlTytulInstalacja", QStringLiteral("Газовая установка"))->SetTag(39);
-    auto* installation = Panel(this, page, "pnlInstalacja", alTop, RowTop + 2 * RowPitch, QString());
-    installation->SetBevelOuter(bvNone);
-    set.ReducerMaker = Placed(TVehicleEditors::Text(this, "edtInfoReduktorProd", ReducerLength, false), installation,
-        QStringLiteral("Производитель редуктора"), 0, 300, 51);
-    set.ReducerModel = Placed(TVehicleEditors::Text(this, "edtInfoReduktorModel", ReducerLength, false), installation,
-        QStringLiteral("Модель редуктора"), 1, 300, 52);
     TitleBar(this, page, "pnlTytulKlient", QStringLiteral("Клиент"))->SetTag(920);
     auto* body = Panel(this, page, "pnlKlient", alClient, 0, QString());
     body->SetBevelOuter(bvNone);
@@ -460,27 +462,28 @@ void TFrmGui::BuildObdPage()
 
 void TFrmGui::BuildLiveMenus()
 {
-    menuWskazniki = Item(this, menuWidok, "menuWskazniki", QStringLiteral("Индикаторы"), 0);
+    menuWskazniki = Item(this, menuWidok, "menuWskazniki", QStringLiteral("Индикаторы"), 29);
     menuWskazniki->SetEnabled(false);
     menuCisnienieBezgledneRoznicowe = Item(this, menuWidok, "menuCisnienieBezgledneRoznicowe",
         QStringLiteral("Абсолютное / дифференциальное давление газа"), 55);
     menuCisnienieBezgledneRoznicowe->SetShortCut(Qt::Key_F4);
     menuCisnienieBezgledneRoznicowe->OnClick = TNotifyEvent(this, &TFrmGui::OnWlaczWylaczCisnienieABS);
     Zamknijwszystkieotwarteokna1
-        = Item(this, menuWidok, "Zamknijwszystkieotwarteokna1", QStringLiteral("Закрыть все окна"), 0);
+        = Item(this, menuWidok, "Zamknijwszystkieotwarteokna1", QStringLiteral("Закрыть все окна"), 30);
     Zamknijwszystkieotwarteokna1->OnClick = TNotifyEvent(this, &TFrmGui::Zamknijwszystkieotwarteokna1Click);
-    menuKolorystyka = Item(this, menuWidok, "menuKolorystyka", QStringLiteral("Цвета графика"), 0);
+    menuKolorystyka = Item(this, menuWidok, "menuKolorystyka", QStringLiteral("Цвета графика"), 31);
     const struct {
         const char* Name;
         const char* Caption;
+        int Tag;
     } colours[] = {
-        { "menuWykresBenzyna", "Бензин" },
-        { "menuWykresGaz", "Газ" },
-        { "menuWykresRoznicaGaz", "Разница бензин - газ" },
-        { "menuKursor", "Курсор" },
-        { "Zaznaczeniekorektaobroty1", "Отметка коррекции по оборотам" },
+        { "menuWykresBenzyna", "Бензин", 32 },
+        { "menuWykresGaz", "Газ", 33 },
+        { "menuWykresRoznicaGaz", "Разница бензин - газ", 34 },
+        { "menuKursor", "Курсор", 35 },
+        { "Zaznaczeniekorektaobroty1", "Отметка коррекции по оборотам", 36 },
     };
     for (const auto& colour : colours)
-        Item(this, menuKolorystyka, colour.Name, QString::fromUtf8(colour.Caption))->OnClick
+        Item(this, menuKolorystyka, colour.Name, QString::fromUtf8(colour.Caption), colour.Tag)->OnClick
             = TNotifyEvent(this, &TFrmGui::ChooseChartColour);
 }

@@ -18,6 +18,7 @@
 #include "mainwindow/TLanguageMenu.h"
 #include "mainwindow/TLiveViews.h"
 #include "mainwindow/TMapChart.h"
+#include "mainwindow/TNozzleCalcLink.h"
 #include "mainwindow/TObdPage.h"
 #include "mainwindow/TOperatingLog.h"
 #include "mainwindow/TScopePage.h"
@@ -55,7 +56,6 @@
 #include "pages/TFrmWskaznikPoziomuGazu.h"
 #include "pages/TFrmWtryskiwaczGazowy.h"
 #include "pages/TFrmWysylanieZgloszenia.h"
-#include "pages/TWndNozzleCalc.h"
 #include "platform/vcl/TComboBox.h"
 #include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TMemo.h"
@@ -131,8 +131,8 @@ void TFrmGui::TranslateMainWindow(TForm* Form)
         ShowWizardPage(FWizard->Page(), 0);
         ShowSwitchWaitReasons();
     }
-    if (WndNozzleCalc)
-        FLanguageModule->TranslateForm(WndNozzleCalc);
+    if (FNozzle)
+        FNozzle->Translate(*FLanguageModule);
     if (FLock)
         FLock->Translate(*FLanguageModule);
 }

@@ -78,6 +78,7 @@ void TFrmGui::DoCreate()
             CreateSettingEditors();
             FWizardActions = std::make_unique<TWizardActions>(*FWizardPages, *FController, *FWizardView);
             FWizardActions->WriteSetting = [this](int Address, int Value) { SetSettingClamped(Address, Value); };
+            FWizardActions->NozzleCalculator = [this] { MenuNozzleCalcClick(nullptr); };
             FWizardActions->Finished = [this] {
                 ShowPageAfterCalibration();
                 ShowWizardPage(TWizardNavigator::FirstPage, 0);

@@ -11,7 +11,9 @@
 #include "foundation/TModulJezyka.h"
 #include "foundation/TOpcjeProgramuRejestr.h"
 #include "mainwindow/FGui.h"
+#include "mainwindow/TChangeHistoryView.h"
 #include "mainwindow/TGasInjectorView.h"
+#include "mainwindow/TGasLevelWindow.h"
 #include "mainwindow/TGaugeWindows.h"
 #include "mainwindow/THotKeys.h"
 #include "mainwindow/TInjectionBlockLayout.h"
@@ -20,6 +22,8 @@
 #include "mainwindow/TLiveValueTexts.h"
 #include "mainwindow/TLiveViews.h"
 #include "mainwindow/TMapChart.h"
+#include "mainwindow/TObdHandling.h"
+#include "mainwindow/TOperatingLog.h"
 #include "mainwindow/TPageViews.h"
 #include "mainwindow/TReadingsPanel.h"
 #include "mainwindow/TScopeCursorReadout.h"
@@ -27,19 +31,31 @@
 #include "mainwindow/TScopeTraces.h"
 #include "mainwindow/TServiceWindow.h"
 #include "mainwindow/TSettingEditInput.h"
+#include "mainwindow/TSupportReport.h"
+#include "mainwindow/TSwitchPanelViews.h"
 #include "pages/TFrmAdaptacja.h"
 #include "pages/TFrmDotryskiBenzynowe.h"
 #include "pages/TFrmDzwiekPrzelaczenia.h"
 #include "pages/TFrmFiltrObrotow.h"
+#include "pages/TFrmHistoriaZmianSterownik.h"
 #include "pages/TFrmKalibracjaStart.h"
+#include "pages/TFrmNastawaPomoc.h"
 #include "pages/TFrmOpcjePrzyspieszenia.h"
 #include "pages/TFrmOpoznieniePrzelaczenia.h"
 #include "pages/TFrmOscyloskop.h"
+#include "pages/TFrmPGKomunikaty.h"
 #include "pages/TFrmPodrzewanieWtryskiwaczy.h"
+#include "pages/TFrmProtokolOBD.h"
+#include "pages/TFrmRejestrStanuPracy.h"
 #include "pages/TFrmSzybkiStart.h"
 #include "pages/TFrmTypSilnika.h"
 #include "pages/TFrmTypWtrysku.h"
 #include "pages/TFrmUstawieniaWykresu.h"
+#include "pages/TFrmWartosciOBD.h"
+#include "pages/TFrmWgrywanieUstawienPostep.h"
+#include "pages/TFrmWskaznikPoziomuGazu.h"
+#include "pages/TFrmWtryskiwaczGazowy.h"
+#include "pages/TFrmWysylanieZgloszenia.h"
 #include "platform/vcl/MessageBoxFlags.h"
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TCheckBox.h"
@@ -68,6 +84,7 @@ struct TCorrectionGroup {
 };
 constexpr TCorrectionGroup CorrectionGroups[] = { { 4 | 8, 72 }, { 128, 68 }, { 16, 71 }, { 32, 69 }, { 64, 70 } };
 constexpr int CorrectionMask = 252;
+constexpr int CalibrationStarted = 10;
 
 TPanel* HostPanel(TComponent* Owner, TWinControl* Parent, const char* Name, TAlign Align, int Height)
 {
@@ -102,6 +119,10 @@ void TFrmGui::BuildLiveViews()
     panels.NameDoubleClicked = [this](int Id) { FLiveViews->Gauges().Toggle(Id); };
     TReadingsPanel& readings = FLiveViews->Readings();
     readings.PetrolShown = [this](int Cylinder) {
+        // The panel is shown from the start: it is laid out before the
+        // injectors' view exists.
+        if (!FGasInjectors)
+            return false;
         const auto& rows = FGasInjectors->InjectionTimePanels();
         return Cylinder < static_cast<int>(rows.size()) && !rows[Cylinder]->isHidden()
             && !rows[Cylinder]->Bar1()->isHidden();
@@ -131,7 +152,8 @@ void TFrmGui::BuildLiveViews()
     };
     host.StartCalibration = [this](TObject* Sender) { btnStartKalibracjaClick(Sender); };
     host.ShowAdaptation = [this] { ShowChildWindow(FrmAdaptacja, true, poOwnerFormCenter, true); };
-    FMapChart = std::make_unique<TMapChart>(this, *FController, pgctrlMapyZakladki, std::move(host));
+    FMapChart = std::make_unique<TMapChart>(this, *FController, pgctrlMapyZakladki, tbsMapaKorekty, menuWidok,
+        std::move(host));
     FController->Maps().OnExpandCorrectionCurve
         = TClosure<void(int, const std::uint8_t*)>(FMapChart->Chart(), &TWykres3D::ExpandCorrectionCurve);
 
@@ -162,24 +184,25 @@ void TFrmGui::CreateLiveViewParts()
 
 void TFrmGui::FrmOscyloskopClose(TObject*, TCloseAction&)
 {
-    pnlOscyloskop->SetParent(tbsOscyloskop);
-    pnlOscyloskop->SetAlign(alClient);
     FPageViews->SetPageTabVisible(tbsOscyloskop, true);
     // The window is on its way out: the page, not the window, shows the
     // oscilloscope from here on.
     FrmOscyloskop->hide();
     ActivatePage(tbsOscyloskop);
+    FScopePage->Dock(tbsOscyloskop);
 }
 
 void TFrmGui::RefreshLiveValueNames()
 {
     FLiveViews->RefreshNames(*FLanguageModule);
+    // The panels took the live values: while the user browses a recording
+    // they read the cursor's record again, in the new units and names.
+    FScopePage->Readout().Reapply();
 }
 
 void TFrmGui::RefreshLiveValues()
 {
     FLiveViews->RefreshValues();
-    FGasInjectors->RefreshTimes([this](int Id) { return FLiveViews->Panels().ValueText(Id); });
     // While the user browses a recording the panels read the cursor's record.
     FScopePage->Readout().Reapply();
 }
@@ -261,12 +284,22 @@ void TFrmGui::SaveGaugeWindows(bool Release, bool Keep)
 
 void TFrmGui::CloseChildWindows()
 {
-    for (TForm* form : std::initializer_list<TForm*>{ FrmFiltrObrotow, FrmTypWtrysku, FrmDzwiekPrzelaczenia,
-             FrmAdaptacja, FrmOpoznieniePrzelaczenia, FrmSzybkiStart, FrmKalibracjaStart, FrmTypSilnika, FrmOscyloskop,
-             FrmUstawieniaWykresu, FrmPodrzewanieWtryskiwaczy, FrmOpcjePrzyspieszenia, FrmDotryskiBenzynowe })
+    TForm* const injectors = FGasInjectors ? FGasInjectors->Window() : nullptr;
+    TForm* const gasLevel = FSwitchPanelViews ? FSwitchPanelViews->GasLevel().Window() : nullptr;
+    TForm* const changes = FChangeHistory ? FChangeHistory->Window() : nullptr;
+    TForm* const report = FSupportReport ? &FSupportReport->Form() : nullptr;
+    TForm* const log = FOperatingLog ? FOperatingLog->Window() : nullptr;
+    for (TForm* form : std::initializer_list<TForm*>{ FrmFiltrObrotow, FrmTypWtrysku, injectors, gasLevel,
+             FrmDzwiekPrzelaczenia, FrmOpoznieniePrzelaczenia, FrmSzybkiStart, FrmAdaptacja, changes, FHistoryWindow,
+             FrmKalibracjaStart, FrmTypSilnika, FrmOscyloskop, FrmUstawieniaWykresu, FrmNastawaPomoc, report,
+             FrmPodrzewanieWtryskiwaczy, log, FrmOpcjePrzyspieszenia, FrmWgrywanieUstawienPostep, FrmProtokolOBD,
+             FrmWartosciOBD, FrmDotryskiBenzynowe })
         if (form && form->isVisible())
             form->Close();
-    tmrObslugaOBD->SetEnabled(false);
+    if (FObdHandling)
+        FObdHandling->Stop();
+    else
+        tmrObslugaOBD->SetEnabled(false);
 }
 
 void TFrmGui::Zamknijwszystkieotwarteokna1Click(TObject*)
@@ -330,4 +363,5 @@ void TFrmGui::ConfirmCalibrationStart(TObject*)
     Suwak->SetVisible(false);
     FrmKalibracjaStart->Close();
     SetCalibrationRunning(true, false);
+    FOperatingLog->Add(CalibrationStarted);
 }

@@ -9,6 +9,9 @@
 #include "mainwindow/FGui.h"
 #include "mainwindow/TAfrDisplay.h"
 #include "mainwindow/TControllerLock.h"
+#include "mainwindow/TLiveScopes.h"
+#include "mainwindow/TLiveValueTexts.h"
+#include "mainwindow/TLiveViews.h"
 #include "mainwindow/TNozzleCalcLink.h"
 #include "mainwindow/TOptionsDialogLink.h"
 #include "mainwindow/TSettingEditors.h"
@@ -41,6 +44,7 @@ void TFrmGui::BindSideWindows()
         FNozzle = std::make_unique<TNozzleCalcLink>(*FController, *WndNozzleCalc);
         FNozzle->WriteSetting = [this](int Address, int Value) { SetSettingClamped(Address, Value); };
         FNozzle->FocusNozzleEditor = [this] { FocusNozzleEditor(); };
+        FNozzle->Translate(*FLanguageModule);
         FNozzle->FillInjectorList();
         FNozzle->UpdateInputs(TNozzleCalcLink::AllInputs);
     }
@@ -76,8 +80,17 @@ void TFrmGui::OnSettingsReported(bool FromArchive)
 void TFrmGui::BuildSideWindowParts()
 {
     FAfr = std::make_unique<TAfrDisplay>(*FController, std::array{ menuAFRWylacz, menuAFRL1, menuAFRL2 });
-    FUnits = std::make_unique<TUnitSystemMenu>(*FController, menuJednostkiSTD, menuJednostkiUSA);
-    FUnits->Changed = [this] { RefreshDependentSettings(-1, nullptr, false); };
+    FLiveViews->Texts().AfrSelection = [this] { return FAfr->AfrInputMode(); };
+    FAfr->Applied = [this] {
+        // The channels take the lambda's new scaling, then every view its
+        // name, unit and format.
+        FLiveViews->Scopes().ConfigureBoth();
+        RefreshLiveValueNames();
+    };
+    FUnits = std::make_unique<TUnitSystemMenu>(*FController, *FLiveViews->Scopes().Main(), menuJednostkiSTD,
+        menuJednostkiUSA);
+    // Every unit text the window shows follows, as after a language change.
+    FUnits->Changed = [this] { TranslateMainWindow(this); };
     FOptionsDialog = std::make_unique<TOptionsDialogLink>(this, *FLanguageModule);
     FOptionsDialog->Apply = [this](const TProgramOptions& Options) { ApplyProgramOptions(Options); };
 }

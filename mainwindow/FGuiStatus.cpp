@@ -113,18 +113,19 @@ void TFrmGui::HandleLinkResult()
         menuPolaczRozlaczCaption(MorvConnection1->IsValid());
         // What was recorded before the line went stays to be browsed.
         FScopePage->SetPauseState(true);
-        FPendingStartPages = 0;
         FrmKalibracjaPomijanie->Close();
         SetCalibrationRunning(false, false);
         FLiveViews->Gauges().SetEnabled(false);
         MapChart().Chart()->ClearLiveData();
-        FPageViews->BackToTileMenu();
-        FSwitchPanelViews->SetStatusShown(false);
         FObdPage->ReactionList().LinkClosed();
-        break;
+        [[fallthrough]];
     case 6:
         FPendingStartPages = 0;
-        FPageViews->BackToTileMenu();
+        // A broken-off upload leaves the window in firmware mode, with the
+        // firmware page alone in view: it stays there with its failure text
+        // until the boot loader answers again.
+        if (!FFirmwareMode)
+            FPageViews->BackToTileMenu();
         FSwitchPanelViews->SetStatusShown(false);
         break;
     case 2:

@@ -2,6 +2,7 @@
 // once the wizard's pages exist, and the service reminder.
 #include "controller/TSterownik.h"
 #include "mainwindow/FGui.h"
+#include "mainwindow/TNozzleCalcLink.h"
 #include "mainwindow/TServiceReminder.h"
 #include "mainwindow/TVehicleRecordEditing.h"
 #include "mainwindow/TWizardPages.h"
@@ -43,6 +44,10 @@ void TFrmGui::BuildVehicleRecordEditing()
     wizard.ReducerMaker = pages.Components->edtInfoReduktorProd;
     wizard.ReducerModel = pages.Components->edtInfoReduktorModel;
     FVehicleRecord = std::make_unique<TVehicleRecordEditing>(*FController, FVehicleEditors, wizard);
+    FVehicleRecord->EnginePowerChanged = [this] {
+        if (FNozzle)
+            FNozzle->UpdateInputs(TNozzleCalcLink::EnginePower);
+    };
     FVehicleRecord->Refused = [this] {
         Dialogs().MessageBox(this, Text(11, UnstorableText), QStringLiteral("PELM VUSK"), MB_OK | MB_ICONWARNING);
     };

@@ -159,6 +159,8 @@ void TAfrDisplay::ApplyAfrScale()
         value.Unit = FController.UnitText(value.UnitIndex);
     }
     ShowAfrMode();
+    if (Applied)
+        Applied();
 }
 
 void TAfrDisplay::InputItemClick(TObject* Sender)

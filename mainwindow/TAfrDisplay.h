@@ -2,6 +2,7 @@
 #include "mainwindow/TAfr.h"
 
 #include <array>
+#include <functional>
 
 class TFrmUstawieniaAFR;
 class TMenuItem;
@@ -34,6 +35,9 @@ public:
     // stores what it shows, anything else takes the stored values back.
     void ShowWindow(TModulJezyka& Language);
     void ApplyAfrScale();
+    // Called after every change of the lambda inputs' descriptors: the views
+    // take the new names, units and formats.
+    std::function<void()> Applied;
 
 private:
     void ShowAfrSettings();

@@ -155,7 +155,7 @@ TFirmwareLists::TNewest TFirmwareLists::Fill(const TList& List)
     if (counter == 1)
         for (int col = 0; col < 4; ++col)
             grid.SetCells(col, 1, QString());
-    grid.SortByColumn(2, true);
+    TFirmwarePage::SortNewestFirst(grid);
     TFirmwarePage::FitColumns(grid);
     return newest;
 }

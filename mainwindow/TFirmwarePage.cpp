@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTableWidget>
 #include <algorithm>
@@ -113,6 +114,12 @@ TAdvStringGrid* TFirmwarePage::List(TWinControl* Parent, const char* Grid, const
     grid->OnResize = TNotifyEvent(this, &TFirmwarePage::asgridFirmwareResize);
     grid->OnFontChanged = TNotifyEvent(this, &TFirmwarePage::asgridFirmwareResize);
     FitColumns(*grid);
+    // A click on a heading sorts by its column, a second one the other way.
+    QHeaderView* header = grid->Table()->horizontalHeader();
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(true);
+    QObject::connect(header, &QHeaderView::sortIndicatorChanged, grid,
+        [grid](int Col, Qt::SortOrder Order) { grid->SortByColumn(Col, Order == Qt::DescendingOrder); });
     return grid;
 }
 
@@ -160,6 +167,16 @@ void TFirmwarePage::AdvStringGrid1GetFormat(TObject* Sender, int Col, TSortForma
 void TFirmwarePage::asgridFirmwareResize(TObject* Sender)
 {
     FitColumns(*static_cast<TAdvStringGrid*>(Sender));
+}
+
+void TFirmwarePage::SortNewestFirst(TAdvStringGrid& Grid)
+{
+    QHeaderView* header = Grid.Table()->horizontalHeader();
+    {
+        const QSignalBlocker quiet(header);
+        header->setSortIndicator(2, Qt::DescendingOrder);
+    }
+    Grid.SortByColumn(2, true);
 }
 
 void TFirmwarePage::FitColumns(TAdvStringGrid& Grid)

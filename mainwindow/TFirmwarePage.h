@@ -43,6 +43,8 @@ public:
     TMemo* Memo1;
     TProgressBar* pBarWymianaFirmwareCentralka;
 
+    // The newest images first, as the heading's sort mark shows.
+    static void SortNewestFirst(TAdvStringGrid& Grid);
     // The grid's columns: 65, 190 and 145 pixels, the file name the rest.
     static void FitColumns(TAdvStringGrid& Grid);
     // Fits again in the grid's new size or font.

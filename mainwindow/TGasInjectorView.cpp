@@ -5,6 +5,9 @@
 #include "controls/TKontrolkaPB.h"
 #include "foundation/TModulJezyka.h"
 #include "mainwindow/FGui.h"
+#include "mainwindow/TLiveValuePanels.h"
+#include "mainwindow/TLiveViews.h"
+#include "mainwindow/TReadingsPanel.h"
 #include "pages/TFrmWtryskiwaczGazowy.h"
 #include "platform/vcl/MessageBoxFlags.h"
 #include "platform/vcl/TCheckBox.h"
@@ -76,19 +79,15 @@ void TGasInjectorView::CreateInjectionTimePanel(int Cylinder)
         bars[i]->ValuePanel()->SetColor(colours[i]);
         bars[i]->ValuePanel()->SetAlignment(taCenter);
     }
-    panel->Bar1()->SetTag(-2);
-    panel->Bar2()->SetTag(Cylinder + 1);
+    // The times join the live values' panels under their ids: the values'
+    // texts and the trace bars reach them with the others.
+    for (int i = 0; i < 2; ++i) {
+        bars[i]->SetTag(ids[i]);
+        FGui.LiveViews().Panels().Add(bars[i]);
+    }
     panel->Bar2()->NamePanel()->SetTag(Cylinder + 1);
     panel->Bar2()->NamePanel()->OnMouseUp = TMouseEvent(this, &TGasInjectorView::GasNameMouseUp);
     FPanels.push_back(panel);
-}
-
-void TGasInjectorView::RefreshTimes(const std::function<QString(int Id)>& ValueText)
-{
-    for (int n = 0; n < static_cast<int>(FPanels.size()); ++n) {
-        FPanels[n]->Bar1()->SetValueText(ValueText(13 + 2 * n));
-        FPanels[n]->Bar2()->SetValueText(ValueText(14 + 2 * n));
-    }
 }
 
 bool TGasInjectorView::Connected() const
@@ -128,12 +127,20 @@ void TGasInjectorView::UpdateIndicators()
     }
 }
 
+void TGasInjectorView::RefreshInjectorIndicators()
+{
+    UpdateIndicators();
+    RefreshInjectorIcons();
+    FGui.LiveViews().Readings().Lay(false);
+}
+
 void TGasInjectorView::EnableInjectorCheckBoxes(bool Enable)
 {
     // Kept for the panels the next settings show.
     FCheckBoxesEnabled = Enable;
     for (TKontrolkaCW* panel : FPanels)
         panel->CheckBox()->SetEnabled(Enable && panel->Visible());
+    FGui.LiveViews().Readings().EnableInjectorBoxes(Enable);
 }
 
 void TGasInjectorView::CheckBoxClick(TObject* Sender)
@@ -149,6 +156,7 @@ void TGasInjectorView::CheckBoxClick(TObject* Sender)
         return;
     }
     FGui.Controller()->InjectorTest(box->Tag() - 1, box->Checked());
+    FGui.LiveViews().Readings().Lay(false);
 }
 
 int TGasInjectorView::ToggleCylinderFlag(int Cylinder)
@@ -167,6 +175,7 @@ int TGasInjectorView::ToggleCylinderFlag(int Cylinder)
     }
     SetCylinderFlagAndRefresh(Cylinder, !model.GetCylinderFlag(Cylinder));
     UpdateIndicators();
+    FGui.LiveViews().Readings().Lay(false);
     return 1;
 }
 

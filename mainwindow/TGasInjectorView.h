@@ -2,9 +2,6 @@
 #include "platform/vcl/TMouseButton.h"
 #include "platform/vcl/TShiftState.h"
 
-#include <QString>
-
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,15 +24,18 @@ public:
     ~TGasInjectorView();
 
     TFrmWtryskiwaczGazowy* Window() const { return FWindow; }
-    // One panel a cylinder, index = cylinder.
+    // One panel a cylinder, index = cylinder; its petrol and gas times are
+    // panels of the live values too, with their trace bars.
     const std::vector<Vcl::Morvctrls::TKontrolkaCW*>& InjectionTimePanels() const { return FPanels; }
-    // Each cylinder's petrol and gas times, as ValueText gives a live value's text.
-    void RefreshTimes(const std::function<QString(int Id)>& ValueText);
     // The icons of a cylinder switched off for good, an injector off and on.
     TCustomImageList& Icons() const { return *FIcons; }
 
     // The side panel's switches and names after the controller's state.
     void UpdateIndicators();
+    // The side panel, the readings panel and the window's icons after the
+    // controller's state.
+    void RefreshInjectorIndicators();
+    // The injector switches of the side panel and the readings panel.
     void EnableInjectorCheckBoxes(bool Enable);
     void RefreshInjectorIcons();
     void LabelInjectorPanels();

@@ -3,6 +3,7 @@
 #include "controller/TSterownik.h"
 #include "controls/TForm1.h"
 #include "foundation/TModulJezyka.h"
+#include "mainwindow/CloseFormSilently.h"
 #include "mainwindow/TLiveValueTexts.h"
 #include "pages/TFrmParametrBiezacy.h"
 #include "platform/registry/RegistryTypes.h"
@@ -176,18 +177,10 @@ void TGaugeWindows::Hide(TForm* Window, bool MoveToFront)
 {
     EntryOf(Window)->Tracked = false;
     CheckMenuItem(Window->Tag(), false);
-    CloseSilently(Window);
+    CloseFormSilently(Window);
     EntryOf(Window)->Marked = false;
     if (MoveToFront)
         MoveTo(Window, true);
-}
-
-void TGaugeWindows::CloseSilently(TForm* Window)
-{
-    const TCloseEvent handler = Window->OnClose;
-    Window->OnClose = TCloseEvent();
-    Window->Close();
-    Window->OnClose = handler;
 }
 
 void TGaugeWindows::MoveTo(TForm* Window, bool Front)

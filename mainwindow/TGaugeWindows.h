@@ -72,7 +72,6 @@ private:
     };
     std::vector<TEntry>::iterator EntryOf(TForm* Window);
     void Closing(TObject* Sender, TCloseAction& Action);
-    void CloseSilently(TForm* Window);
     void MoveTo(TForm* Window, bool Front);
     void MenuClick(TObject* Sender);
     void HideAllClick(TObject* Sender);

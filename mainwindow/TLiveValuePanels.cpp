@@ -128,7 +128,9 @@ QString TLiveValuePanels::ValueText(int Id) const
 void TLiveValuePanels::RefreshNames()
 {
     for (TKontrolkaPB* panel : FPanels) {
-        panel->SetNameText(QLatin1Char(' ') + FTexts.Name(panel->Tag(), 0));
+        // The cylinders' rows name their times short, themselves.
+        if (!TLiveValueTexts::IsInjectionTime(static_cast<int>(panel->Tag())))
+            panel->SetNameText(QLatin1Char(' ') + FTexts.Name(panel->Tag(), 0));
         panel->SetValueText(ValueText(panel->Tag()));
     }
 }

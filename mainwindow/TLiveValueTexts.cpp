@@ -11,7 +11,6 @@ namespace {
 constexpr int FirstPid = 256;
 constexpr int Fahrenheit = 26;
 constexpr int Psi = 27;
-constexpr double PsiPerBar = 14.503773779685869;
 // The OBD module alone answered, without a controller.
 constexpr int ObdModuleAlone = 2;
 
@@ -43,9 +42,12 @@ QString TLiveValueTexts::Name(int Id, int Variant) const
 {
     const int variant = CappedVariant(Id, std::max(Variant, 0));
     const auto& settings = FModel.Settings;
-    if ((Id == 7 || Id == 8) && settings[0] == 2 && settings[20] < 4 && Id == 7 + (settings[20] & 1))
-        return QStringLiteral("MAF %1").arg(Id - 6);
-    QString name = FLanguage.GetTextOrMark(QStringLiteral("8"), QString::asprintf("%03u%02u", unsigned(Id), variant));
+    // A lambda input may carry an air-mass meter instead; it can still be
+    // the input the AFR meter is chosen for.
+    const bool airMass = (Id == 7 || Id == 8) && settings[0] == 2 && settings[20] < 4 && Id == 7 + (settings[20] & 1);
+    QString name = airMass
+        ? QStringLiteral("MAF %1").arg(Id - 6)
+        : FLanguage.GetTextOrMark(QStringLiteral("8"), QString::asprintf("%03u%02u", unsigned(Id), variant));
     if (Id == 4 && FAbsolutePressure)
         name += QStringLiteral(" ABS");
     if (ShownAsAfr(Id))
@@ -65,12 +67,16 @@ double TLiveValueTexts::Scale(const TParametrBiezacy& Value, int Id) const
     if (FAbsolutePressure && Id == 4)
         if (const TParametrBiezacy* manifold = FModel.GetLiveValue(3))
             raw += manifold->Raw;
-    const double value = (raw + Value.Offset) * Value.Scale;
-    if (Value.UnitIndex == Fahrenheit)
-        return value * 1.8 + 32;
-    if (Value.UnitIndex == Psi)
-        return value * PsiPerBar;
-    return value;
+    return InDisplayUnit((raw + Value.Offset) * Value.Scale, Value.UnitIndex);
+}
+
+double TLiveValueTexts::InDisplayUnit(double Value, int UnitIndex)
+{
+    if (UnitIndex == Fahrenheit)
+        return TSterownik::CelsiusToFahrenheit(Value);
+    if (UnitIndex == Psi)
+        return TSterownik::BarToPsi(Value);
+    return Value;
 }
 
 double TLiveValueTexts::DisplayValue(int Id) const

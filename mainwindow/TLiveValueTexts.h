@@ -25,6 +25,8 @@ public:
     QString Name(int Id, int Variant) const;
     QString UnitText(int Id) const;
     double Scale(const TParametrBiezacy& Value, int Id) const;
+    // A value in bar or °C as the unit index shows it: psi or °F.
+    static double InDisplayUnit(double Value, int UnitIndex);
     // 0 for a value without descriptor.
     double DisplayValue(int Id) const;
     // "-" for a value without descriptor.

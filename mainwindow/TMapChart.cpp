@@ -2,23 +2,42 @@
 
 #include "controller/TSterownik.h"
 #include "controls/TWykres3D.h"
+#include "mainwindow/TPageViews.h"
+#include "mainwindow/TTabPainter.h"
 #include "mainwindow/TWindowState.h"
+#include "pages/FormParts.h"
 #include "platform/vcl/MessageBoxFlags.h"
+#include "platform/vcl/TMenuItem.h"
 #include "platform/vcl/TPageControl.h"
 #include "platform/vcl/TTabSheet.h"
+
+#include <QTabBar>
 
 namespace {
 
 constexpr int ControlAlgorithmAddress = 63;
+// The correction curves and the rpm corrections, and the colour of their
+// tab while any of them holds data.
+constexpr int CorrectionsMask = 240;
+constexpr TColor CorrectionsColour = 5460991;
+constexpr int TableDetailsTag = 15;
 
 } // namespace
 
-TMapChart::TMapChart(TComponent* Owner, TSterownik& Model, TPageControl* Tabs, THost Host)
-    : FModel(Model)
+TMapChart::TMapChart(TComponent* Owner, TSterownik& Model, TPageControl* Tabs, TTabSheet* CorrectionsTab,
+    TMenuItem* Menu, THost Host)
+    : menuSzczegolyTabeli(
+        FormParts::MenuItem(Owner, Menu, "menuSzczegolyTabeli", QStringLiteral("Подробности таблицы"), TableDetailsTag))
+    , FModel(Model)
     , FTabs(Tabs)
+    , FCorrectionsTab(CorrectionsTab)
     , FHost(std::move(Host))
     , FChart(new TWykres3D(Owner))
 {
+    menuSzczegolyTabeli->SetShortCut(Qt::Key_F2);
+    menuSzczegolyTabeli->OnClick = TNotifyEvent(this, &TMapChart::TableDetailsClick);
+    FTabs->SetOwnerDraw(true);
+    FTabs->OnDrawTab = TDrawTabEvent(this, &TMapChart::DrawTab);
     FChart->SetName(QStringLiteral("Wykres3D"));
     FChart->SetParent(FTabs->ActivePage());
     FChart->SetAlign(alClient);
@@ -45,6 +64,27 @@ void TMapChart::TabChanged(TObject*)
     FChart->SetViewMode(page->PageIndex());
     FChart->SetParent(page);
     FChart->SetAlign(alClient);
+    // Aligned to the client already, the chart is laid out by its new page.
+    page->Realign();
+}
+
+void TMapChart::DrawTab(TPageControl* Control, TCanvas* Canvas, int Tab, const TRect& Rect, bool Active)
+{
+    const int index = TPageViews::TabToPageIndex(Control, Tab);
+    if (index < 0 || index >= Control->PageCount())
+        return;
+    const TTabSheet* page = Control->Pages(index);
+    TColor colour = Active ? clWindow : Control->Color();
+    if (page == FCorrectionsTab && FChart->CurvesWithData(CorrectionsMask) != 0)
+        colour = CorrectionsColour;
+    QTabBar* row = Control->TabBar();
+    TTabPainter::DrawPageTab(Canvas, row->width(), row->height(), colour, Control->Color(), page->Caption(), Active,
+        Active && row->hasFocus(), Rect);
+}
+
+void TMapChart::TableDetailsClick(TObject*)
+{
+    FChart->ToggleTableDetails();
 }
 
 void TMapChart::DeleteMap(int Key, bool AlwaysAsk, bool (TControllerMaps::*Delete)())

@@ -1,18 +1,23 @@
 #pragma once
 #include <functional>
 
+class TCanvas;
 class TComponent;
 class TControllerMaps;
+class TMenuItem;
 class TObject;
 class TPageControl;
 class TSterownik;
+class TTabSheet;
 class TWinControl;
 class TWykres3D;
+struct TRect;
 struct TWindowState;
 
 // The map chart on the maps page: it moves to the active map tab and shows
 // that tab's view, and its commands reach the controller, a deletion or a
-// copy only after the user agreed.
+// copy only after the user agreed. The corrections tab stands out while
+// corrections hold data; the table's details come and go by F2.
 class TMapChart {
 public:
     // What the chart asks of the main window.
@@ -27,7 +32,11 @@ public:
         std::function<void()> ShowAdaptation;
     };
 
-    TMapChart(TComponent* Owner, TSterownik& Model, TPageControl* Tabs, THost Host);
+    // The table details' item goes into Menu.
+    TMapChart(TComponent* Owner, TSterownik& Model, TPageControl* Tabs, TTabSheet* CorrectionsTab, TMenuItem* Menu,
+        THost Host);
+
+    TMenuItem* menuSzczegolyTabeli;
 
     TWykres3D* Chart() const { return FChart; }
     // The chart's colours the user chose, kept with the window's state.
@@ -38,9 +47,12 @@ public:
 
 private:
     void DeleteMap(int Key, bool AlwaysAsk, bool (TControllerMaps::*Delete)());
+    void DrawTab(TPageControl* Control, TCanvas* Canvas, int Tab, const TRect& Rect, bool Active);
+    void TableDetailsClick(TObject* Sender);
 
     TSterownik& FModel;
     TPageControl* FTabs;
+    TTabSheet* FCorrectionsTab;
     THost FHost;
     TWykres3D* FChart;
 };

@@ -2,6 +2,8 @@
 
 #include "controller/TSterownik.h"
 #include "controls/TSpinner.h"
+#include "foundation/LanguageKeys.h"
+#include "foundation/TModulJezyka.h"
 #include "pages/TWndNozzleCalc.h"
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TComboBox.h"
@@ -21,6 +23,10 @@ constexpr int GasPressureAddress = 49;
 // Item data: the catalogue row above the type's code.
 constexpr int RowShift = 256;
 constexpr double DefaultHorsePower = 100;
+// The calculator's injection modes and fuels are the first options of these
+// settings; the power units have texts of their own.
+constexpr int InjectionModes = 3, Fuels = 2;
+constexpr int HorsePowerText = 577, KilowattText = 578;
 constexpr int DefaultInjectionTime = 20;
 
 } // namespace
@@ -39,6 +45,17 @@ TNozzleCalcLink::TNozzleCalcLink(TSterownik& Controller, TWndNozzleCalc& Window)
 TNozzleCalcLink::~TNozzleCalcLink()
 {
     FController.Maps().OnMapMaximum = nullptr;
+}
+
+void TNozzleCalcLink::Translate(TModulJezyka& Language)
+{
+    Language.TranslateForm(&FWindow);
+    QStringList modes, fuels;
+    for (int option = 0; option < InjectionModes; ++option)
+        modes << Language.GetSettingOptionText(InjectionModeAddress, option);
+    for (int option = 0; option < Fuels; ++option)
+        fuels << Language.GetSettingOptionText(FuelAddress, option);
+    FWindow.SetListTexts(modes, fuels, { Language.GetTagText(HorsePowerText), Language.GetTagText(KilowattText) });
 }
 
 void TNozzleCalcLink::FillInjectorList()
@@ -109,7 +126,7 @@ void TNozzleCalcLink::UpdateInputs(int What)
     if (when({ EnginePower })) {
         const int power = FController.Vehicle().GetVehicleInfo().EnginePower;
         if (power != 0)
-            FWindow.SetHorsePower(std::clamp(power, FWindow.Spinner2->Min(), FWindow.Spinner2->Max()));
+            FWindow.SetHorsePower(power);
         else if (all)
             FWindow.SetHorsePower(DefaultHorsePower);
         else
@@ -139,7 +156,8 @@ void TNozzleCalcLink::ApplyNozzleDiameter(bool Close)
 {
     FWindow.Recalculate();
     const double diameter = std::min(FWindow.NozzleDiameter() * 10 + 0.5, 255.0);
-    if (WriteSetting)
+    // Inputs that give no bore leave the setting as it is.
+    if (WriteSetting && FWindow.HasResult())
         WriteSetting(NozzleDiameterAddress, static_cast<int>(std::trunc(diameter)));
     if (Close)
         FWindow.Close();

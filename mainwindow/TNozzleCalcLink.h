@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 
+class TModulJezyka;
 class TObject;
 class TSterownik;
 class TWndNozzleCalc;
@@ -22,6 +23,8 @@ public:
     TNozzleCalcLink(const TNozzleCalcLink&) = delete;
     TNozzleCalcLink& operator=(const TNozzleCalcLink&) = delete;
 
+    // The window's texts in the language's words, its lists' items too.
+    void Translate(TModulJezyka& Language);
     void FillInjectorList();
     // The injector a value of setting 9 names, when the list has it.
     void SelectInjector(std::uint32_t Value);
@@ -31,7 +34,8 @@ public:
     // The longest petrol injection time the calculator proposes, in ms,
     // from the petrol map's largest value as the controller last reported it.
     int UpdateDefaultInjectionTime();
-    // Setting 11 from the computed bore; the window closes with Close.
+    // Setting 11 from the computed bore, when the inputs give one; the
+    // window closes with Close.
     void ApplyNozzleDiameter(bool Close);
 
     // Writes a setting, clamped to 0..255.

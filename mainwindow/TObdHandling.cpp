@@ -2,6 +2,7 @@
 
 #include "controller/TSterownik.h"
 #include "foundation/TModulJezyka.h"
+#include "mainwindow/CloseFormSilently.h"
 #include "mainwindow/FGui.h"
 #include "mainwindow/TLiveScopes.h"
 #include "mainwindow/TLiveViews.h"
@@ -55,6 +56,16 @@ void TObdHandling::ConnectionUp()
 {
     if (FModel.Obd().AvailableModes() == BothWays)
         FTimer.SetEnabled(true);
+}
+
+void TObdHandling::Stop()
+{
+    FTimer.SetEnabled(false);
+    // Its own close query waits for an answer that no longer matters.
+    const TCloseQueryEvent query = FChoice.OnCloseQuery;
+    FChoice.OnCloseQuery = {};
+    CloseFormSilently(&FChoice);
+    FChoice.OnCloseQuery = query;
 }
 
 void TObdHandling::TimerFired(TObject*)

@@ -25,6 +25,8 @@ public:
     void ConnectionUp();
     void TimerFired(TObject* Sender);
     void Set(int Type);
+    // The service ends: no choice comes, an open one goes unanswered.
+    void Stop();
 
 private:
     void MenuClick(TObject* Sender);

@@ -79,7 +79,7 @@ TReadingsPanel::TReadingsPanel(TComponent* Owner, TWinControl* PageArea, TPanel*
     FValueGrid = GridOf(Owner, halves, "GridPanel28", { 50, 50 }, std::vector<double>(Rows, 12.5));
     for (int i = 0; i < ValueSlots; ++i)
         FValueSlots.push_back(MakeSlot(Owner, FValueGrid));
-    Show(false);
+    Show(true);
 }
 
 void TReadingsPanel::BuildInjectionHalf(TComponent* Owner, TWinControl* Parent)
@@ -159,6 +159,13 @@ void TReadingsPanel::Show(bool Show)
     FLayout->Realign();
 }
 
+void TReadingsPanel::EnableInjectorBoxes(bool Enable)
+{
+    FInjectorBoxesEnabled = Enable;
+    for (int row = 0; row < Cylinders; ++row)
+        InjectorBox(row)->SetEnabled(Enable);
+}
+
 void TReadingsPanel::StripClick(TObject*)
 {
     Show(!Shown());
@@ -196,6 +203,7 @@ void TReadingsPanel::FillInjectionGrid(bool ValuesOnly)
             box->SetChecked(FModel.IsInjectorOn(n));
             box->OnClick = onClick;
             box->SetVisible(!FModel.GetCylinderFlag(n));
+            box->SetEnabled(FInjectorBoxesEnabled);
         }
         FillSlot(InjectionSlot(row, false), petrol, ValuesOnly);
         FillSlot(InjectionSlot(row, true), petrol + 1, ValuesOnly);

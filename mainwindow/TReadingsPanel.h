@@ -50,6 +50,9 @@ public:
     // Fills the slots from the visible values; a values-only pass changes
     // only the value texts, as on every live frame.
     void Lay(bool ValuesOnly);
+    // The injectors' switches take clicks only while nothing else drives
+    // the injectors.
+    void EnableInjectorBoxes(bool Enable);
     // The value id of the slot a control belongs to, Levels parents up;
     // 0 when none.
     static int SlotValueId(const TControl* Control, int Levels);
@@ -97,4 +100,5 @@ private:
     std::vector<TReadingSlot*> FValueSlots;
     // The name a right button went down on.
     const TObject* FPressedName = nullptr;
+    bool FInjectorBoxesEnabled = true;
 };

@@ -11,6 +11,7 @@
 #include "mainwindow/TGasLevelWindow.h"
 #include "mainwindow/TLiveScopes.h"
 #include "mainwindow/TLiveValuePanels.h"
+#include "mainwindow/TLiveValueTexts.h"
 #include "mainwindow/TLiveViews.h"
 #include "mainwindow/TSwitchPanelViews.h"
 #include "platform/rtl/SysUtils.h"
@@ -66,18 +67,24 @@ void TScopeCursorReadout::Show(TObject* Sender, int Position)
             TPidObd::FuelSystemStatusText(scope.GetRecordByte(Position, FuelStatusBank2At))));
     }
     const TSterownik& model = *FGui.Controller();
+    const TLiveValueTexts& texts = FGui.LiveViews().Texts();
     for (const int id : scope.ChannelIds()) {
         Vcl::Morvctrls::TKontrolkaPB* panel = PanelOf(id);
         if (!panel || id == FuelSystemStatusId)
             continue;
         const wykres* channel = scope.FindChannel(id);
-        const double value = TScope::RawToValue(channel, scope.GetRawValue(channel, Position));
+        const double raw = scope.GetRawValue(channel, Position);
         QString text;
         if (const TParametrBiezacy* live = id >= 0 && id < 256 ? model.GetLiveValue(id) : nullptr) {
+            // Converted for the unit the panel names beside it.
+            const double value
+                = TLiveValueTexts::InDisplayUnit((raw + channel->ValueOffset) * channel->Factor, live->UnitIndex);
             text = SysUtils::FormatFloat(live->Format, value);
-            if (!InjectionTime(id) && !live->Unit.isEmpty())
-                text += QLatin1Char(' ') + live->Unit;
+            const QString unit = texts.UnitText(id);
+            if (!InjectionTime(id) && !unit.isEmpty())
+                text += QLatin1Char(' ') + unit;
         } else {
+            const double value = TScope::RawToValue(channel, raw);
             text = value <= -100 ? QStringLiteral("-") : SysUtils::FormatFloat(QStringLiteral("0.00' %'"), value);
         }
         panel->SetValueText(text.trimmed());

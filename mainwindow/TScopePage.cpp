@@ -230,8 +230,7 @@ void TScopePage::OwnWindowClick(TObject*)
         return;
     }
     window->resize(FGui.width(), FGui.minimumHeight());
-    FGui.pnlOscyloskop->SetParent(window);
-    FGui.pnlOscyloskop->SetAlign(alClient);
+    Dock(window);
     TPageViews& views = FGui.PageViews();
     views.SetPageTabVisible(FGui.tbsOscyloskop, false);
     if (views.TileView())
@@ -240,6 +239,15 @@ void TScopePage::OwnWindowClick(TObject*)
         FGui.ActivatePage(FGui.tbsMapa);
     FGui.ShowChildWindow(window, true, poOwnerFormCenter, true);
     FGui.HandlePageShown(FGui.tbsOscyloskop);
+}
+
+void TScopePage::Dock(TWinControl* Host)
+{
+    TPanel* chart = FGui.pnlOscyloskop;
+    chart->SetParent(Host);
+    chart->SetAlign(alClient);
+    // It comes aligned to the client already: the new host lays it out.
+    Host->Realign();
 }
 
 void TScopePage::PageShown(bool ScopePage)

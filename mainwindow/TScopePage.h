@@ -8,6 +8,7 @@ class TScope;
 class TScopeCursorReadout;
 class TScopeToolbar;
 class TScopeTraces;
+class TWinControl;
 
 // The oscilloscope page: its toolbar (pause, clear, files, picture, CSV,
 // zero line, layouts, zoom, defaults, own window), the trace settings and
@@ -25,6 +26,8 @@ public:
     void SetPauseState(bool Paused);
     void SetZeroLine(bool Shown);
     void SetLayoutMode(int Mode);
+    // The chart fills the page or its own window.
+    void Dock(TWinControl* Host);
     // The page was shown: the trace bars follow, and away from the
     // oscilloscope its trace settings close.
     void PageShown(bool ScopePage);

@@ -4,6 +4,7 @@
 #include "controls/TKontrolkaPB.h"
 #include "mainwindow/TInjectionBlockLayout.h"
 #include "mainwindow/TLiveValuePanels.h"
+#include "mainwindow/TLiveValueTexts.h"
 #include "platform/vcl/TCustomGridPanel.h"
 #include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TFont.h"
@@ -76,7 +77,7 @@ void TSidePanelIndicators::Fit()
 int TSidePanelIndicators::RowWidth() const
 {
     for (const TKontrolkaPB* panel : FValues.Panels())
-        if (panel->isVisibleTo(FHosts.Box))
+        if (panel->Parent() == FHosts.Box && panel->isVisibleTo(FHosts.Box))
             return panel->Width();
     return 0;
 }
@@ -95,6 +96,9 @@ void TSidePanelIndicators::FitValues(int Limit)
 {
     const bool scope = ScopeVisible && ScopeVisible();
     for (TKontrolkaPB* panel : FValues.Panels()) {
+        // The cylinders' times are fitted in their rows.
+        if (TLiveValueTexts::IsInjectionTime(static_cast<int>(panel->Tag())))
+            continue;
         panel->SetBounds(panel->Left(), panel->Top(), panel->Width(), panel->FitFonts(Limit));
         panel->SetBarVisible(scope, panel->Bar()->Visible());
     }

@@ -15,6 +15,9 @@
 
 #include <QDateTime>
 #include <QNetworkInformation>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
 
 using LanguageKeys::PackTag;
 
@@ -29,6 +32,9 @@ constexpr int ArchiveNotWritten = 304;
 constexpr int OutcomeTexts[] = { 0, 305, 306, 307, 308, 309, 309 };
 
 const QString Caption = QStringLiteral("PELM VUSK");
+// The bytes a file name may take, less the suffix of the temporary twin
+// an archive is written to before it replaces the file.
+constexpr qsizetype LongestFileName = 255 - 7;
 
 bool SystemOnline()
 {
@@ -50,6 +56,39 @@ QString NamePart(const QString& Text, const QString& Empty)
             || c.category() == QChar::Other_Control)
             c = QLatin1Char('_');
     return part.isEmpty() || part == QStringLiteral(".") || part == QStringLiteral("..") ? Empty : part;
+}
+
+// The text cut to at most Bytes bytes of UTF-8, after a whole character,
+// without blanks at its end.
+QString CutToBytes(const QString& Text, qsizetype Bytes)
+{
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, Text);
+    qsizetype end = 0;
+    for (qsizetype at = characters.toNextBoundary(); at > 0; at = characters.toNextBoundary()) {
+        if (QStringView(Text).left(at).toUtf8().size() > Bytes)
+            break;
+        end = at;
+    }
+    return Text.left(end).trimmed();
+}
+
+// The make and the model share Room bytes: the shorter keeps its whole
+// text when it fits in half, the longer takes the rest, so that both stay
+// recognisable.
+void FitNameParts(QString& Make, QString& Model, qsizetype Room)
+{
+    const qsizetype make = Make.toUtf8().size();
+    const qsizetype model = Model.toUtf8().size();
+    if (make + model <= Room)
+        return;
+    const qsizetype shorter = std::min({ make, model, Room / 2 });
+    if (make <= model) {
+        Make = CutToBytes(Make, shorter);
+        Model = CutToBytes(Model, Room - Make.toUtf8().size());
+    } else {
+        Model = CutToBytes(Model, shorter);
+        Make = CutToBytes(Make, Room - Model.toUtf8().size());
+    }
 }
 
 } // namespace
@@ -85,10 +124,12 @@ TSmtpAccount TSupportReport::Account() const
 QString TSupportReport::ArchiveName() const
 {
     const auto& vehicle = FGui.Controller()->Vehicle().GetVehicleInfo();
-    return QStringLiteral("%1/%2_%3_%4%5")
-        .arg(FGui.SystemSettings().Folder, NamePart(vehicle.Make, QStringLiteral("Mark")),
-            NamePart(vehicle.Model, QStringLiteral("Model")), FGui.Clock().toString(QStringLiteral("yyyyMMdd_HHmmss")),
-            QStringLiteral(".Scope"));
+    QString make = NamePart(vehicle.Make, QStringLiteral("Mark"));
+    QString model = NamePart(vehicle.Model, QStringLiteral("Model"));
+    const QString end = FGui.Clock().toString(QStringLiteral("yyyyMMdd_HHmmss")) + QStringLiteral(".Scope");
+    // Long names of a car would make a name the file system refuses.
+    FitNameParts(make, model, LongestFileName - end.toUtf8().size() - 2);
+    return QStringLiteral("%1/%2_%3_%4").arg(FGui.SystemSettings().Folder, make, model, end);
 }
 
 QString TSupportReport::Body(const QString& Name, const QString& Telephone, const QString& Email, const QString& Text)
@@ -173,12 +214,16 @@ void TSupportReport::SendReportMail(TObject*)
     }
     if (!FSender.Send(account, *mail))
         return;
+    // One report goes at a time: a form opened meanwhile waits until it is
+    // on the server or back.
+    FForm->btnWyslijZgloszenie->SetEnabled(false);
     FForm->Close();
     FGui.ShowInfoMessage(PackTag(10, ReportSending, 3));
 }
 
 void TSupportReport::Finished(TSmtpSender::TOutcome Outcome, const QString& Detail)
 {
+    FForm->btnWyslijZgloszenie->SetEnabled(true);
     if (Outcome == TSmtpSender::Sent) {
         Warn(&FGui, ReportSent);
         return;

@@ -3,13 +3,15 @@
 
 class TMenuItem;
 class TObject;
+class TScope;
 class TSterownik;
 
 // Standard or US units (bar and psi, °C and °F) for every live value and
-// setting the model describes, with the menu's two check marks.
+// setting the model describes and every trace of the main oscilloscope,
+// with the menu's two check marks.
 class TUnitSystemMenu {
 public:
-    TUnitSystemMenu(TSterownik& Controller, TMenuItem* Standard, TMenuItem* Usa);
+    TUnitSystemMenu(TSterownik& Controller, TScope& MainScope, TMenuItem* Standard, TMenuItem* Usa);
 
     // 0 standard, 1 US.
     void SetUnitSystem(int System);
@@ -20,6 +22,7 @@ private:
     void ItemClick(TObject* Sender);
 
     TSterownik& FController;
+    TScope& FMainScope;
     TMenuItem* FStandard;
     TMenuItem* FUsa;
 };

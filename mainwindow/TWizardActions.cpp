@@ -8,6 +8,7 @@
 #include "pages/wizard/TCreatorPageComponents.h"
 #include "pages/wizard/TCreatorPageEngineConfig.h"
 #include "pages/wizard/TCreatorPageEngineRPM.h"
+#include "pages/wizard/TCreatorPageOutputControl.h"
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TEdit.h"
 
@@ -25,6 +26,7 @@ TWizardActions::TWizardActions(const TWizardPages& Pages, const TSterownik& Mode
     Pages.EngineConfig->Button1->OnClick = TNotifyEvent(this, &TWizardActions::LogicAuto);
     Pages.EngineConfig->Button2->OnClick = TNotifyEvent(this, &TWizardActions::CylindersAuto);
     Pages.EngineConfig->Button3->OnClick = TNotifyEvent(this, &TWizardActions::InjectionTypeAuto);
+    Pages.OutputControl->Button1->OnClick = TNotifyEvent(this, &TWizardActions::NozzleCalculatorClick);
     Pages.Final->Button1->OnClick = TNotifyEvent(this, &TWizardActions::FinishClick);
     for (TEdit* edit : { Pages.Components->edtInfoReduktorProd, Pages.Components->edtInfoReduktorModel })
         edit->OnEnter = TNotifyEvent(&View, &TWizardView::HideSettingHint);
@@ -69,6 +71,12 @@ void TWizardActions::InjectionTypeAuto(TObject*)
     const int mode = TWizardDetectedValues::From(FModel.Engine).InjectionMode;
     if (mode < TWizardDetectedValues::ModeUnknown)
         Write(InjectionModeAddress, mode);
+}
+
+void TWizardActions::NozzleCalculatorClick(TObject*)
+{
+    if (NozzleCalculator)
+        NozzleCalculator();
 }
 
 void TWizardActions::FinishClick(TObject*)

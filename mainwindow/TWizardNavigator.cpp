@@ -19,7 +19,8 @@ void TWizardNavigator::Show(int Page, int Direction)
 {
     const int target = Target(FTable, Page, Direction);
     const bool changed = target != FPage;
-    FNextStartsCalibration = target == CalibrationPage && (changed || FNextStartsCalibration);
+    if (target == FirstPage)
+        FCalibrated = false;
     FPage = target;
     for (std::size_t index = 0; index < FTable.size(); ++index)
         if (FTable[index].Window)
@@ -56,4 +57,10 @@ bool TWizardNavigator::SetEnabled(int Page, bool Enabled)
         return false;
     entry.Enabled = Enabled;
     return true;
+}
+
+void TWizardNavigator::CalibrationSucceeded()
+{
+    if (FPage == CalibrationPage)
+        FCalibrated = true;
 }

@@ -7,7 +7,9 @@
 
 // The configuration wizard's way through its pages: 0 the start page, 1 to
 // 10 the wizard pages, 11 the final page. A disabled page is passed over;
-// page 9 (calibration) turns the Next button into the calibration's start.
+// page 9 (calibration) turns the Next button into the calibration's start
+// until a calibration has ended well; the wizard begun again from its start
+// page calibrates again.
 class TWizardNavigator {
 public:
     static constexpr int FirstPage = 0;
@@ -22,7 +24,7 @@ public:
     using TTable = std::array<TEntry, FinalPage + 1>;
 
     int Page() const { return FPage; }
-    bool NextStartsCalibration() const { return FNextStartsCalibration; }
+    bool NextStartsCalibration() const { return FPage == CalibrationPage && !FCalibrated; }
     TTable& Table() { return FTable; }
     const TTable& Table() const { return FTable; }
 
@@ -35,6 +37,8 @@ public:
     int Position() const;
     int EnabledCount() const;
     bool SetEnabled(int Page, bool Enabled);
+    // A calibration ended well while the wizard stood on its calibration page.
+    void CalibrationSucceeded();
 
     // The page changed (true) or was shown again (false).
     std::function<void(bool Changed)> Shown;
@@ -44,5 +48,5 @@ private:
 
     TTable FTable;
     int FPage = FirstPage;
-    bool FNextStartsCalibration = false;
+    bool FCalibrated = false;
 };

@@ -21,7 +21,10 @@ bool IsPlainAddress(const QString& Text)
     // dot-separated labels with at least one dot.
     static const QRegularExpression address(QStringLiteral(
         R"(^[A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+(\.[A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+)*@[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?(\.[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)+$)"));
-    return address.match(Text).hasMatch();
+    // No longer than mail servers take one: its line could not be folded.
+    constexpr qsizetype LongestAddress = 254, LongestLocalPart = 64;
+    return Text.size() <= LongestAddress && Text.indexOf(QLatin1Char('@')) <= LongestLocalPart
+        && address.match(Text).hasMatch();
 }
 
 } // namespace ReportFieldCheck

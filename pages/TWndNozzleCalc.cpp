@@ -2,6 +2,7 @@
 
 #include "controller/InjectorCatalogue.h"
 #include "controls/TSpinner.h"
+#include "foundation/LanguageKeys.h"
 #include "pages/FormParts.h"
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TComboBox.h"
@@ -11,6 +12,7 @@
 #include "platform/vcl/TLabel.h"
 #include "platform/vcl/VirtualKeys.h"
 
+#include <QComboBox>
 #include <QResizeEvent>
 #include <algorithm>
 #include <cmath>
@@ -35,6 +37,23 @@ constexpr int ScaleUnits = 4;
 constexpr int MessageUnits = 9;
 constexpr TColor InRange = 0x00AA00;
 constexpr TColor OutOfRange = 0x0000FF;
+// Texts: the tools menu's item of the calculator, words of the calculator's
+// own and of other windows, settings' names and unit names.
+constexpr int CalculatorMenuItem = 18;
+constexpr std::int32_t InjectionModeText = 579, PowerText = 570, InjectionTimeText = 571, GasPressureText = 572,
+                       TooSmallText = 573, TooBigText = 574, CalculateText = 575, ResetText = 576, ApplyText = 515,
+                       CloseText = 19;
+constexpr int Bar = 2, Milliseconds = 6, Millimetres = 7;
+
+constexpr std::int32_t SettingName(int Setting)
+{
+    return LanguageKeys::PackTag(9, Setting * 100, 5);
+}
+
+constexpr std::int32_t UnitName(int Unit)
+{
+    return LanguageKeys::PackTag(7, Unit, 1);
+}
 
 TSpinner* Spinner(TComponent* Owner, TWinControl* Parent, const char* Name, int Min, int Max, int Position,
     const QString& Format, double Multiplier = 1.0)
@@ -79,6 +98,7 @@ TWndNozzleCalc::TWndNozzleCalc(TComponent* AOwner) : TForm(AOwner)
 {
     SetName(QStringLiteral("WndNozzleCalc"));
     SetCaption(QStringLiteral("Nozzle calculator"));
+    SetTag(LanguageKeys::PackTag(5, CalculatorMenuItem, 2));
     Font()->SetName(QStringLiteral("Tahoma"));
     Font()->SetHeight(-13);
     SetKeyPreview(true);
@@ -91,10 +111,14 @@ TWndNozzleCalc::TWndNozzleCalc(TComponent* AOwner) : TForm(AOwner)
     const char* names[] = { "Label1", "Label2", "Label3", "Label4", "Label5", "Label6", "Label7", "Label8" };
     const char* captions[] = { "Injector", "Injection Mode", "Fuel", "Cylinders", "Power", "Max. Injection Time",
         "Absolute Gas Pressure", "Nozzle diameter" };
+    // The names the settings give the inputs they fill, or texts of its own.
+    const std::int32_t tags[] = { SettingName(9), InjectionModeText, SettingName(8), SettingName(1), PowerText,
+        InjectionTimeText, GasPressureText, SettingName(11) };
     TLabel** labels[] = { &Label1, &Label2, &Label3, &Label4, &Label5, &Label6, &Label7, &Label8 };
     for (int i = 0; i < 8; ++i) {
         *labels[i] = Make<TLabel>(this, GridPanel1, names[i]);
         (*labels[i])->SetCaption(QString::fromLatin1(captions[i]));
+        (*labels[i])->SetTag(tags[i]);
     }
     ComboBox1 = List(this, GridPanel1, "ComboBox1", {});
     ComboBox2 = List(this, GridPanel1, "ComboBox2", { "Sequential", "Semi-Sequential", "Full-Group" });
@@ -105,9 +129,11 @@ TWndNozzleCalc::TWndNozzleCalc(TComponent* AOwner) : TForm(AOwner)
     Spinner3 = Spinner(this, GridPanel1, "Spinner3", 10, 50, 20, QStringLiteral("0"));
     Label9 = Make<TLabel>(this, GridPanel1, "Label9");
     Label9->SetCaption(QStringLiteral("ms"));
+    Label9->SetTag(UnitName(Milliseconds));
     Spinner4 = Spinner(this, GridPanel1, "Spinner4", 80, 400, 100, QStringLiteral("0.00"), 0.01);
     Label10 = Make<TLabel>(this, GridPanel1, "Label10");
     Label10->SetCaption(QStringLiteral("bar"));
+    Label10->SetTag(UnitName(Bar));
     for (TSpinner* spinner : { Spinner1, Spinner2, Spinner3, Spinner4 })
         spinner->OnScroll = TScrollEvent(this, &TWndNozzleCalc::SpinnerScroll);
     for (TComboBox* list : { ComboBox2, ComboBox3, ComboBox4 })
@@ -119,6 +145,7 @@ TWndNozzleCalc::TWndNozzleCalc(TComponent* AOwner) : TForm(AOwner)
     Edit1->SetAlignment(taCenter);
     Label11 = Make<TLabel>(this, GridPanel4, "Label11");
     Label11->SetCaption(QStringLiteral("mm"));
+    Label11->SetTag(UnitName(Millimetres));
     GridPanel2 = Plain(this, GridPanel4, "GridPanel2");
     Panel1 = Make<TPanel>(this, GridPanel2, "Panel1");
     Panel1->SetCaption(QString());
@@ -132,8 +159,10 @@ TWndNozzleCalc::TWndNozzleCalc(TComponent* AOwner) : TForm(AOwner)
     Panel5 = Plain(this, GridPanel4, "Panel5");
     Label12 = Make<TLabel>(this, Panel5, "Label12");
     Label12->SetCaption(QStringLiteral("Too Small!"));
+    Label12->SetTag(TooSmallText);
     Label13 = Make<TLabel>(this, Panel5, "Label13");
     Label13->SetCaption(QStringLiteral("Too Big!"));
+    Label13->SetTag(TooBigText);
     for (TLabel* message : { Label12, Label13 }) {
         message->Font()->SetColor(clRed);
         message->SetAlignment(taCenter);
@@ -141,13 +170,23 @@ TWndNozzleCalc::TWndNozzleCalc(TComponent* AOwner) : TForm(AOwner)
 
     const char* buttonNames[] = { "Button1", "Button2", "Button3", "Button4" };
     const char* buttonCaptions[] = { "Calculate", "Apply", "Reset", "Close" };
+    const std::int32_t buttonTags[] = { CalculateText, ApplyText, ResetText, CloseText };
     TButton** buttons[] = { &Button1, &Button2, &Button3, &Button4 };
     for (int i = 0; i < 4; ++i) {
         *buttons[i] = Make<TButton>(this, this, buttonNames[i]);
         (*buttons[i])->SetCaption(QString::fromLatin1(buttonCaptions[i]));
+        (*buttons[i])->SetTag(buttonTags[i]);
     }
     Button4->OnClick = TNotifyEvent(this, &TWndNozzleCalc::Button4Click);
     Recalculate();
+}
+
+void TWndNozzleCalc::SetListTexts(const QStringList& Modes, const QStringList& Fuels, const QStringList& Units)
+{
+    for (const auto& [list, texts] :
+        { std::pair{ ComboBox2, &Modes }, std::pair{ ComboBox3, &Fuels }, std::pair{ ComboBox4, &Units } })
+        for (int item = 0; item < std::min(list->ItemCount(), static_cast<int>(texts->size())); ++item)
+            list->ComboBox()->setItemText(item, texts->at(item));
 }
 
 void TWndNozzleCalc::SetDefHorsePower(double Value)
@@ -176,10 +215,11 @@ double TWndNozzleCalc::PowerToHp(TPowerUnit Unit, double Value)
 
 void TWndNozzleCalc::SetPower(TPowerUnit Unit, double Value)
 {
-    FPower = std::clamp(PowerToHp(Unit, Value), double(Spinner2->Min()), double(Spinner2->Max()));
+    // The power counts as given; only the spinner keeps to its range.
+    FPower = PowerToHp(Unit, Value);
     SetDefHorsePower(FDefPower);
     SetPowerUnit(Unit);
-    Spinner2->SetPosition(static_cast<int>(FPower + 0.5));
+    Spinner2->SetPosition(static_cast<int>(std::clamp(FPower + 0.5, double(Spinner2->Min()), double(Spinner2->Max()))));
     Recalculate();
 }
 
@@ -230,8 +270,9 @@ bool TWndNozzleCalc::ComputeNozzleDiameter(TNozzleProperty& Result) const
 void TWndNozzleCalc::Recalculate()
 {
     QString text;
-    FResult = {};
-    if (ComputeNozzleDiameter(FResult)) {
+    // A calculation that fails keeps the last result, but leaves none to apply.
+    FHasResult = ComputeNozzleDiameter(FResult);
+    if (FHasResult) {
         text = FLower <= FUpper ? QString::number(FResult.Diameter, 'f', 1) : FResult.Marking;
         Panel2->SetCaption(QString::number(FLower, 'f', 1));
         Panel4->SetCaption(QString::number(FUpper, 'f', 1));

@@ -3,6 +3,7 @@
 #include "platform/vcl/TScrollCode.h"
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 class TButton;
@@ -71,6 +72,9 @@ public:
     TButton* Button3;
     TButton* Button4;
 
+    // The item texts of the mode, fuel and power-unit lists, in their order;
+    // the choices stay.
+    void SetListTexts(const QStringList& Modes, const QStringList& Fuels, const QStringList& Units);
     void SetHorsePower(double Value) { SetPower(pu_Hp, Value); }
     void SetDefHorsePower(double Value);
     TPowerUnit PowerUnit() const;
@@ -81,8 +85,11 @@ public:
     // leaves no range.
     void SetInjector(const InjectorCatalogue::TInjectorData* Injector);
     void Recalculate();
-    // The computed bore in mm, a marked nozzle's when the injector has a set.
+    // The computed bore in mm, a marked nozzle's when the injector has a set;
+    // the last one computed while the inputs give none.
     double NozzleDiameter() const { return FResult.Diameter; }
+    // The inputs gave a result at the last calculation.
+    bool HasResult() const { return FHasResult; }
     const TNozzleProperty& Result() const { return FResult; }
     double LowerLimit() const { return FLower; }
     double UpperLimit() const { return FUpper; }
@@ -108,6 +115,7 @@ private:
     double FOverall = 1.0;
     double FTime = 1.0;
     TNozzleProperty FResult;
+    bool FHasResult = false;
     std::vector<TNozzleProperty> FNozzles;
 };
 

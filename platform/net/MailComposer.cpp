@@ -5,6 +5,8 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <optional>
+
 namespace MailComposer {
 
 namespace {
@@ -13,6 +15,9 @@ constexpr int Base64LineLength = 76;
 // Bytes of text in one encoded word: its base64 and the frame stay within
 // the 75 characters the standard allows a word.
 constexpr int EncodedWordBytes = 45;
+// Characters of a header line after its field name, as the standard
+// recommends; a server refuses lines of more than 998.
+constexpr int HeaderLineLength = 76;
 
 bool IsPlainText(const QString& Text)
 {
@@ -64,19 +69,9 @@ QByteArray QuotedPrintable(const QByteArray& Crlf)
     return out;
 }
 
-QByteArray AttachmentParameter(const QString& Name)
+// Encoded words of whole characters, one a line.
+QByteArray EncodedWords(const QString& Text)
 {
-    if (IsPlainText(Name) && !Name.contains(QLatin1Char('"')) && !Name.contains(QLatin1Char('\\')))
-        return "filename=\"" + Name.toLatin1() + "\"";
-    return "filename*=UTF-8''" + QUrl::toPercentEncoding(Name);
-}
-
-} // namespace
-
-QByteArray EncodeHeaderText(const QString& Text)
-{
-    if (IsPlainText(Text))
-        return Text.toLatin1();
     QByteArray out;
     QByteArray chunk;
     const auto flush = [&] {
@@ -98,17 +93,60 @@ QByteArray EncodeHeaderText(const QString& Text)
     return out;
 }
 
+// Plain text folded before blanks into lines of HeaderLineLength at most;
+// nothing when a word is too long for a line of its own.
+std::optional<QByteArray> FoldedText(const QString& Text)
+{
+    const QByteArray text = Text.toLatin1();
+    const QList<QByteArray> words = text.split(' ');
+    QByteArray out;
+    QByteArray line = words.front();
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QByteArray& word = words[i];
+        if (word.size() >= HeaderLineLength)
+            return std::nullopt;
+        if (i == 0)
+            continue;
+        // A continuation line starts with the blank it was folded before;
+        // no line is blanks alone.
+        if (!word.isEmpty() && !line.trimmed().isEmpty() && line.size() + 1 + word.size() > HeaderLineLength) {
+            out += line + "\r\n";
+            line.clear();
+        }
+        line += ' ' + word;
+    }
+    return out + line;
+}
+
+QByteArray AttachmentParameter(const QString& Name)
+{
+    if (IsPlainText(Name) && !Name.contains(QLatin1Char('"')) && !Name.contains(QLatin1Char('\\')))
+        return "filename=\"" + Name.toLatin1() + "\"";
+    return "filename*=UTF-8''" + QUrl::toPercentEncoding(Name);
+}
+
+} // namespace
+
+QByteArray EncodeHeaderText(const QString& Text)
+{
+    if (!IsPlainText(Text))
+        return EncodedWords(Text);
+    // Long text is folded so that no line passes the limit a server takes.
+    if (Text.size() <= HeaderLineLength)
+        return Text.toLatin1();
+    return FoldedText(Text).value_or(EncodedWords(Text));
+}
+
 QByteArray Mailbox(const QString& Name, const QString& Address)
 {
-    QByteArray name;
-    if (IsPlainText(Name)) {
-        QString quoted = Name;
-        quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
-        name = "\"" + quoted.toLatin1() + "\"";
-    } else {
-        name = EncodeHeaderText(Name);
-    }
-    return name + " <" + Address.toLatin1() + ">";
+    QString quoted = Name;
+    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+    // A long name goes as encoded words, which fold anywhere.
+    const QByteArray name = IsPlainText(Name) && quoted.size() + 2 <= HeaderLineLength ? "\"" + quoted.toLatin1() + "\""
+                                                                                       : EncodedWords(Name);
+    const QByteArray address = "<" + Address.toLatin1() + ">";
+    const qsizetype lastLine = name.size() - (name.lastIndexOf('\n') + 1);
+    return name + (lastLine + 1 + address.size() > HeaderLineLength ? "\r\n " : " ") + address;
 }
 
 std::optional<QByteArray> Compose(const TMailMessage& Message)

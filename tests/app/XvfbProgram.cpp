@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTest>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -49,13 +50,15 @@ QProcessEnvironment DisplayOf(pid_t Pid)
 
 } // namespace
 
-QStringList XvfbProgram::Missing(const QStringList& Tools)
+bool XvfbProgram::ToolsInstalled(const QStringList& Tools)
 {
     QStringList missing;
     for (const QString& tool : QStringList{ QStringLiteral("xvfb-run") } + Tools)
         if (QStandardPaths::findExecutable(tool).isEmpty())
             missing << tool;
-    return missing;
+    if (!missing.isEmpty())
+        ADD_FAILURE() << missing.join(' ').toStdString() << " missing (scripts/install-deps.sh test)";
+    return missing.isEmpty();
 }
 
 bool XvfbProgram::Start(const std::function<void(TOpcjeProgramuRejestr&)>& Options, const QString& Program)

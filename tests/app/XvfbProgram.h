@@ -12,8 +12,9 @@ class TOpcjeProgramuRejestr;
 
 class XvfbProgram {
 public:
-    // The tools that are not installed, xvfb-run among them.
-    static QStringList Missing(const QStringList& Tools);
+    // Whether xvfb-run and the tools are installed; a failure of the test
+    // names those that are not (./test.sh installs them all).
+    static bool ToolsInstalled(const QStringList& Tools);
 
     // Writes the options (no question when closing: a real window would wait
     // for an answer), starts the program (the scripted one unless another is

@@ -94,7 +94,10 @@ TEST_F(ConnectOverLine, BootLoaderIsIdentifiedButNoMemoryIsRead)
     ASSERT_TRUE(WaitFor([this] { return Model.LinkResult() == 4 && Model.ConnectStage() == 10; }));
     EXPECT_TRUE(Recorder.Has(ceIdentified));
     EXPECT_EQ(Log.Count(QStringLiteral("Sterownik jest w BOOTLOADERZE")), 1);
-    QTest::qWait(300);
+    // A request sent now goes out after any read the identification queued.
+    const std::size_t sent = Line->RequestCount();
+    ASSERT_TRUE(Model.SendIdentify(false, false, 2000, 0));
+    ASSERT_TRUE(WaitFor([&] { return Line->RequestCount() > sent && Idle(); }));
     EXPECT_EQ(Model.Limits, limits);
     EXPECT_NE(Model.PollPhase(), TSterownik::ppPolling);
 }
@@ -160,7 +163,8 @@ TEST_F(ConnectOverLine, LostRepliesAreRetriedAndFinalLossesConnectAgain)
         Sim([&](SimController& c) { dropped = c.Faults().Count(Fault::Drop); });
         return dropped == 3;
     }));
-    QTest::qWait(1500);
+    // A dozen answered requests after the last loss.
+    ASSERT_TRUE(RequestsPass(12));
     EXPECT_EQ(Restarts(), restarts) << "retried requests keep the connection";
     EXPECT_TRUE(LiveDataFlow());
 
@@ -177,9 +181,10 @@ TEST_F(ConnectOverLine, TheLineVanishingMidReplyIsReopenedWhenItComesBack)
     Sim([](SimController& c) { c.Faults().Next(Fault::Vanish); });
     ASSERT_TRUE(WaitFor([this] { return Line->HungUp() && Recorder.Has(ceLinkClosed); }));
     EXPECT_GE(Log.Count(QStringLiteral("Błąd portu, Error: ")), 1);
-    QTest::qWait(200);
+    // The model tries the vanished line again before it comes back.
+    ASSERT_TRUE(WaitFor([this] { return Opens > LinesOpened; }));
     Plug();
-    ASSERT_TRUE(WaitFor([this] { return LiveDataFlow() && Opens >= 2; }, 20000));
+    ASSERT_TRUE(WaitFor([this] { return LiveDataFlow() && LinesOpened >= 2; }, 20000));
     EXPECT_TRUE(Model.Identified());
 }
 

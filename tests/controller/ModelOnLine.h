@@ -71,6 +71,13 @@ protected:
     {
         return QTest::qWaitFor(Done, Milliseconds);
     }
+    // Waits until the controller has received Count more requests: the
+    // model has taken the answers to those before them.
+    bool RequestsPass(std::size_t Count)
+    {
+        const std::size_t start = Line->RequestCount();
+        return WaitFor([&] { return Line->RequestCount() >= start + Count; });
+    }
     bool LiveDataFlow() const { return Model.ConnectStage() == 10 && Model.LinkResult() == 3; }
     bool Idle() { return Link.GetTxQue().empty() && !Link.GetTxBusy() && !Link.GetRxBusy(); }
 

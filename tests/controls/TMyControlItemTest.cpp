@@ -50,6 +50,7 @@ TEST(TMyControlItem, LeavesTheControlWhileTheCollectionIsUpdated)
         items.BeginUpdate();
         items.Delete(0);
         items.EndUpdate();
+        EXPECT_EQ(items.Count(), 0) << "the deleted item is gone";
     }
     EXPECT_FALSE(watch.isNull());
 }

@@ -71,15 +71,20 @@ TEST(MySystemCriticalSection, ReentrantForItsOwnerExclusiveForOthers)
 
     section.Enter();
     section.Enter(); // the owner enters again without blocking
-    std::atomic<bool> entered = false;
+    // Steps of the owner: the other thread notes the step it entered at.
+    std::atomic<int> step = 0;
+    std::atomic<bool> trying = false;
+    std::atomic<int> enteredAt = -1;
     std::thread other([&] {
+        trying = true;
         std::lock_guard lock(section);
-        entered = true;
+        enteredAt = step.load();
     });
     section.Leave();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_FALSE(entered); // still held once
+    while (!trying)
+        std::this_thread::yield();
+    step = 1; // still held once
     section.Leave();
     other.join();
-    EXPECT_TRUE(entered);
+    EXPECT_EQ(enteredAt, 1) << "the other thread entered while the owner still held the section";
 }

@@ -72,6 +72,9 @@ TEST_F(CalibrationStart, WithoutCorrectionsItStartsAtOnce)
     EXPECT_TRUE(dialogs.Messages().empty());
     EXPECT_TRUE(Model().Calibration.Calibrating);
     EXPECT_FALSE(Gui->FrmKalibracjaStart->isVisible());
+    // The start is logged.
+    ASSERT_FALSE(Model().OperatingLog.empty());
+    EXPECT_EQ(Model().OperatingLog.back().Type, 10);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // running state, the calibration's messages and the stop.
 #include "controller/TSterownik.h"
 #include "controls/TMyButton.h"
+#include "controls/TWykres3D.h"
+#include "mainwindow/TMapChart.h"
 #include "mainwindow/TPageViews.h"
 #include "mainwindow/TWizardView.h"
 #include "pages/TFrmKalibracjaPomijanie.h"
@@ -293,8 +295,13 @@ TEST_F(Calibration, ASuccessLeadsToTheMapTabTheAdaptationNamesOrToTheAdvancedPag
         Model().Settings[184] = static_cast<std::uint8_t>(c.adaptation);
         Raise(ceCalibrationLastStep);
         EXPECT_EQ(Gui->PageControlMain->ActivePage(), c.page) << c.name;
-        if (c.mapTab)
+        if (c.mapTab) {
             EXPECT_EQ(Gui->pgctrlMapyZakladki->ActivePage(), c.mapTab) << c.name;
+            // The tab shows the chart in its own view, filling the tab.
+            const TWykres3D* chart = Gui->MapChart().Chart();
+            EXPECT_EQ(chart->Parent(), c.mapTab) << c.name;
+            EXPECT_EQ(chart->geometry(), c.mapTab->rect()) << c.name;
+        }
         Messages().Close();
     }
 }

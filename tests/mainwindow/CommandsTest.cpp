@@ -1,8 +1,10 @@
 // Connecting from the menu and the commands the user sends to the controller.
 #include "link/TMorvConnection.h"
 #include "mainwindow/TArchiveDialogs.h"
+#include "mainwindow/TErrorsPage.h"
 #include "mainwindow/TPortMenu.h"
 #include "platform/vcl/MessageBoxFlags.h"
+#include "platform/vcl/TButton.h"
 #include "platform/vcl/TMenuItem.h"
 #include "platform/vcl/TModalResult.h"
 #include "platform/vcl/TPageControl.h"
@@ -13,6 +15,7 @@
 #include "tests/support/SimController.h"
 
 #include <QFile>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -32,14 +35,33 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return Model().LinkResult() == 3 && Model().ConnectStage() >= 10 && Model().Identified(); }, 20000));
     }
-    // What waits to go out or is going out on the link.
-    std::size_t Outgoing() { return Gui->MorvConnection1->GetTxQue().size(); }
+    // The packets the controller took that were no live-data poll, counted
+    // once the program's next requests reached it: whatever a click queued
+    // went out before them.
+    std::size_t Taken()
+    {
+        const std::size_t mark = Sim.Requests.size();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Sim.Requests.size() >= mark + 3; }, 20000));
+        return Sim.Memory().Commands.size();
+    }
     QStringList Asked(const ScriptedDialogs& Dialogs)
     {
         QStringList texts;
         for (const auto& m : Dialogs.Messages())
             texts << m.text;
         return texts;
+    }
+
+    // The user's way to a command: its menu item through the menu bar, or
+    // its button on its page.
+    void Use(TComponent* Control)
+    {
+        if (auto* item = dynamic_cast<TMenuItem*>(Control))
+            return MenuClicks::Click(item);
+        auto* button = dynamic_cast<TButton*>(Control);
+        ASSERT_NE(button, nullptr);
+        Reveal(button);
+        QTest::mouseClick(button->Button(), Qt::LeftButton);
     }
 
     SimController Sim;
@@ -69,7 +91,11 @@ TEST_F(Commands, ConnectWithoutAUsablePortTellsTheUserOnlyWhenAskedOrAPortWasKep
         Gui->PortMenu().Sources = {};
         Gui->RescanPorts();
         ScriptedDialogs dialogs;
-        Gui->menuPolaczRozlaczClick(c.fromMenu ? Gui->menuPolaczRozlacz : nullptr);
+        // At start-up the program connects by itself, as with no sender.
+        if (c.fromMenu)
+            MenuClicks::Click(Gui->menuPolaczRozlacz);
+        else
+            Gui->menuPolaczRozlaczClick(nullptr);
         EXPECT_EQ(Asked(dialogs), c.warned ? QStringList{ NoLastConnection } : QStringList{}) << c.name;
         EXPECT_EQ(Model().LinkResult(), 1) << c.name;
     }
@@ -77,15 +103,31 @@ TEST_F(Commands, ConnectWithoutAUsablePortTellsTheUserOnlyWhenAskedOrAPortWasKep
 
 TEST_F(Commands, EveryCommandNeedsTheControllerOnLine)
 {
-    const std::vector<void (TFrmGui::*)(TObject*)> handlers{ &TFrmGui::btnKasujBledyClick,
-        &TFrmGui::menuTestBeeperaClick, &TFrmGui::menuTestCentralkiClick, &TFrmGui::menuSzybkiGazClick,
-        &TFrmGui::menuSzybkaBenzynaClick, &TFrmGui::menuTestSzczelnosciClick, &TFrmGui::btnNastawyFabryczneClick,
-        &TFrmGui::menuSzybkieWgrywanieUstawien1Click };
-    for (std::size_t i = 0; i < handlers.size(); ++i) {
+    // Off line a command is greyed out, or answers that the controller is
+    // not on line.
+    const struct {
+        TComponent* command;
+        bool greyed;
+    } cases[] = {
+        { Gui->ErrorsPage().btnKasujBledy, false },
+        { Gui->menuTestBeepera, true },
+        { Gui->menuTestCentralki, true },
+        { Gui->menuSzybkiGaz, true },
+        { Gui->menuSzybkaBenzyna, true },
+        { Gui->menuTestSzczelnosci, true },
+        { Gui->Nastawyfabryczne1, false },
+        { Gui->menuSzybkieWgrywanieUstawien1, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command->Name().toStdString());
+        if (c.greyed) {
+            EXPECT_FALSE(MenuClicks::Reachable(dynamic_cast<TMenuItem*>(c.command)));
+            continue;
+        }
         ScriptedDialogs dialogs;
-        (Gui.get()->*handlers[i])(nullptr);
-        EXPECT_EQ(Asked(dialogs), QStringList{ NotConnected }) << i;
-        EXPECT_TRUE(dialogs.FileRequests().empty()) << i;
+        Use(c.command);
+        EXPECT_EQ(Asked(dialogs), QStringList{ NotConnected });
+        EXPECT_TRUE(dialogs.FileRequests().empty());
     }
     ScriptedDialogs dialogs;
     EXPECT_FALSE(Gui->RequireConnection());
@@ -97,30 +139,30 @@ TEST_F(Commands, ConfirmedCommandsGoOutOnOkAndNothingGoesOnCancel)
     Connect();
     struct Case {
         const char* name;
-        void (TFrmGui::*handler)(TObject*);
+        TComponent* command;
         std::vector<int> answers;
         int questions;
         bool sent;
     };
     const Case cases[] = {
-        { "erase errors, OK", &TFrmGui::btnKasujBledyClick, { IDOK }, 1, true },
-        { "erase errors, Cancel", &TFrmGui::btnKasujBledyClick, { IDCANCEL }, 1, false },
-        { "factory settings, switch type at its default, OK", &TFrmGui::btnNastawyFabryczneClick, { IDOK }, 1, true },
-        { "factory settings, Cancel", &TFrmGui::btnNastawyFabryczneClick, { IDCANCEL }, 1, false },
-        { "beeper test", &TFrmGui::menuTestBeeperaClick, {}, 0, true },
-        { "tightness test with the engine stopped", &TFrmGui::menuTestSzczelnosciClick, {}, 0, true },
+        { "erase errors, OK", Gui->ErrorsPage().btnKasujBledy, { IDOK }, 1, true },
+        { "erase errors, Cancel", Gui->ErrorsPage().btnKasujBledy, { IDCANCEL }, 1, false },
+        { "factory settings, Cancel", Gui->Nastawyfabryczne1, { IDCANCEL }, 1, false },
+        { "beeper test", Gui->menuTestBeepera, {}, 0, true },
+        { "tightness test with the engine stopped", Gui->menuTestSzczelnosci, {}, 0, true },
+        // Last: the controller's restored defaults are reported after it.
+        { "factory settings, switch type at its default, OK", Gui->Nastawyfabryczne1, { IDOK }, 1, true },
     };
     for (const Case& c : cases) {
         ScriptedDialogs dialogs;
         for (int answer : c.answers)
             dialogs.Answer(answer);
+        const std::size_t before = Taken();
         Model().Settings[112] = Model().Limits[112 * 4];
         Model().LiveValues[1].Raw = 0;
-        const std::size_t before = Outgoing();
-        (Gui.get()->*c.handler)(nullptr);
+        Use(c.command);
         EXPECT_EQ(static_cast<int>(dialogs.Messages().size()), c.questions) << c.name;
-        EXPECT_EQ(Outgoing() > before, c.sent) << c.name;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Outgoing() <= before; }, 20000)) << c.name;
+        EXPECT_EQ(Taken() > before, c.sent) << c.name;
     }
 }
 
@@ -132,12 +174,11 @@ TEST_F(Commands, FactorySettingsWithAChangedSwitchTypeAskTwice)
         ScriptedDialogs dialogs;
         dialogs.Answer(IDOK);
         dialogs.Answer(second);
-        const std::size_t before = Outgoing();
-        Gui->btnNastawyFabryczneClick(nullptr);
+        const std::size_t before = Taken();
+        MenuClicks::Click(Gui->Nastawyfabryczne1);
         ASSERT_EQ(dialogs.Messages().size(), 2u);
         EXPECT_EQ(dialogs.Messages()[1].flags, unsigned(MB_OKCANCEL | MB_ICONWARNING));
-        EXPECT_EQ(Outgoing() > before, second == IDOK);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Outgoing() <= before; }, 20000));
+        EXPECT_EQ(Taken() > before, second == IDOK);
     }
 }
 
@@ -146,7 +187,7 @@ TEST_F(Commands, ATightnessTestWithTheEngineTurningIsRefusedWithAWarning)
     Connect();
     Model().LiveValues[1].Raw = 800;
     ScriptedDialogs dialogs;
-    Gui->menuTestSzczelnosciClick(nullptr);
+    MenuClicks::Click(Gui->menuTestSzczelnosci);
     EXPECT_EQ(Asked(dialogs),
         QStringList{ QStringLiteral("Тест на герметичность должен проводиться на остановленном двигателе.") });
 }
@@ -170,7 +211,7 @@ TEST_F(Commands, ADamagedSettingsFileIsReportedOnceAndLeavesTheModelAsItWas)
         std::function<void()> open;
     };
     const Case cases[] = {
-        { "chosen in the dialog", [&] { Gui->menuOdczytajUstawieniaClick(nullptr); } },
+        { "chosen in the dialog", [&] { MenuClicks::Click(Gui->menuOdczytajUstawienia); } },
         { "given on the command line", [&] { EXPECT_TRUE(Gui->OpenDocumentFile(damaged)); } },
     };
     for (const Case& c : cases) {
@@ -232,7 +273,9 @@ TEST_F(Commands, RestoredDefaultsAreReportedOnceAfterTheSettingsRead)
 
 TEST_F(Commands, MasterAndSlaveItemsFollowTheChosenController)
 {
-    Gui->menuMasterSlaveClick(nullptr);
+    Connect();
+    // Opening its menu marks the chosen controller.
+    MenuClicks::Click(Gui->menuMasterSlave);
     EXPECT_TRUE(Gui->menuMaster->Checked());
     EXPECT_FALSE(Gui->menuSlave->Checked());
 }
@@ -241,10 +284,10 @@ TEST_F(Commands, PagesOpenOnlyOutsideFirmwareAndConnectingModes)
 {
     Gui->PageControlMain->SetActivePage(Gui->tbsWizard);
     Gui->SetConnectingMode(true);
-    Gui->menuInformacjeSterownikClick(nullptr);
+    EXPECT_FALSE(MenuClicks::Reachable(Gui->menuInformacjeSterownik));
     EXPECT_NE(Gui->PageControlMain->ActivePage(), Gui->tbsSterownikInformacje);
     Gui->SetConnectingMode(false);
-    Gui->menuInformacjeSterownikClick(nullptr);
+    MenuClicks::Click(Gui->menuInformacjeSterownik);
     EXPECT_EQ(Gui->PageControlMain->ActivePage(), Gui->tbsSterownikInformacje);
 }
 
@@ -258,7 +301,7 @@ TEST_F(Commands, DriverHelpOpensTheCableSectionOfTheReadmeOrWarns)
     Gui->ProgramFolder = Folder.path();
     {
         ScriptedDialogs dialogs;
-        Gui->menuInstalujFTDIClick(nullptr);
+        MenuClicks::Click(Gui->menuInstalujFTDI);
         EXPECT_EQ(Asked(dialogs), QStringList{ QStringLiteral("Не обнаружено драйвера контроллера") });
         EXPECT_TRUE(opened.isEmpty());
     }
@@ -266,7 +309,7 @@ TEST_F(Commands, DriverHelpOpensTheCableSectionOfTheReadmeOrWarns)
     ASSERT_TRUE(readme.open(QIODevice::WriteOnly));
     readme.close();
     ScriptedDialogs dialogs;
-    Gui->menuInstalacjaPL2303Click(nullptr);
+    MenuClicks::Click(Gui->menuInstalacjaPL2303);
     EXPECT_TRUE(dialogs.Messages().empty());
     EXPECT_TRUE(opened.endsWith("README.md#cable-access")) << opened.toStdString();
 }

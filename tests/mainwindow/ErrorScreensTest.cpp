@@ -15,20 +15,54 @@
 #include "pages/TFrmSposobObslugiObd.h"
 #include "pages/TFrmWartosciOBD.h"
 #include "pages/TFrmWtryskiwaczGazowy.h"
+#include "platform/vcl/TAdvStringGrid.h"
 #include "platform/vcl/TEdit.h"
 #include "platform/vcl/TMemo.h"
 #include "platform/vcl/TPageControl.h"
+#include "platform/vcl/TRichEdit.h"
 #include "platform/vcl/TTabSheet.h"
 #include "tests/mainwindow/GuiFixture.h"
 
+#include <QAbstractButton>
 #include <QDir>
+#include <QLineEdit>
 #include <QTest>
 
 namespace {
 
 class ErrorScreens : public GuiFixture {
 protected:
-    void Shot(QWidget& Window, const QString& Name)
+    // Every text the window's shown controls hold: captions, edit and memo
+    // texts, button texts and every cell of its grids.
+    static QStringList Texts(QWidget& Window)
+    {
+        QStringList found;
+        QList<QWidget*> widgets = Window.findChildren<QWidget*>();
+        widgets.prepend(&Window);
+        for (QWidget* widget : widgets) {
+            if (!widget->isVisible())
+                continue;
+            if (auto* control = dynamic_cast<TControl*>(widget))
+                found << control->Caption();
+            if (auto* grid = dynamic_cast<TAdvStringGrid*>(widget))
+                for (int row = 0; row < grid->RowCount(); ++row)
+                    for (int col = 0; col < grid->ColCount(); ++col)
+                        found << grid->Cells(col, row);
+            if (auto* memo = dynamic_cast<TMemo*>(widget))
+                found << memo->Text();
+            if (auto* rich = dynamic_cast<TRichEdit*>(widget))
+                found << rich->Text();
+            if (auto* line = qobject_cast<QLineEdit*>(widget))
+                found << line->text();
+            if (auto* button = qobject_cast<QAbstractButton*>(widget))
+                found << button->text();
+        }
+        found.removeAll(QString());
+        return found;
+    }
+    // Saves the window's picture once it shows the text a person should find
+    // in it.
+    void Shot(QWidget& Window, const QString& Name, const QString& Shows)
     {
         if (!Window.isVisible()) {
             Window.show();
@@ -36,6 +70,9 @@ protected:
         }
         EXPECT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 10000));
         QCoreApplication::processEvents();
+        const QStringList texts = Texts(Window);
+        EXPECT_TRUE(texts.filter(Shows).size() > 0)
+            << Name.toStdString() << " in language " << Language << " does not show \"" << Shows.toStdString() << "\"";
         const QString folder = QStringLiteral(PELM_SOURCE_DIR "/build/screens");
         QDir().mkpath(folder);
         EXPECT_TRUE(Window.grab().toImage().save(folder + QStringLiteral("/errors-%1-%2.png").arg(Name).arg(Language)));
@@ -75,39 +112,39 @@ TEST_F(ErrorScreens, EveryWindowInBothLanguages)
         Gui->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
         Gui->ActivatePage(Gui->tbsBledy);
-        Shot(*Gui, QStringLiteral("page"));
+        Shot(*Gui, QStringLiteral("page"), QStringLiteral("1:20.2"));
         Gui->ActivatePage(Gui->tbsSterownikInformacje);
-        Shot(*Gui, QStringLiteral("controller"));
+        Shot(*Gui, QStringLiteral("controller"), QStringLiteral("3 Feb 2024 09:36:00"));
 
-        const auto translated = [&](TForm* Form, const QString& Name) {
+        const auto translated = [&](TForm* Form, const QString& Name, const QString& Shows) {
             Gui->ShowChildWindow(Form, true, poOwnerFormCenter, true);
-            Shot(*Form, Name);
+            Shot(*Form, Name, Shows);
             Form->Close();
         };
-        translated(Gui->ChangeHistory().Window(), QStringLiteral("history"));
-        translated(Gui->OperatingLog().Window(), QStringLiteral("log"));
+        translated(Gui->ChangeHistory().Window(), QStringLiteral("history"), QStringLiteral("3 Feb 2024 09:36:00"));
+        translated(Gui->OperatingLog().Window(), QStringLiteral("log"), QStringLiteral("1:35.0"));
         Gui->FrmNastawaPomoc->SetCaption(QStringLiteral("Задержка переключения"));
         Gui->FrmNastawaPomoc->memoHelp->SetText(QStringLiteral("Время от выполнения условий до переключения на газ."));
-        Shot(*Gui->FrmNastawaPomoc, QStringLiteral("help"));
+        Shot(*Gui->FrmNastawaPomoc, QStringLiteral("help"), QStringLiteral("до переключения на газ"));
         Gui->FrmNastawaPomoc->Close();
-        translated(Gui->FrmProtokolOBD, QStringLiteral("obd-protocol"));
-        translated(Gui->FrmSposobObslugiObd, QStringLiteral("obd-choice"));
+        translated(Gui->FrmProtokolOBD, QStringLiteral("obd-protocol"), QStringLiteral("ECU"));
+        translated(Gui->FrmSposobObslugiObd, QStringLiteral("obd-choice"), QStringLiteral("MORV-OBD"));
         ECUFreezeFrame1_t_ frame;
         const std::uint8_t head[] = { 1, 7, 0x01, 0x2C, 5, 9, 0x00, 0x64, 100, 150, 100, 180, 0x78, 148, 55 };
         std::copy(std::begin(head), std::end(head), frame.Bytes.begin());
         Model().Vehicle().FreezeFrames = { frame, frame };
         Raise(ceFreezeFrames);
-        Shot(*Gui->FreezeFrames().Window(), QStringLiteral("freeze-frames"));
+        Shot(*Gui->FreezeFrames().Window(), QStringLiteral("freeze-frames"), QStringLiteral("300:05:09"));
         Gui->FreezeFrames().Window()->Close();
         TFrmWartosciOBD values(nullptr);
         Gui->LanguageModule()->TranslateForm(&values);
-        Shot(values, QStringLiteral("obd-values"));
+        Shot(values, QStringLiteral("obd-values"), QStringLiteral("OBD"));
 
         TFrmWtryskiwaczGazowy* injectors = Gui->GasInjectors().Window();
         for (const int count : { 4, 6, 8 }) {
             Model().ActiveBlock[TIdentyfikacjaSterownika::InjectorOutputs] = static_cast<std::uint8_t>(count);
             Gui->GasInjectors().OpenWindow();
-            Shot(*injectors, QStringLiteral("injectors-%1").arg(count));
+            Shot(*injectors, QStringLiteral("injectors-%1").arg(count), QStringLiteral("1.00 мс"));
         }
         injectors->Close();
 
@@ -123,7 +160,7 @@ TEST_F(ErrorScreens, EveryWindowInBothLanguages)
             row->edtNazwaBledu->SetText(QStringLiteral("Cylinder %1 misfire detected").arg(n + 1));
             row->SetCopyMode(n == 2);
         }
-        Shot(rows, QStringLiteral("fault-rows"));
+        Shot(rows, QStringLiteral("fault-rows"), QStringLiteral("P0132"));
         Gui->hide();
     }
 }

@@ -24,6 +24,7 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -234,7 +235,10 @@ TEST_F(ErrorsAndLogs, FramesOpenTheirWindowAndNoFramesAMessageOnce)
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(dialogs.Messages().empty()) << "the message waits for the event's end";
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.Messages().empty(); }));
-    QTest::qWait(20);
+    // Anything the event left for later was queued before this.
+    bool later = false;
+    QTimer::singleShot(0, [&later] { later = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&later] { return later; }));
     ASSERT_EQ(dialogs.Messages().size(), 1u);
     EXPECT_EQ(dialogs.Messages()[0].text, Gui->LanguageModule()->GetMessageText(24));
 }

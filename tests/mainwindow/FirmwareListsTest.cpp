@@ -189,6 +189,49 @@ TEST_F(FirmwareLists, EmbeddedImagesWinTiesAndShowNoFileName)
     EXPECT_EQ(Column(3), (QStringList{ "", "same.img" }));
 }
 
+TEST_F(FirmwareLists, AClickOnAHeadingSortsByItsColumnAndASecondTheOtherWay)
+{
+    const QByteArray embedded = Image(12, 0, 21, 5);
+    Gui->FirmwareCatalogue().SetSource([&](int Id) -> std::optional<QByteArray> {
+        if (Id != 9999)
+            return std::nullopt;
+        return Zip({ { QStringLiteral("Firmware/e.Img"), embedded } });
+    });
+    Gui->FirmwareCatalogue().LoadEmbeddedFirmwareImages(9999);
+    WriteFile(QStringLiteral("b.img"), Image(13, 0, 24, 1));
+    WriteFile(QStringLiteral("a.img"), Image(14, 0, 22, 1));
+    WriteFile(QStringLiteral("c.img"), Image(15, 0, 23, 1));
+    Refresh();
+    ASSERT_EQ(Column(3), (QStringList{ "b.img", "c.img", "a.img", "" })) << "newest first";
+    QHeaderView* header = Grid().Table()->horizontalHeader();
+    const auto clickHeading = [&](int Col) {
+        const QPoint at(header->sectionViewportPosition(Col) + header->sectionSize(Col) / 2, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    };
+    const auto files = [&] {
+        QStringList names = Column(3);
+        names.removeAll(QString());
+        return names;
+    };
+    // The file name column by the files' names; the source column puts the
+    // files before the program's own images, then after them.
+    clickHeading(3);
+    EXPECT_EQ(files(), (QStringList{ "a.img", "b.img", "c.img" }));
+    clickHeading(3);
+    EXPECT_EQ(files(), (QStringList{ "c.img", "b.img", "a.img" }));
+    clickHeading(0);
+    EXPECT_EQ(Column(3).last(), QString());
+    EXPECT_EQ(files(), (QStringList{ "c.img", "b.img", "a.img" })) << "equal sources keep their order";
+    clickHeading(0);
+    EXPECT_EQ(Column(3).first(), QString());
+    // A refill sorts the newest first again, and its heading shows it.
+    Refresh();
+    EXPECT_EQ(Column(3), (QStringList{ "b.img", "c.img", "a.img", "" }));
+    EXPECT_EQ(header->sortIndicatorSection(), 2);
+    clickHeading(2);
+    EXPECT_EQ(Column(3), (QStringList{ "", "a.img", "c.img", "b.img" })) << "oldest first";
+}
+
 TEST_F(FirmwareLists, BootLoaderPreselectsByItsConfigurationByte)
 {
     WriteFile(QStringLiteral("a.img"), Image(11, 0, 20, 1));

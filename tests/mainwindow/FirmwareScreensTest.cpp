@@ -111,7 +111,7 @@ TEST_F(FirmwareScreens, ThreeListsTheAboutUpdateAndReportWindows)
         aboutImage = Shot(Form, QStringLiteral("about"));
         return mrCancel;
     });
-    Gui->menuOProgramie->Click();
+    MenuClicks::Click(Gui->menuOProgramie);
     ASSERT_FALSE(aboutImage.isNull());
     // The picture differs from the window's background in its middle.
     const QPoint middle = about.Image1->mapTo(&about, about.Image1->rect().center());

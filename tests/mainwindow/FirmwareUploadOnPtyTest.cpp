@@ -4,6 +4,7 @@
 // controller untouched, and a line pulled halfway ends in the failure text.
 #include "foundation/LanguageKeys.h"
 #include "foundation/TModulJezyka.h"
+#include "mainwindow/TFirmwareLists.h"
 #include "mainwindow/TFirmwarePage.h"
 #include "mainwindow/TGaugeWindows.h"
 #include "mainwindow/TLiveViews.h"
@@ -11,6 +12,7 @@
 #include "platform/vcl/MessageBoxFlags.h"
 #include "platform/vcl/TAdvStringGrid.h"
 #include "platform/vcl/TButton.h"
+#include "platform/vcl/TDialogs.h"
 #include "platform/vcl/TEdit.h"
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/TMemo.h"
@@ -18,6 +20,7 @@
 #include "platform/vcl/TTimer.h"
 #include "tests/mainwindow/GuiOnPtyFixture.h"
 #include "tests/support/FirmImageBuilder.h"
+#include "tests/support/MenuClicks.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/SimController.h"
 
@@ -25,6 +28,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QtEndian>
 
 namespace {
@@ -44,7 +48,7 @@ protected:
         Gui->RescanPorts();
         for (int i = 0; i < Gui->menuPolaczenie->Count(); ++i)
             if (Gui->menuPolaczenie->Items(i)->Hint() == PortPath)
-                Gui->menuPolaczenie->Items(i)->Click();
+                MenuClicks::Click(Gui->menuPolaczenie->Items(i));
         ASSERT_TRUE(LiveDataFlow());
         quint32 device = 0;
         Line.WithController(
@@ -147,6 +151,67 @@ TEST_F(FirmwareUploadOnPty, LinePulledHalfwayEndsInTheFailureText)
     EXPECT_NE(Model().LinkResult(), 3) << "no longer shown as connected";
 }
 
+TEST_F(FirmwareUploadOnPty, FirmwarePageShowsTheInstalledFirmwareBesideTheImages)
+{
+    Gui->resize(1024, 700);
+    Gui->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
+    MenuClicks::Click(Gui->menuAktualizacjaFirmware);
+    ASSERT_FALSE(Gui->tbsFirmware->visibleRegion().isEmpty());
+    const TEdit& installed = *Gui->edtInfoBWersjaOprogramowania;
+    EXPECT_FALSE(installed.visibleRegion().isEmpty());
+    EXPECT_FALSE(Grid().visibleRegion().isEmpty());
+    EXPECT_EQ(installed.Text(), Gui->FirmwareLists().DescribeControllerFirmware());
+    EXPECT_TRUE(installed.Text().contains(QStringLiteral("Master"))) << installed.Text().toStdString();
+}
+
+TEST_F(FirmwareUploadOnPty, SearchAfterALostLineKeepsTheFirmwarePageAndItsFailureInView)
+{
+    Gui->resize(1024, 700);
+    Gui->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
+    ScriptedDialogs dialogs;
+    DoubleClickRow();
+    ASSERT_TRUE(WaitFor([&] { return Received().size() >= 256; }));
+    // The line to the car is pulled: the port stays open, nothing answers.
+    Line.WithController([](SimController& c) { c.Faults().Next(SimFaultScript::TFault::Silent); });
+    // What the user sees, once a second while the window searches.
+    struct Seen {
+        bool Page, Memo;
+        QString MemoText, Line;
+    };
+    std::vector<Seen> searching;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (Model().LinkResult() == 6)
+            searching.push_back(
+                { !Gui->tbsFirmware->visibleRegion().isEmpty(), !Gui->memoInfoBoot->visibleRegion().isEmpty(),
+                    Gui->memoInfoBoot->Text(), Gui->edtpnlDolnyInfo->Text() });
+    });
+    look.start(1000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return searching.size() >= 3; }, 60000)) << Model().LinkResult();
+    ASSERT_TRUE(Gui->FirmwareMode());
+    // The car is back, its controller still in the boot loader.
+    Line.WithController([](SimController& c) { c.Faults().Recover(); });
+    ASSERT_TRUE(WaitFor([&] { return Model().LinkResult() == 4 && Model().ActiveBlock.IsBootLoader(); }))
+        << Model().LinkResult();
+    look.stop();
+    for (std::size_t second = 0; second < searching.size(); ++second) {
+        const Seen& seen = searching[second];
+        EXPECT_TRUE(seen.Page) << "second " << second;
+        EXPECT_TRUE(seen.Memo) << "second " << second;
+        EXPECT_EQ(seen.MemoText, Text(10, 41)) << "second " << second;
+        EXPECT_EQ(seen.Line, Text(10, 41)) << "second " << second;
+    }
+    EXPECT_FALSE(Gui->tbsFirmware->visibleRegion().isEmpty()) << "the boot loader's page";
+
+    // A second upload to the boot loader goes through whole.
+    DoubleClickRow();
+    EXPECT_TRUE(WaitFor([&] { return Gui->memoInfoBoot->Text() == Text(11, 8); }))
+        << Gui->memoInfoBoot->Text().toStdString();
+    EXPECT_EQ(Received(), Image.mid(32, 6 * 256));
+}
+
 TEST_F(FirmwareUploadOnPty, FileForAnotherDeviceIsRefused)
 {
     QFile file(Folder.filePath(QStringLiteral("other.img")));
@@ -157,6 +222,11 @@ TEST_F(FirmwareUploadOnPty, FileForAnotherDeviceIsRefused)
         ScriptedDialogs dialogs;
         dialogs.AnswerFile(path);
         QTest::mouseClick(Gui->FirmwarePage().Button3->Button(), Qt::LeftButton);
+        // The dialog offers the images' patterns once.
+        ASSERT_EQ(dialogs.FileRequests().size(), 1u);
+        const QString images = TDialogs::NameFilters(dialogs.FileRequests()[0].Filter).value(0);
+        EXPECT_TRUE(images.endsWith(QStringLiteral(" (*.img *.morvImg)"))) << images.toStdString();
+        EXPECT_EQ(images.count(QLatin1Char('(')), 1) << images.toStdString();
         ASSERT_EQ(dialogs.Messages().size(), 1u) << path.toStdString();
         EXPECT_EQ(dialogs.Messages()[0].text, Text(11, 106));
         EXPECT_EQ(dialogs.Messages()[0].flags & MB_ICONERROR, unsigned(MB_ICONERROR));

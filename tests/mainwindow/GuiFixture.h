@@ -10,6 +10,7 @@
 #include "platform/vcl/TMenuItem.h"
 #include "platform/vcl/TPageControl.h"
 #include "platform/vcl/TTabSheet.h"
+#include "tests/support/MenuClicks.h"
 
 #include <QAction>
 #include <QTemporaryDir>
@@ -40,12 +41,17 @@ protected:
         return store;
     }
     TSterownik& Model() { return *Gui->Controller(); }
-    // The language picked from the language menu.
+    // The language picked from the language menu with the mouse, the window
+    // shown as a person has it.
     void PickLanguage(int Language)
     {
+        if (!Gui->isVisible()) {
+            Gui->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
+        }
         for (int index = 0; index < Gui->menuJezyk->Count(); ++index)
             if (Gui->menuJezyk->Items(index)->Tag() == Language)
-                Gui->menuJezyk->Items(index)->Action()->trigger();
+                MenuClicks::Click(Gui->menuJezyk->Items(index));
         ASSERT_EQ(Gui->LanguageModule()->CurrentLanguage(), Language);
     }
     void Raise(TControllerEvent Code, std::intptr_t Data = 0) { Gui->OnControllerEvent(Code, Data, 0); }

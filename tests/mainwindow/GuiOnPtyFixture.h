@@ -66,6 +66,13 @@ protected:
         });
         return sent;
     }
+    // Waits until the controller has received Count more requests: the
+    // program has taken the answers to those before them.
+    bool RequestsPass(std::size_t Count)
+    {
+        const std::size_t start = Line.RequestCount();
+        return WaitFor([&] { return Line.RequestCount() >= start + Count; });
+    }
     bool LiveDataFlow()
     {
         return WaitFor([&] { return Model().LinkResult() == 3 && Model().ConnectStage() >= 10; });

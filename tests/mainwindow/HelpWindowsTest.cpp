@@ -30,13 +30,13 @@ TEST_F(HelpWindows, DocumentationOpensTheFolderBesideTheProgramOrSaysItIsMissing
     };
     Gui->ProgramFolder = Folder.path();
     ScriptedDialogs dialogs;
-    Gui->menuDokumentacja->Click();
+    MenuClicks::Click(Gui->menuDokumentacja);
     ASSERT_EQ(dialogs.Messages().size(), 1u);
     EXPECT_TRUE(dialogs.Messages()[0].text.contains(Folder.filePath(QStringLiteral("Docs"))));
     EXPECT_TRUE(opened.isEmpty());
 
     ASSERT_TRUE(QDir(Folder.path()).mkdir(QStringLiteral("Docs")));
-    Gui->menuDokumentacja->Click();
+    MenuClicks::Click(Gui->menuDokumentacja);
     EXPECT_EQ(opened, QStringList{ QUrl::fromLocalFile(Folder.filePath(QStringLiteral("Docs"))).toString() });
     EXPECT_EQ(dialogs.Messages().size(), 1u);
 }
@@ -55,7 +55,7 @@ TEST_F(HelpWindows, AboutShowsTheProgramWithoutDriverRowsAndOpensItsLinks)
         QTest::mouseClick(about->lblMail, Qt::LeftButton);
         return mrCancel;
     });
-    Gui->menuOProgramie->Click();
+    MenuClicks::Click(Gui->menuOProgramie);
     EXPECT_EQ(dialogs.Forms(), std::vector<QString>{ QStringLiteral("FrmAbout") });
     EXPECT_EQ(about->Caption(), QStringLiteral("О программе")) << "the window's own title, not the program's name";
     EXPECT_TRUE(about->lblNazwaProgramu->Caption().startsWith(QStringLiteral("PELM VUSK ver. ")));
@@ -97,6 +97,9 @@ TEST_F(HelpWindows, UpdateCheckOnlySwitchesItsTimerOff)
     Gui->tmrSprawdzAktualizacjeOnline->SetEnabled(true);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !Gui->tmrSprawdzAktualizacjeOnline->Enabled(); }, 5000));
     Gui->tmrSprawdzAktualizacjeOnline->SetEnabled(true);
+    // The item is hidden in this build, so no person picks it; the handler
+    // it would run is what the timer's end leaves behind.
+    EXPECT_FALSE(MenuClicks::Reachable(Gui->menuSprawdzAktualizacje));
     Gui->menuSprawdzAktualizacje->Click();
     EXPECT_FALSE(Gui->tmrSprawdzAktualizacjeOnline->Enabled());
     EXPECT_FALSE(Gui->UpdateDownload().Window().isVisible());

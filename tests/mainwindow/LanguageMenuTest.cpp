@@ -19,6 +19,7 @@
 #include "mainwindow/TSupportReport.h"
 #include "mainwindow/TSwitchPanelViews.h"
 #include "mainwindow/TUpdateDownload.h"
+#include "mainwindow/TWizardPages.h"
 #include "mainwindow/TWizardView.h"
 #include "pages/TFrmAdaptacja.h"
 #include "pages/TFrmDotryskiBenzynowe.h"
@@ -41,7 +42,10 @@
 #include "pages/TFrmWskaznikPoziomuGazu.h"
 #include "pages/TFrmWtryskiwaczGazowy.h"
 #include "pages/TFrmWysylanieZgloszenia.h"
+#include "pages/TWndNozzleCalc.h"
+#include "pages/wizard/TCreatorPageOutputControl.h"
 #include "platform/vcl/TAdvStringGrid.h"
+#include "platform/vcl/TButton.h"
 #include "platform/vcl/TCheckBox.h"
 #include "platform/vcl/TComboBox.h"
 #include "platform/vcl/TCustomImageList.h"
@@ -58,6 +62,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTest>
@@ -78,13 +83,9 @@ protected:
     // The user opens the language menu and clicks the language's item.
     void Choose(int Id)
     {
-        QMenu* menu = Gui->menuJezyk->SubMenu();
-        ASSERT_NE(menu, nullptr);
-        menu->popup(Gui->mapToGlobal(QPoint(20, 20)));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
-        const QRect place = menu->actionGeometry(Item(Id)->Action());
-        QTest::mouseClick(menu, Qt::LeftButton, {}, place.center());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }, 5000));
+        ASSERT_NE(Item(Id), nullptr);
+        MenuClicks::Click(Item(Id));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->menuJezyk->SubMenu()->isVisible(); }, 5000));
     }
     void ShowWindow()
     {
@@ -135,14 +136,15 @@ protected:
     }
     // The texts that hold a mark of a text the language lacks, or letters
     // only the other language writes: a text left from before the switch.
-    static std::string Faults(QWidget* Window, int Language)
+    static std::string Faults(QWidget* Window, int Language) { return Faults(VisibleTexts(Window), Language); }
+    static std::string Faults(const QStringList& Texts, int Language)
     {
         static const QRegularExpression mark(QStringLiteral(R"(\[\d+\] -\w)"));
         static const QRegularExpression russianOnly(QStringLiteral("[ыэъёЫЭЪЁ]"));
         static const QRegularExpression ukrainianOnly(QStringLiteral("[іїєґІЇЄҐ]"));
         const QRegularExpression& other = Language == TModulJezyka::LanguageRussian ? ukrainianOnly : russianOnly;
         QStringList faults;
-        for (const QString& text : VisibleTexts(Window))
+        for (const QString& text : Texts)
             if (mark.match(text).hasMatch() || other.match(text).hasMatch())
                 faults << text;
         return faults.join(QLatin1Char('\n')).toStdString();
@@ -285,6 +287,93 @@ TEST_F(LanguageMenu, EveryOpenWindowFollowsTheLanguageBothWays)
     EXPECT_EQ(counter.Changes, 0) << "translating fires no change of a list";
 }
 
+// With the nozzle calculator, which the program makes at its start.
+class LanguageMenuWithCalculator : public LanguageMenu {
+protected:
+    void SetUp() override
+    {
+        LanguageMenu::SetUp();
+        WndNozzleCalc = new TWndNozzleCalc(nullptr);
+    }
+    void TearDown() override
+    {
+        LanguageMenu::TearDown();
+        delete WndNozzleCalc;
+        WndNozzleCalc = nullptr;
+    }
+    // The captions of a menu's items and of the items below them.
+    static QStringList Captions(const TMenuItem* Menu)
+    {
+        QStringList captions;
+        for (int index = 0; index < Menu->Count(); ++index) {
+            const TMenuItem* item = Menu->Items(index);
+            if (item->Caption() != QStringLiteral("-"))
+                captions << item->Caption();
+            captions << Captions(item);
+        }
+        return captions;
+    }
+    // Texts still in the design language's Latin letters, but for the names
+    // that stay as they are: the fuels' and the injectors'.
+    static std::string Untranslated(QWidget* Window, const QStringList& Names)
+    {
+        static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+        QStringList left;
+        for (const QString& entry : VisibleTexts(Window)) {
+            const QString text = entry.section(QStringLiteral(": "), 1);
+            if (latin.match(text).hasMatch() && !Names.contains(text))
+                left << entry;
+        }
+        return left.join(QLatin1Char('\n')).toStdString();
+    }
+};
+
+TEST_F(LanguageMenuWithCalculator, TheViewMenuAndTheNozzleCalculatorFollowTheLanguageBothWays)
+{
+    ShowWindow();
+    // The calculator opened by the wizard's button on the output step.
+    ASSERT_TRUE(Gui->ActivatePage(Gui->tbsWizard));
+    for (int guard = 0; guard < 12 && !Gui->WizardPages().OutputControl->isVisible(); ++guard)
+        QTest::mouseClick(Gui->WizardView().Next(), Qt::LeftButton);
+    QPushButton* open = Gui->WizardPages().OutputControl->Button1->Button();
+    QTest::mouseClick(open, Qt::LeftButton, {}, open->rect().center());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(WndNozzleCalc));
+    // Names that stay, the injection mode the language files keep in English among them.
+    QStringList names{ QStringLiteral("LPG"), QStringLiteral("CNG"), QStringLiteral("Full Group") };
+    for (int item = 0; item < WndNozzleCalc->ComboBox1->ItemCount(); ++item)
+        names << WndNozzleCalc->ComboBox1->ItemText(item);
+
+    struct Step {
+        int language;
+        const char* gauges;
+        const char* closeAll;
+        const char* colours;
+        const char* difference;
+        const char* power;
+        const char* tooSmall;
+        const char* hp;
+    };
+    for (const Step& step : { Step{ TModulJezyka::LanguageUkrainian, "Індикатори", "Закрити всі вікна",
+                                  "Кольори графіка", "Різниця бензин - газ", "Потужність двигуна", "Замалий!", "к.с." },
+             Step{ TModulJezyka::LanguageRussian, "Индикаторы", "Закрыть все окна", "Цвета графика",
+                 "Разница бензин - газ", "Мощность двигателя", "Слишком мал!", "л.с." } }) {
+        SCOPED_TRACE(step.language);
+        Choose(step.language);
+        EXPECT_EQ(Gui->menuWskazniki->Caption(), QString::fromUtf8(step.gauges));
+        EXPECT_EQ(Gui->Zamknijwszystkieotwarteokna1->Caption(), QString::fromUtf8(step.closeAll));
+        EXPECT_EQ(Gui->menuKolorystyka->Caption(), QString::fromUtf8(step.colours));
+        EXPECT_TRUE(Captions(Gui->menuKolorystyka).contains(QString::fromUtf8(step.difference)));
+        EXPECT_EQ(Faults(Captions(Gui->menuWidok), step.language), "");
+
+        EXPECT_EQ(WndNozzleCalc->Caption(), Gui->MenuNozzleCalc->Caption());
+        EXPECT_EQ(WndNozzleCalc->Label5->Caption(), QString::fromUtf8(step.power));
+        EXPECT_EQ(WndNozzleCalc->Label12->Caption(), QString::fromUtf8(step.tooSmall));
+        EXPECT_EQ(WndNozzleCalc->ComboBox4->ItemText(0), QString::fromUtf8(step.hp));
+        EXPECT_EQ(Faults(WndNozzleCalc, step.language), "");
+        EXPECT_EQ(Untranslated(WndNozzleCalc, names), "");
+    }
+}
+
 TEST_F(LanguageMenu, ChoosingTheLanguageShownAgainChangesNothing)
 {
     ShowWindow();
@@ -307,3 +396,12 @@ TEST_F(LanguageMenu, AHiddenWindowIsTranslatedWhenItIsShown)
 }
 
 } // namespace
+
+TEST_F(LanguageMenu, TheKeyboardReachesALanguageAsTheMouseDoes)
+{
+    ShowWindow();
+    MenuClicks::Press(Item(TModulJezyka::LanguageUkrainian));
+    EXPECT_EQ(Gui->LanguageModule()->CurrentLanguage(), TModulJezyka::LanguageUkrainian);
+    MenuClicks::Press(Item(TModulJezyka::LanguageRussian));
+    EXPECT_EQ(Gui->LanguageModule()->CurrentLanguage(), TModulJezyka::LanguageRussian);
+}

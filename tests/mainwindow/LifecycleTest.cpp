@@ -281,7 +281,7 @@ TEST_F(Lifecycle, ClosingTheLinkEndsAnUnfinishedUploadVisibly)
             [&](ScriptedDialogs& Dialogs) {
                 ASSERT_TRUE(Model().Archives().WriteArchive(0, settingsFile));
                 Dialogs.AnswerFile(settingsFile);
-                Gui->menuSzybkieWgrywanieUstawien1Click(nullptr);
+                MenuClicks::Click(Gui->menuSzybkieWgrywanieUstawien1);
                 ASSERT_TRUE(Gui->FrmWgrywanieUstawienPostep->isVisible());
             },
             [&](ScriptedDialogs& Dialogs) {
@@ -311,7 +311,7 @@ TEST_F(Lifecycle, ClosingTheLinkEndsAnUnfinishedUploadVisibly)
         EXPECT_EQ(dialogs.Messages()[0].text,
             QStringLiteral("Перед закрытием приложения закончите пожалуйста калибровку !!"));
 
-        Gui->menuPolaczRozlaczClick(nullptr);
+        MenuClicks::Click(Gui->menuPolaczRozlacz);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->MorvConnection1->IsValid(); }, 20000));
 
         EXPECT_TRUE(QTest::qWaitFor([&] { return c.failureShown(dialogs); }, 20000));
@@ -331,7 +331,7 @@ TEST_F(Lifecycle, AnUploadEndsWhenItsLastBlockIsConfirmedAndNotBefore)
     ScriptedDialogs dialogs;
     ASSERT_TRUE(Model().Archives().WriteArchive(0, settingsFile));
     dialogs.AnswerFile(settingsFile);
-    Gui->menuSzybkieWgrywanieUstawien1Click(nullptr);
+    MenuClicks::Click(Gui->menuSzybkieWgrywanieUstawien1);
     TFrmWgrywanieUstawienPostep& progress = *Gui->FrmWgrywanieUstawienPostep;
     ASSERT_TRUE(progress.isVisible());
     ASSERT_GT(Model().Archives().GetUploadBlockCount(), 1);

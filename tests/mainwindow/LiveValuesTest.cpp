@@ -256,7 +256,7 @@ TEST_F(LiveValues, EveryNameAndValueShowsWholeInTheNarrowestSidePanel)
 TEST_F(LiveValues, SidePanelRowsShareTheBoxAndAreAtLeast24High)
 {
     TLiveValuePanels& panels = Gui->LiveViews().Panels();
-    ASSERT_EQ(panels.Panels().size(), 12u);
+    ASSERT_EQ(panels.Panels().size(), 28u) << "the twelve values and each cylinder's two times";
     for (auto& value : Model().LiveValues)
         value.Visible = false;
     EXPECT_EQ(panels.RowHeight(600), 24);

@@ -10,18 +10,21 @@
 #include "platform/vcl/TPageControl.h"
 #include "platform/vcl/TTabSheet.h"
 #include "tests/mainwindow/GuiOnSimFixture.h"
+#include "tests/support/MenuClicks.h"
 #include "tests/support/ScriptedDialogs.h"
 
+#include <QApplication>
 #include <QTabBar>
 #include <QTest>
 
-// Where the chart drew a button.
+// Where the chart drew a button; whether it shows the table's details.
 struct TWykres3DProbe {
     static QPoint Centre(const TWykres3D& Chart, int Option)
     {
         const przycisk& button = Chart.FOptions[static_cast<size_t>(Option)];
         return { (button.Bounds[0] + button.Bounds[2]) / 2, (button.Bounds[1] + button.Bounds[3]) / 2 };
     }
+    static bool TableDetails(const TWykres3D& Chart) { return Chart.FTableDetails; }
 };
 
 namespace {
@@ -58,10 +61,13 @@ protected:
         ASSERT_GE(at.x(), 0) << "option " << Option << " is drawn";
         QTest::mouseClick(chart, Qt::LeftButton, {}, at);
     }
+    // The commands of the message the controller has received, counted once
+    // the program's next requests reached it: a command the click queued
+    // went out before them.
     int CommandsSent(int Message)
     {
-        QCoreApplication::processEvents();
-        QTest::qWait(300);
+        const std::size_t mark = Sim.Requests.size();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Sim.Requests.size() >= mark + 2; }, 10000));
         return static_cast<int>(std::count_if(Sim.Memory().Commands.begin(), Sim.Memory().Commands.end(),
             [Message](const auto& Command) { return Command.first == Message; }));
     }
@@ -95,6 +101,51 @@ TEST_F(MapCommands, ADeletionAsksUnlessTheOptionsSayNotAndReachesTheController)
         EXPECT_EQ(dialogs.Messages().size(), c.ask ? 1u : 0u) << c.name;
         EXPECT_EQ(CommandsSent(c.message), c.sent) << c.name;
     }
+}
+
+TEST_F(MapCommands, F2OrTheMenuItemTogglesTheTablesDetails)
+{
+    ShowTab("tbsMapaTabela");
+    TWykres3D* chart = Gui->MapChart().Chart();
+    ASSERT_TRUE(chart->TableDetailsAllowed());
+    Gui->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Gui.get()));
+    QTest::mouseClick(chart, Qt::LeftButton, {}, QPoint(2, 2));
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    EXPECT_TRUE(TWykres3DProbe::TableDetails(*chart));
+    MenuClicks::Click(Gui->MapChart().menuSzczegolyTabeli);
+    EXPECT_FALSE(TWykres3DProbe::TableDetails(*chart));
+}
+
+TEST_F(MapCommands, TheCorrectionsTabStandsOutWhileCorrectionsHoldData)
+{
+    ShowTab("tbsMapaTabela");
+    QTabBar* bar = Gui->pgctrlMapyZakladki->TabBar();
+    int tab = -1;
+    for (int i = 0; i < bar->count(); ++i)
+        if (bar->tabText(i) == Gui->tbsMapaKorekty->Caption())
+            tab = i;
+    ASSERT_GE(tab, 0);
+    // The share of the tab's face in the marking colour.
+    const auto markedShare = [&] {
+        const QImage row = bar->grab().toImage();
+        const QRect face = bar->tabRect(tab);
+        int marked = 0;
+        for (int y = face.top(); y <= face.bottom(); ++y)
+            for (int x = face.left(); x <= face.right(); ++x)
+                marked += row.pixelColor(x, y) == QColor(0xFF, 0x53, 0x53);
+        return static_cast<double>(marked) / (face.width() * face.height());
+    };
+    auto& settings = Model().Settings;
+    std::fill(settings.begin() + 129, settings.begin() + 176, 0);
+    Model().Bank1Correction.fill(100);
+    Model().Bank2Correction.fill(100);
+    ASSERT_EQ(Gui->MapChart().Chart()->CurvesWithData(240), 0);
+    EXPECT_EQ(markedShare(), 0.0);
+    Model().Bank1Correction[33] = 105;
+    ASSERT_NE(Gui->MapChart().Chart()->CurvesWithData(240), 0);
+    EXPECT_GT(markedShare(), 0.5);
 }
 
 } // namespace

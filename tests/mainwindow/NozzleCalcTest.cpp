@@ -1,13 +1,19 @@
 // The nozzle calculator as the main window fills it: the injectors of the
 // controller's catalogue, the inputs from the settings and the vehicle, the
-// proposed injection time.
+// proposed injection time; opened from the wizard, and what Apply writes.
 #include "controller/TSterownik.h"
 #include "controls/TKontrolkaNastaw.h"
 #include "controls/TMyButton.h"
 #include "controls/TSpinner.h"
 #include "mainwindow/TNozzleCalcLink.h"
 #include "mainwindow/TSettingEditors.h"
+#include "mainwindow/TVehicleEditorSet.h"
+#include "mainwindow/TWizardNavigator.h"
+#include "mainwindow/TWizardPages.h"
+#include "mainwindow/TWizardView.h"
 #include "pages/TWndNozzleCalc.h"
+#include "pages/wizard/TCreatorPageEngineInfo.h"
+#include "pages/wizard/TCreatorPageOutputControl.h"
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TComboBox.h"
 #include "platform/vcl/TEdit.h"
@@ -16,7 +22,9 @@
 #include "tests/mainwindow/GuiOnPtyFixture.h"
 #include "tests/support/SimController.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <cmath>
@@ -126,6 +134,62 @@ TEST_F(NozzleCalc, TheResetTakesTheVehiclePowerWithinTheRange)
     }
 }
 
+// The wizard's button opens the calculator; a power typed and stepped on the
+// vehicle page or on the wizard's engine step reaches it, and a power beyond
+// the calculator's range counts in full while its spinner stops at the end.
+TEST_F(NozzleCalc, TheWizardsButtonOpensItAndThePowerTypedOnEitherVehiclePageReachesIt)
+{
+    Gui->resize(1024, 700);
+    Gui->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
+    ASSERT_TRUE(Gui->ActivatePage(Gui->tbsWizard));
+    const auto click = [](QWidget* Button) { QTest::mouseClick(Button, Qt::LeftButton, {}, Button->rect().center()); };
+    const auto goTo = [&](int Page) {
+        for (int guard = 0; guard < 12 && Gui->Wizard().Page() != Page; ++guard)
+            click(Gui->Wizard().Page() < Page ? Gui->WizardView().Next() : Gui->WizardView().Back());
+    };
+    constexpr int EngineStep = 2, OutputStep = 5;
+    goTo(OutputStep);
+    ASSERT_EQ(Gui->Wizard().Page(), OutputStep);
+    click(Gui->WizardPages().OutputControl->Button1->Button());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(WndNozzleCalc));
+    EXPECT_EQ(WndNozzleCalc->Spinner2->Position(), 100);
+
+    struct Case {
+        const char* where;
+        bool wizard;
+        const char* typed; // then stepped up once
+        int shown;
+    };
+    Vcl::Morvctrls::TSpinner* const mainPower = Gui->VehicleEditors().Power;
+    Vcl::Morvctrls::TSpinner* const wizardPower = Gui->WizardPages().EngineInfo->edtInfoMocSilnika;
+    double atTheEnd = 0;
+    for (const Case& c : { Case{ "vehicle page", false, "150", 151 }, Case{ "wizard", true, "180", 181 },
+             Case{ "the calculator's end", false, "399", 400 }, Case{ "beyond it", true, "499", 400 } }) {
+        SCOPED_TRACE(c.where);
+        if (c.wizard) {
+            ASSERT_TRUE(Gui->ActivatePage(Gui->tbsWizard));
+            goTo(EngineStep);
+        } else {
+            ASSERT_TRUE(Gui->ActivatePage(Gui->tbsInformacjeAuta));
+        }
+        // The user comes back to the main window and types into the power.
+        Gui->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Gui.get()));
+        QLineEdit* field = (c.wizard ? wizardPower : mainPower)->Edit()->LineEdit();
+        QTest::mouseClick(field, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), field);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.typed));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        EXPECT_EQ(Model().Vehicle().GetVehicleInfo().EnginePower, QString::fromLatin1(c.typed).toInt() + 1);
+        EXPECT_EQ(WndNozzleCalc->Spinner2->Position(), c.shown);
+        if (c.shown == 400 && atTheEnd == 0)
+            atTheEnd = WndNozzleCalc->NozzleDiameter();
+    }
+    EXPECT_GT(WndNozzleCalc->NozzleDiameter(), atTheEnd) << "500 Hp need a wider nozzle than 400 Hp";
+}
+
 constexpr int NozzleDiameterAddress = 11;
 constexpr int CylinderCountAddress = 1;
 
@@ -148,40 +212,60 @@ protected:
         });
         return value;
     }
+    // The controller holds these settings; its nozzle diameter may be
+    // changed from 0.5 mm to 5 mm.
+    void Hold(std::initializer_list<std::pair<int, int>> Settings)
+    {
+        Line.WithController([&](SimController& Sim) {
+            QByteArray settings = Sim.Memory().Page(8, 0);
+            for (const auto& [address, value] : Settings)
+                settings[address] = static_cast<char>(value);
+            Sim.Memory().SetPage(8, 0, settings);
+            QByteArray limits = Sim.Memory().Page(6, 0);
+            const int entry = NozzleDiameterAddress * 4;
+            limits[entry] = 20;
+            limits[entry + 1] = 1;
+            limits[entry + 2] = 5;
+            limits[entry + 3] = 50;
+            Sim.Memory().SetPage(6, 0, limits);
+        });
+    }
+    // Connected, the user opens the calculator by the details button of the
+    // nozzle-diameter editor on the settings page; that editor.
+    Vcl::Morvctrls::TKontrolkaNastaw* OpenFromTheEditor()
+    {
+        Connect();
+        if (HasFatalFailure())
+            return nullptr;
+        Vcl::Morvctrls::TKontrolkaNastaw* editor = nullptr;
+        for (Vcl::Morvctrls::TKontrolkaNastaw* each : Gui->SettingEditors().Editors())
+            if (!editor && each->FSettingIndex == NozzleDiameterAddress && Gui->isAncestorOf(each)
+                && !Gui->tbsWizard->isAncestorOf(each))
+                editor = each;
+        EXPECT_NE(editor, nullptr);
+        if (!editor)
+            return nullptr;
+        for (QWidget* up = editor; up; up = up->parentWidget())
+            if (auto* tab = dynamic_cast<TTabSheet*>(up))
+                tab->PageControl()->SetActivePage(tab);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(editor->DetailsButton()->isVisible());
+        QTest::mouseClick(editor->DetailsButton(), Qt::LeftButton, {}, editor->DetailsButton()->rect().center());
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(WndNozzleCalc));
+        return editor;
+    }
+    void Apply()
+    {
+        QPushButton* apply = WndNozzleCalc->Button2->Button();
+        QTest::mouseClick(apply, Qt::LeftButton, {}, apply->rect().center());
+    }
 };
 
 TEST_F(NozzleCalcOnPty, ApplyWritesTheDiameterAndFocusesItsEditor)
 {
-    Line.WithController([](SimController& Sim) {
-        QByteArray settings = Sim.Memory().Page(8, 0);
-        settings[NozzleDiameterAddress] = 5;
-        settings[CylinderCountAddress] = 4;
-        Sim.Memory().SetPage(8, 0, settings);
-        // The diameter may be changed, from 0.5 mm to 5 mm.
-        QByteArray limits = Sim.Memory().Page(6, 0);
-        const int entry = NozzleDiameterAddress * 4;
-        limits[entry] = 20;
-        limits[entry + 1] = 1;
-        limits[entry + 2] = 5;
-        limits[entry + 3] = 50;
-        Sim.Memory().SetPage(6, 0, limits);
-    });
-    Connect();
-    ASSERT_FALSE(HasFatalFailure());
-
-    Vcl::Morvctrls::TKontrolkaNastaw* editor = nullptr;
-    for (Vcl::Morvctrls::TKontrolkaNastaw* each : Gui->SettingEditors().Editors())
-        if (!editor && each->FSettingIndex == NozzleDiameterAddress && Gui->isAncestorOf(each)
-            && !Gui->tbsWizard->isAncestorOf(each))
-            editor = each;
+    Hold({ { NozzleDiameterAddress, 5 }, { CylinderCountAddress, 4 } });
+    Vcl::Morvctrls::TKontrolkaNastaw* editor = OpenFromTheEditor();
     ASSERT_NE(editor, nullptr);
-    for (QWidget* up = editor; up; up = up->parentWidget())
-        if (auto* tab = dynamic_cast<TTabSheet*>(up))
-            tab->PageControl()->SetActivePage(tab);
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(editor->DetailsButton()->isVisible());
-    QTest::mouseClick(editor->DetailsButton(), Qt::LeftButton, {}, editor->DetailsButton()->rect().center());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(WndNozzleCalc));
 
     // The user picks an injector, the engine's mode and its fuel.
     for (TComboBox* box : { WndNozzleCalc->ComboBox1, WndNozzleCalc->ComboBox2, WndNozzleCalc->ComboBox3 }) {
@@ -195,13 +279,26 @@ TEST_F(NozzleCalcOnPty, ApplyWritesTheDiameterAndFocusesItsEditor)
     // The main window's focus elsewhere, as after the user moved on there.
     Gui->PageControlMain->setFocus();
     ASSERT_FALSE(editor->isAncestorOf(Gui->focusWidget()));
-    QPushButton* apply = WndNozzleCalc->Button2->Button();
-    QTest::mouseClick(apply, Qt::LeftButton, {}, apply->rect().center());
+    Apply();
     EXPECT_TRUE(WaitFor([&] { return Stored() == proposed; })) << Stored() << " against " << proposed;
     EXPECT_TRUE(WndNozzleCalc->isVisible()) << "Apply leaves the calculator open";
     // The calculator stays in front; the main window's focus is the editor's.
     QWidget* focus = Gui->focusWidget();
     EXPECT_TRUE(focus == editor || editor->isAncestorOf(focus)) << (focus ? focus->metaObject()->className() : "none");
+}
+
+// Single-point injection, which the calculator does not reckon with: it
+// proposes no bore, and Apply leaves the controller's as it is.
+TEST_F(NozzleCalcOnPty, ApplyWithoutAResultWritesNothing)
+{
+    constexpr int InjectionModeAddress = 4, SinglePoint = 3, Held = 30;
+    Hold({ { NozzleDiameterAddress, Held }, { CylinderCountAddress, 4 }, { InjectionModeAddress, SinglePoint } });
+    ASSERT_NE(OpenFromTheEditor(), nullptr);
+    ASSERT_EQ(WndNozzleCalc->ComboBox2->ItemIndex(), -1);
+    EXPECT_TRUE(WndNozzleCalc->Edit1->Text().isEmpty());
+    Apply();
+    EXPECT_EQ(Model().Settings[NozzleDiameterAddress], Held);
+    EXPECT_FALSE(Model().IsSettingsTrafficQueued()) << "no write went out";
 }
 
 } // namespace

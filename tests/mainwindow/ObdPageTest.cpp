@@ -224,7 +224,7 @@ TEST_F(ObdPageOnPty, BothWaysAskTheUserAndTheChosenModuleTakesThePidSelection)
     for (auto [item, mode] :
         { std::pair(Gui->ObdHandling().menuOBDConnECU, 1), std::pair(Gui->ObdHandling().menuOBDConnScanner, 2) }) {
         ASSERT_TRUE(WaitFor([&] { return calibration.EndIndex() > 0; }));
-        item->Action()->trigger();
+        MenuClicks::Click(item);
         EXPECT_EQ(Model().Obd().Mode, mode);
         EXPECT_TRUE(item->Checked());
         EXPECT_EQ(calibration.EndIndex(), 0);
@@ -291,7 +291,7 @@ TEST_F(ObdPageOnPty, TheValuesWindowListsThePidsReadWithTheirValues)
     TFrmWartosciOBD values(nullptr);
     FrmWartosciOBD = &values;
     ScriptedDialogs dialogs;
-    Gui->ObdPage().ValuesWindow().menuBiezaceWartosciOBD->Click();
+    MenuClicks::Click(Gui->ObdPage().ValuesWindow().menuBiezaceWartosciOBD);
     ASSERT_EQ(dialogs.Messages().size(), 1u) << "no OBD link yet";
     EXPECT_EQ(dialogs.Messages()[0].text, Gui->LanguageModule()->GetMessageText(88));
     EXPECT_FALSE(values.isVisible());
@@ -299,7 +299,7 @@ TEST_F(ObdPageOnPty, TheValuesWindowListsThePidsReadWithTheirValues)
     ChooseTheModule(dialogs);
     Connect();
     ASSERT_TRUE(WaitFor([&] { return Model().Obd().IsConnected() && Model().Obd().Pid(0x0D)->Listed; }));
-    Gui->ObdPage().ValuesWindow().menuBiezaceWartosciOBD->Click();
+    MenuClicks::Click(Gui->ObdPage().ValuesWindow().menuBiezaceWartosciOBD);
     EXPECT_EQ(dialogs.Messages().size(), 1u);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&values));
     TAdvStringGrid& grid = *values.sgridObdPidy;

@@ -41,7 +41,7 @@ protected:
         QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, 4));
         QTest::keyClick(field, Qt::Key_F5, Qt::ControlModifier);
     }
-    void Open() { Gui->menuUstawieniaProgramu->Action()->trigger(); }
+    void Open() { MenuClicks::Click(Gui->menuUstawieniaProgramu); }
 };
 
 TEST_F(OptionsDialog, CancelAfterChangesAsksAndRestoresEveryOption)

@@ -118,10 +118,10 @@ TEST_F(Options, DeletingAllSettingsAsksAndReloadsTheDefaults)
 
     ScriptedDialogs dialogs;
     dialogs.Answer(IDCANCEL);
-    Gui->Skasujustawienia1Click(nullptr);
+    MenuClicks::Click(Gui->Skasujustawienia1);
     EXPECT_FALSE(OpenKey()->ReadBoolDef("4", true)) << "cancelled: nothing deleted";
 
-    Gui->Skasujustawienia1Click(nullptr);
+    MenuClicks::Click(Gui->Skasujustawienia1);
     ASSERT_EQ(dialogs.Messages().size(), 2u);
     EXPECT_EQ(dialogs.Messages()[1].text,
         QStringLiteral(

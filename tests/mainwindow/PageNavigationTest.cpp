@@ -80,7 +80,7 @@ TEST_F(PageNavigation, ActivationIsRefusedForHiddenTabsAndDuringACalibration)
 
 TEST_F(PageNavigation, TheTileViewShowsOnePageAtATime)
 {
-    Gui->menuFullScreenView->Click();
+    MenuClicks::Click(Gui->menuFullScreenView);
     ASSERT_TRUE(Gui->FullScreen());
     ASSERT_TRUE(Views().TileView());
     EXPECT_FALSE(Gui->PageControlMain->isVisible());
@@ -127,7 +127,7 @@ TEST_F(PageNavigation, TheTileViewShowsOnePageAtATime)
 
     Gui->ActivatePage(Gui->tbsFirmware);
     EXPECT_FALSE(Views().Next()->isVisible()) << "no page with a tab after the firmware";
-    Gui->menuFullScreenView->Click();
+    MenuClicks::Click(Gui->menuFullScreenView);
     EXPECT_FALSE(Gui->FullScreen());
     EXPECT_TRUE(Gui->PageControlMain->isVisible());
     EXPECT_FALSE(Views().TabFull()->isVisible());
@@ -139,10 +139,10 @@ TEST_F(PageNavigation, TheTileViewShowsOnePageAtATime)
 TEST_F(PageNavigation, FullScreenCoversTheScreenAndComesBack)
 {
     const QRect before = Gui->geometry();
-    Gui->menuFullScreenView->Click();
+    MenuClicks::Click(Gui->menuFullScreenView);
     EXPECT_TRUE(Gui->windowFlags() & Qt::FramelessWindowHint);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Gui->geometry() == Gui->screen()->geometry(); }, 10000));
-    Gui->menuFullScreenView->Click();
+    MenuClicks::Click(Gui->menuFullScreenView);
     EXPECT_FALSE(Gui->windowFlags() & Qt::FramelessWindowHint);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Gui->geometry() == before; }, 10000));
     EXPECT_TRUE(Gui->isVisible());
@@ -289,15 +289,16 @@ TEST_F(PageNavigation, TheConnectionPanelConnectsAndExitCloses)
 {
     ScriptedDialogs dialogs;
     // No port was ever chosen: a click tells so, as the connect command does.
-    Gui->pnlStanPolaczenia->OnClick(Gui->pnlStanPolaczenia);
+    Reveal(Gui->pnlStanPolaczenia);
+    QTest::mouseClick(Gui->pnlStanPolaczenia, Qt::LeftButton, {}, Gui->pnlStanPolaczenia->rect().center());
     ASSERT_EQ(dialogs.Messages().size(), 1u);
     EXPECT_EQ(dialogs.Messages()[0].flags, MB_OK | MB_ICONWARNING);
 
     dialogs.Answer(IDCANCEL);
-    Gui->menuZakoncz->Click();
+    MenuClicks::Click(Gui->menuZakoncz);
     EXPECT_TRUE(Gui->isVisible()) << "the close question was refused";
     dialogs.Answer(IDOK);
-    Gui->menuZakoncz->Click();
+    MenuClicks::Click(Gui->menuZakoncz);
     EXPECT_FALSE(Gui->isVisible());
 }
 

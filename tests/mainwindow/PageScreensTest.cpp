@@ -9,6 +9,7 @@
 #include "mainwindow/TLiveScopes.h"
 #include "mainwindow/TLiveViews.h"
 #include "mainwindow/TPageViews.h"
+#include "mainwindow/TReadingsPanel.h"
 #include "mainwindow/TTileMenu.h"
 #include "mainwindow/TWizardNavigator.h"
 #include "mainwindow/TWizardView.h"
@@ -100,7 +101,7 @@ TEST_F(PageScreens, EveryPageInBothViews)
     EXPECT_LE(TextWidth(*Gui->Button10), Gui->Button10->Width());
     EXPECT_LE(Gui->Button10->Left() + Gui->Button10->Width(), Gui->pnlInfoUstawieniePrzegladu->Width());
 
-    Gui->menuFullScreenView->Click();
+    MenuClicks::Click(Gui->menuFullScreenView);
     const QImage tiles = Shot(*Gui, QStringLiteral("tiles"));
     TTileMenu& menu = Gui->PageViews().Tiles();
     // Ten tiles in three columns: the first and the tenth sit in one column,
@@ -126,8 +127,8 @@ TEST_F(PageScreens, EveryPageInBothViews)
                     side->width())
                     << side->Caption().toStdString();
     }
-    Gui->PageViews().Back()->OnClick(Gui->PageViews().Back());
-    Gui->menuFullScreenView->Click();
+    QTest::mouseClick(Gui->PageViews().Back(), Qt::LeftButton, {}, Gui->PageViews().Back()->rect().center());
+    MenuClicks::Click(Gui->menuFullScreenView);
 
     Gui->ToggleSidePanel();
     const QImage collapsed = Shot(*Gui, QStringLiteral("side-collapsed"));
@@ -140,6 +141,11 @@ TEST_F(PageScreens, EveryWizardPageInBothLanguages)
     Gui->resize(1024, 700);
     Gui->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
+    // The pages as they stand with the room of the whole page area: the
+    // readings panel beneath, shown from the start, is put away by its strip.
+    TReadingsPanel& readings = Gui->LiveViews().Readings();
+    QTest::mouseClick(readings.Strip(), Qt::LeftButton);
+    ASSERT_FALSE(readings.Shown());
     ASSERT_TRUE(Gui->ActivatePage(Gui->tbsWizard));
     TWizardNavigator& wizard = Gui->Wizard();
     for (const int language : { TModulJezyka::LanguageRussian, TModulJezyka::LanguageUkrainian }) {
@@ -266,10 +272,10 @@ TEST_F(PageScreens, FullScreenAndThePasswordPrompt)
     Gui->resize(1024, 700);
     Gui->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
-    Gui->menuFullScreenView->Click();
+    MenuClicks::Click(Gui->menuFullScreenView);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Gui->geometry() == Gui->screen()->geometry(); }, 10000));
     Shot(*Gui, QStringLiteral("fullscreen"));
-    Gui->menuFullScreenView->Click();
+    MenuClicks::Click(Gui->menuFullScreenView);
 
     TFrmAdminPass prompt(Gui.get());
     prompt.Show();

@@ -171,14 +171,14 @@ TEST_F(PortMenu, ConnectingFromTheMenuOverThePacedLineTurnsTheRingAmberThenGreen
             rings.push_back(shown);
         return shown;
     };
-    ItemNamed(line.SlavePath())->Click();
+    MenuClicks::Click(ItemNamed(line.SlavePath()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return ring() == TPortMenu::rnConnected; }, 30000));
     EXPECT_EQ(rings.front(), TPortMenu::rnClosed) << "grey until the line opened";
     EXPECT_NE(std::find(rings.begin(), rings.end(), TPortMenu::rnOpen), rings.end()) << "amber while connecting";
     EXPECT_EQ(Gui->menuPolaczRozlacz->Caption(), QStringLiteral("Рассоединить"));
     EXPECT_TRUE(ItemNamed(line.SlavePath())->Checked());
 
-    Gui->menuPolaczRozlacz->Click();
+    MenuClicks::Click(Gui->menuPolaczRozlacz);
     ASSERT_TRUE(QTest::qWaitFor([&] { return ring() == TPortMenu::rnClosed; }, 30000));
     EXPECT_EQ(Gui->menuPolaczRozlacz->Caption(), QStringLiteral("Соединить"));
     EXPECT_TRUE(ItemNamed(line.SlavePath())->Checked()) << "the chosen port stays chosen";
@@ -218,7 +218,7 @@ TEST_F(PortMenu, DeletingAllSettingsUnticksTheChosenPort)
     Gui->SelectPort(ItemNamed("COM2"));
     ASSERT_TRUE(ItemNamed("COM2")->Checked());
     ScriptedDialogs dialogs;
-    Gui->Skasujustawienia1Click(nullptr);
+    MenuClicks::Click(Gui->Skasujustawienia1);
     EXPECT_TRUE(Gui->ConnectionParams().Chosen.PortName.isEmpty());
     for (TMenuItem* item : PortItems())
         EXPECT_FALSE(item->Checked()) << item->Hint().toStdString();

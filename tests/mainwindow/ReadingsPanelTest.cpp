@@ -2,6 +2,7 @@
 // slots mirror the side panel's visible values in their order, the clicks
 // on a slot open gauges and switch gas injectors, and against the simulated
 // controller the values of the line and the switches reach both ends.
+#include "controller/TIdentyfikacjaSterownika.h"
 #include "controls/TKontrolkaCW.h"
 #include "controls/TKontrolkaPB.h"
 #include "controls/TScope.h"
@@ -73,19 +74,22 @@ protected:
 TEST_F(ReadingsPanel, TheStripUnderThePagesShowsAndHidesAQuarterOfTheArea)
 {
     TReadingsPanel& readings = Readings();
-    EXPECT_FALSE(readings.Shown()) << "hidden at the start";
     const int whole = readings.Layout()->ClientRect().Height();
-    EXPECT_GE(Gui->pnlGlowny->Height() + readings.Strip()->Height(), whole - 2);
-    QTest::mouseClick(readings.Strip(), Qt::LeftButton);
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(readings.Panel()->isVisible());
-    EXPECT_NEAR(readings.Panel()->Height(), whole / 4, 2);
-    EXPECT_LT(readings.Strip()->mapTo(Gui.get(), QPoint()).y(), readings.Panel()->mapTo(Gui.get(), QPoint()).y())
-        << "the strip lies above the panel";
+    const auto shownAsAQuarter = [&] {
+        ASSERT_TRUE(readings.Panel()->isVisible());
+        EXPECT_NEAR(readings.Panel()->Height(), whole / 4, 2);
+        EXPECT_LT(readings.Strip()->mapTo(Gui.get(), QPoint()).y(), readings.Panel()->mapTo(Gui.get(), QPoint()).y())
+            << "the strip lies above the panel";
+    };
+    // Shown from the start.
+    shownAsAQuarter();
     QTest::mouseClick(readings.Strip(), Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_FALSE(readings.Panel()->isVisible());
     EXPECT_GE(Gui->pnlGlowny->Height() + readings.Strip()->Height(), whole - 2);
+    QTest::mouseClick(readings.Strip(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    shownAsAQuarter();
 }
 
 TEST_F(ReadingsPanel, SlotsTakeTheFirstSixteenVisibleValuesInOrderAndEmptyRowsCollapse)
@@ -178,6 +182,32 @@ TEST_F(ReadingsPanel, AColourCellOpensItsTracesSettingsAndASecondClickClosesThem
     EXPECT_FALSE(window.isVisible()) << "the same trace again closes it";
 }
 
+TEST_F(ReadingsPanel, TheInjectorSwitchesTakeNoClickWhileFirmwareConnectingOrACalibrationRuns)
+{
+    Model().ActiveBlock[TIdentyfikacjaSterownika::InjectorOutputs] = 4;
+    Raise(ceLiveStatusChanged);
+    ShowReadings();
+    const struct {
+        const char* name;
+        std::function<void(bool)> set;
+    } modes[] = {
+        { "firmware", [&](bool On) { Gui->SetFirmwareMode(On); } },
+        { "connecting", [&](bool On) { Gui->SetConnectingMode(On); } },
+        { "calibration", [&](bool On) { Gui->SetCalibrationRunning(On, false); } },
+    };
+    for (const auto& mode : modes) {
+        mode.set(true);
+        Readings().Lay(false);
+        QCheckBox* box = Readings().InjectorBox(0)->CheckBox();
+        EXPECT_FALSE(box->isEnabled()) << mode.name;
+        const bool was = box->isChecked();
+        QTest::mouseClick(box, Qt::LeftButton);
+        EXPECT_EQ(box->isChecked(), was) << mode.name;
+        mode.set(false);
+        EXPECT_TRUE(box->isEnabled()) << mode.name;
+    }
+}
+
 class ReadingsOnPty : public GuiOnPtyFixture {
 protected:
     void SetUp() override
@@ -203,7 +233,6 @@ TEST_F(ReadingsOnPty, TheLinesValuesFillTheSlotsAndTheirSwitchesReachTheControll
     Store(FeatureAddress, Stored(FeatureAddress) | 1);
     Connect();
     TReadingsPanel& readings = Gui->LiveViews().Readings();
-    QTest::mouseClick(readings.Strip(), Qt::LeftButton);
     ASSERT_TRUE(readings.Shown());
 
     // The engine's speed reaches the slot, the side panel and the
@@ -252,6 +281,31 @@ TEST_F(ReadingsOnPty, TheLinesValuesFillTheSlotsAndTheirSwitchesReachTheControll
         return !readings.InjectorBox(1)->isVisibleTo(readings.Panel());
     }));
     EXPECT_TRUE(gas2->Font()->Style().Contains(fsStrikeOut));
+
+    // The side panel's gas name reaches the readings at once.
+    const auto& cylinders = Gui->GasInjectors().InjectionTimePanels();
+    TPanel* sideGas3 = cylinders[2]->Bar2()->NamePanel();
+    QTest::mouseClick(sideGas3, Qt::LeftButton, {}, sideGas3->rect().center());
+    EXPECT_TRUE(Model().GetCylinderFlag(2));
+    EXPECT_FALSE(readings.InjectorBox(2)->isVisibleTo(readings.Panel()));
+}
+
+TEST_F(ReadingsOnPty, TheControllersMarkOfTheGasInjectorsReachesTheSidePanelAtOnce)
+{
+    constexpr int CylinderFlagsAddress = 179;
+    Store(CylinderFlagsAddress, 0);
+    Connect();
+    Vcl::Morvctrls::TKontrolkaPB* gas = Gui->GasInjectors().InjectionTimePanels()[0]->Bar2();
+    const auto marked
+        = [gas] { return gas->NamePanel()->Font()->Color() == Vcl::Morvctrls::TKontrolkaPB::MarkedColor; };
+    ASSERT_TRUE(WaitFor([&] { return Model().Identified(); }));
+    EXPECT_FALSE(marked());
+    const auto markNames
+        = [&](bool On) { Line.WithController([&](SimController&) { Engine.State.GasNamesMarked = On; }); };
+    markNames(true);
+    EXPECT_TRUE(WaitFor(marked));
+    markNames(false);
+    EXPECT_TRUE(WaitFor([&] { return !marked(); }));
 }
 
 } // namespace

@@ -2,11 +2,14 @@
 // and the trace settings kept per value, the layout and zero line kept as
 // UI state, its own window, and end to end against the simulated engine on
 // the paced line: pausing, browsing with the cursor, exporting and clearing.
+#include "controller/TIdentyfikacjaSterownika.h"
 #include "controller/TPidObd.h"
+#include "controls/TKontrolkaCW.h"
 #include "controls/TKontrolkaPB.h"
 #include "controls/TScope.h"
 #include "controls/TSpinner.h"
 #include "foundation/TModulJezyka.h"
+#include "mainwindow/TGasInjectorView.h"
 #include "mainwindow/TGasLevelWindow.h"
 #include "mainwindow/TLiveScopes.h"
 #include "mainwindow/TLiveValuePanels.h"
@@ -212,6 +215,56 @@ TEST_F(ScopePage, TraceBarsOpenTheSettingsAndARightClickTogglesTheTrace)
     EXPECT_FALSE(bar->isVisible());
 }
 
+TEST_F(ScopePage, TheCylindersTimesHaveTraceBarsThatOpenAndToggleTheirTraces)
+{
+    Model().ActiveBlock[TIdentyfikacjaSterownika::InjectorOutputs] = 4;
+    Raise(ceLiveStatusChanged);
+    ShowScopePage();
+    const auto& cylinders = Gui->GasInjectors().InjectionTimePanels();
+    TKontrolkaPB* gas = cylinders[0]->Bar2();
+    ASSERT_TRUE(gas->isVisible());
+    TPaintBox* bar = gas->Bar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isVisible(); }, 5000));
+    // The gas time's trace is blue and shown from the start.
+    const int middle = bar->Height() / 2;
+    EXPECT_EQ(bar->grab().toImage().pixelColor(bar->Width() / 2, middle + 1), QColor(Qt::blue));
+
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->rect().center());
+    TFrmUstawieniaWykresu& window = *Gui->FrmUstawieniaWykresu;
+    ASSERT_TRUE(window.isVisible());
+    EXPECT_EQ(window.edtNazwa->Text(), Gui->LanguageModule()->GetLiveParamName(14));
+    QTest::mouseClick(bar, Qt::RightButton, {}, bar->rect().center());
+    EXPECT_FALSE(Scope().FindChannel(14)->Display.Visible);
+    EXPECT_FALSE(window.CheckBox1->Checked());
+    // The petrol time beside it has a bar of its own.
+    TPaintBox* petrol = cylinders[0]->Bar1()->Bar();
+    EXPECT_TRUE(petrol->isVisible());
+    QTest::mouseClick(petrol, Qt::LeftButton, {}, petrol->rect().center());
+    EXPECT_EQ(window.edtNazwa->Text(), Gui->LanguageModule()->GetLiveParamName(13));
+
+    Gui->ActivatePage(Gui->tbsMapa);
+    EXPECT_FALSE(bar->isVisible());
+}
+
+TEST_F(ScopePage, TheColourDialogOpensOnTheTracesColourAndTheTraceTakesTheChoice)
+{
+    ShowScopePage();
+    TKontrolkaPB* panel = Panel(5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->Bar()->isVisible(); }, 5000));
+    wykres* trace = Scope().FindChannel(5);
+    trace->Display.Color = 0x123456;
+    QTest::mouseClick(panel->Bar(), Qt::LeftButton, {}, panel->Bar()->rect().center());
+    TFrmUstawieniaWykresu& window = *Gui->FrmUstawieniaWykresu;
+    ASSERT_TRUE(window.isVisible());
+    ScriptedDialogs dialogs;
+    dialogs.AnswerColour(0x00A0B0);
+    QTest::mouseClick(window.pnlKolor, Qt::LeftButton, {}, window.pnlKolor->rect().center());
+    ASSERT_EQ(dialogs.ColourRequests().size(), 1u);
+    EXPECT_EQ(dialogs.ColourRequests()[0], 0x123456u);
+    EXPECT_EQ(trace->Display.Color, 0x00A0B0);
+    EXPECT_EQ(window.pnlKolor->Color(), 0x00A0B0);
+}
+
 TEST_F(ScopePage, TraceSettingsAreKeptPerValueAcrossRuns)
 {
     ShowScopePage();
@@ -258,7 +311,10 @@ TEST_F(ScopePage, TheOwnWindowTakesTheChartAndGivesItBack)
     EXPECT_EQ(Gui->pnlOscyloskop->Parent(), window);
     EXPECT_FALSE(Gui->tbsOscyloskop->TabVisible());
     EXPECT_EQ(Gui->PageControlMain->ActivePage(), Gui->tbsMapa);
-    EXPECT_EQ(window->width(), Gui->width());
+    // As wide as the main window and as high as it can get; the chart fills
+    // it inside its frame.
+    EXPECT_EQ(window->size(), QSize(Gui->width(), Gui->minimumHeight()));
+    EXPECT_EQ(Gui->pnlOscyloskop->geometry(), window->rect().adjusted(4, 4, -4, -4));
     // The chart shows in its window: the bars stay.
     EXPECT_TRUE(Panel(1)->Bar()->isVisible());
 
@@ -266,6 +322,9 @@ TEST_F(ScopePage, TheOwnWindowTakesTheChartAndGivesItBack)
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(Gui->pnlOscyloskop->Parent(), Gui->tbsOscyloskop);
     EXPECT_TRUE(Gui->tbsOscyloskop->TabVisible());
+    // Back on its page at the page's size, the newest data in sight.
+    EXPECT_EQ(Gui->PageControlMain->ActivePage(), Gui->tbsOscyloskop);
+    EXPECT_EQ(Gui->pnlOscyloskop->geometry(), Gui->tbsOscyloskop->rect());
 }
 
 TEST_F(ScopePage, FilesGoOnlyWhereTheyCanBeWritten)
@@ -353,7 +412,7 @@ TEST_F(ScopePage, TheGasLevelWindowReadsTheRecordUnderTheCursorAndLiveFramesLeav
     Model().Archives().RecordingLoaded = true;
     Scope().LoadRecords(bytes.data(), bytes.size(), 100, 128);
     Gui->ScopePage().SetPauseState(true);
-    Gui->SwitchPanelViews().menuRejestrOstatniegoTankowania->Click();
+    MenuClicks::Click(Gui->SwitchPanelViews().menuRejestrOstatniegoTankowania);
     TFrmWskaznikPoziomuGazu& window = *Gui->SwitchPanelViews().GasLevel().Window();
     ASSERT_TRUE(window.isVisible());
     const TParametrBiezacy& voltage = *Model().GetLiveValue(9);

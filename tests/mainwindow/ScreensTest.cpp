@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -210,7 +211,8 @@ TEST_F(Screens, TheCalibrationAndTransferWindows)
     ScriptedDialogs unscripted;
     Gui->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
-    Gui->btnStartKalibracjaClick(nullptr);
+    Reveal(Gui->btnStartKalibracja);
+    QTest::mouseClick(Gui->btnStartKalibracja->Button(), Qt::LeftButton);
     TFrmKalibracjaStart& options = *Gui->FrmKalibracjaStart;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&options));
     Shot(options, "calibration-options");

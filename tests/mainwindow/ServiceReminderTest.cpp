@@ -7,10 +7,12 @@
 #include "platform/vcl/TEdit.h"
 #include "platform/vcl/TFont.h"
 #include "platform/vcl/TLabel.h"
+#include "platform/vcl/TPageControl.h"
 #include "platform/vcl/TSpeedButton.h"
 #include "platform/vcl/TTabSheet.h"
 #include "tests/mainwindow/GuiFixture.h"
 
+#include <QTabBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -105,12 +107,19 @@ TEST_F(ServiceReminder, TheListOffersOffAndTheDistancesInKilometres)
     EXPECT_EQ(Gui->cbxInfoCzasDoPrzegladu->ItemObject(3), 5000);
 }
 
-TEST_F(ServiceReminder, TheDotsButtonTogglesHoursAndList)
+TEST_F(ServiceReminder, TheVehiclePageHoldsItAndTheDotsButtonTogglesHoursAndList)
 {
     Gui->resize(1024, 700);
     Gui->show();
-    Gui->ActivatePage(Gui->tbsSterownikInformacje);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
+    // The user opens the vehicle page by its tab: the reminder stands there.
+    QTabBar* tabs = Gui->PageControlMain->TabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(Gui->tbsInformacjeAuta->PageIndex()).center());
+    ASSERT_EQ(Gui->PageControlMain->ActivePage(), Gui->tbsInformacjeAuta);
+    QCoreApplication::processEvents();
+    for (const QWidget* control : std::initializer_list<const QWidget*>{ Gui->cbxInfoCzasDoPrzegladu, Gui->edtInfoKMH,
+             Gui->spdbtnUstawieniePrzegladu })
+        EXPECT_TRUE(control->isVisible()) << control->objectName().toStdString();
     Reminder(true, 5, 0);
     Gui->ShowServiceReminder(false, false);
     QToolButton* dots = Gui->spdbtnUstawieniePrzegladu->Button();

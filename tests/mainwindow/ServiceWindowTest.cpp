@@ -310,7 +310,7 @@ TEST_F(ServiceWindowOnPty, ItsCommandsReachTheControllerAsBytes)
     // A second "ADM" shows the same window, its log kept.
     const QString logged = w.memoLogi->Text();
     w.Close();
-    Gui->menuAdministracja->Click();
+    MenuClicks::Click(Gui->menuAdministracja);
     EXPECT_EQ(ServiceWindow(*Gui), &w);
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(w.memoLogi->Text().startsWith(logged));

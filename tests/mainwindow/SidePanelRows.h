@@ -4,6 +4,7 @@
 #include "controls/TKontrolkaCW.h"
 #include "controls/TKontrolkaPB.h"
 #include "mainwindow/TLiveValuePanels.h"
+#include "mainwindow/TLiveValueTexts.h"
 #include "platform/vcl/DrawTextFlags.h"
 #include "platform/vcl/TDrawTextLayout.h"
 #include "platform/vcl/TFont.h"
@@ -31,7 +32,8 @@ inline void ExpectWholeAndAlike(const TLiveValuePanels& Panels, const QString& W
     const Vcl::Morvctrls::TKontrolkaPB* above = nullptr;
     int shown = 0;
     for (Vcl::Morvctrls::TKontrolkaPB* panel : Panels.Panels()) {
-        if (!panel->isVisible())
+        // The cylinders' times have rows of their own (ExpectTimesWhole).
+        if (!panel->isVisible() || TLiveValueTexts::IsInjectionTime(static_cast<int>(panel->Tag())))
             continue;
         ++shown;
         const std::string name = panel->NamePanel()->Caption().toStdString();

@@ -11,12 +11,14 @@
 #include "pages/TWndPasswordLock.h"
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TCustomPanel.h"
+#include "platform/vcl/TFont.h"
 #include "platform/vcl/THotKeyEdit.h"
 #include "platform/vcl/TImage.h"
 #include "platform/vcl/TLabel.h"
 #include "tests/mainwindow/GuiFixture.h"
 
 #include <QDir>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QTest>
 
@@ -101,6 +103,7 @@ TEST_F(SideWindowScreens, TheNozzleCalculator)
     static constexpr InjectorCatalogue::TInjectorData hanaData{ 1.0, 1.05, 0, hana, 2 };
     static constexpr InjectorCatalogue::TInjectorData valtek{ 1.8, 0.21, 40 };
     TWndNozzleCalc window(nullptr);
+    Translate(&window);
     window.SetInjector(&valtek);
     QImage shot = Shot(window, QStringLiteral("nozzle-range"));
     EXPECT_TRUE(Colours(shot, window, *window.Panel1).contains(0x00AA00)) << "green: inside the range";
@@ -119,6 +122,17 @@ TEST_F(SideWindowScreens, TheNozzleCalculator)
     EXPECT_TRUE(Colours(shot, window, *window.Label12).contains(0xFF0000));
     // Nothing of the result area runs past the window.
     EXPECT_LE(window.GridPanel4->mapTo(&window, QPoint(0, window.GridPanel4->height())).y(), window.height());
+
+    // Every caption whole in either language.
+    for (const int language : { TModulJezyka::LanguageRussian, TModulJezyka::LanguageUkrainian }) {
+        Gui->LanguageModule()->LoadLanguage(language);
+        Translate(&window);
+        Shot(window, QStringLiteral("nozzle-%1").arg(language));
+        for (TLabel* label : { window.Label1, window.Label2, window.Label3, window.Label4, window.Label5, window.Label6,
+                 window.Label7, window.Label8 })
+            EXPECT_LE(QFontMetrics(label->Font()->ToQFont()).horizontalAdvance(label->Caption()), label->Width())
+                << language << " " << label->Caption().toStdString();
+    }
 }
 
 } // namespace

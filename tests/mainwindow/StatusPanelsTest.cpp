@@ -16,6 +16,7 @@
 #include "platform/vcl/TProgressBar.h"
 #include "platform/vcl/TTabSheet.h"
 #include "tests/mainwindow/GuiFixture.h"
+#include "tests/support/PaintCounter.h"
 #include "tests/support/TestPackets.h"
 
 #include <QTableWidget>
@@ -55,12 +56,20 @@ TEST_F(StatusPanels, WorkStatesShowTheirTextsAndColours)
 
 TEST_F(StatusPanels, TheSameWorkStateTwiceRepaintsNothing)
 {
-    Gui->ShowWorkState(3, false);
-    Gui->pnlTrybPracy->SetColor(0x123456);
-    Gui->ShowWorkState(3, false);
-    EXPECT_EQ(Gui->pnlTrybPracy->Color(), 0x123456);
-    Gui->ShowWorkState(3, true);
-    EXPECT_EQ(Gui->pnlTrybPracy->Color(), 0x83D1FC);
+    Reveal(Gui->pnlTrybPracy);
+    PaintCounter paints(Gui->pnlTrybPracy);
+    // Waiting, white on purple: its font colour is set twice on the way.
+    Gui->ShowWorkState(1, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paints.Count > 0; }));
+    paints.Count = 0;
+    Gui->ShowWorkState(1, false);
+    // Whatever the call asked to be painted is painted before this returns.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(paints.Count, 0);
+    EXPECT_EQ(Gui->pnlTrybPracy->Caption(), QStringLiteral("Ожидание"));
+    Gui->ShowWorkState(1, true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paints.Count > 0; }));
+    EXPECT_EQ(Gui->pnlTrybPracy->Caption(), QStringLiteral("Впрыск вторичный топлива"));
 }
 
 TEST_F(StatusPanels, ConnectingShowsItsStageAndProgress)
@@ -194,7 +203,7 @@ TEST_F(StatusPanels, ConnectingStartsTheWizardOverAndSearchingGoesBackToTheTileM
     EXPECT_EQ(Gui->Wizard().Page(), TWizardNavigator::FirstPage);
     Gui->SetConnectingMode(false);
 
-    Gui->menuFullScreenView->Click();
+    MenuClicks::Click(Gui->menuFullScreenView);
     ASSERT_TRUE(Gui->ActivatePage(Gui->tbsBledy));
     ASSERT_EQ(Gui->tbsBledy->Parent(), Gui->PageViews().TabFull());
     Model().SetLinkResult(6, true);

@@ -8,6 +8,7 @@
 #include "platform/vcl/TEdit.h"
 #include "platform/vcl/TMemo.h"
 #include "platform/vcl/TMenuItem.h"
+#include "tests/support/MenuClicks.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/SmtpSink.h"
 
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -40,6 +42,9 @@ protected:
         Now = QDateTime(Now.date(), QTime(0, 0).addSecs((qHash(name) + QCoreApplication::applicationPid()) % 86400));
         Report().Online = [this] { return Connected; };
         QDir(Gui->SystemSettings().Folder).remove(Archive());
+        Gui->resize(1000, 700);
+        Gui->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
     }
     void TearDown() override
     {
@@ -77,7 +82,7 @@ protected:
     // a time.
     void OpenForm(const QStringList& Lines)
     {
-        Gui->menuWyslijZgloszenie->Click();
+        MenuClicks::Click(Gui->menuWyslijZgloszenie);
         ASSERT_TRUE(Form().isVisible()) << "the form opens once the archive is written";
         QPlainTextEdit* memo = Form().memOpis->findChild<QPlainTextEdit*>();
         for (qsizetype i = 0; i < Lines.size(); ++i) {
@@ -148,6 +153,9 @@ TEST_F(SupportReportTest, FieldsThatWouldForgeAMailAreRefusedInTheForm)
         { QStringLiteral("Jan"), QStringLiteral("jan@example.org, eve@example.org"), QString(), 302 },
         { QStringLiteral("Jan"), QStringLiteral("Jan <jan@example.org>"), QString(), 302 },
         { QStringLiteral("Jan"), QStringLiteral("jan@localhost"), QString(), 302 },
+        { QStringLiteral("Jan"), QString(65, QLatin1Char('j')) + QStringLiteral("@example.org"), QString(), 302 },
+        { QStringLiteral("Jan"), QStringLiteral("jan@") + QStringLiteral("a.").repeated(125) + QStringLiteral("org"),
+            QString(), 302 },
     };
     SmtpSink sink(SmtpSink::Tls);
     ASSERT_TRUE(sink.Started());
@@ -183,7 +191,7 @@ TEST_F(SupportReportTest, NothingIsWrittenWithoutTheInternetOrAnAccount)
         OpenKey()->DeleteKey(QStringLiteral("Report"));
         if (c.Account)
             SetAccount(sink, QStringLiteral("x"));
-        Gui->menuWyslijZgloszenie->Click();
+        MenuClicks::Click(Gui->menuWyslijZgloszenie);
         ASSERT_FALSE(Dialogs.Messages().empty());
         EXPECT_EQ(Dialogs.Messages().back().text, MessageText(c.Message));
         EXPECT_FALSE(QFile::exists(Archive()));
@@ -199,7 +207,7 @@ TEST_F(SupportReportTest, ArchiveThatCannotBeWrittenIsReportedAndOpensNothingLat
     SetAccount(sink, QStringLiteral("x"));
     // A folder where the archive should go: the save fails.
     ASSERT_TRUE(QDir().mkpath(Archive()));
-    Gui->menuWyslijZgloszenie->Click();
+    MenuClicks::Click(Gui->menuWyslijZgloszenie);
     QDir(Archive()).removeRecursively();
     ASSERT_FALSE(Dialogs.Messages().empty());
     EXPECT_TRUE(Dialogs.Messages().back().text.startsWith(MessageText(304)));
@@ -217,6 +225,92 @@ TEST_F(SupportReportTest, MakeAndModelNeverLeaveTheDocumentsFolder)
     const QFileInfo name(Report().ArchiveName());
     EXPECT_EQ(name.path(), Gui->SystemSettings().Folder);
     EXPECT_EQ(name.fileName(), Now.toString(QStringLiteral("'.._.._etc_A_B_C_'yyyyMMdd_HHmmss'.Scope'")));
+}
+
+TEST_F(SupportReportTest, LongMakeAndModelShareTheBytesOfAFileName)
+{
+    const QString stamp = Now.toString(QStringLiteral("'_'yyyyMMdd_HHmmss'.Scope'"));
+    const QString make = QStringLiteral("Жигули").repeated(10);
+    const QString model = QStringLiteral("Ё").repeated(200);
+    const struct {
+        QString Make, Model, Name;
+    } cases[] = {
+        // Sixty letters each, two bytes a letter: each keeps fifty-six, and
+        // the name leaves room for the twin an archive is written to first.
+        { make, QStringLiteral("Ж").repeated(60),
+            make.left(56) + QStringLiteral("_") + QStringLiteral("Ж").repeated(56) },
+        // A short make stays whole, the model takes the rest.
+        { QStringLiteral("VW"), model, QStringLiteral("VW_") + model.left(111) },
+        // A cut never splits a letter from its accent, nor leaves a blank at
+        // the end; the model takes the bytes the make left.
+        { QStringLiteral("e\u0301").repeated(50), model,
+            QStringLiteral("e\u0301").repeated(37) + QStringLiteral("_") + model.left(57) },
+        { QStringLiteral("Ж").repeated(55) + QStringLiteral(" Ж").repeated(10), model,
+            QStringLiteral("Ж").repeated(55) + QStringLiteral("_") + model.left(57) },
+    };
+    for (const auto& c : cases) {
+        Model().Vehicle().VehicleInfo.Make = c.Make;
+        Model().Vehicle().VehicleInfo.Model = c.Model;
+        const QString name = QFileInfo(Report().ArchiveName()).fileName();
+        EXPECT_EQ(name, c.Name + stamp);
+        EXPECT_LE(name.toUtf8().size(), 248);
+    }
+}
+
+TEST_F(SupportReportTest, ReportFromACarWithLongNamesAndAnyNameArrives)
+{
+    SmtpSink sink(SmtpSink::Tls);
+    ASSERT_TRUE(sink.Started());
+    SetAccount(sink, QString::fromLatin1(SmtpSink::Password));
+    Model().Vehicle().VehicleInfo.Make = QStringLiteral("Жигули").repeated(10);
+    Model().Vehicle().VehicleInfo.Model = QStringLiteral("Ж").repeated(60);
+    const QString archive = Report().ArchiveName();
+    const auto removeArchive = qScopeGuard([&] { QFile::remove(archive); });
+    // Names too long for one header line: a word, words, another alphabet.
+    const QString names[] = { QString(1000, QLatin1Char('x')), QStringLiteral("Jan Kowalski ").repeated(80).trimmed(),
+        QStringLiteral("Иван Петров ").repeated(60).trimmed() };
+    int mails = 0;
+    for (const QString& name : names) {
+        TypeCustomer(name, QStringLiteral("jan@example.org"), QString());
+        OpenForm({ QStringLiteral("opis") });
+        ASSERT_EQ(Form().edtZalacznik1->Text(), archive);
+        const std::size_t before = Dialogs.Messages().size();
+        ClickSend();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Dialogs.Messages().size() > before; }, 60000));
+        EXPECT_EQ(Dialogs.Messages().back().text, MessageText(42)) << name.left(20).toStdString();
+        const QString headers = QString::fromUtf8(sink.Mail(++mails, "headers"));
+        EXPECT_TRUE(headers.contains(QStringLiteral("Subject: %1\n").arg(name))) << headers.left(300).toStdString();
+        // The sink's parser puts a blank between the encoded words of a
+        // long name, which mail programs join.
+        const QString replyTo = headers.section(QStringLiteral("Reply-To: "), 1).section(QLatin1Char('\n'), 0, 0);
+        EXPECT_EQ(QString(replyTo).remove(QLatin1Char(' ')),
+            QString(name).remove(QLatin1Char(' ')) + QStringLiteral("<jan@example.org>"));
+        EXPECT_EQ(QString::fromUtf8(sink.Mail(mails, "name")), QFileInfo(archive).fileName());
+    }
+    QFile file(archive);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(sink.Mail(mails, "attachment"), file.readAll());
+}
+
+TEST_F(SupportReportTest, SendWaitsWhileAReportIsOnItsWay)
+{
+    // A server that never answers keeps the first report on its way until
+    // the time-out.
+    SmtpSink sink(SmtpSink::Silent);
+    ASSERT_TRUE(sink.Started());
+    SetAccount(sink, QStringLiteral("x"), 5);
+    OpenForm({ QStringLiteral("first") });
+    ClickSend();
+    ASSERT_FALSE(Form().isVisible());
+    ASSERT_TRUE(Report().Sender().Busy());
+    OpenForm({ QStringLiteral("second") });
+    EXPECT_FALSE(Form().btnWyslijZgloszenie->isEnabled());
+    ClickSend();
+    EXPECT_TRUE(Form().isVisible()) << "the second report stays in its form";
+    EXPECT_TRUE(Dialogs.Messages().empty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Dialogs.Messages().empty(); }, 60000));
+    EXPECT_TRUE(Dialogs.Messages().back().text.startsWith(MessageText(307)));
+    EXPECT_TRUE(Form().btnWyslijZgloszenie->isEnabled()) << "the form may send again";
 }
 
 TEST_F(SupportReportTest, RefusedLoginBringsTheFormBackFilled)

@@ -12,6 +12,7 @@
 #include "platform/vcl/TImage.h"
 #include "platform/vcl/TPngImage.h"
 #include "tests/mainwindow/SwitchPanelFixture.h"
+#include "tests/support/PaintCounter.h"
 #include "tests/support/SimEngine.h"
 
 #include <QTest>
@@ -67,21 +68,6 @@ QImage Layer(const TSwitchPanelLayers& Set, int Index)
 {
     return Set[static_cast<std::size_t>(Index)]->Image().convertToFormat(QImage::Format_ARGB32);
 }
-
-// Counts the paint events that reach a widget.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* Widget) { Widget->installEventFilter(this); }
-    int Count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* Event) override
-    {
-        if (Event->type() == QEvent::Paint)
-            ++Count;
-        return false;
-    }
-};
 
 class SwitchPanelPicture : public SwitchPanelFixture {
 protected:

@@ -1,11 +1,41 @@
 // What the construction leaves, the splash, and how secondary windows open.
+#include "mainwindow/TChangeHistoryView.h"
+#include "mainwindow/TGasInjectorView.h"
+#include "mainwindow/TGasLevelWindow.h"
+#include "mainwindow/TOperatingLog.h"
+#include "mainwindow/TSupportReport.h"
+#include "mainwindow/TSwitchPanelViews.h"
+#include "pages/TFrmAdaptacja.h"
+#include "pages/TFrmDotryskiBenzynowe.h"
+#include "pages/TFrmDzwiekPrzelaczenia.h"
+#include "pages/TFrmFiltrObrotow.h"
+#include "pages/TFrmHistoriaZmianSterownik.h"
+#include "pages/TFrmKalibracjaStart.h"
+#include "pages/TFrmNastawaPomoc.h"
+#include "pages/TFrmOpcjePrzyspieszenia.h"
+#include "pages/TFrmOpoznieniePrzelaczenia.h"
+#include "pages/TFrmOscyloskop.h"
 #include "pages/TFrmPGKomunikaty.h"
+#include "pages/TFrmPodrzewanieWtryskiwaczy.h"
+#include "pages/TFrmProtokolOBD.h"
+#include "pages/TFrmRejestrStanuPracy.h"
+#include "pages/TFrmSposobObslugiObd.h"
+#include "pages/TFrmSzybkiStart.h"
+#include "pages/TFrmTypSilnika.h"
+#include "pages/TFrmTypWtrysku.h"
+#include "pages/TFrmUstawieniaWykresu.h"
+#include "pages/TFrmWartosciOBD.h"
+#include "pages/TFrmWgrywanieUstawienPostep.h"
+#include "pages/TFrmWskaznikPoziomuGazu.h"
+#include "pages/TFrmWtryskiwaczGazowy.h"
+#include "pages/TFrmWysylanieZgloszenia.h"
 #include "pages/TSplashForm.h"
 #include "platform/vcl/TAdvStringGrid.h"
 #include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TPngImage.h"
 #include "platform/vcl/TTabSheet.h"
 #include "tests/mainwindow/GuiFixture.h"
+#include "tests/support/MenuClicks.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -98,7 +128,8 @@ TEST_F(Windows, TheSwitchPanelLayersLieWhereThePanelHasItsParts)
 TEST_F(Windows, HistoryColumnsFollowTheScreensResolutionAndKeepTheirHeadingsWhole)
 {
     TFrmPGKomunikaty& history = *Gui->MessageHistoryWindow();
-    Gui->btnHistoriaKomunikatowClick(nullptr);
+    Reveal(Gui->btnHistoriaKomunikatow);
+    QTest::mouseClick(Gui->btnHistoriaKomunikatow, Qt::LeftButton, {}, Gui->btnHistoriaKomunikatow->rect().center());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&history));
     const TAdvStringGrid& grid = *history.sgridHistoriaKomunikatow;
     // The headings come while the window is open; in a font wider than the
@@ -117,10 +148,56 @@ TEST_F(Windows, HistoryColumnsFollowTheScreensResolutionAndKeepTheirHeadingsWhol
 TEST_F(Windows, EscapeClosesTheHistoryWindow)
 {
     TFrmPGKomunikaty& history = *Gui->MessageHistoryWindow();
-    Gui->btnHistoriaKomunikatowClick(nullptr);
+    Reveal(Gui->btnHistoriaKomunikatow);
+    QTest::mouseClick(Gui->btnHistoriaKomunikatow, Qt::LeftButton, {}, Gui->btnHistoriaKomunikatow->rect().center());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&history));
     QTest::keyClick(&history, Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !history.isVisible(); }, 5000));
+}
+
+TEST_F(Windows, CloseAllWindowsClosesEveryChildWindowAndTheObdChoice)
+{
+    Gui->resize(1024, 700);
+    Gui->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
+    // The OBD values window is the application's, made at its start.
+    TFrmWartosciOBD values(nullptr);
+    FrmWartosciOBD = &values;
+    const std::vector<std::pair<const char*, TForm*>> windows = {
+        { "engine speed filter", Gui->FrmFiltrObrotow },
+        { "injection type", Gui->FrmTypWtrysku },
+        { "gas injectors", Gui->GasInjectors().Window() },
+        { "gas level", Gui->SwitchPanelViews().GasLevel().Window() },
+        { "switch sound", Gui->FrmDzwiekPrzelaczenia },
+        { "switch delay", Gui->FrmOpoznieniePrzelaczenia },
+        { "quick start", Gui->FrmSzybkiStart },
+        { "adaptation", Gui->FrmAdaptacja },
+        { "change history", Gui->ChangeHistory().Window() },
+        { "message history", Gui->MessageHistoryWindow() },
+        { "calibration start", Gui->FrmKalibracjaStart },
+        { "engine type", Gui->FrmTypSilnika },
+        { "oscilloscope", Gui->FrmOscyloskop },
+        { "trace settings", Gui->FrmUstawieniaWykresu },
+        { "setting help", Gui->FrmNastawaPomoc },
+        { "support report", &Gui->SupportReport().Form() },
+        { "injector heating", Gui->FrmPodrzewanieWtryskiwaczy },
+        { "operating log", Gui->OperatingLog().Window() },
+        { "acceleration", Gui->FrmOpcjePrzyspieszenia },
+        { "settings upload", Gui->FrmWgrywanieUstawienPostep },
+        { "OBD protocol", Gui->FrmProtokolOBD },
+        { "OBD values", FrmWartosciOBD },
+        { "petrol injections", Gui->FrmDotryskiBenzynowe },
+        { "OBD choice", Gui->FrmSposobObslugiObd },
+    };
+    for (const auto& [name, window] : windows) {
+        ASSERT_NE(window, nullptr) << name;
+        window->Show();
+        EXPECT_TRUE(window->isVisible()) << name;
+    }
+    MenuClicks::Click(Gui->Zamknijwszystkieotwarteokna1);
+    for (const auto& [name, window] : windows)
+        EXPECT_FALSE(window->isVisible()) << name;
+    FrmWartosciOBD = nullptr;
 }
 
 TEST_F(Windows, AChildWindowOpensInsideTheWorkArea)

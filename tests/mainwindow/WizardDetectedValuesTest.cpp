@@ -82,7 +82,8 @@ TEST_F(WizardDetectedValuesOnPty, TheEngineSpeedPageExpectsIdleSpeedAndLogsTheSi
     // expected speed falls back to 800.
     SetEngine([](SimEngine::TState& State) { State.Speed = 0; });
     ASSERT_TRUE(WaitFor([&] { return Logged(TWizardDetectedValues::SignalLost) == 1; }));
-    QTest::qWait(1500);
+    // A dozen live frames without the signal.
+    ASSERT_TRUE(RequestsPass(12));
     EXPECT_EQ(Logged(TWizardDetectedValues::SignalLost), 1);
     EXPECT_EQ(page.MyPanel7->Caption(), QStringLiteral("800"));
     SetEngine([](SimEngine::TState& State) { State.Speed = 800; });

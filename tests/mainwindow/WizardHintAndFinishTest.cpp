@@ -1,16 +1,20 @@
 // Beside the wizard's pages: the hint of the setting editor the user enters,
 // put away by the plain edits, a page change and a change of language; the
-// final page's reminder to collect the petrol map; and "Finish", which
-// leaves the wizard for the page that suits the adaptation.
+// way to the final page through a calibration; the final page's reminder to
+// collect the petrol map; and "Finish", which leaves the wizard for the page
+// that suits the adaptation.
 #include "controller/TSterownik.h"
 #include "controls/TKontrolkaNastaw.h"
 #include "controls/TMyButton.h"
 #include "controls/TMyPanel.h"
 #include "foundation/TModulJezyka.h"
+#include "foundation/TPrecTimer.h"
 #include "mainwindow/TSettingEditors.h"
 #include "mainwindow/TWizardNavigator.h"
 #include "mainwindow/TWizardPages.h"
 #include "mainwindow/TWizardView.h"
+#include "pages/TFrmKalibracjaPomijanie.h"
+#include "pages/TFrmKalibracjaStart.h"
 #include "pages/wizard/TCreatorFinalPage.h"
 #include "pages/wizard/TCreatorPageComponents.h"
 #include "pages/wizard/TCreatorPageEngineRPM.h"
@@ -21,44 +25,63 @@
 #include "platform/vcl/TPageControl.h"
 #include "platform/vcl/TTabSheet.h"
 #include "tests/mainwindow/GuiFixture.h"
+#include "tests/mainwindow/GuiOnSimFixture.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/SimEngine.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 using Vcl::Morvctrls::TKontrolkaNastaw;
+using Vcl::Morvctrls::TMyButton;
 
 namespace {
 
-class WizardHintAndFinish : public GuiFixture {
+void Click(QWidget* Button)
+{
+    QTest::mouseClick(Button, Qt::LeftButton, {}, Button->rect().center());
+}
+
+// The main window on its wizard page, walked by its buttons.
+template <class Base>
+class WizardWalk : public Base {
 protected:
     void SetUp() override
     {
-        GuiFixture::SetUp();
-        Gui->resize(1024, 700);
-        Gui->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
-        Gui->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Gui.get()));
-        ASSERT_TRUE(Gui->ActivatePage(Gui->tbsWizard));
+        Base::SetUp();
+        if (this->HasFatalFailure())
+            return;
+        this->Gui->resize(1024, 700);
+        this->Gui->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(this->Gui.get()));
+        this->Gui->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(this->Gui.get()));
+        ASSERT_TRUE(this->Gui->ActivatePage(this->Gui->tbsWizard));
     }
-    void Click(QWidget* Button) { QTest::mouseClick(Button, Qt::LeftButton, {}, Button->rect().center()); }
-    // Clicks through the pages; beyond the calibration page, whose Next
-    // starts a calibration, the wizard is put there.
+    TWizardNavigator& Wizard() { return this->Gui->Wizard(); }
+    // Clicks Next or Back until the wizard stands on Page; a Next that opens
+    // the calibration's options is followed through by Calibrate.
     void GoTo(int Page)
     {
-        if (Page > TWizardNavigator::CalibrationPage) {
-            Gui->ShowWizardPage(Page, 0);
-            QCoreApplication::processEvents();
-            return;
+        for (int guard = 0; guard < 2 * TWizardNavigator::FinalPage && Wizard().Page() != Page; ++guard) {
+            if (Wizard().Page() > Page) {
+                Click(this->Gui->WizardView().Back());
+                continue;
+            }
+            Click(this->Gui->WizardView().Next());
+            if (this->Gui->FrmKalibracjaStart->isVisible())
+                Calibrate();
+            ASSERT_FALSE(this->HasFatalFailure());
         }
-        for (int guard = 0; guard < TWizardNavigator::FinalPage && Gui->Wizard().Page() < Page; ++guard)
-            Click(Gui->WizardView().Next());
-        for (int guard = 0; guard < TWizardNavigator::FinalPage && Gui->Wizard().Page() > Page; ++guard)
-            Click(Gui->WizardView().Back());
         QCoreApplication::processEvents();
-        ASSERT_EQ(Gui->Wizard().Page(), Page);
+        ASSERT_EQ(Wizard().Page(), Page);
     }
+    virtual void Calibrate() { FAIL() << "no controller to calibrate"; }
+};
+
+class WizardHintAndFinish : public WizardWalk<GuiFixture> {
+protected:
     // Clicks the caption of the page's editor of that setting.
     TKontrolkaNastaw* Enter(int Setting, const QWidget* Page)
     {
@@ -97,12 +120,102 @@ TEST_F(WizardHintAndFinish, TheEnteredEditorsHintShowsUntilAPlainEditAPageOrALan
     ASSERT_TRUE(Hint().isVisible());
     for (int index = 0; index < Gui->menuJezyk->Count(); ++index)
         if (Gui->menuJezyk->Items(index)->Tag() == TModulJezyka::LanguageUkrainian)
-            Gui->menuJezyk->Items(index)->Click();
+            MenuClicks::Click(Gui->menuJezyk->Items(index));
     EXPECT_FALSE(Hint().isVisible());
     EXPECT_TRUE(Hint().Text().isEmpty());
 }
 
-TEST_F(WizardHintAndFinish, TheFinalPageAsksForThePetrolMapWhileAdaptationByMapsLacksIt)
+// The wizard before a simulated controller whose idling engine calibrates.
+class WizardToTheEnd : public WizardWalk<GuiOnSimFixture> {
+protected:
+    void SetUp() override
+    {
+        // Warm enough that the calibration asks nothing.
+        Engine.State.ReducerTemperature = 75;
+        Sim.SetEngine(&Engine);
+        WizardWalk::SetUp();
+        if (HasFatalFailure())
+            return;
+        // Live data ten times as often: the calibration's hundreds of
+        // cycles take seconds, not a minute.
+        Vcl::Morvctrls::TPrecTimer& poll = *Model().PollClock();
+        poll.SetPeriod(poll.Period() / 10);
+        poll.SetEnabled(true);
+    }
+    void TearDown() override
+    {
+        Sim.SetEngine(nullptr);
+        WizardWalk::TearDown();
+    }
+    // The user starts the calibration in its options window, answers what
+    // it asks with "Continue" and closes its closing message.
+    void Calibrate() override
+    {
+        Click(Gui->FrmKalibracjaStart->btnStartKalibracja->Button());
+        ASSERT_TRUE(Gui->CalibrationRunning());
+        EXPECT_EQ(Wizard().Page(), TWizardNavigator::CalibrationPage) << "it runs on the wizard's step";
+        TFrmKalibracjaPomijanie& messages = *Gui->FrmKalibracjaPomijanie;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                if (messages.isVisible() && messages.btnKontynuuj->isVisible() && messages.btnKontynuuj->Enabled())
+                    Click(messages.btnKontynuuj->Button());
+                return !Gui->CalibrationRunning();
+            },
+            300000));
+        ASSERT_TRUE(Model().Calibration.CalibrationSucceeded);
+        // What it wrote is read back before a test sets settings of its own.
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !Model().IsSettingsTrafficQueued() && !Model().IsSettingsReadQueued(); }));
+        ASSERT_TRUE(messages.isVisible());
+        Click(messages.btnZamknijOkno->Button());
+        // Back in the main window, as a window manager hands it on.
+        Gui->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Gui.get()));
+        ++Calibrations;
+    }
+
+    SimEngine Engine;
+    // Answers the questions before a start: the errors are kept, the
+    // corrections overwritten.
+    ScriptedDialogs Dialogs;
+    int Calibrations = 0;
+};
+
+TEST_F(WizardToTheEnd, NextWalksFromTheStartThroughACalibrationToTheFinalPage)
+{
+    TMyButton* next = Gui->WizardView().Next();
+    GoTo(TWizardNavigator::CalibrationPage);
+    EXPECT_EQ(Calibrations, 0);
+    Click(next);
+    ASSERT_TRUE(Gui->FrmKalibracjaStart->isVisible()) << "Next on the calibration step starts a calibration";
+    Calibrate();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(Wizard().Page(), TWizardNavigator::CalibrationPage) << "the calibration's end moves no page";
+
+    // Once it ended well, Next goes on, past the adaptation step when that is off.
+    Click(next);
+    EXPECT_FALSE(Gui->FrmKalibracjaStart->isVisible());
+    if (Model().Nastawy[184].Enabled) {
+        EXPECT_EQ(Wizard().Page(), TWizardNavigator::AdaptationPage);
+        Click(next);
+    }
+    ASSERT_EQ(Wizard().Page(), TWizardNavigator::FinalPage);
+    // Back to the calibration step and on again: no second calibration.
+    GoTo(TWizardNavigator::CalibrationPage);
+    GoTo(TWizardNavigator::FinalPage);
+    EXPECT_EQ(Calibrations, 1);
+
+    Click(Gui->WizardPages().Final->Button1->Button());
+    EXPECT_EQ(Wizard().Page(), TWizardNavigator::FirstPage);
+    // The wizard begun again calibrates again.
+    ASSERT_TRUE(Gui->ActivatePage(Gui->tbsWizard));
+    GoTo(TWizardNavigator::CalibrationPage);
+    Click(next);
+    EXPECT_TRUE(Gui->FrmKalibracjaStart->isVisible());
+    Click(Gui->FrmKalibracjaStart->btnStopKalibracja->Button());
+}
+
+TEST_F(WizardToTheEnd, TheFinalPageAsksForThePetrolMapWhileAdaptationByMapsLacksIt)
 {
     TSterownik& model = Model();
     const TCreatorFinalPage& last = *Gui->WizardPages().Final;
@@ -120,8 +233,9 @@ TEST_F(WizardHintAndFinish, TheFinalPageAsksForThePetrolMapWhileAdaptationByMaps
         { true, 2, 0, 0, false },
         { false, 1, 0, 0, false },
     };
+    GoTo(TWizardNavigator::FinalPage);
     for (const Case& c : cases) {
-        GoTo(TWizardNavigator::FinalPage - 1);
+        Click(Gui->WizardView().Back());
         model.PetrolMap.fill(0);
         int low = c.filledLow, high = c.filledHigh;
         for (int row = 1; row <= 4; ++row)
@@ -139,10 +253,10 @@ TEST_F(WizardHintAndFinish, TheFinalPageAsksForThePetrolMapWhileAdaptationByMaps
     }
 }
 
-TEST_F(WizardHintAndFinish, FinishOpensThePageForTheAdaptationAndRewindsTheWizard)
+TEST_F(WizardToTheEnd, FinishOpensThePageForTheAdaptationAndRewindsTheWizard)
 {
-    Model().Settings[184] = 0;
     GoTo(TWizardNavigator::FinalPage);
+    Model().Settings[184] = 0;
     QTest::mouseClick(Gui->WizardPages().Final->Button1->Button(), Qt::LeftButton);
     EXPECT_EQ(Gui->PageControlMain->ActivePage(), Gui->tbsTrybZaawansowany);
     EXPECT_EQ(Gui->Wizard().Page(), TWizardNavigator::FirstPage);

@@ -78,15 +78,22 @@ TEST_F(WizardPages, EveryEditorStandsInTheSlotItsPageNames)
 
 TEST_F(WizardPages, EveryPlacementFindsItsSlotWhereItsWindowExists)
 {
-    // A window of its own that does not exist yet takes its editors when it
-    // is made; every other placement must find its container.
+    // The switch-panel settings dialog belongs to the gas-level window, not to
+    // the main window's components, so the main window's pass does not reach
+    // it; every other placement must find its window and its container.
+    const QStringList madeLater{ QStringLiteral("RGBSwitchForm") };
+    QStringList notFound;
     for (const TSettingEditorPlacement& place : SettingEditorPlacements::Table()) {
         const TComponent* window = *place.Window ? Gui->FindComponent(QString::fromLatin1(place.Window)) : Gui.get();
-        if (!window)
+        if (!window) {
+            if (!notFound.contains(QString::fromLatin1(place.Window)))
+                notFound << QString::fromLatin1(place.Window);
             continue;
+        }
         EXPECT_NE(window->FindComponent(QString::fromLatin1(place.Container)), nullptr)
             << place.Window << " " << place.Container;
     }
+    EXPECT_EQ(notFound, madeLater);
 }
 
 TEST_F(WizardPages, TheNavigatorHoldsTheTwelvePagesInOrder)

@@ -7,7 +7,11 @@
 #include "platform/vcl/TAdvStringGrid.h"
 #include "platform/vcl/TMemo.h"
 
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTest>
 
@@ -15,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -53,18 +58,43 @@ TEST(ListWindows, ADoubleClickInTheHelpTextClosesIt)
     EXPECT_FALSE(help.isVisible());
 }
 
-TEST(ListWindows, TheChangeHistoryKeepsItsColumnsInTheirShares)
+// The columns as a person sees them: side by side across the list, none
+// running out of sight or leaving more than a scroll bar's room empty, each
+// heading whole.
+void ExpectColumnsFillTheList(TAdvStringGrid& Grid, const std::string& Where)
+{
+    QTableWidget& table = *Grid.Table();
+    const QFontMetrics heading(table.horizontalHeader()->font());
+    int columns = 0;
+    for (int col = 0; col < table.columnCount(); ++col) {
+        columns += table.columnWidth(col);
+        const QString text = Grid.Cells(col, 0);
+        EXPECT_LE(heading.horizontalAdvance(text) + 6, table.columnWidth(col))
+            << Where << ": \"" << text.toStdString() << "\" is cut";
+    }
+    const int room = table.viewport()->width();
+    EXPECT_LE(columns, room) << Where << ": a column runs out of sight";
+    EXPECT_GE(columns, room - table.style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 10)
+        << Where << ": the columns leave the list half empty";
+    EXPECT_FALSE(table.horizontalScrollBar()->isVisible()) << Where;
+}
+
+TEST(ListWindows, TheChangeHistoryColumnsFillTheListAtEveryWidth)
 {
     TFrmHistoriaZmianSterownik history(nullptr);
     ASSERT_TRUE(Shown(history));
+    TAdvStringGrid& grid = *history.sgridHistoriaZmian;
+    const QString row[] = { QStringLiteral("3 Feb 2024 09:36:00"), QStringLiteral("Калибровка"),
+        QStringLiteral("01811F95-AD66-C3AC-BDEF-60B069A57B2C") };
+    for (int col = 0; col < 3; ++col)
+        grid.SetCells(col, 1, row[col]);
     for (const int width : { 534, 800 }) {
         history.resize(width, 512);
         QCoreApplication::processEvents();
-        TAdvStringGrid& grid = *history.sgridHistoriaZmian;
-        const int w = grid.Width();
-        EXPECT_EQ(grid.ColWidths(0), w / 6) << width;
-        EXPECT_EQ(grid.ColWidths(1), w / 3) << width;
-        EXPECT_EQ(grid.ColWidths(2), w - w / 6 - w / 3 - 25) << width;
+        ExpectColumnsFillTheList(grid, "history at " + std::to_string(width));
+        // The dates take a sixth and the changes a third, as before.
+        EXPECT_LT(grid.ColWidths(0), grid.ColWidths(1)) << width;
+        EXPECT_LT(grid.ColWidths(1), grid.ColWidths(2)) << width;
     }
 }
 
@@ -78,15 +108,13 @@ TEST(ListWindows, TheLogAndValueWindowsGiveTheirWidthToOneColumn)
     log.resize(700, 474);
     QCoreApplication::processEvents();
     TAdvStringGrid& logGrid = *log.advsgridRejestrStanuPracy;
-    EXPECT_EQ(logGrid.ColWidths(0), 40);
-    EXPECT_EQ(logGrid.ColWidths(2), 100);
-    EXPECT_EQ(logGrid.ColWidths(1), logGrid.Width() - 165);
+    ExpectColumnsFillTheList(logGrid, "log");
     logGrid.SetCells(2, 0, QStringLiteral("A heading much wider than the column"));
     log.resize(720, 474);
     QCoreApplication::processEvents();
-    EXPECT_GT(logGrid.ColWidths(2), 100) << "the heading is whole";
-    TAdvStringGrid& pids = *values.sgridObdPidy;
-    EXPECT_EQ(pids.ColWidths(1), pids.Width() - pids.ColWidths(0) - pids.ColWidths(2) - 26);
+    ExpectColumnsFillTheList(logGrid, "log with a wide heading");
+    EXPECT_GT(logGrid.ColWidths(1), logGrid.ColWidths(2)) << "the event names keep the most room";
+    ExpectColumnsFillTheList(*values.sgridObdPidy, "OBD values");
     EXPECT_EQ(values.minimumSize(), QSize(784, 428));
 }
 

@@ -121,10 +121,16 @@ TEST_F(NozzleCalcWindow, PowerKeepsItsRangeAndShowsInEitherUnit)
 TEST_F(NozzleCalcWindow, AModeOrFuelWithoutChoiceLeavesNoResult)
 {
     Window.SetInjector(&Valtek3);
+    ASSERT_TRUE(Window.HasResult());
+    const double last = Window.NozzleDiameter();
     Window.ComboBox3->SetItemIndex(-1);
     Window.Recalculate();
     EXPECT_TRUE(Window.Edit1->Text().isEmpty());
     EXPECT_FALSE(Window.GridPanel2->Visible());
+    EXPECT_FALSE(Window.HasResult());
+    // The last result stays: no bore of 0 mm, flagged too small.
+    EXPECT_DOUBLE_EQ(Window.NozzleDiameter(), last);
+    EXPECT_FALSE(Window.Label12->Visible());
     // CNG adds 0.2 mm before the factor.
     QTest::keyClick(Window.ComboBox3->ComboBox(), Qt::Key_Down);
     EXPECT_EQ(Window.ComboBox3->ItemIndex(), 0);

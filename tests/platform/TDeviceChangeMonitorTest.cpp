@@ -86,11 +86,15 @@ TEST(TDeviceChangeMonitor, EventsOfOtherDevicesReportNothingAndNoSourceStaysQuie
     auto source = std::make_unique<PipeEventSource>();
     PipeEventSource* pipe = source.get();
     TDeviceChangeMonitor monitor(std::move(source));
-    int reports = 0;
-    monitor.OnChange = [&](TDeviceChange) { ++reports; };
+    std::vector<TDeviceChange> reported;
+    monitor.OnChange = [&](TDeviceChange Change) { reported.push_back(Change); };
     pipe->Send("block add\ntty change\n");
+    // A change that is reported comes after them: whatever they caused is in
+    // by then.
     pipe->Send("usb add\n");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reports == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !reported.empty(); }, 10000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reported, std::vector<TDeviceChange>{ TDeviceChange::NodesChanged });
     EXPECT_EQ(monitor.Pending(), TDeviceChange::None);
 
     TDeviceChangeMonitor without(nullptr);

@@ -11,6 +11,9 @@ TEST(TDialogs, FilterPairsBecomeQtNameFilters)
         { "Settings (*.Set)|*.Set", { "Settings (*.Set)" } },
         { "Recording|*.Scope|All files|*.*", { "Recording (*.Scope)", "All files (*.*)" } },
         { "Pictures|*.png;*.jpg", { "Pictures (*.png *.jpg)" } },
+        // Patterns the description lists itself show once, as Qt reads them.
+        { "Firmware (*.img; *.morvImg)|*.img;*.morvImg", { "Firmware (*.img *.morvImg)" } },
+        { "Pictures (*.png)|*.png;*.jpg", { "Pictures (*.png) (*.png *.jpg)" } },
         { "Settings (*.Set)|*.Set|dangling", { "Settings (*.Set)" } },
         { "", {} },
     };

@@ -4,9 +4,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
 
@@ -21,6 +23,16 @@ bool LockAs(int Fd, short Type)
     return ::fcntl(Fd, F_OFD_SETLK, &lock) == 0;
 }
 
+// Whether the thread sleeps in a pause of its own.
+bool Pausing(pid_t Thread)
+{
+    QFile file(QStringLiteral("/proc/self/task/%1/syscall").arg(Thread));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const long number = file.readLine().split(' ').value(0).toLong();
+    return number == SYS_clock_nanosleep || number == SYS_nanosleep;
+}
+
 // A copy allowed beside others starts while a third copy's check holds the
 // file for a moment: it still takes its hold, so every later check finds it.
 TEST(TInstanceLock, AHoldWaitsOutAnotherCopysCheck)
@@ -33,10 +45,16 @@ TEST(TInstanceLock, AHoldWaitsOutAnotherCopysCheck)
     const int checking = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     ASSERT_GE(checking, 0);
     ASSERT_TRUE(LockAs(checking, F_WRLCK));
-    std::thread checkEnds([checking] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The check ends once the hold has found the file held and pauses
+    // before its next try.
+    const pid_t holder = ::gettid();
+    std::atomic<bool> holding{ false };
+    std::thread checkEnds([checking, holder, &holding] {
+        for (int wait = 0; wait < 10000 && !(holding && Pausing(holder)); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ::close(checking);
     });
+    holding = true;
     TInstanceLock::Hold();
     checkEnds.join();
 

@@ -102,10 +102,15 @@ TEST(TThread, FatalExceptionIsKeptAndTerminateIsSeenByTheWorker)
     failing.WaitFor();
     EXPECT_TRUE(failing.FatalException());
 
-    Worker looping([](Worker& self) {
-        while (!self.Terminated())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    });
-    looping.Start();
-    // The destructor terminates and waits.
+    std::atomic<bool> sawTerminate{ false };
+    {
+        Worker looping([&sawTerminate](Worker& self) {
+            while (!self.Terminated())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            sawTerminate = true;
+        });
+        looping.Start();
+        // The destructor terminates and waits.
+    }
+    EXPECT_TRUE(sawTerminate);
 }

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -22,12 +23,18 @@ std::vector<TMenuItem*> PathTo(TMenuItem* Item)
     return path;
 }
 
+// The menu bar that shows the entry, its window shown as a person has it.
 QMenuBar* BarHolding(QAction* Entry)
 {
     for (QWidget* widget : QApplication::allWidgets())
-        if (auto* bar = qobject_cast<QMenuBar*>(widget);
-            bar != nullptr && bar->isVisible() && bar->actions().contains(Entry))
-            return bar;
+        if (auto* bar = qobject_cast<QMenuBar*>(widget); bar != nullptr && bar->actions().contains(Entry)) {
+            if (!bar->window()->isVisible()) {
+                bar->window()->show();
+                if (!QTest::qWaitForWindowExposed(bar->window()))
+                    return nullptr;
+            }
+            return bar->isVisible() ? bar : nullptr;
+        }
     return nullptr;
 }
 
@@ -37,7 +44,7 @@ bool Shows(QMenu* Menu)
 }
 
 // The item must be there for a person: visible and enabled in a shown menu.
-bool Reachable(QWidget* Menu, TMenuItem* Item, const QRect& Place)
+bool Clickable(QWidget* Menu, TMenuItem* Item, const QRect& Place)
 {
     if (Place.isEmpty() || !Item->Action()->isVisible() || !Item->Action()->isEnabled()) {
         ADD_FAILURE() << "menu item \"" << Item->Caption().toStdString() << "\" cannot be reached in "
@@ -66,7 +73,7 @@ void Click(TMenuItem* Item)
     QMenuBar* bar = BarHolding(path.front()->Action());
     ASSERT_NE(bar, nullptr) << "no shown menu bar holds \"" << path.front()->Caption().toStdString() << "\"";
     const QRect entry = bar->actionGeometry(path.front()->Action());
-    if (!Reachable(bar, path.front(), entry))
+    if (!Clickable(bar, path.front(), entry))
         return;
     QTest::mouseMove(bar, entry.center());
     QTest::mouseClick(bar, Qt::LeftButton, {}, entry.center());
@@ -77,13 +84,21 @@ void Click(TMenuItem* Item)
             return CloseMenus(bar);
         }
         const QRect place = menu->actionGeometry(path[level]->Action());
-        if (!Reachable(menu, path[level], place))
+        if (!Clickable(menu, path[level], place))
             return CloseMenus(bar);
         QTest::mouseMove(menu, place.center());
         QTest::mouseClick(menu, Qt::LeftButton, {}, place.center());
     }
     if (Item->SubMenu() != nullptr)
         CloseMenus(bar);
+}
+
+bool Reachable(TMenuItem* Item)
+{
+    const std::vector<TMenuItem*> path = PathTo(Item);
+    return !path.empty() && std::all_of(path.begin(), path.end(), [](TMenuItem* Step) {
+        return Step->Action()->isVisible() && Step->Action()->isEnabled();
+    });
 }
 
 void Press(TMenuItem* Item)
@@ -95,9 +110,11 @@ void Press(TMenuItem* Item)
     QWidget* window = bar->window();
     window->activateWindow();
     QApplication::setActiveWindow(window);
-    QTest::keyClick(window, Qt::Key_F10);
+    QWidget* focus = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : window;
+    QTest::keyPress(focus, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(focus, Qt::Key_Alt);
     if (!QTest::qWaitFor([bar] { return bar->activeAction() != nullptr; }, 2000)) {
-        ADD_FAILURE() << "F10 did not reach the menu bar";
+        ADD_FAILURE() << "Alt did not reach the menu bar";
         return;
     }
     for (int step = 0; bar->activeAction() != path.front()->Action() && step < bar->actions().size(); ++step)

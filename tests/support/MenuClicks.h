@@ -8,9 +8,13 @@ class TMenuItem;
 
 namespace MenuClicks {
 
-// Clicks the item through the visible menu bar that holds its top entry.
+// Clicks the item through the menu bar that holds its top entry, showing the
+// bar's window first when it is hidden.
 void Click(TMenuItem* Item);
-// Reaches the item with the keyboard: F10 (Alt) to the bar, Left/Right to the
+// Whether a person can pick the item: it and every menu above it shown and
+// enabled.
+bool Reachable(TMenuItem* Item);
+// Reaches the item with the keyboard: Alt to the bar, Right to the
 // top entry, Down to open it, Down/Right through each menu, Return.
 void Press(TMenuItem* Item);
 

@@ -49,6 +49,8 @@ QByteArray SimEngine::LiveReply(std::uint8_t Session, std::uint8_t Message)
         flags |= 0x0100;
     if (State.GasPressureLow)
         flags |= 0x0400;
+    if (State.GasNamesMarked)
+        flags |= 0x2000;
 
     QByteArray data(1, static_cast<char>(Session));
     // Item A: flag word, event group and flags, speed, load, table cell and

@@ -35,6 +35,8 @@ public:
         bool Ignition = true;
         bool Errors = false;
         bool GasPressureLow = false;
+        // Bit 13 of the flag word: the gas injectors' names marked.
+        bool GasNamesMarked = false;
         // Speed, pressures and lambda wander around their values as a real
         // engine's do at idle, so that a person sees the values live.
         bool Wandering = false;

@@ -38,6 +38,12 @@ void SimPtyLine::WithController(const std::function<void(SimController&)>& Use)
     Use(controller_);
 }
 
+std::size_t SimPtyLine::RequestCount()
+{
+    std::lock_guard lock(mutex_);
+    return controller_.Requests.size();
+}
+
 std::vector<double> SimPtyLine::Gaps()
 {
     std::lock_guard lock(mutex_);

@@ -39,6 +39,8 @@ public:
     std::vector<double> AnswerSpans();
     // The master end has been closed (the controller vanished).
     bool HungUp();
+    // How many protocol-1 requests of the program the controller has taken.
+    std::size_t RequestCount();
 
 private:
     struct Scheduled {

@@ -72,3 +72,9 @@ QStringList SmtpSink::Logins() const
     return QString::fromUtf8(ReadFile(FFolder.filePath(QStringLiteral("out/auth.log"))))
         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
+
+bool SmtpSink::WaitForConnection(int Msecs)
+{
+    while (!FServer.canReadLine() && FServer.waitForReadyRead(Msecs)) {}
+    return FServer.canReadLine() && FServer.readLine().trimmed() == "accepted";
+}

@@ -30,6 +30,8 @@ public:
     QStringList Envelope(int Number) const;
     // One line a login attempt: mechanism, user, ok or refused, tls=...
     QStringList Logins() const;
+    // The silent server: true once it has taken a client's connection.
+    bool WaitForConnection(int Msecs);
 
 private:
     QTemporaryDir FFolder;

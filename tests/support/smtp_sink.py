@@ -6,7 +6,7 @@ accepts as <n>.eml in the output folder with its envelope in <n>.env and its
 decoded headers, body, attachment and attachment name beside them, and
 writes a line to auth.log for every login attempt. With --cert and --key it
 offers STARTTLS; without them it offers none. --silent: a server that takes
-the connection and never greets.
+the connection, says "accepted" on its output, and never greets.
 """
 import argparse
 import email
@@ -29,6 +29,7 @@ def silent():
     def accept():
         while True:
             held.append(server.accept()[0])
+            print("accepted", flush=True)
 
     threading.Thread(target=accept, daemon=True).start()
     print(server.getsockname()[1], flush=True)

@@ -9,6 +9,7 @@
 #include "tests/support/TestPackets.h"
 
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -40,6 +41,14 @@ inline QByteArray Notice()
 inline bool WaitFor(const std::function<bool()>& Done, int Milliseconds = 3000)
 {
     return QTest::qWaitFor(Done, Milliseconds);
+}
+
+// Runs what the event loop holds now: the handling of bytes just delivered.
+inline void Settle()
+{
+    bool reached = false;
+    QTimer::singleShot(0, [&reached] { reached = true; });
+    QTest::qWaitFor([&reached] { return reached; });
 }
 
 class Fixture : public ::testing::Test {

@@ -108,7 +108,9 @@ TEST_F(LinkWithSimulator, EachFaultEndsTheRequestOnce)
         QueueReads(*link, 2, c.retries);
         ASSERT_TRUE(WaitFor([&] { return EndingsOf(recorder).Problems(2).isEmpty() && Idle(); }, 5000))
             << name.toStdString() << ": " << EndingsOf(recorder).Problems(2).join("; ").toStdString();
-        QTest::qWait(450); // a late reply must not end anything a second time
+        // Idle waits for the late reply too; it must not end anything a
+        // second time.
+        Settle();
         const Endings endings = EndingsOf(recorder);
         EXPECT_TRUE(endings.Problems(2).isEmpty()) << name.toStdString();
         EXPECT_EQ(endings.replies.count(0) == 1, c.answered) << name.toStdString();
@@ -122,8 +124,9 @@ TEST_F(LinkWithSimulator, UnderOneFaultInTenEveryRequestEndsExactlyOnce)
     sim.Faults().SetDelayMs(350);
     constexpr int requests = 200;
     QueueReads(*link, requests, 2);
+    // Idle once the last late reply has come too.
     ASSERT_TRUE(WaitFor([&] { return link->GetTxQue().empty() && Idle(); }, 60000));
-    QTest::qWait(400);
+    Settle();
     const QStringList problems = EndingsOf(*recorder).Problems(requests);
     EXPECT_TRUE(problems.isEmpty()) << problems.join("\n").toStdString()
                                     << "\nfaults: " << sim.Faults().Log().join(", ").toStdString();

@@ -137,14 +137,14 @@ TEST_F(WlanService, KeepsAnIdleConnectionAliveAndClosesInOrder)
     service.SetConnectTimeout(400);
     service.SetKeepAliveInterval(50);
     Open();
-    QTest::qWait(1000);
+    // Twenty keep-alives span more than two connect time-outs.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return module.Commands().count("APOKKK") >= 20; }, Wait));
     EXPECT_TRUE(service.IsConnected()) << "keep-alives answered in time";
-    EXPECT_GE(module.Commands().count("APOKKK"), 5);
     EXPECT_TRUE(log.Take().isEmpty()) << "keep-alives raise nothing";
 
     // An announcement of the current module asks for a keep-alive at once.
     service.SetKeepAliveInterval(60000);
-    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service.GetStatus() == TTCPConnection::tsIdle; }, Wait));
     const qsizetype before = module.Commands().count("APOKKK");
     module.Announce();
     ASSERT_TRUE(QTest::qWaitFor([&] { return module.Commands().count("APOKKK") > before; }, Wait));

@@ -35,7 +35,12 @@ TEST(UdevDevices, ChainsRunFromEachDeviceUpItsParents)
 {
     if (!QDir(QStringLiteral("/sys/class/tty")).exists())
         GTEST_SKIP() << "no sysfs";
-    for (const TDeviceChain& chain : UdevDevices::PortChains()) {
+    for (const TDeviceNode& device : UdevDevices::UsbDevices())
+        EXPECT_EQ(device.DevType, "usb_device");
+    const QList<TDeviceChain> chains = UdevDevices::PortChains();
+    if (chains.isEmpty())
+        GTEST_SKIP() << "this machine has no serial or printer port to follow";
+    for (const TDeviceChain& chain : chains) {
         SCOPED_TRACE(chain.front().SysPath.toStdString());
         EXPECT_TRUE(chain.front().Subsystem == "tty" || chain.front().Subsystem == "printer");
         // Consoles and pseudo-terminals, which have nothing behind them, are
@@ -44,8 +49,6 @@ TEST(UdevDevices, ChainsRunFromEachDeviceUpItsParents)
         for (qsizetype i = 1; i < chain.size(); ++i)
             EXPECT_TRUE(chain[i - 1].SysPath.startsWith(chain[i].SysPath + u'/'));
     }
-    for (const TDeviceNode& device : UdevDevices::UsbDevices())
-        EXPECT_EQ(device.DevType, "usb_device");
 }
 
 TEST(BluezDevices, AddressTexts)

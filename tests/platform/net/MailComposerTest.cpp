@@ -1,5 +1,6 @@
 #include "platform/net/MailComposer.h"
 
+#include <QTemporaryFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -17,6 +18,34 @@ TEST(MailComposerTest, HeaderTextIsPlainOrEncodedWords)
     for (const QByteArray& word : words) {
         EXPECT_LE(word.trimmed().size(), 75);
         EXPECT_EQ(QByteArray::fromBase64(word.trimmed().mid(10).chopped(2)).size() % 2, 0);
+    }
+}
+
+TEST(MailComposerTest, LongNamesAreFoldedWithinTheLineLimit)
+{
+    QTemporaryFile attachment;
+    ASSERT_TRUE(attachment.open());
+    attachment.write("x");
+    attachment.close();
+    const QString names[] = { QString(1000, QLatin1Char('x')), QStringLiteral("Jan  Kowalski ").repeated(80),
+        QStringLiteral("Иван Петров ").repeated(60), QStringLiteral("Jan \"J.\" Kowalski").repeated(5) };
+    for (const QString& name : names) {
+        TMailMessage message;
+        message.AttachmentPath = attachment.fileName();
+        message.Subject = message.ReplyToName = name;
+        message.ReplyToAddress = QStringLiteral("jan@example.org");
+        const std::optional<QByteArray> mail = MailComposer::Compose(message);
+        ASSERT_TRUE(mail.has_value());
+        const QByteArray headers = mail->left(mail->indexOf("\r\n\r\n"));
+        for (const QByteArray& line : headers.split('\n')) {
+            EXPECT_LE(line.size(), 86) << line.toStdString();
+            EXPECT_FALSE(line.trimmed().isEmpty()) << "no line of blanks alone";
+        }
+        // Plain words stay as they are: unfolded, the line is the name again.
+        const qsizetype subject = headers.indexOf("Subject: ");
+        const QByteArray unfolded = headers.mid(subject, headers.indexOf("\r\nReply-To") - subject).replace("\r\n", "");
+        if (name.contains(QLatin1Char(' ')) && name.at(0).unicode() < 128)
+            EXPECT_EQ(unfolded, "Subject: " + name.toLatin1());
     }
 }
 

@@ -104,34 +104,35 @@ TEST_F(SmtpSenderTest, MailArrivesOverStartTlsAsSent)
     EXPECT_EQ(raw.count('\n'), raw.count("\r\n"));
 }
 
-TEST_F(SmtpSenderTest, RefusedLoginSendsNothing)
+TEST_F(SmtpSenderTest, ARefusalSendsNothingAndSaysWhichItWas)
 {
-    SmtpSink sink(SmtpSink::Tls);
-    ASSERT_TRUE(sink.Started());
-    TSmtpAccount account = Account(sink);
-    account.Password = QStringLiteral("wrong");
-    EXPECT_EQ(Send(account, Mail()).Outcome, TSmtpSender::LoginRefused);
-    EXPECT_EQ(sink.Logins(), QStringList{ QStringLiteral("PLAIN report@pelm.test refused tls=True") });
-    EXPECT_TRUE(sink.Mail(1).isEmpty());
-}
-
-TEST_F(SmtpSenderTest, ServerWithoutStartTlsNeverGetsThePassword)
-{
-    SmtpSink sink(SmtpSink::Plain);
-    ASSERT_TRUE(sink.Started());
-    EXPECT_EQ(Send(Account(sink), Mail()).Outcome, TSmtpSender::NoStartTls);
-    EXPECT_TRUE(sink.Logins().isEmpty());
-    EXPECT_TRUE(sink.Mail(1).isEmpty());
-}
-
-TEST_F(SmtpSenderTest, UntrustedCertificateSendsNothing)
-{
-    SmtpSink sink(SmtpSink::Tls);
-    ASSERT_TRUE(sink.Started());
-    TSmtpAccount account = Account(sink);
-    account.CaFile.clear();
-    EXPECT_NE(Send(account, Mail()).Outcome, TSmtpSender::Sent);
-    EXPECT_TRUE(sink.Logins().isEmpty());
+    const struct {
+        const char* name;
+        SmtpSink::TKind kind;
+        const char* password;
+        bool trusted;
+        TSmtpSender::TOutcome outcome;
+        QStringList logins;
+    } cases[] = {
+        { "refused login", SmtpSink::Tls, "wrong", true, TSmtpSender::LoginRefused,
+            { QStringLiteral("PLAIN report@pelm.test refused tls=True") } },
+        // The password never goes over a line without encryption.
+        { "no STARTTLS", SmtpSink::Plain, SmtpSink::Password, true, TSmtpSender::NoStartTls, {} },
+        { "untrusted certificate", SmtpSink::Tls, SmtpSink::Password, false, TSmtpSender::Failed, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmtpSink sink(c.kind);
+        ASSERT_TRUE(sink.Started());
+        TSmtpAccount account = Account(sink);
+        account.Password = QString::fromLatin1(c.password);
+        if (!c.trusted)
+            account.CaFile.clear();
+        const Ended ended = Send(account, Mail());
+        EXPECT_EQ(ended.Outcome, c.outcome) << ended.Detail.toStdString();
+        EXPECT_EQ(sink.Logins(), c.logins);
+        EXPECT_TRUE(sink.Mail(1).isEmpty());
+    }
 }
 
 TEST_F(SmtpSenderTest, ServerThatNeverGreetsEndsByTheTimeOutWhileTheCallerRuns)
@@ -177,7 +178,7 @@ TEST_F(SmtpSenderTest, DestroyingTheSenderEndsASendAtOnce)
         TSmtpSender sender;
         sender.OnFinished = [&](TSmtpSender::TOutcome, const QString&) { ended = true; };
         ASSERT_TRUE(sender.Send(account, Mail()));
-        QTest::qWait(100);
+        ASSERT_TRUE(sink.WaitForConnection(30000));
         clock.start();
     }
     EXPECT_LT(clock.elapsed(), 60000) << "quitting waited for the server's time-out";
