@@ -5,10 +5,9 @@ class QPushButton;
 class TCustomImageList;
 
 // A push button. A click hands the button's modal result to its form before
-// OnClick runs; a form run modally closes on a non-zero result. The default
-// Enter clicks the focused button; with the focus off every button it
-// clicks the default button. The cancel button answers Escape anywhere in
-// its form.
+// OnClick runs; a form run modally closes on a non-zero result. Enter clicks
+// the focused button, or the default button while no button has the focus;
+// the cancel button answers Escape anywhere in its form.
 class TButton : public TWrapperControl {
     Q_OBJECT
 public:
