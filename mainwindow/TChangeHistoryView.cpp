@@ -13,8 +13,6 @@
 #include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TEdit.h"
 
-#include <QTableWidget>
-
 using FormParts::Make;
 
 namespace {
@@ -44,7 +42,6 @@ TChangeHistoryView::TChangeHistoryView(TFrmGui& Gui, TWinControl* Page)
     sgridHistoriaZmian->SetAlign(alClient);
     sgridHistoriaZmian->SetColCount(3);
     sgridHistoriaZmian->SetRowCount(2);
-    sgridHistoriaZmian->Table()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     sgridHistoriaZmian->OnResize = TNotifyEvent(this, &TChangeHistoryView::FitColumns);
 }
 

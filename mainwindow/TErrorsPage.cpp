@@ -12,8 +12,6 @@
 #include "platform/vcl/TCustomGridPanel.h"
 #include "platform/vcl/TCustomPanel.h"
 
-#include <QTableWidget>
-
 using FormParts::Make;
 
 namespace {
@@ -78,7 +76,6 @@ TAdvStringGrid* TErrorsPage::Grid(TPanel* Section, const char* Name, int Columns
     grid->SetAlign(alClient);
     grid->SetColCount(Columns);
     grid->SetRowCount(2);
-    grid->Table()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     grid->OnResize = TNotifyEvent(this, &TErrorsPage::GridResize);
     return grid;
 }

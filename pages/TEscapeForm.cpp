@@ -4,14 +4,15 @@
 
 TEscapeForm::TEscapeForm(TComponent* AOwner) : TForm(AOwner)
 {
-    SetKeyPreview(true);
     Font()->SetName(QStringLiteral("Tahoma"));
     Font()->SetHeight(-11);
 }
 
-void TEscapeForm::KeyDown(std::uint16_t& Key, TShiftState Shift)
+void TEscapeForm::Dispatch(TMessage& Message)
 {
-    if (Key == VK_ESCAPE)
+    TForm::Dispatch(Message);
+    if (Message.Msg == CM_DIALOGKEY && Message.WParam == VK_ESCAPE && Message.Result == 0) {
         Close();
-    TForm::KeyDown(Key, Shift);
+        Message.Result = 1;
+    }
 }

@@ -1,13 +1,12 @@
 #pragma once
 #include "platform/vcl/TForm.h"
 
-// A secondary window that sees its controls' keys first and closes on
-// Escape.
+// A secondary window that closes on Escape once none of its controls takes
+// the key: a grid with a selection clears it first.
 class TEscapeForm : public TForm {
     Q_OBJECT
 public:
     explicit TEscapeForm(TComponent* AOwner);
 
-protected:
-    void KeyDown(std::uint16_t& Key, TShiftState Shift) override;
+    void Dispatch(TMessage& Message) override;
 };

@@ -7,8 +7,6 @@
 #include "platform/vcl/TGroupBox.h"
 #include "platform/vcl/TStatusBar.h"
 
-#include <QTableWidget>
-
 using FormParts::Make;
 
 namespace {
@@ -42,7 +40,6 @@ TFrmHistoriaZmianSterownik::TFrmHistoriaZmianSterownik(TComponent* AOwner)
     sgridHistoriaZmian->SetAlign(alClient);
     sgridHistoriaZmian->SetColCount(3);
     sgridHistoriaZmian->SetRowCount(2);
-    sgridHistoriaZmian->Table()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
 void TFrmHistoriaZmianSterownik::LayoutColumns()

@@ -42,7 +42,6 @@ TFrmPGKomunikaty::TFrmPGKomunikaty(TComponent* AOwner)
     sgridHistoriaKomunikatow->SetColCount(4);
     sgridHistoriaKomunikatow->SetFixedRows(1);
     sgridHistoriaKomunikatow->SetRowCount(2);
-    sgridHistoriaKomunikatow->Table()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The headings come with the first record, often while the window is
     // open: the columns then make room for them.
     QObject::connect(sgridHistoriaKomunikatow->Table()->model(), &QAbstractItemModel::headerDataChanged, this,

@@ -5,8 +5,6 @@
 #include "platform/vcl/TAdvStringGrid.h"
 #include "platform/vcl/TGroupBox.h"
 
-#include <QTableWidget>
-
 using FormParts::Make;
 
 namespace {
@@ -29,7 +27,6 @@ TFrmRejestrStanuPracy::TFrmRejestrStanuPracy(TComponent* AOwner)
     advsgridRejestrStanuPracy->SetAlign(alClient);
     advsgridRejestrStanuPracy->SetColCount(3);
     advsgridRejestrStanuPracy->SetRowCount(2);
-    advsgridRejestrStanuPracy->Table()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
 void TFrmRejestrStanuPracy::Resize()

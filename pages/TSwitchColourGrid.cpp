@@ -1,6 +1,7 @@
 #include "pages/TSwitchColourGrid.h"
 
 #include "pages/SwitchColourEditing.h"
+#include "platform/vcl/DialogCodes.h"
 #include "platform/vcl/TColor.h"
 #include "platform/vcl/TControlCanvas.h"
 #include "platform/vcl/VirtualKeys.h"
@@ -287,6 +288,15 @@ void TSwitchColourGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, i
     MoveSelection(column, row, true, !Shift.Contains(ssShift), Shift);
     if (!InTick(column, row, X, Y) && !Shift.Contains(ssShift) && !Shift.Contains(ssCtrl) && OnChooseColour)
         OnChooseColour(column, row);
+}
+
+void TSwitchColourGrid::Dispatch(TMessage& Message)
+{
+    if (Message.Msg == CM_WANTSPECIALKEY && Message.WParam == VK_ESCAPE) {
+        Message.Result = FMask != 0 ? 1 : 0;
+        return;
+    }
+    TKeyedControl::Dispatch(Message);
 }
 
 void TSwitchColourGrid::KeyDown(std::uint16_t& Key, TShiftState Shift)

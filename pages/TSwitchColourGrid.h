@@ -50,6 +50,9 @@ public:
     // Ctrl+Tab: the next (+1) or previous (-1) page.
     std::function<void(int Step)> OnPageStep;
 
+    // Escape clears a selection: the grid wants it while there is one.
+    void Dispatch(TMessage& Message) override;
+
 protected:
     void Paint() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;

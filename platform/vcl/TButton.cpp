@@ -70,10 +70,17 @@ void TButton::Click()
     }
 }
 
+bool TButton::TakesEnter() const
+{
+    const auto* form = qobject_cast<const TForm*>(window());
+    const TWinControl* focused = form ? form->ActiveControl() : nullptr;
+    return focused == this || (FDefault && !qobject_cast<const TButton*>(focused));
+}
+
 void TButton::Dispatch(TMessage& Message)
 {
     if (Message.Msg == CM_DIALOGKEY && isEnabled() && isVisible()
-        && ((Message.WParam == VK_RETURN && FDefault) || (Message.WParam == VK_ESCAPE && FCancel))) {
+        && ((Message.WParam == VK_RETURN && TakesEnter()) || (Message.WParam == VK_ESCAPE && FCancel))) {
         Click();
         Message.Result = 1;
         return;

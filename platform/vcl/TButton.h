@@ -5,8 +5,9 @@ class QPushButton;
 class TCustomImageList;
 
 // A push button. A click hands the button's modal result to its form before
-// OnClick runs; a form run modally closes on a non-zero result. The default
-// button answers Enter anywhere in its form, the cancel button Escape.
+// OnClick runs; a form run modally closes on a non-zero result. Enter clicks
+// the focused button, or the default button while no button has the focus;
+// the cancel button answers Escape anywhere in its form.
 class TButton : public TWrapperControl {
     Q_OBJECT
 public:
@@ -33,6 +34,9 @@ public:
     void Dispatch(TMessage& Message) override;
 
 private:
+    // Whether Enter in the form clicks this button.
+    bool TakesEnter() const;
+
     QPushButton* FButton;
     int FModalResult = 0;
     bool FDefault = false;

@@ -100,7 +100,11 @@ void TControlDrag::End(bool Drop, QPoint Global)
 
 bool TControlDrag::eventFilter(QObject* Watched, QEvent* Event)
 {
-    if (Current != this)
+    // The window first hands each event to the widget under the pointer, or
+    // to the one a held button was pressed on, and a release ends that
+    // implicit grab; taking an event from the window would leave the grab on
+    // the drag's source, and the next press elsewhere would go there too.
+    if (Current != this || !Watched->isWidgetType())
         return QObject::eventFilter(Watched, Event);
     switch (Event->type()) {
     case QEvent::MouseMove:

@@ -1,5 +1,6 @@
 #include "platform/vcl/TForm.h"
 
+#include "platform/vcl/DialogCodes.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TFormKeyRoute.h"
 #include "platform/vcl/VirtualKeys.h"
@@ -250,6 +251,14 @@ void TForm::hideEvent(QHideEvent* event)
         OnHide(this);
 }
 
+bool TForm::WantsKey(uintptr_t Key) const
+{
+    if (!FActiveControl)
+        return false;
+    return FActiveControl->Perform(CM_WANTSPECIALKEY, Key, 0) != 0
+        || (static_cast<unsigned>(FActiveControl->Perform(WM_GETDLGCODE, 0, 0)) & DLGC_WANTALLKEYS);
+}
+
 bool TForm::eventFilter(QObject* Watched, QEvent* Event)
 {
     const bool keyEvent = Event->type() == QEvent::KeyPress || Event->type() == QEvent::KeyRelease;
@@ -267,5 +276,7 @@ bool TForm::eventFilter(QObject* Watched, QEvent* Event)
         return TWinControl::eventFilter(Watched, Event);
     SetKeyShiftState(TShiftState::FromQt(key->modifiers()));
     const uintptr_t vk = qtKey == Qt::Key_Escape ? VK_ESCAPE : VK_RETURN;
+    if (WantsKey(vk))
+        return TWinControl::eventFilter(Watched, Event);
     return Perform(CM_DIALOGKEY, vk, key->isAutoRepeat() ? KF_REPEAT_BIT : 0) != 0;
 }

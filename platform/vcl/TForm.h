@@ -102,14 +102,18 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     // Enter and Esc pressed anywhere in the form are offered to its controls
-    // as CM_DIALOGKEY first; a control that answers takes the key. Every key
-    // of the form's window comes here through TFormKeyRoute.
+    // as CM_DIALOGKEY first, unless the focused control wants the key for
+    // itself (CM_WANTSPECIALKEY or WM_GETDLGCODE); a control that answers
+    // takes the key. Every key of the form's window comes here through
+    // TFormKeyRoute.
     bool eventFilter(QObject* Watched, QEvent* Event) override;
     friend class TFormKeyRoute;
 
 private:
     void FocusChanged(QWidget* Old, QWidget* Now);
 
+    // Whether the focused control takes the virtual key Key for itself.
+    bool WantsKey(uintptr_t Key) const;
     // The key event for KeyDown or KeyUp; true when the handler took it.
     bool OfferKey(QKeyEvent* Key);
     void PlaceAtFirstShow();

@@ -99,18 +99,32 @@ protected:
         bytes.append(reinterpret_cast<const char*>(salt.data()), salt.size());
         return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).left(3);
     }
+    enum class TPress { Click, TabAndEnter };
     // The user opens the lock window with the lock button, types the
-    // password (twice while unlocked) and presses the window's button;
-    // Done says when the controller has answered.
-    void LockWindowPress(const QString& Password, const std::function<bool()>& Done)
+    // password (twice while unlocked) and presses the window's button, with
+    // a click or with Tab from the last field and Enter; Done says when the
+    // controller has answered.
+    void LockWindowPress(const QString& Password, const std::function<bool()>& Done, TPress How = TPress::Click)
     {
         ScriptedDialogs dialogs;
         dialogs.AnswerForm([&](TForm&) {
+            TEdit* last = WndPasswordLock->Edit1;
             Type(WndPasswordLock->Edit1->LineEdit(), Password);
-            if (WndPasswordLock->Edit2->isEnabled())
+            if (WndPasswordLock->Edit2->isEnabled()) {
+                last = WndPasswordLock->Edit2;
                 Type(WndPasswordLock->Edit2->LineEdit(), Password);
+            }
             QPushButton* button = WndPasswordLock->Button1->Button();
-            QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+            if (How == TPress::Click) {
+                QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+            } else {
+                WndPasswordLock->activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(WndPasswordLock));
+                QTest::mouseClick(last->LineEdit(), Qt::LeftButton, {}, QPoint(4, 4));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                EXPECT_EQ(QApplication::focusWidget(), button);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            }
             EXPECT_TRUE(WaitFor(Done));
             return mrCancel;
         });
@@ -153,6 +167,14 @@ TEST_F(ControllerLockOnPty, OnlyTheSamePasswordUnlocks)
     EXPECT_TRUE(Gui->cbxInfoCzasDoPrzegladu->Enabled());
     EXPECT_TRUE(Gui->edtInfoKMH->Enabled());
     EXPECT_EQ(Gui->Button10->ImageIndex(), 0);
+}
+
+TEST_F(ControllerLockOnPty, EnterOnTheFocusedButtonLocks)
+{
+    const QString password = QStringLiteral("Пароль-7");
+    LockWindowPress(
+        password, [&] { return ShownLocked(); }, TPress::TabAndEnter);
+    EXPECT_EQ(Stored(Marker, 4), QByteArray(1, char(0xAA)) + Code(password));
 }
 
 TEST_F(ControllerLockOnPty, AWriteTheControllerNeverConfirmedShowsNoLock)

@@ -21,6 +21,7 @@
 #include "tests/mainwindow/GuiFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -67,6 +68,39 @@ TEST_F(ErrorsAndLogs, TheDescriptionColumnTakesTheRestOfThePage)
     TAdvStringGrid& log = *Gui->ErrorsPage().advsgridRejestrStanuPracy;
     EXPECT_GE(log.ColWidths(2), 100);
     EXPECT_EQ(log.ColWidths(1), log.Width() - log.ColWidths(0) - log.ColWidths(2) - 25);
+}
+
+TEST_F(ErrorsAndLogs, AListGridShowsItsScrollBarOnlyWithMoreRowsThanFit)
+{
+    struct Case {
+        TTabSheet* page; // null: the grid's own window
+        TAdvStringGrid* grid;
+    };
+    const Case cases[] = {
+        { Gui->tbsBledy, Gui->ErrorsPage().advsgridBledyBiezace },
+        { Gui->tbsBledy, Gui->ErrorsPage().advsgridBledyZarejestrowane },
+        { Gui->tbsBledy, Gui->ErrorsPage().advsgridRejestrStanuPracy },
+        { Gui->tbsSterownikInformacje, Gui->ChangeHistory().sgridHistoriaZmian },
+        { nullptr, Gui->ChangeHistory().Window()->sgridHistoriaZmian },
+        { nullptr, Gui->OperatingLog().Window()->advsgridRejestrStanuPracy },
+        { nullptr, Gui->MessageHistoryWindow()->sgridHistoriaKomunikatow },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.grid->Name().toStdString());
+        if (c.page) {
+            Show(c.page);
+        } else {
+            c.grid->window()->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(c.grid->window()));
+        }
+        const QScrollBar* bar = c.grid->Table()->verticalScrollBar();
+        c.grid->SetRowCount(100);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return bar->isVisible(); }));
+        c.grid->SetRowCount(2);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !bar->isVisible(); }));
+        if (!c.page)
+            c.grid->window()->hide();
+    }
 }
 
 TEST_F(ErrorsAndLogs, WithoutAControllerOnlyConnectionEventsAreLogged)

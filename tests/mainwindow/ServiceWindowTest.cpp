@@ -264,9 +264,13 @@ TEST_F(ServiceWindowOnPty, ItsCommandsReachTheControllerAsBytes)
 
     QTest::keyClick(w.Spinner1->Edit()->LineEdit(), Qt::Key_Up);
     EXPECT_EQ(w.Label1->Caption(), QStringLiteral("0x1"));
+    // Typed into the field clicked first: Enter on a focused button would
+    // click the button.
+    QTest::mouseClick(w.Edit1->LineEdit(), Qt::LeftButton);
     QTest::keyClicks(w.Edit1->LineEdit(), QStringLiteral("0A zz"));
     QTest::keyClick(w.Edit1->LineEdit(), Qt::Key_Return);
     Click(w.Button15);
+    QTest::mouseClick(w.Edit1->LineEdit(), Qt::LeftButton);
     QTest::keyClicks(w.Edit1->LineEdit(), QStringLiteral("0A 1234"));
     QTest::keyClick(w.Edit1->LineEdit(), Qt::Key_Return);
     EXPECT_EQ(Await(1, 0xF1), QByteArray("\x0A\x34\x12", 3)) << "invalid hex sent nothing before";

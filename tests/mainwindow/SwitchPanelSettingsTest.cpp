@@ -10,6 +10,7 @@
 #include "mainwindow/TSwitchPanelStatus.h"
 #include "pages/TFrmWskaznikPoziomuGazu.h"
 #include "pages/TRGBSwitchForm.h"
+#include "pages/TSwitchColourGrid.h"
 #include "pages/TSwitchPaletteGrid.h"
 #include "platform/vcl/MessageBoxFlags.h"
 #include "platform/vcl/TButton.h"
@@ -139,6 +140,27 @@ TEST_F(SwitchPanelSettingsOnSim, AChosenColourShowsAtOnceInThePreviewsAndTheStat
                 << picture->objectName().toStdString() << " " << c.Cell << " " << middle.name().toStdString();
         }
     }
+}
+
+TEST_F(SwitchPanelSettingsOnSim, EscapeClearsTheGridsSelectionBeforeItClosesTheWindow)
+{
+    TFrmWskaznikPoziomuGazu& window = *Views().GasLevel().Window();
+    ASSERT_TRUE(window.isVisible());
+    // In front, as the user's first click there brings it.
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTabBar* bar = Form().TabSet1->Bar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    // With Ctrl a click selects a cell without asking for its colour.
+    const TRect cell = Form().GridPanel7->CellRect(1, 1);
+    QTest::mouseClick(Form().GridPanel7, Qt::LeftButton, Qt::ControlModifier, QPoint(cell.Left + 8, cell.Top + 8));
+    ASSERT_NE(Form().GridPanel7->Mask(), 0u);
+    ASSERT_EQ(QApplication::focusWidget(), Form().GridPanel7);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(Form().GridPanel7->Mask(), 0u);
+    EXPECT_TRUE(window.isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
 }
 
 TEST_F(SwitchPanelSettingsOnSim, SoundTestAndIntro)

@@ -33,6 +33,7 @@
 #include <QTest>
 #include <QUrl>
 #include <QWheelEvent>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using namespace SwitchColours;
@@ -111,6 +112,29 @@ protected:
         if (Cancel)
             QTest::mouseClick(To, Qt::RightButton, {}, ToAt);
         QTest::mouseRelease(To, Qt::LeftButton, {}, ToAt);
+        ASSERT_FALSE(TControlDrag::Dragging());
+    }
+    // The pointer as the window system moves it: each event goes to the
+    // window, which hands it to the widget under the pointer, or while a
+    // button is held to the widget it was pressed on.
+    static void Pointer(QEvent::Type Type, QWidget* Over, QPoint At)
+    {
+        QWindow* window = Over->window()->windowHandle();
+        const QPoint in = Over->mapTo(Over->window(), At);
+        if (Type == QEvent::MouseButtonPress)
+            QTest::mousePress(window, Qt::LeftButton, {}, in);
+        else if (Type == QEvent::MouseButtonRelease)
+            QTest::mouseRelease(window, Qt::LeftButton, {}, in);
+        else
+            QTest::mouseMove(window, in);
+    }
+    void PointerDrag(QWidget* From, QPoint FromAt, QWidget* To, QPoint ToAt)
+    {
+        Pointer(QEvent::MouseMove, From, FromAt);
+        Pointer(QEvent::MouseButtonPress, From, FromAt);
+        Pointer(QEvent::MouseMove, From, FromAt + QPoint(6, 0));
+        Pointer(QEvent::MouseMove, To, ToAt);
+        Pointer(QEvent::MouseButtonRelease, To, ToAt);
         ASSERT_FALSE(TControlDrag::Dragging());
     }
     QPoint Palette(int Index) const { return Mid(Form.GridPanel2->CellRect(Index)); }
@@ -461,6 +485,23 @@ TEST_F(RGBSwitchForm, ColoursDraggedOntoTheLargePictureGoToThePartUnderThePointe
     QTest::mouseMove(Form.Image2, led1);
     Drag(Form.Image2, led1, Form.Image2, led1 + QPoint(10, 10));
     EXPECT_EQ(Changes, (std::vector<Change>(2, Change{ 0, 66 })));
+}
+
+TEST_F(RGBSwitchForm, DragsFromTheLargePictureFollowOneAnotherAfterADrop)
+{
+    Tab(0);
+    Pick(Form.ComboBox3, 1); // level "4" alone
+    const QPoint led1(200, 40), led2(200, 130), led3(200, 220);
+    PointerDrag(Form.GridPanel2, Palette(0), Form.Image2, led3);
+    EXPECT_EQ(Cell(54), (TRgb{ 255, 0, 0 }));
+    // From where the first went, as the pointer comes back to the picture.
+    PointerDrag(Form.Image2, led3 + QPoint(10, 0), Form.Image2, led1);
+    EXPECT_EQ(Cell(48), (TRgb{ 255, 0, 0 }));
+    PointerDrag(Form.Image2, led2, Form.Image2, led3);
+    EXPECT_EQ(Cell(54), Cell(51));
+    EXPECT_NE(Cell(54), (TRgb{ 255, 0, 0 }));
+    EXPECT_TRUE(Dialogs.ColourRequests().empty()) << "a release that ends a drag asks for no colour";
+    EXPECT_EQ(Changes.size(), 3u);
 }
 
 TEST_F(RGBSwitchForm, HiddenGridsMirrorTheBasicColoursAndTickTheSimplePatterns)

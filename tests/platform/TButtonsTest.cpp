@@ -1,11 +1,14 @@
 #include "platform/vcl/TBitBtn.h"
 #include "platform/vcl/TButton.h"
+#include "platform/vcl/TEdit.h"
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/TModalResult.h"
 #include "platform/vcl/TQtDialogs.h"
 #include "platform/vcl/TSpeedButton.h"
 #include "tests/support/ScriptedDialogs.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -77,6 +80,46 @@ TEST(TButton, ModalRunEndsWithTheClickedButtonsResultAfterItsHandler)
         EXPECT_EQ(TQtDialogs().ShowModal(&d.form), c.result) << c.name;
         EXPECT_EQ(d.clicks.names, c.clicks) << c.name;
         EXPECT_FALSE(d.form.isVisible()) << c.name;
+    }
+}
+
+TEST(TButton, EnterClicksTheFocusedButtonElseTheDefaultOne)
+{
+    struct Case {
+        const char* name;
+        int tabs;
+        std::vector<QString> clicks;
+    };
+    // The focus goes from the edit to ok, to apply.
+    const Case cases[] = {
+        { "in the edit: the default button", 0, { "ok" } },
+        { "on the default button", 1, { "ok" } },
+        { "on another button: that one", 2, { "apply" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TForm form(nullptr);
+        auto* edit = new TEdit(&form);
+        edit->SetParent(&form);
+        Clicks clicks;
+        const auto button = [&](const char* Name, int Left) {
+            auto* made = new TButton(&form);
+            made->SetName(Name);
+            made->SetParent(&form);
+            made->SetBounds(Left, 40, 75, 25);
+            made->OnClick = TNotifyEvent(&clicks, &Clicks::Clicked);
+            return made;
+        };
+        button("ok", 0)->SetDefault(true);
+        button("apply", 80);
+        form.resize(200, 80);
+        form.Show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        QTest::mouseClick(edit->LineEdit(), Qt::LeftButton, {}, QPoint(4, 4));
+        for (int tab = 0; tab < c.tabs; ++tab)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(clicks.names, c.clicks);
     }
 }
 
