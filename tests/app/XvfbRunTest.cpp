@@ -177,10 +177,15 @@ TEST(XvfbRun, AClickOnTheConnectionPanelConnectsAndDisconnects)
         }
         return false;
     };
+    // Each click lands a little beside the last, so one that follows quickly
+    // is a click of its own and not the second half of a double click.
+    int beside = 0;
     const auto click = [&] {
+        beside = beside == 0 ? 20 : -beside;
         program.Tool(QStringLiteral("xdotool"),
-            { QStringLiteral("mousemove"), QStringLiteral("--window"), program.Window(), QString::number(centre.x()),
-                QString::number(centre.y()), QStringLiteral("click"), QStringLiteral("1") });
+            { QStringLiteral("mousemove"), QStringLiteral("--window"), program.Window(),
+                QString::number(centre.x() + beside), QString::number(centre.y()), QStringLiteral("click"),
+                QStringLiteral("1") });
     };
     const QString disconnected = QStringLiteral("Нет подключения"), connected = QStringLiteral("Подключён");
     ASSERT_TRUE(waitFor(disconnected));
