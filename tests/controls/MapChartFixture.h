@@ -215,6 +215,9 @@ protected:
     void OnCommand(TObject*, int Code, int Arg1, int Arg2)
     {
         Commands.push_back({ Code, Arg1, Arg2 });
+        // A command leaves the chart a repaint to do while it waits for the
+        // write, as a live record arriving during the write does.
+        Chart->update();
         if (Code == 12)
             BufferAtRead.assign(Model.CorrectionBuffer.begin(), Model.CorrectionBuffer.end());
     }
