@@ -61,8 +61,11 @@ bool DeleteSelectedNode(int& Selected, int Last, const std::function<bool(int)>&
 {
     if (Selected <= 0 || Selected >= Last)
         return false;
-    Clear(Selected);
-    int below = Selected - 1;
+    // Clear writes to the controller, and a paint while the write goes out
+    // already moves a selection off the emptied node.
+    const int deleted = Selected;
+    Clear(deleted);
+    int below = deleted - 1;
     while (below > 0 && !Present(below))
         --below;
     Selected = below;

@@ -9,6 +9,7 @@
 #include "platform/vcl/TTimer.h"
 #include "platform/vcl/VirtualKeys.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QTest>
 #include <array>
@@ -107,7 +108,22 @@ struct TWykres3DProbe {
     int CellBottom() { return Chart.FCellBottom; }
     int CellWidth() { return Chart.FCellWidth; }
     int CellHeight() { return Chart.FCellHeight; }
-    void Key(std::uint16_t Key, TShiftState Shift = {}) { Chart.KeyDown(Key, Shift); }
+    // A key pressed and released as a person does it: at the chart with the
+    // focus in its active window, once the chart shows the state the test
+    // built (a person sees the painted chart before pressing).
+    void Key(Qt::Key Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier)
+    {
+        QWidget* window = Chart.window();
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        Chart.setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), &Chart);
+        Chart.update();
+        QCoreApplication::processEvents();
+        QTest::keyClick(QApplication::focusWidget(), Key, Modifiers);
+    }
     void Press(TMouseButton Button, TShiftState Shift, int X, int Y) { Chart.MouseDown(Button, Shift, X, Y); }
     void Move(TShiftState Shift, int X, int Y) { Chart.MouseMove(Shift, X, Y); }
     void Release(int X, int Y) { Chart.MouseUp(mbLeft, {}, X, Y); }
@@ -199,6 +215,9 @@ protected:
     void OnCommand(TObject*, int Code, int Arg1, int Arg2)
     {
         Commands.push_back({ Code, Arg1, Arg2 });
+        // A command leaves the chart a repaint to do while it waits for the
+        // write, as a live record arriving during the write does.
+        Chart->update();
         if (Code == 12)
             BufferAtRead.assign(Model.CorrectionBuffer.begin(), Model.CorrectionBuffer.end());
     }

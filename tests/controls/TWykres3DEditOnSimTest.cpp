@@ -75,9 +75,9 @@ TEST_F(TMapChartEditOnSim, CurveTableAndCellEditsReachTheController)
     Probe.RightPress(Probe.PlotLeft() + (60 * Probe.PlotWidth() + 199) / 200, y);
     ASSERT_EQ(Probe.SelectedNode(), 1);
     EXPECT_EQ(Model.Settings[66], 60);
-    Probe.Key(VK_UP);
-    Probe.Key(VK_UP);
-    Probe.Key(VK_RIGHT);
+    Probe.Key(Qt::Key_Up);
+    Probe.Key(Qt::Key_Up);
+    Probe.Key(Qt::Key_Right);
     EXPECT_EQ(Model.Settings[66], 61);
     EXPECT_EQ(Model.Settings[67], 102);
     Paint();
@@ -88,8 +88,8 @@ TEST_F(TMapChartEditOnSim, CurveTableAndCellEditsReachTheController)
     Chart->SetViewMode(5);
     ASSERT_TRUE(Settle());
     Probe.SelectedCorrection() = 0;
-    Probe.Key(VK_INSERT);
-    Probe.Key(VK_UP);
+    Probe.Key(Qt::Key_Insert);
+    Probe.Key(Qt::Key_Up);
     ASSERT_TRUE(Settle());
     const QByteArray table = Sim.Page(9, 2);
     std::array<std::uint8_t, 256> expected{};
@@ -102,8 +102,8 @@ TEST_F(TMapChartEditOnSim, CurveTableAndCellEditsReachTheController)
     Probe.Option(TWykres3D::coRpmCorrection).Checked = true;
     Chart->UpdateTableGrid();
     Probe.Grid()->SetSelection({ 3, 4, 5, 6 });
-    Probe.Key(VK_UP, TShiftState() << ssCtrl << ssShift);
-    Probe.Key(VK_UP, TShiftState() << ssAlt);
+    Probe.Key(Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier);
+    Probe.Key(Qt::Key_Up, Qt::AltModifier);
     EXPECT_EQ(Model.Bank1Correction[2 * 32 + 21], 106);
     EXPECT_EQ(Model.Bank1Correction[0], 101);
     Paint();
@@ -127,12 +127,12 @@ TEST_F(TMapChartEditOnSim, TheFlatMixtureAndTheIdleCorrectionReachTheController)
     Chart->SetViewMode(0);
     Paint();
     ASSERT_TRUE(Probe.MixtureScale().Visible);
-    Probe.Key(VK_RIGHT);
-    Probe.Key(VK_UP);
-    Probe.Key(VK_UP);
+    Probe.Key(Qt::Key_Right);
+    Probe.Key(Qt::Key_Up);
+    Probe.Key(Qt::Key_Up);
     EXPECT_EQ(Model.Settings[95], 102);
-    Probe.Key(VK_LEFT);
-    Probe.Key(VK_DOWN);
+    Probe.Key(Qt::Key_Left);
+    Probe.Key(Qt::Key_Down);
     EXPECT_EQ(Model.Settings[56], 127);
     Paint();
     const suwak mixture = Probe.MixtureScale();
@@ -154,8 +154,8 @@ TEST_F(TMapChartEditOnSim, EditsWithTheControllerGoneChangeOnlyTheImages)
     ASSERT_TRUE(QTest::qWaitFor([this] { return !Model.IsLinkValid(); }, 5000));
     const QByteArray before = Sim.Page(8, 0);
     Probe.SelectedNode() = 0;
-    Probe.Key(VK_INSERT);
-    Probe.Key(VK_UP);
+    Probe.Key(Qt::Key_Insert);
+    Probe.Key(Qt::Key_Up);
     Paint();
     EXPECT_EQ(Model.Settings[66], 100);
     EXPECT_EQ(Sim.Page(8, 0), before);
@@ -176,8 +176,8 @@ TEST_F(TMapChartEditOnSim, ACommandAnsweredInsideItsOwnMessageLoopLeavesTheImage
     };
     const std::array<std::uint8_t, 256> settings = Model.Settings;
     Probe.SelectedNode() = 0;
-    Probe.Key(VK_INSERT);
-    Probe.Key(VK_DOWN);
+    Probe.Key(Qt::Key_Insert);
+    Probe.Key(Qt::Key_Down);
     DuringCommand = nullptr;
     Paint();
     for (int i = 0; i < 256; ++i)

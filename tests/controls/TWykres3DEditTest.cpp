@@ -51,7 +51,7 @@ struct TMultiplierKeyCase {
     const char* Name;
     TNodes Nodes;
     int Selected;
-    std::uint16_t Key;
+    Qt::Key Key;
     int ExpectedSelected;
     std::vector<std::pair<int, std::pair<int, int>>> ExpectedNodes; // index, (x, y)
     int ExpectedBeeps;
@@ -64,25 +64,25 @@ TEST_F(TMapChartEdit, MultiplierKeysMoveSelectInsertAndDeleteNodes)
     for (int i = 0; i < 15; ++i)
         full.push_back({ i * 10, 100 });
     const std::vector<TMultiplierKeyCase> cases = {
-        { "insert between the ends only", { { 0, 120 } }, 0, VK_INSERT, 1, { { 1, { 100, 110 } } }, 0 },
-        { "insert after a node 10 further", three, 0, VK_INSERT, 1, { { 1, { 10, 100 } }, { 2, { 50, 90 } } }, 0 },
-        { "insert with every slot used", full, 3, VK_INSERT, 3, {}, 1 },
-        { "insert on node 15", three, 15, VK_INSERT, 15, {}, 1 },
-        { "insert with nothing selected", three, -1, VK_INSERT, -1, {}, 1 },
-        { "left onto a neighbour one lower", three, 2, VK_LEFT, 1, { { 2, { 51, 80 } } }, 0 },
-        { "left moves a node", three, 1, VK_LEFT, 1, { { 1, { 49, 90 } } }, 0 },
-        { "left on node 0", three, 0, VK_LEFT, 0, {}, 1 },
-        { "right onto a neighbour one higher", three, 1, VK_RIGHT, 2, { { 1, { 50, 90 } } }, 0 },
-        { "right next to node 15", { { 0, 100 }, { 199, 90 } }, 1, VK_RIGHT, 1, { { 1, { 199, 90 } } }, 1 },
-        { "page up", three, 2, VK_PRIOR, 1, {}, 0 },
-        { "home", three, 2, VK_HOME, 0, {}, 0 },
-        { "page up on node 0", three, 0, VK_PRIOR, 0, {}, 1 },
-        { "page down", three, 1, VK_NEXT, 2, {}, 0 },
-        { "end", three, 1, VK_END, 15, {}, 0 },
-        { "page down on node 15", three, 15, VK_NEXT, 15, {}, 1 },
-        { "delete a middle node", three, 2, VK_DELETE, 1, { { 2, { 0, 0 } } }, 0 },
-        { "delete node 0", three, 0, VK_DELETE, 0, { { 0, { 0, 100 } } }, 1 },
-        { "delete node 15", three, 15, VK_DELETE, 15, { { 15, { 200, 100 } } }, 1 },
+        { "insert between the ends only", { { 0, 120 } }, 0, Qt::Key_Insert, 1, { { 1, { 100, 110 } } }, 0 },
+        { "insert after a node 10 further", three, 0, Qt::Key_Insert, 1, { { 1, { 10, 100 } }, { 2, { 50, 90 } } }, 0 },
+        { "insert with every slot used", full, 3, Qt::Key_Insert, 3, {}, 1 },
+        { "insert on node 15", three, 15, Qt::Key_Insert, 15, {}, 1 },
+        { "insert with nothing selected", three, -1, Qt::Key_Insert, -1, {}, 1 },
+        { "left onto a neighbour one lower", three, 2, Qt::Key_Left, 1, { { 2, { 51, 80 } } }, 0 },
+        { "left moves a node", three, 1, Qt::Key_Left, 1, { { 1, { 49, 90 } } }, 0 },
+        { "left on node 0", three, 0, Qt::Key_Left, 0, {}, 1 },
+        { "right onto a neighbour one higher", three, 1, Qt::Key_Right, 2, { { 1, { 50, 90 } } }, 0 },
+        { "right next to node 15", { { 0, 100 }, { 199, 90 } }, 1, Qt::Key_Right, 1, { { 1, { 199, 90 } } }, 1 },
+        { "page up", three, 2, Qt::Key_PageUp, 1, {}, 0 },
+        { "home", three, 2, Qt::Key_Home, 0, {}, 0 },
+        { "page up on node 0", three, 0, Qt::Key_PageUp, 0, {}, 1 },
+        { "page down", three, 1, Qt::Key_PageDown, 2, {}, 0 },
+        { "end", three, 1, Qt::Key_End, 15, {}, 0 },
+        { "page down on node 15", three, 15, Qt::Key_PageDown, 15, {}, 1 },
+        { "delete a middle node", three, 2, Qt::Key_Delete, 1, { { 2, { 0, 0 } } }, 0 },
+        { "delete node 0", three, 0, Qt::Key_Delete, 0, { { 0, { 0, 100 } } }, 1 },
+        { "delete node 15", three, 15, Qt::Key_Delete, 15, { { 15, { 200, 100 } } }, 1 },
     };
     Chart->SetViewMode(2);
     for (const auto& c : cases) {
@@ -140,12 +140,12 @@ TEST_F(TMapChartEdit, UpAndDownStepTheSelectedNodeOrTheWholeCurve)
     Chart->SetViewMode(0);
     SetMultiplier({ { 0, 100 }, { 50, 255 } });
     Probe.SelectedNode() = 1;
-    Probe.Key(VK_UP);
+    Probe.Key(Qt::Key_Up);
     EXPECT_EQ(Multiplier()[1].second, 255) << "kept within the byte";
     EXPECT_TRUE(Sent(0, 67, 1));
     Probe.SelectedNode() = -1;
     Commands.clear();
-    Probe.Key(VK_DOWN);
+    Probe.Key(Qt::Key_Down);
     EXPECT_EQ(Multiplier()[0].second, 99);
     EXPECT_EQ(Multiplier()[1].second, 254);
     EXPECT_EQ(Multiplier()[15].second, 99);
@@ -167,11 +167,11 @@ TEST_F(TMapChartEdit, TheScaleKeysSetTheFlatMixtureAndTheIdleCorrection)
     ASSERT_TRUE(Probe.MixtureScale().Visible);
     ASSERT_TRUE(Probe.IdleScale().Visible);
 
-    Probe.Key(VK_UP);
+    Probe.Key(Qt::Key_Up);
     EXPECT_TRUE(Commands.empty()) << "nothing is hot yet";
-    Probe.Key(VK_RIGHT);
+    Probe.Key(Qt::Key_Right);
     ASSERT_TRUE(Probe.MixtureScale().Hot);
-    Probe.Key(VK_UP);
+    Probe.Key(Qt::Key_Up);
     EXPECT_EQ(Model.Settings[95], 101);
     EXPECT_EQ(Model.Settings[65], 101);
     // IMG[24] from the old flat value 100: r = 0.5, (0.5 × 3000 × 0.125 + 0.5 × 40).
@@ -180,15 +180,15 @@ TEST_F(TMapChartEdit, TheScaleKeysSetTheFlatMixtureAndTheIdleCorrection)
     EXPECT_EQ(Commands,
         (std::vector<std::array<int, 3>>{ { 14, 101, 0 }, { 0, 24, 1 }, { 0, 64, 31 }, { 0, 185, 2 } }));
 
-    Probe.Key(VK_LEFT);
+    Probe.Key(Qt::Key_Left);
     ASSERT_TRUE(Probe.IdleScale().Hot);
     Commands.clear();
-    Probe.Key(VK_DOWN);
+    Probe.Key(Qt::Key_Down);
     EXPECT_EQ(Model.Settings[56], 127);
     EXPECT_EQ(Commands, (std::vector<std::array<int, 3>>{ { 0, 56, 1 }, { 0, 185, 2 } }));
     Model.Settings[56] = 98;
     Commands.clear();
-    Probe.Key(VK_DOWN);
+    Probe.Key(Qt::Key_Down);
     EXPECT_TRUE(Commands.empty()) << "the idle correction stops at 98";
 }
 
@@ -196,11 +196,11 @@ TEST_F(TMapChartEdit, CorrectionKeysMoveInsertAndDeleteNodes)
 {
     ShowGasTemperatureCurve({ 98, 128, 150, 120, 227, 140, 0, 0, 0, 0, 0, 0, 0, 0, 228, 136 });
     Probe.SelectedCorrection() = 2;
-    Probe.Key(VK_RIGHT);
+    Probe.Key(Qt::Key_Right);
     EXPECT_EQ(Probe.SelectedCorrection(), 7) << "node 7 sits one step to the right";
     EXPECT_EQ(Beeps, 0);
 
-    Probe.Key(VK_RIGHT);
+    Probe.Key(Qt::Key_Right);
     EXPECT_EQ(Beeps, 1) << "node 7 does not move";
     Beeps = 0;
 
@@ -209,7 +209,7 @@ TEST_F(TMapChartEdit, CorrectionKeysMoveInsertAndDeleteNodes)
     SetBytes(160, { 98, 128, 150, 120, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 228, 136 });
     Model.CorrectionBuffer.fill(7);
     Probe.SelectedCorrection() = 1;
-    Probe.Key(VK_INSERT);
+    Probe.Key(Qt::Key_Insert);
     EXPECT_EQ(Probe.SelectedCorrection(), 2);
     EXPECT_EQ(Bytes(164, 2), (std::vector<int>{ 189, 128 }));
     EXPECT_TRUE(Sent(0, 164, 2));
@@ -217,15 +217,15 @@ TEST_F(TMapChartEdit, CorrectionKeysMoveInsertAndDeleteNodes)
     EXPECT_EQ(Model.CorrectionBuffer[189], 128);
     EXPECT_EQ(Model.CorrectionBuffer[0], 128);
 
-    Probe.Key(VK_DELETE);
+    Probe.Key(Qt::Key_Delete);
     EXPECT_EQ(Bytes(164, 2), (std::vector<int>{ 0, 0 }));
     EXPECT_EQ(Probe.SelectedCorrection(), 1);
     Probe.SelectedCorrection() = 0;
-    Probe.Key(VK_DELETE);
+    Probe.Key(Qt::Key_Delete);
     EXPECT_EQ(Beeps, 1) << "node 0 stays";
 
     Probe.SelectedCorrection() = 1;
-    Probe.Key(VK_UP);
+    Probe.Key(Qt::Key_Up);
     EXPECT_EQ(Model.Settings[163], 121);
 }
 
@@ -236,7 +236,7 @@ TEST_F(TMapChartEdit, CorrectionKeysEditNothingWithoutAShownCurve)
     Chart->SetViewMode(5);
     Probe.Option(TWykres3D::coRpmCorrection).Checked = false;
     Commands.clear();
-    for (std::uint16_t key : { VK_INSERT, VK_DELETE, VK_UP, VK_RIGHT })
+    for (Qt::Key key : { Qt::Key_Insert, Qt::Key_Delete, Qt::Key_Up, Qt::Key_Right })
         Probe.Key(key);
     Render();
     EXPECT_EQ(Bytes(0, 3), (std::vector<int>{ 1, 4, 2 })) << "the cylinder count stays";
@@ -345,7 +345,7 @@ TEST_F(TMapChartEdit, EditsWithoutAHandlerChangeTheImagesOnly)
     Chart->SetViewMode(0);
     SetMultiplier({ { 0, 100 } });
     Probe.SelectedNode() = 0;
-    Probe.Key(VK_INSERT);
+    Probe.Key(Qt::Key_Insert);
     EXPECT_EQ(Multiplier()[1], std::make_pair(100, 100));
 }
 

@@ -27,13 +27,6 @@ protected:
         Commands.clear();
     }
     void Select(int Left, int Top, int Right, int Bottom) { Probe.Grid()->SetSelection({ Left, Top, Right, Bottom }); }
-    static TShiftState Keys(std::initializer_list<TShiftStateItem> Items)
-    {
-        TShiftState shift;
-        for (auto item : Items)
-            shift << item;
-        return shift;
-    }
     // Bank-1 byte of grid cell (Column, Row).
     std::uint8_t& GridCell(int Column, int Row) { return Model.Bank1Correction[(Column - 1) * 32 + 25 - Row]; }
     // Pixels of the colour inside the rectangle.
@@ -49,29 +42,29 @@ protected:
 
 struct TGridKeyCase {
     int Value;
-    std::initializer_list<TShiftStateItem> Shift;
+    Qt::KeyboardModifiers Modifiers;
     int Expected;
 };
 
 TEST_F(TMapChartTable, CtrlArrowsStepTheSelectedCellsWithinFiftyToOneHundredFifty)
 {
     const TGridKeyCase cases[] = {
-        { 148, { ssCtrl }, 149 },
-        { 148, { ssCtrl, ssShift }, 150 },
-        { 160, { ssCtrl }, 150 },
-        { 52, { ssCtrl, ssShift }, 57 },
-        { 50, { ssCtrl }, 51 },
+        { 148, Qt::ControlModifier, 149 },
+        { 148, Qt::ControlModifier | Qt::ShiftModifier, 150 },
+        { 160, Qt::ControlModifier, 150 },
+        { 52, Qt::ControlModifier | Qt::ShiftModifier, 57 },
+        { 50, Qt::ControlModifier, 51 },
     };
     for (const auto& c : cases) {
         Select(1, 25, 1, 25);
         GridCell(1, 25) = static_cast<std::uint8_t>(c.Value);
         Commands.clear();
-        Probe.Key(VK_UP, Keys(c.Shift));
+        Probe.Key(Qt::Key_Up, c.Modifiers);
         EXPECT_EQ(GridCell(1, 25), c.Expected) << c.Value;
         EXPECT_EQ(Commands, (std::vector<std::array<int, 3>>{ { 4, 0, 1 } }));
     }
     Select(2, 3, 3, 4);
-    Probe.Key(VK_DOWN, Keys({ ssCtrl }));
+    Probe.Key(Qt::Key_Down, Qt::ControlModifier);
     EXPECT_EQ(GridCell(2, 3), 99);
     EXPECT_EQ(GridCell(3, 4), 99);
     EXPECT_EQ(GridCell(4, 4), 100);
@@ -82,11 +75,11 @@ TEST_F(TMapChartTable, DeleteClearsTheSelectionAndCountsFromEitherCorner)
 {
     GridCell(1, 25) = 120;
     Select(1, 25, 1, 25);
-    Probe.Key(VK_DELETE);
+    Probe.Key(Qt::Key_Delete);
     EXPECT_EQ(GridCell(1, 25), 100);
     GridCell(20, 1) = 80;
     Select(20, 1, 20, 1);
-    Probe.Key(VK_DELETE);
+    Probe.Key(Qt::Key_Delete);
     EXPECT_EQ(GridCell(20, 1), 100);
     EXPECT_EQ(Commands, (std::vector<std::array<int, 3>>{ { 4, 0, 1 }, { 4, 499, 1 } }));
 }
@@ -105,7 +98,7 @@ TEST_F(TMapChartTable, CtrlAltArrowsStepTheSelectionAndThenEveryCell)
 TEST_F(TMapChartTable, AltArrowsChangeEveryCellAndKeepTheCursor)
 {
     Select(5, 5, 5, 5);
-    Probe.Key(VK_DOWN, Keys({ ssAlt }));
+    Probe.Key(Qt::Key_Down, Qt::AltModifier);
     for (int c = 1; c <= 20; ++c)
         for (int r = 1; r <= 25; ++r)
             ASSERT_EQ(GridCell(c, r), 99);
@@ -113,11 +106,11 @@ TEST_F(TMapChartTable, AltArrowsChangeEveryCellAndKeepTheCursor)
     EXPECT_EQ(Commands, (std::vector<std::array<int, 3>>{ { 4, 0, 500 } }));
     EXPECT_EQ(Probe.Grid()->Selection(), (TGridRect{ 5, 5, 5, 5 }));
 
-    Probe.Key('A', Keys({ ssCtrl }));
+    Probe.Key(Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(Probe.Grid()->Selection(), (TGridRect{ 1, 1, 20, 25 }));
 
     Probe.SetLiveCell(3, 0, 2);
-    Probe.Key(VK_SPACE);
+    Probe.Key(Qt::Key_Space);
     EXPECT_EQ(Probe.Grid()->Selection(), (TGridRect{ 4, 23, 4, 23 }));
 }
 
@@ -130,14 +123,14 @@ TEST_F(TMapChartTable, TheSecondBankIsShownAndWrittenOnlyWhenTheControllerHasIt)
     cornerClick();
     EXPECT_TRUE(Probe.SecondBank());
     Select(1, 25, 1, 25);
-    Probe.Key(VK_UP, TShiftState() << ssCtrl);
+    Probe.Key(Qt::Key_Up, Qt::ControlModifier);
     EXPECT_EQ(Model.Bank2Correction[0], 101);
     EXPECT_EQ(Model.Bank1Correction[0], 100);
     EXPECT_EQ(Commands.back(), (std::array<int, 3>{ 20, 0, 1 }));
 
     // The bank flag outlives the controller's second bank: bank 1 is edited.
     Model.Settings[118] = 0;
-    Probe.Key(VK_UP, TShiftState() << ssCtrl);
+    Probe.Key(Qt::Key_Up, Qt::ControlModifier);
     EXPECT_EQ(Model.Bank1Correction[0], 101);
     EXPECT_EQ(Commands.back(), (std::array<int, 3>{ 4, 0, 1 }));
 }
