@@ -289,11 +289,11 @@ void TFrmGui::CloseChildWindows()
     TForm* const changes = FChangeHistory ? FChangeHistory->Window() : nullptr;
     TForm* const report = FSupportReport ? &FSupportReport->Form() : nullptr;
     TForm* const log = FOperatingLog ? FOperatingLog->Window() : nullptr;
-    for (TForm* form : std::initializer_list<TForm*>{ FrmFiltrObrotow, FrmTypWtrysku, injectors, gasLevel,
-             FrmDzwiekPrzelaczenia, FrmOpoznieniePrzelaczenia, FrmSzybkiStart, FrmAdaptacja, changes, FHistoryWindow,
-             FrmKalibracjaStart, FrmTypSilnika, FrmOscyloskop, FrmUstawieniaWykresu, FrmNastawaPomoc, report,
-             FrmPodrzewanieWtryskiwaczy, log, FrmOpcjePrzyspieszenia, FrmWgrywanieUstawienPostep, FrmProtokolOBD,
-             FrmWartosciOBD, FrmDotryskiBenzynowe })
+    TForm* const forms[] = { FrmFiltrObrotow, FrmTypWtrysku, injectors, gasLevel, FrmDzwiekPrzelaczenia,
+        FrmOpoznieniePrzelaczenia, FrmSzybkiStart, FrmAdaptacja, changes, FHistoryWindow, FrmKalibracjaStart,
+        FrmTypSilnika, FrmOscyloskop, FrmUstawieniaWykresu, FrmNastawaPomoc, report, FrmPodrzewanieWtryskiwaczy, log,
+        FrmOpcjePrzyspieszenia, FrmWgrywanieUstawienPostep, FrmProtokolOBD, FrmWartosciOBD, FrmDotryskiBenzynowe };
+    for (TForm* form : forms)
         if (form && form->isVisible())
             form->Close();
     if (FObdHandling)

@@ -358,7 +358,10 @@ TEST_F(ObdPageOnPty, TheValuesWindowListsThePidsReadWithTheirValues)
     TFrmWartosciOBD values(nullptr);
     FrmWartosciOBD = &values;
     ScriptedDialogs dialogs;
-    MenuClicks::Click(Gui->ObdPage().ValuesWindow().menuBiezaceWartosciOBD);
+    // Before the OBD link the menu is greyed out, so no person picks the
+    // item; the command still refuses by itself.
+    EXPECT_FALSE(MenuClicks::Reachable(Gui->ObdPage().ValuesWindow().menuBiezaceWartosciOBD));
+    Gui->ObdPage().ValuesWindow().menuBiezaceWartosciOBD->Click();
     ASSERT_EQ(dialogs.Messages().size(), 1u) << "no OBD link yet";
     EXPECT_EQ(dialogs.Messages()[0].text, Gui->LanguageModule()->GetMessageText(88));
     EXPECT_FALSE(values.isVisible());
