@@ -5,6 +5,7 @@
 #include "mainwindow/FGui.h"
 #include "mainwindow/TFormRows.h"
 #include "mainwindow/TServiceReminder.h"
+#include "mainwindow/TTextRoom.h"
 #include "pages/FormParts.h"
 #include "pages/TVehicleEditors.h"
 #include "platform/vcl/TButton.h"
@@ -331,8 +332,10 @@ void TFrmGui::BuildInformationPage()
     edtInfoCzasPracyGaz
         = Row<TEdit>(this, pnlInfo, "edtInfoCzasPracyGaz", 55, QStringLiteral("Время работы на газе"), 6);
     for (TEdit* edit : { edtInfoNazwaSterownika, edtInfWersjaFirmware, edtInfoNumerSeryjny,
-             edtInfoBWersjaOprogramowania, edtInfoCzasPracyBenzyna, edtInfoCzasPracyGaz })
+             edtInfoBWersjaOprogramowania, edtInfoCzasPracyBenzyna, edtInfoCzasPracyGaz }) {
         edit->SetReadOnly(true);
+        TTextRoom::KeepWidth(edit);
+    }
     pnlInfoUstawieniePrzegladu = Placed(Make<TPanel>(this, pnlInfo, "pnlInfoUstawieniePrzegladu"), pnlInfo,
         QStringLiteral("Расстояние до сервиса [км]"), 7, 300, TServiceReminder::DistanceTag, &pnlInfoCzasDoPrzegladu);
     pnlInfoCzasDoPrzegladu->SetName(QStringLiteral("pnlInfoCzasDoPrzegladu"));
