@@ -95,7 +95,8 @@ TTimer* Timer(TComponent* Owner, const char* Name, unsigned Interval)
 }
 
 // A row of a form page: a caption at the left, the control beside it.
-constexpr int RowTop = 12, RowPitch = 28;
+using TFormRows::RowPitch;
+using TFormRows::RowTop;
 // The caption of the emergency-start count, a text of the form's own.
 constexpr int EmergencyStartsTag = 933;
 
@@ -110,9 +111,10 @@ T* Placed(T* Control, TWinControl* Parent, const QString& Caption, int Row, int 
         *CaptionLabel = label;
     label->SetCaption(Caption);
     label->SetTag(Tag);
-    label->SetBounds(12, RowTop + Row * RowPitch, TFormRows::CaptionWidth, 21);
+    label->SetBounds(12, RowTop + Row * RowPitch, TFormRows::CaptionWidth, TFormRows::RowHeight);
     Control->SetParent(Parent);
-    Control->SetBounds(12 + TFormRows::CaptionWidth + TFormRows::Gap, RowTop + Row * RowPitch, Width, 21);
+    Control->SetBounds(12 + TFormRows::CaptionWidth + TFormRows::Gap, RowTop + Row * RowPitch, Width,
+        TFormRows::RowHeight);
     return Control;
 }
 

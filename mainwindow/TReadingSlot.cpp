@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int SmallestFont = 10;
 constexpr int SwatchMargin = 2;
 constexpr int NameMargin = 4;
 
