@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
+#include <QVariant>
 #include <algorithm>
 #include <cmath>
 
@@ -17,6 +19,8 @@ namespace Vcl::Morvctrls {
 namespace {
 const TFontAttributes EditorFontInheritance{ atFontName, atFontHeight, atFontSize, atFontQuality, atFontCharset,
     atFontPitch };
+// A value editor's frame and margins around its font's line.
+constexpr int ValueFrame = 4;
 }
 
 TKontrolkaNastaw::TKontrolkaNastaw(TComponent* AOwner) : TMyPanel(AOwner)
@@ -345,6 +349,15 @@ void TKontrolkaNastaw::CustomAlignPosition(TControl* AControl, int& NewLeft, int
         NewTop = Rect.Top + ((h - side) >> 1);
         NewLeft = Rect.Left + w - NewWidth;
     } else if (AControl == FSpinner || AControl == FList) {
+        // As high as designed, or as its font's line needs in a larger font,
+        // within the editor.
+        QVariant designed = AControl->property("designedHeight");
+        if (!designed.isValid()) {
+            designed = NewHeight;
+            AControl->setProperty("designedHeight", designed);
+        }
+        const int line = QFontMetrics(AControl->Font()->ToQFont()).height() + ValueFrame;
+        NewHeight = std::max(designed.toInt(), std::min(line, h));
         NewTop = Rect.Top + ((h - NewHeight) >> 1);
         NewLeft = Rect.Left + valueLeft;
         NewWidth = w - valueLeft - (DetailsShown() ? DetailsWidth(NewHeight) : 0);

@@ -1,5 +1,6 @@
 #include "mainwindow/TFormRows.h"
 
+#include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TLabel.h"
 #include "platform/vcl/TTextWidths.h"
 #include "platform/vcl/TWinControl.h"
@@ -58,8 +59,19 @@ void Fit(TWinControl* Parent)
         const int designed = Designed(Control, DesignedHeight, Control->Height());
         Control->SetBounds(Control->Left(), top, Control->Width(), designed == RowHeight ? height : designed);
     };
-    for (TControl* control : others)
+    for (TControl* control : others) {
         place(control);
+        // A row of fields in a panel of its own: its fields as high as the
+        // row's, the panel as high as they need.
+        if (auto* fields = dynamic_cast<TCustomPanel*>(control); fields && fields->Align() == alNone) {
+            for (int i = 0; i < fields->ControlCount(); ++i)
+                if (TControl* field = fields->Controls(i);
+                    Designed(field, DesignedHeight, field->Height()) == RowHeight && field->Align() == alNone)
+                    field->SetBounds(field->Left(), field->Top(), field->Width(), height);
+            fields->SetBounds(fields->Left(), fields->Top(), fields->Width(),
+                std::max(Designed(fields, DesignedHeight, fields->Height()), height));
+        }
+    }
     for (TLabel* caption : captions) {
         place(caption);
         caption->SetBounds(caption->Left(), caption->Top(), width, caption->Height());

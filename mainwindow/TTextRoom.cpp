@@ -2,6 +2,7 @@
 
 #include "platform/vcl/TWrapperControl.h"
 
+#include <QComboBox>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -18,7 +19,8 @@ namespace {
 QSize Needed(const TWrapperControl& Control)
 {
     const QWidget& inner = *Control.Inner();
-    const auto* field = qobject_cast<const QLineEdit*>(&inner);
+    const auto* list = qobject_cast<const QComboBox*>(&inner);
+    const auto* field = list ? list->lineEdit() : qobject_cast<const QLineEdit*>(&inner);
     if (!field)
         return inner.sizeHint();
     QStyleOptionFrame option;
@@ -29,7 +31,7 @@ QSize Needed(const TWrapperControl& Control)
     const QRect contents = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
     const QMargins margins = field->textMargins();
     // The field's own two pixels on either side of the text.
-    const int frame = field->width() - contents.width() + margins.left() + margins.right() + 4;
+    const int frame = inner.width() - contents.width() + margins.left() + margins.right() + 4;
     return { QFontMetrics(field->font()).horizontalAdvance(field->text()) + frame + 1, 0 };
 }
 
@@ -43,7 +45,8 @@ void TTextRoom::KeepRun(const std::vector<TWrapperControl*>& Controls, int Gap)
 void TTextRoom::KeepWidth(TWrapperControl* Field)
 {
     auto* room = new TTextRoom(Field->Parent(), { Field }, 0, false);
-    if (auto* field = qobject_cast<QLineEdit*>(Field->Inner()))
+    auto* list = qobject_cast<QComboBox*>(Field->Inner());
+    if (auto* field = list ? list->lineEdit() : qobject_cast<QLineEdit*>(Field->Inner()))
         QObject::connect(field, &QLineEdit::textChanged, room, [room] { room->Fit(); });
 }
 

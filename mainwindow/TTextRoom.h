@@ -16,8 +16,8 @@ class TTextRoom : public QObject {
 public:
     // The controls of one bar, left to right, as they stand now.
     static void KeepRun(const std::vector<TWrapperControl*>& Controls, int Gap);
-    // A single-line field, as wide as its text needs and never narrower than
-    // it stands now.
+    // A single-line field, or a list's field, as wide as its text needs and
+    // never narrower than it stands now.
     static void KeepWidth(TWrapperControl* Field);
 
 protected:
