@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
-#include <QVariant>
 #include <algorithm>
 #include <cmath>
 
@@ -20,7 +19,7 @@ namespace {
 const TFontAttributes EditorFontInheritance{ atFontName, atFontHeight, atFontSize, atFontQuality, atFontCharset,
     atFontPitch };
 // A value editor's frame and margins around its font's line.
-constexpr int ValueFrame = 4;
+constexpr int ValueFrame = 3;
 }
 
 TKontrolkaNastaw::TKontrolkaNastaw(TComponent* AOwner) : TMyPanel(AOwner)
@@ -349,15 +348,12 @@ void TKontrolkaNastaw::CustomAlignPosition(TControl* AControl, int& NewLeft, int
         NewTop = Rect.Top + ((h - side) >> 1);
         NewLeft = Rect.Left + w - NewWidth;
     } else if (AControl == FSpinner || AControl == FList) {
-        // As high as designed, or as its font's line needs in a larger font,
-        // within the editor.
-        QVariant designed = AControl->property("designedHeight");
-        if (!designed.isValid()) {
-            designed = NewHeight;
-            AControl->setProperty("designedHeight", designed);
-        }
+        // As high as it stands, or as its font's line needs in a larger
+        // font, within the editor; a pixel short is no cut, the line has
+        // room above its glyphs.
         const int line = QFontMetrics(AControl->Font()->ToQFont()).height() + ValueFrame;
-        NewHeight = std::max(designed.toInt(), std::min(line, h));
+        if (line > NewHeight + 1)
+            NewHeight = std::max(NewHeight, std::min(line, h));
         NewTop = Rect.Top + ((h - NewHeight) >> 1);
         NewLeft = Rect.Left + valueLeft;
         NewWidth = w - valueLeft - (DetailsShown() ? DetailsWidth(NewHeight) : 0);

@@ -88,13 +88,15 @@ void TTextRoom::Fit()
 {
     if (std::exchange(FFitting, true))
         return;
-    int left = FControls.front().Designed.left();
+    // Where the first control stands now: the rows of a page may have moved
+    // it since.
+    int left = FControls.front().Control->Left();
     int bottom = 0;
     for (const auto& [control, designed] : FControls) {
         const QSize needed = Needed(*control);
         const int width = std::max(designed.width(), needed.width());
-        const int height = FHeights ? std::max(designed.height(), needed.height()) : designed.height();
-        control->SetBounds(left, designed.top(), width, height);
+        const int height = FHeights ? std::max(designed.height(), needed.height()) : control->Height();
+        control->SetBounds(left, control->Top(), width, height);
         left += width + FGap;
         bottom = std::max(bottom, designed.top() + height);
     }

@@ -255,12 +255,13 @@ void TWizardView::ShareColumn(int Page)
 void TWizardView::FitListWidth()
 {
     // Every page's name whole, bold as the current one is drawn: the column
-    // widens when the window's font grows, up to a third of the page.
+    // widens when the window's font grows, up to a third of the page; the
+    // start page, without the list, keeps the column as designed.
     TFont bold;
     bold.Assign(*FPageList->Font());
     bold.SetStyle(TFontStyles{ fsBold });
     int widest = 0;
-    for (int index = 0; index < FPageList->Count(); ++index)
+    for (int index = 0; FPageList->Visible() && index < FPageList->Count(); ++index)
         widest = std::max(widest, TTextWidths::Of(bold.ToQFont(), FPageList->Items(index)));
     const int frame = FPageList->Width() - FPageList->ClientRect().Width();
     const int width = std::max(ListWidth, std::min(widest + 2 * TextIndent + frame + 2, FSide->Parent()->Width() / 3));
