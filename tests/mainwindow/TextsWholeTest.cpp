@@ -57,7 +57,6 @@
 #include <QStyleOptionFrame>
 #include <QTabBar>
 
-#include <set>
 #include <sstream>
 
 using Vcl::Morvctrls::TKontrolkaNastaw;
@@ -101,8 +100,6 @@ int Inset(const TWinControl& Control)
 
 class TTextsWhole {
 public:
-    // Headings a grid elides with "…" by design, by the grid's name.
-    std::set<std::string> Elided;
     // Cuts still to mend: a text that may stand cut, by where it stands.
     std::vector<std::pair<std::string, QString>> Known;
 
@@ -339,14 +336,12 @@ private:
         }
     }
 
+    // A grid's headings whole; its cells are left to it: the grids end a
+    // long text with "…" by design (the change history's changes, the
+    // message history's texts), and no heading is elided.
     void CheckHeader(QHeaderView& Header)
     {
         if (Header.orientation() != Qt::Horizontal || !Header.model())
-            return;
-        const QWidget* grid = Header.parentWidget();
-        while (grid && grid->objectName().isEmpty())
-            grid = grid->parentWidget();
-        if (grid && Elided.count(grid->objectName().toStdString()))
             return;
         const int margin = Header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &Header);
         for (int section = 0; section < Header.count(); ++section) {
