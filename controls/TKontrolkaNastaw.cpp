@@ -5,9 +5,12 @@
 #include "controls/TSpinner.h"
 #include "platform/vcl/TCursor.h"
 #include "platform/vcl/TEdit.h"
+#include "platform/vcl/TTextWidths.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
+#include <algorithm>
 #include <cmath>
 
 namespace Vcl::Morvctrls {
@@ -15,6 +18,8 @@ namespace Vcl::Morvctrls {
 namespace {
 const TFontAttributes EditorFontInheritance{ atFontName, atFontHeight, atFontSize, atFontQuality, atFontCharset,
     atFontPitch };
+// A value editor's frame and margins around its font's line.
+constexpr int ValueFrame = 3;
 }
 
 TKontrolkaNastaw::TKontrolkaNastaw(TComponent* AOwner) : TMyPanel(AOwner)
@@ -338,14 +343,29 @@ void TKontrolkaNastaw::CustomAlignPosition(TControl* AControl, int& NewLeft, int
         const bool spinner = FSpinner && (FSpinner->isVisibleTo(this) || !FList);
         const TControl* value = spinner ? static_cast<TControl*>(FSpinner) : FList;
         const int side = value ? value->Height() : NewHeight;
-        NewWidth = NewHeight = side;
+        NewHeight = side;
+        NewWidth = DetailsWidth(side);
         NewTop = Rect.Top + ((h - side) >> 1);
-        NewLeft = Rect.Left + w - side;
+        NewLeft = Rect.Left + w - NewWidth;
     } else if (AControl == FSpinner || AControl == FList) {
+        // As high as it stands, or as its font's line needs in a larger
+        // font, within the editor; a pixel short is no cut, the line has
+        // room above its glyphs.
+        const int line = QFontMetrics(AControl->Font()->ToQFont()).height() + ValueFrame;
+        if (line > NewHeight + 1)
+            NewHeight = std::max(NewHeight, std::min(line, h));
         NewTop = Rect.Top + ((h - NewHeight) >> 1);
         NewLeft = Rect.Left + valueLeft;
-        NewWidth = w - valueLeft - (DetailsShown() ? NewHeight : 0);
+        NewWidth = w - valueLeft - (DetailsShown() ? DetailsWidth(NewHeight) : 0);
     }
+}
+
+int TKontrolkaNastaw::DetailsWidth(int Side) const
+{
+    // Square, or as wide as its dots need within the button's edges where a
+    // large font needs more.
+    constexpr int Edges = 8;
+    return std::max(Side, TTextWidths::Of(FDetailsButton->Font()->ToQFont(), FDetailsButton->Caption()) + Edges);
 }
 
 bool TKontrolkaNastaw::eventFilter(QObject*, QEvent* Event)

@@ -39,6 +39,8 @@ public:
     TMyButton* DetailsButton() const;
     // Whether the details button is made and shown, without making it.
     bool DetailsShown() const;
+    // The details button's width beside a value editor Side high.
+    int DetailsWidth(int Side) const;
     // The details button's hint, kept for the button until it is made.
     void SetDetailsHint(const QString& Hint);
     // The spinner is made the first time it is asked for, hidden: settings

@@ -11,6 +11,7 @@
 #include "mainwindow/TMapChart.h"
 #include "mainwindow/TOperatingLog.h"
 #include "mainwindow/TPageViews.h"
+#include "mainwindow/TTextRoom.h"
 #include "mainwindow/TWizardNavigator.h"
 #include "mainwindow/TWizardPages.h"
 #include "mainwindow/TWizardView.h"
@@ -107,6 +108,9 @@ void TFrmGui::BuildCalibrationPanel()
     btnStopKalibracja->SetVisible(false);
     btnStopKalibracja->SetEnabled(false);
     btnStopKalibracja->OnClick = TNotifyEvent(this, &TFrmGui::btnStopKalibracjaClick);
+    // Both take one place; the page's font grows with the window.
+    TTextRoom::KeepRun({ btnStartKalibracja }, 0);
+    TTextRoom::KeepRun({ btnStopKalibracja }, 0);
 
     FrmKalibracjaStart = new TFrmKalibracjaStart(this);
     FrmKalibracjaPomijanie = new TFrmKalibracjaPomijanie(this);

@@ -5,6 +5,7 @@
 #include "mainwindow/FGui.h"
 #include "mainwindow/TFormRows.h"
 #include "mainwindow/TServiceReminder.h"
+#include "mainwindow/TTextRoom.h"
 #include "pages/FormParts.h"
 #include "pages/TVehicleEditors.h"
 #include "platform/vcl/TButton.h"
@@ -94,7 +95,8 @@ TTimer* Timer(TComponent* Owner, const char* Name, unsigned Interval)
 }
 
 // A row of a form page: a caption at the left, the control beside it.
-constexpr int RowTop = 12, RowPitch = 28;
+using TFormRows::RowPitch;
+using TFormRows::RowTop;
 // The caption of the emergency-start count, a text of the form's own.
 constexpr int EmergencyStartsTag = 933;
 
@@ -109,9 +111,10 @@ T* Placed(T* Control, TWinControl* Parent, const QString& Caption, int Row, int 
         *CaptionLabel = label;
     label->SetCaption(Caption);
     label->SetTag(Tag);
-    label->SetBounds(12, RowTop + Row * RowPitch, TFormRows::CaptionWidth, 21);
+    label->SetBounds(12, RowTop + Row * RowPitch, TFormRows::CaptionWidth, TFormRows::RowHeight);
     Control->SetParent(Parent);
-    Control->SetBounds(12 + TFormRows::CaptionWidth + TFormRows::Gap, RowTop + Row * RowPitch, Width, 21);
+    Control->SetBounds(12 + TFormRows::CaptionWidth + TFormRows::Gap, RowTop + Row * RowPitch, Width,
+        TFormRows::RowHeight);
     return Control;
 }
 
@@ -329,8 +332,10 @@ void TFrmGui::BuildInformationPage()
     edtInfoCzasPracyGaz
         = Row<TEdit>(this, pnlInfo, "edtInfoCzasPracyGaz", 55, QStringLiteral("Время работы на газе"), 5);
     for (TEdit* edit : { edtInfoNazwaSterownika, edtInfWersjaFirmware, edtInfoNumerSeryjny, edtInfoCzasPracyBenzyna,
-             edtInfoCzasPracyGaz })
+             edtInfoCzasPracyGaz }) {
         edit->SetReadOnly(true);
+        TTextRoom::KeepWidth(edit);
+    }
     // How often the controller started in emergency, as it counts it.
     edtLicznikAwaryjnych = Placed(Make<TEdit>(this, pnlInfo, "edtLicznikAwaryjnych"), pnlInfo,
         QStringLiteral("Аварийные запуски"), 6, 150, EmergencyStartsTag);
@@ -348,8 +353,10 @@ void TFrmGui::BuildFirmwarePage()
     // The firmware the controller runs, beside the images it may take.
     edtInfoBWersjaOprogramowania
         = Row<TEdit>(this, body, "edtInfoBWersjaOprogramowania", 951, QStringLiteral("Программное обеспечение"), 2);
-    for (TEdit* edit : { edtInfoBSterownik, edtInfoBNumerSeryjny, edtInfoBWersjaOprogramowania })
+    for (TEdit* edit : { edtInfoBSterownik, edtInfoBNumerSeryjny, edtInfoBWersjaOprogramowania }) {
         edit->SetReadOnly(true);
+        TTextRoom::KeepWidth(edit);
+    }
     pbarAktualizacja = Row<TProgressBar>(this, body, "pbarAktualizacja", 953, QStringLiteral("Ход замены"), 3);
     memoInfoBoot = Make<TMemo>(this, body, "memoInfoBoot");
     memoInfoBoot->SetReadOnly(true);

@@ -45,6 +45,7 @@
 #include "platform/vcl/TMenuItem.h"
 #include "platform/vcl/TPageControl.h"
 #include "platform/vcl/TTabSheet.h"
+#include "platform/vcl/TTextWidths.h"
 #include "platform/vcl/VirtualKeys.h"
 
 #include <QFontMetrics>
@@ -98,6 +99,18 @@ void PlaceCalibrationPanel(TPanel* Panel, TWinControl* Host)
 bool ExactlyAlt(TShiftState Shift)
 {
     return Shift.Contains(ssAlt) && !Shift.Contains(ssCtrl) && !Shift.Contains(ssShift);
+}
+
+// A heading's caption centred where the buttons at its right end leave it
+// room, else from its left end: a narrow side panel keeps it beside them.
+void KeepCaptionBesideButtons(TPanel* Heading)
+{
+    int room = Heading->Width();
+    for (int i = 0; i < Heading->ControlCount(); ++i)
+        if (const TControl* button = Heading->Controls(i); button->Visible() && button->Align() == alRight)
+            room -= button->Width();
+    const int text = TTextWidths::Of(Heading->Font()->ToQFont(), Heading->Caption());
+    Heading->SetAlignment((Heading->Width() + text) / 2 > room ? taLeftJustify : taCenter);
 }
 
 } // namespace
@@ -259,6 +272,7 @@ void TFrmGui::Resize()
 void TFrmGui::AdjustLayoutOnIdle()
 {
     FSidePanel->Fit(contentsRect().width());
+    KeepCaptionBesideButtons(pnlCzasWtryskuNaglowek);
     const QRect area = pnlGlowny->contentsRect();
     const int height = TIdleLayout::BaseFontHeight(area.width(), area.height());
     pnlGlowny->Font()->SetHeight(height);

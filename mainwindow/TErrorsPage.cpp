@@ -46,8 +46,6 @@ TErrorsPage::TErrorsPage(TFrmGui& Gui, TWinControl* Page) : FGui(Gui)
     btRejestrStanuPracyNoweOkno = Button(logBar, "btRejestrStanuPracyNoweOkno", 489, QStringLiteral("В новом окне"), 0);
 
     for (TAdvStringGrid* grid : { advsgridBledyBiezace, advsgridBledyZarejestrowane }) {
-        grid->SetColWidths(0, NumberWidth);
-        grid->SetColWidths(1, GroupWidth);
         grid->OnGetAlignment = [](TObject*, int Row, int Col, TAlignment& H, TVerticalAlignment&) {
             if (Row > 0 && Col == 2)
                 H = taLeftJustify;
@@ -55,7 +53,7 @@ TErrorsPage::TErrorsPage(TFrmGui& Gui, TWinControl* Page) : FGui(Gui)
         grid->OnGridHint
             = [this](TObject* Sender, int Row, int Col, QString& Hint) { DescriptionHint(Sender, Row, Col, Hint); };
     }
-    advsgridBledyZarejestrowane->SetColWidths(3, CounterWidth);
+    FitColumns();
 }
 
 TPanel* TErrorsPage::Section(TWinControl* Parent, const char* Name, int Tag, const QString& Title)
@@ -77,6 +75,7 @@ TAdvStringGrid* TErrorsPage::Grid(TPanel* Section, const char* Name, int Columns
     grid->SetColCount(Columns);
     grid->SetRowCount(2);
     grid->OnResize = TNotifyEvent(this, &TErrorsPage::GridResize);
+    grid->OnFontChanged = TNotifyEvent(this, &TErrorsPage::GridResize);
     return grid;
 }
 
@@ -98,10 +97,16 @@ void TErrorsPage::RefreshErrorGrids()
     TGridHeadings::Set(*advsgridBledyZarejestrowane, language, { 9, 25, 11, 88 });
     TErrorGridFiller::Fill(*advsgridBledyBiezace, model.ControllerErrors, language);
     TErrorGridFiller::Fill(*advsgridBledyZarejestrowane, model.CountedControllerErrors, language);
+    FitColumns();
 }
 
 void TErrorsPage::FitColumns()
 {
+    for (TAdvStringGrid* grid : { advsgridBledyBiezace, advsgridBledyZarejestrowane }) {
+        TGridColumns::Fixed(*grid, 0, NumberWidth);
+        TGridColumns::Fixed(*grid, 1, GroupWidth);
+    }
+    TGridColumns::Fixed(*advsgridBledyZarejestrowane, 3, CounterWidth);
     TGridColumns::FitRest(*advsgridBledyBiezace, 2);
     TGridColumns::FitRest(*advsgridBledyZarejestrowane, 2);
     TGridColumns::FitOperatingLog(*advsgridRejestrStanuPracy);

@@ -1,29 +1,79 @@
 #include "mainwindow/TFormRows.h"
 
+#include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TLabel.h"
 #include "platform/vcl/TTextWidths.h"
 #include "platform/vcl/TWinControl.h"
+
+#include <QFontMetrics>
+#include <QVariant>
 
 #include <algorithm>
 #include <vector>
 
 namespace TFormRows {
 
+namespace {
+
+// A control's designed top and height, kept on it the first time it is
+// fitted: the rows are laid out from the design again on every fit.
+constexpr const char* DesignedTop = "designedTop";
+constexpr const char* DesignedHeight = "designedHeight";
+
+int Designed(TControl* Control, const char* Name, int Now)
+{
+    const QVariant kept = Control->property(Name);
+    if (kept.isValid())
+        return kept.toInt();
+    Control->setProperty(Name, Now);
+    return Now;
+}
+
+} // namespace
+
 void Fit(TWinControl* Parent)
 {
     std::vector<TLabel*> captions;
     std::vector<TControl*> others;
     int width = CaptionWidth;
+    int line = 0;
     for (int i = 0; i < Parent->ControlCount(); ++i) {
         TControl* control = Parent->Controls(i);
         if (auto* caption = dynamic_cast<TLabel*>(control)) {
             captions.push_back(caption);
-            width = std::max(width, TTextWidths::Of(caption->Font()->ToQFont(), caption->Caption()));
+            const QFont font = caption->Font()->ToQFont();
+            width = std::max(width, TTextWidths::Of(font, caption->Caption()));
+            line = std::max(line, QFontMetrics(font).height());
         } else {
             others.push_back(control);
         }
     }
+    // Rows as high as a field of the captions' font needs, further apart by
+    // as much: a row's caption and field keep their line whole.
+    const int height = std::max(RowHeight, line + FieldFrame);
+    const int pitch = RowPitch + height - RowHeight;
+    const auto place = [&](TControl* Control) {
+        if (Control->Align() != alNone)
+            return;
+        const int top = RowTop + (Designed(Control, DesignedTop, Control->Top()) - RowTop) * pitch / RowPitch;
+        const int designed = Designed(Control, DesignedHeight, Control->Height());
+        Control->SetBounds(Control->Left(), top, Control->Width(), designed == RowHeight ? height : designed);
+    };
+    for (TControl* control : others) {
+        place(control);
+        // A row of fields in a panel of its own: its fields as high as the
+        // row's, the panel as high as they need.
+        if (auto* fields = dynamic_cast<TCustomPanel*>(control); fields && fields->Align() == alNone) {
+            for (int i = 0; i < fields->ControlCount(); ++i)
+                if (TControl* field = fields->Controls(i);
+                    Designed(field, DesignedHeight, field->Height()) == RowHeight && field->Align() == alNone)
+                    field->SetBounds(field->Left(), field->Top(), field->Width(), height);
+            fields->SetBounds(fields->Left(), fields->Top(), fields->Width(),
+                std::max(Designed(fields, DesignedHeight, fields->Height()), height));
+        }
+    }
     for (TLabel* caption : captions) {
+        place(caption);
         caption->SetBounds(caption->Left(), caption->Top(), width, caption->Height());
         // The row's control: the nearest one to the caption's right at its height.
         TControl* beside = nullptr;
@@ -33,6 +83,12 @@ void Fit(TWinControl* Parent)
                 beside = control;
         if (beside)
             beside->SetBounds(caption->Left() + width + Gap, beside->Top(), beside->Width(), beside->Height());
+    }
+    // A panel of rows above or below others grows with them.
+    if (Parent->Align() == alTop || Parent->Align() == alBottom) {
+        const int designed = Designed(Parent, DesignedHeight, Parent->Height());
+        Parent->SetBounds(Parent->Left(), Parent->Top(), Parent->Width(),
+            RowTop + (designed - RowTop) * pitch / RowPitch);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "mainwindow/TReadingSlot.h"
 
 #include "platform/vcl/TFont.h"
+#include "platform/vcl/TTextWidths.h"
 
 #include <QFontMetrics>
 
@@ -8,9 +9,17 @@
 
 namespace {
 
-constexpr int SmallestFont = 10;
 constexpr int SwatchMargin = 2;
 constexpr int NameMargin = 4;
+
+// The font at another height, to measure a text in.
+QFont Sized(const TFont& Font, int Height)
+{
+    TFont sized;
+    sized.Assign(Font);
+    sized.SetHeight(Height);
+    return sized.ToQFont();
+}
 
 TPanel* CellPanel(TComponent* Owner, TWinControl* Parent, TAlignment Alignment)
 {
@@ -82,14 +91,20 @@ void TReadingSlot::FitFonts()
         cell->Font()->SetHeight(std::max(SmallestFont, std::min(fitted, height)));
     }
     if (height != 0) {
-        // A name cut off helps no one: the short one stands in for it.
-        const int width = FName->Width();
+        // The name's font shrinks with the room the name has, by an estimate
+        // of its width, and further where the screen's face is wider than
+        // the estimate: a name cut off helps no one. Only where the smallest
+        // font leaves it cut does the short name stand in for it.
+        const int width = FName->Width() - NameMargin;
         const auto fit = [&](const QString& Name) {
             const int room = (height * static_cast<int>(Name.length()) * 4 + 4) / 9;
-            const int fitted = room != 0 && width < room ? std::min(height, height * width / room) : height;
-            FName->Font()->SetHeight(std::max(SmallestFont, fitted));
+            int font = std::max(SmallestFont,
+                room != 0 && FName->Width() < room ? std::min(height, height * FName->Width() / room) : height);
+            while (font > SmallestFont && TTextWidths::Of(Sized(*FName->Font(), font), Name) > width)
+                --font;
+            FName->Font()->SetHeight(font);
             FName->SetCaption(Name);
-            return QFontMetrics(FName->Font()->ToQFont()).horizontalAdvance(Name) <= width - NameMargin;
+            return TTextWidths::Of(FName->Font()->ToQFont(), Name) <= width;
         };
         if (!fit(FFullName) && !FShortName.isEmpty())
             fit(FShortName);

@@ -8,6 +8,9 @@
 // its size whenever it is resized while the readings panel shows.
 class TReadingSlot : public TCustomGridPanel {
 public:
+    // No font is fitted smaller than this.
+    static constexpr int SmallestFont = 10;
+
     explicit TReadingSlot(TComponent* AOwner);
 
     TPanel* Swatch() const { return FSwatch; }

@@ -14,6 +14,7 @@
 #include "platform/vcl/TImage.h"
 #include "platform/vcl/TListBox.h"
 #include "platform/vcl/TMemo.h"
+#include "platform/vcl/TTextWidths.h"
 
 #include <QFontMetrics>
 
@@ -148,10 +149,11 @@ void TWizardView::SetPicture(std::vector<TCustomImageList*> Lists, int Index)
 
 void TWizardView::FitPicture()
 {
+    FitListWidth();
     const int width = FSide->ClientRect().Width(), height = FSide->ClientRect().Height();
     int side = std::min(width, height / 3);
     if (FPageList->Visible()) {
-        const int text = QFontMetrics(FPageList->font()).height();
+        const int text = QFontMetrics(FPageList->Font()->ToQFont()).height();
         const int count = FPageList->Count();
         const int items = count * text * 5 / 4 + (FPageList->ItemIndex() >= 0 ? text * 7 / 4 - text * 5 / 4 : 0);
         side = std::min(side, height - items);
@@ -250,9 +252,27 @@ void TWizardView::ShareColumn(int Page)
     rows.EndUpdate();
 }
 
-void TWizardView::MeasureItem(TWinControl* Control, int Index, int& Height)
+void TWizardView::FitListWidth()
 {
-    const int text = QFontMetrics(Control->font()).height();
+    // Every page's name whole, bold as the current one is drawn: the column
+    // widens when the window's font grows, up to a third of the page; the
+    // start page, without the list, keeps the column as designed.
+    TFont bold;
+    bold.Assign(*FPageList->Font());
+    bold.SetStyle(TFontStyles{ fsBold });
+    int widest = 0;
+    for (int index = 0; FPageList->Visible() && index < FPageList->Count(); ++index)
+        widest = std::max(widest, TTextWidths::Of(bold.ToQFont(), FPageList->Items(index)));
+    const int frame = FPageList->Width() - FPageList->ClientRect().Width();
+    const int width = std::max(ListWidth, std::min(widest + 2 * TextIndent + frame + 2, FSide->Parent()->Width() / 3));
+    if (width != FSide->Width())
+        FSide->SetBounds(FSide->Left(), FSide->Top(), width, FSide->Height());
+}
+
+void TWizardView::MeasureItem(TWinControl*, int Index, int& Height)
+{
+    // In the font the item is drawn with.
+    const int text = QFontMetrics(FPageList->Font()->ToQFont()).height();
     Height = Index == FPageList->ItemIndex() ? text * 7 / 4 : text * 5 / 4;
 }
 

@@ -35,8 +35,9 @@ public:
     // The picture below the page list: picture Index of the lists given
     // (ascending sizes).
     void SetPicture(std::vector<TCustomImageList*> Lists, int Index);
-    // Sizes the picture to the room the page list leaves: the largest list
-    // size not above a third of the column, never wider than the column.
+    // Widens the column for the page names, then sizes the picture to the
+    // room the page list leaves: the largest list size not above a third of
+    // the column, never wider than the column.
     void FitPicture();
     // Entering a setting editor shows its hint; entering a plain edit of the
     // wizard hides it, as does a change of page or language.
@@ -62,6 +63,7 @@ private:
     void BuildColumn(TComponent* Owner, TWinControl* Page);
     void BuildButtons(TComponent* Owner, TWinControl* Page);
     void FillPageList(const TWizardNavigator& Navigator);
+    void FitListWidth();
     void ShareColumn(int Page);
     void MeasureItem(TWinControl* Control, int Index, int& Height);
     void DrawItem(TWinControl* Control, int Index, const TRect& Rect, bool Selected);

@@ -16,6 +16,11 @@ void AtLeastContents(TAdvStringGrid& Grid, int Col, int Pixels)
     Grid.SetColWidths(Col, std::max({ Pixels, Grid.ColWidths(Col), table->horizontalHeader()->sectionSizeHint(Col) }));
 }
 
+void Fixed(TAdvStringGrid& Grid, int Col, int Pixels)
+{
+    Grid.SetColWidths(Col, std::max(Pixels, Grid.Table()->horizontalHeader()->sectionSizeHint(Col)));
+}
+
 void FitRest(TAdvStringGrid& Grid, int Rest)
 {
     int others = 0;
@@ -27,12 +32,8 @@ void FitRest(TAdvStringGrid& Grid, int Rest)
 
 void FitOperatingLog(TAdvStringGrid& Grid)
 {
-    // No narrower than a heading in a wider font than these were chosen for.
-    const auto fixed = [&](int Col, int Pixels) {
-        Grid.SetColWidths(Col, std::max(Pixels, Grid.Table()->horizontalHeader()->sectionSizeHint(Col)));
-    };
-    fixed(0, 40);
-    fixed(2, 100);
+    Fixed(Grid, 0, 40);
+    Fixed(Grid, 2, 100);
     FitRest(Grid, 1);
 }
 

@@ -93,8 +93,12 @@ TMyPanel* TCreatorPage::Cell(TCustomGridPanel* Grid, const char* Name, int Colum
 {
     auto* panel = Placed(new TMyPanel(this), Name, Grid, Column, Row, Span);
     panel->SetCaption(Text);
-    if (Key != 0)
+    if (Key != 0) {
         panel->SetTag(TextTag(Key));
+        // The page's font grows with the window faster than the cell's
+        // column: a long caption takes a second line.
+        panel->SetWordWrap(true);
+    }
     return panel;
 }
 

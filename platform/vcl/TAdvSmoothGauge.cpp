@@ -3,6 +3,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/GraphicsColor.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -79,6 +80,17 @@ double TAdvSmoothGauge::AngleOf(double Value) const
     return Arc.StartAngle + share * (Arc.EndAngle - Arc.StartAngle);
 }
 
+QRectF TAdvSmoothGauge::DialTextRect() const
+{
+    const double side = std::min(width(), height());
+    const double radius = side / 2 - 2;
+    const int lines = static_cast<int>(DialText.count(QLatin1Char('\n'))) + 1;
+    // As high as its lines need where the font's lines are higher than the
+    // quarter radius the dial leaves them.
+    const double needed = lines * QFontMetricsF(FDialFont->ToQFont()).lineSpacing();
+    return { width() / 2.0 - radius, height() / 2.0 + radius * 0.52, 2 * radius, std::max(radius * 0.24, needed) };
+}
+
 void TAdvSmoothGauge::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -133,8 +145,7 @@ void TAdvSmoothGauge::paintEvent(QPaintEvent*)
         Qt::AlignHCenter | Qt::AlignVCenter, SysUtils::FormatFloat(ValueFormat, shown));
     painter.setPen(tick);
     painter.setFont(FDialFont->ToQFont());
-    painter.drawText(QRectF(centre.x() - radius, centre.y() + radius * 0.52, 2 * radius, radius * 0.24),
-        Qt::AlignHCenter | Qt::AlignTop, DialText);
+    painter.drawText(DialTextRect(), Qt::AlignHCenter | Qt::AlignTop, DialText);
     // Needle.
     const double needle = AngleOf(FNeedle);
     painter.setPen(QPen(QColor(0xFF, 0x40, 0x20), std::max(2.0, side / 70), Qt::SolidLine, Qt::RoundCap));

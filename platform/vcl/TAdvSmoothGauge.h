@@ -3,6 +3,7 @@
 #include "platform/vcl/TFont.h"
 #include "platform/vcl/TNotifyEvent.h"
 
+#include <QRectF>
 #include <QString>
 #include <QVariantAnimation>
 #include <QWidget>
@@ -53,6 +54,8 @@ public:
     double NeedleValue() const { return FNeedle; }
     // The needle's angle for a value, clamped to the arc.
     double AngleOf(double Value) const;
+    // Where the dial text stands: below the value, as high as its lines.
+    QRectF DialTextRect() const;
 
 protected:
     void paintEvent(QPaintEvent* Event) override;
