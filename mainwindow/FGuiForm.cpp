@@ -373,6 +373,8 @@ void TFrmGui::BuildVehiclePage()
     using namespace TVehicleEditors;
     set.Make = Placed(Names(this, "edtInfoMarka", MakeLength), vehicle, QStringLiteral("Марка"), 0, 300, 44);
     set.Model = Placed(Names(this, "edtInfoModel", ModelLength), vehicle, QStringLiteral("Модель"), 1, 300, 45);
+    TTextRoom::KeepWidth(set.Make);
+    TTextRoom::KeepWidth(set.Model);
     set.Vin = Placed(TVehicleEditors::Text(this, "edtInfoVin", VinLength, true), vehicle, QStringLiteral("VIN"), 2, 300,
         43);
     set.EngineCode = Placed(TVehicleEditors::Text(this, "edtInfoKodSilnika", EngineCodeLength, true), vehicle,
