@@ -11,8 +11,33 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 
 namespace {
+
+// The simulated controller on its pseudo-terminal, and the program
+// started with that terminal as the last good port, reporting its link
+// panel's captions; More adds options of the test's own.
+void StartOnSimulator(QProcess& Simulator, XvfbProgram& Program,
+    const std::function<void(TOpcjeProgramuRejestr&)>& More = {})
+{
+    Simulator.start(QStringLiteral(PELM_SIM_PTY_TOOL), {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Simulator.canReadLine(); }, 20000));
+    const QString port = QString::fromLocal8Bit(Simulator.readLine()).trimmed();
+    ASSERT_TRUE(port.startsWith(QLatin1String("/dev/"))) << port.toStdString();
+    qputenv("PELM_EXTRA_PORTS", port.toLocal8Bit());
+    qputenv("PELM_SCRIPTED_LINK", "1");
+    const bool started = Program.Start([&](TOpcjeProgramuRejestr& Options) {
+        Options.WriteInteger(QStringLiteral("1000"), 1);
+        Options.WriteString(QStringLiteral("1002"), port);
+        Options.WriteBool(QStringLiteral("1010"), false);
+        if (More)
+            More(Options);
+    });
+    qunsetenv("PELM_EXTRA_PORTS");
+    qunsetenv("PELM_SCRIPTED_LINK");
+    ASSERT_TRUE(started) << Program.Run().readAllStandardError().toStdString();
+}
 
 // The window maps, SIGTERM closes it as the window's close would, with exit
 // code 0 and no sanitizer report; its title names the version.
@@ -47,22 +72,11 @@ TEST(XvfbRun, TermEndsAConnectedSessionWithoutAQuestion)
     if (!XvfbProgram::ToolsInstalled({ QStringLiteral("xdotool") }))
         return;
     QProcess simulator;
-    simulator.start(QStringLiteral(PELM_SIM_PTY_TOOL), {});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return simulator.canReadLine(); }, 20000));
-    const QString port = QString::fromLocal8Bit(simulator.readLine()).trimmed();
-
-    qputenv("PELM_EXTRA_PORTS", port.toLocal8Bit());
-    qputenv("PELM_SCRIPTED_LINK", "1");
     XvfbProgram program;
-    const bool started = program.Start([&](TOpcjeProgramuRejestr& Options) {
-        Options.WriteBool(QStringLiteral("4"), true);
-        Options.WriteInteger(QStringLiteral("1000"), 1);
-        Options.WriteString(QStringLiteral("1002"), port);
-        Options.WriteBool(QStringLiteral("1010"), false);
-    });
-    qunsetenv("PELM_EXTRA_PORTS");
-    qunsetenv("PELM_SCRIPTED_LINK");
-    ASSERT_TRUE(started) << program.Run().readAllStandardError().toStdString();
+    StartOnSimulator(simulator, program,
+        [](TOpcjeProgramuRejestr& Options) { Options.WriteBool(QStringLiteral("4"), true); });
+    if (HasFatalFailure())
+        return;
     // A click on the connection panel ("LINK x y caption") connects.
     const auto waitFor = [&](const QString& Caption) -> QStringList {
         for (QString line = program.ReadLine(); !line.isEmpty(); line = program.ReadLine())
@@ -143,24 +157,10 @@ TEST(XvfbRun, AClickOnTheConnectionPanelConnectsAndDisconnects)
     if (!XvfbProgram::ToolsInstalled({ QStringLiteral("xdotool") }))
         return;
     QProcess simulator;
-    simulator.start(QStringLiteral(PELM_SIM_PTY_TOOL), {});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return simulator.canReadLine(); }, 20000));
-    const QString port = QString::fromLocal8Bit(simulator.readLine()).trimmed();
-    ASSERT_TRUE(port.startsWith(QLatin1String("/dev/"))) << port.toStdString();
-
-    // The port list offers the terminal; the last good port names it. The
-    // program reports the panel's captions.
-    qputenv("PELM_EXTRA_PORTS", port.toLocal8Bit());
-    qputenv("PELM_SCRIPTED_LINK", "1");
     XvfbProgram program;
-    const bool started = program.Start([&](TOpcjeProgramuRejestr& Options) {
-        Options.WriteInteger(QStringLiteral("1000"), 1);
-        Options.WriteString(QStringLiteral("1002"), port);
-        Options.WriteBool(QStringLiteral("1010"), false);
-    });
-    qunsetenv("PELM_EXTRA_PORTS");
-    qunsetenv("PELM_SCRIPTED_LINK");
-    ASSERT_TRUE(started) << program.Run().readAllStandardError().toStdString();
+    StartOnSimulator(simulator, program);
+    if (HasFatalFailure())
+        return;
 
     // "LINK x y caption": the panel's centre and its new caption.
     QPoint centre;
