@@ -37,6 +37,8 @@ using namespace SwitchColours;
 namespace {
 
 constexpr int FormWidth = 860, FormHeight = 468;
+// Between the settings and the palette.
+constexpr int ColumnGap = 6;
 constexpr int ByteBrightness = 66, ByteVolume = 67, ByteSound = 68;
 constexpr int ColourBytes = 66;
 constexpr int Petrol = 5; // the small preview's "petrol" item
@@ -441,6 +443,9 @@ void TRGBSwitchForm::SetPanelType(int Type)
     GridPanel39->SetVisible(Type == 0);
     GridPanel18->SetVisible(Type == 1 || rgb);
     GroupBox6->SetVisible(Type == 1 || (rgb && TabSet1->TabIndex() == 1));
+    // Without the palette's column the settings take its room too.
+    const int settingsRight = rgb ? GridPanel23->Left() - ColumnGap : GridPanel23->Left() + GridPanel23->Width();
+    GroupBox3->SetBounds(GroupBox3->Left(), GroupBox3->Top(), settingsRight - GroupBox3->Left(), GroupBox3->Height());
     if (rgb)
         ShowTab(TabSet1->TabIndex());
     RenderPreview(false);

@@ -604,6 +604,15 @@ TEST_F(RGBSwitchForm, PanelTypesShowTheirAreas)
     EXPECT_TRUE(Form.pnlCentralkaMelodia->isVisible());
     EXPECT_TRUE(Form.GroupBox6->isVisible());
     EXPECT_FALSE(Form.TabSet1->isVisible());
+    // The settings reach across the palette's room while it is hidden, and
+    // stand beside it on an RGB panel.
+    const int paletteRight = Form.GridPanel23->geometry().right();
+    EXPECT_EQ(Form.GroupBox3->geometry().right(), paletteRight);
+    Form.SetPanelType(2);
+    EXPECT_TRUE(Form.GridPanel23->isVisible());
+    EXPECT_LT(Form.GroupBox3->geometry().right(), Form.GridPanel23->geometry().left());
+    Form.SetPanelType(0);
+    EXPECT_EQ(Form.GroupBox3->geometry().right(), paletteRight);
 }
 
 } // namespace
