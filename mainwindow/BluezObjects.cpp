@@ -47,13 +47,14 @@ QStringList UnpairedModules(const QList<TObject>& Objects, const QString& Adapte
     return devices;
 }
 
-QString DeviceByAddress(const QList<TObject>& Objects, quint64 Address)
+TDevice DeviceByAddress(const QList<TObject>& Objects, quint64 Address)
 {
     for (const TObject& object : Objects) {
         const auto device = object.Interfaces.find(DeviceInterface);
         if (device != object.Interfaces.end()
             && BluezDevices::ParseAddress(device->value(QStringLiteral("Address")).toString()) == Address)
-            return object.Path;
+            return { object.Path, device->value(QStringLiteral("Adapter")).value<QDBusObjectPath>().path(),
+                device->value(QStringLiteral("Paired")).toBool() };
     }
     return {};
 }

@@ -17,8 +17,15 @@ constexpr quint32 SerialModuleClass = 0x1F00;
 QString FirstAdapter(const QList<TObject>& Objects);
 // The unpaired devices of the adapter whose class is exactly a serial module's.
 QStringList UnpairedModules(const QList<TObject>& Objects, const QString& Adapter);
-// The path of the device with that address; empty when BlueZ has none.
-QString DeviceByAddress(const QList<TObject>& Objects, quint64 Address);
+// A device as BlueZ lists it: its object and the adapter that knows it.
+struct TDevice {
+    // Empty when BlueZ lists no such device.
+    QString Path;
+    QString Adapter;
+    bool Paired = false;
+};
+// The device with that address.
+TDevice DeviceByAddress(const QList<TObject>& Objects, quint64 Address);
 
 QDBusMessage Call(const QString& Path, const QString& Interface, const QString& Method);
 // Sets the device's Trusted property (asynchronously).

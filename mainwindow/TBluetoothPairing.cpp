@@ -3,6 +3,7 @@
 #include "link/TCommPortInfo.h"
 #include "mainwindow/BluezObjects.h"
 #include "mainwindow/TBluezAgent.h"
+#include "mainwindow/TBluezRediscovery.h"
 
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
@@ -57,6 +58,8 @@ void TBluetoothPairing::Stop()
 {
     if (FSearch)
         FSearch->Stop();
+    if (FRediscovery)
+        FRediscovery->Stop();
     if (!FPairing.isEmpty())
         FBus.asyncCall(
             BluezObjects::Call(FPairing, QStringLiteral("org.bluez.Device1"), QStringLiteral("CancelPairing")),
@@ -78,22 +81,41 @@ void TBluetoothPairing::PairDevice(quint64 Address)
 {
     if (Address == 0 || !RegisterAgent())
         return;
-    const QString device = BluezObjects::DeviceByAddress(BluezDevices::ManagedObjects(FBus, Times.CallMs), Address);
-    if (device.isEmpty())
+    const BluezObjects::TDevice device
+        = BluezObjects::DeviceByAddress(BluezDevices::ManagedObjects(FBus, Times.CallMs), Address);
+    if (device.Path.isEmpty())
         return;
-    FPairing = device;
+    if (!device.Paired) {
+        Pair(device.Path);
+        return;
+    }
+    if (FRediscovery)
+        FRediscovery->Stop();
+    FRediscovery = std::make_unique<TBluezRediscovery>(FBus, device.Adapter, device.Path, Address);
+    connect(FRediscovery.get(), &TBluezRediscovery::Finished, this, [this, device](const QString& Returned) {
+        if (Returned.isEmpty())
+            emit DevicePaired(device.Path, false);
+        else
+            Pair(Returned);
+    });
+    FRediscovery->Start(Times.DiscoveryMs, Times.CallMs);
+}
+
+void TBluetoothPairing::Pair(const QString& Device)
+{
+    FPairing = Device;
     // Never awaited here: our agent answers in this thread.
     auto* watcher = new QDBusPendingCallWatcher(
-        FBus.asyncCall(BluezObjects::Call(device, QStringLiteral("org.bluez.Device1"), QStringLiteral("Pair")),
+        FBus.asyncCall(BluezObjects::Call(Device, QStringLiteral("org.bluez.Device1"), QStringLiteral("Pair")),
             Times.PairMs),
         this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, device](QDBusPendingCallWatcher* Call) {
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, Device](QDBusPendingCallWatcher* Call) {
         const bool paired = !Call->isError();
-        if (FPairing == device)
+        if (FPairing == Device)
             FPairing.clear();
         if (paired)
-            BluezObjects::Trust(FBus, device);
+            BluezObjects::Trust(FBus, Device);
         Call->deleteLater();
-        emit DevicePaired(device, paired);
+        emit DevicePaired(Device, paired);
     });
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 class TBluezAgent;
+class TBluezRediscovery;
 namespace TCommEnumerator {
 struct TCommPortInfo;
 }
@@ -32,13 +33,15 @@ public:
     // Starts a search when Enabled and none runs (a finished one is freed).
     void Start(bool Enabled);
     // Ends the search's discovery and asks it to stop, and cancels a
-    // pairing under way.
+    // pairing under way (one waiting for its device to come back fails).
     void Stop();
     // A search object exists and has not finished.
     bool Searching() const;
     TBlueToothPortsInstall* Search() const { return FSearch.get(); }
     // Pairs the device of the first listed port with that name and a
     // Bluetooth address; asynchronous, the device is trusted once paired.
+    // A device BlueZ lists as paired is paired anew: its key may be one the
+    // device no longer has.
     void PairPortByName(const QString& Name, const std::vector<TCommEnumerator::TCommPortInfo>& Ports);
     void PairDevice(quint64 Address);
     const TBluezAgent* Agent() const { return FAgent; }
@@ -50,6 +53,7 @@ Q_SIGNALS:
 
 private:
     bool RegisterAgent();
+    void Pair(const QString& Device);
 
     QDBusConnection FBus;
     TBluezAgent* FAgent = nullptr;
@@ -58,4 +62,6 @@ private:
     int FSearchesStarted = 0;
     // The device PairDevice is pairing; empty when none.
     QString FPairing;
+    // The last paired device PairDevice brought back to pair it anew.
+    std::unique_ptr<TBluezRediscovery> FRediscovery;
 };

@@ -7,9 +7,11 @@
 #include "mainwindow/TBluezAgent.h"
 #include "mainwindow/TPortMenu.h"
 #include "mainwindow/TProgramOptions.h"
+#include "platform/devices/BluezDevices.h"
 #include "platform/registry/TRegKey.h"
 #include "platform/registry/TRegistryStore.h"
-#include "platform/serial/Win32Comm.h"
+#include "platform/vcl/TMenuItem.h"
+#include "tests/support/MenuClicks.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QDBusArgument>
@@ -66,6 +68,35 @@ protected:
         ASSERT_EQ(Adapter, QStringLiteral("/org/bluez/hci0"));
         // The mocked adapter discovers only once it has a discovery filter.
         Call(Adapter, QStringLiteral("org.bluez.Adapter1"), QStringLiteral("SetDiscoveryFilter"), { QVariantMap() });
+        // The mock's maker of modules (AddDevice) stays with it, so that its
+        // adapter can bring a removed one back
+        // (BringBackRemovedModulesOnDiscovery).
+        const QString addModule = QStringLiteral(
+            "def add_module(address, device_class, paired):\n"
+            "    def pair(device):\n"
+            "        if device.props['org.bluez.Device1']['Paired']:\n"
+            "            raise dbus.exceptions.DBusException('paired', name='org.bluez.Error.AlreadyExists')\n"
+            "        agent = dbus.Interface(device.connection.get_object('%1', '%2'), 'org.bluez.Agent1')\n"
+            "        if agent.RequestPinCode(dbus.ObjectPath(device.path)) != '%3':\n"
+            "            raise dbus.exceptions.DBusException('wrong PIN', "
+            "name='org.bluez.Error.AuthenticationFailed')\n"
+            "        device.props['org.bluez.Device1']['Paired'] = dbus.Boolean(True, variant_level=1)\n"
+            "    root = objects['/']\n"
+            "    path = root.AddDevice('hci0', address, 'module')\n"
+            "    device = objects[path]\n"
+            "    device.props['org.bluez.Device1']['Class'] = dbus.UInt32(device_class, variant_level=1)\n"
+            "    device.props['org.bluez.Device1']['Paired'] = dbus.Boolean(paired, variant_level=1)\n"
+            "    device.AddMethod('org.bluez.Device1', 'Pair', '', '', pair)\n"
+            "    root.modules[address] = device_class\n"
+            "    return path\n"
+            "if not hasattr(self, 'modules'):\n"
+            "    self.modules = {}\n"
+            "    self.add_module = add_module\n"
+            "ret = self.add_module(*args)\n")
+                                      .arg(Bus->baseService(), QString::fromLatin1(TBluezAgent::Path),
+                                          QString::fromLatin1(TBluetoothPairing::Pin));
+        Call(QStringLiteral("/"), MockInterface, QStringLiteral("AddMethod"),
+            { BluezMockInterface, QStringLiteral("AddModule"), QStringLiteral("sub"), QStringLiteral("s"), addModule });
         Pairing = std::make_unique<TBluetoothPairing>(*Bus);
     }
     void TearDown() override
@@ -89,30 +120,28 @@ protected:
         return reply;
     }
     // A device near the adapter; its Pair asks our agent for the PIN and
-    // pairs only with the right one.
+    // pairs only with the right one, and refuses a paired device as BlueZ
+    // does.
     QString AddDevice(const QString& Address, quint32 Class, bool Paired)
     {
-        const QString path = Call(QStringLiteral("/"), BluezMockInterface, QStringLiteral("AddDevice"),
-            { QStringLiteral("hci0"), Address, QStringLiteral("module") })
-                                 .arguments()
-                                 .value(0)
-                                 .toString();
-        Call(path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"),
-            { Device1, QStringLiteral("Class"), QVariant::fromValue(QDBusVariant(QVariant::fromValue(Class))) });
-        if (Paired)
-            Call(path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"),
-                { Device1, QStringLiteral("Paired"), QVariant::fromValue(QDBusVariant(true)) });
-        const QString pair = QStringLiteral(
-            "import dbus\n"
-            "agent = dbus.Interface(self.connection.get_object('%1', '%2'), 'org.bluez.Agent1')\n"
-            "if agent.RequestPinCode(dbus.ObjectPath(self.path)) != '%3':\n"
-            "    raise dbus.exceptions.DBusException('wrong PIN', name='org.bluez.Error.AuthenticationFailed')\n"
-            "self.props['org.bluez.Device1']['Paired'] = dbus.Boolean(True, variant_level=1)\n")
-                                 .arg(Bus->baseService(), QString::fromLatin1(TBluezAgent::Path),
-                                     QString::fromLatin1(TBluetoothPairing::Pin));
-        Call(path, MockInterface, QStringLiteral("AddMethod"),
-            { Device1, QStringLiteral("Pair"), QString(), QString(), pair });
-        return path;
+        return Call(QStringLiteral("/"), BluezMockInterface, QStringLiteral("AddModule"),
+            { Address, QVariant::fromValue(Class), Paired })
+            .arguments()
+            .value(0)
+            .toString();
+    }
+    // A discovery finds again, unpaired, every module removed from the
+    // adapter, as a radio finds the modules in its range.
+    void BringBackRemovedModulesOnDiscovery()
+    {
+        const QString bringBack
+            = QStringLiteral("root = objects['/']\n"
+                             "for address, device_class in list(root.modules.items()):\n"
+                             "    if self.path + '/dev_' + address.replace(':', '_').upper() not in objects:\n"
+                             "        root.add_module(address, device_class, False)\n");
+        Call(Adapter, MockInterface, QStringLiteral("AddMethod"),
+            { QStringLiteral("org.bluez.Adapter1"), QStringLiteral("StartDiscovery"), QString(), QString(),
+                bringBack });
     }
     int Calls(const QString& Path, const QString& Method)
     {
@@ -197,9 +226,7 @@ TEST_F(BluetoothPairing, OffStartsNothing)
 
 TEST_F(BluetoothPairing, APortIsPairedInTheMainThreadWithoutWaitingForIt)
 {
-    const QString module = AddDevice(QStringLiteral("00:11:22:33:44:01"), ModuleClass, true);
-    Call(module, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"),
-        { Device1, QStringLiteral("Paired"), QVariant::fromValue(QDBusVariant(false)) });
+    const QString module = AddDevice(QStringLiteral("00:11:22:33:44:01"), ModuleClass, false);
     std::vector<TCommEnumerator::TCommPortInfo> ports(3);
     ports[0].Name = QStringLiteral("/dev/rfcomm0");
     ports[1].Name = QStringLiteral("/dev/rfcomm1");
@@ -218,6 +245,43 @@ TEST_F(BluetoothPairing, APortIsPairedInTheMainThreadWithoutWaitingForIt)
     EXPECT_TRUE(paired.at(0).at(1).toBool());
     EXPECT_EQ(paired.at(0).at(0).toString(), module);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Property(module, QStringLiteral("Trusted")); }, 20000));
+}
+
+// BlueZ pairs no paired device: one is removed and must be found again by a
+// discovery first. One that does not come back is reported unpaired, the
+// discovery ended either way.
+TEST_F(BluetoothPairing, APairedModuleThatDoesNotComeBackIsReportedUnpaired)
+{
+    struct Case {
+        const char* name;
+        const char* address;
+        int discoveryMs;
+        bool stop;
+    };
+    const Case cases[] = {
+        { "out of range", "00:11:22:33:44:01", 300, false },
+        { "stopped while it is looked for", "00:11:22:33:44:02", 600000, true },
+    };
+    for (const Case& c : cases) {
+        const QString module = AddDevice(QString::fromLatin1(c.address), ModuleClass, true);
+        const int removals = Calls(Adapter, QStringLiteral("RemoveDevice"));
+        const int starts = Calls(Adapter, QStringLiteral("StartDiscovery"));
+        const int stops = Calls(Adapter, QStringLiteral("StopDiscovery"));
+        Pairing->Times.DiscoveryMs = c.discoveryMs;
+        QSignalSpy paired(Pairing.get(), &TBluetoothPairing::DevicePaired);
+        Pairing->PairDevice(BluezDevices::ParseAddress(QString::fromLatin1(c.address)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Calls(Adapter, QStringLiteral("StartDiscovery")) > starts; }, 30000))
+            << c.name;
+        if (c.stop)
+            Pairing->Stop();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return paired.count() == 1; }, 30000)) << c.name;
+        EXPECT_EQ(paired.at(0).at(0).toString(), module) << c.name;
+        EXPECT_FALSE(paired.at(0).at(1).toBool()) << c.name;
+        EXPECT_EQ(Calls(Adapter, QStringLiteral("RemoveDevice")), removals + 1) << c.name;
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return Calls(Adapter, QStringLiteral("StopDiscovery")) == stops + 1; }, 30000))
+            << c.name;
+    }
 }
 
 // The main window on the mocked BlueZ: a search after every rescan once the
@@ -246,7 +310,7 @@ TEST_F(BluetoothPairing, TheWindowSearchesAgainRepairsAListedPortAndStopsWhenItC
     EXPECT_EQ(pairing.SearchesStarted(), 1) << "one search at a time";
     ASSERT_TRUE(QTest::qWaitFor([&] { return !pairing.Searching(); }, 60000));
 
-    // A module reached through its socket port lost its pairing.
+    // A module reached through its socket port, paired by that search.
     const QString module = AddDevice(QStringLiteral("00:11:22:33:44:01"), ModuleClass, false);
     const QString port = QStringLiteral("bluetooth:00:11:22:33:44:01");
     gui.PortMenu().Sources.SerialPorts = [&](TPortMenu::TPortList& List) {
@@ -257,18 +321,30 @@ TEST_F(BluetoothPairing, TheWindowSearchesAgainRepairsAListedPortAndStopsWhenItC
     gui.RescanPorts();
     EXPECT_EQ(pairing.SearchesStarted(), 2) << "the previous search ended: a new one";
     ASSERT_TRUE(QTest::qWaitFor([&] { return !pairing.Searching(); }, 60000));
-    Call(module, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"),
-        { Device1, QStringLiteral("Paired"), QVariant::fromValue(QDBusVariant(false)) });
-    const int pairs = Calls(module, QStringLiteral("Pair"));
+    ASSERT_TRUE(Property(module, QStringLiteral("Paired")));
+
+    // The module has lost its key since: connecting through its port pairs
+    // it anew, though BlueZ still lists it as paired. Searches started
+    // meanwhile keep listening and pair nothing.
+    BringBackRemovedModulesOnDiscovery();
+    pairing.Times.DiscoveryMs = 600000;
+    TMenuItem* item = nullptr;
+    for (int i = 0; i < gui.menuPolaczenie->Count(); ++i)
+        if (gui.menuPolaczenie->Items(i)->Hint() == port)
+            item = gui.menuPolaczenie->Items(i);
+    ASSERT_NE(item, nullptr);
     // Our agent answers the module in this thread: no call to the mock may
     // wait meanwhile.
     QSignalSpy paired(&pairing, &TBluetoothPairing::DevicePaired);
-    gui.OnLinkOpen(nullptr, port, Win32::ERROR_MUTUAL_AUTH_FAILED);
+    MenuClicks::Click(item);
     ASSERT_TRUE(QTest::qWaitFor([&] { return paired.count() == 1; }, 30000));
     EXPECT_EQ(paired.at(0).at(0).toString(), module);
-    EXPECT_EQ(Calls(module, QStringLiteral("Pair")), pairs + 1);
+    EXPECT_TRUE(paired.at(0).at(1).toBool());
+    EXPECT_EQ(Calls(Adapter, QStringLiteral("RemoveDevice")), 1);
+    EXPECT_EQ(Calls(module, QStringLiteral("Pair")), 1) << "the module that came back";
+    EXPECT_TRUE(Property(module, QStringLiteral("Paired")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Property(module, QStringLiteral("Trusted")); }, 20000));
 
-    pairing.Times.DiscoveryMs = 600000;
     gui.RescanPorts();
     ASSERT_TRUE(QTest::qWaitFor([&] { return pairing.Search() && pairing.Search()->Discovering(); }, 30000));
     gui.Close();

@@ -1,0 +1,49 @@
+#pragma once
+#include <QDBusConnection>
+#include <QObject>
+#include <QTimer>
+
+class QDBusMessage;
+
+// Brings back, without its pairing, a device that BlueZ lists as paired, so
+// that it can be paired anew (BlueZ refuses to pair a paired device, even
+// when the device has lost its key): the device is removed from its
+// adapter, which forgets the key and drops the device's object, and the
+// adapter then discovers until BlueZ lists the address again or the time
+// limit passes. Asynchronous throughout; reports once.
+class TBluezRediscovery : public QObject {
+    Q_OBJECT
+public:
+    TBluezRediscovery(const QDBusConnection& Bus, const QString& Adapter, const QString& Device, quint64 Address);
+    // Ends our discovery without a report.
+    ~TBluezRediscovery() override;
+
+    void Start(int TimeoutMs, int CallMs);
+    // Gives up the wait: reported as not found.
+    void Stop();
+
+Q_SIGNALS:
+    // The object BlueZ lists for the address again; empty when the device
+    // did not come back.
+    void Finished(const QString& Device);
+
+private Q_SLOTS:
+    void OnInterfacesAdded(const QDBusMessage& Message);
+
+private:
+    void Discover();
+    void StopDiscovery();
+    void Finish(const QString& Device);
+    bool Listen(bool On);
+
+    QDBusConnection FBus;
+    QString FAdapter;
+    QString FDevice;
+    quint64 FAddress;
+    int FCallMs = 0;
+    QTimer FTimeout;
+    bool FListening = false;
+    // Our StartDiscovery was answered with success and not yet stopped.
+    bool FDiscovering = false;
+    bool FFinished = false;
+};
