@@ -26,6 +26,7 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/SimController.h"
+#include "tests/support/SimEngine.h"
 #include "tests/support/SimObdModule.h"
 
 #include <QComboBox>
@@ -62,12 +63,16 @@ protected:
         Side.StoredCodes = QStringList{ QStringLiteral("P0171"), QStringLiteral("P0300") };
         Side.PendingCodes = QStringList{ QStringLiteral("U0100") };
         Side.Settings[EraseCounterAddress] = 7;
-        Side.Streams = true;
         Line.WithController([&](SimController& Sim) {
             if (GetParam().Mode == 2) {
+                // The module says where its vehicle link stands after every live frame.
+                Side.Streams = true;
                 Sim.SetObdModule(&Side);
                 return;
             }
+            // The controller's own OBD side reports inside its live data.
+            Engine.Obd = &Side;
+            Sim.SetEngine(&Engine);
             QByteArray block = Sim.Identification();
             block[2] = static_cast<char>(block[2] | 2);
             if (!GetParam().ModeCodes)
@@ -187,6 +192,7 @@ protected:
 
     ScriptedDialogs Dialogs;
     SimObdModule Side{ static_cast<std::uint8_t>(GetParam().Mode == 2 ? 6 : 5) };
+    SimEngine Engine;
     std::size_t FSeen = 0;
 };
 
