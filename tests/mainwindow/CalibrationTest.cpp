@@ -20,6 +20,7 @@
 #include "platform/vcl/TTabSheet.h"
 #include "platform/vcl/TTimer.h"
 #include "tests/mainwindow/GuiFixture.h"
+#include "tests/mainwindow/Wykres3DProbe.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QPushButton>
@@ -74,18 +75,22 @@ TEST_F(Calibration, StartWithErrorsAsksToEraseThemFirst)
         bool shown;
     };
     const Case cases[] = { { "Yes", IDYES, true }, { "No", IDNO, true }, { "Cancel", IDCANCEL, false } };
+    Gui->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
     for (const Case& c : cases) {
         Options().Close();
-        Gui->PageControlMain->SetActivePage(Gui->tbsWizard);
+        // Started from the map chart's button, away from the calibration page.
+        ASSERT_TRUE(Gui->ActivatePage(Gui->tbsMapa));
+        TWykres3D* chart = Gui->MapChart().Chart();
+        chart->repaint();
         // Without a controller on line the errors are not asked about.
         ScriptedDialogs dialogs;
         dialogs.Answer(c.answer);
-        Reveal(Gui->btnStartKalibracja);
-        QTest::mouseClick(Gui->btnStartKalibracja->Button(), Qt::LeftButton);
+        QTest::mouseClick(chart, Qt::LeftButton, {}, TWykres3DProbe::Centre(*chart, TWykres3D::coCalibrate));
         EXPECT_TRUE(dialogs.Messages().empty()) << c.name;
         EXPECT_TRUE(Options().isVisible()) << c.name;
+        EXPECT_EQ(Gui->PageControlMain->ActivePage(), Gui->tbsKalibracja) << c.name;
     }
-    EXPECT_EQ(Gui->PageControlMain->ActivePage(), Gui->tbsKalibracja);
     EXPECT_EQ(Options().Memo1->Text(),
         QStringLiteral("Оставить автомобиль на холостых оборотах. Выключить все приёмники (фары, кондиционер, надув)"));
     EXPECT_FALSE(Gui->WizardCalibration());

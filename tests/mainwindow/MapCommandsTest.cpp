@@ -3,29 +3,19 @@
 // program options say to delete without asking, a Cancel sends nothing, and
 // an agreed deletion reaches the controller as its command.
 #include "controls/TWykres3D.h"
-#include "controls/przycisk.h"
 #include "foundation/TModulJezyka.h"
 #include "mainwindow/TMapChart.h"
 #include "platform/vcl/MessageBoxFlags.h"
 #include "platform/vcl/TPageControl.h"
 #include "platform/vcl/TTabSheet.h"
 #include "tests/mainwindow/GuiOnSimFixture.h"
+#include "tests/mainwindow/Wykres3DProbe.h"
 #include "tests/support/MenuClicks.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QTabBar>
 #include <QTest>
-
-// Where the chart drew a button; whether it shows the table's details.
-struct TWykres3DProbe {
-    static QPoint Centre(const TWykres3D& Chart, int Option)
-    {
-        const przycisk& button = Chart.FOptions[static_cast<size_t>(Option)];
-        return { (button.Bounds[0] + button.Bounds[2]) / 2, (button.Bounds[1] + button.Bounds[3]) / 2 };
-    }
-    static bool TableDetails(const TWykres3D& Chart) { return Chart.FTableDetails; }
-};
 
 namespace {
 
