@@ -101,8 +101,16 @@ void TLiveValuePanels::RemovePids(const std::vector<int>& Kept)
 
 void TLiveValuePanels::UpdateVisibility()
 {
-    for (TKontrolkaPB* panel : FPanels)
-        panel->SetVisible(FTexts.IsAvailable(panel->Tag()));
+    bool shown = false;
+    for (TKontrolkaPB* panel : FPanels) {
+        const bool available = FTexts.IsAvailable(panel->Tag());
+        shown |= available && !panel->Visible();
+        panel->SetVisible(available);
+    }
+    // A row shown late takes its place in the list's order, not the place
+    // its value's arrival left it at.
+    if (shown)
+        Stack();
     if (Changed)
         Changed();
 }

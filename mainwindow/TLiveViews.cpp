@@ -67,6 +67,8 @@ void TLiveViews::ShowPids(const std::vector<int>& Ids)
     FPanels->RemovePids(Ids);
     for (const int id : Ids)
         FPanels->Create(id);
+    // The rows in the list's order, however the vehicle's answers arrived.
+    FPanels->Stack();
     FGauges->BuildMenu(Ids);
     FScopes->ConfigureBoth();
     if (PidsShown)
