@@ -7,11 +7,14 @@
 #include "platform/vcl/TEdit.h"
 #include "platform/vcl/TTextWidths.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QFontMetrics>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Vcl::Morvctrls {
 
@@ -152,6 +155,10 @@ TMyComboBox* TKontrolkaNastaw::List() const
     if (FDetailsButton)
         QWidget::setTabOrder(FList->Inner(), FDetailsButton);
     self->ApplyEditorFont(FList);
+    const QAbstractItemModel* items = FList->ComboBox()->model();
+    for (const auto signal : { &QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved })
+        connect(items, signal, self, &TKontrolkaNastaw::ValueWidthChanged);
+    connect(items, &QAbstractItemModel::modelReset, self, &TKontrolkaNastaw::ValueWidthChanged);
     return FList;
 }
 
@@ -283,6 +290,22 @@ void TKontrolkaNastaw::FontChanged()
     TMyPanel::FontChanged();
     if (!FApplyingFonts)
         ApplyFonts();
+    if (FList)
+        ValueWidthChanged();
+}
+
+void TKontrolkaNastaw::ValueWidthChanged()
+{
+    if (std::exchange(FRealignPending, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            FRealignPending = false;
+            Realign();
+            Invalidate();
+        },
+        Qt::QueuedConnection);
 }
 
 void TKontrolkaNastaw::FocusMoved(QWidget* Old, QWidget* Now)
@@ -315,14 +338,25 @@ TRect TKontrolkaNastaw::CaptionRect() const
     return { r.Left + FCaptionLeft, r.Top, r.Left + FCaptionLeft + CaptionWidth(r.Width()), r.Bottom };
 }
 
-int TKontrolkaNastaw::CaptionWidth(int Width) const
+int TKontrolkaNastaw::ValueWidth() const
 {
-    return ValueLeft(Width) - FCaptionLeft - FCaptionRight;
+    if (!ListShown())
+        return FLeastValueWidth;
+    return std::max(FLeastValueWidth,
+        FList->WholeWidth(FList->ComboBox()->font()) + (DetailsShown() ? DetailsWidth(FList->Height()) : 0));
 }
 
-int TKontrolkaNastaw::ValueLeft(int Width) const
+int TKontrolkaNastaw::CaptionWidth(int Width, int Value) const
 {
-    return static_cast<int>(std::trunc(Width * FCaptionShare + 0.5));
+    return ValueLeft(Width, Value) - FCaptionLeft - FCaptionRight;
+}
+
+int TKontrolkaNastaw::ValueLeft(int Width, int Value) const
+{
+    // A technician must read the chosen value whole: where the share would
+    // cut the list's longest item, the caption gives way.
+    const int shared = static_cast<int>(std::trunc(Width * FCaptionShare + 0.5));
+    return std::max(FCaptionLeft + FCaptionRight, std::min(shared, Width - Value));
 }
 
 void TKontrolkaNastaw::SetCaptionMargins(int Left, int Right)
