@@ -354,9 +354,14 @@ int TKontrolkaNastaw::CaptionWidth(int Width, int Value) const
 int TKontrolkaNastaw::ValueLeft(int Width, int Value) const
 {
     // A technician must read the chosen value whole: where the share would
-    // cut the list's longest item, the caption gives way.
+    // cut the list's longest item, the caption gives way, down to its
+    // longest word, which it never breaks.
     const int shared = static_cast<int>(std::trunc(Width * FCaptionShare + 0.5));
-    return std::max(FCaptionLeft + FCaptionRight, std::min(shared, Width - Value));
+    const QFontMetrics metrics(Font()->ToQFont());
+    int word = 0;
+    for (const QString& part : Caption().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        word = std::max(word, metrics.horizontalAdvance(part));
+    return std::max(std::min(shared, FCaptionLeft + word + FCaptionRight), std::min(shared, Width - Value));
 }
 
 void TKontrolkaNastaw::SetCaptionMargins(int Left, int Right)

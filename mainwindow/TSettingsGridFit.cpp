@@ -126,9 +126,11 @@ void TSettingsGridFit::LineUpValues(TCustomGridPanel* Grid, const QFont& Font, i
     std::sort(values.begin(), values.end(), std::greater<>());
     const auto captionsWhole = [&](int Least) {
         return std::all_of(editors.begin(), editors.end(), [&](const TKontrolkaNastaw* Editor) {
-            const int room = Editor->CaptionWidth(width, std::max(Least, ValueWidth(*Editor, Font)));
+            const int value = ValueWidth(*Editor, Font);
+            const int room = Editor->CaptionWidth(width, std::max(Least, value));
             const TDrawTextLayout caption(Font, Editor->Caption(), DT_WORDBREAK | DT_EDITCONTROL, room);
-            return static_cast<int>(caption.Lines().size()) <= Lines && caption.Width() <= room;
+            return static_cast<int>(caption.Lines().size()) <= Lines && caption.Width() <= room
+                && width - Editor->ValueLeft(width, std::max(Least, value)) >= value;
         });
     };
     // The widest that leaves every caption whole; 0 always does, as far as

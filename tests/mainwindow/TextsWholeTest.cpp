@@ -450,10 +450,10 @@ TEST_P(TextsWhole, OnEveryPageAndWindow)
     // too little room at the first size, even at the smallest font.
     texts.Known.emplace_back("pnlCzasWtrysku", QStringLiteral("Газ"));
     // The wizard's components page at 1280 x 1000: in the page's large font
-    // the gas-level sensor's and the switch type's lists take what their
-    // items need, and a word of the captions beside them no longer fits.
-    for (const char* caption : { "Датчик уровня газа", "Датчик рівня газу", "Тип переключателя" })
-        texts.Known.emplace_back("CreatorPageComponents/GridPanel1/Ctrl_0", QString::fromUtf8(caption));
+    // the gas-level sensor's and the switch type's longest items outgrow
+    // the room their captions' longest words leave them.
+    for (const char* item : { "Резистив", "Без индикатора", "Цифровой RGB" })
+        texts.Known.emplace_back("CreatorPageComponents/GridPanel1/Ctrl_0", QString::fromUtf8(item));
     // The vehicle's mileage at 1920 x 1080: six digits in the large font
     // outgrow its spin editor.
     texts.Known.emplace_back("edtInfoPrzebieg", QString());
