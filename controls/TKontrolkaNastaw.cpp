@@ -3,7 +3,9 @@
 #include "controls/TMyButton.h"
 #include "controls/TMyComboBox.h"
 #include "controls/TSpinner.h"
+#include "platform/vcl/DrawTextFlags.h"
 #include "platform/vcl/TCursor.h"
+#include "platform/vcl/TDrawTextLayout.h"
 #include "platform/vcl/TEdit.h"
 #include "platform/vcl/TTextWidths.h"
 
@@ -346,6 +348,33 @@ int TKontrolkaNastaw::ValueWidth() const
         FList->WholeWidth(FList->ComboBox()->font()) + (DetailsShown() ? DetailsWidth(FList->Height()) : 0));
 }
 
+int TKontrolkaNastaw::CaptionLeast(int Room) const
+{
+    const QFont font = Font()->ToQFont();
+    const int height = ClientRect().Height();
+    if (FLeast.Room == Room && FLeast.Height == height && FLeast.Caption == Caption() && FLeast.Font == font)
+        return FLeast.Width;
+    const auto fits = [&](int Width, std::size_t Lines) {
+        const TDrawTextLayout layout(font, Caption(), DT_WORDBREAK, Width);
+        return layout.Width() <= Width && layout.Lines().size() <= Lines;
+    };
+    // No more lines than the editor holds, or than the share gives where
+    // it holds fewer.
+    const TDrawTextLayout atShare(font, Caption(), DT_WORDBREAK, std::max(Room, 1));
+    const std::size_t lines
+        = std::max<std::size_t>(atShare.Lines().size(), (height + 1) / std::max(atShare.LineHeight(), 1));
+    int low = 0, high = std::max(Room, 0);
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (fits(middle, lines))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    FLeast = { Room, height, Caption(), font, high };
+    return high;
+}
+
 int TKontrolkaNastaw::CaptionWidth(int Width, int Value) const
 {
     return ValueLeft(Width, Value) - FCaptionLeft - FCaptionRight;
@@ -354,14 +383,13 @@ int TKontrolkaNastaw::CaptionWidth(int Width, int Value) const
 int TKontrolkaNastaw::ValueLeft(int Width, int Value) const
 {
     // A technician must read the chosen value whole: where the share would
-    // cut the list's longest item, the caption gives way, down to its
-    // longest word, which it never breaks.
+    // cut the list's longest item, the caption gives way as far as it stays
+    // whole.
     const int shared = static_cast<int>(std::trunc(Width * FCaptionShare + 0.5));
-    const QFontMetrics metrics(Font()->ToQFont());
-    int word = 0;
-    for (const QString& part : Caption().split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        word = std::max(word, metrics.horizontalAdvance(part));
-    return std::max(std::min(shared, FCaptionLeft + word + FCaptionRight), std::min(shared, Width - Value));
+    const int margins = FCaptionLeft + FCaptionRight;
+    if (Width - Value >= shared)
+        return shared;
+    return std::max(std::min(shared, margins + CaptionLeast(shared - margins)), Width - Value);
 }
 
 void TKontrolkaNastaw::SetCaptionMargins(int Left, int Right)

@@ -2,6 +2,9 @@
 #include "controls/TMyPanel.h"
 #include "platform/vcl/TScrollCode.h"
 
+#include <QFont>
+#include <QString>
+
 namespace Vcl::Morvctrls {
 
 class TMyButton;
@@ -96,6 +99,10 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+    // The narrowest the caption may be where its share is Room wide: whole
+    // words on no more lines than the editor's height holds, nor than the
+    // share itself takes.
+    int CaptionLeast(int Room) const;
     // The value editor last in the tab chain, null while there is none.
     QWidget* LastValueWidget() const;
     void ApplyFonts();
@@ -120,6 +127,15 @@ private:
     bool FValueEnabled = true;
     bool FApplyingFonts = false;
     bool FRealignPending = false;
+    // The last narrowest caption, for the room, height, caption and font
+    // it was found for: the layout asks for it often.
+    mutable struct {
+        int Room = -1;
+        int Height = -1;
+        QString Caption;
+        QFont Font;
+        int Width = 0;
+    } FLeast;
     // Dropped by itself in the destructor: disconnecting by receiver would
     // scan every connection the application holds.
     QMetaObject::Connection FFocusConnection;

@@ -449,9 +449,9 @@ TEST_P(TextsWhole, OnEveryPageAndWindow)
     // On the oscilloscope page the gas times' trace bars leave their names
     // too little room at the first size, even at the smallest font.
     texts.Known.emplace_back("pnlCzasWtrysku", QStringLiteral("Газ"));
-    // The wizard's components page at 1280 x 1000: in the page's large font
+    // The wizard's components page at the first size and at 1280 x 1000:
     // the gas-level sensor's and the switch type's longest items outgrow
-    // the room their captions' longest words leave them.
+    // the room their captions leave them within the rows' height.
     for (const char* item : { "Резистив", "Без индикатора", "Цифровой RGB" })
         texts.Known.emplace_back("CreatorPageComponents/GridPanel1/Ctrl_0", QString::fromUtf8(item));
     // The vehicle's mileage at 1920 x 1080: six digits in the large font
