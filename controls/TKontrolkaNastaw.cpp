@@ -3,15 +3,20 @@
 #include "controls/TMyButton.h"
 #include "controls/TMyComboBox.h"
 #include "controls/TSpinner.h"
+#include "platform/vcl/DrawTextFlags.h"
 #include "platform/vcl/TCursor.h"
+#include "platform/vcl/TDrawTextLayout.h"
 #include "platform/vcl/TEdit.h"
 #include "platform/vcl/TTextWidths.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QFontMetrics>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Vcl::Morvctrls {
 
@@ -152,6 +157,10 @@ TMyComboBox* TKontrolkaNastaw::List() const
     if (FDetailsButton)
         QWidget::setTabOrder(FList->Inner(), FDetailsButton);
     self->ApplyEditorFont(FList);
+    const QAbstractItemModel* items = FList->ComboBox()->model();
+    for (const auto signal : { &QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved })
+        connect(items, signal, self, &TKontrolkaNastaw::ValueWidthChanged);
+    connect(items, &QAbstractItemModel::modelReset, self, &TKontrolkaNastaw::ValueWidthChanged);
     return FList;
 }
 
@@ -283,6 +292,22 @@ void TKontrolkaNastaw::FontChanged()
     TMyPanel::FontChanged();
     if (!FApplyingFonts)
         ApplyFonts();
+    if (FList)
+        ValueWidthChanged();
+}
+
+void TKontrolkaNastaw::ValueWidthChanged()
+{
+    if (std::exchange(FRealignPending, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            FRealignPending = false;
+            Realign();
+            Invalidate();
+        },
+        Qt::QueuedConnection);
 }
 
 void TKontrolkaNastaw::FocusMoved(QWidget* Old, QWidget* Now)
@@ -315,14 +340,56 @@ TRect TKontrolkaNastaw::CaptionRect() const
     return { r.Left + FCaptionLeft, r.Top, r.Left + FCaptionLeft + CaptionWidth(r.Width()), r.Bottom };
 }
 
-int TKontrolkaNastaw::CaptionWidth(int Width) const
+int TKontrolkaNastaw::ValueWidth() const
 {
-    return ValueLeft(Width) - FCaptionLeft - FCaptionRight;
+    if (!ListShown())
+        return FLeastValueWidth;
+    return std::max(FLeastValueWidth,
+        FList->WholeWidth(FList->ComboBox()->font()) + (DetailsShown() ? DetailsWidth(FList->Height()) : 0));
 }
 
-int TKontrolkaNastaw::ValueLeft(int Width) const
+int TKontrolkaNastaw::CaptionLeast(int Room) const
 {
-    return static_cast<int>(std::trunc(Width * FCaptionShare + 0.5));
+    const QFont font = Font()->ToQFont();
+    const int height = ClientRect().Height();
+    if (FLeast.Room == Room && FLeast.Height == height && FLeast.Caption == Caption() && FLeast.Font == font)
+        return FLeast.Width;
+    const auto fits = [&](int Width, std::size_t Lines) {
+        const TDrawTextLayout layout(font, Caption(), DT_WORDBREAK, Width);
+        return layout.Width() <= Width && layout.Lines().size() <= Lines;
+    };
+    // No more lines than the editor holds, or than the share gives where
+    // it holds fewer.
+    const TDrawTextLayout atShare(font, Caption(), DT_WORDBREAK, std::max(Room, 1));
+    const std::size_t lines
+        = std::max<std::size_t>(atShare.Lines().size(), (height + 1) / std::max(atShare.LineHeight(), 1));
+    int low = 0, high = std::max(Room, 0);
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (fits(middle, lines))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    FLeast = { Room, height, Caption(), font, high };
+    return high;
+}
+
+int TKontrolkaNastaw::CaptionWidth(int Width, int Value) const
+{
+    return ValueLeft(Width, Value) - FCaptionLeft - FCaptionRight;
+}
+
+int TKontrolkaNastaw::ValueLeft(int Width, int Value) const
+{
+    // A technician must read the chosen value whole: where the share would
+    // cut the list's longest item, the caption gives way as far as it stays
+    // whole.
+    const int shared = static_cast<int>(std::trunc(Width * FCaptionShare + 0.5));
+    const int margins = FCaptionLeft + FCaptionRight;
+    if (Width - Value >= shared)
+        return shared;
+    return std::max(std::min(shared, margins + CaptionLeast(shared - margins)), Width - Value);
 }
 
 void TKontrolkaNastaw::SetCaptionMargins(int Left, int Right)

@@ -2,6 +2,9 @@
 #include "controls/TMyPanel.h"
 #include "platform/vcl/TScrollCode.h"
 
+#include <QFont>
+#include <QString>
+
 namespace Vcl::Morvctrls {
 
 class TMyButton;
@@ -27,14 +30,22 @@ public:
 
     int Value() const { return FValue; }
     // The caption's room: FCaptionShare of the width less the margins
-    // beside it, the whole height.
+    // beside it, or what the value part leaves it, the whole height.
     TRect CaptionRect() const;
+    // The width the value part needs: a list as wide as its longest item,
+    // with the details button where that shows; 0 for a spinner; never less
+    // than FLeastValueWidth.
+    int ValueWidth() const;
     // The caption's width and the value editor's left in an editor Width
-    // pixels wide.
-    int CaptionWidth(int Width) const;
-    int ValueLeft(int Width) const;
+    // pixels wide whose value part needs Value pixels: the value starts at
+    // FCaptionShare of the width, or further left where its need asks.
+    int CaptionWidth(int Width) const { return CaptionWidth(Width, ValueWidth()); }
+    int CaptionWidth(int Width, int Value) const;
+    int ValueLeft(int Width) const { return ValueLeft(Width, ValueWidth()); }
+    int ValueLeft(int Width, int Value) const;
     // The margins left and right of the caption, 5 and 3 unless set.
     void SetCaptionMargins(int Left, int Right);
+    int CaptionMargins() const { return FCaptionLeft + FCaptionRight; }
     // Made the first time it is asked for, hidden: few settings have help.
     TMyButton* DetailsButton() const;
     // Whether the details button is made and shown, without making it.
@@ -63,6 +74,9 @@ public:
     TNotifyEvent FOnChange;
     TScrollEvent FOnScroll;
     double FCaptionShare = 0.5;
+    // The owner's least width of the value part: the editors of one column
+    // start their values alike.
+    int FLeastValueWidth = 0;
     int FSettingIndex = 0;
     int FBitIndex = -1;
     QString FUnitText;
@@ -85,6 +99,10 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+    // The narrowest the caption may be where its share is Room wide: whole
+    // words on no more lines than the editor's height holds, nor than the
+    // share itself takes.
+    int CaptionLeast(int Room) const;
     // The value editor last in the tab chain, null while there is none.
     QWidget* LastValueWidget() const;
     void ApplyFonts();
@@ -94,6 +112,9 @@ private:
     void SpinnerChange(TObject* Sender);
     void SpinnerScroll(TObject* Sender, TScrollCode Code, int& Position);
     void ListChange(TObject* Sender);
+    // The list's items or fonts changed what the value part needs: laid
+    // out again once they have all come.
+    void ValueWidthChanged();
 
     int FValue = 0;
     int FCaptionLeft = 5;
@@ -105,6 +126,16 @@ private:
     // Whether the value may be edited, kept for a value editor made later.
     bool FValueEnabled = true;
     bool FApplyingFonts = false;
+    bool FRealignPending = false;
+    // The last narrowest caption, for the room, height, caption and font
+    // it was found for: the layout asks for it often.
+    mutable struct {
+        int Room = -1;
+        int Height = -1;
+        QString Caption;
+        QFont Font;
+        int Width = 0;
+    } FLeast;
     // Dropped by itself in the destructor: disconnecting by receiver would
     // scan every connection the application holds.
     QMetaObject::Connection FFocusConnection;

@@ -4,6 +4,8 @@
 
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 namespace Vcl::Morvctrls {
 
@@ -23,6 +25,22 @@ void TMyComboBox::AdjustDropDown()
     const int pad = (Screen().PixelsPerInch() * (ItemCount() > DropDownCount() ? ScrollingPad : PlainPad) + 48) / 96;
     if (DroppedWidth() != widest + pad)
         SetDroppedWidth(widest + pad);
+}
+
+int TMyComboBox::WholeWidth(const QFont& Font) const
+{
+    const QComboBox& combo = *ComboBox();
+    QStyleOptionComboBox option;
+    option.initFrom(&combo);
+    option.frame = combo.hasFrame();
+    const int field
+        = combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo).width();
+    const QFontMetrics metrics(Font);
+    int widest = 0;
+    for (int i = 0; i < ItemCount(); ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(ItemText(i)));
+    // The text stands a pixel inside the field on either side.
+    return widest + 2 + combo.width() - field;
 }
 
 void TMyComboBox::SelectItem(int Value)

@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/vcl/TComboBox.h"
 
+class QFont;
+
 namespace Vcl::Morvctrls {
 
 // A combo box whose open list is always wide enough for its longest item,
@@ -14,6 +16,11 @@ public:
     // Room beside the widest item: for the scroll bar when the list scrolls.
     static constexpr int ScrollingPad = 24;
     static constexpr int PlainPad = 8;
+
+    // The width at which the closed list shows each of its items whole in
+    // Font: the widest item within the frame and beside the drop-down
+    // button.
+    int WholeWidth(const QFont& Font) const;
 
 protected:
     void AdjustDropDown() override;

@@ -139,6 +139,9 @@ void TFrmGui::OnSettingsReadForEditors(TControllerEvent Code)
     if (FController->ConnectStage() < 10 || Code == ceArchiveSettings1) {
         ApplyGasLevelSensorType(-1);
         FSettingEditors->ResetPositions();
+        // The lists now hold their items: the columns share their width
+        // and the values line up anew.
+        RequestLayout();
     }
 }
 

@@ -9,11 +9,15 @@
 #include "platform/vcl/TPageControl.h"
 #include "platform/vcl/TTabSheet.h"
 
+#include <utility>
+
 using Vcl::Morvctrls::TMyGridPanel;
 
 namespace {
 
 constexpr int RowHeight = 28;
+// The left column's width where both columns of a tab have room.
+constexpr int ColumnWidth = 360;
 constexpr int TitleHeight = 22;
 constexpr TColor TitleColour = 11224593;
 
@@ -29,7 +33,7 @@ TPanel* Column(TComponent* Owner, TWinControl* Parent, const char* Name, TAlign 
     panel->SetName(QString::fromLatin1(Name));
     panel->SetParent(Parent);
     panel->SetBevelOuter(bvNone);
-    panel->SetBounds(Align == alLeft ? 0 : 1000, 0, 360, 400);
+    panel->SetBounds(Align == alLeft ? 0 : 1000, 0, ColumnWidth, 400);
     panel->SetAlign(Align);
     panel->Margins()->SetMargins(4, 4, 4, 4);
     panel->SetAlignWithMargins(true);
@@ -130,6 +134,11 @@ void TFrmGui::BuildSettingsPages()
 
 void TFrmGui::FitSettingsGrids()
 {
+    const QFont base = pnlGlowny->Font()->ToQFont();
+    for (const auto& [left, right] : { std::pair(grdpnlUstawieniaAuta, grdpnlKonfiguracjaInstalacji),
+             std::pair(grdpnlPrzelaczenieGaz, grdpnlPrzelaczenieBenzyna),
+             std::pair(grdpnlUstawieniaOBD, grdpnlUstawieniaOBDR) })
+        TSettingsGridFit::ShareColumns(left->Parent(), right->Parent(), ColumnWidth, base);
     FSettingsGridFit->FitAll(*pnlGlowny->Font());
     // The calibration's column holds its title and both grids.
     TWinControl* column = GridPanel2->Parent();

@@ -7,29 +7,29 @@
 #include "platform/vcl/TCustomGridPanel.h"
 #include "platform/vcl/TDrawTextLayout.h"
 #include "platform/vcl/TFont.h"
+#include "platform/vcl/TMargins.h"
+#include "platform/vcl/TWinControl.h"
 
-#include <QComboBox>
 #include <QFontMetrics>
 #include <QResizeEvent>
-#include <QStyle>
-#include <QStyleOptionComboBox>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <utility>
 
 using Vcl::Morvctrls::TKontrolkaNastaw;
 
 namespace {
 
-// What a closed list of this style keeps from its text: frame and arrow.
-int ListChrome(QComboBox* Combo)
+// An editor's value part in Font.
+int ValueWidth(const TKontrolkaNastaw& Editor, const QFont& Font)
 {
-    QStyleOptionComboBox option;
-    option.initFrom(Combo);
-    option.editable = false;
-    option.frame = true;
-    return Combo->width()
-        - Combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, Combo).width();
+    if (!Editor.ListShown())
+        return 0;
+    QFont bold = Font;
+    bold.setBold(true);
+    return Editor.List()->WholeWidth(bold) + (Editor.DetailsShown() ? Editor.DetailsWidth(Editor.List()->Height()) : 0);
 }
 
 } // namespace
@@ -64,8 +64,11 @@ bool TSettingsGridFit::eventFilter(QObject*, QEvent* Event)
 {
     if (Event->type() == QEvent::Resize) {
         const auto* resize = static_cast<QResizeEvent*>(Event);
-        if (resize->size().width() != resize->oldSize().width())
+        // A fit moves the columns and so resizes the grids it is fitting.
+        if (resize->size().width() != resize->oldSize().width() && !std::exchange(FRefitting, true)) {
             FRefit();
+            FRefitting = false;
+        }
     }
     return false;
 }
@@ -77,7 +80,8 @@ int TSettingsGridFit::RowHeight(const QFont& Font, int Lines)
 
 TDrawTextLayout TSettingsGridFit::Caption(const TKontrolkaNastaw& Editor, const QFont& Font, int Width)
 {
-    return { Font, Editor.Caption(), DT_WORDBREAK | DT_EDITCONTROL, Editor.CaptionWidth(Width) };
+    return { Font, Editor.Caption(), DT_WORDBREAK | DT_EDITCONTROL,
+        Editor.CaptionWidth(Width, ValueWidth(Editor, Font)) };
 }
 
 int TSettingsGridFit::CaptionLines(TCustomGridPanel* Grid, const QFont& Font)
@@ -90,20 +94,10 @@ int TSettingsGridFit::CaptionLines(TCustomGridPanel* Grid, const QFont& Font)
 
 bool TSettingsGridFit::Fits(const TKontrolkaNastaw& Editor, const QFont& Font, int Width)
 {
+    const int value = ValueWidth(Editor, Font);
     const TDrawTextLayout caption = Caption(Editor, Font, Width);
-    if (caption.Lines().size() > 2 || caption.Width() > Editor.CaptionWidth(Width))
-        return false;
-    if (!Editor.ListShown())
-        return true;
-    QFont bold = Font;
-    bold.setBold(true);
-    const QFontMetrics list(bold);
-    const int details = Editor.DetailsShown() ? Editor.List()->height() : 0;
-    const int room = Width - Editor.ValueLeft(Width) - details - ListChrome(Editor.List()->ComboBox());
-    for (int i = 0; i < Editor.List()->ItemCount(); ++i)
-        if (list.horizontalAdvance(Editor.List()->ItemText(i)) > room)
-            return false;
-    return true;
+    return caption.Lines().size() <= 2 && caption.Width() <= Editor.CaptionWidth(Width, value)
+        && Width - Editor.ValueLeft(Width, value) >= value;
 }
 
 int TSettingsGridFit::FittedHeight(TCustomGridPanel* Grid, const TFont& Base)
@@ -122,9 +116,66 @@ int TSettingsGridFit::FittedHeight(TCustomGridPanel* Grid, const TFont& Base)
     return font.Height();
 }
 
+void TSettingsGridFit::LineUpValues(TCustomGridPanel* Grid, const QFont& Font, int Lines)
+{
+    const QList<TKontrolkaNastaw*> editors = Grid->findChildren<TKontrolkaNastaw*>();
+    const int width = Grid->contentsRect().width();
+    std::vector<int> values{ 0 };
+    for (const TKontrolkaNastaw* editor : editors)
+        values.push_back(ValueWidth(*editor, Font));
+    std::sort(values.begin(), values.end(), std::greater<>());
+    const auto captionsWhole = [&](int Least) {
+        return std::all_of(editors.begin(), editors.end(), [&](const TKontrolkaNastaw* Editor) {
+            const int value = ValueWidth(*Editor, Font);
+            const int room = Editor->CaptionWidth(width, std::max(Least, value));
+            const TDrawTextLayout caption(Font, Editor->Caption(), DT_WORDBREAK | DT_EDITCONTROL, room);
+            return static_cast<int>(caption.Lines().size()) <= Lines && caption.Width() <= room
+                && width - Editor->ValueLeft(width, std::max(Least, value)) >= value;
+        });
+    };
+    // The widest that leaves every caption whole; 0 always does, as far as
+    // the font fits at all.
+    const int least = *std::find_if(values.begin(), values.end() - 1, captionsWhole);
+    for (TKontrolkaNastaw* editor : editors)
+        if (std::exchange(editor->FLeastValueWidth, least) != least)
+            editor->Realign();
+}
+
+int TSettingsGridFit::ColumnNeed(TWinControl* Column, const QFont& Font)
+{
+    const QFontMetrics metrics(Font);
+    int need = 0;
+    for (const TKontrolkaNastaw* editor : Column->findChildren<TKontrolkaNastaw*>()) {
+        int word = 0;
+        for (const QString& part : editor->Caption().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            word = std::max(word, metrics.horizontalAdvance(part));
+        const int caption = word + editor->CaptionMargins();
+        const int editorNeed = std::max(caption + ValueWidth(*editor, Font),
+            static_cast<int>(std::ceil(caption / std::max(editor->FCaptionShare, 0.05))));
+        need = std::max(need, editorNeed);
+    }
+    return need;
+}
+
+void TSettingsGridFit::ShareColumns(TWinControl* Left, TWinControl* Right, int Designed, const QFont& Font)
+{
+    // What their parent holds for them, whatever either has now: while one
+    // moves, the other has not followed yet.
+    const auto margins = [](const TWinControl* Column) {
+        return Column->AlignWithMargins() ? Column->Margins()->Left() + Column->Margins()->Right() : 0;
+    };
+    const int room = Left->Parent()->ClientRect().Width() - margins(Left) - margins(Right);
+    const int left = ColumnNeed(Left, Font);
+    const int right = ColumnNeed(Right, Font);
+    const int width = left + right <= room ? std::clamp(Designed, left, room - right) : room * left / (left + right);
+    if (width != Left->Width())
+        Left->SetBounds(Left->Left(), Left->Top(), width, Left->Height());
+}
+
 void TSettingsGridFit::Apply(TCustomGridPanel* Grid, const TFont& Font, int Lines)
 {
     Grid->Font()->Assign(Font);
+    LineUpValues(Grid, Font.ToQFont(), Lines);
     const int row = RowHeight(Font.ToQFont(), Lines);
     int total = 0;
     TRowCollection& rows = *Grid->RowCollection();

@@ -9,6 +9,7 @@
 class QFont;
 class TCustomGridPanel;
 class TFont;
+class TWinControl;
 
 namespace Vcl::Morvctrls {
 class TKontrolkaNastaw;
@@ -42,6 +43,19 @@ public:
     // fit it in Font.
     static bool Fits(const Vcl::Morvctrls::TKontrolkaNastaw& Editor, const QFont& Font, int Width);
 
+    // The editors of a grid start their values alike, where the widest
+    // value part needs, or where the widest that leaves every caption whole
+    // within Lines lines does; a value part that needs more still gets it.
+    static void LineUpValues(TCustomGridPanel* Grid, const QFont& Font, int Lines);
+    // Two columns of editors side by side share their width: the left one
+    // keeps its Designed width where both columns get what they need, else
+    // the width nearest to it that gives them that, or where they cannot
+    // both have it, a part in proportion to their needs.
+    static void ShareColumns(TWinControl* Left, TWinControl* Right, int Designed, const QFont& Font);
+    // The narrowest a column of editors may be in Font: each editor's
+    // caption wraps no word and its value part gets what it needs.
+    static int ColumnNeed(TWinControl* Column, const QFont& Font);
+
     // Below the form's own font height nothing is gained by shrinking.
     static constexpr int SmallestFontHeight = 11;
     static constexpr int SmallestRowHeight = 28;
@@ -52,4 +66,5 @@ protected:
 private:
     std::function<void()> FRefit;
     std::vector<TCustomGridPanel*> FGrids;
+    bool FRefitting = false;
 };

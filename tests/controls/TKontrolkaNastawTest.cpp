@@ -10,6 +10,9 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTest>
 #include <vector>
 
 using namespace Vcl::Morvctrls;
@@ -81,6 +84,30 @@ TEST_F(KontrolkaNastawTest, SharesTheWidthBetweenCaptionValueAndButton)
     editor->SetBounds(10, 10, 302, 25);
     EXPECT_EQ(editor->Spinner()->geometry(), QRect(76, 2, 226, 21)); // trunc(75.5 + 0.5)
     EXPECT_EQ(editor->CaptionRect(), (TRect{ 5, 0, 73, 25 }));
+}
+
+// A technician must read the chosen value whole: where its share would cut
+// the list's longest item, the caption gives way, as soon as the item comes.
+TEST_F(KontrolkaNastawTest, AListIsNeverNarrowerThanItsLongestItem)
+{
+    UseList();
+    editor->DetailsButton()->SetVisible(true);
+    editor->Realign();
+    EXPECT_EQ(editor->List()->Left(), 200) << "short items leave the caption its share";
+
+    const QString longest = QStringLiteral("Ограничение времени впрыска, обогащение");
+    editor->List()->AddItem(longest, 7);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->List()->Left() < 200; }));
+    editor->List()->SetItemIndex(3);
+    const QComboBox& combo = *editor->List()->ComboBox();
+    QStyleOptionComboBox option;
+    option.initFrom(&combo);
+    option.frame = true;
+    const QRect field
+        = combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo);
+    EXPECT_LE(combo.fontMetrics().horizontalAdvance(combo.currentText()), field.width() - 2);
+    EXPECT_EQ(editor->CaptionRect().Right + 3, editor->List()->Left());
+    EXPECT_EQ(editor->DetailsButton()->Left(), editor->List()->Left() + editor->List()->Width());
 }
 
 // The caption is painted over the editor's colour, wrapped between words

@@ -2,6 +2,7 @@
 // size, in both languages: captions, button texts, tabs, grid headings and
 // single-line values, each measured in the control's own font.
 #include "controls/TKontrolkaNastaw.h"
+#include "controls/TMyComboBox.h"
 #include "controls/TMyCustomButton.h"
 #include "controls/TMyCustomControl.h"
 #include "foundation/TModulJezyka.h"
@@ -40,6 +41,7 @@
 #include "tests/mainwindow/GuiOnSimFixture.h"
 #include "tests/support/MenuClicks.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/car/SimCar.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -222,6 +224,8 @@ private:
             const TRect caption = editor->CaptionRect();
             CheckCaption(*editor, font, text, QRect(caption.Left, caption.Top, caption.Width(), caption.Height()),
                 true);
+            if (editor->ListShown())
+                CheckChoices(*editor->List()->ComboBox());
         } else if (auto* custom = dynamic_cast<TMyCustomControl*>(&Control)) {
             if (!custom->ShowCaption() || custom->EllipsisPosition() != epNone)
                 return;
@@ -311,16 +315,29 @@ private:
         ExpectLine(Edit, Edit.font(), Edit.text(), room);
     }
 
-    void CheckList(QComboBox& List)
+    // Where a closed list draws its current item: its field beside the
+    // drop-down button, inside the frame, a pixel in on either side.
+    static QRect ListRoom(const QComboBox& List)
     {
-        if (List.isEditable())
-            return;
         QStyleOptionComboBox option;
         option.initFrom(&List);
         option.frame = List.hasFrame();
-        const QRect room
-            = List.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &List);
-        ExpectLine(List, List.font(), List.currentText(), room);
+        return List.style()
+            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &List)
+            .adjusted(1, 0, -1, 0);
+    }
+    void CheckList(QComboBox& List)
+    {
+        if (!List.isEditable())
+            ExpectLine(List, List.font(), List.currentText(), ListRoom(List));
+    }
+    // A setting's list shows whichever item the controller holds or the
+    // technician chooses: each must stand whole in the closed list.
+    void CheckChoices(QComboBox& List)
+    {
+        const QRect room = ListRoom(List);
+        for (int index = 0; index < List.count(); ++index)
+            ExpectLine(List, List.font(), List.itemText(index), room);
     }
 
     void CheckTabs(QTabBar& Tabs)
@@ -369,6 +386,13 @@ constexpr TSizeCase FirstSize{ 864, 572 };
 
 class TextsWhole : public GuiOnSimFixture, public ::testing::WithParamInterface<std::tuple<TSizeCase, int>> {
 protected:
+    // The car a technician connects to: its settings fill the setting
+    // editors' lists and choose their values.
+    void SetUp() override
+    {
+        SimCar::Install(Sim);
+        GuiOnSimFixture::SetUp();
+    }
     void Settle()
     {
         Gui->RequestLayout();
@@ -425,6 +449,14 @@ TEST_P(TextsWhole, OnEveryPageAndWindow)
     // On the oscilloscope page the gas times' trace bars leave their names
     // too little room at the first size, even at the smallest font.
     texts.Known.emplace_back("pnlCzasWtrysku", QStringLiteral("Газ"));
+    // The wizard's components page at the first size and at 1280 x 1000:
+    // the gas-level sensor's and the switch type's longest items outgrow
+    // the room their captions leave them within the rows' height.
+    for (const char* item : { "Резистив", "Без индикатора", "Цифровой RGB" })
+        texts.Known.emplace_back("CreatorPageComponents/GridPanel1/Ctrl_0", QString::fromUtf8(item));
+    // The vehicle's mileage at 1920 x 1080: six digits in the large font
+    // outgrow its spin editor.
+    texts.Known.emplace_back("edtInfoPrzebieg", QString());
     for (int index = 0; index < Gui->PageControlMain->PageCount(); ++index) {
         TTabSheet* page = Gui->PageControlMain->Pages(index);
         if (!page->TabVisible())
