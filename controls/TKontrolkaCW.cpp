@@ -37,11 +37,9 @@ TKontrolkaCW::TKontrolkaCW(TComponent* AOwner) : TPanel(AOwner)
     FCheckBox->SetShowHint(true);
 
     FGrid = NewIndicatorGrid(this);
-    FGrid->RowCollection()->Clear();
-    FGrid->RowCollection()->Add();
-    FGrid->ColumnCollection()->Clear();
-    FGrid->ColumnCollection()->Add(ssPercent, 49);
-    FGrid->ColumnCollection()->Add(ssPercent, 51);
+    // In one change: a grid laid out between two columns' shares would
+    // scale the first to the whole row and leave the gas time a third.
+    FGrid->SetPercentShares({ 49, 51 }, { 100 });
 
     FBar1 = new TKontrolkaPB(this, 0.5, 1.0);
     FBar1->SetName(QStringLiteral("bar1"));

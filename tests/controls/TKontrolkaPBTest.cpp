@@ -202,6 +202,7 @@ TEST(KontrolkaCW, TheCheckBoxIsSetSilentlyAndHidesForAnInjectorThatIsOff)
     const TRect second = cylinder->Grid()->GetCellRect(1, 0);
     EXPECT_EQ(cylinder->Bar2()->geometry(), QRect(second.Left + 5, 0, second.Width() - 5, 22));
     EXPECT_EQ(cylinder->Bar1()->geometry(), QRect(0, 0, second.Left, 22));
+    EXPECT_EQ(second.Left, 272 * 49 / 100) << "the petrol time takes 49 % of the row, the gas time 51 %";
 }
 
 } // namespace

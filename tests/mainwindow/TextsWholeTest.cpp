@@ -446,9 +446,6 @@ TEST_P(TextsWhole, OnEveryPageAndWindow)
     texts.Known.emplace_back("CreatorPage", QStringLiteral(" (lines)"));
     // The nozzle calculator's button in its grid cell, at 1280 x 1000.
     texts.Known.emplace_back("CreatorPageOutputControl/GridPanel1/Button1", QString());
-    // On the oscilloscope page the gas times' trace bars leave their names
-    // too little room at the first size, even at the smallest font.
-    texts.Known.emplace_back("pnlCzasWtrysku", QStringLiteral("Газ"));
     // The wizard's components page at the first size and at 1280 x 1000:
     // the gas-level sensor's and the switch type's longest items outgrow
     // the room their captions leave them within the rows' height.
