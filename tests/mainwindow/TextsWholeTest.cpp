@@ -420,8 +420,6 @@ TEST_P(TextsWhole, OnEveryPageAndWindow)
     // The wizard's setting editors take the page's font, which outgrows
     // their rows' height: two or three lines of a caption do not fit.
     texts.Known.emplace_back("CreatorPage", QStringLiteral(" (lines)"));
-    // The nozzle calculator's button in its grid cell, at 1280 x 1000.
-    texts.Known.emplace_back("CreatorPageOutputControl/GridPanel1/Button1", QString());
     // On the oscilloscope page the gas times' trace bars leave their names
     // too little room at the first size, even at the smallest font.
     texts.Known.emplace_back("pnlCzasWtrysku", QStringLiteral("Газ"));
