@@ -417,9 +417,6 @@ TEST_P(TextsWhole, OnEveryPageAndWindow)
         clickStrip();
     ASSERT_FALSE(readings.Shown());
     TTextsWhole texts;
-    // The wizard's setting editors take the page's font, which outgrows
-    // their rows' height: two or three lines of a caption do not fit.
-    texts.Known.emplace_back("CreatorPage", QStringLiteral(" (lines)"));
     // On the oscilloscope page the gas times' trace bars leave their names
     // too little room at the first size, even at the smallest font.
     texts.Known.emplace_back("pnlCzasWtrysku", QStringLiteral("Газ"));
