@@ -30,6 +30,7 @@
 #include "mainwindow/TTabImages.h"
 #include "mainwindow/TTabPainter.h"
 #include "mainwindow/TTileMenu.h"
+#include "mainwindow/TWizardEditorFonts.h"
 #include "mainwindow/TWizardNavigator.h"
 #include "mainwindow/TWizardPages.h"
 #include "mainwindow/TWizardView.h"
@@ -300,6 +301,7 @@ void TFrmGui::AdjustLayoutOnIdle()
         Button10->Left() + Button10->Width(), pnlInfoUstawieniePrzegladu->Height());
     FitSettingsGrids();
     RealignGridPanels(pnlGlowny);
+    TWizardEditorFonts::Fit(FWizardView->PageArea());
 }
 
 void TFrmGui::ToggleSidePanel()

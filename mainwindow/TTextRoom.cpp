@@ -1,5 +1,7 @@
 #include "mainwindow/TTextRoom.h"
 
+#include "platform/vcl/TControlCollection.h"
+#include "platform/vcl/TCustomGridPanel.h"
 #include "platform/vcl/TWrapperControl.h"
 
 #include <QComboBox>
@@ -39,22 +41,35 @@ QSize Needed(const TWrapperControl& Control)
 
 void TTextRoom::KeepRun(const std::vector<TWrapperControl*>& Controls, int Gap)
 {
-    new TTextRoom(Controls.front()->Parent(), Controls, Gap, true);
+    new TTextRoom(Controls.front()->Parent(), Controls, Gap, kRun);
 }
 
 void TTextRoom::KeepWidth(TWrapperControl* Field)
 {
-    auto* room = new TTextRoom(Field->Parent(), { Field }, 0, false);
+    auto* room = new TTextRoom(Field->Parent(), { Field }, 0, kWidth);
     auto* list = qobject_cast<QComboBox*>(Field->Inner());
     if (auto* field = list ? list->lineEdit() : qobject_cast<QLineEdit*>(Field->Inner()))
         QObject::connect(field, &QLineEdit::textChanged, room, [room] { room->Fit(); });
 }
 
-TTextRoom::TTextRoom(TWinControl* Bar, const std::vector<TWrapperControl*>& Controls, int Gap, bool Heights)
+void TTextRoom::KeepColumn(TWrapperControl* Control)
+{
+    auto* room = new TTextRoom(Control->Parent(), { Control }, 0, kColumn);
+    const TCellCollection& columns = *dynamic_cast<TCustomGridPanel&>(*Control->Parent()).ColumnCollection();
+    double total = 0;
+    for (int column = 0; column < columns.Count(); ++column)
+        total += columns.Items(column)->Value();
+    for (int column = 0; column < columns.Count(); ++column)
+        room->FShares.push_back(100.0 * columns.Items(column)->Value() / total);
+    // The grid's width changes the share the text needs.
+    Control->Parent()->installEventFilter(room);
+}
+
+TTextRoom::TTextRoom(TWinControl* Bar, const std::vector<TWrapperControl*>& Controls, int Gap, TKeep Keep)
     : QObject(Bar)
     , FBar(Bar)
     , FGap(Gap)
-    , FHeights(Heights)
+    , FKeep(Keep)
     , FBarHeight(Bar->Height())
 {
     for (TWrapperControl* control : Controls) {
@@ -71,7 +86,9 @@ bool TTextRoom::eventFilter(QObject* Watched, QEvent* Event)
     // with the control.
     const bool inner = Watched != nullptr && !qobject_cast<TWrapperControl*>(Watched);
     const QEvent::Type type = Event->type();
-    const bool changed = inner ? type == QEvent::FontChange : type == QEvent::LayoutRequest || type == QEvent::Show;
+    const bool changed = Watched == FBar ? type == QEvent::Resize
+        : inner                          ? type == QEvent::FontChange
+                                         : type == QEvent::LayoutRequest || type == QEvent::Show;
     // Fitted once the font has reached every control of the run.
     if (changed && !std::exchange(FPending, true))
         QMetaObject::invokeMethod(
@@ -88,6 +105,15 @@ void TTextRoom::Fit()
 {
     if (std::exchange(FFitting, true))
         return;
+    if (FKeep == kColumn)
+        FitColumn();
+    else
+        FitRun();
+    FFitting = false;
+}
+
+void TTextRoom::FitRun()
+{
     // Where the first control stands now: the rows of a page may have moved
     // it since.
     int left = FControls.front().Control->Left();
@@ -95,17 +121,38 @@ void TTextRoom::Fit()
     for (const auto& [control, designed] : FControls) {
         const QSize needed = Needed(*control);
         const int width = std::max(designed.width(), needed.width());
-        const int height = FHeights ? std::max(designed.height(), needed.height()) : control->Height();
+        const int height = FKeep == kRun ? std::max(designed.height(), needed.height()) : control->Height();
         control->SetBounds(left, control->Top(), width, height);
         left += width + FGap;
         bottom = std::max(bottom, designed.top() + height);
     }
-    if (FHeights) {
+    if (FKeep == kRun) {
         // The bar keeps the room it had below its controls.
         int designedBottom = 0;
         for (const TPlaced& placed : FControls)
             designedBottom = std::max(designedBottom, placed.Designed.bottom() + 1);
         FBar->SetBounds(FBar->Left(), FBar->Top(), FBar->Width(), FBarHeight + bottom - designedBottom);
     }
-    FFitting = false;
+}
+
+void TTextRoom::FitColumn()
+{
+    auto& grid = dynamic_cast<TCustomGridPanel&>(*FBar);
+    TWrapperControl* control = FControls.front().Control;
+    const int width = grid.ClientRect().Width();
+    const int index = grid.ControlCollection()->IndexOf(control);
+    if (width <= 0 || index < 0)
+        return;
+    const auto kept = static_cast<std::size_t>(grid.ControlCollection()->Items(index)->Column());
+    const double share = std::min(100.0, std::max(FShares[kept], 100.0 * Needed(*control).width() / width));
+    // The others keep their proportions in what is left.
+    const double others = 100.0 - FShares[kept];
+    TCellCollection& columns = *grid.ColumnCollection();
+    columns.BeginUpdate();
+    for (std::size_t column = 0; column < FShares.size(); ++column)
+        columns.Items(static_cast<int>(column))
+            ->SetValue(column == kept ? share
+                    : others > 0      ? FShares[column] * (100.0 - share) / others
+                                      : 0);
+    columns.EndUpdate();
 }

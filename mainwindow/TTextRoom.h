@@ -12,6 +12,7 @@ class TWrapperControl;
 // designed, or as its text needs where that is more, the next one starts
 // the designed gap after it, and their bar grows to the tallest of them.
 // Where the font shrinks again, everything returns to its designed size.
+// A control that fills a cell of a grid panel widens its column instead.
 class TTextRoom : public QObject {
 public:
     // The controls of one bar, left to right, as they stand now.
@@ -19,6 +20,11 @@ public:
     // A single-line field, or a list's field, as wide as its text needs and
     // never narrower than it stands now.
     static void KeepWidth(TWrapperControl* Field);
+    // A control alone in its column of a grid panel of percentage columns:
+    // the column keeps its designed share, or takes the width the control's
+    // text needs where that is more, whatever the grid's width; the other
+    // columns share the rest as designed.
+    static void KeepColumn(TWrapperControl* Control);
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
@@ -28,13 +34,18 @@ private:
         TWrapperControl* Control;
         QRect Designed;
     };
-    TTextRoom(TWinControl* Bar, const std::vector<TWrapperControl*>& Controls, int Gap, bool Heights);
+    enum TKeep { kWidth, kRun, kColumn };
+    TTextRoom(TWinControl* Bar, const std::vector<TWrapperControl*>& Controls, int Gap, TKeep Keep);
     void Fit();
+    void FitRun();
+    void FitColumn();
 
     TWinControl* FBar;
     std::vector<TPlaced> FControls;
     int FGap;
-    bool FHeights;
+    TKeep FKeep;
+    // The grid's column shares as designed, for a column kept.
+    std::vector<double> FShares;
     int FBarHeight;
     bool FFitting = false;
     bool FPending = false;

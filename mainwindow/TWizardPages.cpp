@@ -1,6 +1,7 @@
 #include "mainwindow/TWizardPages.h"
 
 #include "foundation/TModulJezyka.h"
+#include "mainwindow/TTextRoom.h"
 #include "mainwindow/TWizardNavigator.h"
 #include "pages/wizard/TCreatorFinalPage.h"
 #include "pages/wizard/TCreatorPageAdaptation.h"
@@ -14,6 +15,7 @@
 #include "pages/wizard/TCreatorPageSwitchOpts.h"
 #include "pages/wizard/TCreatorPageVehicleInfo.h"
 #include "pages/wizard/TCreatorStartPage.h"
+#include "platform/vcl/TButton.h"
 
 TWizardPages::TWizardPages(TForm* Owner, TWizardNavigator& Navigator)
     : Start(new TCreatorStartPage(Owner))
@@ -34,6 +36,9 @@ TWizardPages::TWizardPages(TForm* Owner, TWizardNavigator& Navigator)
         SwitchConfig, SwitchOpts, Calibration, Adaptation, Final };
     for (std::size_t index = 0; index < std::size(pages); ++index)
         FNavigator.Table()[index].Window = pages[index];
+    // The page's font grows with the window faster than the calculator's
+    // column: the column widens for its caption.
+    TTextRoom::KeepColumn(OutputControl->Button1);
 }
 
 void TWizardPages::Translate(TModulJezyka& Language) const

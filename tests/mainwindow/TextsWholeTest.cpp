@@ -441,11 +441,6 @@ TEST_P(TextsWhole, OnEveryPageAndWindow)
         clickStrip();
     ASSERT_FALSE(readings.Shown());
     TTextsWhole texts;
-    // The wizard's setting editors take the page's font, which outgrows
-    // their rows' height: two or three lines of a caption do not fit.
-    texts.Known.emplace_back("CreatorPage", QStringLiteral(" (lines)"));
-    // The nozzle calculator's button in its grid cell, at 1280 x 1000.
-    texts.Known.emplace_back("CreatorPageOutputControl/GridPanel1/Button1", QString());
     // The wizard's components page at the first size and at 1280 x 1000:
     // the gas-level sensor's and the switch type's longest items outgrow
     // the room their captions leave them within the rows' height.
