@@ -383,6 +383,8 @@ void TFrmGui::BuildVehiclePage()
     set.Capacity = Placed(Capacity(this), vehicle, QStringLiteral("Объём двигателя [см³]"), 5, 120, 47);
     set.Year = Placed(Year(this), vehicle, QStringLiteral("Год выпуска"), 6, 120, 49);
     set.Mileage = Placed(Mileage(this), vehicle, QStringLiteral("Пробег [км]"), 7, 120, 50);
+    for (TSpinner* number : { set.Power, set.Capacity, set.Year, set.Mileage })
+        TTextRoom::KeepWidth(number);
     TitleBar(this, page, "pnlTytulInstalacja", QStringLiteral("Газовая установка"))->SetTag(39);
     auto* installation = Panel(this, page, "pnlInstalacja", alTop, RowTop + 3 * RowPitch, QString());
     installation->SetBevelOuter(bvNone);

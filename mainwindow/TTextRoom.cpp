@@ -1,7 +1,9 @@
 #include "mainwindow/TTextRoom.h"
 
+#include "controls/TSpinner.h"
 #include "platform/vcl/TControlCollection.h"
 #include "platform/vcl/TCustomGridPanel.h"
+#include "platform/vcl/TEdit.h"
 #include "platform/vcl/TWrapperControl.h"
 
 #include <QComboBox>
@@ -46,7 +48,19 @@ void TTextRoom::KeepRun(const std::vector<TWrapperControl*>& Controls, int Gap)
 
 void TTextRoom::KeepWidth(TWrapperControl* Field)
 {
-    auto* room = new TTextRoom(Field->Parent(), { Field }, 0, kWidth);
+    KeepWidth(Field, Field);
+}
+
+void TTextRoom::KeepWidth(Vcl::Morvctrls::TSpinner* Spinner)
+{
+    KeepWidth(Spinner->Edit(), Spinner);
+}
+
+void TTextRoom::KeepWidth(TWrapperControl* Field, TControl* Holder)
+{
+    auto* room = new TTextRoom(Holder->Parent(), { Field }, 0, kWidth);
+    room->FControls.front().Holder = Holder;
+    room->FControls.front().Designed = Holder->geometry();
     auto* list = qobject_cast<QComboBox*>(Field->Inner());
     if (auto* field = list ? list->lineEdit() : qobject_cast<QLineEdit*>(Field->Inner()))
         QObject::connect(field, &QLineEdit::textChanged, room, [room] { room->Fit(); });
@@ -73,7 +87,7 @@ TTextRoom::TTextRoom(TWinControl* Bar, const std::vector<TWrapperControl*>& Cont
     , FBarHeight(Bar->Height())
 {
     for (TWrapperControl* control : Controls) {
-        FControls.push_back({ control, control->geometry() });
+        FControls.push_back({ control, control->geometry(), control });
         control->Inner()->installEventFilter(this);
         control->installEventFilter(this);
     }
@@ -116,13 +130,14 @@ void TTextRoom::FitRun()
 {
     // Where the first control stands now: the rows of a page may have moved
     // it since.
-    int left = FControls.front().Control->Left();
+    int left = FControls.front().Holder->Left();
     int bottom = 0;
-    for (const auto& [control, designed] : FControls) {
+    for (const auto& [control, designed, holder] : FControls) {
         const QSize needed = Needed(*control);
-        const int width = std::max(designed.width(), needed.width());
-        const int height = FKeep == kRun ? std::max(designed.height(), needed.height()) : control->Height();
-        control->SetBounds(left, control->Top(), width, height);
+        // A holder keeps what it sets beside the field.
+        const int width = std::max(designed.width(), needed.width() + holder->Width() - control->Width());
+        const int height = FKeep == kRun ? std::max(designed.height(), needed.height()) : holder->Height();
+        holder->SetBounds(left, holder->Top(), width, height);
         left += width + FGap;
         bottom = std::max(bottom, designed.top() + height);
     }

@@ -4,8 +4,12 @@
 
 #include <vector>
 
+class TControl;
 class TWinControl;
 class TWrapperControl;
+namespace Vcl::Morvctrls {
+class TSpinner;
+}
 
 // Controls laid out side by side for the window's font, that keep their
 // texts whole when a larger window grows the font: each is as large as
@@ -20,6 +24,8 @@ public:
     // A single-line field, or a list's field, as wide as its text needs and
     // never narrower than it stands now.
     static void KeepWidth(TWrapperControl* Field);
+    // A spin editor whose field, beside its buttons, keeps its number whole.
+    static void KeepWidth(Vcl::Morvctrls::TSpinner* Spinner);
     // A control alone in its column of a grid panel of percentage columns:
     // the column keeps its designed share, or takes the width the control's
     // text needs where that is more, whatever the grid's width; the other
@@ -33,8 +39,12 @@ private:
     struct TPlaced {
         TWrapperControl* Control;
         QRect Designed;
+        // What is placed and sized: the control, or what holds it beside
+        // controls of its own.
+        TControl* Holder;
     };
     enum TKeep { kWidth, kRun, kColumn };
+    static void KeepWidth(TWrapperControl* Field, TControl* Holder);
     TTextRoom(TWinControl* Bar, const std::vector<TWrapperControl*>& Controls, int Gap, TKeep Keep);
     void Fit();
     void FitRun();

@@ -1,12 +1,16 @@
 #include "mainwindow/TWizardEditorFonts.h"
 
 #include "controls/TKontrolkaNastaw.h"
+#include "controls/TMyComboBox.h"
 #include "mainwindow/TSettingsGridFit.h"
 #include "platform/vcl/DrawTextFlags.h"
 #include "platform/vcl/TDrawTextLayout.h"
 #include "platform/vcl/TFont.h"
 
+#include <QFont>
+
 #include <algorithm>
+#include <cmath>
 
 using Vcl::Morvctrls::TKontrolkaNastaw;
 
@@ -14,17 +18,43 @@ namespace TWizardEditorFonts {
 
 namespace {
 
-// The caption's lines no taller than its editor, a pixel short being no cut
-// as the line has room above its glyphs, and none wider than its room.
-bool Fits(const TKontrolkaNastaw& Editor, int Height)
+// The font the editor draws with, Height high; bold as its values are.
+QFont FontAt(const TKontrolkaNastaw& Editor, int Height, bool Bold)
 {
     TFont font;
     font.Assign(*Editor.Font());
     font.SetHeight(Height);
-    const TRect room = Editor.CaptionRect();
-    const TDrawTextLayout caption(font.ToQFont(), Editor.Caption(), DT_WORDBREAK | DT_EDITCONTROL, room.Width());
-    return caption.Width() <= room.Width()
-        && static_cast<int>(caption.Lines().size()) * caption.LineHeight() <= room.Height() + 1;
+    if (Bold)
+        font.SetStyle(TFontStyles{ fsBold });
+    return font.ToQFont();
+}
+
+// The caption's room at a font Height high: where a list shows, what its
+// longest item leaves of the caption's share.
+int CaptionRoom(const TKontrolkaNastaw& Editor, int Height)
+{
+    const int room = Editor.CaptionRect().Width();
+    if (!Editor.ListShown())
+        return room;
+    const int value = std::max(Editor.FLeastValueWidth,
+        Editor.List()->WholeWidth(FontAt(Editor, Height, true))
+            + (Editor.DetailsShown() ? Editor.DetailsWidth(Editor.List()->Height()) : 0));
+    const int shared = static_cast<int>(std::trunc(Editor.Width() * Editor.FCaptionShare + 0.5));
+    return std::min(shared, Editor.Width() - value) - Editor.CaptionMargins();
+}
+
+// The caption's lines no taller than its editor, a pixel short being no cut
+// as the line has room above its glyphs, and none wider than its room; a
+// list's longest item beside it.
+bool Fits(const TKontrolkaNastaw& Editor, int Height)
+{
+    const int width = CaptionRoom(Editor, Height);
+    if (width <= 0)
+        return false;
+    const TDrawTextLayout caption(FontAt(Editor, Height, false), Editor.Caption(), DT_WORDBREAK | DT_EDITCONTROL,
+        width);
+    return caption.Width() <= width
+        && static_cast<int>(caption.Lines().size()) * caption.LineHeight() <= Editor.CaptionRect().Height() + 1;
 }
 
 void FitPage(TWinControl& Page)

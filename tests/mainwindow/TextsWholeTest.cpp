@@ -102,9 +102,6 @@ int Inset(const TWinControl& Control)
 
 class TTextsWhole {
 public:
-    // Cuts still to mend: a text that may stand cut, by where it stands.
-    std::vector<std::pair<std::string, QString>> Known;
-
     void Check(QWidget& Window)
     {
         QList<QWidget*> widgets = Window.findChildren<QWidget*>();
@@ -138,9 +135,6 @@ private:
     {
         if (Need <= Room)
             return;
-        for (const auto& [where, text] : Known)
-            if (Path(&Widget).find(where) != std::string::npos && Text.contains(text))
-                return;
         for (const TCut& cut : FCuts)
             if (cut.Where == Path(&Widget) && cut.Text == Text)
                 return;
@@ -441,14 +435,6 @@ TEST_P(TextsWhole, OnEveryPageAndWindow)
         clickStrip();
     ASSERT_FALSE(readings.Shown());
     TTextsWhole texts;
-    // The wizard's components page at the first size and at 1280 x 1000:
-    // the gas-level sensor's and the switch type's longest items outgrow
-    // the room their captions leave them within the rows' height.
-    for (const char* item : { "Резистив", "Без индикатора", "Цифровой RGB" })
-        texts.Known.emplace_back("CreatorPageComponents/GridPanel1/Ctrl_0", QString::fromUtf8(item));
-    // The vehicle's mileage at 1920 x 1080: six digits in the large font
-    // outgrow its spin editor.
-    texts.Known.emplace_back("edtInfoPrzebieg", QString());
     for (int index = 0; index < Gui->PageControlMain->PageCount(); ++index) {
         TTabSheet* page = Gui->PageControlMain->Pages(index);
         if (!page->TabVisible())
