@@ -25,6 +25,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <QtEndian>
 #include <algorithm>
@@ -35,9 +36,18 @@ const QString Caption = QStringLiteral("PELM VUSK");
 
 class Lifecycle : public GuiFixture {
 protected:
+    // A test that ended the program leaves the next one a program starting
+    // anew. Ending it tells Qt's loops to quit, and that holds until the
+    // application's own loop runs again: until then every modal dialog would
+    // return at once, unseen. A run of that loop ended at once takes it back.
     void TearDown() override
     {
         GuiFixture::TearDown();
+        if (Application->Terminated()) {
+            QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+            QCoreApplication::exec();
+        }
+        Application->SetShowMainForm(true);
         SetArguments({});
     }
     // The window made again on the same registry file, as the next run.
@@ -211,7 +221,6 @@ TEST_F(Lifecycle, AFailedCreationIsReportedAndEndsTheProgramWithoutOpeningTheWin
     QFile kept(Store.FilePath() + QStringLiteral(".damaged"));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), damaged);
-    Application->SetShowMainForm(true);
 }
 
 TEST_F(Lifecycle, ClosingAsksAsConfiguredAndSavesTheOptionsOnlyWhenTheWindowMayClose)
