@@ -2,6 +2,7 @@
 
 #include "platform/vcl/TScreen.h"
 
+#include <QAbstractItemModel>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QStyle>
@@ -11,6 +12,24 @@ namespace Vcl::Morvctrls {
 
 TMyComboBox::TMyComboBox(TComponent* AOwner) : TComboBox(AOwner)
 {
+    const QAbstractItemModel* items = ComboBox()->model();
+    const auto forget = [this] { FWidest.Width = -1; };
+    for (const auto signal : { &QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved })
+        connect(items, signal, this, forget);
+    connect(items, &QAbstractItemModel::modelReset, this, forget);
+    connect(items, &QAbstractItemModel::dataChanged, this, forget);
+}
+
+int TMyComboBox::Widest(const QFont& Font) const
+{
+    if (FWidest.Width >= 0 && FWidest.Font == Font)
+        return FWidest.Width;
+    const QFontMetrics metrics(Font);
+    int widest = 0;
+    for (int i = 0; i < ItemCount(); ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(ItemText(i)));
+    FWidest = { Font, widest };
+    return widest;
 }
 
 TMyComboBox::~TMyComboBox() = default;
@@ -18,10 +37,7 @@ TMyComboBox::~TMyComboBox() = default;
 void TMyComboBox::AdjustDropDown()
 {
     TComboBox::AdjustDropDown();
-    const QFontMetrics metrics(Font()->ToQFont());
-    int widest = 0;
-    for (int i = 0; i < ItemCount(); ++i)
-        widest = std::max(widest, metrics.horizontalAdvance(ItemText(i)));
+    const int widest = Widest(Font()->ToQFont());
     const int pad = (Screen().PixelsPerInch() * (ItemCount() > DropDownCount() ? ScrollingPad : PlainPad) + 48) / 96;
     if (DroppedWidth() != widest + pad)
         SetDroppedWidth(widest + pad);
@@ -35,10 +51,7 @@ int TMyComboBox::WholeWidth(const QFont& Font) const
     option.frame = combo.hasFrame();
     const int field
         = combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo).width();
-    const QFontMetrics metrics(Font);
-    int widest = 0;
-    for (int i = 0; i < ItemCount(); ++i)
-        widest = std::max(widest, metrics.horizontalAdvance(ItemText(i)));
+    const int widest = Widest(Font);
     // The text stands a pixel inside the field on either side.
     return widest + 2 + combo.width() - field;
 }

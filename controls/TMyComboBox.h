@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/vcl/TComboBox.h"
 
-class QFont;
+#include <QFont>
 
 namespace Vcl::Morvctrls {
 
@@ -25,6 +25,16 @@ public:
 protected:
     void AdjustDropDown() override;
     void SelectItem(int Value) override;
+
+private:
+    // The widest item's advance in Font, measured again only when the items
+    // or the font change: layouts ask for it many times a pass.
+    int Widest(const QFont& Font) const;
+    struct TWidest {
+        QFont Font;
+        int Width = -1;
+    };
+    mutable TWidest FWidest;
 };
 
 } // namespace Vcl::Morvctrls
