@@ -20,20 +20,6 @@
 
 using Vcl::Morvctrls::TKontrolkaNastaw;
 
-namespace {
-
-// An editor's value part in Font.
-int ValueWidth(const TKontrolkaNastaw& Editor, const QFont& Font)
-{
-    if (!Editor.ListShown())
-        return 0;
-    QFont bold = Font;
-    bold.setBold(true);
-    return Editor.List()->WholeWidth(bold) + (Editor.DetailsShown() ? Editor.DetailsWidth(Editor.List()->Height()) : 0);
-}
-
-} // namespace
-
 TSettingsGridFit::TSettingsGridFit(std::function<void()> Refit) : FRefit(std::move(Refit))
 {
 }
@@ -76,6 +62,15 @@ bool TSettingsGridFit::eventFilter(QObject*, QEvent* Event)
 int TSettingsGridFit::RowHeight(const QFont& Font, int Lines)
 {
     return std::max(SmallestRowHeight, Lines * QFontMetrics(Font).height() + 4);
+}
+
+int TSettingsGridFit::ValueWidth(const TKontrolkaNastaw& Editor, const QFont& Font)
+{
+    if (!Editor.ListShown())
+        return 0;
+    QFont bold = Font;
+    bold.setBold(true);
+    return Editor.List()->WholeWidth(bold) + (Editor.DetailsShown() ? Editor.DetailsWidth(Editor.List()->Height()) : 0);
 }
 
 TDrawTextLayout TSettingsGridFit::Caption(const TKontrolkaNastaw& Editor, const QFont& Font, int Width)

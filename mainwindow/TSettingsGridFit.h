@@ -37,6 +37,9 @@ public:
     static int RowHeight(const QFont& Font, int Lines);
     // The most lines a caption of the grid wraps into in Font.
     static int CaptionLines(TCustomGridPanel* Grid, const QFont& Font);
+    // What an editor's value part needs in Font: its list's longest item,
+    // bold as the list draws it, and the details button; 0 without a list.
+    static int ValueWidth(const Vcl::Morvctrls::TKontrolkaNastaw& Editor, const QFont& Font);
     // An editor's caption as it wraps when the editor is Width pixels wide.
     static TDrawTextLayout Caption(const Vcl::Morvctrls::TKontrolkaNastaw& Editor, const QFont& Font, int Width);
     // True when the caption and list texts of an editor Width pixels wide

@@ -1,7 +1,6 @@
 #include "mainwindow/TWizardEditorFonts.h"
 
 #include "controls/TKontrolkaNastaw.h"
-#include "controls/TMyComboBox.h"
 #include "mainwindow/TSettingsGridFit.h"
 #include "platform/vcl/DrawTextFlags.h"
 #include "platform/vcl/TDrawTextLayout.h"
@@ -18,14 +17,12 @@ namespace TWizardEditorFonts {
 
 namespace {
 
-// The font the editor draws with, Height high; bold as its values are.
-QFont FontAt(const TKontrolkaNastaw& Editor, int Height, bool Bold)
+// The font the editor draws its caption with, Height high.
+QFont FontAt(const TKontrolkaNastaw& Editor, int Height)
 {
     TFont font;
     font.Assign(*Editor.Font());
     font.SetHeight(Height);
-    if (Bold)
-        font.SetStyle(TFontStyles{ fsBold });
     return font.ToQFont();
 }
 
@@ -33,12 +30,9 @@ QFont FontAt(const TKontrolkaNastaw& Editor, int Height, bool Bold)
 // longest item leaves of the caption's share.
 int CaptionRoom(const TKontrolkaNastaw& Editor, int Height)
 {
-    const int room = Editor.CaptionRect().Width();
     if (!Editor.ListShown())
-        return room;
-    const int value = std::max(Editor.FLeastValueWidth,
-        Editor.List()->WholeWidth(FontAt(Editor, Height, true))
-            + (Editor.DetailsShown() ? Editor.DetailsWidth(Editor.List()->Height()) : 0));
+        return Editor.CaptionRect().Width();
+    const int value = std::max(Editor.FLeastValueWidth, TSettingsGridFit::ValueWidth(Editor, FontAt(Editor, Height)));
     const int shared = static_cast<int>(std::trunc(Editor.Width() * Editor.FCaptionShare + 0.5));
     return std::min(shared, Editor.Width() - value) - Editor.CaptionMargins();
 }
@@ -51,8 +45,7 @@ bool Fits(const TKontrolkaNastaw& Editor, int Height)
     const int width = CaptionRoom(Editor, Height);
     if (width <= 0)
         return false;
-    const TDrawTextLayout caption(FontAt(Editor, Height, false), Editor.Caption(), DT_WORDBREAK | DT_EDITCONTROL,
-        width);
+    const TDrawTextLayout caption(FontAt(Editor, Height), Editor.Caption(), DT_WORDBREAK | DT_EDITCONTROL, width);
     return caption.Width() <= width
         && static_cast<int>(caption.Lines().size()) * caption.LineHeight() <= Editor.CaptionRect().Height() + 1;
 }
