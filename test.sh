@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting, builds Debug with AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs every test. Exits non-zero on any failure.
+# UndefinedBehaviorSanitizer (a warning stops the build) and runs every test. Exits non-zero
+# on any failure.
 # The benchmarks are built too (not run), so one that no longer builds fails here.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh test
 scripts/format.sh --check
-scripts/configure.sh build/debug -DCMAKE_BUILD_TYPE=Debug -DPELM_SANITIZE=ON -DPELM_BUILD_BENCH=ON
+scripts/configure.sh build/debug -DCMAKE_BUILD_TYPE=Debug -DPELM_SANITIZE=ON -DPELM_BUILD_BENCH=ON -DPELM_WERROR=ON
 cmake --build build/debug
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

@@ -38,7 +38,7 @@ const std::vector<std::uint8_t>& Bytes()
     static const std::vector<std::uint8_t> bytes = [] {
         std::vector<std::uint8_t> all(std::size_t{ Records } * RecordSize);
         for (int r = 0; r < Records; ++r) {
-            std::uint8_t* record = all.data() + std::size_t{ r } * RecordSize;
+            std::uint8_t* record = all.data() + static_cast<std::size_t>(r) * RecordSize;
             record[7] = 10;
             record[8] = static_cast<std::uint8_t>(r / 300 % 4);
             PutWord(record + 12, 80 + r % 300);
@@ -87,7 +87,7 @@ void BareTextStream(benchmark::State& state)
         out.setLocale(locale);
         out << QStringLiteral("h") << '\n';
         for (int r = 0; r < Records; ++r) {
-            const std::uint8_t* record = Bytes().data() + std::size_t{ r } * RecordSize;
+            const std::uint8_t* record = Bytes().data() + static_cast<std::size_t>(r) * RecordSize;
             const std::uint8_t* analog = record + 19;
             out << (record[8] & 3) << ';' << Word(record + 12) * 10 << ';' << record[14];
             for (int i = 0; i < 4; ++i)

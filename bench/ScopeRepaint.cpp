@@ -26,7 +26,7 @@ std::vector<std::uint8_t> MakeRecords()
 {
     std::vector<std::uint8_t> bytes(std::size_t{ Records } * RecordSize);
     for (int r = 0; r < Records; ++r) {
-        std::uint8_t* record = bytes.data() + std::size_t{ r } * RecordSize;
+        std::uint8_t* record = bytes.data() + static_cast<std::size_t>(r) * RecordSize;
         record[8] = static_cast<std::uint8_t>((r / 500 % 2 ? 0x20 : 0) | (r / 300 % 4));
         for (int i = 0; i < Traces; ++i) {
             const int value = static_cast<int>(500 + 400 * std::sin(r / (30.0 + i) + i) + (r * 7 + i) % 50);
@@ -67,7 +67,7 @@ std::unique_ptr<TScope> MakeScope(int Zoom)
     }
     scope->StartLive(RecordSize, 100);
     for (int r = 0; r < Records; ++r)
-        scope->AddRecord(Bytes().data() + std::size_t{ r } * RecordSize);
+        scope->AddRecord(Bytes().data() + static_cast<std::size_t>(r) * RecordSize);
     while (scope->Zoom() < Zoom)
         scope->ZoomOut();
     return scope;
@@ -98,7 +98,7 @@ void PlainSegments(QImage& Image, int Zoom)
     const auto word = [](int Record, int Trace) {
         if (Record < 0 || Record >= Records)
             return 0;
-        const std::uint8_t* at = Bytes().data() + std::size_t{ Record } * RecordSize + 20 + 2 * Trace;
+        const std::uint8_t* at = Bytes().data() + static_cast<std::size_t>(Record) * RecordSize + 20 + 2 * Trace;
         return at[0] | (at[1] << 8);
     };
     const double scale = band / 1000.0;

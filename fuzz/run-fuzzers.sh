@@ -12,7 +12,7 @@ fi
 targets=$(ls fuzz/*.cpp 2>/dev/null | xargs -r -n1 basename | sed 's/\.cpp$//')
 [ -n "$targets" ] || { echo "fuzz: no targets"; exit 0; }
 scripts/configure.sh build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$clangxx" \
-  -DPELM_FUZZ=ON -DPELM_BUILD_TESTS=OFF
+  -DPELM_FUZZ=ON -DPELM_WERROR=ON -DPELM_BUILD_TESTS=OFF
 for t in $targets; do
   cmake --build build/fuzz --target "fuzz_$t"
   corpus="fuzz/corpus/$t"

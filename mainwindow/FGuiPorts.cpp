@@ -92,10 +92,10 @@ void TFrmGui::BuildConnectionParts()
     QObject::connect(menuMasterSlave->SubMenu(), &QMenu::aboutToShow, this, [this] { menuMasterSlaveClick(nullptr); });
 
     menuOdczytajUstawienia = MenuItem(this, "menuOdczytajUstawienia", QStringLiteral("Открыть настройки"), 62);
-    menuOdczytajUstawienia->SetShortCut(static_cast<int>(Qt::CTRL | Qt::Key_O));
+    menuOdczytajUstawienia->SetShortCut((Qt::CTRL | Qt::Key_O).toCombined());
     menuOdczytajUstawienia->OnClick = TNotifyEvent(this, &TFrmGui::menuOdczytajUstawieniaClick);
     menuZapiszUstawienia = MenuItem(this, "menuZapiszUstawienia", QStringLiteral("Сохранить настройки"), 63);
-    menuZapiszUstawienia->SetShortCut(static_cast<int>(Qt::CTRL | Qt::Key_S));
+    menuZapiszUstawienia->SetShortCut((Qt::CTRL | Qt::Key_S).toCombined());
     menuZapiszUstawienia->OnClick = TNotifyEvent(this, &TFrmGui::menuZapiszUstawieniaClick);
     menuOdczytajOscyloskop
         = MenuItem(this, "menuOdczytajOscyloskop", QStringLiteral("Открыть запись осциллографа"), 64);

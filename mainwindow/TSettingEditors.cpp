@@ -230,7 +230,7 @@ void TSettingEditors::RefreshEditor(TKontrolkaNastaw& Editor)
 
     Editor.FUnitText = setting.Unit;
     if (index >= FirstCorrection && index <= LastOffset)
-        Editor.SetCaption(QString::asprintf("% 6u", unsigned((index - FirstCorrection) % 8 + 1)));
+        Editor.SetCaption(QString::asprintf("%6u", unsigned((index - FirstCorrection) % 8 + 1)));
     if (Editor.ListShown()) {
         TSettingListFill fill(FLanguage, FModel);
         TSettingListFill::TClosure items;

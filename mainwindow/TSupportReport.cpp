@@ -41,7 +41,7 @@ bool SystemOnline()
     // Without a back-end that knows, the state is unknown: then the mail
     // server's own answer tells.
     if (!QNetworkInformation::instance())
-        QNetworkInformation::load(QNetworkInformation::Feature::Reachability);
+        QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
     const QNetworkInformation* information = QNetworkInformation::instance();
     return !information || information->reachability() != QNetworkInformation::Reachability::Disconnected;
 }

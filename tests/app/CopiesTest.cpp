@@ -65,7 +65,8 @@ protected:
     // Waits for the copy's next line; empty when it ended first.
     static QString Line(QProcess& Copy)
     {
-        QTest::qWaitFor([&] { return Copy.canReadLine() || Copy.state() == QProcess::NotRunning; }, 60000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Copy.canReadLine() || Copy.state() == QProcess::NotRunning; }, 60000))
+            << "the copy neither wrote a line nor ended";
         if (!Copy.canReadLine())
             Copy.waitForFinished(1000);
         return QString::fromUtf8(Copy.readLine()).trimmed();

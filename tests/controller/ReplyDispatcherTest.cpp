@@ -185,11 +185,13 @@ TEST_F(ReplyDispatcher, ReadRepliesTakeTheLengthsTheirAreaAllows)
         const uint8_t* image = c.image(model);
         const std::string at = std::to_string(c.area) + "/" + std::to_string(c.page) + " " + std::to_string(c.length);
         EXPECT_EQ(std::count(image, image + c.copied, 0x33), c.copied) << at;
-        if (c.copied < c.imageSize)
+        if (c.copied < c.imageSize) {
             EXPECT_NE(image[c.copied], 0x33) << at;
+        }
         EXPECT_EQ(model.ConnectStage(), c.stage) << at;
-        if (c.event != 0)
+        if (c.event != 0) {
             EXPECT_TRUE(recorder.Has(c.event)) << at;
+        }
         EXPECT_EQ(recorder.Has(ceHistoryRead), c.event == ceHistoryRead) << at;
     }
 }

@@ -48,8 +48,9 @@ TEST(CurveFit, FewPointsLowerTheDegreeAndStillPassThroughThem)
         ASSERT_EQ(fit.size(), c.Coefficients) << c.X.size();
         for (std::size_t i = 0; i < c.X.size(); ++i) {
             ASSERT_TRUE(std::isfinite(CurveFit::Evaluate(fit, c.X[i])));
-            if (c.Coefficients == c.X.size())
+            if (c.Coefficients == c.X.size()) {
                 EXPECT_NEAR(CurveFit::Evaluate(fit, c.X[i]), c.Y[i], 1e-6) << c.X.size() << " point " << i;
+            }
         }
     }
     EXPECT_TRUE(CurveFit::FitPolynomial({}, {}, 3).empty());

@@ -76,8 +76,9 @@ TYPED_TEST(GridPanels, SizesColumns)
         grid->ColumnCollection()->EndUpdate();
         for (size_t i = 0; i < c.sizes.size(); ++i) {
             EXPECT_EQ(grid->ColumnCollection()->Items(int(i))->Size(), c.sizes[i]) << c.width << " column " << i;
-            if (!c.values.empty())
+            if (!c.values.empty()) {
                 EXPECT_DOUBLE_EQ(grid->ColumnCollection()->Items(int(i))->Value(), c.values[i]) << i;
+            }
         }
     }
 }

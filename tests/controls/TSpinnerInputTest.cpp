@@ -233,8 +233,9 @@ TEST_F(SpinnerTest, TheWheelStepsOnlyTheSpinnerBeingEdited)
         WheelOn(form.get(), c.At, 120, 10000);
         EXPECT_EQ(spinner->Position(), c.Position) << c.Name;
         EXPECT_EQ(page.Notches, c.PageWheels) << c.Name;
-        if (c.Position == 3)
+        if (c.Position == 3) {
             EXPECT_TRUE(recorder.Steps.empty()) << c.Name << ": nothing may reach the owner";
+        }
         spinner->WheelTimer()->SetEnabled(false);
     }
     form->removeEventFilter(&page);

@@ -104,8 +104,9 @@ TEST_F(TSuwakTest, ASliderTooShortForItsKnobIgnoresTheDragAndStillPaints)
         QTest::mousePress(Slider.get(), Qt::LeftButton, {}, QPoint(TrackCentre(), height / 2));
         QTest::mouseRelease(Slider.get(), Qt::LeftButton, {}, QPoint(TrackCentre(), height / 2));
         EXPECT_EQ(Slider->Position(), 0) << height;
-        if (height > 0)
+        if (height > 0) {
             EXPECT_FALSE(Slider->grab().toImage().isNull());
+        }
     }
 }
 

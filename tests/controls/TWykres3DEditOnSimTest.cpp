@@ -181,8 +181,9 @@ TEST_F(TMapChartEditOnSim, ACommandAnsweredInsideItsOwnMessageLoopLeavesTheImage
     DuringCommand = nullptr;
     Paint();
     for (int i = 0; i < 256; ++i)
-        if (i < 64 || i > 95)
+        if (i < 64 || i > 95) {
             ASSERT_EQ(Model.Settings[i], settings[i]) << "setting " << i << " lies outside the curve";
+        }
     ExpectControllerHoldsTheImages();
 }
 

@@ -95,8 +95,9 @@ TEST_F(TMapChartEdit, MultiplierKeysMoveSelectInsertAndDeleteNodes)
         EXPECT_EQ(Beeps, c.ExpectedBeeps) << c.Name;
         for (const auto& [index, node] : c.ExpectedNodes)
             EXPECT_EQ(Multiplier()[index], node) << c.Name << " node " << index;
-        if (c.ExpectedBeeps != 0)
+        if (c.ExpectedBeeps != 0) {
             EXPECT_TRUE(Commands.empty()) << c.Name << ": a refused key writes nothing";
+        }
     }
 }
 
@@ -131,8 +132,9 @@ TEST_F(TMapChartEdit, NormalisingSortsRepairsExpandsAndWrites)
     EXPECT_EQ(Model.Settings[63], 255);
     EXPECT_EQ(Model.Settings[96], 255);
     for (const auto& command : Commands)
-        if (command[0] == 0)
+        if (command[0] == 0) {
             EXPECT_TRUE(command[1] >= 64 && command[1] + command[2] <= 96);
+        }
 }
 
 TEST_F(TMapChartEdit, UpAndDownStepTheSelectedNodeOrTheWholeCurve)

@@ -78,8 +78,9 @@ TEST(VehicleLists, TheEmbeddedMakesAreSortedNumberedAndStorable)
     for (std::size_t index = 0; index < makes.size(); ++index) {
         const TItem& make = makes[index];
         EXPECT_EQ(make.Object, static_cast<int>(index) + 1);
-        if (index > 0)
+        if (index > 0) {
             EXPECT_LT(makes[index - 1].Text.compare(make.Text, Qt::CaseInsensitive), 0) << make.Text.toStdString();
+        }
         // The controller keeps the vehicle's texts in Windows-1251.
         EXPECT_TRUE(CodePage1251::CanEncode(make.Text)) << make.Text.toStdString();
         for (const TItem& model : VehicleLists::Models(make.Object)) {

@@ -86,9 +86,10 @@ TEST_P(FirmwareUploadPrompts, EachWarningAsksUnderItsConditionAndCancelSendsNoth
     std::vector<QString> asked;
     for (const auto& message : dialogs.Messages()) {
         asked.push_back(message.text);
-        if (message.text != Text(Proceed) && message.text != Text(MasterSlave))
+        if (message.text != Text(Proceed) && message.text != Text(MasterSlave)) {
             EXPECT_EQ(message.flags, unsigned(MB_OKCANCEL | MB_ICONWARNING | MB_DEFBUTTON2))
                 << "a warning defaults to Cancel: " << message.text.toStdString();
+        }
     }
     std::vector<QString> expected;
     for (int key : c.Asked)

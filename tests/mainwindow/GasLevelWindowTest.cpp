@@ -262,8 +262,8 @@ TEST_F(RefuelLogOnLine, TheLogHandsOverItsSamplesWithoutTrailingZerosAndNoneWhen
         Log().SetSamples(&marker, 1);
         ASSERT_TRUE(Model().RequestRefuelLog()) << c.name;
         // A read the connection started may still bring the old log first.
-        QTest::qWaitFor([&] { return Log().SampleCount == c.samples; }, 5000);
-        EXPECT_EQ(Log().SampleCount, c.samples) << c.name;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Log().SampleCount == c.samples; }, 5000))
+            << c.name << ": " << Log().SampleCount << " samples";
     }
 }
 

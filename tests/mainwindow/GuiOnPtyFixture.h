@@ -26,7 +26,7 @@ protected:
         Gui->MorvConnection1->Close();
         // A worker the program closed from one of its own events frees
         // itself from the event loop: let it, before the test ends.
-        QTest::qWaitFor([] { return TCommPort::LiveWorkers() == 0; }, 10000);
+        EXPECT_TRUE(QTest::qWaitFor([] { return TCommPort::LiveWorkers() == 0; }, 10000)) << "the port's workers ended";
         GuiFixture::TearDown();
     }
     static bool WaitFor(const std::function<bool()>& Done) { return QTest::qWaitFor(Done, 30000); }

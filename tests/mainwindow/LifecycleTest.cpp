@@ -137,8 +137,9 @@ TEST_F(Lifecycle, SavedBoundsComeBackOnlyWhenKeptAndStored)
         }
         Restart();
         // A maximised window takes the screen, whatever its bounds.
-        if (!c.maximised)
+        if (!c.maximised) {
             EXPECT_EQ(QRect(Gui->frameGeometry().topLeft(), Gui->size()), c.expected) << c.what;
+        }
         EXPECT_EQ(Gui->windowState().testFlag(Qt::WindowMaximized), c.maximised) << c.what;
     }
 }

@@ -81,10 +81,12 @@ TEST_F(NozzleCalc, TheCatalogueCarriesTheInjectorsData)
             EXPECT_DOUBLE_EQ(item.Type->Injector->Time, 0.21);
             EXPECT_EQ(item.Type->Injector->MaxDiameter, 40u);
         }
-        if (name == QStringLiteral("Keihin"))
+        if (name == QStringLiteral("Keihin")) {
             EXPECT_EQ(item.Type->Injector->MaxDiameter, 35u);
-        if (name.startsWith(QStringLiteral("Hana H2000")))
+        }
+        if (name.startsWith(QStringLiteral("Hana H2000"))) {
             EXPECT_EQ(item.Type->Injector->NozzleCount, 4);
+        }
     }
 }
 

@@ -440,8 +440,9 @@ TEST_F(PageNavigation, TheWizardPageShowsItsPagesListButtonsAndStep)
         }
         EXPECT_TRUE(view.Back()->isVisible());
         EXPECT_EQ(view.Step()->isVisible(), !step.step.isEmpty());
-        if (!step.step.isEmpty())
+        if (!step.step.isEmpty()) {
             EXPECT_EQ(view.Step()->Caption(), step.step);
+        }
         EXPECT_EQ(view.PageList()->Count(), step.listed);
         EXPECT_EQ(view.Detected()->isVisible(), step.detected);
         EXPECT_EQ(view.Hint()->isVisible(), step.hint);

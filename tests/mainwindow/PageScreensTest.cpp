@@ -43,7 +43,7 @@ class PageScreens : public GuiFixture {
 protected:
     QImage Shot(QWidget& Window, const QString& Name)
     {
-        QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 10000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 10000)) << "the layout settled";
         QCoreApplication::processEvents();
         QImage image = Window.grab().toImage();
         const QString folder = QStringLiteral(PELM_SOURCE_DIR "/build/screens");
@@ -67,9 +67,10 @@ protected:
             if (const auto* caption = dynamic_cast<const TLabel*>(rows->Controls(i))) {
                 EXPECT_LE(TextWidth(*caption), caption->Width()) << caption->Caption().toStdString();
                 for (int j = 0; j < rows->ControlCount(); ++j)
-                    if (const TControl* other = rows->Controls(j); other != caption && other->Top() == caption->Top())
+                    if (const TControl* other = rows->Controls(j); other != caption && other->Top() == caption->Top()) {
                         EXPECT_GE(other->Left(), caption->Left() + TextWidth(*caption))
                             << caption->Caption().toStdString();
+                    }
             }
     }
 };
@@ -111,9 +112,10 @@ TEST_F(PageScreens, EveryPageInBothViews)
     EXPECT_GT(Within(*menu.Button(0)).height(), 40);
     // Every tile's caption fits its tile in the font it is drawn in.
     for (int index = 0; index < TTileMenu::ButtonCount; ++index)
-        if (Vcl::Morvctrls::TMyButton* tile = menu.Button(index); tile->isVisible())
+        if (Vcl::Morvctrls::TMyButton* tile = menu.Button(index); tile->isVisible()) {
             EXPECT_LE(QFontMetrics(tile->Font()->ToQFont()).horizontalAdvance(tile->Caption()), tile->width())
                 << tile->Caption().toStdString();
+        }
     for (TTabSheet* page : pages) {
         ASSERT_TRUE(Gui->ActivatePage(page));
         const QImage image = Shot(*Gui, QStringLiteral("full-") + PageName(page));
@@ -121,11 +123,12 @@ TEST_F(PageScreens, EveryPageInBothViews)
         EXPECT_LT(title.bottom(), Within(*page).top() + 1) << "the title bar sits above the page";
         // The neighbours' captions never run under their icons.
         for (Vcl::Morvctrls::TMyButton* side : { Gui->PageViews().Previous(), Gui->PageViews().Next() })
-            if (side->isVisible())
+            if (side->isVisible()) {
                 EXPECT_LE(QFontMetrics(side->Font()->ToQFont()).horizontalAdvance(side->Caption())
                         + (side->Images() ? side->Images()->Width() : 0),
                     side->width())
                     << side->Caption().toStdString();
+            }
     }
     QTest::mouseClick(Gui->PageViews().Back(), Qt::LeftButton, {}, Gui->PageViews().Back()->rect().center());
     MenuClicks::Click(Gui->menuFullScreenView);
@@ -161,8 +164,9 @@ TEST_F(PageScreens, EveryWizardPageInBothLanguages)
             const QRect area = Within(*window);
             EXPECT_EQ(area, Within(*Gui->WizardView().PageArea())) << page;
             for (QWidget* child : window->findChildren<QWidget*>())
-                if (child->isVisible())
+                if (child->isVisible()) {
                     EXPECT_TRUE(area.contains(Within(*child))) << page << " " << child->objectName().toStdString();
+                }
             // Every step but the greeting gives the user something to work:
             // an editor, a list or a button.
             const QList<QWidget*> children = window->findChildren<QWidget*>();
@@ -170,9 +174,10 @@ TEST_F(PageScreens, EveryWizardPageInBothLanguages)
                 return Child->isVisible() && (Child->focusPolicy() & Qt::TabFocus);
             })) << page;
             for (auto* caption : window->findChildren<Vcl::Morvctrls::TMyPanel*>())
-                if (caption->isVisible() && caption->Tag() != 0 && !caption->WordWrap())
+                if (caption->isVisible() && caption->Tag() != 0 && !caption->WordWrap()) {
                     EXPECT_LE(TextWidth(*caption), caption->Width() + 2)
                         << page << " " << caption->Caption().toStdString();
+                }
             // An editor's caption wraps between words only, and every line
             // stands inside its panel.
             for (auto* editor : window->findChildren<Vcl::Morvctrls::TKontrolkaNastaw*>()) {

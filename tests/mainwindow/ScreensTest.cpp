@@ -234,8 +234,9 @@ TEST_F(Screens, TheCalibrationAndTransferWindows)
         const QImage image = Shot(messages, k.name);
         EXPECT_EQ(QColor(image.pixel(4, 4)), QColor(GraphicsColor::ToQColor(messages.Color()))) << k.name;
         // The end-calibration button is the last of its row.
-        if (k.kind == 1)
+        if (k.kind == 1) {
             EXPECT_GT(messages.btnPrzerwijKalibracje->x(), messages.btnKontynuuj->x());
+        }
         messages.Close();
     }
 

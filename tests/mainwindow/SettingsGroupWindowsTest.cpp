@@ -140,8 +140,9 @@ TEST_F(SettingsGroupWindows, EveryEditorHasItsTextsInBothLanguages)
             const int tag = TSettingEditors::TagIndex(*editor);
             EXPECT_FALSE(editor->Caption().startsWith(u'[')) << language << " " << tag;
             EXPECT_FALSE(editor->Hint().startsWith(u'[')) << language << " " << tag;
-            if (editor->DetailsButton()->isVisibleTo(editor))
+            if (editor->DetailsButton()->isVisibleTo(editor)) {
                 EXPECT_FALSE(editor->DetailsButton()->Hint().startsWith(u'[')) << language << " " << tag;
+            }
         }
         for (const Window& w : Windows())
             EXPECT_FALSE(Gui->LanguageModule()->GetWindowTitle(w.form->Tag()).isEmpty()) << w.form->Tag();

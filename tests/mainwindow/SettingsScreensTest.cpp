@@ -109,7 +109,7 @@ protected:
         Gui->PageControlMain->SetActivePage(Gui->tbsTrybZaawansowany);
         for (int tab = 0; tab < Gui->pgctrlUstawienia->PageCount(); ++tab) {
             Gui->pgctrlUstawienia->SetActivePage(Gui->pgctrlUstawienia->Pages(tab));
-            QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 10000);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 10000)) << "the layout settled";
             pages.push_back(Shot(*Gui, QStringLiteral("page-%1%2").arg(tab + 1).arg(Suffix)));
             ExpectNoOverlap(*Gui);
             ExpectTextsFit();

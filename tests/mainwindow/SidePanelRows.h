@@ -39,8 +39,9 @@ inline void ExpectWholeAndAlike(const TLiveValuePanels& Panels, const QString& W
         const std::string name = panel->NamePanel()->Caption().toStdString();
         EXPECT_TRUE(TextFits(*panel->NamePanel())) << where << ": " << name;
         EXPECT_TRUE(TextFits(*panel->ValuePanel())) << where << ": " << name;
-        if (above)
+        if (above) {
             EXPECT_GE(panel->y(), above->y() + above->height()) << where << ": " << name;
+        }
         above = panel;
         nameFonts.insert(panel->NamePanel()->Font()->Height());
         valueFonts.insert(panel->ValuePanel()->Font()->Height());

@@ -75,19 +75,21 @@ TEST_F(SwitchPanelDrive, LiveFramesSendStatusKeepAlivesOrOnlyASession)
         // five seconds since the last one. The wait ends as soon as all of
         // it came, so its limit only serves a machine under load.
         const int until = Sim.Memory().LiveReplies + 6;
-        QTest::qWaitFor(
+        EXPECT_TRUE(QTest::qWaitFor(
             [&] {
                 return Sim.Memory().LiveReplies >= until && (!c.displays || Panel().Displays > displays)
                     && (!c.keepAlives || Panel().KeepAlives > keepAlives)
                     && (!c.session || Panel().Sessions > sessions);
             },
-            60000);
+            60000))
+            << c.name;
         EXPECT_EQ(Panel().Displays > displays, c.displays) << c.name;
         EXPECT_EQ(Panel().KeepAlives > keepAlives, c.keepAlives) << c.name;
         EXPECT_EQ(Panel().Sessions > sessions, c.session) << c.name;
         GasLevel().Close();
-        if (c.offline)
+        if (c.offline) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return Model().Switch().IsSwitchPanelOnline(); }, 5000)) << c.name;
+        }
     }
 }
 

@@ -118,9 +118,10 @@ TEST_F(Windows, TheSwitchPanelLayersLieWhereThePanelHasItsParts)
             EXPECT_GT(place.y(), 0.55) << "on the lower arc";
             EXPECT_GT(place.x(), left) << "left to right";
             left = place.x();
-            if (count == 11)
+            if (count == 11) {
                 EXPECT_NEAR((Centroid((*layers)[led + 5]->Image()) - place).manhattanLength(), 0, 0.02)
                     << "the highlight rings the LED";
+            }
         }
     }
 }

@@ -70,8 +70,9 @@ TEST_F(WizardPages, EveryEditorStandsInTheSlotItsPageNames)
         auto* editor = dynamic_cast<TKontrolkaNastaw*>(slot->Controls(0));
         ASSERT_NE(editor, nullptr);
         EXPECT_EQ(editor->FSettingIndex, s.setting);
-        if (s.bit >= 0)
+        if (s.bit >= 0) {
             EXPECT_EQ(editor->FBitIndex, s.bit);
+        }
     }
     for (const char* empty : { "Ctrl_09", "Ctrl_12" })
         EXPECT_EQ(dynamic_cast<TWinControl*>(Gui->FindComponent(QStringLiteral("CreatorPageSwitchConfig"))

@@ -70,8 +70,9 @@ TEST_F(NozzleCalcWindow, TheResultLiesInTheRangeOrIsAMarkedNozzle)
         EXPECT_EQ(Window.GridPanel3->Visible(), c.scale);
         EXPECT_EQ(Window.Label12->Visible(), c.tooSmall);
         EXPECT_EQ(Window.Label13->Visible(), c.tooBig);
-        if (!Window.Edit1->Text().isEmpty())
+        if (!Window.Edit1->Text().isEmpty()) {
             EXPECT_EQ(Window.Panel1->Color(), c.bar);
+        }
         EXPECT_EQ(Window.GridPanel2->Visible(), !Window.Edit1->Text().isEmpty());
     }
 }

@@ -25,7 +25,7 @@ protected:
             grid.SetColWidths(col, 80);
         grid.resize(260, 140);
         grid.show();
-        QTest::qWaitForWindowExposed(&grid);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&grid));
     }
 
     QWidget* Viewport() const { return grid.Table()->viewport(); }

@@ -117,8 +117,9 @@ TEST(ControlColour, AControlShownAsAWindowFillsItsBackgroundWithItsColour)
         SCOPED_TRACE(holdsAWidget ? "holding a widget" : "alone");
         TWinControl window(nullptr);
         window.SetColor(Moss);
-        if (holdsAWidget)
+        if (holdsAWidget) {
             EXPECT_EQ(Passed(window), Rgb(Moss));
+        }
         window.resize(60, 40);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

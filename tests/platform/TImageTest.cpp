@@ -61,14 +61,18 @@ TEST(TImage, DrawsItsPictureInTheRectangleItsSettingsGive)
         for (const auto& [x, y] : { std::pair{ left, top }, { right, top }, { left, bottom }, { right, bottom } })
             EXPECT_TRUE(red(x, y)) << c.name << " at " << x << "," << y;
         const int middleX = (left + right) / 2, middleY = (top + bottom) / 2;
-        if (r.Left > 0)
+        if (r.Left > 0) {
             EXPECT_FALSE(red(r.Left - 1, middleY)) << c.name;
-        if (r.Top > 0)
+        }
+        if (r.Top > 0) {
             EXPECT_FALSE(red(middleX, r.Top - 1)) << c.name;
-        if (r.Right < 100)
+        }
+        if (r.Right < 100) {
             EXPECT_FALSE(red(r.Right, middleY)) << c.name;
-        if (r.Bottom < 100)
+        }
+        if (r.Bottom < 100) {
             EXPECT_FALSE(red(middleX, r.Bottom)) << c.name;
+        }
     }
 }
 

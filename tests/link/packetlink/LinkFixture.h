@@ -48,7 +48,7 @@ inline void Settle()
 {
     bool reached = false;
     QTimer::singleShot(0, [&reached] { reached = true; });
-    QTest::qWaitFor([&reached] { return reached; });
+    EXPECT_TRUE(QTest::qWaitFor([&reached] { return reached; })) << "the event loop ran";
 }
 
 class Fixture : public ::testing::Test {

@@ -44,8 +44,9 @@ TEST(MailComposerTest, LongNamesAreFoldedWithinTheLineLimit)
         // Plain words stay as they are: unfolded, the line is the name again.
         const qsizetype subject = headers.indexOf("Subject: ");
         const QByteArray unfolded = headers.mid(subject, headers.indexOf("\r\nReply-To") - subject).replace("\r\n", "");
-        if (name.contains(QLatin1Char(' ')) && name.at(0).unicode() < 128)
+        if (name.contains(QLatin1Char(' ')) && name.at(0).unicode() < 128) {
             EXPECT_EQ(unfolded, "Subject: " + name.toLatin1());
+        }
     }
 }
 
