@@ -128,7 +128,8 @@ protected:
     void TearDown() override
     {
         port.reset();
-        QTest::qWait(20); // workers that free themselves
+        // Workers that free themselves end before the next test.
+        EXPECT_TRUE(QTest::qWaitFor([] { return TCommPort::LiveWorkers() == 0; }, 10000));
     }
     bool OpenCable(bool synchronous = true)
     {
@@ -250,7 +251,8 @@ TEST_F(FtdiPort, CloseWhileOpeningAbortsTheOpen)
 {
     cable->Pull();
     EXPECT_TRUE(OpenCable(false));
-    QTest::qWait(30);
+    // The worker is trying: it has looked for the cable.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bus.Listings() > 0; }, 5000));
     EXPECT_TRUE(port->Close());
     EXPECT_EQ(events.log, (QStringList{ "open 995", "closing 995 0", "closed 0 0" }));
 }

@@ -269,7 +269,10 @@ TEST_F(SerialPortPty, ReadsEndAtTheLineTimeOuts)
 
     // Everything asked for is there: at once.
     ASSERT_TRUE(pty.Write("0123456789"));
-    QTest::qWait(20);
+    ASSERT_TRUE(ServeUntil([&] {
+        TCommStatus status{};
+        return port.GetStatus(status) && status.cbInQue == 10;
+    }));
     EXPECT_EQ(port.Read(buffer, 4), 4u);
     QByteArray rest;
     EXPECT_EQ(port.ReadExisting(rest, false), 6u);
@@ -332,13 +335,15 @@ TEST_F(SerialPortPty, ReceiveSpeedStartsAtTheLineRateAndFallsToZeroOnce)
     Recorder events(port);
     ASSERT_TRUE(port.Open(pty.SlavePath()));
     ASSERT_TRUE(pty.Write(QByteArray(10, 'a')));
-    ASSERT_TRUE(ServeUntil([&] { return events.received.size() == 10; }));
-    QTest::qWait(10);
+    ASSERT_TRUE(ServeUntil([&] { return events.received.size() == 10 && !events.speeds.empty(); }));
     ASSERT_TRUE(pty.Write(QByteArray(10, 'b')));
     ASSERT_TRUE(ServeUntil(
         [&] { return events.received.size() == 20 && !events.speeds.empty() && events.speeds.back() == 0; }));
-    QTest::qWait(100);
-    ASSERT_GE(events.speeds.size(), 2u);
+    // The line comes alive once more and falls quiet again: a second report
+    // of the first quiet would have come before the new bytes' report.
+    ASSERT_TRUE(pty.Write(QByteArray(10, 'c')));
+    ASSERT_TRUE(ServeUntil([&] { return events.received.size() == 30 && events.speeds.back() == 0; }));
+    ASSERT_GE(events.speeds.size(), 4u);
     EXPECT_EQ(events.speeds.front(), 19200u);
     // A quiet line is reported once. A slow machine may see the line fall quiet
     // between the two bursts as well, but never two zero reports in a row.
@@ -380,7 +385,8 @@ TEST_F(SerialPortPty, PulledCableMidTransferReportsOnceAndEnds)
     pty.CloseMaster();
 
     ASSERT_TRUE(ServeUntil([&] { return events.Count("closed") == 1; }));
-    QTest::qWait(100);
+    // Whatever the worker still had to report came before it ended.
+    ASSERT_TRUE(ServeUntil([] { return TCommPort::LiveWorkers() == 0; }));
     Settle();
     EXPECT_EQ(events.Count("lost"), 1);
     EXPECT_EQ(events.Count("closing"), 1);

@@ -4,6 +4,7 @@
 // lets the simulated controller do it.
 #include "link/TMorvConnection.h"
 #include "tests/support/LinkRecorder.h"
+#include "tests/support/QueuedEvents.h"
 #include "tests/support/SimCommPort.h"
 #include "tests/support/SimController.h"
 #include "tests/support/TestPackets.h"
@@ -46,9 +47,7 @@ inline bool WaitFor(const std::function<bool()>& Done, int Milliseconds = 3000)
 // Runs what the event loop holds now: the handling of bytes just delivered.
 inline void Settle()
 {
-    bool reached = false;
-    QTimer::singleShot(0, [&reached] { reached = true; });
-    EXPECT_TRUE(QTest::qWaitFor([&reached] { return reached; })) << "the event loop ran";
+    RunQueuedEvents();
 }
 
 class Fixture : public ::testing::Test {

@@ -171,8 +171,10 @@ TEST_F(ReceiveMatch, ALossHandlerMayStopTheRetries)
     link->OnReplyLoss = TMorvTransmitTxEvent(&stopper, &Stopper::Stop);
     ASSERT_TRUE(link->SendPacketData(Identify(), 30, nullptr, 0, 5, 0, false));
     ASSERT_TRUE(WaitFor([&] { return stopper.calls == 1; }));
-    QTest::qWait(100);
-    EXPECT_EQ(port->Writes().size(), 1u);
+    // A notice queued now leaves after any retry the link still had in mind.
+    ASSERT_TRUE(link->SendData(Notice(), 0, false));
+    ASSERT_TRUE(WaitFor([&] { return port->Writes().size() >= 2; }));
+    EXPECT_EQ(port->Writes(), std::vector<QByteArray>({ Identify(), Notice() }));
     EXPECT_TRUE(link->GetTxQue().empty());
 }
 

@@ -197,10 +197,12 @@ TEST_F(TransmitQueue, RepliesWaitingInThePortAtTheTimeOutSettleTheRequestInstead
     ASSERT_TRUE(link->SendPacketData(ReadPage(1, 0), 2000, nullptr, 0, 3, 0, false));
     port->Hold(Identify() + IdentifyReply());
     ASSERT_TRUE(WaitFor([&] { return port->Writes().size() == 2; }));
-    QTest::qWait(20);
-    EXPECT_TRUE(recorder->ReplyLosses.empty());
     EXPECT_EQ(port->Writes()[1], ReadPage(1, 0));
     EXPECT_TRUE(link->GetTxBusy()) << "the second request's reply timer runs";
+    // Its answer, behind whatever the expiry still had queued, settles it.
+    QTimer::singleShot(0, [&] { port->Feed(ReadPage(1, 0) + PageReply(1, 0, 256)); });
+    ASSERT_TRUE(WaitFor([&] { return !link->GetTxBusy(); }));
+    EXPECT_TRUE(recorder->ReplyLosses.empty());
 }
 
 TEST_F(TransmitQueue, NothingIsQueuedOnAClosedLink)

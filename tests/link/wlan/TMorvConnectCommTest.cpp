@@ -3,6 +3,7 @@
 // and the configuration exchange, and damaged replies and datagrams.
 #include "link/TMorvConnectComm.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/QueuedEvents.h"
 #include "tests/support/SimWlanModule.h"
 
 #include <QElapsedTimer>
@@ -265,7 +266,7 @@ TEST_F(WlanService, AnnouncedModulesAreAskedForTheirConfigurationOnce)
     module.Announce();
     ASSERT_TRUE(QTest::qWaitFor([&] { return service.FoundList().size() == 1; }, Wait));
     module.Announce();
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.lines.count("announce 127.0.0.1") == 2; }, Wait));
     EXPECT_EQ(Joined(log.Take()), "announce 127.0.0.1|announce 127.0.0.1");
     ASSERT_EQ(service.CommandQueue().size(), 1u) << "no second configuration request";
     EXPECT_EQ(service.CommandQueue().front().Command, "TCCONF\r");
@@ -300,7 +301,9 @@ TEST_F(WlanService, DatagramsOfTheCurrentModuleOnly)
     service.Disconnect();
     log.data.clear();
     module.SendDatagram("late");
-    QTest::qWait(50);
+    // An announcement sent after it is heard after it.
+    module.Announce();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.Has("announce 127.0.0.1"); }, Wait));
     EXPECT_TRUE(log.data.isEmpty());
 }
 
@@ -327,8 +330,9 @@ TEST_F(WlanService, OversizedDatagramEndsTheConnection)
 
     // With no connection the same datagram reports nothing.
     module.SendDatagram(QByteArray(500, 'x'));
-    QTest::qWait(50);
-    EXPECT_TRUE(log.Take().isEmpty());
+    module.Announce();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.Has("announce 127.0.0.1"); }, Wait));
+    EXPECT_EQ(log.Take().first(), "announce 127.0.0.1") << "nothing came before the announcement";
 }
 
 TEST_F(WlanService, VanishedModuleEndsTheConnection)
@@ -388,8 +392,9 @@ TEST_F(WlanService, FoundModuleThatFallsSilentBeforeItsConfigurationIsDropped)
     QElapsedTimer announcing;
     announcing.start();
     while (announcing.elapsed() < 400) { // the timer fires several times meanwhile
+        const qsizetype heard = log.lines.count("announce 127.0.0.1");
         module.Announce();
-        QTest::qWait(20);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return log.lines.count("announce 127.0.0.1") > heard; }, Wait));
     }
     EXPECT_TRUE(service.DeviceList().empty()) << "never configured";
     EXPECT_TRUE(QTest::qWaitFor([&] { return service.FoundList().empty(); }, Wait));
@@ -414,7 +419,8 @@ TEST_F(WlanService, DestroyingAnOpenServiceClosesItsConnection)
         doomed.OnDisconnecting = TCommCloseEvent(&seen, &ClosingSeen::Closing);
     }
     EXPECT_EQ(Joined(seen.lines), "disconnecting 127.0.0.1 0 0");
-    QTest::qWait(50); // late notifications of its sockets reach nothing
+    // Late notifications of its sockets reach nothing.
+    EXPECT_TRUE(RunQueuedEvents());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -142,9 +143,13 @@ TEST(TCPConnection, RefusedConnectReportsOnlyTheConnect)
     }
     TTCPConnection tcp(nullptr);
     TcpLog log(tcp);
+    tcp.SetTCPConnectTimeout(100);
     ASSERT_TRUE(tcp.TCPConnect("127.0.0.1", Id_IPv4, closedPort)) << "the attempt starts";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !log.lines.isEmpty(); }, 5000));
-    QTest::qWait(20);
+    // Started after the attempt's time-out and running longer: once it has
+    // fired, the time-out would have reported too.
+    bool after = false;
+    QTimer::singleShot(200, [&after] { after = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !log.lines.isEmpty() && after; }, 5000));
     EXPECT_EQ(log.lines, QStringList({ "connect 0" }));
     EXPECT_EQ(tcp.GetStatus(), TTCPConnection::tsIdle);
     EXPECT_TRUE(tcp.CurrentHost().isEmpty());
