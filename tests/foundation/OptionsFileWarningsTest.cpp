@@ -26,8 +26,8 @@ TEST(OptionsFileWarnings, EachIsToldInTheLoadedLanguageWithItsFileNames)
         { "not saved", { TRegistryWarning::rwNotSaved, file, QString() }, { file } },
     };
     static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
-    static const QRegularExpression otherLetters[] = { QRegularExpression(QStringLiteral("[іїєґ]")),
-        QRegularExpression(QStringLiteral("[ыэъё]")) };
+    static const QRegularExpression otherLetters[]
+        = { QRegularExpression(QStringLiteral("[іїєґ]")), QRegularExpression(QStringLiteral("[ыэъё]")) };
     TModulJezyka language;
     for (const int id : { TModulJezyka::LanguageRussian, TModulJezyka::LanguageUkrainian }) {
         ASSERT_TRUE(language.LoadLanguage(id));
@@ -42,7 +42,8 @@ TEST(OptionsFileWarnings, EachIsToldInTheLoadedLanguageWithItsFileNames)
             EXPECT_FALSE(words.contains(latin)) << c.what << ": " << text.toStdString();
             EXPECT_FALSE(words.contains(other)) << c.what << ": " << text.toStdString();
             // Neither a placeholder left nor the mark "[11] -920".
-            EXPECT_FALSE(text.contains(u'%') || text.contains(QStringLiteral("] -"))) << c.what << ": " << text.toStdString();
+            EXPECT_FALSE(text.contains(u'%') || text.contains(QStringLiteral("] -")))
+                << c.what << ": " << text.toStdString();
         }
         const QString both = OptionsFileWarnings::Text(language, { cases[0].warning, cases[3].warning });
         EXPECT_EQ(both.count(u'\n'), 1) << "one line a warning";
