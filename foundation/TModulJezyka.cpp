@@ -1,6 +1,7 @@
 #include "foundation/TModulJezyka.h"
 
 #include "foundation/LanguageFile.h"
+#include "foundation/LanguageLocale.h"
 #include "foundation/TTagTranslator.h"
 #include "platform/rcdata/RcData.h"
 #include "platform/system/TSystemDialogLanguage.h"
@@ -48,7 +49,7 @@ bool TModulJezyka::LoadLanguage(int Id)
         }
     }
     if (stored)
-        TSystemDialogLanguage::Use(currentLanguage_ == LanguageUkrainian ? QStringLiteral("uk") : QStringLiteral("ru"));
+        TSystemDialogLanguage::Use(LanguageLocale::Of(currentLanguage_).name().section(u'_', 0, 0));
     return stored;
 }
 

@@ -2,6 +2,7 @@
 // item and timer, and the support report's menu item.
 #include "controller/TSterownik.h"
 #include "foundation/LanguageKeys.h"
+#include "foundation/LanguageLocale.h"
 #include "foundation/TModulJezyka.h"
 #include "mainwindow/FGui.h"
 #include "mainwindow/TSupportReport.h"
@@ -50,8 +51,8 @@ void TFrmGui::ShowAboutWindow(TObject*)
     about.lblNazwaProgramu->SetCaption(QStringLiteral("PELM VUSK ver. %1").arg(version));
     about.lblNazwaProducenta->SetCaption(MakerContacts::Name);
     about.lblWersjaProgramu->SetCaption(version);
-    about.lblDataKompilacji->SetCaption(
-        QLocale::system().toString(ParseBuildDate(QStringLiteral(__DATE__)), QLocale::ShortFormat));
+    about.lblDataKompilacji->SetCaption(LanguageLocale::Of(FLanguageModule->CurrentLanguage())
+                                            .toString(ParseBuildDate(QStringLiteral(__DATE__)), QLocale::ShortFormat));
     about.lblGodzinaKompilacji->SetCaption(QStringLiteral(__TIME__));
     about.lblJezykAplikacji->SetCaption(FLanguageModule->GetText(QStringLiteral("0"), QStringLiteral("2")));
     about.lblWersjaJezyka->SetCaption(FLanguageModule->GetText(QStringLiteral("0"), QStringLiteral("1")));

@@ -69,6 +69,8 @@ constexpr int GasTimeHint = 1, InjectorHint = 2, OffText = 5, WorkStateHint = 3,
               InjectionTypeNote = 6;
 constexpr int SettingsFiles = 16, RecordingFiles = 17, OpenFile = 18, SaveFile = 19;
 constexpr int EngineTypeNote = 48, QuickStartNote = 43;
+// The status bar's "..." button names the window it opens.
+constexpr int MessageHistoryTitle = 15;
 
 } // namespace
 
@@ -155,6 +157,7 @@ void TFrmGui::TranslateStatusTexts()
     pnlTrybPracy->SetHint(Text(10, WorkStateHint));
     pnlStanPolaczenia->SetHint(Text(10, ConnectionHint));
     spdbtnUstawieniePrzegladu->SetHint(FLanguageModule->GetTextOrMark(QStringLiteral("6"), QStringLiteral("017001")));
+    btnHistoriaKomunikatow->SetHint(FLanguageModule->GetWindowTitle(MessageHistoryTitle));
     FFirmwareUpload->TranslateFilter(FLanguageModule->GetText(QStringLiteral("6"), QStringLiteral("039000")),
         FLanguageModule->GetText(QStringLiteral("6"), QStringLiteral("039100")));
     FGasInjectors->SetPanelHints(Text(10, GasTimeHint), Text(10, InjectorHint));

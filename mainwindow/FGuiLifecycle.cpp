@@ -5,6 +5,7 @@
 #include "controller/TSterownik.h"
 #include "foundation/GuidText.h"
 #include "foundation/LanguageKeys.h"
+#include "foundation/OptionsFileWarnings.h"
 #include "foundation/PcIdentity.h"
 #include "foundation/SystemServices.h"
 #include "foundation/TModulJezyka.h"
@@ -58,7 +59,8 @@ void TFrmGui::DoCreate()
         FSecondInstance = false;
         OpenProgramKey();
         LoadCurrentProgramOptions();
-        const QString warning = FOptions->RootKey() ? FOptions->RootKey().Root->TakeWarning() : QString();
+        const std::vector<TRegistryWarning> warnings
+            = FOptions->RootKey() ? FOptions->RootKey().Root->TakeWarnings() : std::vector<TRegistryWarning>();
         if (TInstanceLock::OtherCopyRuns() && !FProgramOptions.SeveralInstances) {
             RefuseSecondCopy();
         } else {
@@ -67,8 +69,9 @@ void TFrmGui::DoCreate()
             FLanguageModule->LoadLanguage(FSystemSettings.Language);
             FLanguageModule->OnFormTranslated = TFormTranslatedEvent(this, &TFrmGui::TranslateMainWindow);
             FArchiveDialogs->TranslateModes();
-            if (!warning.isEmpty())
-                Dialogs().MessageBox(this, warning, QStringLiteral("PELM VUSK"), MB_OK | MB_ICONWARNING);
+            if (!warnings.empty())
+                Dialogs().MessageBox(this, OptionsFileWarnings::Text(*FLanguageModule, warnings),
+                    QStringLiteral("PELM VUSK"), MB_OK | MB_ICONWARNING);
             RestoreBounds();
             DragAcceptFiles(true);
             CreateSettingsGroupWindows();

@@ -42,14 +42,13 @@ QDateTime ToDateTime(const TBuildTime& Time)
     return QDateTime(date, clock);
 }
 
-QString DateTimeText(const TBuildTime& Time, bool WithTime)
+QString DateTimeText(const TBuildTime& Time, bool WithTime, const QLocale& Locale)
 {
     const QDateTime stamp = ToDateTime(Time);
     if (!stamp.isValid())
         return {};
-    const QLocale locale = QLocale::system();
-    return WithTime ? locale.toString(stamp, QLocale::ShortFormat)
-                    : locale.toString(stamp.date(), QLocale::ShortFormat);
+    return WithTime ? Locale.toString(stamp, QLocale::ShortFormat)
+                    : Locale.toString(stamp.date(), QLocale::ShortFormat);
 }
 
 std::uint32_t DeviceId(const std::uint8_t* Bytes)

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 
 #include <array>
@@ -25,8 +26,9 @@ using TBuildTime = std::array<std::uint8_t, 6>;
 TBuildTime BuildTimeAt(const std::uint8_t* Fields, int Count);
 // The build time as a date and time; invalid when it is no calendar time.
 QDateTime ToDateTime(const TBuildTime& Time);
-// The user's short date-time or date text of a build time; empty for none.
-QString DateTimeText(const TBuildTime& Time, bool WithTime);
+// The short date-time or date text of a build time in the locale's form;
+// empty for none.
+QString DateTimeText(const TBuildTime& Time, bool WithTime, const QLocale& Locale);
 
 std::uint32_t DeviceId(const std::uint8_t* Bytes);
 QString VariantText(std::uint8_t Configuration, std::uint8_t Channels);

@@ -123,7 +123,6 @@ TFrmKontrolkaBleduObd* TDtcReactionList::MakeRow(int Index)
     row->edtLp->SetText(QString::number(Index + 1));
     // Created in order, the rows take the keyboard focus in order.
     row->SetBounds(0, Index * row->Height(), row->Width(), row->Height());
-    row->spdbtnUsunBlad->SetHint(FGui.LanguageModule()->GetTagText(LanguageKeys::PackTag(10, 109, 3)));
     row->spdbtnUsunBlad->OnClick = TNotifyEvent(this, &TDtcReactionList::DeleteClick);
     row->edtBlad->SetReadOnly(false);
     row->edtBlad->OnChange = TNotifyEvent(this, &TDtcReactionList::CodeChange);
@@ -146,8 +145,26 @@ void TDtcReactionList::Rebuild(bool RefreshEditors)
         for (std::size_t i = 0; i < capacity; ++i)
             FRows.push_back(MakeRow(static_cast<int>(i)));
         sbxKasowanieBledowObd->EnableAlign();
+        TranslateHints();
     }
     Fill();
+}
+
+void TDtcReactionList::Translate()
+{
+    FillModeCombo();
+    TranslateHints();
+    Fill();
+}
+
+void TDtcReactionList::TranslateHints()
+{
+    const TModulJezyka& texts = *FGui.LanguageModule();
+    // Rows made before the first language is loaded wait for it without a
+    // hint: the missing-text mark would stand there until then.
+    const QString hint = texts.CurrentLanguage() != 0 ? texts.GetTagText(LanguageKeys::PackTag(10, 109, 3)) : QString();
+    for (TFrmKontrolkaBleduObd* row : FRows)
+        row->spdbtnUsunBlad->SetHint(hint);
 }
 
 void TDtcReactionList::Fill()

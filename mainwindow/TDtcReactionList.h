@@ -40,8 +40,8 @@ public:
 
     const std::vector<TFrmKontrolkaBleduObd*>& Rows() const { return FRows; }
 
-    // The mode items in the language.
-    void FillModeCombo();
+    // The mode items, the rows' hints and the code names in the language.
+    void Translate();
     // Normalises the list, makes as many rows as it can show and fills them.
     void Rebuild(bool RefreshEditors);
     void Fill();
@@ -62,7 +62,10 @@ private:
     void Show(const std::int16_t* List, std::int32_t Size);
     int Mode() const;
     std::int32_t ModeCount() const;
+    // The mode items in the language.
+    void FillModeCombo();
     TFrmKontrolkaBleduObd* MakeRow(int Index);
+    void TranslateHints();
     int RowOf(TObject* Sender) const;
     void ClearRow(int Row);
     void ResetColours(TFrmKontrolkaBleduObd& Row);

@@ -3,6 +3,7 @@
 #include "controller/SwitchPanelBlock.h"
 #include "controller/TSterownik.h"
 #include "foundation/LanguageKeys.h"
+#include "foundation/LanguageLocale.h"
 #include "foundation/MorvFirmImage.h"
 #include "foundation/TModulJezyka.h"
 #include "mainwindow/FGui.h"
@@ -115,6 +116,8 @@ TFirmwareLists::TNewest TFirmwareLists::Fill(const TList& List)
     const int embeddedIcon = FPage.imglstIkonyFirmware->Count() - EmbeddedIconFromEnd;
     grid.RemoveAllIcons();
     SetHeadings(grid);
+    // The dates are written, and read back to sort, in the language's form.
+    grid.SetDateLocale(LanguageLocale::Of(FGui.LanguageModule()->CurrentLanguage()));
     int counter = 1;
     TNewest newest;
     const auto offer = [&](const QByteArray& Header, int Icon, const QString& Source) {
@@ -187,7 +190,8 @@ void TFirmwareLists::FillControllerFirmwareList(bool Announce)
                 || FPage.rdbtnSumowanieWtryskow->Checked() != bool(configuration & 4))
                 return std::nullopt;
             const TBuildTime time = BuildTimeAt(h + BuildTimeOffset, 6);
-            return TRow{ time, VersionText(h, language), DateTimeText(time, true),
+            return TRow{ time, VersionText(h, language),
+                DateTimeText(time, true, LanguageLocale::Of(language.CurrentLanguage())),
                 identity[TIdentyfikacjaSterownika::Kind] == 1
                     || (identity[TIdentyfikacjaSterownika::Kind] == 0
                         && identity[IdentityDescriptor] == configuration) };
@@ -210,6 +214,7 @@ void TFirmwareLists::FillObdModuleFirmwareList(bool Announce)
 {
     const auto& identity = FGui.Controller()->Obd().Module().Identity;
     const std::uint32_t device = DeviceId(identity.data() + ObdDeviceId);
+    const QLocale locale = LanguageLocale::Of(FGui.LanguageModule()->CurrentLanguage());
     const TList list{ FPage.asgridFirmwareModulObd, TFirmwareCatalogue::ObdModule, Folders(false),
         QStringLiteral("*.Img"), 32, 32, &MorvDeviceDef::IsObdModuleImageHeaderValid,
         [&](const QByteArray& Header) -> std::optional<TRow> {
@@ -217,7 +222,7 @@ void TFirmwareLists::FillObdModuleFirmwareList(bool Announce)
             if (DeviceId(h + DeviceIdOffset) != device)
                 return std::nullopt;
             const TBuildTime time = BuildTimeAt(h + BuildTimeOffset, 6);
-            return TRow{ time, QString::number(h[VersionOffset]), DateTimeText(time, true), true };
+            return TRow{ time, QString::number(h[VersionOffset]), DateTimeText(time, true, locale), true };
         } };
     const TNewest newest = Fill(list);
     bool select = false;
@@ -236,6 +241,7 @@ void TFirmwareLists::FillSwitchFirmwareList(bool Announce)
 {
     const TSterownik& model = *FGui.Controller();
     const std::uint32_t device = DeviceId(model.SwitchPanel().Info.data());
+    const QLocale locale = LanguageLocale::Of(FGui.LanguageModule()->CurrentLanguage());
     const TList list{ FPage.AdvStringGrid1, TFirmwareCatalogue::SwitchPanel, Folders(true), QStringLiteral("*.img"), 75,
         TFirmwareCatalogue::HeaderSize, &MorvDeviceDef::IsSwitchImageHeaderValid,
         [&](const QByteArray& Header) -> std::optional<TRow> {
@@ -244,7 +250,7 @@ void TFirmwareLists::FillSwitchFirmwareList(bool Announce)
                 return std::nullopt;
             EnableSwitchFirmwareControls(true);
             const TBuildTime date = BuildTimeAt(h + SwitchDate, 3);
-            return TRow{ date, QString::number(h[SwitchVersion]), DateTimeText(date, false), true };
+            return TRow{ date, QString::number(h[SwitchVersion]), DateTimeText(date, false, locale), true };
         } };
     const TNewest newest = Fill(list);
     TBuildTime application{};

@@ -38,6 +38,8 @@ constexpr TColor FirmwareColour = 0xFF00FF, ErrorColour = 33023, ConnectedColour
                  NoLinkColour = 255;
 // A PID's live value: this plus its number.
 constexpr int FirstPidValue = 256;
+// The state row's caption; the ECU and protocol rows keep their names.
+constexpr int StateCaptionTag = 945;
 constexpr TColor FixedColour = 0xFFFF, SupportedColour = 8454079, OtherColour = 14737632;
 constexpr int ConnectionSection = 3;
 // A PID's name is keyed by its service-01 request.
@@ -62,9 +64,9 @@ QString Hex2(int Value)
 
 TObdPage::TObdPage(TFrmGui& Gui, TSterownik& Model, TWinControl* Page) : FGui(Gui), FModel(Model)
 {
-    pnlObdStanPolaczenia = StatePanel(Page, "pnlObdStanPolaczenia", QStringLiteral("Состояние"), 0);
-    pnlObdECU = StatePanel(Page, "pnlObdECU", QStringLiteral("ECU"), 1);
-    pnlProtokolOBD = StatePanel(Page, "pnlProtokolOBD", QStringLiteral("Протокол"), 2);
+    pnlObdStanPolaczenia = StatePanel(Page, "pnlObdStanPolaczenia", QStringLiteral("Состояние"), 0, StateCaptionTag);
+    pnlObdECU = StatePanel(Page, "pnlObdECU", QStringLiteral("ECU"), 1, 0);
+    pnlProtokolOBD = StatePanel(Page, "pnlProtokolOBD", QStringLiteral("Протокол"), 2, 0);
     sgridObdPidy = Make<TAdvStringGrid>(&Gui, Page, "sgridObdPidy");
     sgridObdPidy->SetBounds(12, GridTop, 600, 300);
     sgridObdPidy->SetAnchors({ akLeft, akTop, akRight, akBottom });
@@ -97,10 +99,9 @@ TObdPage::TObdPage(TFrmGui& Gui, TSterownik& Model, TWinControl* Page) : FGui(Gu
 
 TObdPage::~TObdPage() = default;
 
-TPanel* TObdPage::StatePanel(TWinControl* Parent, const char* Name, const QString& Caption, int Row)
+TPanel* TObdPage::StatePanel(TWinControl* Parent, const char* Name, const QString& Caption, int Row, int CaptionTag)
 {
-    auto* label = Make<TLabel>(&FGui, Parent, "");
-    label->SetCaption(Caption);
+    auto* label = Make<TLabel>(&FGui, Parent, "", CaptionTag, Caption);
     label->SetBounds(12, PanelTop + Row * PanelPitch, TFormRows::CaptionWidth, PanelHeight);
     auto* panel = Make<TPanel>(&FGui, Parent, Name);
     panel->SetBounds(12 + TFormRows::CaptionWidth + TFormRows::Gap, PanelTop + Row * PanelPitch, PanelWidth,
@@ -195,8 +196,7 @@ void TObdPage::Translate()
     FillPidGrid();
     RefreshPidGrid();
     FDtcNames->Load(FGui.LanguageModule()->CurrentLanguage());
-    FReactionList->FillModeCombo();
-    FReactionList->Fill();
+    FReactionList->Translate();
     FTroubleCodes->List(TBladObd::Stored, true);
     FTroubleCodes->List(TBladObd::Pending, false);
     FTroubleCodes->List(TBladObd::Permanent, false);

@@ -69,7 +69,7 @@ public:
     void SettingsRead();
 
 private:
-    TPanel* StatePanel(TWinControl* Parent, const char* Name, const QString& Caption, int Row);
+    TPanel* StatePanel(TWinControl* Parent, const char* Name, const QString& Caption, int Row, int CaptionTag);
     void CheckBoxChange(TObject* Sender, int Col, int Row, bool State);
     void CanEditCell(TObject* Sender, int Row, int Col, bool& CanEdit);
     void CellCursor(TObject* Sender, int Col, int Row, Qt::CursorShape& Cursor);

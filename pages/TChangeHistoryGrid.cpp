@@ -1,5 +1,6 @@
 #include "pages/TChangeHistoryGrid.h"
 
+#include "foundation/LanguageLocale.h"
 #include "foundation/TModulJezyka.h"
 #include "platform/vcl/TAdvStringGrid.h"
 
@@ -21,7 +22,7 @@ void TChangeHistoryGrid::Fill(TAdvStringGrid& Grid, const std::list<TRekordZmian
     int row = count;
     for (const TRekordZmiana& record : History) {
         const TColor colour = record.Kind == TRekordZmiana::FirstConnection ? FirstConnectionColour : clWhite;
-        Grid.SetCells(0, row, DateText(record.Date));
+        Grid.SetCells(0, row, DateText(record.Date, LanguageLocale::Of(Language.CurrentLanguage())));
         Grid.SetCells(1, row, Language.GetHistoryEventText(record.Kind));
         Grid.SetCells(2, row, PcIdText(record.PcId));
         for (int col = 0; col < 3; ++col)
@@ -30,17 +31,16 @@ void TChangeHistoryGrid::Fill(TAdvStringGrid& Grid, const std::list<TRekordZmian
     }
 }
 
-QString TChangeHistoryGrid::DateText(TDateTime Date)
+QString TChangeHistoryGrid::DateText(TDateTime Date, const QLocale& Locale)
 {
     const double days = std::floor(Date);
     const QTime time = QTime(0, 0).addMSecs(static_cast<int>(std::lround((Date - days) * 86400000.0)));
     const QDate day = QDate(1899, 12, 30).addDays(static_cast<qint64>(days));
-    const QLocale locale;
     if (time == QTime(0, 0))
-        return locale.toString(day, QLocale::ShortFormat);
+        return Locale.toString(day, QLocale::ShortFormat);
     if (Date >= 0 && Date < 1)
-        return locale.toString(time, QLocale::LongFormat);
-    return locale.toString(QDateTime(day, time), QLocale::ShortFormat);
+        return Locale.toString(time, QLocale::LongFormat);
+    return Locale.toString(QDateTime(day, time), QLocale::ShortFormat);
 }
 
 QString TChangeHistoryGrid::PcIdText(const TZapisZmiany::TPcId& PcId)

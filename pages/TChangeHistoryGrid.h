@@ -2,6 +2,7 @@
 #include "controller/TRekordZmiana.h"
 #include "platform/vcl/TColor.h"
 
+#include <QLocale>
 #include <QString>
 
 #include <list>
@@ -18,8 +19,8 @@ public:
 
     static void Fill(TAdvStringGrid& Grid, const std::list<TRekordZmiana>& History, const TModulJezyka& Language);
     // A date alone, a time alone when below one day, else both, in the
-    // user's locale.
-    static QString DateText(TDateTime Date);
+    // locale's forms.
+    static QString DateText(TDateTime Date, const QLocale& Locale);
     // The computer's identifier as upper-case GUID text.
     static QString PcIdText(const TZapisZmiany::TPcId& PcId);
 };

@@ -124,14 +124,16 @@ void TRegistryStore::Damaged(const TFileStamp& FileStamp, const QString& Reason)
 {
     // The options seen so far stay: the defaults when the file was damaged
     // from the start.
-    QString text = QStringLiteral("The options file %1 cannot be used (%2); the options take their defaults.")
-                       .arg(QDir::toNativeSeparators(FPath), Reason);
+    TRegistryWarning warning{ TRegistryWarning::rwDamaged, QDir::toNativeSeparators(FPath), QString() };
+    QString log = QStringLiteral("The options file %1 cannot be used (%2); the options take their defaults.")
+                      .arg(warning.Path, Reason);
     const QString backup = FWritable ? SetAside(FPath) : QString();
     FWritable = !backup.isEmpty();
     FStamp = FWritable ? Stamp(FPath) : FileStamp;
-    text += FWritable ? QStringLiteral(" It was kept as %1.").arg(QDir::toNativeSeparators(backup))
-                      : QStringLiteral(" The file was left as it is, and changed options will not be saved.");
-    Warn(text);
+    warning.KeptAs = QDir::toNativeSeparators(backup);
+    log += FWritable ? QStringLiteral(" It was kept as %1.").arg(warning.KeptAs)
+                     : QStringLiteral(" The file was left as it is, and changed options will not be saved.");
+    Warn(warning, log);
 }
 
 bool TRegistryStore::Change(TChange Edit)
@@ -163,8 +165,10 @@ int32_t TRegistryStore::Flush()
     QDir().mkpath(folder);
     const int lock = LockFile(FPath);
     if (lock < 0) {
-        Warn(QStringLiteral("The options cannot be saved: the folder %1 cannot be written.")
-                 .arg(QDir::toNativeSeparators(folder)));
+        const TRegistryWarning warning{ TRegistryWarning::rwFolderNotWritable, QDir::toNativeSeparators(folder),
+            QString() };
+        Warn(warning,
+            QStringLiteral("The options cannot be saved: the folder %1 cannot be written.").arg(warning.Path));
         return ERROR_ACCESS_DENIED;
     }
     if (Stamp(FPath) != FStamp)
@@ -184,7 +188,8 @@ int32_t TRegistryStore::Save()
     if (opened)
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (!opened || file.write(bytes) != bytes.size() || !file.commit()) {
-        Warn(QStringLiteral("The options cannot be saved to %1.").arg(QDir::toNativeSeparators(FPath)));
+        const TRegistryWarning warning{ TRegistryWarning::rwNotSaved, QDir::toNativeSeparators(FPath), QString() };
+        Warn(warning, QStringLiteral("The options cannot be saved to %1.").arg(warning.Path));
         return ERROR_WRITE_FAULT;
     }
     FPending.clear();
@@ -192,16 +197,17 @@ int32_t TRegistryStore::Save()
     return ERROR_SUCCESS;
 }
 
-void TRegistryStore::Warn(const QString& Text)
+void TRegistryStore::Warn(const TRegistryWarning& Warning, const QString& LogText)
 {
-    if (Text == std::exchange(FLastWarning, Text))
+    if (FLastWarning == Warning)
         return;
-    qWarning().noquote() << Text;
-    FWarning = FWarning.isEmpty() ? Text : FWarning + u'\n' + Text;
+    FLastWarning = Warning;
+    qWarning().noquote() << LogText;
+    FWarnings.push_back(Warning);
 }
 
-QString TRegistryStore::TakeWarning()
+std::vector<TRegistryWarning> TRegistryStore::TakeWarnings()
 {
     Refresh();
-    return std::exchange(FWarning, QString());
+    return std::exchange(FWarnings, {});
 }

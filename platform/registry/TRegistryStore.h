@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/registry/TRegistryHive.h"
+#include "platform/registry/TRegistryWarning.h"
 
 #include <QObject>
 #include <QString>
@@ -7,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 // The registry root of the current user, kept in a text file (RegistryFile).
@@ -21,7 +23,7 @@
 // A damaged or unreadable file gives the defaults (no values) and one warning:
 // the file is renamed aside to "<file>.damaged" (or "-2", "-3" ...) and never
 // overwritten; when it cannot be moved, this run saves nothing. The warning
-// is logged and kept for the program to show (TakeWarning).
+// is logged and kept for the program to tell in its language (TakeWarnings).
 class TRegistryStore {
 public:
     // An edit of the keys and values; false when it does not apply.
@@ -45,8 +47,8 @@ public:
     // Writes the pending changes now.
     int32_t Flush();
 
-    // The warning about the file not yet taken, or an empty text; taking it clears it.
-    QString TakeWarning();
+    // The warnings about the file not yet taken, oldest first; taking them clears them.
+    std::vector<TRegistryWarning> TakeWarnings();
 
 private:
     using TFileStamp = std::array<qint64, 7>; // all zero: no file
@@ -55,7 +57,7 @@ private:
     void Load();
     void Damaged(const TFileStamp& Stamp, const QString& Reason);
     int32_t Save();
-    void Warn(const QString& Text);
+    void Warn(const TRegistryWarning& Warning, const QString& LogText);
 
     QString FPath;
     TRegistryHive FHive;
@@ -64,7 +66,7 @@ private:
     bool FLoaded = false;
     bool FWritable = true;
     bool FFlushQueued = false;
-    QString FWarning;
-    QString FLastWarning;
+    std::vector<TRegistryWarning> FWarnings;
+    std::optional<TRegistryWarning> FLastWarning;
     QObject FFlushContext;
 };

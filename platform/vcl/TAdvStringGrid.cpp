@@ -228,12 +228,11 @@ void TAdvStringGrid::SetRow(int Value)
         SelectCell(Col(), Value);
 }
 
-QDateTime TAdvStringGrid::SortTime(const QString& Text, TSortFormat Format)
+QDateTime TAdvStringGrid::SortTime(const QString& Text, TSortFormat Format) const
 {
-    const QLocale locale = QLocale::system();
     if (Format == ssDate)
-        return QDateTime(locale.toDate(Text, QLocale::ShortFormat), QTime(0, 0));
-    return locale.toDateTime(Text, QLocale::ShortFormat);
+        return QDateTime(FDateLocale.toDate(Text, QLocale::ShortFormat), QTime(0, 0));
+    return FDateLocale.toDateTime(Text, QLocale::ShortFormat);
 }
 
 int TAdvStringGrid::Compare(int Col, TSortFormat Format, int Row1, int Row2) const

@@ -5,6 +5,8 @@
 #include "platform/vcl/TTextLayoutTypes.h"
 #include "platform/vcl/TWrapperControl.h"
 
+#include <QLocale>
+
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -79,6 +81,9 @@ public:
     // Sorts the data rows by a column. Cells whose display is empty go
     // last whichever the direction.
     void SortByColumn(int Col, bool Descending);
+    // The locale whose short forms the date columns are written in; the
+    // system's until set.
+    void SetDateLocale(const QLocale& Locale) { FDateLocale = Locale; }
 
     // A check box in a data cell, beside its text; the program's changes
     // report nothing, the user's click or space bar reports to
@@ -131,13 +136,14 @@ private:
     void CheckBoxChanged(QTableWidgetItem* Item);
     void ShowCell(int Col, int Row);
     int Compare(int Col, TSortFormat Format, int Row1, int Row2) const;
-    // A text of the user's locale as a date or date-time; invalid when it is
+    // A text of the date locale as a date or date-time; invalid when it is
     // none.
-    static QDateTime SortTime(const QString& Text, TSortFormat Format);
+    QDateTime SortTime(const QString& Text, TSortFormat Format) const;
 
     TCustomImageList* FImages = nullptr;
     // Set while the program changes a check box.
     bool FSettingCheckBox = false;
+    QLocale FDateLocale = QLocale::system();
 
     int FRowCount = 5;
     int FFixedRows = 1;

@@ -187,7 +187,7 @@ TEST_F(OptionsStore, EveryTypeSurvivesTheFile)
     std::array<uint8_t, 8> bytes{};
     ASSERT_TRUE(again.TryReadFloat("qword", bytes));
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(bytes.data()), 8), qword);
-    EXPECT_TRUE(reread.TakeWarning().isEmpty());
+    EXPECT_TRUE(reread.TakeWarnings().empty());
 }
 
 TEST_F(OptionsStore, WithNoKeyOpenReadsTheRoot)

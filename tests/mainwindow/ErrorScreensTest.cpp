@@ -104,7 +104,9 @@ protected:
 
 TEST_F(ErrorScreens, EveryWindowInBothLanguages)
 {
-    for (const int language : { 3, 17 }) {
+    // A change's date in the language's own form.
+    for (const auto& [language, changeDate] :
+        { std::pair{ 3, QStringLiteral("03.02.2024 09:36") }, std::pair{ 17, QStringLiteral("03.02.24 09:36") } }) {
         Language = language;
         ASSERT_TRUE(Gui->LanguageModule()->LoadLanguage(language));
         Fill();
@@ -114,14 +116,14 @@ TEST_F(ErrorScreens, EveryWindowInBothLanguages)
         Gui->ActivatePage(Gui->tbsBledy);
         Shot(*Gui, QStringLiteral("page"), QStringLiteral("1:20.2"));
         Gui->ActivatePage(Gui->tbsSterownikInformacje);
-        Shot(*Gui, QStringLiteral("controller"), QStringLiteral("3 Feb 2024 09:36:00"));
+        Shot(*Gui, QStringLiteral("controller"), changeDate);
 
         const auto translated = [&](TForm* Form, const QString& Name, const QString& Shows) {
             Gui->ShowChildWindow(Form, true, poOwnerFormCenter, true);
             Shot(*Form, Name, Shows);
             Form->Close();
         };
-        translated(Gui->ChangeHistory().Window(), QStringLiteral("history"), QStringLiteral("3 Feb 2024 09:36:00"));
+        translated(Gui->ChangeHistory().Window(), QStringLiteral("history"), changeDate);
         translated(Gui->OperatingLog().Window(), QStringLiteral("log"), QStringLiteral("1:35.0"));
         Gui->FrmNastawaPomoc->SetCaption(QStringLiteral("Задержка переключения"));
         Gui->FrmNastawaPomoc->memoHelp->SetText(QStringLiteral("Время от выполнения условий до переключения на газ."));

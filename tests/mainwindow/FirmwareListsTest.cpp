@@ -232,6 +232,20 @@ TEST_F(FirmwareLists, AClickOnAHeadingSortsByItsColumnAndASecondTheOtherWay)
     EXPECT_EQ(Column(3), (QStringList{ "", "a.img", "c.img", "b.img" })) << "oldest first";
 }
 
+TEST_F(FirmwareLists, DatesAreWrittenAndSortedInTheLanguagesForm)
+{
+    WriteFile(QStringLiteral("winter.img"), Image(11, 0, 24, 12));
+    WriteFile(QStringLiteral("summer.img"), Image(12, 0, 25, 6));
+    // Newest first: by the date, not by the text, which starts with the day.
+    for (const auto& [language, dates] :
+        { std::pair{ TModulJezyka::LanguageUkrainian, QStringList{ "15.06.25 12:30", "15.12.24 12:30" } },
+            std::pair{ TModulJezyka::LanguageRussian, QStringList{ "15.06.2025 12:30", "15.12.2024 12:30" } } }) {
+        PickLanguage(language);
+        Refresh();
+        EXPECT_EQ(Column(2), dates) << language;
+    }
+}
+
 TEST_F(FirmwareLists, BootLoaderPreselectsByItsConfigurationByte)
 {
     WriteFile(QStringLiteral("a.img"), Image(11, 0, 20, 1));

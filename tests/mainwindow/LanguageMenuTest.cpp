@@ -4,7 +4,9 @@
 #include "controls/TKontrolkaPB.h"
 #include "controls/TMyButton.h"
 #include "controls/TWykres3D.h"
+#include "foundation/LanguageFile.h"
 #include "foundation/TModulJezyka.h"
+#include "link/TMorvConnection.h"
 #include "mainwindow/TChangeHistoryView.h"
 #include "mainwindow/TErrorsPage.h"
 #include "mainwindow/TFirmwarePage.h"
@@ -52,22 +54,34 @@
 #include "platform/vcl/TEdit.h"
 #include "platform/vcl/TLabel.h"
 #include "platform/vcl/TMenuItem.h"
+#include "platform/vcl/TModalResult.h"
 #include "platform/vcl/TPageControl.h"
 #include "platform/vcl/TSpeedButton.h"
 #include "platform/vcl/TTabSet.h"
 #include "platform/vcl/TTabSheet.h"
 #include "tests/mainwindow/GuiFixture.h"
+#include "tests/support/FirmImageBuilder.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/SimCommPort.h"
+#include "tests/support/SimController.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTest>
+#include <QtEndian>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
+#include <optional>
+#include <set>
 
 namespace {
 
@@ -134,20 +148,60 @@ protected:
         }
         return found;
     }
-    // The texts that hold a mark of a text the language lacks, or letters
-    // only the other language writes: a text left from before the switch.
+    // The texts that hold a mark of a text the language lacks, or letters or
+    // words only the other language writes: a text left from before the
+    // switch, or one never translated.
     static std::string Faults(QWidget* Window, int Language) { return Faults(VisibleTexts(Window), Language); }
     static std::string Faults(const QStringList& Texts, int Language)
     {
         static const QRegularExpression mark(QStringLiteral(R"(\[\d+\] -\w)"));
         static const QRegularExpression russianOnly(QStringLiteral("[ыэъёЫЭЪЁ]"));
         static const QRegularExpression ukrainianOnly(QStringLiteral("[іїєґІЇЄҐ]"));
-        const QRegularExpression& other = Language == TModulJezyka::LanguageRussian ? ukrainianOnly : russianOnly;
+        const bool russian = Language == TModulJezyka::LanguageRussian;
+        const QRegularExpression& other = russian ? ukrainianOnly : russianOnly;
+        static const std::set<QString> russianWords = OnlyWords(TModulJezyka::LanguageRussian);
+        static const std::set<QString> ukrainianWords = OnlyWords(TModulJezyka::LanguageUkrainian);
+        const std::set<QString>& otherWords = russian ? ukrainianWords : russianWords;
         QStringList faults;
-        for (const QString& text : Texts)
-            if (mark.match(text).hasMatch() || other.match(text).hasMatch())
+        for (const QString& text : Texts) {
+            const QStringList words = Words(text);
+            if (mark.match(text).hasMatch() || other.match(text).hasMatch()
+                || std::any_of(words.begin(), words.end(), [&](const QString& w) { return otherWords.count(w); }))
                 faults << text;
+        }
         return faults.join(QLatin1Char('\n')).toStdString();
+    }
+    // The Cyrillic words of a text, in lower case.
+    static QStringList Words(const QString& Text)
+    {
+        static const QRegularExpression word(QStringLiteral("[\\x{0400}-\\x{04FF}'’]+"));
+        QStringList words;
+        for (auto match = word.globalMatch(Text); match.hasNext();)
+            words << match.next().captured().toLower();
+        return words;
+    }
+    // The words of a language's file that the other language's file never
+    // writes: "Состояние" beside "Стан", "История" beside "Історія".
+    static std::set<QString> OnlyWords(int Language)
+    {
+        const auto vocabulary = [](int Id) {
+            std::set<QString> words;
+            QStringList lines;
+            EXPECT_TRUE(TModulJezyka().LoadResourceText(Id, &lines));
+            for (const QString& line : lines)
+                if (const LanguageFile::TLine parsed = LanguageFile::ParseLine(line);
+                    parsed.Kind == LanguageFile::TLine::Key)
+                    for (const QString& word : Words(parsed.Value))
+                        words.insert(word);
+            return words;
+        };
+        const std::set<QString> own = vocabulary(Language);
+        const std::set<QString> other
+            = vocabulary(Language == TModulJezyka::LanguageRussian ? TModulJezyka::LanguageUkrainian
+                                                                   : TModulJezyka::LanguageRussian);
+        std::set<QString> only;
+        std::set_difference(own.begin(), own.end(), other.begin(), other.end(), std::inserter(only, only.end()));
+        return only;
     }
 };
 
@@ -371,6 +425,89 @@ TEST_F(LanguageMenuWithCalculator, TheViewMenuAndTheNozzleCalculatorFollowTheLan
         EXPECT_EQ(WndNozzleCalc->ComboBox4->ItemText(0), QString::fromUtf8(step.hp));
         EXPECT_EQ(Faults(WndNozzleCalc, step.language), "");
         EXPECT_EQ(Untranslated(WndNozzleCalc, names), "");
+    }
+}
+
+// Connected to a controller, with a firmware image of its own in the
+// program's folder, the settings file written and opened again.
+class ConnectedLanguageMenu : public LanguageMenu {
+protected:
+    void SetUp() override
+    {
+        LanguageMenu::SetUp();
+        Gui->ProgramFolder = Folder.path();
+        ShowWindow();
+        // No vehicle recorded: its make and VIN are the user's words, in no language.
+        Sim.Memory().SetPage(7, 0, QByteArray(Sim.Memory().Page(7, 0).size(), '\0'));
+        auto* port = new SimCommPort(Gui->MorvConnection1, &Sim);
+        Gui->MorvConnection1->SetCommPort(port);
+        ASSERT_TRUE(Gui->MorvConnection1->Open());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Model().LinkResult() == 3 && Model().ConnectStage() >= 10; }, 30000));
+        const TIdentyfikacjaSterownika& identity = Model().ActiveBlock;
+        const quint32 device = qFromLittleEndian<quint32>(identity.Data() + TIdentyfikacjaSterownika::FirmwareId);
+        ASSERT_TRUE(QDir(Folder.path()).mkpath(QStringLiteral("Firmware")));
+        QFile image(Folder.filePath(QStringLiteral("Firmware/car.img")));
+        ASSERT_TRUE(image.open(QIODevice::WriteOnly));
+        // Of the controller's variant (its descriptor byte), newer than it runs.
+        const quint8 variant = identity[42];
+        image.write(FirmImageBuilder::ControllerImageFor(device, 12, variant, 25, { 6, 15, 12, 30, 45 }));
+    }
+    // The settings file opened from the menu; what its window shows, read
+    // while the user has it before him.
+    std::string SettingsFileWindowFaults(int Language)
+    {
+        const QString archive = Folder.filePath(QStringLiteral("car.Set"));
+        EXPECT_TRUE(Model().Archives().WriteArchive(0, archive));
+        ScriptedDialogs dialogs;
+        dialogs.AnswerFile(archive);
+        std::optional<std::string> faults;
+        dialogs.AnswerForm([&](TForm& Form) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&Form));
+            faults = Faults(&Form, Language);
+            return mrCancel;
+        });
+        MenuClicks::Click(Gui->menuOdczytajUstawienia);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return faults.has_value(); }, 5000));
+        return faults.value_or("the settings file window did not open");
+    }
+
+    SimController Sim;
+};
+
+TEST_F(ConnectedLanguageMenu, EveryPageTabAndTheSettingsFileWindowSpeakTheChosenLanguage)
+{
+    // The firmware list's dates in the language's own numeric form.
+    static const QRegularExpression numericDate(QStringLiteral(R"(^[\d.:/ ,-]+$)"));
+    for (const int language : { TModulJezyka::LanguageUkrainian, TModulJezyka::LanguageRussian }) {
+        SCOPED_TRACE(language);
+        Choose(language);
+        for (int index = 0; index < Gui->PageControlMain->PageCount(); ++index) {
+            TTabSheet* page = Gui->PageControlMain->Pages(index);
+            if (!page->TabVisible() || !Gui->ActivatePage(page))
+                continue;
+            EXPECT_EQ(Faults(Gui.get(), language), "") << page->objectName().toStdString();
+        }
+        for (const auto& [page, tabs] : { std::pair{ Gui->tbsTrybZaawansowany, Gui->pgctrlUstawienia },
+                 std::pair{ Gui->tbsOBD, Gui->pgctrlObd } }) {
+            ASSERT_TRUE(Gui->ActivatePage(page));
+            for (int index = 0; index < tabs->PageCount(); ++index) {
+                if (!tabs->Pages(index)->TabVisible())
+                    continue;
+                tabs->SetActivePage(tabs->Pages(index));
+                EXPECT_EQ(Faults(Gui.get(), language), "") << tabs->Pages(index)->objectName().toStdString();
+            }
+        }
+        ASSERT_TRUE(Gui->ActivatePage(Gui->tbsFirmware));
+        QTest::mouseClick(Gui->FirmwarePage().Button2->Button(), Qt::LeftButton);
+        const TAdvStringGrid& firmware = *Gui->FirmwarePage().asgridFirmware;
+        ASSERT_GT(firmware.RowCount(), 1);
+        for (int row = 1; row < firmware.RowCount(); ++row) {
+            if (!firmware.Cells(3, row).isEmpty()) {
+                EXPECT_TRUE(numericDate.match(firmware.Cells(2, row)).hasMatch())
+                    << firmware.Cells(2, row).toStdString();
+            }
+        }
+        EXPECT_EQ(SettingsFileWindowFaults(language), "");
     }
 }
 

@@ -18,11 +18,13 @@
 #include "tests/support/SimController.h"
 #include "tests/support/SimFirmwarePage.h"
 
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -184,6 +186,14 @@ TEST_F(Lifecycle, ADamagedOptionsFileGivesTheDefaultsAndOneWarning)
     Restart();
     ASSERT_EQ(dialogs.Messages().size(), 1u);
     EXPECT_EQ(dialogs.Messages()[0].flags, MB_OK | MB_ICONWARNING);
+    // Told in the user's language, naming the file and where it was kept.
+    const QString file = QDir::toNativeSeparators(Store.FilePath());
+    const QString& text = dialogs.Messages()[0].text;
+    EXPECT_TRUE(text.contains(file + QStringLiteral(".damaged"))) << text.toStdString();
+    QString words = text;
+    words.remove(file + QStringLiteral(".damaged")).remove(file);
+    EXPECT_FALSE(words.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << text.toStdString();
+    EXPECT_TRUE(words.contains(QStringLiteral("настроек"))) << text.toStdString();
     EXPECT_TRUE(Gui->ProgramOptions().AskBeforeClosing) << "the default";
     EXPECT_FALSE(Gui->SecondInstance());
 }

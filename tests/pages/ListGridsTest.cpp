@@ -103,14 +103,15 @@ TEST_F(ListGrids, TheHistoryShowsTheNewestChangeFirstAndAFirstConnectionInGreen)
 
 TEST_F(ListGrids, AHistoryDateShowsWhatItHolds)
 {
-    const QLocale locale;
+    // In the form of the language's locale, not the system's.
+    const QLocale locale(QLocale::Ukrainian, QLocale::Ukraine);
     const TDateTime day = TRekordZmiana::DateOf(QDate(2024, 3, 4));
     for (const auto& [date, text] : {
-             std::pair{ day, locale.toString(QDate(2024, 3, 4), QLocale::ShortFormat) },
+             std::pair{ day, QStringLiteral("04.03.24") },
              std::pair{ 0.25, locale.toString(QTime(6, 0), QLocale::LongFormat) },
-             std::pair{ day + 0.75, locale.toString(QDateTime(QDate(2024, 3, 4), QTime(18, 0)), QLocale::ShortFormat) },
+             std::pair{ day + 0.75, QStringLiteral("04.03.24 18:00") },
          })
-        EXPECT_EQ(TChangeHistoryGrid::DateText(date), text) << date;
+        EXPECT_EQ(TChangeHistoryGrid::DateText(date, locale), text) << date;
 }
 
 TEST_F(ListGrids, TheLogNumbersItsEntriesAndKeepsOneRowWhenEmpty)

@@ -69,7 +69,7 @@ TEST_F(RegistryStore, MissingFolderGivesDefaultsSilentlyAndIsCreatedOnSave)
 {
     TRegistryStore store(path);
     EXPECT_FALSE(store.Hive().KeyExists(Key));
-    EXPECT_TRUE(store.TakeWarning().isEmpty());
+    EXPECT_TRUE(store.TakeWarnings().empty());
     SetDword(store, "0", 17);
     ASSERT_EQ(store.Flush(), ERROR_SUCCESS);
 
@@ -113,7 +113,7 @@ TEST_F(RegistryStore, AFileOfEarlierBuildsReadsAndIsWrittenBackByteForByte)
         EXPECT_EQ(*stored, value) << name.toStdString();
     }
     EXPECT_TRUE(store.Hive().KeyExists("Empty key]"));
-    EXPECT_TRUE(store.TakeWarning().isEmpty());
+    EXPECT_TRUE(store.TakeWarnings().empty());
 
     SetDword(store, "0", 3); // as it was: the file is written again
     ASSERT_EQ(store.Flush(), ERROR_SUCCESS);
@@ -138,18 +138,17 @@ TEST_F(RegistryStore, DamagedFileGivesDefaultsOneWarningAndIsKeptAside)
         WriteFile(damaged);
         TRegistryStore store(path);
         EXPECT_FALSE(store.Hive().KeyExists(Key)); // the defaults
-        const QString warning = store.TakeWarning();
-        EXPECT_TRUE(warning.contains(path)) << warning.toStdString();
-        EXPECT_TRUE(store.TakeWarning().isEmpty()); // once
+        const std::vector<TRegistryWarning> warnings = store.TakeWarnings();
+        EXPECT_TRUE(store.TakeWarnings().empty()); // once
         // Earlier backups are never overwritten: each damage gets its own.
         const QString backup = path + ".damaged" + (backups ? QStringLiteral("-%1").arg(backups + 1) : QString());
         ++backups;
-        EXPECT_TRUE(warning.contains(backup)) << warning.toStdString();
+        EXPECT_EQ(warnings, (std::vector<TRegistryWarning>{ { TRegistryWarning::rwDamaged, path, backup } }));
         EXPECT_EQ(ReadFile(backup), damaged);
         SetDword(store, "0", 3);
         EXPECT_EQ(store.Flush(), ERROR_SUCCESS);
         EXPECT_EQ(ReadFile(backup), damaged);
-        EXPECT_TRUE(store.TakeWarning().isEmpty());
+        EXPECT_TRUE(store.TakeWarnings().empty());
     }
     EXPECT_EQ(QDir(folder).entryList({ "*.damaged*" }).size(), static_cast<int>(damages.size()));
 }
@@ -160,7 +159,7 @@ TEST_F(RegistryStore, UnreadableFileGivesDefaultsAndAWarning)
     QDir().mkpath(path);
     TRegistryStore store(path);
     EXPECT_FALSE(store.Hive().KeyExists(Key));
-    EXPECT_FALSE(store.TakeWarning().isEmpty());
+    EXPECT_FALSE(store.TakeWarnings().empty());
     EXPECT_TRUE(QFileInfo(path + ".damaged").isDir());
     SetDword(store, "0", 3);
     EXPECT_EQ(store.Flush(), ERROR_SUCCESS);
@@ -173,7 +172,7 @@ TEST_F(RegistryStore, DamageWhileRunningKeepsTheValuesSeenAndSavesThemAgain)
     ASSERT_EQ(store.Flush(), ERROR_SUCCESS);
     WriteFile("PELM-VUSK Registry 1\n[HKEY_CURR");
     EXPECT_EQ(Dword(store, "0"), 3u);
-    EXPECT_FALSE(store.TakeWarning().isEmpty());
+    EXPECT_FALSE(store.TakeWarnings().empty());
     SetDword(store, "1", 4);
     ASSERT_EQ(store.Flush(), ERROR_SUCCESS);
     TRegistryStore again(path);
@@ -219,7 +218,7 @@ TEST_F(RegistryStore, ConcurrentWritersLoseNeitherTheFileNorAValue)
     for (int w = 0; w < writers; ++w)
         for (int i = 0; i < values; ++i)
             EXPECT_EQ(Dword(store, QStringLiteral("W%1_%2").arg(w).arg(i)), static_cast<uint32_t>(w * 1000 + i));
-    EXPECT_TRUE(store.TakeWarning().isEmpty());
+    EXPECT_TRUE(store.TakeWarnings().empty());
     EXPECT_EQ(QDir(folder).entryList(QDir::Files),
         QStringList({ QStringLiteral("PELM-VUSK.reg"), QStringLiteral("PELM-VUSK.reg.lock") }));
 }
