@@ -47,7 +47,7 @@ inline bool WaitFor(const std::function<bool()>& Done, int Milliseconds = 3000)
 // Runs what the event loop holds now: the handling of bytes just delivered.
 inline void Settle()
 {
-    RunQueuedEvents();
+    EXPECT_TRUE(RunQueuedEvents()) << "the event loop ran";
 }
 
 class Fixture : public ::testing::Test {
