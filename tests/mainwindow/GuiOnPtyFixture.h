@@ -73,9 +73,14 @@ protected:
         const std::size_t start = Line.RequestCount();
         return WaitFor([&] { return Line.RequestCount() >= start + Count; });
     }
-    bool LiveDataFlow()
+    // A failure says how far the connection came: a stall and a slow line
+    // look alike from the outside.
+    ::testing::AssertionResult LiveDataFlow()
     {
-        return WaitFor([&] { return Model().LinkResult() == 3 && Model().ConnectStage() >= 10; });
+        if (WaitFor([&] { return Model().LinkResult() == 3 && Model().ConnectStage() >= 10; }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "connect stage " << Model().ConnectStage() << ", link result "
+                                             << Model().LinkResult() << ", requests taken " << Line.RequestCount();
     }
 
     SimPtyLine Line;

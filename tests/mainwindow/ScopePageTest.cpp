@@ -490,7 +490,8 @@ TEST_F(ScopePageOnPty, APausedRecordingIsBrowsedExportedAndCleared)
     SetSpeed(3000);
     QTest::mouseMove(&Scope(), QPoint(Scope().Width() / 2, Scope().Height() / 2));
     ASSERT_TRUE(WaitFor([&] { return Gui->Controller()->GetLiveValueScaled(1) == 3000; }));
-    QTest::qWait(300);
+    // Frames at the new speed have been shown meanwhile.
+    ASSERT_TRUE(RequestsPass(2));
     EXPECT_TRUE(SpeedShown().startsWith("2500")) << qPrintable(SpeedShown());
 
     Click(Bar().spdbtnScopePause);

@@ -117,7 +117,8 @@ TEST_F(Screens, TheWindowInEachMode)
         Gui->MorvConnection1->SetPortName(path);
         Gui->SerialPort1->SetSynchronousOpen(false);
         ASSERT_TRUE(Gui->MorvConnection1->Open());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Model().LinkResult() == 3 && Model().ConnectStage() >= 10; }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Model().LinkResult() == 3 && Model().ConnectStage() >= 10; }, 30000))
+            << "connect stage " << Model().ConnectStage() << ", link result " << Model().LinkResult();
         ASSERT_TRUE(QTest::qWaitFor([&] { return Gui->pnlStanStacyjki->Tag() == 2; }, 30000)) << "the ignition is on";
         ASSERT_TRUE(QTest::qWaitFor([&] { return !choice.Forms().empty(); }, 30000)) << "the OBD choice";
     }

@@ -22,6 +22,8 @@
 #include <QTest>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -46,6 +48,15 @@ protected:
         Panel().Writes.clear();
     }
     TRGBSwitchForm& Form() { return Views().Settings().Form(); }
+    // The lengths of the panel's writes at Offset since the last look.
+    std::vector<int> WrittenAt(int Offset)
+    {
+        std::vector<int> lengths;
+        for (const auto& [offset, length] : std::exchange(Panel().Writes, {}))
+            if (offset == Offset)
+                lengths.push_back(length);
+        return lengths;
+    }
     // Types into a spinner's edit and confirms with Enter.
     static void Type(TSpinner* Spinner, const QString& Text)
     {
@@ -80,18 +91,18 @@ TEST_F(OlderSwitchPanels, TheLedPanelsStepsWriteOneByteOfItsShortBlock)
         QLineEdit* edit = c.spinner->Edit()->LineEdit();
         edit->setFocus();
         QTest::keyClick(edit, step > 0 ? Qt::Key_Up : Qt::Key_Down);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !Panel().Writes.empty(); }, 5000)) << c.name;
-        EXPECT_EQ(Panel().Writes.front(), std::make_pair(c.offset, 1)) << c.name;
-        EXPECT_EQ(Panel().ShortBlock[c.offset], before + step) << c.name;
-        Panel().Writes.clear();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Panel().ShortBlock[c.offset] == before + step; }, 5000)) << c.name;
+        EXPECT_EQ(WrittenAt(c.offset), std::vector<int>{ 1 }) << c.name;
 
-        // A typed step, and garbage that leaves the step where it was.
+        // A typed step, and garbage that leaves the step where it was: the
+        // step up after it starts from there.
         Type(c.spinner, QStringLiteral("0"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return Panel().ShortBlock[c.offset] == 0; }, 5000)) << c.name;
         Type(c.spinner, QStringLiteral("x%"));
-        QTest::qWait(100);
         EXPECT_EQ(c.spinner->Position(), 0) << c.name;
-        EXPECT_EQ(Panel().ShortBlock[c.offset], 0) << c.name;
+        QTest::keyClick(edit, Qt::Key_Up);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Panel().ShortBlock[c.offset] == 1; }, 5000)) << c.name;
+        EXPECT_EQ(c.spinner->Position(), 1) << c.name;
         EXPECT_EQ(Panel().ShortBlock.size(), 2) << c.name;
         Panel().Writes.clear();
     }

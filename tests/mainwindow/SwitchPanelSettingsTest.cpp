@@ -69,6 +69,15 @@ protected:
                 + "\r\n";
         return text + "Button=" + Colour + " " + Colour + "\r\nSensor=" + QByteArray::number(Sensor) + "\r\n";
     }
+    // Plays the sound test with a click and waits until the panel has played
+    // it: what the panel was sent before the click has reached it by then.
+    void SoundTestPlayed()
+    {
+        Panel().Sounds.clear();
+        ASSERT_TRUE(Form().Button11->Enabled());
+        Click(Form().Button11);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Panel().Sounds.empty(); }, 5000));
+    }
     // The bytes the panel received in its writes since the last look.
     int Written()
     {
@@ -209,7 +218,7 @@ TEST_F(SwitchPanelSettingsOnSim, SettingsFilesSaveLoadAndRefuseBadOnes)
         EXPECT_EQ(Dialogs.Messages().back().text, Gui->LanguageModule()->GetMessageText(b.Message));
         EXPECT_EQ(Dialogs.Messages().back().flags & MB_ICONERROR, MB_ICONERROR);
     }
-    QTest::qWait(200);
+    SoundTestPlayed();
     EXPECT_EQ(Written(), 0);
     EXPECT_EQ(Form().Block(), before);
     EXPECT_EQ(Model().SwitchPanel().Settings, before);
@@ -258,8 +267,7 @@ TEST_F(SwitchPanelSettingsOnSim, OfThreeDroppedFilesOnlyTheFirstLoads)
     QApplication::sendEvent(&Form(), &enter);
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
     QApplication::sendEvent(&Form(), &drop);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Panel().Settings[66] == 9; }, 5000));
-    QTest::qWait(200);
+    SoundTestPlayed();
     EXPECT_EQ(Panel().Settings[66], 9);
     EXPECT_EQ(Written(), 229);
     // The dialog follows when the panel reports its settings written.
@@ -273,7 +281,7 @@ TEST_F(SwitchPanelSettingsOnSim, FactorySettingsComeBackAfterTheQuestion)
     ASSERT_TRUE(QTest::qWaitFor([&] { return static_cast<std::uint8_t>(Panel().Settings[66]) == 200; }, 5000));
     Dialogs.Answer(IDCANCEL);
     Click(Form().Button7);
-    QTest::qWait(100);
+    SoundTestPlayed();
     EXPECT_EQ(Panel().FactoryResets, 0);
     Dialogs.Answer(IDOK);
     Click(Form().Button7);
