@@ -2,13 +2,15 @@
 # Installs what is missing, checks the formatting, builds Debug with AddressSanitizer and
 # UndefinedBehaviorSanitizer (a warning stops the build) and runs every test. Exits non-zero
 # on any failure.
-# The benchmarks are built too (not run), so one that no longer builds fails here.
+# The benchmarks are built too (not run), so one that no longer builds fails here. The build is
+# installed into a staging root to check the layout and the install manifest.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh test
 scripts/format.sh --check
 scripts/configure.sh build/debug -DCMAKE_BUILD_TYPE=Debug -DPELM_SANITIZE=ON -DPELM_BUILD_BENCH=ON -DPELM_WERROR=ON
 cmake --build build/debug
+scripts/check-install.sh build/debug
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -24,8 +24,10 @@
 
 namespace {
 
-// Section 11: the documentation folder is missing.
+// Section 11: the documentation folder is missing; it is there, but no
+// program opened it.
 constexpr int NoDocumentation = 310;
+constexpr int DocumentationNotOpened = 320;
 
 } // namespace
 
@@ -72,8 +74,12 @@ void TFrmGui::ShowAboutWindow(TObject*)
 void TFrmGui::menuDokumentacjaClick(TObject*)
 {
     const QString folder = QDir(ProgramFolder).filePath(QStringLiteral("Docs"));
-    if (QFileInfo(folder).isDir() && OpenUrl && OpenUrl(QUrl::fromLocalFile(folder).toString()))
-        return;
-    Dialogs().MessageBox(this, Text(11, NoDocumentation) + QStringLiteral("\n") + folder, QStringLiteral("PELM VUSK"),
+    int message = NoDocumentation;
+    if (QFileInfo(folder).isDir()) {
+        if (OpenUrl && OpenUrl(QUrl::fromLocalFile(folder).toString()))
+            return;
+        message = DocumentationNotOpened;
+    }
+    Dialogs().MessageBox(this, Text(11, message) + QStringLiteral("\n") + folder, QStringLiteral("PELM VUSK"),
         MB_OK | MB_ICONWARNING);
 }

@@ -38,7 +38,10 @@ constexpr std::uintptr_t DevNodesChanged = 0x0007;
 constexpr std::uintptr_t DeviceArrival = 0x8000;
 constexpr std::uintptr_t DeviceRemoveComplete = 0x8004;
 constexpr std::int32_t DeviceTypePort = 3;
+// Section 11: no README beside the program; the README is there, but no
+// program opened it.
 constexpr int DriverNotFound = 40;
+constexpr int ReadmeNotOpened = 321;
 // The README section that tells how to give the program the cables.
 constexpr const char* CableAccessAnchor = "cable-access";
 
@@ -258,10 +261,13 @@ void TFrmGui::InstallDriver(const QString&)
     // No driver is installed here: the README beside the program tells how
     // to give the user the serial ports and the FTDI cable.
     const QString readme = QDir(ProgramFolder).filePath(QStringLiteral("README.md"));
-    if (QFileInfo::exists(readme) && OpenUrl) {
+    if (QFileInfo::exists(readme)) {
         QUrl url = QUrl::fromLocalFile(readme);
         url.setFragment(QString::fromLatin1(CableAccessAnchor));
-        OpenUrl(url.toString());
+        if (OpenUrl && OpenUrl(url.toString()))
+            return;
+        Dialogs().MessageBox(this, Text(11, ReadmeNotOpened).arg(readme), QStringLiteral("PELM VUSK"),
+            MB_OK | MB_ICONWARNING);
         return;
     }
     Dialogs().MessageBox(this, Text(11, DriverNotFound), QStringLiteral("PELM VUSK"), MB_OK | MB_ICONWARNING);

@@ -6,20 +6,23 @@
 #   scripts/install-deps.sh bench   the above for building, and the benchmark library
 set -euo pipefail
 
+# xdg-utils: the help menu opens the documentation folder and the README
+# through xdg-open.
 run=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libzip-dev libftdi1-dev libusb-1.0-0-dev libudev-dev libcurl4-openssl-dev
-  fonts-dejavu-core qt6-translations-l10n
+  fonts-dejavu-core qt6-translations-l10n xdg-utils
 )
 # 7zip: archives are checked against 7-Zip; dbus and python3-dbusmock: a
 # mocked BlueZ; xvfb, xauth, xdotool, x11-xkb-utils and xclip: the program on a
 # real X server, with a keyboard layout of the test's choice, and its clipboard;
 # clang: the fuzz targets; ccache: rebuilds of a clone; python3-aiosmtpd and
-# openssl: a mail server with STARTTLS on loopback for the support report.
+# openssl: a mail server with STARTTLS on loopback for the support report;
+# desktop-file-utils: the installed desktop entry is checked.
 test=(
   libgtest-dev libgmock-dev libbenchmark-dev
   7zip dbus python3-dbusmock xvfb xauth xdotool x11-xkb-utils xclip python3-aiosmtpd openssl
-  clang-14 libclang-rt-14-dev clang-format-14 ccache
+  clang-14 libclang-rt-14-dev clang-format-14 ccache desktop-file-utils
 )
 bench=(libbenchmark-dev 7zip)
 

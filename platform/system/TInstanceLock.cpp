@@ -1,4 +1,5 @@
 #include "platform/system/TInstanceLock.h"
+#include "platform/registry/TRegistryStore.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -50,9 +51,15 @@ int OpenLockFile()
 
 QString TInstanceLock::LockPath()
 {
-    const QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        return {};
+    QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        // A shell of su or sudo, or a session started without logind, has no
+        // runtime folder: the lock then sits beside the options file that
+        // two copies must not share.
+        folder = QFileInfo(TRegistryStore::CurrentUser().FilePath()).absolutePath();
+        if (!QDir().mkpath(folder))
+            return {};
+    }
     return QDir(folder).filePath(QStringLiteral("PELM-VUSK_SEMAPHORE"));
 }
 

@@ -79,14 +79,22 @@ protected:
 
 TEST_F(Copies, ASecondCopyWarnsInTheUsersLanguageAndEndsWithoutAWindow)
 {
-    QProcess& first = Start();
-    ASSERT_EQ(Line(first), QStringLiteral("SHOWN"));
+    // In a session with its runtime folder, and in a shell of su or sudo
+    // without one.
+    for (const bool runtimeFolder : { true, false }) {
+        if (!runtimeFolder)
+            Environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        QProcess& first = Start();
+        ASSERT_EQ(Line(first), QStringLiteral("SHOWN")) << runtimeFolder;
 
-    QProcess& second = Start();
-    EXPECT_EQ(Line(second), QStringLiteral("MESSAGE Програма вже запущена !"));
-    EXPECT_EQ(Line(second), QStringLiteral("EXIT 0")) << "no window was shown";
-    ASSERT_TRUE(second.waitForFinished(60000));
-    EXPECT_EQ(first.state(), QProcess::Running);
+        QProcess& second = Start();
+        EXPECT_EQ(Line(second), QStringLiteral("MESSAGE Програма вже запущена !")) << runtimeFolder;
+        EXPECT_EQ(Line(second), QStringLiteral("EXIT 0")) << "no window was shown";
+        ASSERT_TRUE(second.waitForFinished(60000));
+        EXPECT_EQ(first.state(), QProcess::Running);
+        first.kill();
+        ASSERT_TRUE(first.waitForFinished(60000));
+    }
 }
 
 TEST_F(Copies, AllowedCopiesRunSideBySideAndALaterStartStillSeesTheSecond)

@@ -294,9 +294,10 @@ TEST_F(Commands, PagesOpenOnlyOutsideFirmwareAndConnectingModes)
 TEST_F(Commands, DriverHelpOpensTheCableSectionOfTheReadmeOrWarns)
 {
     QString opened;
+    bool opens = true;
     Gui->OpenUrl = [&](const QString& Url) {
         opened = Url;
-        return true;
+        return opens;
     };
     Gui->ProgramFolder = Folder.path();
     {
@@ -308,10 +309,23 @@ TEST_F(Commands, DriverHelpOpensTheCableSectionOfTheReadmeOrWarns)
     QFile readme(Folder.filePath("README.md"));
     ASSERT_TRUE(readme.open(QIODevice::WriteOnly));
     readme.close();
+    {
+        ScriptedDialogs dialogs;
+        MenuClicks::Click(Gui->menuInstalacjaPL2303);
+        EXPECT_TRUE(dialogs.Messages().empty());
+        EXPECT_TRUE(opened.endsWith("README.md#cable-access")) << opened.toStdString();
+    }
+    // Nothing could open it: the user is told where to read.
+    opens = false;
+    opened.clear();
     ScriptedDialogs dialogs;
-    MenuClicks::Click(Gui->menuInstalacjaPL2303);
-    EXPECT_TRUE(dialogs.Messages().empty());
+    MenuClicks::Click(Gui->menuInstalujFTDI);
     EXPECT_TRUE(opened.endsWith("README.md#cable-access")) << opened.toStdString();
+    EXPECT_EQ(Asked(dialogs),
+        QStringList{
+            QStringLiteral("Не удалось открыть файл %1: нет программы, которая открыла бы его (xdg-open из "
+                           "пакета xdg-utils). Как дать доступ к кабелю, описано в его разделе «Cable access».")
+                .arg(Folder.filePath("README.md")) });
 }
 
 } // namespace

@@ -21,24 +21,38 @@ namespace {
 
 using HelpWindows = GuiFixture;
 
-TEST_F(HelpWindows, DocumentationOpensTheFolderBesideTheProgramOrSaysItIsMissing)
+TEST_F(HelpWindows, DocumentationOpensTheFolderBesideTheProgramOrSaysWhyNot)
 {
+    const QString docs = Folder.filePath(QStringLiteral("Docs"));
+    bool opens = false;
     QStringList opened;
     Gui->OpenUrl = [&](const QString& Url) {
         opened << Url;
-        return true;
+        return opens;
     };
     Gui->ProgramFolder = Folder.path();
-    ScriptedDialogs dialogs;
-    MenuClicks::Click(Gui->menuDokumentacja);
-    ASSERT_EQ(dialogs.Messages().size(), 1u);
-    EXPECT_TRUE(dialogs.Messages()[0].text.contains(Folder.filePath(QStringLiteral("Docs"))));
-    EXPECT_TRUE(opened.isEmpty());
-
-    ASSERT_TRUE(QDir(Folder.path()).mkdir(QStringLiteral("Docs")));
-    MenuClicks::Click(Gui->menuDokumentacja);
-    EXPECT_EQ(opened, QStringList{ QUrl::fromLocalFile(Folder.filePath(QStringLiteral("Docs"))).toString() });
-    EXPECT_EQ(dialogs.Messages().size(), 1u);
+    struct Case {
+        bool folder, opens;
+        const char* said; // the message's first line, none when the folder opened
+    };
+    for (const Case c : { Case{ false, true, "Папка документации не найдена:" },
+             Case{ true, false,
+                 "Не удалось открыть папку документации: нет программы, которая открыла бы её (xdg-open из пакета "
+                 "xdg-utils). Откройте её сами:" },
+             Case{ true, true, nullptr } }) {
+        if (c.folder)
+            QDir(Folder.path()).mkdir(QStringLiteral("Docs"));
+        opens = c.opens;
+        opened.clear();
+        ScriptedDialogs dialogs;
+        MenuClicks::Click(Gui->menuDokumentacja);
+        EXPECT_EQ(opened, c.folder ? QStringList{ QUrl::fromLocalFile(docs).toString() } : QStringList{});
+        QStringList said;
+        for (const auto& message : dialogs.Messages())
+            said << message.text;
+        EXPECT_EQ(said, c.said ? QStringList{ QString::fromUtf8(c.said) + u'\n' + docs } : QStringList{})
+            << "folder " << c.folder << ", opens " << c.opens;
+    }
 }
 
 TEST_F(HelpWindows, AboutShowsTheProgramWithoutDriverRowsAndOpensItsLinks)
