@@ -113,13 +113,13 @@ TEST_F(CalibrationOnSim, StartWithErrorsAsksToEraseThemFirst)
         const char* name;
         int answer;
         bool shown;
-        int erased; // erase commands received by the end of the case
+        bool erased; // an erase command received by the end of the case
     };
     // Yes last: what it erases would leave nothing to ask about.
     const Case cases[] = {
-        { "Cancel", IDCANCEL, false, 0 },
-        { "No", IDNO, true, 0 },
-        { "Yes", IDYES, true, 1 },
+        { "Cancel", IDCANCEL, false, false },
+        { "No", IDNO, true, false },
+        { "Yes", IDYES, true, true },
     };
     ASSERT_TRUE(QTest::qWaitFor([&] { return Gui->ErrorCount() > 0; }, 20000));
     int beeps = 0;
@@ -145,7 +145,9 @@ TEST_F(CalibrationOnSim, StartWithErrorsAsksToEraseThemFirst)
         MenuClicks::Click(Gui->menuTestBeepera);
         ++beeps;
         ASSERT_TRUE(QTest::qWaitFor([&] { return Received(BeeperTest) == beeps; }, 20000)) << c.name;
-        EXPECT_EQ(Received(EraseErrors), c.erased) << c.name;
+        // The link may repeat a command whose answer came late: counted as
+        // received at all, not how often.
+        EXPECT_EQ(Received(EraseErrors) > 0, c.erased) << c.name;
     }
 }
 
