@@ -20,11 +20,14 @@
 #include "platform/vcl/TTabSheet.h"
 #include "platform/vcl/TTimer.h"
 #include "tests/mainwindow/GuiFixture.h"
+#include "tests/mainwindow/GuiOnSimFixture.h"
 #include "tests/mainwindow/Wykres3DProbe.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QPushButton>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -67,33 +70,85 @@ TEST_F(Calibration, MessageKindsColourTheWindowAndChooseItsButtons)
     }
 }
 
-TEST_F(Calibration, StartWithErrorsAsksToEraseThemFirst)
+TEST_F(Calibration, StartedOffLineFromTheMapChartAsksNothingAndOpensTheOptionsOnItsPage)
+{
+    Gui->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
+    ASSERT_TRUE(Gui->ActivatePage(Gui->tbsMapa));
+    TWykres3D* chart = Gui->MapChart().Chart();
+    chart->repaint();
+    ScriptedDialogs dialogs;
+    QTest::mouseClick(chart, Qt::LeftButton, {}, TWykres3DProbe::Centre(*chart, TWykres3D::coCalibrate));
+    EXPECT_TRUE(dialogs.Messages().empty()) << "without a controller on line the errors are not asked about";
+    EXPECT_TRUE(Options().isVisible());
+    EXPECT_EQ(Gui->PageControlMain->ActivePage(), Gui->tbsKalibracja);
+    EXPECT_EQ(Options().Memo1->Text(),
+        QStringLiteral("Оставить автомобиль на холостых оборотах. Выключить все приёмники (фары, кондиционер, надув)"));
+    EXPECT_FALSE(Gui->WizardCalibration());
+}
+
+// The calibration started against the simulated controller, which keeps an
+// active error.
+class CalibrationOnSim : public GuiOnSimFixture {
+protected:
+    CalibrationOnSim()
+    {
+        // Code 1 active, nothing counted.
+        Sim.Memory().ErrorReply = QByteArray("\0\0\1\2\0", 5);
+    }
+    // How many of a command the controller received.
+    int Received(std::uint8_t Message)
+    {
+        const auto& commands = Sim.Memory().Commands;
+        return static_cast<int>(std::count_if(commands.begin(), commands.end(),
+            [Message](const auto& Command) { return Command.first == Message; }));
+    }
+    static constexpr std::uint8_t EraseErrors = 9;
+    static constexpr std::uint8_t BeeperTest = 17;
+};
+
+TEST_F(CalibrationOnSim, StartWithErrorsAsksToEraseThemFirst)
 {
     struct Case {
         const char* name;
         int answer;
         bool shown;
+        bool erased; // an erase command received by the end of the case
     };
-    const Case cases[] = { { "Yes", IDYES, true }, { "No", IDNO, true }, { "Cancel", IDCANCEL, false } };
-    Gui->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
+    // Yes last: what it erases would leave nothing to ask about.
+    const Case cases[] = {
+        { "Cancel", IDCANCEL, false, false },
+        { "No", IDNO, true, false },
+        { "Yes", IDYES, true, true },
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Gui->ErrorCount() > 0; }, 20000));
+    int beeps = 0;
     for (const Case& c : cases) {
-        Options().Close();
+        ScriptedDialogs dialogs;
+        dialogs.Answer(c.answer);
         // Started from the map chart's button, away from the calibration page.
         ASSERT_TRUE(Gui->ActivatePage(Gui->tbsMapa));
         TWykres3D* chart = Gui->MapChart().Chart();
         chart->repaint();
-        // Without a controller on line the errors are not asked about.
-        ScriptedDialogs dialogs;
-        dialogs.Answer(c.answer);
         QTest::mouseClick(chart, Qt::LeftButton, {}, TWykres3DProbe::Centre(*chart, TWykres3D::coCalibrate));
-        EXPECT_TRUE(dialogs.Messages().empty()) << c.name;
-        EXPECT_TRUE(Options().isVisible()) << c.name;
-        EXPECT_EQ(Gui->PageControlMain->ActivePage(), Gui->tbsKalibracja) << c.name;
+        ASSERT_EQ(dialogs.Messages().size(), 1u) << c.name;
+        EXPECT_EQ(dialogs.Messages()[0].text,
+            QStringLiteral("Перед началом калибровки необходимо удалить все ошибки и сообщения. Хотите ли Вы это "
+                           "сделать сейчас ?"))
+            << c.name;
+        EXPECT_EQ(dialogs.Messages()[0].flags, unsigned(MB_YESNOCANCEL | MB_ICONWARNING)) << c.name;
+        EXPECT_EQ(Gui->FrmKalibracjaStart->isVisible(), c.shown) << c.name;
+        EXPECT_EQ(Gui->PageControlMain->ActivePage() == Gui->tbsKalibracja, c.shown) << c.name;
+        Gui->FrmKalibracjaStart->Close();
+        // Commands leave in order: once a beeper test clicked after the
+        // start has arrived, an erase the start sent is there too.
+        MenuClicks::Click(Gui->menuTestBeepera);
+        ++beeps;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Received(BeeperTest) == beeps; }, 20000)) << c.name;
+        // The link may repeat a command whose answer came late: counted as
+        // received at all, not how often.
+        EXPECT_EQ(Received(EraseErrors) > 0, c.erased) << c.name;
     }
-    EXPECT_EQ(Options().Memo1->Text(),
-        QStringLiteral("Оставить автомобиль на холостых оборотах. Выключить все приёмники (фары, кондиционер, надув)"));
-    EXPECT_FALSE(Gui->WizardCalibration());
 }
 
 TEST_F(Calibration, OptionsWindowCancelClosesItWithoutStartingAndIdleBoxIsLocked)
@@ -126,9 +181,10 @@ TEST_F(Calibration, WithoutPressureControlFollowsOnlyChangesOfTheEngineType)
         { 2, false, true, false },
         { 3, false, false, true },
     };
+    Reveal(&box);
     for (const Step& s : steps) {
         if (s.userTicks)
-            box.SetChecked(true);
+            ClickBox(&box);
         Gui->ApplyPressureControlMode(s.mode);
         EXPECT_EQ(box.Checked(), s.checked) << s.mode;
         EXPECT_EQ(box.Enabled(), s.enabled) << s.mode;

@@ -1,6 +1,7 @@
 // The controller commands of the menus against the simulated controller over
 // the paced pseudo-terminal, connected from the connection menu: what the
 // controller receives after each answer to the confirmation.
+#include "mainwindow/TErrorsPage.h"
 #include "mainwindow/TPortMenu.h"
 #include "platform/vcl/MessageBoxFlags.h"
 #include "platform/vcl/TMenuItem.h"
@@ -31,7 +32,7 @@ protected:
             if (Gui->menuPolaczenie->Items(i)->Hint() == PortPath)
                 item = Gui->menuPolaczenie->Items(i);
         ASSERT_NE(item, nullptr);
-        item->Click();
+        MenuClicks::Click(item);
         ASSERT_TRUE(LiveDataFlow());
     }
     std::vector<TCommand> Received()
@@ -50,21 +51,21 @@ TEST_F(CommandsOnPty, EachCommandReachesTheControllerOnlyWhenConfirmed)
     const auto one = [](uint8_t Message, char Argument) { return TCommand{ Message, QByteArray(1, Argument) }; };
     struct Case {
         const char* name;
-        void (TFrmGui::*handler)(TObject*);
+        TComponent* command;
         int answer; // 0: no question
         std::vector<TCommand> sent;
     };
     const Case cases[] = {
-        { "erase errors, OK", &TFrmGui::btnKasujBledyClick, IDOK, { one(9, 0) } },
-        { "erase errors, Cancel", &TFrmGui::btnKasujBledyClick, IDCANCEL, {} },
-        { "factory settings, OK", &TFrmGui::btnNastawyFabryczneClick, IDOK, { one(3, 0) } },
-        { "factory settings, Cancel", &TFrmGui::btnNastawyFabryczneClick, IDCANCEL, {} },
-        { "forced gas, OK", &TFrmGui::menuSzybkiGazClick, IDOK, { one(24, 1) } },
-        { "forced gas, Cancel", &TFrmGui::menuSzybkiGazClick, IDCANCEL, {} },
-        { "forced petrol, OK", &TFrmGui::menuSzybkaBenzynaClick, IDOK, { one(24, 0) } },
-        { "forced petrol, Cancel", &TFrmGui::menuSzybkaBenzynaClick, IDCANCEL, {} },
-        { "beeper test: sound 3", &TFrmGui::menuTestBeeperaClick, 0, { one(17, 2) } },
-        { "tightness test, engine stopped", &TFrmGui::menuTestSzczelnosciClick, 0, { one(20, 0) } },
+        { "erase errors, OK", Gui->ErrorsPage().btnKasujBledy, IDOK, { one(9, 0) } },
+        { "erase errors, Cancel", Gui->ErrorsPage().btnKasujBledy, IDCANCEL, {} },
+        { "factory settings, OK", Gui->Nastawyfabryczne1, IDOK, { one(3, 0) } },
+        { "factory settings, Cancel", Gui->Nastawyfabryczne1, IDCANCEL, {} },
+        { "forced gas, OK", Gui->menuSzybkiGaz, IDOK, { one(24, 1) } },
+        { "forced gas, Cancel", Gui->menuSzybkiGaz, IDCANCEL, {} },
+        { "forced petrol, OK", Gui->menuSzybkaBenzyna, IDOK, { one(24, 0) } },
+        { "forced petrol, Cancel", Gui->menuSzybkaBenzyna, IDCANCEL, {} },
+        { "beeper test: sound 3", Gui->menuTestBeepera, 0, { one(17, 2) } },
+        { "tightness test, engine stopped", Gui->menuTestSzczelnosci, 0, { one(20, 0) } },
     };
     std::vector<TCommand> expected = Received();
     for (const Case& c : cases) {
@@ -73,7 +74,7 @@ TEST_F(CommandsOnPty, EachCommandReachesTheControllerOnlyWhenConfirmed)
             dialogs.Answer(c.answer);
         // The switch type at its default: factory settings ask once.
         Model().Settings[112] = Model().Limits[112 * 4];
-        (Gui.get()->*c.handler)(nullptr);
+        Use(c.command);
         EXPECT_EQ(dialogs.Messages().size(), c.answer ? 1u : 0u) << c.name;
         expected.insert(expected.end(), c.sent.begin(), c.sent.end());
         // Commands go out in order: what the next case finds proves that a

@@ -5,9 +5,11 @@
 #include "mainwindow/TPortMenu.h"
 #include "platform/vcl/MessageBoxFlags.h"
 #include "platform/vcl/TButton.h"
+#include "platform/vcl/TMainMenu.h"
 #include "platform/vcl/TMenuItem.h"
 #include "platform/vcl/TModalResult.h"
 #include "platform/vcl/TPageControl.h"
+#include "platform/vcl/TTabSheet.h"
 #include "platform/vcl/TTimer.h"
 #include "tests/mainwindow/GuiFixture.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -15,6 +17,8 @@
 #include "tests/support/SimController.h"
 
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -50,18 +54,6 @@ protected:
         for (const auto& m : Dialogs.Messages())
             texts << m.text;
         return texts;
-    }
-
-    // The user's way to a command: its menu item through the menu bar, or
-    // its button on its page.
-    void Use(TComponent* Control)
-    {
-        if (auto* item = dynamic_cast<TMenuItem*>(Control))
-            return MenuClicks::Click(item);
-        auto* button = dynamic_cast<TButton*>(Control);
-        ASSERT_NE(button, nullptr);
-        Reveal(button);
-        QTest::mouseClick(button->Button(), Qt::LeftButton);
     }
 
     SimController Sim;
@@ -282,13 +274,30 @@ TEST_F(Commands, MasterAndSlaveItemsFollowTheChosenController)
 
 TEST_F(Commands, PagesOpenOnlyOutsideFirmwareAndConnectingModes)
 {
-    Gui->PageControlMain->SetActivePage(Gui->tbsWizard);
-    Gui->SetConnectingMode(true);
-    EXPECT_FALSE(MenuClicks::Reachable(Gui->menuInformacjeSterownik));
-    EXPECT_NE(Gui->PageControlMain->ActivePage(), Gui->tbsSterownikInformacje);
-    Gui->SetConnectingMode(false);
-    MenuClicks::Click(Gui->menuInformacjeSterownik);
-    EXPECT_EQ(Gui->PageControlMain->ActivePage(), Gui->tbsSterownikInformacje);
+    struct Case {
+        const char* name;
+        std::function<void(bool)> mode;
+    };
+    const Case cases[] = {
+        { "connecting", [&](bool On) { Gui->SetConnectingMode(On); } },
+        { "firmware", [&](bool On) { Gui->SetFirmwareMode(On); } },
+    };
+    Gui->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
+    for (const Case& c : cases) {
+        Gui->PageControlMain->SetActivePage(Gui->tbsWizard);
+        c.mode(true);
+        TTabSheet* shown = Gui->PageControlMain->ActivePage();
+        EXPECT_FALSE(MenuClicks::Reachable(Gui->menuInformacjeSterownik)) << c.name;
+        // The user tries the greyed menu: it does not open.
+        QMenuBar* bar = Gui->MainMenu->MenuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(Gui->menuSterownik->Action()).center());
+        EXPECT_FALSE(Gui->menuSterownik->SubMenu()->isVisible()) << c.name;
+        EXPECT_EQ(Gui->PageControlMain->ActivePage(), shown) << c.name;
+        c.mode(false);
+        MenuClicks::Click(Gui->menuInformacjeSterownik);
+        EXPECT_EQ(Gui->PageControlMain->ActivePage(), Gui->tbsSterownikInformacje) << c.name;
+    }
 }
 
 TEST_F(Commands, DriverHelpOpensTheCableSectionOfTheReadmeOrWarns)

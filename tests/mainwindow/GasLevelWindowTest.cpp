@@ -106,7 +106,7 @@ TEST_F(GasLevelWindow, ThresholdsOutOfOrderShowTheirMessageInRedBold)
 TEST_F(GasLevelWindow, ADraggedThresholdMovesTheLogAtOnceAndIsWrittenWhenReleased)
 {
     Model().Settings[FirstThreshold] = 50;
-    Gui->SwitchPanelViews().menuRejestrOstatniegoTankowania->Click();
+    MenuClicks::Click(Gui->SwitchPanelViews().menuRejestrOstatniegoTankowania);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
     TUpDown* buttons = Window().Spinners[0]->Buttons();
     const QPoint middle(4, buttons->height() / 2);
@@ -143,7 +143,7 @@ TEST_F(GasLevelWindow, OnePageLeftHidesTheTabSetAndACalibrationKeepsTheWindowShu
     Window().Close();
 
     Model().Calibration.Calibrating = true;
-    Gui->SwitchPanelViews().menuRejestrOstatniegoTankowania->Click();
+    MenuClicks::Click(Gui->SwitchPanelViews().menuRejestrOstatniegoTankowania);
     EXPECT_FALSE(Window().isVisible());
     Model().Calibration.Calibrating = false;
 }

@@ -7,12 +7,19 @@
 #include "mainwindow/FGui.h"
 #include "platform/registry/TRegKey.h"
 #include "platform/registry/TRegistryStore.h"
+#include "platform/vcl/TButton.h"
+#include "platform/vcl/TCheckBox.h"
+#include "platform/vcl/TComboBox.h"
 #include "platform/vcl/TMenuItem.h"
 #include "platform/vcl/TPageControl.h"
 #include "platform/vcl/TTabSheet.h"
 #include "tests/support/MenuClicks.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -64,6 +71,42 @@ protected:
                 sheet->PageControl()->SetActivePage(sheet);
         Control->window()->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Control->window()));
+    }
+
+    // The user's way to a command: its menu item through the menu bar, or
+    // its button, shown, clicked with the mouse.
+    static void Use(TComponent* Control)
+    {
+        if (auto* item = dynamic_cast<TMenuItem*>(Control))
+            return MenuClicks::Click(item);
+        auto* button = dynamic_cast<TButton*>(Control);
+        ASSERT_NE(button, nullptr);
+        Reveal(button);
+        QTest::mouseClick(button->Button(), Qt::LeftButton);
+    }
+    // A box ticked or cleared by a click on its square.
+    static void ClickBox(TCheckBox* Box)
+    {
+        QTest::mouseClick(Box->CheckBox(), Qt::LeftButton, {}, QPoint(8, Box->CheckBox()->height() / 2));
+    }
+    // An item picked from a list with the keys, as a person does: the list
+    // dropped down with Alt+Down, the arrows to the item, Return.
+    static void PickItem(TComboBox* List, int Index)
+    {
+        QComboBox* combo = List->ComboBox();
+        if (!combo->window()->isVisible()) {
+            combo->window()->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(combo->window()));
+        }
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
+        QAbstractItemView* view = combo->view();
+        ASSERT_TRUE(QTest::qWaitFor([view] { return view->isVisible(); }));
+        QTest::keyClick(view, Qt::Key_Home);
+        for (int step = 0; step < Index; ++step)
+            QTest::keyClick(view, Qt::Key_Down);
+        QTest::keyClick(view, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([view] { return !view->isVisible(); }));
     }
 
     QTemporaryDir Folder;

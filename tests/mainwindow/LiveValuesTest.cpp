@@ -291,10 +291,10 @@ TEST_F(LiveValues, AChartColourIsKeptAndACancelledDialogChangesNothing)
         if (Gui->menuKolorystyka->Items(i)->Name() == QStringLiteral("menuWykresBenzyna"))
             petrol = Gui->menuKolorystyka->Items(i);
     ASSERT_NE(petrol, nullptr);
-    petrol->Click();
+    MenuClicks::Click(petrol);
     EXPECT_EQ(Gui->WindowState().PetrolColour, 0x0000FF);
     dialogs.AnswerColour(0x123456);
-    petrol->Click();
+    MenuClicks::Click(petrol);
     EXPECT_EQ(dialogs.ColourRequests(), (std::vector<std::uint32_t>{ 0x0000FF, 0x0000FF }));
     QTest::mouseClick(Gui->btnSchowajWtr->Button(), Qt::LeftButton);
     Gui->SaveAllOptions();

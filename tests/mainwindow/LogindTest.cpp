@@ -148,7 +148,7 @@ TEST_F(Logind, SleepDisconnectsAndLetsTheDelayGoWakingTakesItAgainAndReconnects)
             chosen = Gui->menuPolaczenie->Items(i);
     ASSERT_NE(chosen, nullptr);
     Gui->SerialPort1->SetSynchronousOpen(false);
-    chosen->Click();
+    MenuClicks::Click(chosen);
     ASSERT_TRUE(Connected());
     ASSERT_TRUE(InhibitorsBecome({ QStringLiteral("sleep:shutdown delay") }));
 

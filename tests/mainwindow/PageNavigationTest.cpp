@@ -9,6 +9,7 @@
 #include "mainwindow/TTileMenu.h"
 #include "mainwindow/TWizardNavigator.h"
 #include "mainwindow/TWizardView.h"
+#include "pages/TFrmKalibracjaPomijanie.h"
 #include "pages/TFrmKalibracjaStart.h"
 #include "platform/vcl/GraphicsColor.h"
 #include "platform/vcl/MessageBoxFlags.h"
@@ -91,7 +92,7 @@ TEST_F(PageNavigation, TheTileViewShowsOnePageAtATime)
     EXPECT_TRUE(tiles.Button(9)->isVisible());
     EXPECT_FALSE(tiles.Button(10)->isVisible());
 
-    tiles.Button(6)->OnClick(tiles.Button(6));
+    QTest::mouseClick(tiles.Button(6), Qt::LeftButton);
     EXPECT_EQ(Gui->tbsBledy->Parent(), Views().TabFull());
     EXPECT_TRUE(Gui->tbsBledy->isVisible());
     EXPECT_FALSE(tiles.Grid()->isVisible());
@@ -115,12 +116,12 @@ TEST_F(PageNavigation, TheTileViewShowsOnePageAtATime)
     EXPECT_TRUE(iconDrawn) << "the icon is drawn across the middle";
 
     // ">>" goes on; the page shown before returns to the page control.
-    Views().Next()->OnClick(Views().Next());
+    QTest::mouseClick(Views().Next(), Qt::LeftButton);
     EXPECT_EQ(Gui->tbsOBD->Parent(), Views().TabFull());
     EXPECT_EQ(Gui->tbsBledy->Parent(), Gui->PageControlMain);
     EXPECT_TRUE(Gui->tbsBledy->TabVisible());
 
-    Views().Back()->OnClick(Views().Back());
+    QTest::mouseClick(Views().Back(), Qt::LeftButton);
     EXPECT_TRUE(tiles.Grid()->isVisible());
     EXPECT_FALSE(Views().TitleBar()->isVisible());
     EXPECT_EQ(Gui->tbsOBD->Parent(), Gui->PageControlMain);
@@ -405,29 +406,37 @@ TEST_F(PageNavigation, TheWizardPageShowsItsPagesListButtonsAndStep)
         int listed;
         bool detected, hint, nextEnabled;
     };
+    const auto next = [&](int Times) {
+        for (int click = 0; click < Times; ++click)
+            QTest::mouseClick(view.Next(), Qt::LeftButton);
+    };
     const std::vector<Step> steps{
-        { "next", [&] { view.Next()->OnClick(view.Next()); }, 1, "1 / 10", 10, false, false, true },
+        { "next", [&] { next(1); }, 1, "1 / 10", 10, false, false, true },
         { "the adaptation page goes",
             [&] {
                 wizard.SetEnabled(TWizardNavigator::AdaptationPage, false);
-                Gui->ShowWizardPage(2, +1);
+                next(2);
             },
             3, "3 / 9", 9, true, true, true },
-        { "the calibration page", [&] { Gui->ShowWizardPage(8, +1); }, 9, "9 / 9", 9, false, false, true },
+        { "the calibration page", [&] { next(6); }, 9, "9 / 9", 9, false, false, true },
+        // No controller here to start one: the window is told that one runs,
+        // as after a start.
         { "a running calibration locks Next",
             [&] {
                 Model().Calibration.Calibrating = true;
-                Gui->ShowWizardPage(9, 0);
+                Gui->SetCalibrationRunning(true, false);
             },
             9, "9 / 9", 9, false, false, false },
-        { "the final page",
+        { "after its success Next goes on to the final page",
             [&] {
-                Model().Calibration.Calibrating = false;
-                Gui->ShowWizardPage(10, +1);
+                Model().Settings[63] = 0;
+                Raise(ceCalibrationLastStep);
+                QTest::mouseClick(Gui->FrmKalibracjaPomijanie->btnZamknijOkno->Button(), Qt::LeftButton);
+                next(1);
             },
             11, "", 9, false, false, false },
-        { "back over the adaptation page", [&] { view.Back()->OnClick(view.Back()); }, 9, "9 / 9", 9, false, false,
-            true },
+        { "back over the adaptation page", [&] { QTest::mouseClick(view.Back(), Qt::LeftButton); }, 9, "9 / 9", 9,
+            false, false, true },
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.action);

@@ -109,7 +109,10 @@ TEST_F(SettingEditorsOnPty, EditorsShowAndWriteWhatTheControllerStores)
     EXPECT_NE(picked, was) << address;
     ASSERT_TRUE(WaitFor([&] { return Stored(address) == picked; })) << address;
 
-    // A bit editor sends its byte with only its bit changed.
+    // A bit editor sends its byte with only its bit changed. This
+    // controller offers none of its bit settings to the user (their editors
+    // are hidden), so no input reaches one: the value is handed to the
+    // editor as its list would hand it.
     TKontrolkaNastaw* external = Gui->SettingEditors().Find(113);
     ASSERT_NE(external, nullptr);
     const int byte = Stored(113);
@@ -118,7 +121,9 @@ TEST_F(SettingEditorsOnPty, EditorsShowAndWriteWhatTheControllerStores)
     external->FOnScroll(external, scEndScroll, value);
     ASSERT_TRUE(WaitFor([&] { return Stored(113) == (byte ^ (1 << bit)); })) << Stored(113);
 
-    // The injector type goes out as its two bytes.
+    // The injector type goes out as its two bytes. This controller's list
+    // offers one type only, so no input chooses another: the value is
+    // written as the list's choice writes it.
     Gui->WriteSettingValue(9, 1 * 256 + 4);
     ASSERT_TRUE(WaitFor([&] { return Stored(9) == 4 && Stored(10) == 2; })) << Stored(9) << " " << Stored(10);
     EXPECT_TRUE(dialogs.Messages().empty());

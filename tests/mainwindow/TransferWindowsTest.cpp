@@ -30,25 +30,7 @@ protected:
             checked.push_back(box->Checked());
         return checked;
     }
-    // The mode picked from the list with the keys, as a person does: the
-    // list dropped down with Alt+Down, the arrows to the mode, Return.
-    void PickMode(int Mode)
-    {
-        QComboBox* combo = Window().cbxTrybPracy->ComboBox();
-        if (!Window().isVisible()) {
-            Window().show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
-        }
-        combo->setFocus();
-        QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
-        QAbstractItemView* list = combo->view();
-        ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }));
-        QTest::keyClick(list, Qt::Key_Home);
-        for (int step = 0; step < Mode; ++step)
-            QTest::keyClick(list, Qt::Key_Down);
-        QTest::keyClick(list, Qt::Key_Return);
-        ASSERT_TRUE(QTest::qWaitFor([list] { return !list->isVisible(); }));
-    }
+    void PickMode(int Mode) { PickItem(Window().cbxTrybPracy, Mode); }
     // Answers what a test does not script itself.
     ScriptedDialogs Unscripted;
 };
@@ -87,11 +69,10 @@ TEST_F(TransferWindows, ModesDecideWhichPartsCanBeChosenAndWhenNextIsOpen)
     const std::vector<Step> steps{
         { "read only", [&] { PickMode(0); }, false, false, false, true },
         { "upload, nothing chosen", [&] { PickMode(1); }, true, true, false, false },
-        { "only the gas map", [&] { Window().chbxMG->SetChecked(true); }, true, true, false, true },
-        { "a correction locks the settings in", [&] { Window().chbxKCisGaz->SetChecked(true); }, true, false, true,
-            true },
-        { "without corrections the settings box is free again", [&] { Window().chbxKCisGaz->SetChecked(false); }, true,
-            true, true, true },
+        { "only the gas map", [&] { ClickBox(Window().chbxMG); }, true, true, false, true },
+        { "a correction locks the settings in", [&] { ClickBox(Window().chbxKCisGaz); }, true, false, true, true },
+        { "without corrections the settings box is free again", [&] { ClickBox(Window().chbxKCisGaz); }, true, true,
+            true, true },
         { "back to reading clears nothing but locks all", [&] { PickMode(0); }, false, false, true, true },
         { "upload again starts empty", [&] { PickMode(1); }, true, true, false, false },
     };
@@ -110,8 +91,8 @@ TEST_F(TransferWindows, TheWindowAnswersTheModelWithTheModeAndTheParts)
     dialogs.AnswerForm([&](TForm&) {
         EXPECT_EQ(Checked(), std::vector<bool>(8, false)) << "every showing starts empty";
         PickMode(1);
-        Window().chbxMB->SetChecked(true);
-        Window().chbxKObroty->SetChecked(true);
+        ClickBox(Window().chbxMB);
+        ClickBox(Window().chbxKObroty);
         QTest::mouseClick(Window().btnDalej->Button(), Qt::LeftButton);
         return Window().ModalResult();
     });
