@@ -12,6 +12,7 @@ using TPanel = TCustomPanel;
 class TDtcNames;
 class TFrmGui;
 class TFrmKontrolkaBleduObd;
+class TLabel;
 class TObject;
 class TScrollBox;
 class TSterownik;
@@ -42,6 +43,8 @@ public:
 
     // The mode items in the language.
     void FillModeCombo();
+    // The bar's controls placed for the page's width.
+    void FitToWidth();
     // Normalises the list, makes as many rows as it can show and fills them.
     void Rebuild(bool RefreshEditors);
     void Fill();
@@ -77,6 +80,7 @@ private:
 
     TFrmGui& FGui;
     TSterownik& FModel;
+    TLabel* FCounterCaption;
     const TDtcNames& FNames;
     std::vector<TFrmKontrolkaBleduObd*> FRows;
     // A message box asked while a code is typed takes the focus from its
