@@ -119,10 +119,6 @@ void TFrmGui::BuildLiveViews()
     panels.NameDoubleClicked = [this](int Id) { FLiveViews->Gauges().Toggle(Id); };
     TReadingsPanel& readings = FLiveViews->Readings();
     readings.PetrolShown = [this](int Cylinder) {
-        // The panel is shown from the start: it is laid out before the
-        // injectors' view exists.
-        if (!FGasInjectors)
-            return false;
         const auto& rows = FGasInjectors->InjectionTimePanels();
         return Cylinder < static_cast<int>(rows.size()) && !rows[Cylinder]->isHidden()
             && !rows[Cylinder]->Bar1()->isHidden();

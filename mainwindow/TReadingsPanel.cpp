@@ -79,7 +79,7 @@ TReadingsPanel::TReadingsPanel(TComponent* Owner, TWinControl* PageArea, TPanel*
     FValueGrid = GridOf(Owner, halves, "GridPanel28", { 50, 50 }, std::vector<double>(Rows, 12.5));
     for (int i = 0; i < ValueSlots; ++i)
         FValueSlots.push_back(MakeSlot(Owner, FValueGrid));
-    Show(true);
+    Show(false);
 }
 
 void TReadingsPanel::BuildInjectionHalf(TComponent* Owner, TWinControl* Parent)

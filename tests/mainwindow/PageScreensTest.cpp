@@ -145,10 +145,8 @@ TEST_F(PageScreens, EveryWizardPageInBothLanguages)
     Gui->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
     // The pages as they stand with the room of the whole page area: the
-    // readings panel beneath, shown from the start, is put away by its strip.
-    TReadingsPanel& readings = Gui->LiveViews().Readings();
-    QTest::mouseClick(readings.Strip(), Qt::LeftButton);
-    ASSERT_FALSE(readings.Shown());
+    // readings panel beneath starts hidden.
+    ASSERT_FALSE(Gui->LiveViews().Readings().Shown());
     ASSERT_TRUE(Gui->ActivatePage(Gui->tbsWizard));
     TWizardNavigator& wizard = Gui->Wizard();
     for (const int language : { TModulJezyka::LanguageRussian, TModulJezyka::LanguageUkrainian }) {

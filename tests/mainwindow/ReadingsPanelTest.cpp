@@ -74,22 +74,19 @@ protected:
 TEST_F(ReadingsPanel, TheStripUnderThePagesShowsAndHidesAQuarterOfTheArea)
 {
     TReadingsPanel& readings = Readings();
+    EXPECT_FALSE(readings.Shown()) << "hidden at the start";
     const int whole = readings.Layout()->ClientRect().Height();
-    const auto shownAsAQuarter = [&] {
-        ASSERT_TRUE(readings.Panel()->isVisible());
-        EXPECT_NEAR(readings.Panel()->Height(), whole / 4, 2);
-        EXPECT_LT(readings.Strip()->mapTo(Gui.get(), QPoint()).y(), readings.Panel()->mapTo(Gui.get(), QPoint()).y())
-            << "the strip lies above the panel";
-    };
-    // Shown from the start.
-    shownAsAQuarter();
+    EXPECT_GE(Gui->pnlGlowny->Height() + readings.Strip()->Height(), whole - 2);
+    QTest::mouseClick(readings.Strip(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(readings.Panel()->isVisible());
+    EXPECT_NEAR(readings.Panel()->Height(), whole / 4, 2);
+    EXPECT_LT(readings.Strip()->mapTo(Gui.get(), QPoint()).y(), readings.Panel()->mapTo(Gui.get(), QPoint()).y())
+        << "the strip lies above the panel";
     QTest::mouseClick(readings.Strip(), Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_FALSE(readings.Panel()->isVisible());
     EXPECT_GE(Gui->pnlGlowny->Height() + readings.Strip()->Height(), whole - 2);
-    QTest::mouseClick(readings.Strip(), Qt::LeftButton);
-    QCoreApplication::processEvents();
-    shownAsAQuarter();
 }
 
 TEST_F(ReadingsPanel, SlotsTakeTheFirstSixteenVisibleValuesInOrderAndEmptyRowsCollapse)
@@ -233,6 +230,7 @@ TEST_F(ReadingsOnPty, TheLinesValuesFillTheSlotsAndTheirSwitchesReachTheControll
     Store(FeatureAddress, Stored(FeatureAddress) | 1);
     Connect();
     TReadingsPanel& readings = Gui->LiveViews().Readings();
+    QTest::mouseClick(readings.Strip(), Qt::LeftButton);
     ASSERT_TRUE(readings.Shown());
 
     // The engine's speed reaches the slot, the side panel and the
