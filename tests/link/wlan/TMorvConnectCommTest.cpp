@@ -14,6 +14,9 @@
 namespace {
 
 constexpr int Wait = 5000;
+// A connection time that a sound module always meets: on a machine loaded at
+// five times its cores a command's round trip took up to 0.9 s.
+constexpr int SoundConnectTime = 2000;
 
 std::string Joined(const QStringList& lines)
 {
@@ -135,12 +138,17 @@ TEST_F(WlanService, OpensAConnectionAndListsTheModule)
 
 TEST_F(WlanService, KeepsAnIdleConnectionAliveAndClosesInOrder)
 {
-    service.SetConnectTimeout(400);
+    service.SetConnectTimeout(SoundConnectTime);
     service.SetKeepAliveInterval(50);
     Open();
-    // Twenty keep-alives span more than two connect time-outs.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return module.Commands().count("APOKKK") >= 20; }, Wait));
+    // The keep-alives hold the connection open past two connection times.
+    QElapsedTimer idle;
+    idle.start();
+    const qsizetype opening = module.Commands().count("APOKKK");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !service.IsConnected() || idle.elapsed() > 2 * SoundConnectTime; },
+        2 * SoundConnectTime + Wait));
     EXPECT_TRUE(service.IsConnected()) << "keep-alives answered in time";
+    EXPECT_GE(module.Commands().count("APOKKK") - opening, 3);
     EXPECT_TRUE(log.Take().isEmpty()) << "keep-alives raise nothing";
 
     // An announcement of the current module asks for a keep-alive at once.
@@ -350,12 +358,13 @@ TEST_F(WlanService, VanishedModuleEndsTheConnection)
         TMorvConnectComm lost(nullptr, gone.Endpoints());
         gone.SetProgramPort(lost.ListenerPort());
         ServiceLog events(lost);
-        lost.SetConnectTimeout(300);
+        lost.SetConnectTimeout(SoundConnectTime);
         lost.SetKeepAliveInterval(c.keepAlive);
         ASSERT_TRUE(lost.Connect("127.0.0.1", Id_IPv4));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !lost.DeviceList().empty(); }, Wait)) << c.name;
         gone.Vanish();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return lost.Status() == hsDisconnected; }, Wait)) << c.name;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return lost.Status() == hsDisconnected; }, SoundConnectTime + Wait))
+            << c.name;
         EXPECT_EQ(Joined(events.Take().filter("disconnect")),
             ("disconnecting 127.0.0.1 " + c.reason + "|disconnected 127.0.0.1 " + c.reason + "|modem disconnected")
                 .toStdString())
