@@ -29,7 +29,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([] { return TCommPort::LiveWorkers() == 0; }, 10000)) << "the port's workers ended";
         GuiFixture::TearDown();
     }
-    static bool WaitFor(const std::function<bool()>& Done) { return QTest::qWaitFor(Done, 30000); }
+    static bool WaitFor(const std::function<bool()>& Done) { return QTest::qWaitFor(Done, PtyConnectWait); }
     // Connected by the port's name, live data flowing, the window shown.
     void Connect()
     {

@@ -24,6 +24,7 @@
 #include "platform/vcl/TTabSheet.h"
 #include "tests/mainwindow/GuiFixture.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/SimPtyLine.h"
 
 #include <QAction>
 #include <QDir>
@@ -117,10 +118,12 @@ TEST_F(Screens, TheWindowInEachMode)
         Gui->MorvConnection1->SetPortName(path);
         Gui->SerialPort1->SetSynchronousOpen(false);
         ASSERT_TRUE(Gui->MorvConnection1->Open());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Model().LinkResult() == 3 && Model().ConnectStage() >= 10; }, 30000))
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return Model().LinkResult() == 3 && Model().ConnectStage() >= 10; }, PtyConnectWait))
             << "connect stage " << Model().ConnectStage() << ", link result " << Model().LinkResult();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Gui->pnlStanStacyjki->Tag() == 2; }, 30000)) << "the ignition is on";
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !choice.Forms().empty(); }, 30000)) << "the OBD choice";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Gui->pnlStanStacyjki->Tag() == 2; }, PtyConnectWait))
+            << "the ignition is on";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !choice.Forms().empty(); }, PtyConnectWait)) << "the OBD choice";
     }
     Gui->PageControlMain->SetActivePage(Gui->tbsSterownikInformacje);
     QImage connected = Shot(*Gui, "connected");

@@ -15,6 +15,12 @@
 #include <thread>
 #include <vector>
 
+// How long a test waits for the program to connect over the paced line and
+// for what follows a connect. A Debug build with the sanitizers connects in
+// 6-9 s on a quiet machine and took up to 21.6 s with eight copies of the
+// window tests beside eight busy loops (load 27-43 on 8 cores).
+inline constexpr int PtyConnectWait = 60000;
+
 class SimPtyLine {
 public:
     using Clock = std::chrono::steady_clock;
