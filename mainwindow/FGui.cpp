@@ -36,7 +36,6 @@
 #include "mainwindow/TObdHandling.h"
 #include "mainwindow/TObdPage.h"
 #include "mainwindow/TOperatingLog.h"
-#include "mainwindow/TPageScroller.h"
 #include "mainwindow/TPageViews.h"
 #include "mainwindow/TPortMenu.h"
 #include "mainwindow/TScopePage.h"
@@ -150,15 +149,6 @@ TFrmGui::TFrmGui(TComponent* AOwner) : TForm(AOwner), Clock([] { return QDateTim
     FSwitchPanelViews = std::make_unique<TSwitchPanelViews>(*this);
     BuildHelpParts();
     BuildFirmwareParts();
-    BuildPageScrollers();
-}
-
-void TFrmGui::BuildPageScrollers()
-{
-    const std::vector<TWinControl*> pages{ tbsSterownikInformacje, tbsInformacjeAuta, tbsKalibracja, tbsFirmware,
-        tbsModulOBD, tbsCentralkaCyfrowa };
-    for (TWinControl* page : pages)
-        FPageScrollers.push_back(new TPageScroller(this, page, [this] { RequestLayout(); }));
 }
 
 TFrmGui::~TFrmGui()

@@ -49,7 +49,6 @@ class TFullScreen;
 class TGasInjectorView;
 class THotKeys;
 class TIdleLayout;
-class TPageScroller;
 class TLabel;
 class TLanguageMenu;
 class TLiveViews;
