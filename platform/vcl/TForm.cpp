@@ -262,21 +262,21 @@ bool TForm::WantsKey(uintptr_t Key) const
 bool TForm::eventFilter(QObject* Watched, QEvent* Event)
 {
     const bool keyEvent = Event->type() == QEvent::KeyPress || Event->type() == QEvent::KeyRelease;
-    if (keyEvent && Watched->isWidgetType() && static_cast<QWidget*>(Watched)->window() == this
-        && (FKeyPreview || Watched == this)
-        && TFormKeyRoute::FirstStep(static_cast<QWidget*>(Watched), static_cast<QKeyEvent*>(Event))
-        && OfferKey(static_cast<QKeyEvent*>(Event)))
-        return true;
-    if (Event->type() != QEvent::KeyPress || !Watched->isWidgetType()
-        || static_cast<QWidget*>(Watched)->window() != this)
+    if (!keyEvent || !Watched->isWidgetType() || static_cast<QWidget*>(Watched)->window() != this)
         return TWinControl::eventFilter(Watched, Event);
-    const auto* key = static_cast<QKeyEvent*>(Event);
+    auto* key = static_cast<QKeyEvent*>(Event);
     const int qtKey = key->key();
-    if (qtKey != Qt::Key_Return && qtKey != Qt::Key_Enter && qtKey != Qt::Key_Escape)
-        return TWinControl::eventFilter(Watched, Event);
-    SetKeyShiftState(TShiftState::FromQt(key->modifiers()));
-    const uintptr_t vk = qtKey == Qt::Key_Escape ? VK_ESCAPE : VK_RETURN;
-    if (WantsKey(vk))
-        return TWinControl::eventFilter(Watched, Event);
-    return Perform(CM_DIALOGKEY, vk, key->isAutoRepeat() ? KF_REPEAT_BIT : 0) != 0;
+    // The dialog's own keys come before the preview: Enter on a focused
+    // button is that button's, whatever the form makes of Enter elsewhere.
+    if (Event->type() == QEvent::KeyPress
+        && (qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter || qtKey == Qt::Key_Escape)) {
+        SetKeyShiftState(TShiftState::FromQt(key->modifiers()));
+        const uintptr_t vk = qtKey == Qt::Key_Escape ? VK_ESCAPE : VK_RETURN;
+        if (!WantsKey(vk) && Perform(CM_DIALOGKEY, vk, key->isAutoRepeat() ? KF_REPEAT_BIT : 0) != 0)
+            return true;
+    }
+    if ((FKeyPreview || Watched == this) && TFormKeyRoute::FirstStep(static_cast<QWidget*>(Watched), key)
+        && OfferKey(key))
+        return true;
+    return TWinControl::eventFilter(Watched, Event);
 }

@@ -2,13 +2,16 @@
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TEdit.h"
 #include "platform/vcl/TForm.h"
+#include "platform/vcl/TMemo.h"
 #include "platform/vcl/TModalResult.h"
 #include "platform/vcl/TQtDialogs.h"
 #include "platform/vcl/TSpeedButton.h"
+#include "platform/vcl/VirtualKeys.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -83,18 +86,29 @@ TEST(TButton, ModalRunEndsWithTheClickedButtonsResultAfterItsHandler)
     }
 }
 
-TEST(TButton, EnterClicksTheFocusedButtonElseTheDefaultOne)
+// Enter goes to the focused button first, else to the default one; only then
+// to a form that previews its keys and takes Enter as its own; a memo keeps
+// it, even a read-only one.
+TEST(TButton, EnterClicksTheFocusedButtonElseTheDefaultOneAndStaysInAMemo)
 {
+    enum TStart { InEdit, InMemo, InReadOnlyMemo };
     struct Case {
         const char* name;
+        TStart start;
         int tabs;
+        bool preview;
         std::vector<QString> clicks;
+        QString memo;
     };
     // The focus goes from the edit to ok, to apply.
     const Case cases[] = {
-        { "in the edit: the default button", 0, { "ok" } },
-        { "on the default button", 1, { "ok" } },
-        { "on another button: that one", 2, { "apply" } },
+        { "in the edit: the default button", InEdit, 0, false, { "ok" }, {} },
+        { "on the default button", InEdit, 1, false, { "ok" }, {} },
+        { "on another button: that one", InEdit, 2, false, { "apply" }, {} },
+        { "previewed, on another button: that one", InEdit, 2, true, { "apply" }, {} },
+        { "previewed, on the default button", InEdit, 1, true, { "ok" }, {} },
+        { "in a memo: a new line", InMemo, 0, false, {}, QStringLiteral("\n") },
+        { "in a read-only memo: nothing", InReadOnlyMemo, 0, false, {}, {} },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,14 +126,34 @@ TEST(TButton, EnterClicksTheFocusedButtonElseTheDefaultOne)
         };
         button("ok", 0)->SetDefault(true);
         button("apply", 80);
+        // Last in the tab order: Tab goes from the edit to the buttons.
+        auto* memo = new TMemo(&form);
+        memo->SetParent(&form);
+        memo->SetBounds(100, 0, 90, 36);
+        memo->SetReadOnly(c.start == InReadOnlyMemo);
+        // A form that takes Enter for itself wherever no button does.
+        struct Preview {
+            Clicks* Taken;
+            void KeyDown(TObject*, std::uint16_t& Key, TShiftState)
+            {
+                if (Key != VK_RETURN)
+                    return;
+                Taken->names.push_back(QStringLiteral("form"));
+                Key = 0;
+            }
+        } preview{ &clicks };
+        form.SetKeyPreview(c.preview);
+        form.OnKeyDown = TKeyEvent(&preview, &Preview::KeyDown);
         form.resize(200, 80);
         form.Show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-        QTest::mouseClick(edit->LineEdit(), Qt::LeftButton, {}, QPoint(4, 4));
+        QWidget* start = c.start == InEdit ? edit->LineEdit() : static_cast<QPlainTextEdit*>(memo->Inner())->viewport();
+        QTest::mouseClick(start, Qt::LeftButton, {}, QPoint(4, 4));
         for (int tab = 0; tab < c.tabs; ++tab)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         EXPECT_EQ(clicks.names, c.clicks);
+        EXPECT_EQ(memo->Text(), c.memo);
     }
 }
 
