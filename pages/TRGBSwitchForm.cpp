@@ -257,7 +257,7 @@ void TRGBSwitchForm::BuildMiddle()
     };
     GridPanel7->OnRowShown = [this](int Row) {
         ComboBox1->SetItemIndex(Row == 0 ? Petrol : Row - 1);
-        RenderPreview(true);
+        ComboBox1Change(ComboBox1);
     };
     GridPanel7->OnChooseColour = [this](int Column, int Row) { ChooseCellColour(Column, Row); };
     GridPanel7->OnPageStep = [this](int Step) {
@@ -606,6 +606,11 @@ void TRGBSwitchForm::ShowSettingsBlock(const TUstawieniaCentralki& Block, bool U
 void TRGBSwitchForm::ComboBox1Change(TObject*)
 {
     RenderPreview(true);
+    MarkPreviewRow();
+}
+
+void TRGBSwitchForm::MarkPreviewRow()
+{
     const int item = ComboBox1->ItemIndex();
     GridPanel7->SetMarkedRow(item < 0 ? -1 : item == Petrol ? 0 : item + 1);
 }
@@ -616,7 +621,8 @@ void TRGBSwitchForm::ChooserChange(TObject* Sender)
         ComboBox1->SetItemIndex(ComboBox2->ItemIndex() == 0 ? Petrol : 0);
     else if (ComboBox3->ItemIndex() > 0)
         ComboBox1->SetItemIndex(ComboBox3->ItemIndex() - 1);
-    RenderPreview(true);
+    // The small preview and the grid's marked row follow the choice.
+    ComboBox1Change(ComboBox1);
     RenderDetailPreview();
 }
 

@@ -170,6 +170,8 @@ private:
     void RenderPreview(bool Repeat);
     void RenderPreviewOf(const TUstawieniaCentralki& Block, bool Repeat);
     void RenderDetailPreview();
+    // The advanced grid marks the row of the level the small preview shows.
+    void MarkPreviewRow();
     void ShowSettingsBlock(const TUstawieniaCentralki& Block, bool UpdateHsv);
     void UpdateHsvSpinners();
     void UpdateSoundControls();

@@ -63,6 +63,7 @@ void TRGBSwitchForm::SetPartColour(int Part, const TRgb& Colour)
     ComboBox1->SetItemIndex(Part == ButtonPart ? (button == 0 ? PreviewPetrol : PreviewFull)
             : Part == 1                        ? PreviewReserve
                                                : PreviewFull);
+    MarkPreviewRow();
     NotifySettingsChanged(0, ColourBytes);
     ShowSettingsBlock(FBlock, true);
     RenderDetailPreview();

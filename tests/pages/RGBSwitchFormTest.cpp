@@ -34,7 +34,9 @@
 #include <QUrl>
 #include <QWheelEvent>
 #include <QWindow>
+#include <functional>
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace SwitchColours;
 
@@ -267,27 +269,69 @@ TEST_F(RGBSwitchForm, AllCellsAndRedOnTheAdvancedTab)
     EXPECT_EQ(Changes.size(), 2u);
 }
 
-TEST_F(RGBSwitchForm, ThePreviewsLevelIsMarkedInTheAdvancedGrid)
+// However a level is chosen, its row is the one marked in the advanced grid.
+// The cases run in turn on one dialog, each marking another row than the
+// case before it.
+TEST_F(RGBSwitchForm, EveryWayOfChoosingALevelMarksItsRow)
 {
-    Tab(1);
-    QComboBox* levels = Form.ComboBox1->ComboBox();
-    ASSERT_TRUE(levels->isVisible());
-    levels->setFocus();
-    QTest::keyClick(levels, Qt::Key_Home);
     const QRgb marked = GraphicsColor::ToQColor(clBtnHighlight).rgb();
     ASSERT_NE(marked, GraphicsColor::ToQColor(clBtnFace).rgb());
-    // Items "4", "3", "2", "1", "Rezerwa" mark rows 1 to 5, "Benzyna" the
-    // button row.
-    for (int item = 0; item < 6; ++item) {
-        if (item > 0)
-            QTest::keyClick(levels, Qt::Key_Down);
-        ASSERT_EQ(levels->currentIndex(), item);
-        const int row = item == 5 ? 0 : item + 1;
+    const auto markedRows = [&] {
+        Tab(1);
         const QImage grid = Form.GridPanel7->grab().toImage();
+        std::vector<int> rows;
         for (int r = 0; r < 6; ++r) {
             const TRect header = Form.GridPanel7->CellRect(0, r);
-            EXPECT_EQ(grid.pixel(header.Left + 2, header.Top + 2) == marked, r == row) << item << " " << r;
+            if (grid.pixel(header.Left + 2, header.Top + 2) == marked)
+                rows.push_back(r);
         }
+        return rows;
+    };
+    struct Case {
+        std::string name;
+        std::function<void()> choose;
+        int row;
+    };
+    std::vector<Case> cases;
+    // The small preview's items "4", "3", "2", "1", "Rezerwa" mark rows 1
+    // to 5, "Benzyna" the button row.
+    for (int item = 0; item < 6; ++item)
+        cases.push_back({ "the preview's item " + std::to_string(item), [this, item] { Pick(Form.ComboBox1, item); },
+            item == 5 ? 0 : item + 1 });
+    cases.push_back({ "\"Уровень\" 3 on the basic tab",
+        [this] {
+            Tab(0);
+            Pick(Form.ComboBox3, 2);
+        },
+        2 });
+    cases.push_back({ "\"Уровень\": the reserve",
+        [this] {
+            Tab(0);
+            Pick(Form.ComboBox3, 5);
+        },
+        5 });
+    cases.push_back({ "\"Кнопка\": gas, the full level",
+        [this] {
+            Tab(0);
+            Pick(Form.ComboBox2, 1);
+        },
+        1 });
+    cases.push_back({ "a row's header in the grid", [this] { ClickCell(0, 4); }, 4 });
+    cases.push_back({ "a colour on LED 1 in the combined view",
+        [this] {
+            Tab(0);
+            Pick(Form.ComboBox3, 0);
+            Dialogs.AnswerColour(0x0000FF);
+            // LED 1 of the test picture: the upper third, right of the
+            // button.
+            QTest::mouseMove(Form.Image2, QPoint(200, 30));
+            QTest::mouseClick(Form.Image2, Qt::LeftButton, {}, QPoint(200, 30));
+        },
+        5 });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.choose();
+        EXPECT_EQ(markedRows(), std::vector<int>{ c.row });
     }
 }
 
