@@ -172,7 +172,8 @@ void TMorvConnection::DoCanTransmit(TPacketTxReason Reason)
         ReplyLoss(Reason);
         // After a lost reply the line must have been quiet long enough for a
         // late one to have come while nothing awaits it.
-        if (const std::int64_t wait = FReplyGuard.QuietWait(TCommPort::SystemTime())) {
+        const QByteArray next = txQue_.empty() ? QByteArray() : txQue_.front().Packet.mid(txQue_.front().RequestOffset);
+        if (const std::int64_t wait = FReplyGuard.QuietWait(TCommPort::SystemTime(), next)) {
             SetRxTimeOut(-wait, ptrRxEmpty);
             return;
         }

@@ -307,7 +307,7 @@ void TMorvConnection::ReplyLoss(TPacketTxReason Reason)
         return;
     // A reply waited for may still come late, or the rest of one cut short.
     if (Reason != ptrPortClosed)
-        FReplyGuard.ReplyLost(TCommPort::SystemTime(), LongestReplyTime());
+        FReplyGuard.ReplyLost(TCommPort::SystemTime(), LongestReplyTime(), lost.Packet.mid(lost.RequestOffset));
     ThenAlways([&] { DoOnPacketReplyLoss(lost, Reason); },
         [&] {
             if (Reason != ptrPortClosed && !lost.IsLastTry()) {

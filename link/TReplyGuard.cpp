@@ -21,23 +21,28 @@ bool TReplyGuard::MayBeReply(std::uint8_t Protocol, std::uint16_t Identity)
     return false;
 }
 
-void TReplyGuard::ReplyLost(std::int64_t Now, std::int64_t Quiet)
+void TReplyGuard::ReplyLost(std::int64_t Now, std::int64_t Quiet, const QByteArray& Request)
 {
     if (!FAwaited)
         return;
     FAwaited = false;
     FQuiet = Quiet;
     FQuietFrom = Now;
+    FLost = Request;
 }
 
-std::int64_t TReplyGuard::QuietWait(std::int64_t Now)
+std::int64_t TReplyGuard::QuietWait(std::int64_t Now, const QByteArray& Next)
 {
-    if (FQuiet == 0)
+    // A retry asks what the lost request asked: a late reply to that one
+    // answers it too. The quiet stays owed by the request after it, which
+    // a second reply could still meet.
+    if (FQuiet == 0 || Next == FLost)
         return 0;
     const std::int64_t left = std::max(FQuietFrom, FLastArrival) + FQuiet - Now;
     if (left > 0)
         return left;
     FQuiet = 0;
+    FLost.clear();
     return 0;
 }
 
@@ -69,4 +74,5 @@ void TReplyGuard::Reset()
     FAwaited = false;
     FEcho = TMorvReplySlots::EmptySlot;
     FQuiet = 0;
+    FLost.clear();
 }

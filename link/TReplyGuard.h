@@ -2,6 +2,8 @@
 #include "link/TMorvPacketTypeSet.h"
 #include "link/TMorvReplySlots.h"
 
+#include <QByteArray>
+
 #include <cstddef>
 #include <cstdint>
 
@@ -13,7 +15,9 @@
 //   before the request's own echo can be its reply;
 // - after a lost reply the next request waits until the line has been quiet
 //   for the longest reply's transfer time, so a late reply arrives while
-//   nothing is awaited;
+//   nothing is awaited; the same request sent again, unchanged, goes at
+//   once (a late reply answers it as well), and the wait then falls to the
+//   request after it;
 // - a frame still unfinished when a new copy of it begins was cut short; it
 //   is settled then, never glued to the copy (whose first half would sum up
 //   the same and pass as a sound frame).
@@ -28,11 +32,12 @@ public:
     // the request's echo has come, and for the echo itself.
     bool MayBeReply(std::uint8_t Protocol, std::uint16_t Identity);
 
-    // The reply of the last write was lost at Now: when one was waited for
-    // (it may still come late), the next request waits for Quiet of silence.
-    void ReplyLost(std::int64_t Now, std::int64_t Quiet);
-    // How long the next request must still wait at Now; 0 when it may go.
-    std::int64_t QuietWait(std::int64_t Now);
+    // The reply of the last write, to Request, was lost at Now: when one was
+    // waited for (it may still come late), the next request waits for Quiet
+    // of silence.
+    void ReplyLost(std::int64_t Now, std::int64_t Quiet, const QByteArray& Request);
+    // How long the request Next must still wait at Now; 0 when it may go.
+    std::int64_t QuietWait(std::int64_t Now, const QByteArray& Next);
 
     // Bytes arrived at Now: the quiet a lost reply asks for starts again.
     void Arrived(std::int64_t Now) { FLastArrival = Now; }
@@ -52,4 +57,6 @@ private:
     std::int64_t FQuiet = 0;
     std::int64_t FQuietFrom = 0;
     std::int64_t FLastArrival = 0;
+    // The request whose reply was lost.
+    QByteArray FLost;
 };

@@ -36,20 +36,30 @@ TEST_F(LineFaults, NothingBeforeTheRequestsOwnEchoIsItsReply)
     link->SetHalfDuplex(true);
 }
 
+// A late reply to a lost request answers its retry, which goes at once: it
+// asks the same. A second reply may still be on its way then, and the next
+// request waits for a quiet line, so that the reply arrives while nothing is
+// awaited.
 TEST_F(LineFaults, ALateReplyArrivesWhileNothingIsAwaited)
 {
     ASSERT_TRUE(link->SendPacketData(ReadPage(1, 2), 60, nullptr, 0, 3, 7, false));
+    ASSERT_TRUE(link->SendPacketData(ReadPage(1, 3), 60, nullptr, 0, 3, 8, false));
     port->Feed(ReadPage(1, 2)); // the echo; the answer is late
     ASSERT_TRUE(WaitFor([&] { return recorder->ReplyLosses.size() == 1; }));
-    EXPECT_EQ(port->Writes().size(), 1u) << "the retry waits for a quiet line";
-    port->Feed(PageReply(1, 2, 256));
-    ASSERT_EQ(recorder->Packets.size(), 2u);
-    EXPECT_FALSE(recorder->Packets[1].Matched) << "late: no request awaits it";
-    ASSERT_TRUE(WaitFor([&] { return port->Writes().size() == 2; }));
+    ASSERT_EQ(port->Writes().size(), 2u) << "the retry goes at once";
     EXPECT_EQ(port->Writes().back(), ReadPage(1, 2));
     port->Feed(ReadPage(1, 2) + PageReply(1, 2, 256));
+    ASSERT_EQ(recorder->Packets.size(), 3u);
+    EXPECT_TRUE(recorder->Packets[2].Matched) << "the late answer answers the retry";
+    EXPECT_EQ(port->Writes().size(), 2u) << "the next request waits for a quiet line";
+    port->Feed(PageReply(1, 2, 256));
     ASSERT_EQ(recorder->Packets.size(), 4u);
-    EXPECT_TRUE(recorder->Packets[3].Matched) << "the retry's own answer";
+    EXPECT_FALSE(recorder->Packets[3].Matched) << "late: no request awaits it";
+    ASSERT_TRUE(WaitFor([&] { return port->Writes().size() == 3; }));
+    EXPECT_EQ(port->Writes().back(), ReadPage(1, 3));
+    port->Feed(ReadPage(1, 3) + PageReply(1, 3, 256));
+    ASSERT_EQ(recorder->Packets.size(), 6u);
+    EXPECT_TRUE(recorder->Packets[5].Matched) << "the next request's own answer";
 }
 
 TEST_F(LineFaults, AFrameCutShortIsNotGluedToALateCopy)

@@ -150,10 +150,13 @@ TEST_F(TransmitQueue, ALostReplyIsRetriedAtTheFrontOrReportedAndPassedOver)
         ASSERT_EQ(recorder->ReplyLosses.size(), 1u);
         EXPECT_EQ(recorder->ReplyLosses[0].Reason, ptrTxTimeOut);
         EXPECT_EQ(recorder->ReplyLosses[0].Item.UserData, 7u);
-        // A late reply may still come: nothing leaves until the line has
-        // been quiet for the longest reply's time.
-        EXPECT_EQ(port->Writes().size() - before, 1u) << "retries " << c.retries;
-        EXPECT_TRUE(link->GetRxBusy());
+        // A late reply may still come: another request leaves only once the
+        // line has been quiet for the longest reply's time; the retry, which
+        // the late reply answers as well, at once.
+        if (c.writesOfNext) {
+            EXPECT_EQ(port->Writes().size() - before, 1u);
+            EXPECT_TRUE(link->GetRxBusy());
+        }
         ASSERT_TRUE(WaitFor([&] { return port->Writes().size() - before == 2; }));
         const std::vector<QByteArray> writes(port->Writes().begin() + before, port->Writes().end());
         ASSERT_EQ(writes.size(), 2u) << "retries " << c.retries;
