@@ -2,10 +2,12 @@
 
 #include "mainwindow/BluezObjects.h"
 
+#include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
+#include <QPointer>
 
 namespace {
 
@@ -70,20 +72,24 @@ void TBluezRediscovery::Start(int TimeoutMs, int CallMs)
 
 void TBluezRediscovery::Discover()
 {
+    // The answer outlives this object: a discovery it started after this
+    // object ended, or was gone, is stopped all the same.
     auto* start = new QDBusPendingCallWatcher(
         FBus.asyncCall(BluezObjects::Call(FAdapter, AdapterInterface, QStringLiteral("StartDiscovery")), FCallMs),
-        this);
-    connect(start, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* Call) {
-        Call->deleteLater();
-        // A refusal is no failure: a discovery of ours may run already (the
-        // search), and the device shows up through it just as well.
-        if (Call->isError())
-            return;
-        FDiscovering = true;
-        // The device may have come back before this answer.
-        if (FFinished)
-            StopDiscovery();
-    });
+        QCoreApplication::instance());
+    const QPointer<TBluezRediscovery> self(this);
+    connect(start, &QDBusPendingCallWatcher::finished, start,
+        [self, bus = FBus, adapter = FAdapter, callMs = FCallMs](QDBusPendingCallWatcher* Call) {
+            Call->deleteLater();
+            // A refusal is no failure: a discovery of ours may run already
+            // (the search), and the device shows up through it just as well.
+            if (Call->isError())
+                return;
+            if (self && !self->FFinished)
+                self->FDiscovering = true;
+            else
+                SendStopDiscovery(bus, adapter, callMs);
+        });
 }
 
 void TBluezRediscovery::StopDiscovery()
@@ -91,7 +97,12 @@ void TBluezRediscovery::StopDiscovery()
     if (!FDiscovering)
         return;
     FDiscovering = false;
-    FBus.asyncCall(BluezObjects::Call(FAdapter, AdapterInterface, QStringLiteral("StopDiscovery")), FCallMs);
+    SendStopDiscovery(FBus, FAdapter, FCallMs);
+}
+
+void TBluezRediscovery::SendStopDiscovery(const QDBusConnection& Bus, const QString& Adapter, int CallMs)
+{
+    Bus.asyncCall(BluezObjects::Call(Adapter, AdapterInterface, QStringLiteral("StopDiscovery")), CallMs);
 }
 
 void TBluezRediscovery::OnInterfacesAdded(const QDBusMessage& Message)

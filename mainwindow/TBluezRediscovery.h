@@ -33,6 +33,7 @@ private Q_SLOTS:
 private:
     void Discover();
     void StopDiscovery();
+    static void SendStopDiscovery(const QDBusConnection& Bus, const QString& Adapter, int CallMs);
     void Finish(const QString& Device);
     bool Listen(bool On);
 
@@ -43,7 +44,8 @@ private:
     int FCallMs = 0;
     QTimer FTimeout;
     bool FListening = false;
-    // Our StartDiscovery was answered with success and not yet stopped.
+    // Our StartDiscovery was answered with success and not yet stopped; one
+    // answered after the end is stopped by its answer.
     bool FDiscovering = false;
     bool FFinished = false;
 };

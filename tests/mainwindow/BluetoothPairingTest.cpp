@@ -284,6 +284,25 @@ TEST_F(BluetoothPairing, APairedModuleThatDoesNotComeBackIsReportedUnpaired)
     }
 }
 
+// A re-pair replaced by the next one before BlueZ has answered the start of
+// its discovery: that discovery is stopped once the answer comes.
+TEST_F(BluetoothPairing, AReplacedRepairStopsTheDiscoveryItAskedFor)
+{
+    AddDevice(QStringLiteral("00:11:22:33:44:01"), ModuleClass, true);
+    AddDevice(QStringLiteral("00:11:22:33:44:02"), ModuleClass, true);
+    Pairing->Times.DiscoveryMs = 600000;
+    const QString start = QStringLiteral("StartDiscovery"), stop = QStringLiteral("StopDiscovery");
+    Pairing->PairDevice(0x001122334401);
+    // The mock has taken the start; its answer waits in the event queue
+    // while the next re-pair replaces this one.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Calls(Adapter, start) == 1; }, 30000));
+    Pairing->PairDevice(0x001122334402);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Calls(Adapter, start) == 2; }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Calls(Adapter, stop) == 1; }, 30000)) << "the replaced one's";
+    Pairing->Stop();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Calls(Adapter, stop) == 2; }, 30000));
+}
+
 // The main window on the mocked BlueZ: a search after every rescan once the
 // previous one ended, a lost pairing repaired through the listed port, and
 // nothing left running when the window closes.
