@@ -39,6 +39,7 @@ constexpr int MasterSlave = 69;
 constexpr int SpecialUse = 100;
 constexpr int ChangesDefaults = 102;
 constexpr int WrongFile = 106;
+constexpr int DamagedFile = 34;
 constexpr int OutsideFirmwareWindow = 111;
 constexpr int ReplacedSuccessfully = 8;
 // Texts of section 10.
@@ -143,9 +144,9 @@ bool TFirmwareUploadStart::Ask(int Key, unsigned Flags)
     return Dialogs().MessageBox(&FGui, text, QStringLiteral("PELM VUSK"), Flags) == IDOK;
 }
 
-void TFirmwareUploadStart::Refuse()
+void TFirmwareUploadStart::Refuse(int Key)
 {
-    const QString text = FGui.LanguageModule()->GetTagText(PackTag(11, WrongFile, 3));
+    const QString text = FGui.LanguageModule()->GetTagText(PackTag(11, Key, 3));
     Dialogs().MessageBox(&FGui, text, QStringLiteral("PELM VUSK"), MB_OK | MB_ICONERROR);
 }
 
@@ -174,10 +175,17 @@ bool TFirmwareUploadStart::UploadControllerFirmware(const QByteArray& Image)
     TSterownik& model = *FGui.Controller();
     const TIdentyfikacjaSterownika& identity = model.ActiveBlock;
     const qint64 payload = MorvDeviceDef::FirmImagePayloadSize(Image.size());
-    if (Image.size() <= ShortestImage || payload <= 0
-        || ImageDevice(Image, DeviceIdOffset) != DeviceId(identity.Data() + TIdentyfikacjaSterownika::FirmwareId)
-        || !MorvDeviceDef::CheckFirmImage(Image)) {
-        Refuse();
+    // An image for another device says so; one that names this device but
+    // is cut short or fails its check is damaged, as is a file that gave
+    // nothing to read.
+    const bool named = Image.size() > ShortestImage;
+    if (named
+        && ImageDevice(Image, DeviceIdOffset) != DeviceId(identity.Data() + TIdentyfikacjaSterownika::FirmwareId)) {
+        Refuse(WrongFile);
+        return false;
+    }
+    if (!named || payload <= 0 || !MorvDeviceDef::CheckFirmImage(Image)) {
+        Refuse(DamagedFile);
         return false;
     }
     const auto* header = reinterpret_cast<const std::uint8_t*>(Image.constData());
@@ -260,11 +268,16 @@ void TFirmwareUploadStart::OnLiveFrame()
 bool TFirmwareUploadStart::UploadObdModuleFirmware(const QByteArray& Image)
 {
     TSterownik& model = *FGui.Controller();
-    const std::uint32_t size
-        = Image.size() > ShortestImage ? MorvDeviceDef::ObdModuleImageDataSize(Image, Image.size()) : 0;
-    if (Image.size() <= ShortestImage || size == 0
-        || ImageDevice(Image, DeviceIdOffset) != DeviceId(model.Obd().Module().Identity.data() + ObdModuleDeviceId)) {
-        Refuse();
+    const bool named = Image.size() > ShortestImage;
+    if (named
+        && ImageDevice(Image, DeviceIdOffset) != DeviceId(model.Obd().Module().Identity.data() + ObdModuleDeviceId)) {
+        Refuse(WrongFile);
+        return false;
+    }
+    // A header that announces more than the file holds: the image is cut.
+    const std::uint32_t size = named ? MorvDeviceDef::ObdModuleImageDataSize(Image, Image.size()) : 0;
+    if (size == 0) {
+        Refuse(DamagedFile);
         return false;
     }
     if (!Ask(Proceed, MB_OKCANCEL | MB_ICONQUESTION))
@@ -279,7 +292,7 @@ bool TFirmwareUploadStart::UploadObdModuleFirmware(const QByteArray& Image)
     FGui.ReportVisiblePanels();
     if (EnterObdModuleBootloader())
         return true;
-    Refuse();
+    Refuse(WrongFile);
     return false;
 }
 
@@ -304,10 +317,12 @@ bool TFirmwareUploadStart::UploadSwitchPanelFirmware(const QByteArray& Image)
     const qint64 payload = Image.size() >= 76 ? Image.size() - 75 : 0;
     const auto word
         = [&](int Offset) { return model.SwitchPanel().Info[Offset] | model.SwitchPanel().Info[Offset + 1] << 8; };
-    const bool accepted = Image.size() > switchHead && payload > 0
-        && ImageDevice(Image, 16) == DeviceId(model.SwitchPanel().Info.data())
-        && static_cast<qint64>(word(49)) * word(51) >= payload;
-    if (accepted) {
+    const bool named = Image.size() > switchHead;
+    const bool otherPanel = named && ImageDevice(Image, 16) != DeviceId(model.SwitchPanel().Info.data());
+    // Cut short or failing its digest, an image for this panel is damaged;
+    // the question is not asked for it.
+    const bool damaged = !otherPanel && (!named || payload <= 0 || !MorvDeviceDef::CheckSwitchImageDigest(Image));
+    if (!otherPanel && !damaged && static_cast<qint64>(word(49)) * word(51) >= payload) {
         if (!Ask(Proceed, MB_OKCANCEL | MB_ICONQUESTION))
             return false;
         if (model.Upload().Start(Image, 4)) {
@@ -324,7 +339,7 @@ bool TFirmwareUploadStart::UploadSwitchPanelFirmware(const QByteArray& Image)
     }
     model.Upload().Finish();
     FGui.ReportVisiblePanels();
-    Refuse();
+    Refuse(damaged ? DamagedFile : WrongFile);
     return false;
 }
 

@@ -39,7 +39,8 @@ public:
 private:
     // OK on a question of section 11.
     bool Ask(int Key, unsigned Flags);
-    void Refuse();
+    // The image is refused with the error text Key of section 11.
+    void Refuse(int Key);
     bool DefaultsMatch(const QByteArray& Image) const;
 
     TFrmGui& FGui;

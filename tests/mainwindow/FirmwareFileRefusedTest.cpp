@@ -1,8 +1,8 @@
 // A firmware file the user picks that holds no whole image (empty, cut
 // short, gone, a folder, a pipe that would never end) is refused with one
-// clear message on each of the three pages: nothing reaches the controller,
-// the OBD module or the switch panel, and the pages stay ready for the next
-// file.
+// clear message on each of the three pages, the file named damaged, not as
+// one for another device: nothing reaches the controller, the OBD module or
+// the switch panel, and the pages stay ready for the next file.
 #include "foundation/LanguageKeys.h"
 #include "foundation/TModulJezyka.h"
 #include "mainwindow/TFirmwarePage.h"
@@ -23,12 +23,10 @@
 #include <QtEndian>
 #include <sys/stat.h>
 
-#include <vector>
-
 namespace {
 
 constexpr std::uint32_t ModuleDevice = 0x00070401;
-constexpr int WrongFile = 106, Proceed = 6;
+constexpr int Damaged = 34;
 
 enum TDevice { ControllerFile, ObdModuleFile, PanelFile };
 enum TFileKind { EmptyFile, CutShort, Gone, Directory, Fifo };
@@ -36,9 +34,6 @@ enum TFileKind { EmptyFile, CutShort, Gone, Directory, Fifo };
 struct TRefusedCase {
     const char* Name;
     TFileKind Kind;
-    // The messages per device, in order: the panel's checks that need the
-    // whole image come after its question.
-    std::vector<int> Asked[3];
 };
 
 class FirmwareFileRefused : public SwitchPanelFixture, public ::testing::WithParamInterface<TRefusedCase> {
@@ -105,13 +100,8 @@ TEST_P(FirmwareFileRefused, NothingIsSentAndThePageStaysReady)
         dialogs.AnswerFile(Make(c.Kind, device));
         ASSERT_TRUE(choose[device]->Enabled());
         QTest::mouseClick(choose[device]->Button(), Qt::LeftButton);
-        std::vector<QString> asked, expected;
-        for (const auto& message : dialogs.Messages())
-            asked.push_back(message.text);
-        for (int key : c.Asked[device])
-            expected.push_back(Text(key));
-        EXPECT_EQ(asked, expected);
-        ASSERT_FALSE(dialogs.Messages().empty());
+        ASSERT_EQ(dialogs.Messages().size(), 1u);
+        EXPECT_EQ(dialogs.Messages()[0].text, Text(Damaged));
         EXPECT_EQ(dialogs.Messages().back().flags & MB_ICONERROR, unsigned(MB_ICONERROR));
         EXPECT_TRUE(Model().Upload().Image().isEmpty());
         EXPECT_FALSE(Gui->FirmwareMode());
@@ -125,15 +115,13 @@ TEST_P(FirmwareFileRefused, NothingIsSentAndThePageStaysReady)
     EXPECT_TRUE(Panel().Firmware.isEmpty());
 }
 
-const std::vector<int> Refused{ WrongFile };
-
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Files, FirmwareFileRefused, ::testing::Values(
-    TRefusedCase{ "Empty", EmptyFile, { Refused, Refused, Refused } },
-    TRefusedCase{ "Truncated", CutShort, { Refused, Refused, { Proceed, WrongFile } } },
-    TRefusedCase{ "Vanished", Gone, { Refused, Refused, Refused } },
-    TRefusedCase{ "Folder", Directory, { Refused, Refused, Refused } },
-    TRefusedCase{ "Pipe", Fifo, { Refused, Refused, Refused } }),
+    TRefusedCase{ "Empty", EmptyFile },
+    TRefusedCase{ "Truncated", CutShort },
+    TRefusedCase{ "Vanished", Gone },
+    TRefusedCase{ "Folder", Directory },
+    TRefusedCase{ "Pipe", Fifo }),
     [](const auto& Info) { return std::string(Info.param.Name); });
 // clang-format on
 

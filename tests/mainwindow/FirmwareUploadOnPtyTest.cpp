@@ -218,7 +218,11 @@ TEST_F(FirmwareUploadOnPty, FileForAnotherDeviceIsRefused)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(FirmImageBuilder::ControllerImageFor(0x0BADF00D, 30, 0, 26, { 12, 1, 0, 0, 0 }, 6));
     file.close();
-    for (const QString& path : { file.fileName(), Folder.filePath(QStringLiteral("missing.img")), Folder.path() }) {
+    // Another device's image is named so; a file that gives nothing to read
+    // is named damaged.
+    const std::pair<QString, int> cases[]
+        = { { file.fileName(), 106 }, { Folder.filePath(QStringLiteral("missing.img")), 34 }, { Folder.path(), 34 } };
+    for (const auto& [path, text] : cases) {
         ScriptedDialogs dialogs;
         dialogs.AnswerFile(path);
         QTest::mouseClick(Gui->FirmwarePage().Button3->Button(), Qt::LeftButton);
@@ -228,7 +232,7 @@ TEST_F(FirmwareUploadOnPty, FileForAnotherDeviceIsRefused)
         EXPECT_TRUE(images.endsWith(QStringLiteral(" (*.img *.morvImg)"))) << images.toStdString();
         EXPECT_EQ(images.count(QLatin1Char('(')), 1) << images.toStdString();
         ASSERT_EQ(dialogs.Messages().size(), 1u) << path.toStdString();
-        EXPECT_EQ(dialogs.Messages()[0].text, Text(11, 106));
+        EXPECT_EQ(dialogs.Messages()[0].text, Text(11, text));
         EXPECT_EQ(dialogs.Messages()[0].flags & MB_ICONERROR, unsigned(MB_ICONERROR));
     }
     EXPECT_TRUE(Model().Upload().Image().isEmpty());
