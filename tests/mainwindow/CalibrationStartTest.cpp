@@ -6,9 +6,12 @@
 #include "pages/TFrmKalibracjaStart.h"
 #include "platform/vcl/MessageBoxFlags.h"
 #include "platform/vcl/TButton.h"
+#include "platform/vcl/TMemo.h"
 #include "tests/mainwindow/GuiOnSimFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 
+#include <QApplication>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -75,6 +78,30 @@ TEST_F(CalibrationStart, WithoutCorrectionsItStartsAtOnce)
     // The start is logged.
     ASSERT_FALSE(Model().OperatingLog.empty());
     EXPECT_EQ(Model().OperatingLog.back().Type, 10);
+}
+
+// Enter in the read-only memo of the calibration's parameters stays there;
+// on the focused start button it starts.
+TEST_F(CalibrationStart, EnterStartsOnlyFromTheStartButton)
+{
+    ClearCorrections();
+    ScriptedDialogs dialogs;
+    QTest::mouseClick(Gui->btnStartKalibracja->Button(), Qt::LeftButton);
+    TFrmKalibracjaStart& options = *Gui->FrmKalibracjaStart;
+    ASSERT_TRUE(options.isVisible());
+    options.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&options));
+    auto* memo = static_cast<QPlainTextEdit*>(options.Memo1->Inner());
+    QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, QPoint(4, 4));
+    ASSERT_TRUE(memo->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(Model().Calibration.Calibrating);
+    EXPECT_TRUE(options.isVisible());
+
+    options.btnStartKalibracja->SetFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(Model().Calibration.Calibrating);
+    EXPECT_TRUE(dialogs.Messages().empty());
 }
 
 } // namespace

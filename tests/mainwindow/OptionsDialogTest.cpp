@@ -17,6 +17,7 @@
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -46,6 +47,14 @@ protected:
         QLineEdit* field = Dialog().Row(Row).Edit->LineEdit();
         QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, 4));
         QTest::keyClick(field, Qt::Key_F5, Qt::ControlModifier);
+    }
+    // Tab from wherever the focus is until it reaches Button, then Enter.
+    void EnterOn(TButton* Button)
+    {
+        for (int tab = 0; tab < 40 && QApplication::focusWidget() != Button->Button(); ++tab)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), Button->Button());
+        QTest::keyClick(Button->Button(), Qt::Key_Return);
     }
     void Open()
     {
@@ -92,31 +101,44 @@ private:
     std::deque<std::function<void()>> FSteps;
 };
 
+// "Отмена" clicked, or reached by Tab and pressed with Enter: the changes are
+// dropped after the question, never kept as by "Готово".
 TEST_F(OptionsDialog, CancelAfterChangesAsksAndRestoresEveryOption)
 {
+    struct Case {
+        const char* name;
+        std::function<void()> cancel;
+    };
+    const Case cases[] = {
+        { "clicked", [this] { Click(Dialog().btnZamknijOkno); } },
+        { "Enter on it", [this] { EnterOn(Dialog().btnZamknijOkno); } },
+    };
     Gui->LoadCurrentProgramOptions();
     const TProgramOptions before = Gui->ProgramOptions();
-    ModalRun run(Dialog());
-    run.Steps([&] {
-        Click(Dialog().cbxUruchom1Program);
-        Click(Dialog().CheckBox3);
-        CaptureCtrlF5(0);
-        // Each change is in force while the dialog is open.
-        EXPECT_TRUE(Gui->ProgramOptions().SeveralInstances);
-        EXPECT_TRUE(OpenKey()->ReadBoolDef("33", false)) << "a second copy started now sees it";
-        EXPECT_FALSE(Model().DigitalSwitchPanel);
-        EXPECT_EQ(Gui->ProgramOptions().HotKeys[0], CtrlF5);
-        Click(Dialog().btnZamknijOkno);
-    });
-    run.Answer(IDOK);
-    Open();
-    ASSERT_EQ(run.Messages().size(), 1u);
-    EXPECT_EQ(run.Messages()[0].text, Gui->LanguageModule()->GetMessageText(107));
-    EXPECT_EQ(run.ShownUnderQuestion, std::vector<bool>{ true });
-    EXPECT_FALSE(Dialog().isVisible());
-    EXPECT_EQ(Gui->ProgramOptions(), before);
-    EXPECT_FALSE(OpenKey()->ReadBoolDef("33", true));
-    EXPECT_TRUE(Model().DigitalSwitchPanel);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModalRun run(Dialog());
+        run.Steps([&] {
+            Click(Dialog().cbxUruchom1Program);
+            Click(Dialog().CheckBox3);
+            CaptureCtrlF5(0);
+            // Each change is in force while the dialog is open.
+            EXPECT_TRUE(Gui->ProgramOptions().SeveralInstances);
+            EXPECT_TRUE(OpenKey()->ReadBoolDef("33", false)) << "a second copy started now sees it";
+            EXPECT_FALSE(Model().DigitalSwitchPanel);
+            EXPECT_EQ(Gui->ProgramOptions().HotKeys[0], CtrlF5);
+            c.cancel();
+        });
+        run.Answer(IDOK);
+        Open();
+        ASSERT_EQ(run.Messages().size(), 1u);
+        EXPECT_EQ(run.Messages()[0].text, Gui->LanguageModule()->GetMessageText(107));
+        EXPECT_EQ(run.ShownUnderQuestion, std::vector<bool>{ true });
+        EXPECT_FALSE(Dialog().isVisible());
+        EXPECT_EQ(Gui->ProgramOptions(), before);
+        EXPECT_FALSE(OpenKey()->ReadBoolDef("33", true));
+        EXPECT_TRUE(Model().DigitalSwitchPanel);
+    }
 }
 
 TEST_F(OptionsDialog, CancellingTheQuestionKeepsTheDialogOpen)
