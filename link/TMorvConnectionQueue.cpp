@@ -216,7 +216,7 @@ bool TMorvConnection::WriteNext(TPacketTxReason Reason)
     txBuffer_.resize(length);
 
     const std::uint32_t written = length ? Write(txBuffer_.data(), length) : 0;
-    FReplyGuard.Sent(false, TMorvPacketsMsg::NoProtocol, TMorvReplySlots::EmptySlot);
+    FReplyGuard.Sent(TCommPort::SystemTime(), false, TMorvPacketsMsg::NoProtocol, TMorvReplySlots::EmptySlot);
     const bool sent = written == length || GetWritePending();
     if (sent) {
         awaited_ = curTxItem_.Reply;
@@ -230,7 +230,8 @@ bool TMorvConnection::WriteNext(TPacketTxReason Reason)
         if (whole)
             TMorvPacketSet::PacketSetExpect(awaited_, owner, protocol);
         const bool echoed = whole && halfDuplex_ && commPort_ && commPort_->EchoesWrites();
-        FReplyGuard.Sent(!curTxItem_.NoReply() && curTxItem_.TimeOut != TTxQueItem::TimeOutNone, protocol,
+        FReplyGuard.Sent(TCommPort::SystemTime(),
+            !curTxItem_.NoReply() && curTxItem_.TimeOut != TTxQueItem::TimeOutNone, protocol,
             echoed ? TMorvPacketSet::PacketIdentity(owner, protocol) : TMorvReplySlots::EmptySlot);
         SetTxTimeOut(TPrecTimer::PeriodToTime(curTxItem_.TimeOut));
         // On a half-duplex line the echo of the whole write comes first, and

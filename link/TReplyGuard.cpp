@@ -5,8 +5,10 @@
 
 #include <algorithm>
 
-void TReplyGuard::Sent(bool Awaited, std::uint8_t Protocol, std::uint16_t Echo)
+void TReplyGuard::Sent(std::int64_t Now, bool Awaited, std::uint8_t Protocol, std::uint16_t Echo)
 {
+    if (Awaited)
+        FSentAt = Now;
     FAwaited = Awaited;
     FEchoProtocol = Protocol;
     FEcho = Awaited ? Echo : TMorvReplySlots::EmptySlot;
@@ -35,14 +37,20 @@ std::int64_t TReplyGuard::QuietWait(std::int64_t Now, const QByteArray& Next)
 {
     // A retry asks what the lost request asked: a late reply to that one
     // answers it too. The quiet stays owed by the request after it, which
-    // a second reply could still meet.
-    if (FQuiet == 0 || Next == FLost)
+    // a second reply could still meet: the retry's own, as far behind the
+    // last bytes heard as the retry went behind the lost request.
+    if (FQuiet == 0)
         return 0;
-    const std::int64_t left = std::max(FQuietFrom, FLastArrival) + FQuiet - Now;
+    if (Next == FLost) {
+        FRetryGap = std::max(FRetryGap, Now - FSentAt);
+        return 0;
+    }
+    const std::int64_t left = std::max(FQuietFrom, FLastArrival + FRetryGap) + FQuiet - Now;
     if (left > 0)
         return left;
     FQuiet = 0;
     FLost.clear();
+    FRetryGap = 0;
     return 0;
 }
 
@@ -75,4 +83,5 @@ void TReplyGuard::Reset()
     FEcho = TMorvReplySlots::EmptySlot;
     FQuiet = 0;
     FLost.clear();
+    FRetryGap = 0;
 }

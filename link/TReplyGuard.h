@@ -17,17 +17,18 @@
 //   for the longest reply's transfer time, so a late reply arrives while
 //   nothing is awaited; the same request sent again, unchanged, goes at
 //   once (a late reply answers it as well), and the wait then falls to the
-//   request after it;
+//   request after it, which also lets pass the time the retry's own reply
+//   may still come behind the late one;
 // - a frame still unfinished when a new copy of it begins was cut short; it
 //   is settled then, never glued to the copy (whose first half would sum up
 //   the same and pass as a sound frame).
 // Times are TCommPort::SystemTime values (100-ns units).
 class TReplyGuard {
 public:
-    // A write ended. Awaited: it was a whole request whose reply is waited
-    // for. Echo: the identity its echo carries, or TMorvReplySlots::EmptySlot
-    // when no echo is awaited.
-    void Sent(bool Awaited, std::uint8_t Protocol, std::uint16_t Echo);
+    // A write ended at Now. Awaited: it was a whole request whose reply is
+    // waited for. Echo: the identity its echo carries, or
+    // TMorvReplySlots::EmptySlot when no echo is awaited.
+    void Sent(std::int64_t Now, bool Awaited, std::uint8_t Protocol, std::uint16_t Echo);
     // Whether a received packet may settle the request's reply: false before
     // the request's echo has come, and for the echo itself.
     bool MayBeReply(std::uint8_t Protocol, std::uint16_t Identity);
@@ -57,6 +58,11 @@ private:
     std::int64_t FQuiet = 0;
     std::int64_t FQuietFrom = 0;
     std::int64_t FLastArrival = 0;
+    // When the last awaited request was written.
+    std::int64_t FSentAt = 0;
     // The request whose reply was lost.
     QByteArray FLost;
+    // How long after the lost request its retry went at once: a late reply
+    // to the one may be followed by the retry's own this much later.
+    std::int64_t FRetryGap = 0;
 };
