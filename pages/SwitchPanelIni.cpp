@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStringList>
 
 namespace {
@@ -81,7 +82,7 @@ std::uint32_t IniTextToColor(const QString& Text)
     return named ? static_cast<std::uint32_t>(*named) : NoIniColour;
 }
 
-bool SaveSwitchPanelIni(const QString& FileName, const TUstawieniaCentralki& Block)
+std::optional<QString> SaveSwitchPanelIni(const QString& FileName, const TUstawieniaCentralki& Block)
 {
     QStringList lines{ QStringLiteral("Device=") + Device, QStringLiteral("Version=1") };
     for (int level = 0; level < 5; ++level)
@@ -89,11 +90,14 @@ bool SaveSwitchPanelIni(const QString& FileName, const TUstawieniaCentralki& Blo
     lines << QStringLiteral("Button=") + ColourLine(Block, ButtonFrom, 2);
     lines << QStringLiteral("Sensor=%1").arg(Block[SensorByte]);
     lines << QStringLiteral("Loudness=%1").arg(Block[LoudnessByte] & 7);
-    QFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const QByteArray text = (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1();
-    return file.write(text) == text.size() && file.flush();
+    QSaveFile file(FileName);
+    // A write that fails keeps the file from being committed.
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+        if (file.commit())
+            return std::nullopt;
+    }
+    return file.errorString();
 }
 
 TSwitchPanelIniResult LoadSwitchPanelIni(const QString& FileName, TUstawieniaCentralki& Block)

@@ -106,11 +106,14 @@ QString TScopeCsv::DefaultName(const QString& Make, const QString& Model, const 
         + Now.toString(QStringLiteral("yyyyMMdd_HHmmss"));
 }
 
-bool TScopeCsv::Save(const QString& Path, const QStringList& Lines)
+std::optional<QString> TScopeCsv::Save(const QString& Path, const QStringList& Lines)
 {
     QSaveFile file(Path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write((Lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
-    return file.commit();
+    // A write that fails keeps the file from being committed.
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write((Lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+        if (file.commit())
+            return std::nullopt;
+    }
+    return file.errorString();
 }

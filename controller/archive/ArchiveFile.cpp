@@ -93,8 +93,7 @@ void Save(const QString& FileName, const QByteArray& Archive)
 {
     QSaveFile file(FileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(Archive) != Archive.size() || !file.commit())
-        throw EArchiveError(EArchiveError::WriteFailed,
-            QStringLiteral("The file %1 cannot be written: %2").arg(FileName, file.errorString()));
+        throw EArchiveError(EArchiveError::WriteFailed, file.errorString());
 }
 
 TArchiveContent Read(const QByteArray& Archive, std::int32_t Kind, const ArchiveFormat::TSectionSizeTable& Sizes)

@@ -4,6 +4,7 @@
 #include "platform/vcl/EInvalidGraphic.h"
 
 #include <QImageWriter>
+#include <QSaveFile>
 
 void TGraphic::LoadFromStream(const QByteArray& Data)
 {
@@ -21,8 +22,13 @@ void TGraphic::CopyFrom(const TGraphic& Source)
 
 void TGraphic::SaveToFile(const QString& FileName) const
 {
-    QImageWriter writer(FileName, format_);
+    QSaveFile file(FileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw EFCreateError(file.errorString());
+    QImageWriter writer(&file, format_);
+    // A device that failed says why; the writer only that it did.
     if (!writer.write(image_))
-        throw EFCreateError(
-            QStringLiteral("Cannot write the picture to \"%1\": %2").arg(FileName, writer.errorString()));
+        throw EFCreateError(file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString());
+    if (!file.commit())
+        throw EFCreateError(file.errorString());
 }
