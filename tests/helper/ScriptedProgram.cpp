@@ -1,5 +1,7 @@
 // The program as a process of its own for the tests that start it twice:
-// its message boxes answer OK and print what they asked ("MESSAGE <text>"),
+// its message boxes answer OK and print what they asked ("MESSAGE <text>");
+// with PELM_SCRIPTED_UNANSWERED set a question stays on screen unanswered
+// until the program's loops end, and then counts as Cancel;
 // "SHOWN" tells that the main window is up, "PAGE <name>" which page its tabs
 // turned to, "EXIT <code>" that it ended; with PELM_SCRIPTED_LINK set also
 // "LINK <x> <y> <caption>", each new caption of the connection-state panel
@@ -15,6 +17,7 @@
 #include "platform/vcl/TQtApplication.h"
 #include "platform/vcl/TTabSheet.h"
 
+#include <QEventLoop>
 #include <QTabBar>
 #include <QTimer>
 #include <cstdio>
@@ -29,10 +32,13 @@ void Say(const QString& Line)
 
 class PrintingDialogs : public TDialogs {
 public:
-    int MessageBox(QWidget*, const QString& Text, const QString&, unsigned) override
+    int MessageBox(QWidget*, const QString& Text, const QString&, unsigned Flags) override
     {
         Say(QStringLiteral("MESSAGE ") + Text);
-        return IDOK;
+        if ((Flags & MB_TYPEMASK) == MB_OK || qEnvironmentVariableIsEmpty("PELM_SCRIPTED_UNANSWERED"))
+            return IDOK;
+        QEventLoop().exec();
+        return IDCANCEL;
     }
     // The runs these tests make open no other window and pick no file.
     int ShowModal(TForm*) override { return mrCancel; }
