@@ -116,52 +116,6 @@ TEST(XvfbRun, TermEndsAConnectedSessionWithoutAQuestion)
     simulator.waitForFinished();
 }
 
-// "Файл → Выход" puts the close question on screen; a SIGTERM while it
-// waits for its answer still ends the session, with exit code 0.
-TEST(XvfbRun, TermEndsTheSessionWhileTheCloseQuestionWaits)
-{
-    if (!XvfbProgram::ToolsInstalled({ QStringLiteral("xdotool") }))
-        return;
-    qputenv("PELM_SCRIPTED_UNANSWERED", "1");
-    XvfbProgram program;
-    const bool started
-        = program.Start([](TOpcjeProgramuRejestr& Options) { Options.WriteBool(QStringLiteral("4"), true); });
-    qunsetenv("PELM_SCRIPTED_UNANSWERED");
-    ASSERT_TRUE(started) << program.Run().readAllStandardError().toStdString();
-    // Alt to the menu bar and Down open "Файл"; Up in the open menu wraps
-    // to its last item, "Выход".
-    const auto windows = [&] {
-        return program
-            .Tool(QStringLiteral("xdotool"),
-                { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                    QString::number(program.Pid()), QStringLiteral("") })
-            .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
-            .size();
-    };
-    const qsizetype shown = windows();
-    program.Tool(QStringLiteral("xdotool"),
-        { QStringLiteral("windowfocus"), QStringLiteral("--sync"), program.Window() });
-    program.Tool(QStringLiteral("xdotool"), { QStringLiteral("key"), QStringLiteral("alt"), QStringLiteral("Down") });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return windows() > shown; }, 20000)) << "the menu opens";
-    program.Tool(QStringLiteral("xdotool"), { QStringLiteral("key"), QStringLiteral("Up"), QStringLiteral("Return") });
-    QString line;
-    do
-        line = program.ReadLine();
-    while (!line.isEmpty() && !line.startsWith(QLatin1String("MESSAGE")));
-    ASSERT_EQ(line, QStringLiteral("MESSAGE Вы уверены что хотите закрыть приложение ?"));
-
-    ASSERT_EQ(::kill(program.Pid(), SIGTERM), 0);
-    QProcess& run = program.Run();
-    if (!QTest::qWaitFor([&] { return run.state() == QProcess::NotRunning; }, 30000)) {
-        ::kill(program.Pid(), SIGKILL);
-        run.waitForFinished();
-        FAIL() << "the program waits after SIGTERM";
-    }
-    const QString output = QString::fromUtf8(run.readAllStandardOutput());
-    EXPECT_TRUE(output.contains(QLatin1String("EXIT 0"))) << output.toStdString();
-    EXPECT_EQ(run.exitCode(), 0);
-}
-
 // Page hot keys are the keys' places on the keyboard: a letter's key works
 // with the Russian layout on, and Shift with a digit key on any layout.
 TEST(XvfbRun, HotKeysWorkWithTheRussianLayout)

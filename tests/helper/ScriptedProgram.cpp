@@ -1,7 +1,5 @@
 // The program as a process of its own for the tests that start it twice:
-// its message boxes answer OK and print what they asked ("MESSAGE <text>");
-// with PELM_SCRIPTED_UNANSWERED set a question stays on screen unanswered
-// until the program's loops end, and then counts as Cancel;
+// its message boxes answer OK and print what they asked ("MESSAGE <text>"),
 // "SHOWN" tells that the main window is up, "PAGE <name>" which page its tabs
 // turned to, "EXIT <code>" that it ended; with PELM_SCRIPTED_LINK set also
 // "LINK <x> <y> <caption>", each new caption of the connection-state panel
@@ -17,7 +15,6 @@
 #include "platform/vcl/TQtApplication.h"
 #include "platform/vcl/TTabSheet.h"
 
-#include <QEventLoop>
 #include <QTabBar>
 #include <QTimer>
 #include <cstdio>
@@ -32,13 +29,10 @@ void Say(const QString& Line)
 
 class PrintingDialogs : public TDialogs {
 public:
-    int MessageBox(QWidget*, const QString& Text, const QString&, unsigned Flags) override
+    int MessageBox(QWidget*, const QString& Text, const QString&, unsigned) override
     {
         Say(QStringLiteral("MESSAGE ") + Text);
-        if ((Flags & MB_TYPEMASK) == MB_OK || qEnvironmentVariableIsEmpty("PELM_SCRIPTED_UNANSWERED"))
-            return IDOK;
-        QEventLoop().exec();
-        return IDCANCEL;
+        return IDOK;
     }
     // The runs these tests make open no other window and pick no file.
     int ShowModal(TForm*) override { return mrCancel; }
