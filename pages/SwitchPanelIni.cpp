@@ -1,10 +1,10 @@
 #include "pages/SwitchPanelIni.h"
 
+#include "platform/system/WholeWrite.h"
 #include "platform/vcl/StringToColor.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 
 namespace {
@@ -90,14 +90,7 @@ std::optional<QString> SaveSwitchPanelIni(const QString& FileName, const TUstawi
     lines << QStringLiteral("Button=") + ColourLine(Block, ButtonFrom, 2);
     lines << QStringLiteral("Sensor=%1").arg(Block[SensorByte]);
     lines << QStringLiteral("Loudness=%1").arg(Block[LoudnessByte] & 7);
-    QSaveFile file(FileName);
-    // A write that fails keeps the file from being committed.
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
-        if (file.commit())
-            return std::nullopt;
-    }
-    return file.errorString();
+    return WholeWrite::Save(FileName, (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
 }
 
 TSwitchPanelIniResult LoadSwitchPanelIni(const QString& FileName, TUstawieniaCentralki& Block)

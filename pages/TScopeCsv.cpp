@@ -2,9 +2,9 @@
 
 #include "controls/TScope.h"
 #include "foundation/TModulJezyka.h"
+#include "platform/system/WholeWrite.h"
 
 #include <QLocale>
-#include <QSaveFile>
 
 namespace {
 
@@ -108,12 +108,5 @@ QString TScopeCsv::DefaultName(const QString& Make, const QString& Model, const 
 
 std::optional<QString> TScopeCsv::Save(const QString& Path, const QStringList& Lines)
 {
-    QSaveFile file(Path);
-    // A write that fails keeps the file from being committed.
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write((Lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
-        if (file.commit())
-            return std::nullopt;
-    }
-    return file.errorString();
+    return WholeWrite::Save(Path, (Lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
 }

@@ -1,10 +1,11 @@
 #include "platform/vcl/TGraphic.h"
 
+#include "platform/system/WholeWrite.h"
 #include "platform/vcl/EFCreateError.h"
 #include "platform/vcl/EInvalidGraphic.h"
 
+#include <QBuffer>
 #include <QImageWriter>
-#include <QSaveFile>
 
 void TGraphic::LoadFromStream(const QByteArray& Data)
 {
@@ -22,13 +23,13 @@ void TGraphic::CopyFrom(const TGraphic& Source)
 
 void TGraphic::SaveToFile(const QString& FileName) const
 {
-    QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EFCreateError(file.errorString());
-    QImageWriter writer(&file, format_);
-    // A device that failed says why; the writer only that it did.
+    // The picture is made in memory first: the file's own failure comes with
+    // the system's reason.
+    QBuffer encoded;
+    encoded.open(QIODevice::WriteOnly);
+    QImageWriter writer(&encoded, format_);
     if (!writer.write(image_))
-        throw EFCreateError(file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString());
-    if (!file.commit())
-        throw EFCreateError(file.errorString());
+        throw EFCreateError(writer.errorString());
+    if (const std::optional<QString> failure = WholeWrite::Save(FileName, encoded.data()))
+        throw EFCreateError(*failure);
 }
