@@ -609,8 +609,8 @@ private:
     bool FSecondInstance = false;
     bool FFirstShowDone = false;
     bool FConnectedAtSleep = false;
-    // The system shuts down: the window closes without its question.
-    bool FClosingForSystem = false;
+    // A close under way: the user's question on screen, the system's end (no question), or that end come meanwhile.
+    enum class TClosing { Open, Asking, ForSystem, Ended } FClosing = TClosing::Open;
     std::map<QString, TGaugeDataReg> FSavedGauges;
     TLogindSession* FLogind = nullptr;
     std::unique_ptr<TPageViews> FPageViews;

@@ -178,9 +178,19 @@ void TFrmGui::CloseForSystem()
     // script that ends it waits on no person: the options are saved first,
     // and no question waits for an answer.
     SaveAllOptions();
-    const QScopedValueRollback closing(FClosingForSystem, true);
-    if (SessionEndQuery())
+    const bool asking = FClosing == TClosing::Asking;
+    QScopedValueRollback closing(FClosing, TClosing::ForSystem);
+    if (!SessionEndQuery())
+        return;
+    if (!asking) {
         Close();
+        return;
+    }
+    // The close question is on screen, and Qt takes no second close while
+    // the first waits: the session ends here, whatever the answer.
+    FClosing = TClosing::Ended;
+    closing.commit();
+    Application->Terminate();
 }
 
 void TFrmGui::DoShow()
@@ -225,9 +235,15 @@ bool TFrmGui::CloseQuery()
         Dialogs().MessageBox(this, Text(11, 29), QStringLiteral("PELM VUSK"), MB_OK | MB_ICONWARNING);
         return false;
     }
-    if (FProgramOptions.AskBeforeClosing && !FClosingForSystem
-        && Dialogs().MessageBox(this, Text(11, 28), QStringLiteral("PELM VUSK"), MB_OKCANCEL | MB_ICONWARNING) != IDOK)
-        return false;
+    if (FProgramOptions.AskBeforeClosing && FClosing == TClosing::Open) {
+        QScopedValueRollback asking(FClosing, TClosing::Asking);
+        const int answer
+            = Dialogs().MessageBox(this, Text(11, 28), QStringLiteral("PELM VUSK"), MB_OKCANCEL | MB_ICONWARNING);
+        if (FClosing == TClosing::Ended)
+            return true;
+        if (answer != IDOK)
+            return false;
+    }
     SaveAllOptions();
     return true;
 }

@@ -1,6 +1,7 @@
 #include "mainwindow/TArchiveDialogs.h"
 
 #include "controller/TSterownik.h"
+#include "mainwindow/FileNotWritten.h"
 #include "pages/TFrmOdczytWgrywanieUstawien.h"
 #include "platform/vcl/MessageBoxFlags.h"
 #include "platform/vcl/TCheckBox.h"
@@ -14,6 +15,7 @@
 namespace {
 
 constexpr int OverwriteQuestion = 900;
+constexpr int NotWritten = 902;
 constexpr int UploadOnlyOnPetrol = 26;
 constexpr int ReadModeText = 63;
 constexpr int UploadModeText = 64;
@@ -39,6 +41,8 @@ TArchiveDialogs::TArchiveDialogs(TSterownik& Model, TWinControl* Owner, TText Te
               return ChooseParts(ModeEnabled, Mode, Parts);
           };
     FModel.Archives().OnLoadModeList = [this](const QStringList& Modes) { FillModes(Modes); };
+    FModel.Archives().OnArchiveNotWritten
+        = [this](const QString& Path, const QString& Reason) { WarnNotWritten(Path, Reason); };
 }
 
 TArchiveDialogs::~TArchiveDialogs()
@@ -47,6 +51,7 @@ TArchiveDialogs::~TArchiveDialogs()
     FModel.Archives().OnSaveArchiveDialog = nullptr;
     FModel.Archives().OnArchivePartsDialog = nullptr;
     FModel.Archives().OnLoadModeList = nullptr;
+    FModel.Archives().OnArchiveNotWritten = nullptr;
 }
 
 QString TArchiveDialogs::DefaultExtension(const QString& Filter)
@@ -138,6 +143,12 @@ void TArchiveDialogs::ForgetLastMode()
 void TArchiveDialogs::WarnOnGas()
 {
     Dialogs().MessageBox(FWindow, FText(11, UploadOnlyOnPetrol), Caption, MB_OK | MB_ICONWARNING);
+}
+
+void TArchiveDialogs::WarnNotWritten(const QString& Path, const QString& Reason)
+{
+    Dialogs().MessageBox(FOwner, FileNotWritten::Text(FText(11, NotWritten), Path, Reason), Caption,
+        MB_OK | MB_ICONWARNING);
 }
 
 void TArchiveDialogs::WindowKeyUp(TObject*, std::uint16_t& Key, TShiftState)

@@ -16,7 +16,7 @@ class TWinControl;
 // archive: the file dialogs (over the program's dialogs) and the settings-file
 // window, which this object makes and keeps. The save dialog adds the
 // filter's extension to a name without one and asks before it overwrites a
-// file.
+// file; a save that fails says which file and why.
 class TArchiveDialogs {
 public:
     using TText = std::function<QString(int Section, int Key)>;
@@ -47,6 +47,7 @@ private:
     void cbxTrybPracyChange(TObject* Sender);
     void WindowKeyUp(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
     void WarnOnGas();
+    void WarnNotWritten(const QString& Path, const QString& Reason);
 
     TSterownik& FModel;
     TWinControl* FOwner;

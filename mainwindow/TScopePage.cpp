@@ -5,6 +5,7 @@
 #include "foundation/TModulJezyka.h"
 #include "link/TMorvConnection.h"
 #include "mainwindow/FGui.h"
+#include "mainwindow/FileNotWritten.h"
 #include "mainwindow/TArchiveDialogs.h"
 #include "mainwindow/TLiveScopes.h"
 #include "mainwindow/TLiveValuePanels.h"
@@ -196,9 +197,8 @@ void TScopePage::SavePictureClick(TObject*)
     model.Archives().RecordingFolder = QFileInfo(path).absolutePath();
     try {
         Main().SavePicture(path);
-    } catch (const Exception&) {
-        Dialogs().MessageBox(&FGui, FGui.LanguageModule()->GetMessageText(NotWritten).arg(path), Caption,
-            MB_OK | MB_ICONWARNING);
+    } catch (const Exception& error) {
+        WarnNotWritten(path, error.Message());
     }
 }
 
@@ -212,9 +212,14 @@ void TScopePage::ExportCsvClick(TObject*)
         = FGui.ArchiveDialogs().SaveFile(QString(), CsvFilter, FGui.Controller()->Archives().RecordingFolder, name);
     if (path.isEmpty())
         return;
-    if (!TScopeCsv::Save(path, TScopeCsv::Lines(Main(), *FGui.LanguageModule())))
-        Dialogs().MessageBox(&FGui, FGui.LanguageModule()->GetMessageText(NotWritten).arg(path), Caption,
-            MB_OK | MB_ICONWARNING);
+    if (const std::optional<QString> failure = TScopeCsv::Save(path, TScopeCsv::Lines(Main(), *FGui.LanguageModule())))
+        WarnNotWritten(path, *failure);
+}
+
+void TScopePage::WarnNotWritten(const QString& Path, const QString& Reason)
+{
+    Dialogs().MessageBox(&FGui, FileNotWritten::Text(FGui.LanguageModule()->GetMessageText(NotWritten), Path, Reason),
+        Caption, MB_OK | MB_ICONWARNING);
 }
 
 void TScopePage::DefaultsClick(TObject*)

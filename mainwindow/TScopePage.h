@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 #include <memory>
 
 class TFrmGui;
@@ -50,6 +51,7 @@ private:
     TScope& Main() const;
     bool Connected() const;
     void Report(int Key);
+    void WarnNotWritten(const QString& Path, const QString& Reason);
 
     TFrmGui& FGui;
     std::unique_ptr<TScopeToolbar> FToolbar;

@@ -140,6 +140,14 @@ QString TSupportReport::Body(const QString& Name, const QString& Telephone, cons
 
 void TSupportReport::PrepareReport(TObject*)
 {
+    // One report at a time: the one on its way keeps its form and archive,
+    // so that a failure brings it back as the user sent it. A second form
+    // would take both over, and the sender could not take it meanwhile.
+    if (FSender.Busy()) {
+        Dialogs().MessageBox(&FGui, FGui.LanguageModule()->GetTagText(PackTag(10, ReportSending, 3)), Caption,
+            MB_OK | MB_ICONINFORMATION);
+        return;
+    }
     if (!Online()) {
         Warn(&FGui, NoInternet);
         return;
@@ -156,7 +164,7 @@ void TSupportReport::PrepareReport(TObject*)
         // Left set, the flag would open the form at the next recording the
         // user saves.
         model.Archives().ReportPending = false;
-        Warn(&FGui, ArchiveNotWritten, name);
+        Warn(&FGui, ArchiveNotWritten, name + QLatin1Char('\n') + model.Archives().WriteFailure());
     }
 }
 
@@ -214,16 +222,12 @@ void TSupportReport::SendReportMail(TObject*)
     }
     if (!FSender.Send(account, *mail))
         return;
-    // One report goes at a time: a form opened meanwhile waits until it is
-    // on the server or back.
-    FForm->btnWyslijZgloszenie->SetEnabled(false);
     FForm->Close();
     FGui.ShowInfoMessage(PackTag(10, ReportSending, 3));
 }
 
 void TSupportReport::Finished(TSmtpSender::TOutcome Outcome, const QString& Detail)
 {
-    FForm->btnWyslijZgloszenie->SetEnabled(true);
     if (Outcome == TSmtpSender::Sent) {
         Warn(&FGui, ReportSent);
         return;

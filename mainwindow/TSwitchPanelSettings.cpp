@@ -5,6 +5,7 @@
 #include "foundation/SystemServices.h"
 #include "foundation/TModulJezyka.h"
 #include "mainwindow/FGui.h"
+#include "mainwindow/FileNotWritten.h"
 #include "mainwindow/SwitchPanelCompositing.h"
 #include "mainwindow/SwitchPanelThemes.h"
 #include "mainwindow/TGasLevelWindow.h"
@@ -160,9 +161,10 @@ void TSwitchPanelSettings::ButtonSwitchSaveSettings(TObject*)
         return;
     if (QFileInfo(name).suffix().isEmpty())
         name += QStringLiteral(".ini");
-    if (!SaveSwitchPanelIni(name, FForm->Block()))
-        Dialogs().MessageBox(FForm, FGui.LanguageModule()->GetMessageText(DamagedFile), QStringLiteral("PELM VUSK"),
-            MB_OK | MB_ICONERROR);
+    if (const std::optional<QString> failure = SaveSwitchPanelIni(name, FForm->Block()))
+        Dialogs().MessageBox(FForm,
+            FileNotWritten::Text(FGui.LanguageModule()->GetMessageText(DamagedFile), name, *failure),
+            QStringLiteral("PELM VUSK"), MB_OK | MB_ICONERROR);
 }
 
 void TSwitchPanelSettings::ButtonSwitchLoadSettings(TObject*)

@@ -1,5 +1,6 @@
 #include "pages/SwitchPanelIni.h"
 
+#include "platform/system/WholeWrite.h"
 #include "platform/vcl/StringToColor.h"
 
 #include <QFile>
@@ -81,7 +82,7 @@ std::uint32_t IniTextToColor(const QString& Text)
     return named ? static_cast<std::uint32_t>(*named) : NoIniColour;
 }
 
-bool SaveSwitchPanelIni(const QString& FileName, const TUstawieniaCentralki& Block)
+std::optional<QString> SaveSwitchPanelIni(const QString& FileName, const TUstawieniaCentralki& Block)
 {
     QStringList lines{ QStringLiteral("Device=") + Device, QStringLiteral("Version=1") };
     for (int level = 0; level < 5; ++level)
@@ -89,11 +90,7 @@ bool SaveSwitchPanelIni(const QString& FileName, const TUstawieniaCentralki& Blo
     lines << QStringLiteral("Button=") + ColourLine(Block, ButtonFrom, 2);
     lines << QStringLiteral("Sensor=%1").arg(Block[SensorByte]);
     lines << QStringLiteral("Loudness=%1").arg(Block[LoudnessByte] & 7);
-    QFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const QByteArray text = (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1();
-    return file.write(text) == text.size() && file.flush();
+    return WholeWrite::Save(FileName, (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
 }
 
 TSwitchPanelIniResult LoadSwitchPanelIni(const QString& FileName, TUstawieniaCentralki& Block)

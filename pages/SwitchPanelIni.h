@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 enum class TSwitchPanelIniResult {
     Loaded,
@@ -14,8 +15,9 @@ enum class TSwitchPanelIniResult {
     Damaged, // unreadable, another device or version, or lines missing
 };
 
-// Writes the file; false when it cannot be written.
-bool SaveSwitchPanelIni(const QString& FileName, const TUstawieniaCentralki& Block);
+// Writes the file through a temporary one, so that an older file is
+// replaced only by a complete one; the system's reason when it cannot.
+std::optional<QString> SaveSwitchPanelIni(const QString& FileName, const TUstawieniaCentralki& Block);
 // Reads the file into Block: only the bytes the file names change, also
 // when it turns out damaged, so callers read into a copy.
 TSwitchPanelIniResult LoadSwitchPanelIni(const QString& FileName, TUstawieniaCentralki& Block);

@@ -2,9 +2,9 @@
 
 #include "controls/TScope.h"
 #include "foundation/TModulJezyka.h"
+#include "platform/system/WholeWrite.h"
 
 #include <QLocale>
-#include <QSaveFile>
 
 namespace {
 
@@ -106,11 +106,7 @@ QString TScopeCsv::DefaultName(const QString& Make, const QString& Model, const 
         + Now.toString(QStringLiteral("yyyyMMdd_HHmmss"));
 }
 
-bool TScopeCsv::Save(const QString& Path, const QStringList& Lines)
+std::optional<QString> TScopeCsv::Save(const QString& Path, const QStringList& Lines)
 {
-    QSaveFile file(Path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write((Lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
-    return file.commit();
+    return WholeWrite::Save(Path, (Lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
 }

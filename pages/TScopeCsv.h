@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class TModulJezyka;
 class TScope;
@@ -21,8 +22,9 @@ public:
     static QStringList Lines(const TScope& Scope, const TModulJezyka& Language);
     // MAKE_MODEL_yyyymmdd_hhmmss, "Mark" and "Model" for empty texts.
     static QString DefaultName(const QString& Make, const QString& Model, const QDateTime& Now);
-    // False when the file cannot be written; nothing is then left of it.
-    static bool Save(const QString& Path, const QStringList& Lines);
+    // The system's reason when the file cannot be written; nothing is then
+    // left of it, and an older file of that name stays as it was.
+    static std::optional<QString> Save(const QString& Path, const QStringList& Lines);
 
 private:
     static QString RecordLine(const TScope& Scope, int Record, const QLocale& Locale);

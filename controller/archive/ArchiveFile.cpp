@@ -2,12 +2,12 @@
 
 #include "controller/archive/ArchivePassword.h"
 #include "controller/archive/EArchiveError.h"
+#include "platform/system/WholeWrite.h"
 #include "platform/zip/EZipError.h"
 #include "platform/zip/TZipFile.h"
 #include "platform/zip/TZipWriter.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <memory>
 
@@ -91,10 +91,8 @@ QByteArray Write(const TArchiveContent& Content, const ArchiveFormat::TSectionSi
 
 void Save(const QString& FileName, const QByteArray& Archive)
 {
-    QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(Archive) != Archive.size() || !file.commit())
-        throw EArchiveError(EArchiveError::WriteFailed,
-            QStringLiteral("The file %1 cannot be written: %2").arg(FileName, file.errorString()));
+    if (const std::optional<QString> failure = WholeWrite::Save(FileName, Archive))
+        throw EArchiveError(EArchiveError::WriteFailed, *failure);
 }
 
 TArchiveContent Read(const QByteArray& Archive, std::int32_t Kind, const ArchiveFormat::TSectionSizeTable& Sizes)

@@ -20,7 +20,8 @@ constexpr qint64 MaxFileSize = 64 * 1024 * 1024;
 // member carries the time stamp.
 QByteArray Write(const TArchiveContent& Content, const ArchiveFormat::TSectionSizes& Row, const QDateTime& Stamp);
 // Replaces the file with the bytes through a temporary file in its folder,
-// so that a failed or interrupted save leaves the old file as it was.
+// so that a failed or interrupted save leaves the old file as it was; the
+// system's reason in an EArchiveError when it cannot.
 void Save(const QString& FileName, const QByteArray& Archive);
 
 // Reads the members that a file of this kind (0 settings, other recording)

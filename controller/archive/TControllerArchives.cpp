@@ -150,7 +150,9 @@ bool TControllerArchives::WriteArchive(std::int32_t Kind, const QString& FileNam
     try {
         ArchiveFile::Save(FileName, ArchiveFile::Write(content, ArchiveLayout[WrittenVersion], stamp));
     } catch (const EArchiveError& error) {
-        FModel.LogText(error.Message(), LogColours::Red);
+        FWriteFailure = error.Message();
+        FModel.LogText(QStringLiteral("The file %1 cannot be written: %2").arg(FileName, FWriteFailure),
+            LogColours::Red);
         return false;
     }
     if (ReportPending) {
@@ -401,7 +403,11 @@ bool TControllerArchives::SaveArchiveAs(std::int32_t Kind)
     if (name.isEmpty())
         return false;
     ArchiveFolder(Kind) = FolderOf(name);
-    return WriteArchive(Kind, name);
+    if (WriteArchive(Kind, name))
+        return true;
+    if (OnArchiveNotWritten)
+        OnArchiveNotWritten(name, FWriteFailure);
+    return false;
 }
 
 QString TControllerArchives::AskArchiveToOpen(std::int32_t Kind)

@@ -47,13 +47,19 @@ public:
     // Gives the read/write option window its mode texts (item 0 reads into
     // the program, item 1 uploads) and selects item 0.
     std::function<void(const QStringList&)> OnLoadModeList;
+    // A file the user chose to save into could not be written: its path
+    // and the reason.
+    std::function<void(const QString&, const QString&)> OnArchiveNotWritten;
     // Local time of a save; tests replace it.
     std::function<QDateTime()> ArchiveClock;
 
     static QByteArray DecodeStoredString(std::uint8_t Key, const std::uint8_t* Stored, std::uint32_t Count);
     bool SaveSettingsArchive();
     bool StoreRecordingArchive(const std::uint8_t* Data, std::int32_t Count);
+    // False when the file cannot be written (WriteFailure tells why); an
+    // older file of that name is then left as it was.
     bool WriteArchive(std::int32_t Kind, const QString& FileName);
+    const QString& WriteFailure() const { return FWriteFailure; }
     void LoadArchive(std::int32_t Kind, const QString& FileName, bool Apply);
     void OpenRecordingArchive();
     void OpenSettingsArchive();
@@ -112,4 +118,5 @@ private:
     bool FTagArchiveWrites = false;
     std::int32_t FArchiveBlocksQueued = 0;
     std::int32_t FArchiveBlocksConfirmed = 0;
+    QString FWriteFailure;
 };

@@ -94,7 +94,7 @@ QByteArray EncodedWords(const QString& Text)
 }
 
 // Plain text folded before blanks into lines of HeaderLineLength at most;
-// nothing when a word is too long for a line of its own.
+// nothing when a word, or a run of blanks, is too long for a line.
 std::optional<QByteArray> FoldedText(const QString& Text)
 {
     const QByteArray text = Text.toLatin1();
@@ -105,15 +105,17 @@ std::optional<QByteArray> FoldedText(const QString& Text)
         const QByteArray& word = words[i];
         if (word.size() >= HeaderLineLength)
             return std::nullopt;
-        if (i == 0)
+        if (i == 0 || line.size() + 1 + word.size() <= HeaderLineLength) {
+            if (i > 0)
+                line += ' ' + word;
             continue;
-        // A continuation line starts with the blank it was folded before;
-        // no line is blanks alone.
-        if (!word.isEmpty() && !line.trimmed().isEmpty() && line.size() + 1 + word.size() > HeaderLineLength) {
-            out += line + "\r\n";
-            line.clear();
         }
-        line += ' ' + word;
+        // A continuation line starts with the blank it was folded before,
+        // and no line is blanks alone: a fold needs a word on both sides.
+        if (word.isEmpty() || line.trimmed().isEmpty())
+            return std::nullopt;
+        out += line + "\r\n";
+        line = ' ' + word;
     }
     return out + line;
 }

@@ -1,8 +1,10 @@
 #include "platform/vcl/TGraphic.h"
 
+#include "platform/system/WholeWrite.h"
 #include "platform/vcl/EFCreateError.h"
 #include "platform/vcl/EInvalidGraphic.h"
 
+#include <QBuffer>
 #include <QImageWriter>
 
 void TGraphic::LoadFromStream(const QByteArray& Data)
@@ -21,8 +23,13 @@ void TGraphic::CopyFrom(const TGraphic& Source)
 
 void TGraphic::SaveToFile(const QString& FileName) const
 {
-    QImageWriter writer(FileName, format_);
+    // The picture is made in memory first: the file's own failure comes with
+    // the system's reason.
+    QBuffer encoded;
+    encoded.open(QIODevice::WriteOnly);
+    QImageWriter writer(&encoded, format_);
     if (!writer.write(image_))
-        throw EFCreateError(
-            QStringLiteral("Cannot write the picture to \"%1\": %2").arg(FileName, writer.errorString()));
+        throw EFCreateError(writer.errorString());
+    if (const std::optional<QString> failure = WholeWrite::Save(FileName, encoded.data()))
+        throw EFCreateError(*failure);
 }

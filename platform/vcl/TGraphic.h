@@ -19,7 +19,9 @@ public:
 
     void LoadFromStream(const QByteArray& Data);
     // Writes the picture in the graphic's own format, whatever the name's
-    // extension; raises EFCreateError naming the file when it cannot.
+    // extension, through a temporary file that replaces an older one only
+    // when complete; raises EFCreateError with the system's reason when it
+    // cannot.
     void SaveToFile(const QString& FileName) const;
     // Takes the other graphic's picture.
     void Assign(const TGraphic& Source) { CopyFrom(Source); }

@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QDropEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -31,6 +32,7 @@
 #include <QUrl>
 #include <QtEndian>
 #include <algorithm>
+#include <csignal>
 
 namespace {
 
@@ -282,6 +284,68 @@ TEST_F(Lifecycle, ARunningCalibrationRefusesClosingTheSessionsEndAndADrop)
     EXPECT_EQ(OpenKey()->ReadIntegerDef("11", 0), 0) << "nothing saved";
     Model().Calibration.Calibrating = false;
     EXPECT_TRUE(Gui->CloseQuery());
+}
+
+TEST_F(Lifecycle, ASigtermWhileTheCloseQuestionWaitsEndsTheSessionWhateverTheAnswerButNotACalibration)
+{
+    // How the application's loop ends: the session's own end gives 0.
+    enum { Ended = 0, WentOn = 1, StillWaiting = 2 };
+    // The first message stays on screen, as a person leaves it, while a
+    // SIGTERM arrives; like a modal dialog's loop, its loop ends with the
+    // application's. A later message, the refusal, lets the program go on.
+    struct FirstMessageLeftOpen : ScriptedDialogs {
+        int MessageBox(QWidget* Parent, const QString& Text, const QString& Caption, unsigned Flags) override
+        {
+            const int answer = ScriptedDialogs::MessageBox(Parent, Text, Caption, Flags);
+            if (Messages().size() > 1) {
+                QTimer::singleShot(0, [] { QCoreApplication::exit(WentOn); });
+                return answer;
+            }
+            ::raise(SIGTERM);
+            QEventLoop().exec();
+            return answer;
+        }
+    };
+    const QString question = QStringLiteral("Вы уверены что хотите закрыть приложение ?");
+    const QString calibration = QStringLiteral("Перед закрытием приложения закончите пожалуйста калибровку !!");
+    struct Case {
+        const char* what;
+        int answer;
+        bool calibrating;
+        int ends;
+        std::vector<QString> messages;
+    };
+    const Case cases[] = {
+        { "OK", IDOK, false, Ended, { question } },
+        { "Cancel", IDCANCEL, false, Ended, { question } },
+        { "a calibration", IDOK, true, WentOn, { calibration, calibration } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenKey()->WriteBool("4", true);
+        Restart();
+        if (c.calibrating) {
+            Plug();
+            Model().Calibration.Calibrating = true;
+        }
+        Gui->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
+        FirstMessageLeftOpen dialogs;
+        dialogs.Answer(c.answer);
+        QTimer::singleShot(0, [&] { MenuClicks::Click(Gui->menuZakoncz); });
+        QTimer stillWaiting;
+        stillWaiting.callOnTimeout([] { QCoreApplication::exit(StillWaiting); });
+        stillWaiting.start(30000);
+
+        EXPECT_EQ(QCoreApplication::exec(), c.ends);
+
+        std::vector<QString> shown;
+        for (const auto& message : dialogs.Messages())
+            shown.push_back(message.text);
+        EXPECT_EQ(shown, c.messages);
+        EXPECT_EQ(Gui->isVisible(), c.calibrating);
+        Model().Calibration.Calibrating = false;
+    }
 }
 
 TEST_F(Lifecycle, ClosingTheLinkEndsAnUnfinishedUploadVisibly)

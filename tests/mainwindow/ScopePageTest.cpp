@@ -32,16 +32,21 @@
 #include "platform/vcl/TSpeedButton.h"
 #include "platform/vcl/TTabSheet.h"
 #include "tests/mainwindow/GuiOnPtyFixture.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/MenuClicks.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/SimController.h"
 #include "tests/support/SimEngine.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 
 #include <array>
+#include <cstring>
+#include <functional>
 #include <set>
 
 using Vcl::Morvctrls::TKontrolkaPB;
@@ -336,29 +341,72 @@ TEST_F(ScopePage, FilesGoOnlyWhereTheyCanBeWritten)
     EXPECT_TRUE(dialogs.FileRequests().empty());
 
     LoadRecording();
-    QFile blocker(Folder.filePath(QStringLiteral("not-a-folder")));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    const QString csv = blocker.fileName() + QStringLiteral("/out.csv");
-    dialogs.AnswerFile(csv);
-    Click(Bar().spdbtnScopeExportCSV);
-    ASSERT_EQ(dialogs.FileRequests().size(), 1u);
-    EXPECT_TRUE(dialogs.FileRequests()[0].FileName.startsWith(QStringLiteral("Mark_Model_20240510_120000")))
-        << qPrintable(dialogs.FileRequests()[0].FileName);
-    const QString picture = blocker.fileName() + QStringLiteral("/out.png");
-    dialogs.AnswerFile(picture);
-    Click(Bar().spdbtnScopeZapiszObraz);
-    ASSERT_EQ(dialogs.Messages().size(), 2u);
-    EXPECT_TRUE(dialogs.Messages()[0].text.contains(csv));
-    EXPECT_TRUE(dialogs.Messages()[1].text.contains(picture));
-    EXPECT_FALSE(QFile::exists(csv));
-    EXPECT_FALSE(QFile::exists(picture));
-
     const QStringList lines
         = ExportCsv(dialogs, Bar().spdbtnScopeExportCSV, Folder.filePath(QStringLiteral("engine.csv")));
     ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(dialogs.FileRequests()[1].FileName.startsWith(QStringLiteral("Mark_Model_20240510_120000")))
+        << qPrintable(dialogs.FileRequests()[1].FileName);
     EXPECT_EQ(lines[1].split(QLatin1Char(';')).size(), 19);
     EXPECT_EQ(lines[1].split(';')[1], QStringLiteral("850"));
+}
+
+// Every save the user starts either writes its file or says which file and
+// why not: into a folder that cannot be made (its place holds a file), and
+// over an older file with the write cut short (the file-size limit, which
+// holds for root too), which leaves the older file as it was.
+TEST_F(ScopePage, EverySaveThatFailsSaysWhichFileAndWhyAndKeepsTheOlderFile)
+{
+    ShowScopePage();
+    LoadRecording();
+    QFile blocker(Folder.filePath(QStringLiteral("afile")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    struct Kind {
+        const char* name;
+        QString extension;
+        std::function<void()> start;
+    };
+    const Kind kinds[] = {
+        { "settings", QStringLiteral("Set"), [&] { MenuClicks::Click(Gui->menuZapiszUstawienia); } },
+        { "recording", QStringLiteral("Scope"), [&] { Click(Bar().spdbtnScopeZapisz); } },
+        { "CSV", QStringLiteral("csv"), [&] { Click(Bar().spdbtnScopeExportCSV); } },
+        { "picture", QStringLiteral("png"), [&] { Click(Bar().spdbtnScopeZapiszObraz); } },
+    };
+    const QString notWritten = Gui->LanguageModule()->GetMessageText(902);
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        ScriptedDialogs dialogs;
+        const QString blocked = blocker.fileName() + QStringLiteral("/out.") + kind.extension;
+        dialogs.AnswerFile(blocked);
+        kind.start();
+        ASSERT_EQ(dialogs.Messages().size(), 1u);
+        EXPECT_EQ(dialogs.Messages()[0].text,
+            notWritten.arg(blocked) + QLatin1Char('\n') + QString::fromLocal8Bit(std::strerror(ENOTDIR)));
+        EXPECT_EQ(dialogs.Messages()[0].flags, MB_OK | MB_ICONWARNING);
+
+        const QString older = Folder.filePath(QStringLiteral("older.") + kind.extension);
+        QFile file(older);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("older");
+        file.close();
+        dialogs.AnswerFile(older);
+        dialogs.Answer(IDYES); // replace it
+        {
+            const FileSizeLimit limit(64);
+            kind.start();
+        }
+        ASSERT_EQ(dialogs.Messages().size(), 3u);
+        EXPECT_EQ(dialogs.Messages()[2].text,
+            notWritten.arg(older) + QLatin1Char('\n') + QString::fromLocal8Bit(std::strerror(EFBIG)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), QByteArray("older"));
+        file.close();
+    }
+    for (const QString& name : QDir(Folder.path()).entryList(QDir::Files | QDir::Hidden)) {
+        if (name.startsWith(QLatin1String("older."))) {
+            EXPECT_EQ(name.count(QLatin1Char('.')), 1) << "a part of a file is left: " << name.toStdString();
+        }
+    }
 }
 
 TEST_F(ScopePage, TheCursorReadsTheFuelSystemStatusAndTheWorkStateOfItsRecord)

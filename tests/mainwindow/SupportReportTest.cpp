@@ -266,9 +266,11 @@ TEST_F(SupportReportTest, ReportFromACarWithLongNamesAndAnyNameArrives)
     Model().Vehicle().VehicleInfo.Model = QStringLiteral("Ж").repeated(60);
     const QString archive = Report().ArchiveName();
     const auto removeArchive = qScopeGuard([&] { QFile::remove(archive); });
-    // Names too long for one header line: a word, words, another alphabet.
+    // Names too long for one header line: a word, words, another alphabet,
+    // a run of blanks.
     const QString names[] = { QString(1000, QLatin1Char('x')), QStringLiteral("Jan Kowalski ").repeated(80).trimmed(),
-        QStringLiteral("Иван Петров ").repeated(60).trimmed() };
+        QStringLiteral("Иван Петров ").repeated(60).trimmed(),
+        QLatin1Char('a') + QString(1000, QLatin1Char(' ')) + QLatin1Char('b') };
     int mails = 0;
     for (const QString& name : names) {
         TypeCustomer(name, QStringLiteral("jan@example.org"), QString());
@@ -292,24 +294,40 @@ TEST_F(SupportReportTest, ReportFromACarWithLongNamesAndAnyNameArrives)
     EXPECT_EQ(sink.Mail(mails, "attachment"), file.readAll());
 }
 
-TEST_F(SupportReportTest, SendWaitsWhileAReportIsOnItsWay)
+TEST_F(SupportReportTest, AReportOnItsWayKeepsItsFormAndArchiveUntilItEnds)
 {
     // A server that never answers keeps the first report on its way until
     // the time-out.
     SmtpSink sink(SmtpSink::Silent);
     ASSERT_TRUE(sink.Started());
     SetAccount(sink, QStringLiteral("x"), 5);
+    TypeCustomer(QStringLiteral("Jan"), QStringLiteral("jan@example.org"), QString());
     OpenForm({ QStringLiteral("first") });
+    const QString first = Archive();
     ClickSend();
     ASSERT_FALSE(Form().isVisible());
     ASSERT_TRUE(Report().Sender().Busy());
-    OpenForm({ QStringLiteral("second") });
-    EXPECT_FALSE(Form().btnWyslijZgloszenie->isEnabled());
-    ClickSend();
-    EXPECT_TRUE(Form().isVisible()) << "the second report stays in its form";
-    EXPECT_TRUE(Dialogs.Messages().empty());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Dialogs.Messages().empty(); }, 60000));
+
+    // Asked again a second later, the program says the report is on its
+    // way: no form over it, no archive of its own.
+    Now = Now.addSecs(1);
+    TypeCustomer(QStringLiteral("Piotr"), QString(), QString());
+    MenuClicks::Click(Gui->menuWyslijZgloszenie);
+    ASSERT_EQ(Dialogs.Messages().size(), 1u);
+    EXPECT_EQ(Dialogs.Messages()[0].text, Gui->LanguageModule()->GetTagText(LanguageKeys::PackTag(10, 83, 3)));
+    EXPECT_FALSE(Form().isVisible());
+    EXPECT_FALSE(QFile::exists(Archive()));
+    QFile::remove(Archive());
+
+    // The failure brings the first report back as it was sent.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Dialogs.Messages().size() > 1; }, 60000));
     EXPECT_TRUE(Dialogs.Messages().back().text.startsWith(MessageText(307)));
+    EXPECT_TRUE(Form().isVisible());
+    EXPECT_EQ(Form().memOpis->Text(), QStringLiteral("first"));
+    EXPECT_EQ(Form().edtImieNazwisko->Text(), QStringLiteral("Jan"));
+    EXPECT_EQ(Form().edtZalacznik1->Text(), first);
+    EXPECT_TRUE(QFile::exists(first));
+    QFile::remove(first);
     EXPECT_TRUE(Form().btnWyslijZgloszenie->isEnabled()) << "the form may send again";
 }
 

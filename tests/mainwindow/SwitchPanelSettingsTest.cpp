@@ -20,10 +20,12 @@
 #include "platform/vcl/TPngImage.h"
 #include "platform/vcl/TTabSet.h"
 #include "tests/mainwindow/SwitchPanelFixture.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMimeData>
@@ -32,6 +34,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+
+#include <cstring>
 
 namespace {
 
@@ -222,6 +226,40 @@ TEST_F(SwitchPanelSettingsOnSim, SettingsFilesSaveLoadAndRefuseBadOnes)
     EXPECT_EQ(Written(), 0);
     EXPECT_EQ(Form().Block(), before);
     EXPECT_EQ(Model().SwitchPanel().Settings, before);
+}
+
+// A settings file that cannot be saved says which file and why: into a
+// folder that cannot be made, and over an older file with the write cut
+// short, which leaves the older file as it was.
+TEST_F(SwitchPanelSettingsOnSim, ASaveThatFailsSaysWhichFileAndWhyAndKeepsTheOlderFile)
+{
+    QFile blocker(Dir.filePath(QStringLiteral("afile")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString older = File("older");
+    const struct {
+        QString Name;
+        int Error;
+        rlim_t Limit;
+    } failures[]
+        = { { blocker.fileName() + QStringLiteral("/out.ini"), ENOTDIR, RLIM_INFINITY }, { older, EFBIG, 64 } };
+    for (const auto& f : failures) {
+        Dialogs.AnswerFile(f.Name);
+        {
+            const FileSizeLimit limit(f.Limit);
+            Click(Form().Button4);
+        }
+        ASSERT_FALSE(Dialogs.Messages().empty());
+        EXPECT_EQ(Dialogs.Messages().back().text,
+            Gui->LanguageModule()->GetMessageText(DamagedFile) + QLatin1Char('\n') + f.Name + QLatin1Char('\n')
+                + QString::fromLocal8Bit(std::strerror(f.Error)));
+        EXPECT_EQ(Dialogs.Messages().back().flags, MB_OK | MB_ICONERROR);
+    }
+    QFile file(older);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("older"));
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".ini.")), QStringList())
+        << "no part of a file is left";
 }
 
 TEST_F(SwitchPanelSettingsOnSim, APanelThatDropsOffDuringAWriteIsReportedAndReadBackWhenItReturns)

@@ -133,13 +133,13 @@ TEST_F(ScopeCsv, SavingWritesUtf8OrLeavesNothing)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("a.csv"));
-    ASSERT_TRUE(TScopeCsv::Save(path, { QStringLiteral("Обороты;1") }));
+    ASSERT_FALSE(TScopeCsv::Save(path, { QStringLiteral("Обороты;1") }).has_value());
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(file.readAll()), QStringLiteral("Обороты;1\n"));
     // A folder that cannot be made: its place holds a file.
     const QString blocked = path + QStringLiteral("/b.csv");
-    EXPECT_FALSE(TScopeCsv::Save(blocked, { QStringLiteral("x") }));
+    EXPECT_TRUE(TScopeCsv::Save(blocked, { QStringLiteral("x") }).has_value()) << "the reason comes back";
     EXPECT_FALSE(QFile::exists(blocked));
     ASSERT_TRUE(file.seek(0));
     EXPECT_EQ(file.readAll(), QByteArray("Обороты;1\n")) << "the file in the way is left alone";

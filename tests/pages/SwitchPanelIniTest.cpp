@@ -38,7 +38,7 @@ TEST_F(SwitchPanelIniTest, SavedFileHasTheExactLinesAndLoadsBackToTheSameBytes)
     block[67] = 0x8B; // intro and bit 3 are not the file's
     block[100] = 42;
     const QString name = dir.filePath(QStringLiteral("a.ini"));
-    ASSERT_TRUE(SaveSwitchPanelIni(name, block));
+    ASSERT_FALSE(SaveSwitchPanelIni(name, block).has_value());
     QFile file(name);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().toStdString(),
@@ -126,7 +126,8 @@ TEST_F(SwitchPanelIniTest, SensorAndLoudnessOutOfRangeAreIgnored)
 
 TEST_F(SwitchPanelIniTest, SaveToAFolderThatCannotBeWrittenFails)
 {
-    EXPECT_FALSE(SaveSwitchPanelIni(dir.filePath(QStringLiteral("no/such/folder/a.ini")), TUstawieniaCentralki{}));
+    EXPECT_TRUE(
+        SaveSwitchPanelIni(dir.filePath(QStringLiteral("no/such/folder/a.ini")), TUstawieniaCentralki{}).has_value());
 }
 
 } // namespace

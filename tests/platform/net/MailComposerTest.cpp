@@ -27,9 +27,16 @@ TEST(MailComposerTest, LongNamesAreFoldedWithinTheLineLimit)
     ASSERT_TRUE(attachment.open());
     attachment.write("x");
     attachment.close();
-    const QString names[] = { QString(1000, QLatin1Char('x')), QStringLiteral("Jan  Kowalski ").repeated(80),
-        QStringLiteral("Иван Петров ").repeated(60), QStringLiteral("Jan \"J.\" Kowalski").repeated(5) };
-    for (const QString& name : names) {
+    // Plain words are folded as they are; what cannot be folded at a blank
+    // between words goes as encoded words.
+    const struct {
+        QString name;
+        bool plain;
+    } cases[] = { { QString(1000, QLatin1Char('x')), false }, { QStringLiteral("Jan  Kowalski ").repeated(80), true },
+        { QStringLiteral("Иван Петров ").repeated(60), false },
+        { QStringLiteral("Jan \"J.\" Kowalski").repeated(5), true },
+        { QLatin1Char('a') + QString(1000, QLatin1Char(' ')) + QLatin1Char('b'), false } };
+    for (const auto& [name, plain] : cases) {
         TMailMessage message;
         message.AttachmentPath = attachment.fileName();
         message.Subject = message.ReplyToName = name;
@@ -44,9 +51,7 @@ TEST(MailComposerTest, LongNamesAreFoldedWithinTheLineLimit)
         // Plain words stay as they are: unfolded, the line is the name again.
         const qsizetype subject = headers.indexOf("Subject: ");
         const QByteArray unfolded = headers.mid(subject, headers.indexOf("\r\nReply-To") - subject).replace("\r\n", "");
-        if (name.contains(QLatin1Char(' ')) && name.at(0).unicode() < 128) {
-            EXPECT_EQ(unfolded, "Subject: " + name.toLatin1());
-        }
+        EXPECT_EQ(unfolded == "Subject: " + name.toLatin1(), plain) << unfolded.left(40).toStdString();
     }
 }
 
