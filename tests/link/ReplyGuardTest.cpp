@@ -8,7 +8,7 @@
 namespace {
 
 constexpr std::int64_t TimeOut = 2500; // how long a reply is waited for
-constexpr std::int64_t Quiet = 400; // the longest reply's transfer time
+constexpr std::int64_t Quiet = 400;    // the longest reply's transfer time
 const QByteArray Request("read page 2");
 const QByteArray Other("read page 3");
 
