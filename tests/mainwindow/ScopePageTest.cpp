@@ -344,8 +344,9 @@ TEST_F(ScopePage, FilesGoOnlyWhereTheyCanBeWritten)
     const QStringList lines
         = ExportCsv(dialogs, Bar().spdbtnScopeExportCSV, Folder.filePath(QStringLiteral("engine.csv")));
     ASSERT_EQ(lines.size(), 4);
-    EXPECT_TRUE(dialogs.FileRequests()[1].FileName.startsWith(QStringLiteral("Mark_Model_20240510_120000")))
-        << qPrintable(dialogs.FileRequests()[1].FileName);
+    ASSERT_EQ(dialogs.FileRequests().size(), 1u);
+    EXPECT_TRUE(dialogs.FileRequests()[0].FileName.startsWith(QStringLiteral("Mark_Model_20240510_120000")))
+        << qPrintable(dialogs.FileRequests()[0].FileName);
     EXPECT_EQ(lines[1].split(QLatin1Char(';')).size(), 19);
     EXPECT_EQ(lines[1].split(';')[1], QStringLiteral("850"));
 }
