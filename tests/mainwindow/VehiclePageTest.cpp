@@ -6,12 +6,20 @@
 #include "foundation/CodePage1251.h"
 #include "foundation/TModulJezyka.h"
 #include "link/TMorvConnection.h"
+#include "mainwindow/TPortMenu.h"
+#include "mainwindow/TSwitchPanelPage.h"
+#include "mainwindow/TSwitchPanelViews.h"
 #include "mainwindow/TVehicleRecordEditing.h"
 #include "platform/vcl/TComboBoxEx.h"
+#include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TEdit.h"
 #include "tests/mainwindow/GuiOnPtyFixture.h"
+#include "tests/mainwindow/PickObdModule.h"
+#include "tests/support/MenuClicks.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/SimController.h"
+#include "tests/support/car/SimCar.h"
+#include "tests/support/car/SimWholeCar.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -28,6 +36,33 @@ QByteArray Block(const QStringList& Fields)
     block += CodePage1251::Encode(Fields.join(QChar(13)));
     block.resize(256, '\0');
     return block;
+}
+
+// The record the simulated controller keeps.
+TInformacjeSamochod StoredRecord(SimPtyLine& Line)
+{
+    QByteArray block;
+    Line.WithController([&](SimController& Sim) { block = Sim.Memory().Page(7, 0); });
+    TInformacjeSamochod record;
+    TVehicleRecord::ParseVehicleInfo(record, reinterpret_cast<const std::uint8_t*>(block.constData()));
+    return record;
+}
+
+void Key(Qt::Key Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier)
+{
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, Key, Modifiers);
+}
+
+// The user clicks into a field, replaces its text and ends with a key; the
+// keys go where the window system sends them, to the focus.
+void Type(QLineEdit* Field, const QString& Text, Qt::Key End = Qt::Key_Return)
+{
+    QTest::mouseClick(Field, Qt::LeftButton);
+    Key(Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), Text);
+    Key(End);
 }
 
 const QStringList Skoda{ "TMBJJ7NE1J0123456", "Skoda", "Octavia", "CJSA", "150", "1798", "2018", "120000", "Tomasetto",
@@ -53,29 +88,7 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return Main().Make->Text() == QStringLiteral("Skoda"); }));
     }
     const TVehicleEditorSet& Main() { return Gui->VehicleEditors(); }
-    TInformacjeSamochod Stored()
-    {
-        QByteArray block;
-        Line.WithController([&](SimController& Sim) { block = Sim.Memory().Page(7, 0); });
-        TInformacjeSamochod record;
-        TVehicleRecord::ParseVehicleInfo(record, reinterpret_cast<const std::uint8_t*>(block.constData()));
-        return record;
-    }
-    // The user clicks into a field, replaces its text and ends with a key;
-    // the keys go where the window system sends them, to the focus.
-    static void Type(QLineEdit* Field, const QString& Text, Qt::Key End = Qt::Key_Return)
-    {
-        QTest::mouseClick(Field, Qt::LeftButton);
-        Key(Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(QApplication::focusWidget(), Text);
-        Key(End);
-    }
-    static void Key(Qt::Key Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier)
-    {
-        QWidget* focus = QApplication::focusWidget();
-        ASSERT_NE(focus, nullptr);
-        QTest::keyClick(focus, Key, Modifiers);
-    }
+    TInformacjeSamochod Stored() { return StoredRecord(Line); }
     QStringList Items(TComboBoxEx* Names)
     {
         QStringList items;
@@ -200,6 +213,101 @@ TEST_F(VehiclePageOnPty, TheLargestRecordReachesTheControllerWhole)
     EXPECT_EQ(longest.Mileage, std::numeric_limits<std::int32_t>::max());
     ASSERT_TRUE(WaitFor([&] { return Stored() == longest; })) << "no field is cut off";
 }
+
+// The car the simulator tool serves, with its classic switch or with the
+// digital panel, whose information comes after the connection has finished.
+struct TCar {
+    const char* Name;
+    bool DigitalPanel;
+};
+
+void PrintTo(const TCar& Car, std::ostream* Out)
+{
+    *Out << Car.Name;
+}
+
+class VehicleRecordAcrossReconnect : public GuiOnPtyFixture, public ::testing::WithParamInterface<TCar> {
+protected:
+    void SetUp() override
+    {
+        GuiOnPtyFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        Line.WithController([&](SimController& Sim) { Car.Fit(Sim, GetParam().DigitalPanel); });
+        // The controller and the module both reach the vehicle's OBD: each
+        // connect asks which reads it.
+        PickObdModule(Dialogs);
+        PickObdModule(Dialogs);
+        Gui->resize(1024, 700);
+        Gui->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
+        Gui->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Gui.get()));
+        Gui->PortMenu().Sources.SerialPorts = [this](TPortMenu::TPortList& List) { List.emplace_back(PortPath); };
+        Gui->PortMenu().Sources.FtdiCables = nullptr;
+        Gui->PortMenu().Sources.WlanModules = nullptr;
+        Gui->RescanPorts();
+        TMenuItem* port = nullptr;
+        for (int i = 0; i < Gui->menuPolaczenie->Count(); ++i)
+            if (Gui->menuPolaczenie->Items(i)->Hint() == PortPath)
+                port = Gui->menuPolaczenie->Items(i);
+        ASSERT_NE(port, nullptr);
+        MenuClicks::Click(port);
+        ASSERT_TRUE(Finished(1));
+    }
+    void TearDown() override
+    {
+        GuiOnPtyFixture::TearDown();
+        Line.WithController(&SimWholeCar::Unfit);
+    }
+    // The Connects-th connect has finished: live data flow, the OBD question
+    // has been answered and the user is back in the main window, and the
+    // digital panel's information has been shown.
+    ::testing::AssertionResult Finished(std::size_t Connects)
+    {
+        if (::testing::AssertionResult flowing = LiveDataFlow(); !flowing)
+            return flowing;
+        if (!WaitFor([&] { return Dialogs.Forms().size() >= Connects; }))
+            return ::testing::AssertionFailure() << "the OBD question never came";
+        Gui->activateWindow();
+        if (!QTest::qWaitForWindowActive(Gui.get()))
+            return ::testing::AssertionFailure() << "the main window stays inactive";
+        TPanel* panelState = Gui->SwitchPanelViews().Page().infoCentralkiStanProgramu;
+        if (GetParam().DigitalPanel && !WaitFor([&] { return !panelState->Caption().isEmpty(); }))
+            return ::testing::AssertionFailure() << "the digital panel's information never came";
+        return ::testing::AssertionSuccess();
+    }
+    const TVehicleEditorSet& Main() { return Gui->VehicleEditors(); }
+
+    SimWholeCar Car;
+    ScriptedDialogs Dialogs;
+};
+
+TEST_P(VehicleRecordAcrossReconnect, TypedFieldsReachTheControllerAndComeBackAfterAReconnect)
+{
+    Gui->ActivatePage(Gui->tbsInformacjeAuta);
+    ASSERT_TRUE(WaitFor([&] { return Main().Vin->Text() == QLatin1String(SimCar::Vin); }));
+    TInformacjeSamochod expected = StoredRecord(Line);
+    expected.Vin = QStringLiteral("WVWZZZ1KZAW000111");
+    expected.Make = QStringLiteral("Volvo");
+    Type(Main().Vin->LineEdit(), expected.Vin, Qt::Key_Return);
+    Type(Main().Make->EditField(), expected.Make, Qt::Key_Tab);
+    EXPECT_TRUE(WaitFor([&] { return StoredRecord(Line) == expected; }))
+        << "the controller keeps " << StoredRecord(Line).Make.toStdString() << " / "
+        << StoredRecord(Line).Vin.toStdString();
+
+    MenuClicks::Click(Gui->menuPolaczRozlacz);
+    ASSERT_TRUE(WaitFor([&] { return Model().LinkResult() == 1; }));
+    MenuClicks::Click(Gui->menuPolaczRozlacz);
+    ASSERT_TRUE(Finished(2));
+    EXPECT_EQ(Main().Vin->Text(), expected.Vin);
+    EXPECT_EQ(Main().Make->Text(), expected.Make);
+    EXPECT_EQ(Main().Model->Text(), QLatin1String(SimCar::Model));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cars, VehicleRecordAcrossReconnect,
+    ::testing::Values(TCar{ "ClassicSwitch", false }, TCar{ "DigitalPanel", true }),
+    [](const ::testing::TestParamInfo<TCar>& Info) { return std::string(Info.param.Name); });
 
 class VehiclePage : public GuiFixture {};
 
