@@ -14,9 +14,9 @@
 #include "tests/mainwindow/CarOnPtyFixture.h"
 
 #include <QFileInfo>
-#include <QToolButton>
 #include <QImage>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -27,10 +27,7 @@ constexpr QRgb BarFrame = 0xFFC0C0C0;
 class ScopeBarsAfterUnitSwitch : public CarOnPtyFixture {
 protected:
     TScope& Scope() { return *Gui->LiveViews().Scopes().Main(); }
-    static void Click(TSpeedButton* Button)
-    {
-        QTest::mouseClick(Button->Button(), Qt::LeftButton);
-    }
+    static void Click(TSpeedButton* Button) { QTest::mouseClick(Button->Button(), Qt::LeftButton); }
     // Where the row paints its bar, by the pixels: the frame's extent and the
     // rows that carry the trace's colour, in the row's own coordinates.
     struct TPaintedBar {
