@@ -221,6 +221,7 @@ void TSterownik::LogDeviceKinds()
 
 bool TSterownik::IsFirmwareConnected() const
 {
-    // Stage 10 is reached by a boot loader or a lone OBD module too.
-    return FConnectStage == 10 && FIdentified && !ActiveBlock.IsBootLoader();
+    // Stage 10 is reached by a boot loader or a lone OBD module too; the
+    // switch panel's information raises a finished connection to 11.
+    return FConnectStage >= 10 && FIdentified && !ActiveBlock.IsBootLoader();
 }

@@ -149,16 +149,32 @@ void TKontrolkaPB::KeepNameWhole()
         SetBounds(Left(), Top(), this->Width(), height);
 }
 
+int TKontrolkaPB::BarSide() const
+{
+    return std::max(13, std::min({ FNamePanel->Font()->Height(), this->Width() / 5, Height() }));
+}
+
 void TKontrolkaPB::SetBarVisible(bool Reserve, bool Show)
 {
-    const int side = std::max(13, std::min({ FNamePanel->Font()->Height(), this->Width() / 5, Height() }));
     FBar->SetVisible(Reserve && Show);
-    FGrid->ColumnCollection()->Items(0)->SetValue(Reserve ? side : 0);
-    // Centred vertically in its column.
-    const int d = Height() - side;
+    FGrid->ColumnCollection()->Items(0)->SetValue(Reserve ? BarSide() : 0);
+    KeepNameWhole();
+    CentreBar();
+}
+
+void TKontrolkaPB::CentreBar()
+{
+    const int d = Height() - BarSide();
     FBar->Margins()->SetTop(d > 1 ? d >> 1 : 1);
     FBar->Margins()->SetBottom(d - (d >> 1) > 0 ? d - (d >> 1) : 1);
-    KeepNameWhole();
+}
+
+void TKontrolkaPB::resizeEvent(QResizeEvent* Event)
+{
+    // A row that grows or shrinks with its name's lines or its fonts keeps
+    // the bar square and in its middle, whatever changed the height.
+    CentreBar();
+    TPanel::resizeEvent(Event);
 }
 
 void TKontrolkaPB::SetValueText(const QString& Text)

@@ -42,6 +42,9 @@ public:
     static constexpr TColor CrossedOutColor = clRed;
     static constexpr TColor MarkedColor = 1136042;
 
+protected:
+    void resizeEvent(QResizeEvent* Event) override;
+
 private:
     // Room left of the value's text, so that it never touches the name.
     static constexpr int ValueMargin = 4;
@@ -51,6 +54,10 @@ private:
     // and comes back to one row when they fit in it.
     int WholeNameHeight(int Width) const;
     void KeepNameWhole();
+    // The bar's square side in this row.
+    int BarSide() const;
+    // The bar's margins put it in the middle of the row's height.
+    void CentreBar();
 
     TCustomGridPanel* FGrid = nullptr;
     TPanel* FNamePanel = nullptr;

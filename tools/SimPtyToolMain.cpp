@@ -3,11 +3,8 @@
 // pseudo-terminal that the program opens as its serial port. Prints the
 // terminal's path and serves until SIGINT or SIGTERM.
 #include "tests/support/SimController.h"
-#include "tests/support/SimEngine.h"
-#include "tests/support/SimObdBootLoader.h"
-#include "tests/support/SimObdModule.h"
 #include "tests/support/SimPtyLine.h"
-#include "tests/support/car/SimCar.h"
+#include "tests/support/car/SimWholeCar.h"
 #include "tools/SimPtyOptions.h"
 
 #include <cerrno>
@@ -91,26 +88,14 @@ int main(int argc, char** argv)
     const sigset_t stopSignals = StopSignals();
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    SimEngine engine;
-    engine.State.Wandering = true;
-    SimObdBootLoader obdLoader;
-    SimObdModule obd{ 6 };
-    obd.BootLoader = &obdLoader;
-    SimCar::Equip(obd);
-    SimObdModule controllerObd{ 5 };
+    SimWholeCar car;
     SimPtyLine line(options.BaudRate);
     if (!line.Valid()) {
         Print(stderr, QStringLiteral("pelm-sim-pty: no pseudo-terminal could be opened\n"));
         return 1;
     }
     line.WithController([&](SimController& c) {
-        SimCar::Install(c);
-        if (options.DigitalPanel)
-            SimCar::FitDigitalPanel(c);
-        c.SetEngine(&engine);
-        c.SetObdModule(&obd);
-        // The controller's own OBD side reads the same vehicle.
-        SimCar::FitOwnObd(c, engine, controllerObd);
+        car.Fit(c, options.DigitalPanel);
         options.ApplyTo(c.Faults());
         c.Faults().Seed(std::random_device{}());
     });

@@ -9,9 +9,11 @@
 #include "mainwindow/TVehicleRecordEditing.h"
 #include "platform/vcl/TComboBoxEx.h"
 #include "platform/vcl/TEdit.h"
+#include "tests/mainwindow/CarOnPtyFixture.h"
 #include "tests/mainwindow/GuiOnPtyFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/SimController.h"
+#include "tests/support/car/SimCar.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -28,6 +30,33 @@ QByteArray Block(const QStringList& Fields)
     block += CodePage1251::Encode(Fields.join(QChar(13)));
     block.resize(256, '\0');
     return block;
+}
+
+// The record the simulated controller keeps.
+TInformacjeSamochod StoredRecord(SimPtyLine& Line)
+{
+    QByteArray block;
+    Line.WithController([&](SimController& Sim) { block = Sim.Memory().Page(7, 0); });
+    TInformacjeSamochod record;
+    TVehicleRecord::ParseVehicleInfo(record, reinterpret_cast<const std::uint8_t*>(block.constData()));
+    return record;
+}
+
+void Key(Qt::Key Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier)
+{
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, Key, Modifiers);
+}
+
+// The user clicks into a field, replaces its text and ends with a key; the
+// keys go where the window system sends them, to the focus.
+void Type(QLineEdit* Field, const QString& Text, Qt::Key End = Qt::Key_Return)
+{
+    QTest::mouseClick(Field, Qt::LeftButton);
+    Key(Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), Text);
+    Key(End);
 }
 
 const QStringList Skoda{ "TMBJJ7NE1J0123456", "Skoda", "Octavia", "CJSA", "150", "1798", "2018", "120000", "Tomasetto",
@@ -53,29 +82,7 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return Main().Make->Text() == QStringLiteral("Skoda"); }));
     }
     const TVehicleEditorSet& Main() { return Gui->VehicleEditors(); }
-    TInformacjeSamochod Stored()
-    {
-        QByteArray block;
-        Line.WithController([&](SimController& Sim) { block = Sim.Memory().Page(7, 0); });
-        TInformacjeSamochod record;
-        TVehicleRecord::ParseVehicleInfo(record, reinterpret_cast<const std::uint8_t*>(block.constData()));
-        return record;
-    }
-    // The user clicks into a field, replaces its text and ends with a key;
-    // the keys go where the window system sends them, to the focus.
-    static void Type(QLineEdit* Field, const QString& Text, Qt::Key End = Qt::Key_Return)
-    {
-        QTest::mouseClick(Field, Qt::LeftButton);
-        Key(Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(QApplication::focusWidget(), Text);
-        Key(End);
-    }
-    static void Key(Qt::Key Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier)
-    {
-        QWidget* focus = QApplication::focusWidget();
-        ASSERT_NE(focus, nullptr);
-        QTest::keyClick(focus, Key, Modifiers);
-    }
+    TInformacjeSamochod Stored() { return StoredRecord(Line); }
     QStringList Items(TComboBoxEx* Names)
     {
         QStringList items;
@@ -200,6 +207,50 @@ TEST_F(VehiclePageOnPty, TheLargestRecordReachesTheControllerWhole)
     EXPECT_EQ(longest.Mileage, std::numeric_limits<std::int32_t>::max());
     ASSERT_TRUE(WaitFor([&] { return Stored() == longest; })) << "no field is cut off";
 }
+
+// The car the simulator tool serves, with its classic switch or with the
+// digital panel, whose information comes after the connection has finished.
+struct TCar {
+    const char* Name;
+    bool DigitalPanel;
+};
+
+void PrintTo(const TCar& Car, std::ostream* Out)
+{
+    *Out << Car.Name;
+}
+
+class VehicleRecordAcrossReconnect : public CarOnPtyFixture, public ::testing::WithParamInterface<TCar> {
+protected:
+    bool DigitalPanel() const override { return GetParam().DigitalPanel; }
+    const TVehicleEditorSet& Main() { return Gui->VehicleEditors(); }
+};
+
+TEST_P(VehicleRecordAcrossReconnect, TypedFieldsReachTheControllerAndComeBackAfterAReconnect)
+{
+    Gui->ActivatePage(Gui->tbsInformacjeAuta);
+    ASSERT_TRUE(WaitFor([&] { return Main().Vin->Text() == QLatin1String(SimCar::Vin); }));
+    TInformacjeSamochod expected = StoredRecord(Line);
+    expected.Vin = QStringLiteral("WVWZZZ1KZAW000111");
+    expected.Make = QStringLiteral("Volvo");
+    Type(Main().Vin->LineEdit(), expected.Vin, Qt::Key_Return);
+    Type(Main().Make->EditField(), expected.Make, Qt::Key_Tab);
+    EXPECT_TRUE(WaitFor([&] { return StoredRecord(Line) == expected; }))
+        << "the controller keeps " << StoredRecord(Line).Make.toStdString() << " / "
+        << StoredRecord(Line).Vin.toStdString();
+
+    MenuClicks::Click(Gui->menuPolaczRozlacz);
+    ASSERT_TRUE(WaitFor([&] { return Model().LinkResult() == 1; }));
+    MenuClicks::Click(Gui->menuPolaczRozlacz);
+    ASSERT_TRUE(Finished(2));
+    EXPECT_EQ(Main().Vin->Text(), expected.Vin);
+    EXPECT_EQ(Main().Make->Text(), expected.Make);
+    EXPECT_EQ(Main().Model->Text(), QLatin1String(SimCar::Model));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cars, VehicleRecordAcrossReconnect,
+    ::testing::Values(TCar{ "ClassicSwitch", false }, TCar{ "DigitalPanel", true }),
+    [](const ::testing::TestParamInfo<TCar>& Info) { return std::string(Info.param.Name); });
 
 class VehiclePage : public GuiFixture {};
 
