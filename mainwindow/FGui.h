@@ -419,9 +419,10 @@ public:
     TPortMenu& PortMenu() const { return *FPortMenu; }
     TArchiveDialogs& ArchiveDialogs() const { return *FArchiveDialogs; }
     // Where the program is installed, and how a document is opened; tests
-    // replace both.
+    // replace both. OpenUrl is false when nothing could be started to open
+    // the URL; NotOpened runs later when what started could not open it.
     QString ProgramFolder;
-    std::function<bool(const QString& Url)> OpenUrl;
+    std::function<bool(const QString& Url, const std::function<void()>& NotOpened)> OpenUrl;
     void RescanPorts();
     // A search for Bluetooth modules when the option asks for one and none runs.
     void StartBluetoothInstall();

@@ -34,7 +34,7 @@ constexpr int DocumentationNotOpened = 320;
 void TFrmGui::BuildHelpParts()
 {
     FrmAbout = new TFrmAbout(this);
-    FrmAbout->OpenUrl = [this](const QString& Url) { return OpenUrl && OpenUrl(Url); };
+    FrmAbout->OpenUrl = [this](const QString& Url) { return OpenUrl && OpenUrl(Url, {}); };
     FSupportReport = std::make_unique<TSupportReport>(*this);
     FUpdateDownload = std::make_unique<TUpdateDownload>(*this);
     menuOProgramie->OnClick = TNotifyEvent(this, &TFrmGui::ShowAboutWindow);
@@ -74,12 +74,15 @@ void TFrmGui::ShowAboutWindow(TObject*)
 void TFrmGui::menuDokumentacjaClick(TObject*)
 {
     const QString folder = QDir(ProgramFolder).filePath(QStringLiteral("Docs"));
-    int message = NoDocumentation;
-    if (QFileInfo(folder).isDir()) {
-        if (OpenUrl && OpenUrl(QUrl::fromLocalFile(folder).toString()))
-            return;
-        message = DocumentationNotOpened;
+    const auto say = [this, folder](int Message) {
+        Dialogs().MessageBox(this, Text(11, Message) + QStringLiteral("\n") + folder, QStringLiteral("PELM VUSK"),
+            MB_OK | MB_ICONWARNING);
+    };
+    if (!QFileInfo(folder).isDir()) {
+        say(NoDocumentation);
+        return;
     }
-    Dialogs().MessageBox(this, Text(11, message) + QStringLiteral("\n") + folder, QStringLiteral("PELM VUSK"),
-        MB_OK | MB_ICONWARNING);
+    const auto notOpened = [say] { say(DocumentationNotOpened); };
+    if (!OpenUrl || !OpenUrl(QUrl::fromLocalFile(folder).toString(), notOpened))
+        notOpened();
 }

@@ -15,6 +15,7 @@
 #include "mainwindow/TPortRingPictures.h"
 #include "platform/devices/TDeviceChangeMonitor.h"
 #include "platform/devices/TUdevEventSource.h"
+#include "platform/system/TUrlOpener.h"
 #include "platform/vcl/MessageBoxFlags.h"
 #include "platform/vcl/TCustomImageList.h"
 #include "platform/vcl/TDialogs.h"
@@ -23,7 +24,6 @@
 #include "platform/vcl/TTimer.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
@@ -59,7 +59,9 @@ TMenuItem* MenuItem(TComponent* Owner, const char* Name, const QString& Caption,
 void TFrmGui::BuildConnectionParts()
 {
     ProgramFolder = QCoreApplication::applicationDirPath();
-    OpenUrl = [](const QString& Url) { return QDesktopServices::openUrl(QUrl(Url)); };
+    OpenUrl = [this](const QString& Url, const std::function<void()>& NotOpened) {
+        return TUrlOpener::Open(Url, this, NotOpened);
+    };
 
     FTDSerialPort1 = new TFTDSerialPort(this);
     FTDSerialPort1->SetName(QStringLiteral("FTDSerialPort1"));
@@ -264,10 +266,12 @@ void TFrmGui::InstallDriver(const QString&)
     if (QFileInfo::exists(readme)) {
         QUrl url = QUrl::fromLocalFile(readme);
         url.setFragment(QString::fromLatin1(CableAccessAnchor));
-        if (OpenUrl && OpenUrl(url.toString()))
-            return;
-        Dialogs().MessageBox(this, Text(11, ReadmeNotOpened).arg(readme), QStringLiteral("PELM VUSK"),
-            MB_OK | MB_ICONWARNING);
+        const auto notOpened = [this, readme] {
+            Dialogs().MessageBox(this, Text(11, ReadmeNotOpened).arg(readme), QStringLiteral("PELM VUSK"),
+                MB_OK | MB_ICONWARNING);
+        };
+        if (!OpenUrl || !OpenUrl(url.toString(), notOpened))
+            notOpened();
         return;
     }
     Dialogs().MessageBox(this, Text(11, DriverNotFound), QStringLiteral("PELM VUSK"), MB_OK | MB_ICONWARNING);

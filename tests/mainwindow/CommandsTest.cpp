@@ -304,8 +304,10 @@ TEST_F(Commands, DriverHelpOpensTheCableSectionOfTheReadmeOrWarns)
 {
     QString opened;
     bool opens = true;
-    Gui->OpenUrl = [&](const QString& Url) {
+    std::function<void()> notOpened;
+    Gui->OpenUrl = [&](const QString& Url, const std::function<void()>& NotOpened) {
         opened = Url;
+        notOpened = NotOpened;
         return opens;
     };
     Gui->ProgramFolder = Folder.path();
@@ -324,17 +326,27 @@ TEST_F(Commands, DriverHelpOpensTheCableSectionOfTheReadmeOrWarns)
         EXPECT_TRUE(dialogs.Messages().empty());
         EXPECT_TRUE(opened.endsWith("README.md#cable-access")) << opened.toStdString();
     }
-    // Nothing could open it: the user is told where to read.
-    opens = false;
-    opened.clear();
-    ScriptedDialogs dialogs;
-    MenuClicks::Click(Gui->menuInstalujFTDI);
-    EXPECT_TRUE(opened.endsWith("README.md#cable-access")) << opened.toStdString();
-    EXPECT_EQ(Asked(dialogs),
-        QStringList{
-            QStringLiteral("Не удалось открыть файл %1: нет программы, которая открыла бы его (xdg-open из "
-                           "пакета xdg-utils). Как дать доступ к кабелю, описано в его разделе «Cable access».")
-                .arg(Folder.filePath("README.md")) });
+    // Nothing could open it, whether no opener started or the one that started
+    // found nothing for the file: the user is told where to read.
+    for (const bool starts : { false, true }) {
+        opens = starts;
+        opened.clear();
+        notOpened = nullptr;
+        ScriptedDialogs dialogs;
+        MenuClicks::Click(Gui->menuInstalujFTDI);
+        EXPECT_TRUE(opened.endsWith("README.md#cable-access")) << opened.toStdString();
+        if (starts) {
+            EXPECT_TRUE(dialogs.Messages().empty()) << "nothing is said before the opener answers";
+            ASSERT_TRUE(notOpened);
+            notOpened();
+        }
+        EXPECT_EQ(Asked(dialogs),
+            QStringList{
+                QStringLiteral("Не удалось открыть файл %1: нет программы, которая открыла бы его (xdg-open из "
+                               "пакета xdg-utils). Как дать доступ к кабелю, описано в его разделе «Cable access».")
+                    .arg(Folder.filePath("README.md")) })
+            << "opener started " << starts;
+    }
 }
 
 } // namespace

@@ -24,41 +24,52 @@ using HelpWindows = GuiFixture;
 TEST_F(HelpWindows, DocumentationOpensTheFolderBesideTheProgramOrSaysWhyNot)
 {
     const QString docs = Folder.filePath(QStringLiteral("Docs"));
-    bool opens = false;
+    // What the desktop's opener does: opens the folder, cannot be started at
+    // all, or starts and then finds nothing that opens a folder.
+    enum class Opener { Opens, Missing, OpensNothing };
+    Opener opener = Opener::Opens;
     QStringList opened;
-    Gui->OpenUrl = [&](const QString& Url) {
+    std::function<void()> notOpened;
+    Gui->OpenUrl = [&](const QString& Url, const std::function<void()>& NotOpened) {
         opened << Url;
-        return opens;
+        if (opener == Opener::OpensNothing)
+            notOpened = NotOpened;
+        return opener != Opener::Missing;
     };
     Gui->ProgramFolder = Folder.path();
+    const char* const notOpenedText = "Не удалось открыть папку документации: нет программы, которая открыла бы её "
+                                      "(xdg-open из пакета xdg-utils). Откройте её сами:";
     struct Case {
-        bool folder, opens;
+        bool folder;
+        Opener opener;
         const char* said; // the message's first line, none when the folder opened
     };
-    for (const Case c : { Case{ false, true, "Папка документации не найдена:" },
-             Case{ true, false,
-                 "Не удалось открыть папку документации: нет программы, которая открыла бы её (xdg-open из пакета "
-                 "xdg-utils). Откройте её сами:" },
-             Case{ true, true, nullptr } }) {
+    for (const Case c :
+        { Case{ false, Opener::Opens, "Папка документации не найдена:" }, Case{ true, Opener::Missing, notOpenedText },
+            Case{ true, Opener::OpensNothing, notOpenedText }, Case{ true, Opener::Opens, nullptr } }) {
         if (c.folder)
             QDir(Folder.path()).mkdir(QStringLiteral("Docs"));
-        opens = c.opens;
+        opener = c.opener;
         opened.clear();
+        notOpened = nullptr;
         ScriptedDialogs dialogs;
         MenuClicks::Click(Gui->menuDokumentacja);
         EXPECT_EQ(opened, c.folder ? QStringList{ QUrl::fromLocalFile(docs).toString() } : QStringList{});
+        // The opener's late answer that nothing took the folder.
+        if (notOpened)
+            notOpened();
         QStringList said;
         for (const auto& message : dialogs.Messages())
             said << message.text;
         EXPECT_EQ(said, c.said ? QStringList{ QString::fromUtf8(c.said) + u'\n' + docs } : QStringList{})
-            << "folder " << c.folder << ", opens " << c.opens;
+            << "folder " << c.folder << ", opener " << static_cast<int>(c.opener);
     }
 }
 
 TEST_F(HelpWindows, AboutShowsTheProgramWithoutDriverRowsAndOpensItsLinks)
 {
     QStringList opened;
-    Gui->OpenUrl = [&](const QString& Url) {
+    Gui->OpenUrl = [&](const QString& Url, const std::function<void()>&) {
         opened << Url;
         return true;
     };
