@@ -568,6 +568,10 @@ bool TControl::event(QEvent* Event)
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
+        // A greyed control is deaf to the mouse, as Qt's own widgets are:
+        // Qt turns the event away and it goes on to the parent.
+        if (!isEnabled())
+            return QWidget::event(Event);
         switch (TranslateMouse(Event, message)) {
         case mtMessage:
             break;

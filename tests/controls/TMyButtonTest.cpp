@@ -85,6 +85,22 @@ TEST(TMyButton, MouseClickTakesTheFocusAndClicks)
     EXPECT_TRUE(button->hasFocus());
 }
 
+// A greyed button is deaf to the mouse, and clicks again once enabled.
+TEST(TMyButton, ADisabledButtonTakesNoMouseClick)
+{
+    auto form = ActiveForm();
+    Clicks clicks;
+    TMyButton* button = NewButton(form.get(), QStringLiteral("Greyed"), 10, &clicks);
+    button->SetEnabled(false);
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+    QTest::mouseDClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+    EXPECT_EQ(clicks.Count, 0);
+    EXPECT_FALSE(button->hasFocus());
+    button->SetEnabled(true);
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+    EXPECT_EQ(clicks.Count, 1);
+}
+
 TEST(TMyButton, DefaultAndCancelButtonsAnswerEnterAndEsc)
 {
     auto form = ActiveForm();

@@ -2,17 +2,23 @@
 // the calibration would overwrite hold data, the user is warned with a line
 // for each kind and may cancel; without any it starts at once.
 #include "controller/TSterownik.h"
+#include "controls/TMyButton.h"
 #include "foundation/TModulJezyka.h"
+#include "mainwindow/TWizardNavigator.h"
+#include "mainwindow/TWizardView.h"
 #include "pages/TFrmKalibracjaStart.h"
 #include "platform/vcl/MessageBoxFlags.h"
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TMemo.h"
+#include "platform/vcl/TPageControl.h"
+#include "platform/vcl/TTabSheet.h"
 #include "tests/mainwindow/GuiOnSimFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTest>
 
 namespace {
@@ -102,6 +108,47 @@ TEST_F(CalibrationStart, EnterStartsOnlyFromTheStartButton)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_TRUE(Model().Calibration.Calibrating);
     EXPECT_TRUE(dialogs.Messages().empty());
+}
+
+// The wizard's calibration step: Next opens the options, their start button
+// starts the calibration, and while it runs neither of the wizard's buttons
+// leads off the step; the stop button ends it and frees them.
+TEST_F(CalibrationStart, FromTheWizardNextStartsItAndTheStepHoldsWhileItRuns)
+{
+    ClearCorrections();
+    ScriptedDialogs dialogs;
+    QTabBar* tabs = Gui->PageControlMain->TabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(Gui->tbsWizard->PageIndex()).center());
+    ASSERT_EQ(Gui->PageControlMain->ActivePage(), Gui->tbsWizard);
+    TWizardView& view = Gui->WizardView();
+    const auto click = [](Vcl::Morvctrls::TMyButton* Button) {
+        QTest::mouseClick(Button, Qt::LeftButton, {}, Button->rect().center());
+    };
+    for (int steps = 0; Gui->Wizard().Page() < TWizardNavigator::CalibrationPage && steps < 20; ++steps)
+        click(view.Next());
+    ASSERT_EQ(Gui->Wizard().Page(), TWizardNavigator::CalibrationPage);
+
+    click(view.Next());
+    ASSERT_TRUE(Gui->FrmKalibracjaStart->isVisible());
+    QTest::mouseClick(Gui->FrmKalibracjaStart->btnStartKalibracja->Button(), Qt::LeftButton);
+    ASSERT_TRUE(Model().Calibration.Calibrating);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.Next()->Enabled(); }));
+    EXPECT_FALSE(view.Back()->Enabled());
+    click(view.Next());
+    click(view.Back());
+    EXPECT_EQ(Gui->Wizard().Page(), TWizardNavigator::CalibrationPage);
+    EXPECT_EQ(Gui->PageControlMain->ActivePage(), Gui->tbsWizard);
+    EXPECT_TRUE(dialogs.Messages().empty());
+
+    // Stopped by the user, who confirms it.
+    dialogs.Answer(IDOK);
+    ASSERT_TRUE(Gui->btnStopKalibracja->Visible());
+    QTest::mouseClick(Gui->btnStopKalibracja->Button(), Qt::LeftButton);
+    EXPECT_EQ(dialogs.Messages().size(), 1u);
+    EXPECT_FALSE(Model().Calibration.Calibrating);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.Next()->Enabled() && view.Back()->Enabled(); }));
+    click(view.Back());
+    EXPECT_LT(Gui->Wizard().Page(), TWizardNavigator::CalibrationPage);
 }
 
 } // namespace

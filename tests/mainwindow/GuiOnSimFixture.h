@@ -15,7 +15,9 @@ protected:
         GuiFixture::SetUp();
         Gui->MorvConnection1->SetCommPort(new SimCommPort(Gui->MorvConnection1, &Sim));
         ASSERT_TRUE(Gui->MorvConnection1->Open());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Model().ConnectStage() >= 10 && Model().Identified(); }, 20000));
+        // A Debug build with the sanitizers took over 20 s here beside six
+        // copies of the window tests and the builds of others (load 40-50).
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Model().ConnectStage() >= 10 && Model().Identified(); }, 60000));
         Gui->resize(1100, 760);
         Gui->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));

@@ -420,7 +420,8 @@ TEST_F(PageNavigation, TheWizardPageShowsItsPagesListButtonsAndStep)
             3, "3 / 9", 9, true, true, true },
         { "the calibration page", [&] { next(6); }, 9, "9 / 9", 9, false, false, true },
         // No controller here to start one: the window is told that one runs,
-        // as after a start.
+        // as after a start. The start by the user, from this step against a
+        // controller, is CalibrationStart's.
         { "a running calibration locks Next",
             [&] {
                 Model().Calibration.Calibrating = true;

@@ -101,6 +101,10 @@ TEST_F(ServiceLog, KeepsColoursIgnoresEmptyTextAndLeavesAViewTheUserReads)
     QTest::mouseClick(log.Editor()->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
     ASSERT_TRUE(log.Focused());
     EXPECT_TRUE(Window.chbxAutoScroll->Checked()) << "entering the log turns auto-scroll on";
+    // No input leaves the log focused with the box cleared: a click or Space
+    // that clears the box takes the focus to it, and the focus coming back
+    // to the log ticks it again. The box is cleared behind the focus to reach
+    // the state the appending guards against.
     Window.chbxAutoScroll->SetChecked(false);
     Bar()->setValue(0);
     Window.AppendLogLine(QStringLiteral("new"), 0);

@@ -20,7 +20,11 @@
 #include <QMouseEvent>
 #include <QTest>
 
+#include <algorithm>
+#include <vector>
+
 using Vcl::Morvctrls::TKontrolkaNastaw;
+using Vcl::Morvctrls::TMyComboBox;
 
 namespace {
 
@@ -34,13 +38,6 @@ protected:
         Gui->MorvConnection1->SetPortName(PortPath);
         ASSERT_TRUE(Gui->MorvConnection1->Open());
         ASSERT_TRUE(LiveDataFlow());
-    }
-    int Stored(int Address)
-    {
-        int value = -1;
-        Line.WithController(
-            [&](SimController& Sim) { value = static_cast<unsigned char>(Sim.Memory().Page(8, 0).at(Address)); });
-        return value;
     }
     TKontrolkaNastaw* Editor(int Index, TWinControl* Parent)
     {
@@ -109,37 +106,53 @@ TEST_F(SettingEditorsOnPty, EditorsShowAndWriteWhatTheControllerStores)
     EXPECT_NE(picked, was) << address;
     ASSERT_TRUE(WaitFor([&] { return Stored(address) == picked; })) << address;
 
-    // A bit editor sends its byte with only its bit changed. This
-    // controller offers none of its bit settings to the user (their editors
-    // are hidden), so no input reaches one: the value is handed to the
-    // editor as its list would hand it.
-    TKontrolkaNastaw* external = Gui->SettingEditors().Find(113);
-    ASSERT_NE(external, nullptr);
-    const int byte = Stored(113);
-    const int bit = external->FBitIndex;
-    int value = ((byte >> bit) & 1) ^ 1;
-    external->FOnScroll(external, scEndScroll, value);
-    ASSERT_TRUE(WaitFor([&] { return Stored(113) == (byte ^ (1 << bit)); })) << Stored(113);
-
-    // The injector type goes out as its two bytes. This controller's list
-    // offers one type only, so no input chooses another: the value is
-    // written as the list's choice writes it.
-    Gui->WriteSettingValue(9, 1 * 256 + 4);
-    ASSERT_TRUE(WaitFor([&] { return Stored(9) == 4 && Stored(10) == 2; })) << Stored(9) << " " << Stored(10);
     EXPECT_TRUE(dialogs.Messages().empty());
 }
 
 // The installed car's controller: its limits let the user change the
-// control algorithm.
+// control algorithm, the switch options bit by bit and the injector type
+// among the whole catalogue.
 class CarSettingsOnPty : public GuiOnPtyFixture {
 protected:
+    static constexpr int SwitchOptions = 113;
     void SetUp() override
     {
         GuiOnPtyFixture::SetUp();
         if (HasFatalFailure())
             return;
         Line.WithController([](SimController& Sim) { SimCar::Install(Sim); });
+        // Switch options set beside the first one, which the user changes: a
+        // write of that bit alone would lose them.
+        Store(SwitchOptions, 0x06);
         Connect();
+    }
+    // The controller's settings as it holds them.
+    QByteArray Settings()
+    {
+        QByteArray settings;
+        Line.WithController([&](SimController& Sim) { settings = Sim.Memory().Page(8, 0); });
+        return settings;
+    }
+    // The addresses whose bytes differ.
+    static std::vector<int> Changed(const QByteArray& Before, const QByteArray& After)
+    {
+        std::vector<int> changed;
+        for (int address = 0; address < std::min(Before.size(), After.size()); ++address)
+            if (Before[address] != After[address])
+                changed.push_back(address);
+        return changed;
+    }
+    // The editor's list shown and enabled, another item than the current
+    // one picked from it with the keys.
+    static void PickAnother(TKontrolkaNastaw* Editor)
+    {
+        ASSERT_NE(Editor, nullptr);
+        TMyComboBox* list = Editor->List();
+        Reveal(list->ComboBox());
+        ASSERT_TRUE(list->ComboBox()->isVisible());
+        ASSERT_TRUE(list->ComboBox()->isEnabled());
+        ASSERT_GT(list->ItemCount(), 1);
+        PickItem(list, list->ItemIndex() <= 0 ? 1 : 0);
     }
 };
 
@@ -151,13 +164,7 @@ TEST_F(CarSettingsOnPty, ThePickedAlgorithmStaysAfterTheControllerAnswers)
     // Asked whether to save the settings to a file first: no.
     ScriptedDialogs dialogs;
     dialogs.Answer(IDNO);
-    TKontrolkaNastaw* algorithm = nullptr;
-    for (TKontrolkaNastaw* editor : Gui->SettingEditors().Editors())
-        if (editor->window() == Gui.get() && editor->FSettingIndex == 63
-            && !editor->Parent()->Name().startsWith(u"Ctrl_")) {
-            algorithm = editor;
-            break;
-        }
+    TKontrolkaNastaw* algorithm = Gui->SettingEditors().Find(63, Gui->grdpnlKonfiguracjaInstalacji);
     ASSERT_NE(algorithm, nullptr);
     QComboBox* list = algorithm->List()->ComboBox();
     Reveal(list);
@@ -172,6 +179,40 @@ TEST_F(CarSettingsOnPty, ThePickedAlgorithmStaysAfterTheControllerAnswers)
     ASSERT_TRUE(WaitFor([&] { return Model().IsTxQueueEmpty(); }));
     EXPECT_EQ(Stored(63), picked);
     EXPECT_EQ(algorithm->Value(), picked);
+}
+
+// A bit of the switch options picked in its own list reaches the controller
+// as the options byte with only that bit changed; an injector type as its
+// code and its group (stored one up), and nothing else changes.
+TEST_F(CarSettingsOnPty, APickedBitAndInjectorTypeChangeOnlyTheirBytes)
+{
+    ScriptedDialogs dialogs;
+    TKontrolkaNastaw* bit = Gui->SettingEditors().Find(SwitchOptions, Gui->grdpnlPrzelaczenieBenzyna);
+    ASSERT_NE(bit, nullptr);
+    ASSERT_EQ(bit->FBitIndex, 0);
+    QByteArray before = Settings();
+    const int options = Stored(SwitchOptions);
+    PickAnother(bit);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(bit->Value(), (options & 1) ^ 1);
+    ASSERT_TRUE(WaitFor([&] { return Stored(SwitchOptions) != options; })) << options;
+    EXPECT_EQ(Stored(SwitchOptions), options ^ 1);
+    EXPECT_EQ(Changed(before, Settings()), std::vector<int>{ SwitchOptions });
+
+    TKontrolkaNastaw* injector = Gui->SettingEditors().Find(9, Gui->grdpnlKonfiguracjaInstalacji);
+    ASSERT_NE(injector, nullptr);
+    before = Settings();
+    const int was = injector->Value();
+    PickAnother(injector);
+    ASSERT_FALSE(HasFatalFailure());
+    const int picked = injector->Value();
+    ASSERT_NE(picked, was) << "another type";
+    const int code = picked & 0xFF, group = ((picked >> 8) + 1) & 0xFF;
+    ASSERT_TRUE(WaitFor([&] { return Stored(9) == code && Stored(10) == group; }))
+        << Stored(9) << " " << Stored(10) << ", expected " << code << " " << group;
+    for (int address : Changed(before, Settings()))
+        EXPECT_TRUE(address == 9 || address == 10) << address;
+    EXPECT_TRUE(dialogs.Messages().empty());
 }
 
 } // namespace
