@@ -15,6 +15,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/SimCommPort.h"
 #include "tests/support/SimController.h"
+#include "tests/support/SimEngine.h"
 
 #include <QFile>
 #include <QMenu>
@@ -56,6 +57,9 @@ protected:
         return texts;
     }
 
+    // An engine for the tests that need one turning; made before the
+    // controller so that it outlives it.
+    SimEngine Engine;
     SimController Sim;
     // Answers what a test does not script itself.
     ScriptedDialogs Unscripted;
@@ -176,8 +180,10 @@ TEST_F(Commands, FactorySettingsWithAChangedSwitchTypeAskTwice)
 
 TEST_F(Commands, ATightnessTestWithTheEngineTurningIsRefusedWithAWarning)
 {
+    // The engine idles, and the controller's live frames say so.
+    Sim.SetEngine(&Engine);
     Connect();
-    Model().LiveValues[1].Raw = 800;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Model().LiveValues[1].Raw > 0; }, 20000));
     ScriptedDialogs dialogs;
     MenuClicks::Click(Gui->menuTestSzczelnosci);
     EXPECT_EQ(Asked(dialogs),
