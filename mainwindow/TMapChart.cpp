@@ -101,6 +101,8 @@ void TMapChart::Command(TObject* Sender, int Code, int Argument1, int Argument2)
     if (FHost.Connecting())
         return;
     const auto offset = static_cast<std::uint32_t>(Argument1), length = static_cast<std::uint32_t>(Argument2);
+    // The chart's table cells as the controller lays them out.
+    const TControllerMaps::TMapWindow cells = FModel.Maps().RpmCorrectionWindow(offset, length);
     switch (Code) {
     case 0:
         FModel.WriteSettingsRange(offset, length);
@@ -115,7 +117,7 @@ void TMapChart::Command(TObject* Sender, int Code, int Argument1, int Argument2)
         FModel.Maps().WriteMultiplierBlock();
         break;
     case 4:
-        FModel.Maps().WriteRpmCorrectionBank1(offset, length);
+        FModel.Maps().WriteRpmCorrectionBank1(cells.Offset, cells.Length);
         break;
     case 5:
         FModel.Maps().WritePetrolMap();
@@ -162,7 +164,7 @@ void TMapChart::Command(TObject* Sender, int Code, int Argument1, int Argument2)
         DeleteMap(22, false, &TControllerMaps::SendDeleteObdGasMap);
         break;
     case 20:
-        FModel.Maps().WriteRpmCorrectionBank2(offset, length);
+        FModel.Maps().WriteRpmCorrectionBank2(cells.Offset, cells.Length);
         break;
     case 21:
         if (FHost.Confirm(89, MB_ICONQUESTION)) {
@@ -177,7 +179,7 @@ void TMapChart::Command(TObject* Sender, int Code, int Argument1, int Argument2)
         }
         break;
     case 23:
-        FModel.Maps().WriteRpmCorrection(offset, length);
+        FModel.Maps().WriteRpmCorrection(cells.Offset, cells.Length);
         break;
     default:
         // 7, 19 and anything above 23 ask for nothing.

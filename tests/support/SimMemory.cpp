@@ -3,9 +3,12 @@
 #include "link/MorvPacketHeader1_t_.h"
 #include "tests/support/TestPackets.h"
 
+#include <algorithm>
+
 namespace {
 
-// Area, pages and the bytes of each page on the wire.
+// Area, pages and the bytes of each page on the wire. The RPM corrections
+// (areas 4 and 10) hold the 20 columns of the controller's row width, 32.
 struct TAreaShape {
     int Area;
     int Pages;
@@ -13,8 +16,8 @@ struct TAreaShape {
 };
 // clang-format off
 constexpr TAreaShape Shapes[] = {
-    { 1, 8, 256 }, { 3, 4, 500 }, { 4, 1, 500 }, { 5, 1, 512 }, { 6, 4, 256 }, { 7, 1, 256 }, { 8, 1, 256 },
-    { 9, 8, 256 }, { 10, 1, 500 }, { 11, 1, 256 }, { 12, 1, 500 }, { 13, 1, 500 },
+    { 1, 8, 256 }, { 3, 4, 500 }, { 4, 1, 640 }, { 5, 1, 512 }, { 6, 4, 256 }, { 7, 1, 256 }, { 8, 1, 256 },
+    { 9, 8, 256 }, { 10, 1, 640 }, { 11, 1, 256 }, { 12, 1, 500 }, { 13, 1, 500 },
 };
 // clang-format on
 
@@ -85,6 +88,8 @@ QByteArray SimMemory::Answer(const QByteArray& request)
         const QByteArray argument = TestPackets::Data1(request).left(1);
         if (message == FlatMultiplierCommand && argument.size() == 1)
             SetFlatMultiplier(static_cast<uint8_t>(argument[0]));
+        if (message == EraseErrorsCommand)
+            EraseErrors();
         QByteArray* settings = Find(8, 0);
         if (message == AlgorithmCommand && argument.size() == 1 && settings != nullptr)
             (*settings)[AlgorithmAddress] = argument[0];
@@ -119,6 +124,20 @@ void SimMemory::SetFlatMultiplier(uint8_t value)
     }
 }
 
+void SimMemory::EraseErrors()
+{
+    if (ErrorReply.size() < 3)
+        return;
+    const qsizetype bitmap = std::min<qsizetype>(static_cast<uint8_t>(ErrorReply[2]), ErrorReply.size() - 3);
+    ErrorReply.replace(3, bitmap, QByteArray(bitmap, '\0'));
+    const qsizetype count = 3 + bitmap;
+    if (count >= ErrorReply.size())
+        return;
+    const qsizetype values
+        = std::min<qsizetype>(static_cast<uint8_t>(ErrorReply[count]), ErrorReply.size() - count - 1);
+    ErrorReply.replace(count + 1, values, QByteArray(values, '\0'));
+}
+
 QByteArray SimMemory::ReadReply(int area, int page)
 {
     const QByteArray* bytes = Find(area, page);
@@ -138,9 +157,10 @@ QByteArray SimMemory::WriteReply(uint8_t message, const QByteArray& data)
             return {};
         return TestPackets::Make1(1, 0, 2, message, data.left(4));
     }
+    // A page longer than a write's block takes the block at its start.
     QByteArray* target = Find(area, page);
-    if (target == nullptr || data.size() != target->size())
+    if (target == nullptr || data.isEmpty() || data.size() > target->size())
         return {};
-    *target = data;
+    target->replace(0, data.size(), data);
     return TestPackets::Make1(1, 0, 2, message);
 }
