@@ -353,16 +353,12 @@ void TControllerArchives::UploadArchive(const TArchiveContent& Content)
         }
     }
     if (ArchiveParts[apRpmCorrection]) {
-        // Each piece is a block the controller confirms.
-        const auto pieces = TControllerMaps::Pieces(FModel.Maps().WholeRpmCorrectionMap());
         if (FModel.Capabilities().HasSecondBank() && v > 2) {
             CopyInto(FModel.Bank2Correction, s[secRpmCorrection2]);
-            for (const TControllerMaps::TMapWindow& piece : pieces)
-                write(FModel.Maps().WriteRpmCorrectionBank2(piece.Offset, piece.Length));
+            write(FModel.Maps().WriteRpmCorrectionBank2(0, 500));
         }
         CopyInto(FModel.Bank1Correction, s[secRpmCorrection1]);
-        for (const TControllerMaps::TMapWindow& piece : pieces)
-            write(FModel.Maps().WriteRpmCorrectionBank1(piece.Offset, piece.Length));
+        write(FModel.Maps().WriteRpmCorrectionBank1(0, 500));
     }
     if (FArchiveBlocksQueued > 0)
         FModel.NotifyOwner(ceArchiveUploadStarted, 0, 0);

@@ -128,28 +128,14 @@ bool TControllerMaps::WriteObdGasMap2()
 
 bool TControllerMaps::WriteRpmCorrectionBank1(std::uint32_t Offset, std::uint32_t Length)
 {
-    return WriteRpmCorrectionMap(10, FImages.Bank1Correction.data(), Offset, Length);
+    return FHost.IsIdentified()
+        && WriteMapWindow(10, 0, Offset, Length, FImages.Bank1Correction.data(), FImages.MapSize, FImages.MapWidth);
 }
 
 bool TControllerMaps::WriteRpmCorrectionBank2(std::uint32_t Offset, std::uint32_t Length)
 {
-    return WriteRpmCorrectionMap(4, FImages.Bank2Correction.data(), Offset, Length);
-}
-
-bool TControllerMaps::WriteRpmCorrectionMap(std::uint8_t Block, const std::uint8_t* Map, std::uint32_t Offset,
-    std::uint32_t Length)
-{
-    // A controller with more than 25 cells to a column keeps the table in
-    // more than one 500-byte window.
-    const TMapWindow whole = WholeRpmCorrectionMap();
-    if (!FHost.IsIdentified() || !FChannel.Link() || Length == 0 || Offset > whole.Length
-        || Length > whole.Length - Offset)
-        return false;
-    bool written = true;
-    for (const TMapWindow& piece : Pieces({ Offset, Length }))
-        written = SendMapBytes(Block, piece.Offset, piece.Offset, piece.Length, Map, FImages.MapSize, FImages.MapWidth)
-            && written;
-    return written;
+    return FHost.IsIdentified()
+        && WriteMapWindow(4, 0, Offset, Length, FImages.Bank2Correction.data(), FImages.MapSize, FImages.MapWidth);
 }
 
 bool TControllerMaps::WriteRpmCorrection(std::uint32_t Offset, std::uint32_t Length)
@@ -199,17 +185,11 @@ bool TControllerMaps::WriteMapWindow(std::uint8_t Block, std::uint8_t Piece, std
 {
     if (!FChannel.Link() || Length == 0 || Offset > MapWindow || Length > MapWindow - Offset || Source == nullptr)
         return false;
-    return SendMapBytes(Block, Offset + Piece * MapWindow, Offset, Length, Source, SourceSize, SourceWidth);
-}
-
-bool TControllerMaps::SendMapBytes(std::uint8_t Block, std::uint32_t Address, std::uint32_t SourceOffset,
-    std::uint32_t Length, const std::uint8_t* Source, std::uint32_t SourceSize, std::uint32_t SourceWidth)
-{
     std::uint8_t buffer[MapWindow];
     MyMemory::copyvec(buffer, Length, FImages.ActiveBlock[TIdentyfikacjaSterownika::MapRowWidth], Source, SourceSize,
-        SourceWidth, SourceOffset, 0);
+        SourceWidth, Offset, 0);
     return FHost.WriteData(2, static_cast<std::uint8_t>(Block * 16 + 15), buffer, 0xFFFFFFFF, MapWindow, Length,
-        Address);
+        Offset + Piece * MapWindow);
 }
 
 TControllerMaps::TMapWindow TControllerMaps::RpmCorrectionWindow(std::uint32_t FirstCell, std::uint32_t CellCount) const
@@ -217,29 +197,14 @@ TControllerMaps::TMapWindow TControllerMaps::RpmCorrectionWindow(std::uint32_t F
     const std::uint32_t width = FImages.ActiveBlock[TIdentyfikacjaSterownika::MapRowWidth];
     if (width == 0 || CellCount == 0 || FirstCell >= ChartCells)
         return {};
-    // The byte of a cell, or the byte after it.
+    // The byte of a cell, or the byte after it; the controller keeps no
+    // more than one window.
     const auto byte = [width](std::uint32_t Cell, std::uint32_t Past) {
-        return Cell / ChartColumnCells * width + std::min(Cell % ChartColumnCells + Past, width);
+        return std::min(Cell / ChartColumnCells * width + std::min(Cell % ChartColumnCells + Past, width), MapWindow);
     };
     const std::uint32_t first = byte(FirstCell, 0);
     const std::uint32_t end = byte(std::min(FirstCell + CellCount, ChartCells) - 1, 1);
     return { first, end > first ? end - first : 0 };
-}
-
-TControllerMaps::TMapWindow TControllerMaps::WholeRpmCorrectionMap() const
-{
-    return RpmCorrectionWindow(0, ChartCells);
-}
-
-std::vector<TControllerMaps::TMapWindow> TControllerMaps::Pieces(TMapWindow Window)
-{
-    std::vector<TMapWindow> pieces;
-    for (std::uint32_t at = Window.Offset, end = Window.Offset + Window.Length; at < end;) {
-        const std::uint32_t stop = std::min(end, (at / MapWindow + 1) * MapWindow);
-        pieces.push_back({ at, stop - at });
-        at = stop;
-    }
-    return pieces;
 }
 
 // ---- deletes, resets and copies
@@ -289,15 +254,13 @@ bool TControllerMaps::SendFlatMultiplier(std::uint8_t Value)
 bool TControllerMaps::CopyRpmCorrectionBank1To2()
 {
     FImages.Bank2Correction = FImages.Bank1Correction;
-    const TMapWindow map = WholeRpmCorrectionMap();
-    return WriteRpmCorrectionBank2(map.Offset, map.Length);
+    return WriteRpmCorrectionBank2(0, MapWindow);
 }
 
 bool TControllerMaps::CopyRpmCorrectionBank2To1()
 {
     FImages.Bank1Correction = FImages.Bank2Correction;
-    const TMapWindow map = WholeRpmCorrectionMap();
-    return WriteRpmCorrectionBank1(map.Offset, map.Length);
+    return WriteRpmCorrectionBank1(0, MapWindow);
 }
 
 // ---- the petrol map's largest value and the correction curves

@@ -9,7 +9,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 class TMapsHost;
 class TDeviceChannel;
@@ -46,8 +45,6 @@ public:
     bool WriteObdGasMap();
     bool WriteObdPetrolMap2();
     bool WriteObdGasMap2();
-    // A window of the controller's bytes of an RPM-correction map (see
-    // RpmCorrectionWindow), sent in pieces of at most 500 bytes.
     bool WriteRpmCorrectionBank1(std::uint32_t Offset, std::uint32_t Length);
     bool WriteRpmCorrectionBank2(std::uint32_t Offset, std::uint32_t Length);
     // Bank 1's window, copied onto bank 2 when a cylinder runs there.
@@ -67,18 +64,15 @@ public:
     // Where RPM-correction cells lie in the controller: the map chart counts
     // its 20 x 25 cells column by column, 25 to a column, while the
     // controller keeps W cells to a column (W from the identification
-    // block). The window holds the cells [FirstCell, FirstCell + CellCount)
-    // and whatever lies between them; rows the controller lacks (W < 25)
-    // have no bytes. Empty when the controller names no row width.
+    // block) in one 500-byte window. The window holds the cells
+    // [FirstCell, FirstCell + CellCount) and whatever lies between them;
+    // rows the controller lacks (W < 25) and columns past its window have no
+    // bytes. Empty when the controller names no row width or keeps none of
+    // the cells.
     struct TMapWindow {
         std::uint32_t Offset = 0, Length = 0;
     };
     TMapWindow RpmCorrectionWindow(std::uint32_t FirstCell, std::uint32_t CellCount) const;
-    // The window of every cell of the chart's table.
-    TMapWindow WholeRpmCorrectionMap() const;
-    // A window cut where the controller's 500-byte windows end: each piece
-    // travels as one write.
-    static std::vector<TMapWindow> Pieces(TMapWindow Window);
 
     // ---- deletes, resets and copies
     bool SendDeletePetrolMap();
@@ -104,11 +98,6 @@ public:
 private:
     bool Command(std::uint8_t Message, std::uint8_t Argument);
     bool WriteObdMap(int Page);
-    bool WriteRpmCorrectionMap(std::uint8_t Block, const std::uint8_t* Map, std::uint32_t Offset, std::uint32_t Length);
-    // Length bytes of Source, from byte SourceOffset in the controller's
-    // layout, written at Address of block Block.
-    bool SendMapBytes(std::uint8_t Block, std::uint32_t Address, std::uint32_t SourceOffset, std::uint32_t Length,
-        const std::uint8_t* Source, std::uint32_t SourceSize, std::uint32_t SourceWidth);
 
     TMapsHost& FHost;
     TDeviceChannel& FChannel;

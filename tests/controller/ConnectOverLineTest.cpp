@@ -53,7 +53,7 @@ TEST_F(ConnectOverLine, ReadsEveryAreaIntoTheImagesUntilLiveDataFlow)
     EXPECT_EQ(Bytes(Model.Multiplier.data(), 256), SimPage(11, 0));
     EXPECT_EQ(Bytes(Model.PetrolMap.data(), 500), SimPage(12, 0));
     EXPECT_EQ(Bytes(Model.GasMap.data(), 500), SimPage(13, 0));
-    EXPECT_EQ(Bytes(Model.Bank1Correction.data(), 640), SimPage(10, 0)) << "20 columns of 32 cells";
+    EXPECT_EQ(Bytes(Model.Bank1Correction.data(), 500), SimPage(10, 0));
     EXPECT_EQ(Bytes(Model.RefuelLog.data(), 512), SimPage(9, 6) + SimPage(9, 7));
     ASSERT_TRUE(Model.Capabilities().HasObdMaps());
     EXPECT_EQ(Bytes(Model.ObdMaps[0].data(), 500), SimPage(3, 0));

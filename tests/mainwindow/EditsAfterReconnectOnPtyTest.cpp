@@ -151,20 +151,20 @@ protected:
 
 TEST_F(RpmCorrectionAfterReconnect, ACellRaisedByKeysIsKeptForAnyRowWidthOfTheController)
 {
-    // 1800 rpm at 52 % load, and 5700 rpm at 88 %: beyond the controller's
-    // first 500 bytes when it keeps 32 cells a column.
-    const QPoint cells[] = { { 6, 12 }, { 19, 3 } };
+    // 1800 rpm at 52 % load, and 4500 rpm at 88 %: 98 bytes further on when
+    // the controller keeps 32 cells a column.
+    const QPoint cells[] = { { 6, 12 }, { 15, 3 } };
     constexpr int Before = -1, Raised = 2;
     for (const int width : { 25, 32 }) {
         SCOPED_TRACE(width);
-        // Every cell at -1 %, in the controller's own layout.
+        // Every cell at -1 %, in the controller's 500 bytes.
         Line.WithController([&](SimController& Sim) {
             SimCar::Install(Sim);
             QByteArray identification = Sim.Identification();
             identification[TIdentyfikacjaSterownika::MapRowWidth] = static_cast<char>(width);
             Sim.SetIdentification(identification);
             for (const int area : { RpmCorrectionBank1, RpmCorrectionBank2 })
-                Sim.Memory().SetPage(area, 0, QByteArray(20 * width, static_cast<char>(100 + Before)));
+                Sim.Memory().SetPage(area, 0, QByteArray(500, static_cast<char>(100 + Before)));
         });
         ConnectAndRead(RpmCorrectionBank1, Gui->tbsMapa);
         ClickTab(Gui->pgctrlMapyZakladki, Gui->tbsMapaKorekty);

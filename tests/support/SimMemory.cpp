@@ -7,8 +7,7 @@
 
 namespace {
 
-// Area, pages and the bytes of each page on the wire. The RPM corrections
-// (areas 4 and 10) hold the 20 columns of the controller's row width, 32.
+// Area, pages and the bytes of each page on the wire.
 struct TAreaShape {
     int Area;
     int Pages;
@@ -16,8 +15,8 @@ struct TAreaShape {
 };
 // clang-format off
 constexpr TAreaShape Shapes[] = {
-    { 1, 8, 256 }, { 3, 4, 500 }, { 4, 1, 640 }, { 5, 1, 512 }, { 6, 4, 256 }, { 7, 1, 256 }, { 8, 1, 256 },
-    { 9, 8, 256 }, { 10, 1, 640 }, { 11, 1, 256 }, { 12, 1, 500 }, { 13, 1, 500 },
+    { 1, 8, 256 }, { 3, 4, 500 }, { 4, 1, 500 }, { 5, 1, 512 }, { 6, 4, 256 }, { 7, 1, 256 }, { 8, 1, 256 },
+    { 9, 8, 256 }, { 10, 1, 500 }, { 11, 1, 256 }, { 12, 1, 500 }, { 13, 1, 500 },
 };
 // clang-format on
 
@@ -157,10 +156,9 @@ QByteArray SimMemory::WriteReply(uint8_t message, const QByteArray& data)
             return {};
         return TestPackets::Make1(1, 0, 2, message, data.left(4));
     }
-    // A page longer than a write's block takes the block at its start.
     QByteArray* target = Find(area, page);
-    if (target == nullptr || data.isEmpty() || data.size() > target->size())
+    if (target == nullptr || data.size() != target->size())
         return {};
-    target->replace(0, data.size(), data);
+    *target = data;
     return TestPackets::Make1(1, 0, 2, message);
 }
