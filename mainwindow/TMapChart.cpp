@@ -21,6 +21,8 @@ constexpr int ControlAlgorithmAddress = 63;
 constexpr int CorrectionsMask = 240;
 constexpr TColor CorrectionsColour = 5460991;
 constexpr int TableDetailsTag = 15;
+// The message that some RPM-correction cells have no room in the controller.
+constexpr int UnstoredCellsKey = 950;
 
 } // namespace
 
@@ -96,13 +98,30 @@ void TMapChart::DeleteMap(int Key, bool AlwaysAsk, bool (TControllerMaps::*Delet
     (FModel.Maps().*Delete)();
 }
 
+void TMapChart::WriteRpmCorrection(bool (TControllerMaps::*Write)(std::uint32_t, std::uint32_t),
+    std::uint32_t FirstCell, std::uint32_t CellCount)
+{
+    TControllerMaps& maps = FModel.Maps();
+    // The chart counts its cells 25 to a column, the controller in its own
+    // row width.
+    const TControllerMaps::TMapWindow window = maps.RpmCorrectionWindow(FirstCell, CellCount);
+    if (window.Length > 0)
+        (maps.*Write)(window.Offset, window.Length);
+    if (window.AllStored || !FModel.Identified())
+        return;
+    // An edit the controller has no room for would be gone at the next
+    // read: the cells show the controller's value again, and the user learns
+    // why.
+    maps.RestoreUnstoredRpmCorrection();
+    FChart->InvalidateTable();
+    FHost.Warn(UnstoredCellsKey);
+}
+
 void TMapChart::Command(TObject* Sender, int Code, int Argument1, int Argument2)
 {
     if (FHost.Connecting())
         return;
     const auto offset = static_cast<std::uint32_t>(Argument1), length = static_cast<std::uint32_t>(Argument2);
-    // The chart's table cells as the controller lays them out.
-    const TControllerMaps::TMapWindow cells = FModel.Maps().RpmCorrectionWindow(offset, length);
     switch (Code) {
     case 0:
         FModel.WriteSettingsRange(offset, length);
@@ -117,7 +136,7 @@ void TMapChart::Command(TObject* Sender, int Code, int Argument1, int Argument2)
         FModel.Maps().WriteMultiplierBlock();
         break;
     case 4:
-        FModel.Maps().WriteRpmCorrectionBank1(cells.Offset, cells.Length);
+        WriteRpmCorrection(&TControllerMaps::WriteRpmCorrectionBank1, offset, length);
         break;
     case 5:
         FModel.Maps().WritePetrolMap();
@@ -164,7 +183,7 @@ void TMapChart::Command(TObject* Sender, int Code, int Argument1, int Argument2)
         DeleteMap(22, false, &TControllerMaps::SendDeleteObdGasMap);
         break;
     case 20:
-        FModel.Maps().WriteRpmCorrectionBank2(cells.Offset, cells.Length);
+        WriteRpmCorrection(&TControllerMaps::WriteRpmCorrectionBank2, offset, length);
         break;
     case 21:
         if (FHost.Confirm(89, MB_ICONQUESTION)) {
@@ -179,7 +198,7 @@ void TMapChart::Command(TObject* Sender, int Code, int Argument1, int Argument2)
         }
         break;
     case 23:
-        FModel.Maps().WriteRpmCorrection(cells.Offset, cells.Length);
+        WriteRpmCorrection(&TControllerMaps::WriteRpmCorrection, offset, length);
         break;
     default:
         // 7, 19 and anything above 23 ask for nothing.
