@@ -36,7 +36,9 @@ struct TOwner {
     void OnMapCommand(TObject*, int Code, int Arg1, int Arg2)
     {
         if (Code == 4) {
-            Model->Maps().WriteRpmCorrectionBank1(static_cast<std::uint32_t>(Arg1), static_cast<std::uint32_t>(Arg2));
+            const TControllerMaps::TMapWindow cells
+                = Model->Maps().RpmCorrectionWindow(static_cast<std::uint32_t>(Arg1), static_cast<std::uint32_t>(Arg2));
+            Model->Maps().WriteRpmCorrectionBank1(cells.Offset, cells.Length);
             ++Writes;
         }
     }

@@ -140,6 +140,7 @@ void TFrmGui::BuildLiveViews()
     host.Confirm = [this](int Key, unsigned Icon) {
         return Dialogs().MessageBox(this, Text(11, Key), MessageCaption, MB_OKCANCEL | Icon) == IDOK;
     };
+    host.Warn = [this](int Key) { Dialogs().MessageBox(this, Text(11, Key), MessageCaption, MB_OK | MB_ICONWARNING); };
     host.ChangeAlgorithm = [this](int Algorithm) {
         if (!SettingEditInput().ConfirmAlgorithmChange())
             return;

@@ -21,6 +21,8 @@ constexpr int ControlAlgorithmAddress = 63;
 constexpr int CorrectionsMask = 240;
 constexpr TColor CorrectionsColour = 5460991;
 constexpr int TableDetailsTag = 15;
+// The message that some RPM-correction cells have no room in the controller.
+constexpr int UnstoredCellsKey = 950;
 
 } // namespace
 
@@ -96,6 +98,25 @@ void TMapChart::DeleteMap(int Key, bool AlwaysAsk, bool (TControllerMaps::*Delet
     (FModel.Maps().*Delete)();
 }
 
+void TMapChart::WriteRpmCorrection(bool (TControllerMaps::*Write)(std::uint32_t, std::uint32_t),
+    std::uint32_t FirstCell, std::uint32_t CellCount)
+{
+    TControllerMaps& maps = FModel.Maps();
+    // The chart counts its cells 25 to a column, the controller in its own
+    // row width.
+    const TControllerMaps::TMapWindow window = maps.RpmCorrectionWindow(FirstCell, CellCount);
+    if (window.Length > 0)
+        (maps.*Write)(window.Offset, window.Length);
+    if (window.AllStored || !FModel.Identified())
+        return;
+    // An edit the controller has no room for would be gone at the next
+    // read: the cells show the controller's value again, and the user learns
+    // why.
+    maps.RestoreUnstoredRpmCorrection();
+    FChart->InvalidateTable();
+    FHost.Warn(UnstoredCellsKey);
+}
+
 void TMapChart::Command(TObject* Sender, int Code, int Argument1, int Argument2)
 {
     if (FHost.Connecting())
@@ -115,7 +136,7 @@ void TMapChart::Command(TObject* Sender, int Code, int Argument1, int Argument2)
         FModel.Maps().WriteMultiplierBlock();
         break;
     case 4:
-        FModel.Maps().WriteRpmCorrectionBank1(offset, length);
+        WriteRpmCorrection(&TControllerMaps::WriteRpmCorrectionBank1, offset, length);
         break;
     case 5:
         FModel.Maps().WritePetrolMap();
@@ -162,7 +183,7 @@ void TMapChart::Command(TObject* Sender, int Code, int Argument1, int Argument2)
         DeleteMap(22, false, &TControllerMaps::SendDeleteObdGasMap);
         break;
     case 20:
-        FModel.Maps().WriteRpmCorrectionBank2(offset, length);
+        WriteRpmCorrection(&TControllerMaps::WriteRpmCorrectionBank2, offset, length);
         break;
     case 21:
         if (FHost.Confirm(89, MB_ICONQUESTION)) {
@@ -177,7 +198,7 @@ void TMapChart::Command(TObject* Sender, int Code, int Argument1, int Argument2)
         }
         break;
     case 23:
-        FModel.Maps().WriteRpmCorrection(offset, length);
+        WriteRpmCorrection(&TControllerMaps::WriteRpmCorrection, offset, length);
         break;
     default:
         // 7, 19 and anything above 23 ask for nothing.

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 
 class TCanvas;
@@ -26,6 +27,8 @@ public:
         std::function<bool()> RequireOnline;
         std::function<bool()> DeleteWithoutAsking;
         std::function<bool(int Key, unsigned Icon)> Confirm;
+        // A warning the user acknowledges.
+        std::function<void(int Key)> Warn;
         // Command 8: the control algorithm the user chose.
         std::function<void(int Algorithm)> ChangeAlgorithm;
         std::function<void(TObject* Sender)> StartCalibration;
@@ -46,6 +49,10 @@ public:
     void Command(TObject* Sender, int Code, int Argument1, int Argument2);
 
 private:
+    // Chart cells of the RPM-correction table through one of the model's
+    // window writers.
+    void WriteRpmCorrection(bool (TControllerMaps::*Write)(std::uint32_t, std::uint32_t), std::uint32_t FirstCell,
+        std::uint32_t CellCount);
     void DeleteMap(int Key, bool AlwaysAsk, bool (TControllerMaps::*Delete)());
     void DrawTab(TPageControl* Control, TCanvas* Canvas, int Tab, const TRect& Rect, bool Active);
     void TableDetailsClick(TObject* Sender);

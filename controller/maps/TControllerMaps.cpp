@@ -16,6 +16,11 @@ namespace {
 
 // A map travels in windows of this many bytes.
 constexpr std::uint32_t MapWindow = 500;
+// The map chart's RPM-correction table: 20 columns of 25 cells.
+constexpr std::uint32_t ChartColumnCells = 25;
+constexpr std::uint32_t ChartCells = 20 * ChartColumnCells;
+// An RPM-correction cell that corrects nothing.
+constexpr std::uint8_t NoRpmCorrection = 100;
 constexpr std::uint8_t MultiplierArea = 11;
 constexpr std::uint8_t CorrectionTableArea = 9;
 constexpr std::uint32_t CorrectionTableSize = 256;
@@ -187,6 +192,49 @@ bool TControllerMaps::WriteMapWindow(std::uint8_t Block, std::uint8_t Piece, std
         SourceWidth, Offset, 0);
     return FHost.WriteData(2, static_cast<std::uint8_t>(Block * 16 + 15), buffer, 0xFFFFFFFF, MapWindow, Length,
         Offset + Piece * MapWindow);
+}
+
+TControllerMaps::TMapWindow TControllerMaps::RpmCorrectionWindow(std::uint32_t FirstCell, std::uint32_t CellCount) const
+{
+    TMapWindow window;
+    bool any = false;
+    std::uint32_t end = 0;
+    for (std::uint32_t cell = FirstCell; cell - FirstCell < CellCount; ++cell) {
+        const std::optional<std::uint32_t> byte = RpmCorrectionByte(cell);
+        if (!byte) {
+            window.AllStored = false;
+            continue;
+        }
+        if (!any)
+            window.Offset = *byte;
+        any = true;
+        end = *byte + 1;
+    }
+    window.Length = any ? end - window.Offset : 0;
+    return window;
+}
+
+void TControllerMaps::RestoreUnstoredRpmCorrection()
+{
+    for (std::uint32_t cell = 0; cell < ChartCells; ++cell) {
+        if (RpmCorrectionByte(cell))
+            continue;
+        const std::uint32_t at = cell / ChartColumnCells * FImages.MapWidth + cell % ChartColumnCells;
+        FImages.Bank1Correction[at] = NoRpmCorrection;
+        FImages.Bank2Correction[at] = NoRpmCorrection;
+    }
+}
+
+std::optional<std::uint32_t> TControllerMaps::RpmCorrectionByte(std::uint32_t Cell) const
+{
+    const std::uint32_t width = FImages.ActiveBlock[TIdentyfikacjaSterownika::MapRowWidth];
+    const std::uint32_t row = Cell % ChartColumnCells;
+    if (Cell >= ChartCells || row >= width)
+        return std::nullopt;
+    const std::uint32_t byte = Cell / ChartColumnCells * width + row;
+    if (byte >= MapWindow)
+        return std::nullopt;
+    return byte;
 }
 
 // ---- deletes, resets and copies

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 class TMapsHost;
 class TDeviceChannel;
@@ -61,6 +62,23 @@ public:
     bool WriteMapWindow(std::uint8_t Block, std::uint8_t Piece, std::uint32_t Offset, std::uint32_t Length,
         const std::uint8_t* Source, std::uint32_t SourceSize, std::uint32_t SourceWidth);
 
+    // Where RPM-correction cells lie in the controller: the map chart counts
+    // its 20 x 25 cells column by column, 25 to a column, while the
+    // controller keeps W cells to a column (W from the identification
+    // block) in one 500-byte window. Rows the controller lacks (W < 25) and
+    // cells past its window have no byte there. The window runs from the
+    // first to the last byte of the cells [FirstCell, FirstCell + CellCount)
+    // that have one; it is empty when none has.
+    struct TMapWindow {
+        std::uint32_t Offset = 0, Length = 0;
+        // Every one of the cells has its byte in the controller.
+        bool AllStored = true;
+    };
+    TMapWindow RpmCorrectionWindow(std::uint32_t FirstCell, std::uint32_t CellCount) const;
+    // The cells of both banks that have no byte in the controller show what
+    // a read of it gives them: no correction.
+    void RestoreUnstoredRpmCorrection();
+
     // ---- deletes, resets and copies
     bool SendDeletePetrolMap();
     bool SendDeleteGasMap();
@@ -85,6 +103,8 @@ public:
 private:
     bool Command(std::uint8_t Message, std::uint8_t Argument);
     bool WriteObdMap(int Page);
+    // The controller's byte of an RPM-correction cell of the chart, if any.
+    std::optional<std::uint32_t> RpmCorrectionByte(std::uint32_t Cell) const;
 
     TMapsHost& FHost;
     TDeviceChannel& FChannel;

@@ -1,5 +1,7 @@
 // The controller's named commands as they reach the transmit queue: their
 // conditions, arguments and local effects.
+#include "controller/TIdentyfikacjaSterownika.h"
+#include "controller/maps/TControllerMaps.h"
 #include "tests/controller/ModelOnQuietLine.h"
 
 #include <array>
@@ -179,6 +181,40 @@ TEST_F(Commands, QueuedPanelCommandsAreFoundBehindTheirLeadIn)
     ASSERT_NE(packet, nullptr);
     EXPECT_EQ(packet[0], 0x55);
     EXPECT_EQ(Model.GetItemDevicePacket(Queue().back(), packet), 0u) << "the return request is no device packet";
+}
+
+TEST_F(Commands, RpmCorrectionCellsLieWhereTheControllerKeepsThem)
+{
+    // The chart counts 25 cells a column; the controller keeps W a column in
+    // 500 bytes.
+    struct Case {
+        int width;
+        std::uint32_t first, count;
+        TControllerMaps::TMapWindow window;
+    };
+    const Case cases[] = {
+        { 25, 144, 1, { 144, 1, true } },
+        { 25, 0, 500, { 0, 500, true } },
+        // Column 6, row 20: 7 bytes further on per column.
+        { 32, 144, 1, { 179, 1, true } },
+        { 32, 372, 1, { 470, 1, true } },
+        // Column 16 ends past the controller's map.
+        { 32, 397, 1, { 0, 0, false } },
+        { 32, 394, 6, { 499, 1, false } },
+        { 32, 490, 5, { 0, 0, false } },
+        { 32, 0, 500, { 0, 500, false } },
+        // The top rows have no byte when a column is shorter.
+        { 20, 20, 6, { 20, 1, false } },
+        { 20, 0, 500, { 0, 400, false } },
+        { 0, 0, 1, { 0, 0, false } },
+    };
+    for (const Case& c : cases) {
+        Model.ActiveBlock[TIdentyfikacjaSterownika::MapRowWidth] = static_cast<std::uint8_t>(c.width);
+        const TControllerMaps::TMapWindow window = Model.Maps().RpmCorrectionWindow(c.first, c.count);
+        EXPECT_EQ(window.Offset, c.window.Offset) << c.width << " " << c.first;
+        EXPECT_EQ(window.Length, c.window.Length) << c.width << " " << c.first;
+        EXPECT_EQ(window.AllStored, c.window.AllStored) << c.width << " " << c.first;
+    }
 }
 
 } // namespace

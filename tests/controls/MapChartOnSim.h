@@ -49,6 +49,7 @@ protected:
         if (!AnswerWrites)
             return;
         const auto first = static_cast<std::uint32_t>(Arg1), count = static_cast<std::uint32_t>(Arg2);
+        const TControllerMaps::TMapWindow cells = Model.Maps().RpmCorrectionWindow(first, count);
         switch (Code) {
         case 0:
             Model.WriteSettingsRange(first, count);
@@ -57,7 +58,7 @@ protected:
             Model.Maps().WriteMultiplierBlock();
             break;
         case 4:
-            Model.Maps().WriteRpmCorrectionBank1(first, count);
+            Model.Maps().WriteRpmCorrectionBank1(cells.Offset, cells.Length);
             break;
         case 13:
             Model.Maps().WriteCorrectionTable(first);
@@ -66,7 +67,7 @@ protected:
             Model.Maps().SetFlatMultiplier(static_cast<std::uint8_t>(Arg1));
             break;
         case 20:
-            Model.Maps().WriteRpmCorrectionBank2(first, count);
+            Model.Maps().WriteRpmCorrectionBank2(cells.Offset, cells.Length);
             break;
         default:
             break;

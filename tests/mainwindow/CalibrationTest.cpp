@@ -3,12 +3,14 @@
 #include "controller/TSterownik.h"
 #include "controls/TMyButton.h"
 #include "controls/TWykres3D.h"
+#include "mainwindow/TErrorsPage.h"
 #include "mainwindow/TMapChart.h"
 #include "mainwindow/TPageViews.h"
 #include "mainwindow/TWizardView.h"
 #include "pages/TFrmKalibracjaPomijanie.h"
 #include "pages/TFrmKalibracjaStart.h"
 #include "platform/vcl/MessageBoxFlags.h"
+#include "platform/vcl/TAdvStringGrid.h"
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TCheckBox.h"
 #include "platform/vcl/TCustomPanel.h"
@@ -103,6 +105,8 @@ protected:
         return static_cast<int>(std::count_if(commands.begin(), commands.end(),
             [Message](const auto& Command) { return Command.first == Message; }));
     }
+    // Whether the errors page lists a current error.
+    bool CurrentErrorListed() { return !Gui->ErrorsPage().advsgridBledyBiezace->Cells(2, 1).isEmpty(); }
     static constexpr std::uint8_t EraseErrors = 9;
     static constexpr std::uint8_t BeeperTest = 17;
 };
@@ -148,6 +152,10 @@ TEST_F(CalibrationOnSim, StartWithErrorsAsksToEraseThemFirst)
         // The link may repeat a command whose answer came late: counted as
         // received at all, not how often.
         EXPECT_EQ(Received(EraseErrors) > 0, c.erased) << c.name;
+        // The errors page lists what the controller keeps: nothing once
+        // erased.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return CurrentErrorListed() != c.erased; }, 20000)) << c.name;
+        EXPECT_EQ(Gui->ErrorCount() == 0, c.erased) << c.name;
     }
 }
 

@@ -17,6 +17,7 @@
 #include "mainwindow/TSidePanel.h"
 #include "pages/TFrmRamkiZamrozone.h"
 #include "pages/TFrmWtryskiwaczGazowy.h"
+#include "platform/vcl/MessageBoxFlags.h"
 #include "platform/vcl/TAdvStringGrid.h"
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TCheckBox.h"
@@ -43,26 +44,38 @@ constexpr int TestModeAddress = 125;
 class ErrorsAndInjectorsOnPty : public GuiOnPtyFixture {
 protected:
     static QCheckBox* Box(TKontrolkaCW* Panel) { return Panel->CheckBox()->CheckBox(); }
+    // Code 1 active, code 9 counted 5 times.
+    void StoreErrors()
+    {
+        Line.WithController([](SimController& Sim) {
+            QByteArray reply(2, '\0');
+            reply += QByteArray("\2\2\0", 3);
+            reply += char(10);
+            reply += QByteArray(9, '\0');
+            reply += char(5);
+            Sim.Memory().ErrorReply = reply;
+        });
+    }
+    // Whether the current and the registered errors' grids each list one
+    // error, or none.
+    bool ErrorsListed(bool Listed)
+    {
+        TErrorsPage& page = Gui->ErrorsPage();
+        for (TAdvStringGrid* grid : { page.advsgridBledyBiezace, page.advsgridBledyZarejestrowane })
+            if (grid->RowCount() != 2 || grid->Cells(2, 1).isEmpty() == Listed)
+                return false;
+        return true;
+    }
 };
 
 TEST_F(ErrorsAndInjectorsOnPty, StoredErrorsAndFreezeFramesReachTheirGridsAndWindow)
 {
-    // Code 1 active, code 9 counted 5 times; a controller that keeps frames.
-    Line.WithController([](SimController& Sim) {
-        QByteArray reply(2, '\0');
-        reply += QByteArray("\2\2\0", 3);
-        reply += char(10);
-        reply += QByteArray(9, '\0');
-        reply += char(5);
-        Sim.Memory().ErrorReply = reply;
-    });
+    // A controller with errors that keeps frames.
+    StoreErrors();
     Store(SecondFeatureAddress, Stored(SecondFeatureAddress) | 0x40);
     Connect();
     TErrorsPage& page = Gui->ErrorsPage();
-    ASSERT_TRUE(WaitFor([&] {
-        return page.advsgridBledyZarejestrowane->RowCount() == 2
-            && !page.advsgridBledyZarejestrowane->Cells(2, 1).isEmpty();
-    }));
+    ASSERT_TRUE(WaitFor([&] { return ErrorsListed(true); }));
     EXPECT_EQ(page.advsgridBledyBiezace->Cells(2, 1), Gui->LanguageModule()->GetErrorText(1));
     EXPECT_EQ(page.advsgridBledyZarejestrowane->Cells(2, 1), Gui->LanguageModule()->GetErrorText(9));
     EXPECT_EQ(page.advsgridBledyZarejestrowane->Cells(3, 1), QStringLiteral("2"));
@@ -88,6 +101,19 @@ TEST_F(ErrorsAndInjectorsOnPty, StoredErrorsAndFreezeFramesReachTheirGridsAndWin
     EXPECT_EQ(grid.Cells(1, 4).trimmed(), QStringLiteral("1000 ") + Gui->LanguageModule()->GetUnitText(1));
     EXPECT_TRUE(grid.Cells(2, 1).startsWith(QStringLiteral("2: ")));
     EXPECT_TRUE(dialogs.Messages().empty());
+}
+
+TEST_F(ErrorsAndInjectorsOnPty, ErasingTheErrorsEmptiesBothListsOnThePage)
+{
+    StoreErrors();
+    Connect();
+    Gui->PageControlMain->SetActivePage(Gui->tbsBledy);
+    ASSERT_TRUE(WaitFor([&] { return ErrorsListed(true); }));
+    ScriptedDialogs dialogs;
+    dialogs.Answer(IDOK);
+    QTest::mouseClick(Gui->ErrorsPage().btnKasujBledy->Inner(), Qt::LeftButton);
+    EXPECT_EQ(dialogs.Messages().size(), 1u) << "asked first";
+    EXPECT_TRUE(WaitFor([&] { return ErrorsListed(false); }));
 }
 
 TEST_F(ErrorsAndInjectorsOnPty, TheSidePanelSwitchTestsAnInjectorUnlessAnUploadRuns)

@@ -3,6 +3,8 @@
 #include "link/MorvPacketHeader1_t_.h"
 #include "tests/support/TestPackets.h"
 
+#include <algorithm>
+
 namespace {
 
 // Area, pages and the bytes of each page on the wire.
@@ -85,6 +87,8 @@ QByteArray SimMemory::Answer(const QByteArray& request)
         const QByteArray argument = TestPackets::Data1(request).left(1);
         if (message == FlatMultiplierCommand && argument.size() == 1)
             SetFlatMultiplier(static_cast<uint8_t>(argument[0]));
+        if (message == EraseErrorsCommand)
+            EraseErrors();
         QByteArray* settings = Find(8, 0);
         if (message == AlgorithmCommand && argument.size() == 1 && settings != nullptr)
             (*settings)[AlgorithmAddress] = argument[0];
@@ -117,6 +121,20 @@ void SimMemory::SetFlatMultiplier(uint8_t value)
         (*settings)[65] = static_cast<char>(value);
         (*settings)[95] = static_cast<char>(value);
     }
+}
+
+void SimMemory::EraseErrors()
+{
+    if (ErrorReply.size() < 3)
+        return;
+    const qsizetype bitmap = std::min<qsizetype>(static_cast<uint8_t>(ErrorReply[2]), ErrorReply.size() - 3);
+    ErrorReply.replace(3, bitmap, QByteArray(bitmap, '\0'));
+    const qsizetype count = 3 + bitmap;
+    if (count >= ErrorReply.size())
+        return;
+    const qsizetype values
+        = std::min<qsizetype>(static_cast<uint8_t>(ErrorReply[count]), ErrorReply.size() - count - 1);
+    ErrorReply.replace(count + 1, values, QByteArray(values, '\0'));
 }
 
 QByteArray SimMemory::ReadReply(int area, int page)

@@ -32,6 +32,8 @@ public:
     // The data of its error-list reply: two bytes, the bitmap's length and
     // bitmap (bit i: error code i is active), the count of values and the
     // values of codes 0, 1, 2...; none active and none counted by default.
+    // Erasing the errors clears the bitmap and the values, the list keeps
+    // its length.
     QByteArray ErrorReply = QByteArray("\0\0\1\0\0", 5);
     // The lock codes it was sent (unmasked), in order.
     std::vector<QByteArray> LockCodes;
@@ -41,7 +43,9 @@ public:
     std::vector<std::pair<uint8_t, QByteArray>> Commands;
 
 private:
-    // Command 13 of the command context: the whole multiplier set to one value.
+    // Command 9 of the command context: the errors erased.
+    static constexpr uint8_t EraseErrorsCommand = 9;
+    // Command 13: the whole multiplier set to one value.
     static constexpr uint8_t FlatMultiplierCommand = 13;
     // Command 14: the control algorithm, which the controller keeps in its
     // setting 63.
@@ -57,6 +61,7 @@ private:
     QByteArray* Find(int area, int page);
     void Unlock(const QByteArray& maskedCode);
     void SetFlatMultiplier(uint8_t value);
+    void EraseErrors();
     QByteArray ReadReply(int area, int page);
     QByteArray WriteReply(uint8_t message, const QByteArray& data);
 
