@@ -30,14 +30,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
         Gui->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(Gui.get()));
-        Gui->PortMenu().Sources.SerialPorts = [this](TPortMenu::TPortList& List) { List.emplace_back(PortPath); };
-        Gui->PortMenu().Sources.FtdiCables = nullptr;
-        Gui->PortMenu().Sources.WlanModules = nullptr;
-        Gui->RescanPorts();
-        TMenuItem* port = nullptr;
-        for (int i = 0; i < Gui->menuPolaczenie->Count(); ++i)
-            if (Gui->menuPolaczenie->Items(i)->Hint() == PortPath)
-                port = Gui->menuPolaczenie->Items(i);
+        TMenuItem* port = OfferThePtyPort();
         ASSERT_NE(port, nullptr);
         MenuClicks::Click(port);
         ASSERT_TRUE(Finished(1));

@@ -23,14 +23,7 @@ protected:
         GuiOnPtyFixture::SetUp();
         if (HasFatalFailure())
             return;
-        Gui->PortMenu().Sources.SerialPorts = [this](TPortMenu::TPortList& List) { List.emplace_back(PortPath); };
-        Gui->PortMenu().Sources.FtdiCables = nullptr;
-        Gui->PortMenu().Sources.WlanModules = nullptr;
-        Gui->RescanPorts();
-        TMenuItem* item = nullptr;
-        for (int i = 0; i < Gui->menuPolaczenie->Count(); ++i)
-            if (Gui->menuPolaczenie->Items(i)->Hint() == PortPath)
-                item = Gui->menuPolaczenie->Items(i);
+        TMenuItem* item = OfferThePtyPort();
         ASSERT_NE(item, nullptr);
         MenuClicks::Click(item);
         ASSERT_TRUE(LiveDataFlow());

@@ -54,14 +54,7 @@ protected:
         Gui->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
         // Connected from the connection menu, as the user does.
-        Gui->PortMenu().Sources.SerialPorts = [this](TPortMenu::TPortList& List) { List.emplace_back(PortPath); };
-        Gui->PortMenu().Sources.FtdiCables = nullptr;
-        Gui->PortMenu().Sources.WlanModules = nullptr;
-        Gui->RescanPorts();
-        TMenuItem* port = nullptr;
-        for (int i = 0; i < Gui->menuPolaczenie->Count(); ++i)
-            if (Gui->menuPolaczenie->Items(i)->Hint() == PortPath)
-                port = Gui->menuPolaczenie->Items(i);
+        TMenuItem* port = OfferThePtyPort();
         ASSERT_NE(port, nullptr);
         MenuClicks::Click(port);
         ASSERT_TRUE(LiveDataFlow());

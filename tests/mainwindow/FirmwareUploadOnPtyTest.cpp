@@ -42,13 +42,9 @@ protected:
             return;
         Gui->ProgramFolder = Folder.path();
         ASSERT_TRUE(QDir(Folder.path()).mkpath(QStringLiteral("Firmware")));
-        Gui->PortMenu().Sources.SerialPorts = [this](TPortMenu::TPortList& List) { List.emplace_back(PortPath); };
-        Gui->PortMenu().Sources.FtdiCables = nullptr;
-        Gui->PortMenu().Sources.WlanModules = nullptr;
-        Gui->RescanPorts();
-        for (int i = 0; i < Gui->menuPolaczenie->Count(); ++i)
-            if (Gui->menuPolaczenie->Items(i)->Hint() == PortPath)
-                MenuClicks::Click(Gui->menuPolaczenie->Items(i));
+        TMenuItem* port = OfferThePtyPort();
+        ASSERT_NE(port, nullptr);
+        MenuClicks::Click(port);
         ASSERT_TRUE(LiveDataFlow());
         quint32 device = 0;
         Line.WithController(

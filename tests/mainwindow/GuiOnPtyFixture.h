@@ -4,6 +4,8 @@
 // connect as the window would, by the menu or by opening the link.
 #include "link/TMorvConnection.h"
 #include "link/TSerialPort.h"
+#include "mainwindow/TPortMenu.h"
+#include "platform/vcl/TMenuItem.h"
 #include "tests/mainwindow/GuiFixture.h"
 #include "tests/support/SimController.h"
 #include "tests/support/SimPtyLine.h"
@@ -39,6 +41,23 @@ protected:
         Gui->resize(1024, 700);
         Gui->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
+    }
+    // The connection menu offers the pseudo-terminal as its only port; its
+    // item, null when the menu has none.
+    TMenuItem* OfferThePtyPort()
+    {
+        Gui->PortMenu().Sources.SerialPorts = [this](TPortMenu::TPortList& List) { List.emplace_back(PortPath); };
+        Gui->PortMenu().Sources.FtdiCables = nullptr;
+        Gui->PortMenu().Sources.WlanModules = nullptr;
+        Gui->RescanPorts();
+        return PtyPortItem();
+    }
+    TMenuItem* PtyPortItem() const
+    {
+        for (int i = 0; i < Gui->menuPolaczenie->Count(); ++i)
+            if (Gui->menuPolaczenie->Items(i)->Hint() == PortPath)
+                return Gui->menuPolaczenie->Items(i);
+        return nullptr;
     }
     // A byte of the simulated controller's settings.
     int Stored(int Address)

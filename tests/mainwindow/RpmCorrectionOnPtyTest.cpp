@@ -52,10 +52,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
         Gui->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(Gui.get()));
-        Gui->PortMenu().Sources.SerialPorts = [this](TPortMenu::TPortList& List) { List.emplace_back(PortPath); };
-        Gui->PortMenu().Sources.FtdiCables = nullptr;
-        Gui->PortMenu().Sources.WlanModules = nullptr;
-        Gui->RescanPorts();
+        ASSERT_NE(OfferThePtyPort(), nullptr);
     }
     // The installed car's controller keeping Width cells a column, two
     // banks with every stored cell at Percent1 and Percent2.
@@ -82,10 +79,7 @@ protected:
         if (Connected) {
             MenuClicks::Click(Gui->menuPolaczRozlacz);
         } else {
-            TMenuItem* port = nullptr;
-            for (int i = 0; i < Gui->menuPolaczenie->Count(); ++i)
-                if (Gui->menuPolaczenie->Items(i)->Hint() == PortPath)
-                    port = Gui->menuPolaczenie->Items(i);
+            TMenuItem* port = PtyPortItem();
             ASSERT_NE(port, nullptr);
             MenuClicks::Click(port);
         }

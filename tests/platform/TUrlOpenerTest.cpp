@@ -11,11 +11,7 @@ namespace {
 // PATH holding only the folder given, for one test.
 class OnlyPath {
 public:
-    explicit OnlyPath(const QString& Folder)
-        : FOld(qgetenv("PATH"))
-    {
-        qputenv("PATH", Folder.toLocal8Bit());
-    }
+    explicit OnlyPath(const QString& Folder) : FOld(qgetenv("PATH")) { qputenv("PATH", Folder.toLocal8Bit()); }
     ~OnlyPath() { qputenv("PATH", FOld); }
 
 private:
