@@ -95,8 +95,9 @@ TEST_F(MapCommands, ADeletionAsksUnlessTheOptionsSayNotAndReachesTheController)
         // A reply late under load has the link send the same command again,
         // which the controller may take twice; where a cancelled click came
         // first, one command alone shows that the cancel sent nothing.
-        if (!c.sent)
+        if (!c.sent) {
             EXPECT_EQ(CommandsSent(c.message), 1) << c.name;
+        }
     }
 }
 
