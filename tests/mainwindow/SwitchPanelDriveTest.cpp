@@ -67,10 +67,15 @@ TEST_F(SwitchPanelDrive, LiveFramesSendStatusKeepAlivesOrOnlyASession)
         UseDigitalPanel(c.option);
         if (c.settingsShown)
             OpenSettings();
+        // The session may leave on the first live frame after the panel went
+        // offline (when the last one is over five seconds old), so it counts
+        // from there.
+        const int sessionsOffline = Panel().Sessions;
         if (c.offline)
             Model().SwitchPanel().GoOffline();
         ASSERT_TRUE(LiveFrames(2)) << c.name;
-        const int displays = Panel().Displays, keepAlives = Panel().KeepAlives, sessions = Panel().Sessions;
+        const int displays = Panel().Displays, keepAlives = Panel().KeepAlives;
+        const int sessions = c.offline ? sessionsOffline : Panel().Sessions;
         // What is due comes within a few frames; a session waits out the
         // five seconds since the last one. The wait ends as soon as all of
         // it came, so its limit only serves a machine under load.
