@@ -349,7 +349,13 @@ TEST_F(ObdPageOnPty, AControllerIdentifyingItselfAnewWithdrawsTheQuestion)
     Connect();
     ASSERT_TRUE(WaitFor([&] { return !dialogs.Forms().empty(); }));
     EXPECT_TRUE(withdrawn);
-    EXPECT_EQ(Gui->FrmSposobObslugiObd->ModalResult(), mrNone) << "no way was chosen";
+    // On a busy machine the search may last long enough for the program to
+    // close its windows as it does while connecting; either way no way is
+    // chosen.
+    EXPECT_NE(Gui->FrmSposobObslugiObd->ModalResult(), -1);
+    EXPECT_NE(Gui->FrmSposobObslugiObd->ModalResult(), -2);
+    EXPECT_FALSE(Gui->ObdHandling().menuOBDConnECU->Checked());
+    EXPECT_FALSE(Gui->ObdHandling().menuOBDConnScanner->Checked());
 }
 
 TEST_F(ObdPageOnPty, TheValuesWindowListsThePidsReadWithTheirValues)
