@@ -90,10 +90,13 @@ TFrmUstawieniaWykresu::TFrmUstawieniaWykresu(TComponent* AOwner) : TForm(AOwner)
     Bevel1 = Place<TBevel>(this, this, "Bevel1", 0, QString(), 0, optionsTop - 2, FormWidth, 27);
     Bevel1->SetShape(bsBottomLine);
 
-    constexpr int buttonsTop = 186 - 33;
+    // The defaults button takes what the short close button leaves: its
+    // Ukrainian caption needs nearly the whole row.
+    constexpr int buttonsTop = 186 - 33, margin = 6, closeWidth = 80, buttonGap = 4;
     btnDomyslneWykresu = Place<TButton>(this, this, "btnDomyslneWykresu", 194, QStringLiteral("Настройки по умолчанию"),
-        8, buttonsTop, 180, 25);
-    Button1 = Place<TButton>(this, this, "Button1", 19, QStringLiteral("Закрыть"), FormWidth - 98, buttonsTop, 90, 25);
+        margin, buttonsTop, FormWidth - 2 * margin - closeWidth - buttonGap, 25);
+    Button1 = Place<TButton>(this, this, "Button1", 19, QStringLiteral("Закрыть"), FormWidth - margin - closeWidth,
+        buttonsTop, closeWidth, 25);
     Button1->SetCancel(true);
     Button1->OnClick = TNotifyEvent(this, &TFrmUstawieniaWykresu::Button1Click);
 }

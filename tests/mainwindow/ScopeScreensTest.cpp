@@ -11,11 +11,13 @@
 #include "mainwindow/TScopeTraces.h"
 #include "pages/TFrmOscyloskop.h"
 #include "pages/TFrmUstawieniaWykresu.h"
+#include "platform/vcl/TButton.h"
 #include "platform/vcl/TSpeedButton.h"
 #include "tests/mainwindow/GuiFixture.h"
 #include "tests/support/SimEngine.h"
 
 #include <QDir>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -80,6 +82,8 @@ TEST_F(ScopeScreens, PageWindowAndTraceSettingsInBothLanguages)
         Gui->ScopePage().Traces().Toggle(4);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui->FrmUstawieniaWykresu));
         Shot(*Gui->FrmUstawieniaWykresu, QStringLiteral("trace"));
+        for (TButton* button : { Gui->FrmUstawieniaWykresu->btnDomyslneWykresu, Gui->FrmUstawieniaWykresu->Button1 })
+            EXPECT_LE(button->Button()->sizeHint().width(), button->Width()) << button->Caption().toStdString();
         Gui->FrmUstawieniaWykresu->Close();
     }
 }
