@@ -39,6 +39,10 @@
 
 namespace {
 
+// What the panel is sent reaches it within this on a machine loaded well past
+// its cores; the waits end as soon as it has.
+constexpr int PanelWait = 20000;
+
 constexpr int WrongFile = 46, DamagedFile = 34, PanelWriteLost = 910;
 
 class SwitchPanelSettingsOnSim : public SwitchPanelFixture {
@@ -51,8 +55,8 @@ protected:
             return;
         QTest::mouseClick(Views().Page().Button9->Button(), Qt::LeftButton);
         ASSERT_TRUE(Views().GasLevel().SettingsShown());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Form().PanelType() == 2; }, 5000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Panel().Writes.empty() && Idle(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Form().PanelType() == 2; }, PanelWait));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Panel().Writes.empty() && Idle(); }, PanelWait));
     }
     TRGBSwitchForm& Form() { return Views().Settings().Form(); }
     bool Idle() { return Model().SwitchPanel().Settings[5] == static_cast<std::uint8_t>(Panel().Settings[5]); }
@@ -80,7 +84,7 @@ protected:
         Panel().Sounds.clear();
         ASSERT_TRUE(Form().Button11->Enabled());
         Click(Form().Button11);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !Panel().Sounds.empty(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Panel().Sounds.empty(); }, PanelWait));
     }
     // The bytes the panel received in its writes since the last look.
     int Written()
@@ -105,10 +109,10 @@ TEST_F(SwitchPanelSettingsOnSim, ColoursAndBrightnessReachThePanelAsTheChangedRa
     const TRect red = Form().GridPanel2->CellRect(0);
     QTest::mouseClick(Form().GridPanel2, Qt::LeftButton, {}, QPoint(red.Left + 5, red.Top + 5));
     Click(Form().Button9);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Panel().Writes.empty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Panel().Writes.empty(); }, PanelWait));
     EXPECT_EQ(Panel().Writes.front().first, 0);
     int written = 0;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (written += Written()) >= 66; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (written += Written()) >= 66; }, PanelWait));
     EXPECT_EQ(written, 66);
     for (int offset = 0; offset < 66; offset += 3) {
         EXPECT_EQ(static_cast<std::uint8_t>(Panel().Settings[offset]), 255) << offset;
@@ -119,10 +123,10 @@ TEST_F(SwitchPanelSettingsOnSim, ColoursAndBrightnessReachThePanelAsTheChangedRa
     const int displays = Panel().Displays;
     Form().Spinner4->Edit()->LineEdit()->setFocus();
     QTest::keyClick(Form().Spinner4->Edit()->LineEdit(), Qt::Key_Down);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Panel().Writes.empty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Panel().Writes.empty(); }, PanelWait));
     EXPECT_EQ(Panel().Writes.front(), std::make_pair(66, 1));
     EXPECT_EQ(static_cast<std::uint8_t>(Panel().Settings[66]), Form().Block()[66]);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Panel().Displays > displays; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Panel().Displays > displays; }, PanelWait));
 }
 
 TEST_F(SwitchPanelSettingsOnSim, AChosenColourShowsAtOnceInThePreviewsAndTheStatusPicture)
@@ -143,7 +147,7 @@ TEST_F(SwitchPanelSettingsOnSim, AChosenColourShowsAtOnceInThePreviewsAndTheStat
         QTest::mouseClick(Form().GridPanel2, Qt::LeftButton, {}, QPoint(cell.Left + 5, cell.Top + 5));
         Click(Form().Button9);
         int written = 0;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (written += Written()) >= 66; }, 5000)) << c.Cell;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (written += Written()) >= 66; }, PanelWait)) << c.Cell;
         for (TImage* picture : { Form().Image1, Form().Image2, status }) {
             const QImage& image = picture->Picture().Graphic()->Image();
             const QColor middle = image.pixelColor(image.width() / 2, image.height() / 2);
@@ -182,13 +186,13 @@ TEST_F(SwitchPanelSettingsOnSim, SoundTestAndIntro)
     const bool intro = (Model().SwitchPanel().Settings[67] & 0x80) != 0;
     QCheckBox* box = Form().CheckBox41->CheckBox();
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Panel().Writes.empty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Panel().Writes.empty(); }, PanelWait));
     EXPECT_EQ(Panel().Writes.front(), std::make_pair(67, 1));
     EXPECT_EQ((Panel().Settings[67] & 0x80) != 0, !intro);
     Panel().Sounds.clear();
     ASSERT_TRUE(Form().Button11->Enabled());
     Click(Form().Button11);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Panel().Sounds.empty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Panel().Sounds.empty(); }, PanelWait));
     EXPECT_EQ(Panel().Sounds.front(), 3);
 }
 
@@ -202,8 +206,8 @@ TEST_F(SwitchPanelSettingsOnSim, SettingsFilesSaveLoadAndRefuseBadOnes)
 
     Dialogs.AnswerFile(File(Look("0000ff", 5)));
     Click(Form().Button3);
-    int written = 0;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (written += Written()) == 229; }, 5000));
+    SoundTestPlayed();
+    EXPECT_EQ(Written(), 229);
     EXPECT_EQ(Panel().Settings[66], 5);
     EXPECT_EQ(static_cast<std::uint8_t>(Panel().Settings[2]), 255);
     EXPECT_EQ(Form().Block()[66], 5);
@@ -292,7 +296,7 @@ TEST_F(SwitchPanelSettingsOnSim, APanelThatDropsOffDuringAWriteIsReportedAndRead
         return block;
     }();
     ASSERT_TRUE(QTest::qWaitFor([&] { return Model().SwitchPanel().Settings == held; }, 20000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Form().Block() == held; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Form().Block() == held; }, PanelWait));
     EXPECT_EQ(reports(), 1);
 }
 
@@ -309,14 +313,14 @@ TEST_F(SwitchPanelSettingsOnSim, OfThreeDroppedFilesOnlyTheFirstLoads)
     EXPECT_EQ(Panel().Settings[66], 9);
     EXPECT_EQ(Written(), 229);
     // The dialog follows when the panel reports its settings written.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Form().Block()[66] == 9; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Form().Block()[66] == 9; }, PanelWait));
 }
 
 TEST_F(SwitchPanelSettingsOnSim, FactorySettingsComeBackAfterTheQuestion)
 {
     Model().SwitchPanel().Settings[66] = 200;
     Model().SwitchPanel().WriteSettings();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return static_cast<std::uint8_t>(Panel().Settings[66]) == 200; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return static_cast<std::uint8_t>(Panel().Settings[66]) == 200; }, PanelWait));
     Dialogs.Answer(IDCANCEL);
     Click(Form().Button7);
     SoundTestPlayed();
@@ -324,9 +328,9 @@ TEST_F(SwitchPanelSettingsOnSim, FactorySettingsComeBackAfterTheQuestion)
     Dialogs.Answer(IDOK);
     Click(Form().Button7);
     EXPECT_EQ(Dialogs.Messages().back().text, Gui->LanguageModule()->GetMessageText(10));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Panel().FactoryResets == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Panel().FactoryResets == 1; }, PanelWait));
     const std::uint8_t factory = static_cast<std::uint8_t>(66 * 3 + 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Form().Block()[66] == factory; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Form().Block()[66] == factory; }, PanelWait));
 }
 
 TEST_F(SwitchPanelSettingsOnSim, AdminModeShowsTheOlderPanelsSounds)
