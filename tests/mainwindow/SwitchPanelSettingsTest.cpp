@@ -36,6 +36,7 @@
 #include <QUrl>
 
 #include <cstring>
+#include <set>
 
 namespace {
 
@@ -86,13 +87,27 @@ protected:
         Click(Form().Button11);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !Panel().Sounds.empty(); }, PanelWait));
     }
-    // The bytes the panel received in its writes since the last look.
-    int Written()
+    // The offsets of the bytes the panel received in its writes since the
+    // last look. A write the link sent again after a late reply counts once.
+    std::set<int> Written()
     {
-        int bytes = 0;
+        std::set<int> bytes;
         for (const auto& [offset, length] : Panel().Writes)
-            bytes += length;
+            for (int at = offset; at < offset + length; ++at)
+                bytes.insert(at);
         Panel().Writes.clear();
+        return bytes;
+    }
+    // Waits until Count bytes were written since the last look and returns them.
+    std::set<int> WrittenUntil(std::size_t Count)
+    {
+        std::set<int> bytes;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                bytes.merge(Written());
+                return bytes.size() >= Count;
+            },
+            PanelWait));
         return bytes;
     }
 
@@ -111,9 +126,9 @@ TEST_F(SwitchPanelSettingsOnSim, ColoursAndBrightnessReachThePanelAsTheChangedRa
     Click(Form().Button9);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Panel().Writes.empty(); }, PanelWait));
     EXPECT_EQ(Panel().Writes.front().first, 0);
-    int written = 0;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (written += Written()) >= 66; }, PanelWait));
-    EXPECT_EQ(written, 66);
+    const std::set<int> written = WrittenUntil(66);
+    ASSERT_EQ(written.size(), 66u);
+    EXPECT_EQ(*written.rbegin(), 65) << "the colours' range alone";
     for (int offset = 0; offset < 66; offset += 3) {
         EXPECT_EQ(static_cast<std::uint8_t>(Panel().Settings[offset]), 255) << offset;
         EXPECT_EQ(Panel().Settings[offset + 1], 0) << offset;
@@ -146,8 +161,7 @@ TEST_F(SwitchPanelSettingsOnSim, AChosenColourShowsAtOnceInThePreviewsAndTheStat
         const TRect cell = Form().GridPanel2->CellRect(c.Cell);
         QTest::mouseClick(Form().GridPanel2, Qt::LeftButton, {}, QPoint(cell.Left + 5, cell.Top + 5));
         Click(Form().Button9);
-        int written = 0;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (written += Written()) >= 66; }, PanelWait)) << c.Cell;
+        ASSERT_EQ(WrittenUntil(66).size(), 66u) << c.Cell;
         for (TImage* picture : { Form().Image1, Form().Image2, status }) {
             const QImage& image = picture->Picture().Graphic()->Image();
             const QColor middle = image.pixelColor(image.width() / 2, image.height() / 2);
@@ -207,7 +221,7 @@ TEST_F(SwitchPanelSettingsOnSim, SettingsFilesSaveLoadAndRefuseBadOnes)
     Dialogs.AnswerFile(File(Look("0000ff", 5)));
     Click(Form().Button3);
     SoundTestPlayed();
-    EXPECT_EQ(Written(), 229);
+    EXPECT_EQ(Written().size(), 229u);
     EXPECT_EQ(Panel().Settings[66], 5);
     EXPECT_EQ(static_cast<std::uint8_t>(Panel().Settings[2]), 255);
     EXPECT_EQ(Form().Block()[66], 5);
@@ -227,7 +241,7 @@ TEST_F(SwitchPanelSettingsOnSim, SettingsFilesSaveLoadAndRefuseBadOnes)
         EXPECT_EQ(Dialogs.Messages().back().flags & MB_ICONERROR, MB_ICONERROR);
     }
     SoundTestPlayed();
-    EXPECT_EQ(Written(), 0);
+    EXPECT_TRUE(Written().empty());
     EXPECT_EQ(Form().Block(), before);
     EXPECT_EQ(Model().SwitchPanel().Settings, before);
 }
@@ -311,7 +325,7 @@ TEST_F(SwitchPanelSettingsOnSim, OfThreeDroppedFilesOnlyTheFirstLoads)
     QApplication::sendEvent(&Form(), &drop);
     SoundTestPlayed();
     EXPECT_EQ(Panel().Settings[66], 9);
-    EXPECT_EQ(Written(), 229);
+    EXPECT_EQ(Written().size(), 229u);
     // The dialog follows when the panel reports its settings written.
     EXPECT_TRUE(QTest::qWaitFor([&] { return Form().Block()[66] == 9; }, PanelWait));
 }
