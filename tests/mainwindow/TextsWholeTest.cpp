@@ -70,6 +70,7 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QTabBar>
+#include <QToolButton>
 
 #include <sstream>
 
@@ -506,7 +507,10 @@ protected:
     void ClickTab(TPageControl* Tabs, TTabSheet* Sheet)
     {
         QTabBar* bar = Tabs->TabBar();
-        const int index = Sheet->PageIndex();
+        // The bar's tabs are the pages with a visible tab.
+        int index = 0;
+        for (int page = 0; page < Sheet->PageIndex(); ++page)
+            index += Tabs->Pages(page)->TabVisible() ? 1 : 0;
         const auto arrow = [bar](bool Right) -> QWidget* {
             QWidget* found = nullptr;
             for (QObject* child : bar->children())
@@ -630,7 +634,7 @@ TEST_P(TextsWhole, OnEveryPageAndWindow)
         Gui->EnterAdminMode();
         ClickTab(Gui->PageControlMain, Gui->tbsOscyloskop);
         TSpeedButton* scopeWindow = Gui->ScopePage().Toolbar().spdbtnOscyloskopNoweOkno;
-        QTest::mouseClick(scopeWindow, Qt::LeftButton, {}, scopeWindow->rect().center());
+        QTest::mouseClick(scopeWindow->Button(), Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([&] { return Gui->FrmOscyloskop->isVisible(); }, 5000));
         QCoreApplication::processEvents();
         for (QWidget* window : QApplication::topLevelWidgets())
