@@ -155,10 +155,8 @@ TFrmGui::TFrmGui(TComponent* AOwner) : TForm(AOwner), Clock([] { return QDateTim
 
 void TFrmGui::BuildPageScrollers()
 {
-    std::vector<TWinControl*> pages{ tbsSterownikInformacje, tbsInformacjeAuta, tbsKalibracja, tbsFirmware, tbsModulOBD,
-        tbsCentralkaCyfrowa };
-    for (int index = 0; index < pgctrlUstawienia->PageCount(); ++index)
-        pages.push_back(pgctrlUstawienia->Pages(index));
+    const std::vector<TWinControl*> pages{ tbsSterownikInformacje, tbsInformacjeAuta, tbsKalibracja, tbsFirmware,
+        tbsModulOBD, tbsCentralkaCyfrowa };
     for (TWinControl* page : pages)
         FPageScrollers.push_back(new TPageScroller(this, page, [this] { RequestLayout(); }));
 }
