@@ -155,8 +155,10 @@ TFrmGui::TFrmGui(TComponent* AOwner) : TForm(AOwner), Clock([] { return QDateTim
 
 void TFrmGui::BuildPageScrollers()
 {
-    const std::vector<TWinControl*> pages{ tbsSterownikInformacje, tbsInformacjeAuta, tbsKalibracja, tbsFirmware,
-        tbsModulOBD, tbsCentralkaCyfrowa };
+    std::vector<TWinControl*> pages{ tbsSterownikInformacje, tbsInformacjeAuta, tbsKalibracja, tbsFirmware, tbsModulOBD,
+        tbsCentralkaCyfrowa };
+    for (int index = 0; index < pgctrlUstawienia->PageCount(); ++index)
+        pages.push_back(pgctrlUstawienia->Pages(index));
     for (TWinControl* page : pages)
         FPageScrollers.push_back(new TPageScroller(this, page, [this] { RequestLayout(); }));
 }

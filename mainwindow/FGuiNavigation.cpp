@@ -294,8 +294,6 @@ void TFrmGui::AdjustLayoutOnIdle()
              static_cast<TControl*>(edtImieNazwisko), static_cast<TControl*>(pnlModulObdNumerSeryjny),
              static_cast<TControl*>(FVehicleEditors.Vin), static_cast<TControl*>(FVehicleEditors.ReducerMaker) })
         TFormRows::Fit(row->Parent());
-    for (TPageScroller* page : FPageScrollers)
-        page->Fit();
     FObdPage->ReactionList().FitToWidth();
     // The lock button keeps its caption whole beside the service interval,
     // with room for the smallest padlock.
@@ -308,6 +306,9 @@ void TFrmGui::AdjustLayoutOnIdle()
     pnlInfoUstawieniePrzegladu->SetBounds(pnlInfoUstawieniePrzegladu->Left(), pnlInfoUstawieniePrzegladu->Top(),
         Button10->Left() + Button10->Width(), pnlInfoUstawieniePrzegladu->Height());
     FitSettingsGrids();
+    // The pages' bodies as high as their rows stand once fitted.
+    for (TPageScroller* page : FPageScrollers)
+        page->Fit();
     RealignGridPanels(pnlGlowny);
     TWizardEditorFonts::Fit(FWizardView->PageArea());
 }

@@ -80,10 +80,16 @@ void TPageScroller::Fit()
 {
     // A hidden page's body follows its box as well: its rows are fitted to
     // the width they will show at.
-    const int width = ClientRect().Width();
-    const int height = std::max(this->height(), Needed(*FBody));
-    if (FBody->Height() != height || FBody->Width() != width)
+    // A body that grows past the page brings the scroll bar, which leaves
+    // its rows narrower and so, where they fit their texts, higher: a second
+    // round takes the height they stand at then.
+    for (int round = 0; round < 2; ++round) {
+        const int width = ClientRect().Width();
+        const int height = std::max(this->height(), Needed(*FBody));
+        if (FBody->Height() == height && FBody->Width() == width)
+            return;
         FBody->SetBounds(0, FBody->Top(), width, height);
+    }
 }
 
 void TPageScroller::resizeEvent(QResizeEvent* Event)
