@@ -294,6 +294,10 @@ void TFrmGui::AdjustLayoutOnIdle()
              static_cast<TControl*>(edtImieNazwisko), static_cast<TControl*>(pnlModulObdNumerSeryjny),
              static_cast<TControl*>(FVehicleEditors.Vin), static_cast<TControl*>(FVehicleEditors.ReducerMaker) })
         TFormRows::Fit(row->Parent());
+    // The pages' bodies take their pages' widths before the settings grids
+    // are fitted to them, ...
+    for (TPageScroller* page : FPageScrollers)
+        page->Fit();
     FObdPage->ReactionList().FitToWidth();
     // The lock button keeps its caption whole beside the service interval,
     // with room for the smallest padlock.
@@ -306,7 +310,7 @@ void TFrmGui::AdjustLayoutOnIdle()
     pnlInfoUstawieniePrzegladu->SetBounds(pnlInfoUstawieniePrzegladu->Left(), pnlInfoUstawieniePrzegladu->Top(),
         Button10->Left() + Button10->Width(), pnlInfoUstawieniePrzegladu->Height());
     FitSettingsGrids();
-    // The pages' bodies as high as their rows stand once fitted.
+    // ... and their heights once the grids' rows have theirs.
     for (TPageScroller* page : FPageScrollers)
         page->Fit();
     RealignGridPanels(pnlGlowny);

@@ -79,7 +79,11 @@ int TPageScroller::Needed(const TWinControl& Body)
 void TPageScroller::Fit()
 {
     // A hidden page's body follows its box as well: its rows are fitted to
-    // the width they will show at.
+    // the width they will show at. A control hidden with its page is not
+    // realigned when its size changes, only when it shows: the box, the
+    // body and the body's sections are aligned here.
+    if (!isVisible())
+        Parent()->Realign();
     // A body that grows past the page brings the scroll bar, which leaves
     // its rows narrower and so, where they fit their texts, higher: a second
     // round takes the height they stand at then.
@@ -89,7 +93,17 @@ void TPageScroller::Fit()
         if (FBody->Height() == height && FBody->Width() == width)
             return;
         FBody->SetBounds(0, FBody->Top(), width, height);
+        if (!FBody->isVisible())
+            RealignSections();
     }
+}
+
+void TPageScroller::RealignSections()
+{
+    FBody->Realign();
+    for (int i = 0; i < FBody->ControlCount(); ++i)
+        if (auto* section = dynamic_cast<TWinControl*>(FBody->Controls(i)))
+            section->Realign();
 }
 
 void TPageScroller::resizeEvent(QResizeEvent* Event)

@@ -33,6 +33,8 @@ protected:
 private:
     // The body is not as high as Fit makes it.
     bool Unfitted() const;
+    // The body's sections and their rows placed for the body's size.
+    void RealignSections();
 
     TCustomPanel* FBody;
     std::function<void()> FResized;
