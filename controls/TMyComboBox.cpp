@@ -45,15 +45,14 @@ void TMyComboBox::AdjustDropDown()
 
 int TMyComboBox::WholeWidth(const QFont& Font) const
 {
+    // As the style sizes a closed list around its text: the frame, the
+    // text's margins and the drop-down button.
     const QComboBox& combo = *ComboBox();
     QStyleOptionComboBox option;
     option.initFrom(&combo);
     option.frame = combo.hasFrame();
-    const int field
-        = combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo).width();
-    const int widest = Widest(Font);
-    // The text stands a pixel inside the field on either side.
-    return widest + 2 + combo.width() - field;
+    const QSize text(Widest(Font), QFontMetrics(Font).height());
+    return combo.style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, &combo).width();
 }
 
 void TMyComboBox::SelectItem(int Value)

@@ -423,13 +423,23 @@ bool TWykres3D::DrawChartTable(TCanvas* Canvas)
     const TAxisText& axis = (Img(31) & 2) ? (Img(0) == 1 ? TwoBarAxis : BarAxis) : PercentAxis;
     const QString unit = QString::fromLatin1(axis.Unit);
     const QString rowVariants[2] = { QString::fromLatin1(axis.Sample), QString::fromLatin1(axis.Sample) + " " + unit };
-    const TSize rowBox{ box.cx, std::min(box.cy, b + ((b + b / 8) >> ((b / 4) % 32))) };
-    const int variant = FitText(Canvas, rowBox, rowVariants, 2, 8, extent);
-    for (int i = 0; i <= 24; ++i) {
+    // Rows lower than the smallest font: every heading stands over as many
+    // rows as that font needs, in a font fitted to them, and the rows
+    // between keep their faces blank, so that no heading is drawn over
+    // another.
+    constexpr int SmallestFont = 8;
+    const int every = (SmallestFont + FCellHeight - 1) / FCellHeight;
+    const TSize rowBox{ box.cx,
+        every > 1 ? every * FCellHeight : std::min(box.cy, b + ((b + b / 8) >> ((b / 4) % 32))) };
+    const int variant = FitText(Canvas, rowBox, rowVariants, 2, SmallestFont, extent);
+    for (int i = 0; i <= 24; ++i)
+        ChartHeaderCell(Canvas, cell(0, i), QString(), extent);
+    for (int i = 0; i + every - 1 <= 24; i += every) {
         QString text = AxisValue(axis, i * 0.04 * axis.Scale);
         if (i == 24 && variant == 1)
             text += " " + unit;
-        ChartHeaderCell(Canvas, cell(0, i), text, extent);
+        const TRect first = cell(0, i);
+        CellText(Canvas, { first.Left, cell(0, i + every - 1).Top, first.Right, first.Bottom }, text, extent);
     }
     const QString title = TableTitle();
     FitText(Canvas, box, &title, 1, 8, extent);

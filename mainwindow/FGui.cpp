@@ -36,6 +36,7 @@
 #include "mainwindow/TObdHandling.h"
 #include "mainwindow/TObdPage.h"
 #include "mainwindow/TOperatingLog.h"
+#include "mainwindow/TPageScroller.h"
 #include "mainwindow/TPageViews.h"
 #include "mainwindow/TPortMenu.h"
 #include "mainwindow/TScopePage.h"
@@ -149,6 +150,17 @@ TFrmGui::TFrmGui(TComponent* AOwner) : TForm(AOwner), Clock([] { return QDateTim
     FSwitchPanelViews = std::make_unique<TSwitchPanelViews>(*this);
     BuildHelpParts();
     BuildFirmwareParts();
+    BuildPageScrollers();
+}
+
+void TFrmGui::BuildPageScrollers()
+{
+    std::vector<TWinControl*> pages{ tbsSterownikInformacje, tbsInformacjeAuta, tbsKalibracja, tbsFirmware, tbsModulOBD,
+        tbsCentralkaCyfrowa };
+    for (int index = 0; index < pgctrlUstawienia->PageCount(); ++index)
+        pages.push_back(pgctrlUstawienia->Pages(index));
+    for (TWinControl* page : pages)
+        FPageScrollers.push_back(new TPageScroller(this, page, [this] { RequestLayout(); }));
 }
 
 TFrmGui::~TFrmGui()

@@ -618,6 +618,10 @@ private:
     std::unique_ptr<TSettingsGridFit> FSettingsGridFit;
     std::unique_ptr<TSidePanel> FSidePanel;
     std::unique_ptr<TIdleLayout> FLayout;
+    // The pages of rows and sections that scroll where the page is lower
+    // than they need.
+    std::vector<TPageScroller*> FPageScrollers;
+    void BuildPageScrollers();
     std::unique_ptr<THotKeys> FHotKeys;
     std::unique_ptr<TWizardNavigator> FWizard;
     std::unique_ptr<TWizardView> FWizardView;

@@ -10,12 +10,15 @@
 #include "mainwindow/TAdminPassword.h"
 #include "mainwindow/TBluetoothPairing.h"
 #include "mainwindow/TControllerLock.h"
+#include "mainwindow/TDtcReactionList.h"
 #include "mainwindow/TFormRows.h"
 #include "mainwindow/TFullScreen.h"
 #include "mainwindow/TGasInjectorView.h"
 #include "mainwindow/THotKeys.h"
 #include "mainwindow/TIdleLayout.h"
 #include "mainwindow/TLiveViews.h"
+#include "mainwindow/TObdPage.h"
+#include "mainwindow/TPageScroller.h"
 #include "mainwindow/TPageViews.h"
 #include "mainwindow/TScopePage.h"
 #include "mainwindow/TScopeTraces.h"
@@ -203,7 +206,8 @@ void TFrmGui::HandlePageShown(TTabSheet* Page)
     }
     if (FWizardPages)
         PlaceCalibrationPanel(Panel47,
-            Page == tbsWizard ? static_cast<TWinControl*>(FWizardPages->Calibration) : tbsKalibracja);
+            Page == tbsWizard ? static_cast<TWinControl*>(FWizardPages->Calibration)
+                              : tbsKalibracja->findChild<TPageScroller*>()->Body());
     if (Page == tbsCentralkaCyfrowa)
         ShowSwitchPanelSerial(false);
     FScopePage->PageShown(Page == tbsOscyloskop);
@@ -283,12 +287,18 @@ void TFrmGui::AdjustLayoutOnIdle()
         if (!edit->ParentFont())
             edit->Font()->SetHeight(height);
     FPageViews->FitButtons();
+    FWizardView->FitColumn();
     FWizardView->FitPicture();
     // The pages of rows, each found through one of its rows' controls.
     for (TControl* row : { static_cast<TControl*>(edtInfoNazwaSterownika), static_cast<TControl*>(edtInfoBSterownik),
              static_cast<TControl*>(edtImieNazwisko), static_cast<TControl*>(pnlModulObdNumerSeryjny),
              static_cast<TControl*>(FVehicleEditors.Vin), static_cast<TControl*>(FVehicleEditors.ReducerMaker) })
         TFormRows::Fit(row->Parent());
+    // The pages' bodies take their pages' widths before the settings grids
+    // are fitted to them, ...
+    for (TPageScroller* page : FPageScrollers)
+        page->Fit();
+    FObdPage->ReactionList().FitToWidth();
     // The lock button keeps its caption whole beside the service interval,
     // with room for the smallest padlock.
     const int padlock = TTabImages::LockSizes.front() + 8;
@@ -300,6 +310,9 @@ void TFrmGui::AdjustLayoutOnIdle()
     pnlInfoUstawieniePrzegladu->SetBounds(pnlInfoUstawieniePrzegladu->Left(), pnlInfoUstawieniePrzegladu->Top(),
         Button10->Left() + Button10->Width(), pnlInfoUstawieniePrzegladu->Height());
     FitSettingsGrids();
+    // ... and their heights once the grids' rows have theirs.
+    for (TPageScroller* page : FPageScrollers)
+        page->Fit();
     RealignGridPanels(pnlGlowny);
     TWizardEditorFonts::Fit(FWizardView->PageArea());
 }

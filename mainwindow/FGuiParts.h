@@ -49,6 +49,7 @@ class TFullScreen;
 class TGasInjectorView;
 class THotKeys;
 class TIdleLayout;
+class TPageScroller;
 class TLabel;
 class TLanguageMenu;
 class TLiveViews;

@@ -33,6 +33,8 @@ using Vcl::Morvctrls::TMyComboBox;
 namespace {
 
 constexpr int BarHeight = 74, Margin = 12, ButtonWidth = 150, ButtonHeight = 25, ComboWidth = 300;
+// The narrowest the list's field gives way to on a narrow page.
+constexpr int SmallestComboWidth = 120;
 constexpr int EraseCounterAddress = 194;
 // The device dropped off before it confirmed the list's write.
 constexpr int UnconfirmedListMessage = 903;
@@ -63,28 +65,43 @@ TDtcReactionList::TDtcReactionList(TFrmGui& Gui, TSterownik& Model, const TDtcNa
     auto* bar = FormParts::Bare(&Gui, Page, "pnlListaBledowObd");
     bar->SetBounds(0, 0, Page->Width(), BarHeight);
     bar->SetAlign(alTop);
-    MyComboBox1 = Place<TMyComboBox>(&Gui, bar, "MyComboBox1", 0, QString(), Margin, 10, ComboWidth, ButtonHeight);
+    MyComboBox1 = Place<TMyComboBox>(&Gui, bar, "MyComboBox1", 0, QString(), 0, 0, ComboWidth, ButtonHeight);
     MyComboBox1->OnChange = TNotifyEvent(this, &TDtcReactionList::ModeSelect);
     btnZapiszListeBledowOBD = Place<TButton>(&Gui, bar, "btnZapiszListeBledowOBD", 249,
-        QStringLiteral("Записать список"), Margin + ComboWidth + Margin, 10, ButtonWidth, ButtonHeight);
+        QStringLiteral("Записать список"), 0, 0, ButtonWidth, ButtonHeight);
     btnZapiszListeBledowOBD->OnClick = TNotifyEvent(this, &TDtcReactionList::SaveClick);
-    btnKasujListeBledow = Place<TButton>(&Gui, bar, "btnKasujListeBledow", 250, QStringLiteral("Очистить список"),
-        2 * Margin + ComboWidth + ButtonWidth + Margin, 10, ButtonWidth, ButtonHeight);
+    btnKasujListeBledow = Place<TButton>(&Gui, bar, "btnKasujListeBledow", 250, QStringLiteral("Очистить список"), 0, 0,
+        ButtonWidth, ButtonHeight);
     btnKasujListeBledow->OnClick = TNotifyEvent(this, &TDtcReactionList::ClearClick);
     pnlLicznikKasowaniaObd = FormParts::Bare(&Gui, bar, "pnlLicznikKasowaniaObd");
-    pnlLicznikKasowaniaObd->SetBounds(Margin, 42, ComboWidth + 2 * ButtonWidth + 3 * Margin, ButtonHeight);
-    auto* caption = Place<TLabel>(&Gui, pnlLicznikKasowaniaObd, "lblLicznikKasowaniaObd", 251,
+    FCounterCaption = Place<TLabel>(&Gui, pnlLicznikKasowaniaObd, "lblLicznikKasowaniaObd", 251,
         QStringLiteral("Счётчик удалений ошибок"), 0, 4, ComboWidth, ButtonHeight - 4);
-    caption->SetAlignment(taRightJustify);
-    Panel43 = Place<TPanel>(&Gui, pnlLicznikKasowaniaObd, "Panel43", 0, QStringLiteral("0"), ComboWidth + Margin, 0,
-        ButtonWidth, ButtonHeight);
+    FCounterCaption->SetAlignment(taRightJustify);
+    Panel43 = Place<TPanel>(&Gui, pnlLicznikKasowaniaObd, "Panel43", 0, QStringLiteral("0"), 0, 0, ButtonWidth,
+        ButtonHeight);
     Panel43->SetBevelOuter(bvLowered);
-    Button1 = Place<TButton>(&Gui, pnlLicznikKasowaniaObd, "Button1", 252, QStringLiteral("Обнулить"),
-        ComboWidth + ButtonWidth + 2 * Margin, 0, ButtonWidth, ButtonHeight);
+    Button1 = Place<TButton>(&Gui, pnlLicznikKasowaniaObd, "Button1", 252, QStringLiteral("Обнулить"), 0, 0,
+        ButtonWidth, ButtonHeight);
     Button1->OnClick = TNotifyEvent(this, &TDtcReactionList::ResetCounterClick);
+    FitToWidth();
     sbxKasowanieBledowObd = Make<TScrollBox>(&Gui, Page, "sbxKasowanieBledowObd");
     sbxKasowanieBledowObd->SetAlign(alClient);
     FillModeCombo();
+}
+
+void TDtcReactionList::FitToWidth()
+{
+    // The list's field and the counter's caption give way on a page
+    // narrower than designed, so that the buttons beside them stay inside it.
+    const int room = MyComboBox1->Parent()->Width() - 2 * ButtonWidth - 4 * Margin;
+    const int combo = std::clamp(room, SmallestComboWidth, ComboWidth);
+    MyComboBox1->SetBounds(Margin, 10, combo, ButtonHeight);
+    btnZapiszListeBledowOBD->SetBounds(2 * Margin + combo, 10, ButtonWidth, ButtonHeight);
+    btnKasujListeBledow->SetBounds(3 * Margin + combo + ButtonWidth, 10, ButtonWidth, ButtonHeight);
+    pnlLicznikKasowaniaObd->SetBounds(Margin, 42, combo + 2 * ButtonWidth + 3 * Margin, ButtonHeight);
+    FCounterCaption->SetBounds(0, 4, combo, ButtonHeight - 4);
+    Panel43->SetBounds(combo + Margin, 0, ButtonWidth, ButtonHeight);
+    Button1->SetBounds(combo + ButtonWidth + 2 * Margin, 0, ButtonWidth, ButtonHeight);
 }
 
 QString TDtcReactionList::CodeName(const QString& Code) const

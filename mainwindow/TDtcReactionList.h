@@ -12,6 +12,7 @@ using TPanel = TCustomPanel;
 class TDtcNames;
 class TFrmGui;
 class TFrmKontrolkaBleduObd;
+class TLabel;
 class TObject;
 class TScrollBox;
 class TSterownik;
@@ -42,6 +43,8 @@ public:
 
     // The mode items, the rows' hints and the code names in the language.
     void Translate();
+    // The bar\'s controls placed for the page\'s width.
+    void FitToWidth();
     // Normalises the list, makes as many rows as it can show and fills them.
     void Rebuild(bool RefreshEditors);
     void Fill();
@@ -80,6 +83,7 @@ private:
 
     TFrmGui& FGui;
     TSterownik& FModel;
+    TLabel* FCounterCaption;
     const TDtcNames& FNames;
     std::vector<TFrmKontrolkaBleduObd*> FRows;
     // A message box asked while a code is typed takes the focus from its

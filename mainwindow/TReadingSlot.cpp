@@ -1,5 +1,7 @@
 #include "mainwindow/TReadingSlot.h"
 
+#include "platform/vcl/DrawTextFlags.h"
+#include "platform/vcl/TDrawTextLayout.h"
 #include "platform/vcl/TFont.h"
 #include "platform/vcl/TTextWidths.h"
 
@@ -103,11 +105,20 @@ void TReadingSlot::FitFonts()
             while (font > SmallestFont && TTextWidths::Of(Sized(*FName->Font(), font), Name) > width)
                 --font;
             FName->Font()->SetHeight(font);
+            FName->SetWordWrap(false);
             FName->SetCaption(Name);
             return TTextWidths::Of(FName->Font()->ToQFont(), Name) <= width;
         };
-        if (!fit(FFullName) && !FShortName.isEmpty())
-            fit(FShortName);
+        if (!fit(FFullName) && (FShortName.isEmpty() || !fit(FShortName))) {
+            // Where neither stands whole on a line in the smallest font, the
+            // name takes two lines, as far as its panel is high enough.
+            const TDrawTextLayout lines(FName->Font()->ToQFont(), FFullName, DT_WORDBREAK, width);
+            if (lines.Width() <= width
+                && static_cast<int>(lines.Lines().size()) * lines.LineHeight() <= FName->Height()) {
+                FName->SetCaption(FFullName);
+                FName->SetWordWrap(true);
+            }
+        }
     }
     // A square swatch, five eighths of what its cell leaves.
     const TWinControl* cell = FSwatch->Parent();

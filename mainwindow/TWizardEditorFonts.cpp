@@ -7,6 +7,10 @@
 #include "platform/vcl/TFont.h"
 
 #include <QFont>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include <algorithm>
 #include <cmath>
@@ -37,6 +41,24 @@ int CaptionRoom(const TKontrolkaNastaw& Editor, int Height)
     return std::min(shared, Editor.Width() - value) - Editor.CaptionMargins();
 }
 
+// The value's field, measured as the field measures itself, no taller than
+// the editor: a field squeezed below its line shows its value cut.
+bool ValueFits(const TKontrolkaNastaw& Editor, const QFont& Font)
+{
+    const auto* field = Editor.findChild<QLineEdit*>();
+    if (!field || !field->isVisibleTo(&Editor))
+        return true;
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.lineWidth
+        = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field) : 0;
+    // A line, its margin above and below, and the field's text margins.
+    const QMargins margins = field->textMargins();
+    const int line = QFontMetrics(Font).height() + 2 + margins.top() + margins.bottom();
+    return field->style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(0, line), field).height()
+        <= Editor.Height();
+}
+
 // The caption's lines no taller than its editor, a pixel short being no cut
 // as the line has room above its glyphs, and none wider than its room; a
 // list's longest item beside it.
@@ -45,8 +67,9 @@ bool Fits(const TKontrolkaNastaw& Editor, int Height)
     const int width = CaptionRoom(Editor, Height);
     if (width <= 0)
         return false;
-    const TDrawTextLayout caption(FontAt(Editor, Height), Editor.Caption(), DT_WORDBREAK | DT_EDITCONTROL, width);
-    return caption.Width() <= width
+    const QFont font = FontAt(Editor, Height);
+    const TDrawTextLayout caption(font, Editor.Caption(), DT_WORDBREAK | DT_EDITCONTROL, width);
+    return ValueFits(Editor, font) && caption.Width() <= width
         && static_cast<int>(caption.Lines().size()) * caption.LineHeight() <= Editor.CaptionRect().Height() + 1;
 }
 

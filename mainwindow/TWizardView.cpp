@@ -3,6 +3,7 @@
 #include "controls/TMyButton.h"
 #include "mainwindow/TPagePicture.h"
 #include "mainwindow/TWizardNavigator.h"
+#include "pages/wizard/TCreatorPage.h"
 #include "platform/vcl/DrawTextFlags.h"
 #include "platform/vcl/TCanvas.h"
 #include "platform/vcl/TColor.h"
@@ -200,12 +201,15 @@ void TWizardView::Show(const TWizardNavigator& Navigator, bool Changed, bool Cal
         if (Changed)
             window->SetVisible(false);
         window->SetVisible(static_cast<int>(index) == page);
+        if (static_cast<int>(index) == page)
+            FShownPage = window;
     }
+    FShownIndex = page;
     // A page hidden while the area changed its size takes the area's size
     // when it shows.
     FPageArea->Realign();
     FillPageList(Navigator);
-    ShareColumn(page);
+    ShareColumn();
     const bool between = page > TWizardNavigator::FirstPage && page < TWizardNavigator::FinalPage;
     FBack->SetVisible(page >= TWizardNavigator::FirstPage + 1);
     FNext->SetEnabled(page < TWizardNavigator::FinalPage && !Calibrating);
@@ -235,12 +239,31 @@ void TWizardView::FillPageList(const TWizardNavigator& Navigator)
     FPageList->SetVisible(page >= TWizardNavigator::FirstPage + 1);
 }
 
-void TWizardView::ShareColumn(int Page)
+void TWizardView::FitColumn()
 {
-    const bool detected
-        = std::find(std::begin(DetectedPages), std::end(DetectedPages), Page) != std::end(DetectedPages);
-    const bool hint
-        = Page >= 3 && Page <= TWizardNavigator::AdaptationPage && Page != TWizardNavigator::CalibrationPage;
+    if (FShownIndex >= 0 && HintShown() != FHint->Visible())
+        ShareColumn();
+}
+
+bool TWizardView::DetectedShown() const
+{
+    return std::find(std::begin(DetectedPages), std::end(DetectedPages), FShownIndex) != std::end(DetectedPages);
+}
+
+bool TWizardView::HintShown() const
+{
+    const int page = FShownIndex;
+    if (page < 3 || page > TWizardNavigator::AdaptationPage || page == TWizardNavigator::CalibrationPage)
+        return false;
+    // The page's share beside the hint, and the detected value where it shows.
+    const auto* shown = dynamic_cast<const TCreatorPage*>(FShownPage);
+    return !shown || FColumn->Height() * 100 / (150 + (DetectedShown() ? 50 : 0)) >= shown->LeastHeight();
+}
+
+void TWizardView::ShareColumn()
+{
+    const bool detected = DetectedShown();
+    const bool hint = HintShown();
     FDetected->SetVisible(detected);
     FHint->SetVisible(hint);
     // The visible items share the column's height.

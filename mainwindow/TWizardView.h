@@ -7,6 +7,7 @@
 #include <vector>
 
 class TComponent;
+class TControl;
 class TCustomGridPanel;
 class TCustomImageList;
 class TImage;
@@ -39,6 +40,10 @@ public:
     // room the page list leaves: the largest list size not above a third of
     // the column, never wider than the column.
     void FitPicture();
+    // The shown page's area shares the column with the detected value and
+    // the hint; where that share leaves the page lower than its rows need,
+    // the hint gives way and the page takes its room.
+    void FitColumn();
     // Entering a setting editor shows its hint; entering a plain edit of the
     // wizard hides it, as does a change of page or language.
     void ShowSettingHint(TObject* Sender);
@@ -64,7 +69,10 @@ private:
     void BuildButtons(TComponent* Owner, TWinControl* Page);
     void FillPageList(const TWizardNavigator& Navigator);
     void FitListWidth();
-    void ShareColumn(int Page);
+    void ShareColumn();
+    bool DetectedShown() const;
+    // The hint shows beside the page where the page keeps the height it needs.
+    bool HintShown() const;
     void MeasureItem(TWinControl* Control, int Index, int& Height);
     void DrawItem(TWinControl* Control, int Index, const TRect& Rect, bool Selected);
     void ButtonClick(class TObject* Sender);
@@ -76,6 +84,9 @@ private:
     std::vector<TCustomImageList*> FPictureLists;
     TCustomGridPanel* FColumn = nullptr;
     TPanel* FPageArea = nullptr;
+    // The shown wizard page and its number.
+    TControl* FShownPage = nullptr;
+    int FShownIndex = -1;
     TPanel* FDetected = nullptr;
     TPanel* FHint = nullptr;
     TPanel* FStep = nullptr;

@@ -12,7 +12,7 @@ using Vcl::Morvctrls::TMyPanel;
 
 namespace {
 
-constexpr int HeaderHeight = 32, CellMargin = 3;
+constexpr int CellMargin = 3;
 constexpr TColor HeaderColour = 14781982;
 constexpr int DetectedKey = 41100, AutoKey = 41000;
 

@@ -18,10 +18,16 @@ class TCreatorPage : public TForm {
     Q_OBJECT
 public:
     static constexpr int DesignWidth = 600, DesignHeight = 480;
+    // The header bar's height.
+    static constexpr int HeaderHeight = 32;
 
     // The Tag that names a text of the component section: keys that are
     // whole hundreds by their hundred, others packed.
     static int TextTag(int Key);
+    // The least height at which the page's rows still hold their texts at
+    // the smallest font the wizard fits them to; 0 where the page reads at
+    // any height the wizard gives it.
+    virtual int LeastHeight() const { return 0; }
 
 protected:
     // TitleKey 0: the page has no title of its own.

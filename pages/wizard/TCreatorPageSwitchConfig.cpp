@@ -18,6 +18,14 @@ TCreatorPageSwitchConfig::TCreatorPageSwitchConfig(TComponent* AOwner)
     Font()->OnChange = TNotifyEvent(this, &TCreatorPageSwitchConfig::PageFontChanged);
 }
 
+int TCreatorPageSwitchConfig::LeastHeight() const
+{
+    // An editor's value field around a line of the smallest font, the
+    // group's caption line and its frame.
+    constexpr int EditorHeight = 18, GroupCaption = 16, GroupFrame = 6;
+    return HeaderHeight + 4 * (GroupCaption + 3 * EditorHeight + GroupFrame);
+}
+
 TGroupBox* TCreatorPageSwitchConfig::Group(const char* Name, int Row, int Key, const QString& Text, int FirstSlot)
 {
     auto* group = new TGroupBox(this);

@@ -10,6 +10,10 @@ class TCreatorPageSwitchConfig : public TCreatorPage {
 public:
     explicit TCreatorPageSwitchConfig(TComponent* AOwner);
 
+    // The header and four groups, each with its caption and three editors
+    // as high as the smallest font needs.
+    int LeastHeight() const override;
+
     TCustomGridPanel* GridPanel1;
     TGroupBox* GroupBox1;
     TGroupBox* GroupBox2;

@@ -97,7 +97,8 @@ TEST_F(PageScreens, EveryPageInBothViews)
             << PageName(page).toStdString();
     }
 
-    for (const char* rows : { "pnlInfo", "pnlFirmware", "pnlKlient", "tbsModulOBD", "pnlSamochod", "pnlInstalacja" })
+    for (const char* rows :
+        { "pnlInfo", "pnlFirmware", "pnlKlient", "tbsModulOBDBody", "pnlSamochod", "pnlInstalacja" })
         ExpectRowsFit(rows);
     EXPECT_LE(TextWidth(*Gui->Button10), Gui->Button10->Width());
     EXPECT_LE(Gui->Button10->Left() + Gui->Button10->Width(), Gui->pnlInfoUstawieniePrzegladu->Width());

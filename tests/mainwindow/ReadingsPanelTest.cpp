@@ -29,6 +29,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QTest>
 
 namespace {
@@ -132,6 +133,32 @@ TEST_F(ReadingsPanel, EveryLiveFramePutsTheValuesWithoutUnitsAndFitsTheFonts)
     EXPECT_GE(speed->NamePanel()->Font()->Height(), 10);
     EXPECT_GT(speed->Swatch()->Width(), 0);
     EXPECT_EQ(speed->Swatch()->Width(), speed->Swatch()->Height());
+}
+
+// A name the smallest font leaves cut on one line, as the OBD vehicle speed
+// in Ukrainian at 1280x1000, stands whole on two.
+TEST_F(ReadingsPanel, ANameTooLongForOneLineInTheSmallestFontTakesTwo)
+{
+    Gui->LanguageModule()->LoadLanguage(TModulJezyka::LanguageUkrainian);
+    Gui->LanguageModule()->TranslateForm(Gui.get());
+    Gui->resize(1280, 1000);
+    constexpr int Speed = 269;
+    Gui->LiveViews().Panels().Create(Speed)->SetVisible(true);
+    ShowReadings();
+    Readings().Lay(false);
+    QCoreApplication::processEvents();
+    TReadingSlot* slot = nullptr;
+    for (TReadingSlot* shown : Readings().ValueSlotList())
+        if (!shown->isHidden() && TReadingsPanel::SlotValueId(shown->NamePanel(), 1) == Speed)
+            slot = shown;
+    ASSERT_NE(slot, nullptr);
+    const TPanel& name = *slot->NamePanel();
+    ASSERT_EQ(name.Caption(), Texts().Name(Speed, 0));
+    const QFontMetrics metrics(name.Font()->ToQFont());
+    const QRect lines = metrics.boundingRect(QRect(0, 0, name.Width(), 10000),
+        name.WordWrap() ? int(Qt::TextWordWrap) : int(Qt::TextSingleLine), name.Caption());
+    EXPECT_LE(lines.width(), name.Width()) << name.Caption().toStdString();
+    EXPECT_LE(lines.height(), name.Height()) << name.Caption().toStdString();
 }
 
 TEST_F(ReadingsPanel, ANameOpensItsGaugeAValueClosesItAndRightClicksSwitchOnlyGasInjectors)

@@ -21,6 +21,7 @@
 #include "platform/vcl/TDrawTextLayout.h"
 #include "platform/vcl/TFont.h"
 #include "platform/vcl/TPageControl.h"
+#include "platform/vcl/TScrollBox.h"
 #include "platform/vcl/TTabSheet.h"
 #include "tests/mainwindow/GuiFixture.h"
 
@@ -56,7 +57,18 @@ protected:
             if (editor->window() != &Window || !editor->isVisible())
                 continue;
             const QRect r(editor->mapTo(&Window, QPoint(0, 0)), editor->size());
-            EXPECT_TRUE(Window.rect().contains(r)) << editor->FSettingIndex;
+            // A page that scrolls brings its lower rows up: they stand
+            // across its width, below its top.
+            QWidget* page = editor->parentWidget();
+            while (page && !qobject_cast<TScrollBox*>(page))
+                page = page->parentWidget();
+            if (page) {
+                const QRect view(page->mapTo(&Window, QPoint(0, 0)), page->size());
+                EXPECT_TRUE(r.left() >= view.left() && r.right() <= view.right() && r.top() >= view.top())
+                    << editor->FSettingIndex;
+            } else {
+                EXPECT_TRUE(Window.rect().contains(r)) << editor->FSettingIndex;
+            }
             EXPECT_GT(r.height(), 16) << editor->FSettingIndex;
             for (const QRect& other : placed)
                 EXPECT_FALSE(other.intersects(r)) << editor->FSettingIndex;
