@@ -86,18 +86,18 @@ TEST_F(MapCommands, ADeletionAsksUnlessTheOptionsSayNotAndReachesTheController)
         Click(c.option);
         EXPECT_EQ(dialogs.Messages().size(), c.ask ? 1u : 0u) << c.name;
         if (!c.sent) {
-            // Agreed the second time: its command arrives after any the first
-            // click had queued, and is the only one.
+            // The gas map's deletion, agreed, goes behind anything the
+            // cancelled click had queued: once it has reached the controller,
+            // a deletion of the petrol map would have arrived before it. (The
+            // link may send a command again when its reply comes late, so the
+            // count of one command says nothing.)
             dialogs.Answer(IDOK);
-            Click(c.option);
+            Click(TWykres3D::coDeleteGasMap);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return CommandsSent(DeleteGas) > 0; }, 10000)) << c.name;
+            EXPECT_EQ(CommandsSent(c.message), 0) << c.name;
+            continue;
         }
         ASSERT_TRUE(QTest::qWaitFor([&] { return CommandsSent(c.message) > 0; }, 10000)) << c.name;
-        // A reply late under load has the link send the same command again,
-        // which the controller may take twice; where a cancelled click came
-        // first, one command alone shows that the cancel sent nothing.
-        if (!c.sent) {
-            EXPECT_EQ(CommandsSent(c.message), 1) << c.name;
-        }
     }
 }
 
