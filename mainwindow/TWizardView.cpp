@@ -35,6 +35,9 @@ constexpr int SmallestPicture = 24;
 // step leaves that room to its oscilloscope, which shows the engine's
 // values as they come.
 constexpr int DetectedPages[] = { 3, 4 };
+// The column's shares: the page's, and the detected value's and the hint's
+// where they show.
+constexpr int PageShare = 100, ItemShare = 50;
 
 // A panel without a parent yet: a grid places it in its cell first.
 TPanel* MakePanel(TComponent* Owner, const char* Name)
@@ -257,7 +260,8 @@ bool TWizardView::HintShown() const
         return false;
     // The page's share beside the hint, and the detected value where it shows.
     const auto* shown = dynamic_cast<const TCreatorPage*>(FShownPage);
-    return !shown || FColumn->Height() * 100 / (150 + (DetectedShown() ? 50 : 0)) >= shown->LeastHeight();
+    const int shares = PageShare + ItemShare + (DetectedShown() ? ItemShare : 0);
+    return !shown || FColumn->Height() * PageShare / shares >= shown->LeastHeight();
 }
 
 void TWizardView::ShareColumn()
@@ -269,9 +273,9 @@ void TWizardView::ShareColumn()
     // The visible items share the column's height.
     TCellCollection& rows = *FColumn->RowCollection();
     rows.BeginUpdate();
-    rows.Items(0)->SetValue(100);
-    rows.Items(1)->SetValue(detected ? 50 : 0);
-    rows.Items(2)->SetValue(hint ? 50 : 0);
+    rows.Items(0)->SetValue(PageShare);
+    rows.Items(1)->SetValue(detected ? ItemShare : 0);
+    rows.Items(2)->SetValue(hint ? ItemShare : 0);
     rows.EndUpdate();
 }
 
