@@ -145,13 +145,16 @@ TEST_F(CalibrationOnSim, StartWithErrorsAsksToEraseThemFirst)
         EXPECT_EQ(Gui->PageControlMain->ActivePage() == Gui->tbsKalibracja, c.shown) << c.name;
         Gui->FrmKalibracjaStart->Close();
         // Commands leave in order: once a beeper test clicked after the
-        // start has arrived, an erase the start sent is there too.
+        // start has arrived, an erase the start sent is there too. The link
+        // may send a command again when its answer comes late, so arrivals
+        // are counted as at least so many, and an erase is waited for.
         MenuClicks::Click(Gui->menuTestBeepera);
         ++beeps;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Received(BeeperTest) == beeps; }, 20000)) << c.name;
-        // The link may repeat a command whose answer came late: counted as
-        // received at all, not how often.
-        EXPECT_EQ(Received(EraseErrors) > 0, c.erased) << c.name;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Received(BeeperTest) >= beeps; }, 20000)) << c.name;
+        if (c.erased)
+            EXPECT_TRUE(QTest::qWaitFor([&] { return Received(EraseErrors) > 0; }, 20000)) << c.name;
+        else
+            EXPECT_EQ(Received(EraseErrors), 0) << c.name;
         // The errors page lists what the controller keeps: nothing once
         // erased.
         EXPECT_TRUE(QTest::qWaitFor([&] { return CurrentErrorListed() != c.erased; }, 20000)) << c.name;

@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 const QString NoLastConnection = QStringLiteral(
@@ -40,15 +42,28 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return Model().LinkResult() == 3 && Model().ConnectStage() >= 10 && Model().Identified(); }, 20000));
     }
-    // The packets the controller took that were no live-data poll, counted
-    // once the program's next requests reached it: whatever a click queued
-    // went out before them.
-    std::size_t Taken()
+    // How many commands of a message the controller took from the From-th on.
+    int Received(std::uint8_t Message, std::size_t From)
     {
-        const std::size_t mark = Sim.Requests.size();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return Sim.Requests.size() >= mark + 3; }, 20000));
-        return Sim.Memory().Commands.size();
+        const auto& commands = Sim.Memory().Commands;
+        return static_cast<int>(std::count_if(commands.begin() + static_cast<std::ptrdiff_t>(From), commands.end(),
+            [Message](const auto& Command) { return Command.first == Message; }));
     }
+    // Whether a command of the message reached the controller from the
+    // From-th on. One not sent is looked for behind a beeper test clicked
+    // after it: commands leave in order, so it would have come first. (A
+    // command the link sent again after a late answer may be taken twice,
+    // so the cases count arrivals of their own message only.)
+    bool Sent(std::uint8_t Message, std::size_t From, bool Expected)
+    {
+        if (Expected)
+            return QTest::qWaitFor([&] { return Received(Message, From) > 0; }, CommandWait);
+        MenuClicks::Click(Gui->menuTestBeepera);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Received(BeeperTest, From) > 0; }, CommandWait));
+        return Received(Message, From) > 0;
+    }
+    static constexpr std::uint8_t FactorySettings = 3, EraseErrors = 9, BeeperTest = 17, TightnessTest = 20;
+    static constexpr int CommandWait = 20000;
     QStringList Asked(const ScriptedDialogs& Dialogs)
     {
         QStringList texts;
@@ -138,27 +153,31 @@ TEST_F(Commands, ConfirmedCommandsGoOutOnOkAndNothingGoesOnCancel)
         TComponent* command;
         std::vector<int> answers;
         int questions;
+        std::uint8_t message;
         bool sent;
     };
+    // The cancelled ones first: a command sent again after a late answer
+    // would pass for a cancelled one of the same message.
     const Case cases[] = {
-        { "erase errors, OK", Gui->ErrorsPage().btnKasujBledy, { IDOK }, 1, true },
-        { "erase errors, Cancel", Gui->ErrorsPage().btnKasujBledy, { IDCANCEL }, 1, false },
-        { "factory settings, Cancel", Gui->Nastawyfabryczne1, { IDCANCEL }, 1, false },
-        { "beeper test", Gui->menuTestBeepera, {}, 0, true },
-        { "tightness test with the engine stopped", Gui->menuTestSzczelnosci, {}, 0, true },
+        { "erase errors, Cancel", Gui->ErrorsPage().btnKasujBledy, { IDCANCEL }, 1, EraseErrors, false },
+        { "factory settings, Cancel", Gui->Nastawyfabryczne1, { IDCANCEL }, 1, FactorySettings, false },
+        { "erase errors, OK", Gui->ErrorsPage().btnKasujBledy, { IDOK }, 1, EraseErrors, true },
+        { "beeper test", Gui->menuTestBeepera, {}, 0, BeeperTest, true },
+        { "tightness test with the engine stopped", Gui->menuTestSzczelnosci, {}, 0, TightnessTest, true },
         // Last: the controller's restored defaults are reported after it.
-        { "factory settings, switch type at its default, OK", Gui->Nastawyfabryczne1, { IDOK }, 1, true },
+        { "factory settings, switch type at its default, OK", Gui->Nastawyfabryczne1, { IDOK }, 1, FactorySettings,
+            true },
     };
     for (const Case& c : cases) {
         ScriptedDialogs dialogs;
         for (int answer : c.answers)
             dialogs.Answer(answer);
-        const std::size_t before = Taken();
+        const std::size_t before = Sim.Memory().Commands.size();
         Model().Settings[112] = Model().Limits[112 * 4];
         Model().LiveValues[1].Raw = 0;
         Use(c.command);
         EXPECT_EQ(static_cast<int>(dialogs.Messages().size()), c.questions) << c.name;
-        EXPECT_EQ(Taken() > before, c.sent) << c.name;
+        EXPECT_EQ(Sent(c.message, before, c.sent), c.sent) << c.name;
     }
 }
 
@@ -170,11 +189,11 @@ TEST_F(Commands, FactorySettingsWithAChangedSwitchTypeAskTwice)
         ScriptedDialogs dialogs;
         dialogs.Answer(IDOK);
         dialogs.Answer(second);
-        const std::size_t before = Taken();
+        const std::size_t before = Sim.Memory().Commands.size();
         MenuClicks::Click(Gui->Nastawyfabryczne1);
         ASSERT_EQ(dialogs.Messages().size(), 2u);
         EXPECT_EQ(dialogs.Messages()[1].flags, unsigned(MB_OKCANCEL | MB_ICONWARNING));
-        EXPECT_EQ(Taken() > before, second == IDOK);
+        EXPECT_EQ(Sent(FactorySettings, before, second == IDOK), second == IDOK);
     }
 }
 

@@ -85,8 +85,24 @@ protected:
     QByteArray Image;
 };
 
+// Counts the program's checks of the OBD way, each made as the program makes
+// it.
+struct ObdWayChecks {
+    void Fired(TObject* Sender)
+    {
+        ++count;
+        check(Sender);
+    }
+    TNotifyEvent check;
+    int count = 0;
+};
+
 TEST_F(ObdModuleUploadOnPty, ThePickedImageReachesTheModuleWhole)
 {
+    // Counted once the check the connection started has been made.
+    ASSERT_TRUE(WaitFor([&] { return !Gui->tmrObslugaOBD->Enabled(); }));
+    ObdWayChecks checks{ Gui->tmrObslugaOBD->OnTimer() };
+    Gui->tmrObslugaOBD->SetOnTimer(TNotifyEvent(&checks, &ObdWayChecks::Fired));
     ScriptedDialogs dialogs;
     QTableWidget* table = Grid().Table();
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(0, 1)).center());
@@ -102,7 +118,9 @@ TEST_F(ObdModuleUploadOnPty, ThePickedImageReachesTheModuleWhole)
     EXPECT_TRUE(WaitFor([&] { return !FromModule<bool>([&] { return Loader.Active(); }); }))
         << "the module is sent back to its firmware";
     EXPECT_EQ(Gui->pbarAktualizacjaObd->Position(), Gui->pbarAktualizacjaObd->Min());
-    EXPECT_TRUE(Gui->tmrObslugaOBD->Enabled());
+    // The way is checked again once the module is back: the check's timer
+    // fires once and stops, so its firing is what a loaded machine sees.
+    EXPECT_TRUE(WaitFor([&] { return checks.count > 0; })) << "the OBD way is checked again";
     EXPECT_EQ(dialogs.Messages().size(), 1u) << "no word after the question";
 }
 
