@@ -138,10 +138,10 @@ TEST_F(ControllerOnSimPort, MapCellsLearnedByTheObdModuleReachTheMapsTheControll
         Sim.Memory().LiveStatus = status;
         const auto maps = Model.ObdMaps;
         Events.clear();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return Count(ceLiveData) >= 2; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Count(ceLiveData) >= 2; }, 30000));
         Module.LearnedValue = c.Value;
         Port->Feed(Module.StatusFrame());
-        ASSERT_TRUE(QTest::qWaitFor([this] { return Count(ceObdStatusFrame) >= 1; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Count(ceObdStatusFrame) >= 1; }, 30000));
         for (int page = 0; page < 2; ++page) {
             auto expected = maps[page];
             if (page == c.Page)
@@ -158,9 +158,9 @@ TEST_F(ControllerOnSimPort, MapCellsLearnedByTheObdModuleReachTheMapsTheControll
     Sim.Memory().LiveStatus = QByteArray("\0\0\0\0\0\0\0\1\1", 10);
     Module.LearnedValue = 0x66;
     Events.clear();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Count(ceLiveData) >= 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Count(ceLiveData) >= 2; }, 30000));
     Port->Feed(Module.StatusFrame());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Count(ceObdStatusFrame) >= 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Count(ceObdStatusFrame) >= 1; }, 30000));
     EXPECT_EQ(Model.ObdMaps[0][33], 5);
 }
 

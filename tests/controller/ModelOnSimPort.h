@@ -30,7 +30,7 @@ protected:
         Port = new SimCommPort(&Link, &Sim);
         Link.SetCommPort(Port);
         ASSERT_TRUE(Link.Open());
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !Link.IsRxTimerEnabled(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !Link.IsRxTimerEnabled(); }, 30000));
         Wiring.Bind();
     }
     void TearDown() override

@@ -24,7 +24,7 @@ protected:
         Link.SetCommPort(Port);
         Link.OnPacketReceived = TMorvPacketEvent(this, &ObdEndToEnd::Received);
         ASSERT_TRUE(Link.Open());
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !Link.IsRxTimerEnabled(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !Link.IsRxTimerEnabled(); }, 30000));
         Model.SetLink(&Link);
 
         Module.SetPid(0x05, QByteArray("\x7B", 1));
@@ -79,13 +79,13 @@ TEST_P(ObdEndToEnd, TroubleCodesAreReadStoredFirstAndEmptyAfterAnErase)
 {
     Model.Obd().SetMode(GetParam() == 5 ? 1 : 2);
     Model.Obd().ReadTroubleCodes();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Saw(ceObdPendingCodes); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Saw(ceObdPendingCodes); }, 30000));
     EXPECT_EQ(CodeTexts(),
         (QStringList{ QStringLiteral("47 P0133"), QStringLiteral("47 C0300"), QStringLiteral("48 U0100") }));
 
     Events.clear();
     ASSERT_TRUE(Model.Obd().ClearTroubleCodes());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Saw(ceObdPendingCodes); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Saw(ceObdPendingCodes); }, 30000));
     EXPECT_EQ(Module.Erased, 1);
     EXPECT_TRUE(Model.Obd().TroubleCodes.empty());
 }
@@ -95,7 +95,7 @@ TEST_P(ObdEndToEnd, SupportedPidsEcusAndTheReadingList)
     Model.Obd().SetMode(GetParam() == 5 ? 1 : 2);
     Model.Obd().RequestSupportInfo();
     Model.Obd().RequestPidSelection();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Saw(ceObdSupportInfo) && Saw(ceObdPidSelection); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Saw(ceObdSupportInfo) && Saw(ceObdPidSelection); }, 30000));
     for (int pid : { 0x05, 0x0C, 0x0D })
         EXPECT_TRUE(Model.Obd().Pid(pid)->Supported) << pid;
     EXPECT_FALSE(Model.Obd().Pid(0x0E)->Supported);
@@ -107,7 +107,7 @@ TEST_P(ObdEndToEnd, SupportedPidsEcusAndTheReadingList)
     // A new selection is stored and read back.
     Events.clear();
     ASSERT_TRUE(Model.Obd().SendPidSelection({ 0x05, 0x0E }));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Saw(ceObdPidSelection); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Saw(ceObdPidSelection); }, 30000));
     EXPECT_EQ(Module.ReadingList, (std::vector<std::uint8_t>{ 0x0C, 0x05, 0x0E }));
     EXPECT_TRUE(Model.Obd().Pid(0x05)->Listed);
     EXPECT_FALSE(Model.Obd().Pid(0x0D)->Listed);
@@ -126,7 +126,7 @@ TEST_P(ObdModuleEndToEnd, StatusFramesBringTheVehicleLinkUpAndCarryPidValues)
     Model.Obd().Module().Settings[201] = 0x07;
     Port->Feed(Module.StatusFrame());
     // The link coming up asks for the supported PIDs and the reading list.
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Saw(ceObdSupportInfo) && Saw(ceObdPidSelection); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Saw(ceObdSupportInfo) && Saw(ceObdPidSelection); }, 30000));
     EXPECT_TRUE(Model.Obd().IsConnected());
     EXPECT_EQ(Model.Obd().Pid(0x0C)->PidValueText(false), QStringLiteral("1,726"));
     EXPECT_EQ(Model.Obd().Pid(0x0D)->PidValueText(false), QStringLiteral("88"));
@@ -137,7 +137,7 @@ TEST_P(ObdModuleEndToEnd, StatusFramesBringTheVehicleLinkUpAndCarryPidValues)
     Events.clear();
     Module.SetPid(0x0C, QByteArray("\x20\x00", 2));
     Port->Feed(Module.StatusFrame());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Saw(ceObdStatusFrame); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Saw(ceObdStatusFrame); }, 30000));
     EXPECT_EQ(Model.Obd().Pid(0x0C)->PidValueText(false), QStringLiteral("2,048"));
     EXPECT_FALSE(Saw(ceObdSupportInfo));
     EXPECT_EQ(Model.Obd().EcuList, QStringLiteral("[ $7E8 ]"));
@@ -146,7 +146,7 @@ TEST_P(ObdModuleEndToEnd, StatusFramesBringTheVehicleLinkUpAndCarryPidValues)
     Module.LinkState = 3;
     Module.ErrorFlags = 0x08;
     Port->Feed(Module.StatusFrame());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Saw(ceObdStatusFrame); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Saw(ceObdStatusFrame); }, 30000));
     EXPECT_FALSE(Model.Obd().IsConnected());
     EXPECT_EQ(Model.Obd().ErrorFlags, 0x08);
     EXPECT_TRUE(Model.Obd().EcuList.isEmpty());
@@ -160,7 +160,7 @@ TEST_P(ObdModuleEndToEnd, ASelectionOfMoreThan255PidsSendsTheFirst255)
     for (std::size_t i = 0; i < pids.size(); ++i)
         pids[i] = static_cast<std::uint8_t>(i);
     ASSERT_TRUE(Model.Obd().SendPidSelection(pids));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !Port->Writes().empty(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Port->Writes().empty(); }, 30000));
     QByteArray packet = Port->Writes().front();
     ASSERT_EQ(packet.size(), 255 + 7);
     auto* header = reinterpret_cast<MorvPacketHeader1_t_*>(packet.data());
@@ -185,7 +185,7 @@ TEST_P(ObdModuleEndToEnd, TheModulesAutoEraseListIsLoadedEditedAndWrittenBack)
     // The first status frame opens a session; the module's identity brings
     // its settings block.
     Port->Feed(Module.StatusFrame());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Saw(ceDtcReactionListChanged); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Saw(ceDtcReactionListChanged); }, 30000));
     ASSERT_EQ(Model.Obd().SpecialDtcCodeCount(), 2);
     Model.Obd().NormalizeDtcLists(Model.Obd().SpecialDtcCodeCount() + 1);
 

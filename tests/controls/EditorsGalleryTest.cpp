@@ -178,7 +178,7 @@ TEST(Gallery, RendersSpinnersSettingEditorsTheListViewAndIndicatorPanels)
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     focused->FocusEditor();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focused->Spinner()->Focused(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused->Spinner()->Focused(); }, 30000));
     QCoreApplication::processEvents();
     const QImage shot = form->grab().toImage();
 

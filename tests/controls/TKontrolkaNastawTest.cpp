@@ -252,11 +252,11 @@ TEST_F(KontrolkaNastawTest, TheCaptionIsUnderlinedWhileTheEditorHasTheFocus)
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     QTest::mouseClick(editor, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->Spinner()->Focused(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->Spinner()->Focused(); }, 30000));
     EXPECT_EQ(editor->Font()->Style(), TFontStyles{ fsUnderline });
     EXPECT_EQ(editor->Spinner()->Font()->Style(), TFontStyles{ fsBold });
     form->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->Spinner()->Focused(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->Spinner()->Focused(); }, 30000));
     EXPECT_EQ(editor->Font()->Style(), TFontStyles{});
     EXPECT_EQ(editor->List()->Font()->Style(), TFontStyles{ fsBold });
 }

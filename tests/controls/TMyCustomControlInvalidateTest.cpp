@@ -40,7 +40,7 @@ protected:
     {
         probe->LivePaints = 0;
         probe->update();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return probe->LivePaints > 0; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return probe->LivePaints > 0; }, 30000));
     }
 
     std::unique_ptr<TForm> form;

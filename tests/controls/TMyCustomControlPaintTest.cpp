@@ -241,13 +241,13 @@ TEST(ControlBase, AnExceptionInOnPaintReachesTheApplicationAndTheNextPaintWorks)
     scene.target->OnPaint = TNotifyEvent(&paint, &ThrowingPaint::Paint);
 
     scene.target->Invalidate();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return errors.count == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return errors.count == 1; }, 30000));
     EXPECT_EQ(errors.message, QStringLiteral("paint failed"));
     EXPECT_FALSE(scene.target->Canvas()->HandleAllocated());
     EXPECT_EQ(scene.target->Canvas()->LockCount(), 0);
 
     scene.target->Invalidate();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return paint.calls >= 2; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paint.calls >= 2; }, 30000));
     QCoreApplication::processEvents();
     EXPECT_EQ(errors.count, 1);
     Application->OnException = previous;

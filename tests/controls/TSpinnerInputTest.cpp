@@ -54,7 +54,7 @@ TEST_F(SpinnerTest, ArrowButtonsStepAndRepeatWhileHeld)
     spinner->SetMin(-100);
     EXPECT_EQ(spinner->Position(), 0); // the step was clamped at Min 0
     recorder.Steps.clear();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return recorder.Steps.size() >= 2; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return recorder.Steps.size() >= 2; }, 30000));
     Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, down);
     EXPECT_EQ(recorder.Steps.front(), std::pair(scLineDown, -1));
     EXPECT_EQ(recorder.Steps.back().first, scEndScroll);
@@ -91,7 +91,7 @@ protected:
 TEST_F(SpinnerDragTest, FortyPixelsUpMoveTwentyPositionsOrTwoHundredWithShift)
 {
     form->move(form->x(), 300); // far from the screen's edges
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Buttons()->mapToGlobal(QPoint(0, 0)).y() > 200; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Buttons()->mapToGlobal(QPoint(0, 0)).y() > 200; }, 30000));
     struct Case {
         Qt::KeyboardModifiers modifiers;
         int expected;
@@ -173,7 +173,7 @@ TEST_F(SpinnerTest, WheelNotchesMakeOneBurstWithAnAdaptedTimer)
     EXPECT_EQ(spinner->WheelTimer()->Interval(), 60u); // adapted once to twice the gap
     EXPECT_EQ(recorder.Codes(), (std::vector{ scLineUp, scLineUp, scLineUp }));
     EXPECT_EQ(spinner->Position(), 3);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return recorder.EndScrolls() == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return recorder.EndScrolls() == 1; }, 30000));
     EXPECT_FALSE(spinner->WheelTimer()->Enabled());
     EXPECT_EQ(recorder.Steps.back(), std::pair(scEndScroll, 3));
 

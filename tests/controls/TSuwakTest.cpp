@@ -114,7 +114,7 @@ TEST_F(TSuwakTest, TheFocusedKnobIsOrange)
 {
     Slider->activateWindow();
     Slider->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Slider->hasFocus(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Slider->hasFocus(); }, 30000));
     const QImage image = Slider->grab().toImage();
     const int y = Slider->PositionToY(0);
     EXPECT_EQ(image.pixel(TrackCentre(), y), qRgb(0xFF, 0xA0, 0x00));

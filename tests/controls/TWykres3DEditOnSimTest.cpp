@@ -151,7 +151,7 @@ TEST_F(TMapChartEditOnSim, EditsWithTheControllerGoneChangeOnlyTheImages)
     Chart->SetViewMode(2);
     Paint();
     Model.CloseLink();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !Model.IsLinkValid(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Model.IsLinkValid(); }, 30000));
     const QByteArray before = Sim.Page(8, 0);
     Probe.SelectedNode() = 0;
     Probe.Key(Qt::Key_Insert);

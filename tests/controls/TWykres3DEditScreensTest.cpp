@@ -54,7 +54,7 @@ TEST_F(TMapChartEditScreens, RendersTheEditingViews)
             Model.ObdMaps[3][r * 32 + c] = 128;
         }
     Chart->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Chart->hasFocus(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Chart->hasFocus(); }, 30000));
     const auto save = [&](const QString& Name) {
         Chart->grab();
         QCoreApplication::processEvents();

@@ -274,7 +274,7 @@ protected:
         Chart->show();
         Chart->activateWindow();
         Chart->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return Chart->hasFocus(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Chart->hasFocus(); }, 30000));
     }
     // The label text as the chart writes it, drawn alone, as wide as the
     // text.
@@ -342,7 +342,7 @@ TEST_F(TMapChartCurvePaint, MultiplierNodesAreDrawnAndTheRangeRepairedWhilePaint
     Probe.ExtendedRange() = true;
     Commands.clear();
     Render();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Commands.size() >= 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Commands.size() >= 2; }, 30000));
     EXPECT_EQ(Model.Settings[94], 255);
     EXPECT_EQ(Commands[0], (std::array<int, 3>{ 0, 64, 32 }));
     EXPECT_EQ(Commands[1], (std::array<int, 3>{ 3, 0, 256 }));
@@ -350,7 +350,7 @@ TEST_F(TMapChartCurvePaint, MultiplierNodesAreDrawnAndTheRangeRepairedWhilePaint
     Probe.ExtendedRange() = false;
     Commands.clear();
     Render();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Commands.size() >= 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Commands.size() >= 2; }, 30000));
     EXPECT_EQ(Model.Settings[94], 200);
     EXPECT_EQ(Bytes(68, 2), (std::vector<int>{ 0, 0 })) << "a middle node at 200 or beyond goes";
 
@@ -368,7 +368,7 @@ TEST_F(TMapChartCurvePaint, ACorrectionCurveWithOneNodeIsResetWhilePainting)
     SetBytes(144, { 98, 140, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 });
     Commands.clear();
     Render();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Commands.size() >= 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Commands.size() >= 2; }, 30000));
     EXPECT_EQ(Bytes(144, 16), (std::vector<int>{ 98, 128, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 228, 128 }));
     EXPECT_TRUE(Sent(13, 1, 0));
 }

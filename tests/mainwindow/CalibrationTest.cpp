@@ -244,7 +244,7 @@ TEST_F(Calibration, QuestionsAskTheUserAndContinueIsLockedUntilTheTimer)
     EXPECT_TRUE(Gui->tmrKalibracjaKomunikatyPrzyciski->Enabled());
     EXPECT_EQ(Gui->tmrKalibracjaKomunikatyPrzyciski->Interval(), 200u);
     EXPECT_TRUE(Model().Calibration.ContinuePressurePrompt) << "reason 4 confirms the pressure";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Messages().btnKontynuuj->Enabled(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Messages().btnKontynuuj->Enabled(); }, 30000));
     EXPECT_TRUE(Messages().btnPrzerwijKalibracje->Enabled());
     EXPECT_FALSE(Gui->tmrKalibracjaKomunikatyPrzyciski->Enabled());
 

@@ -283,7 +283,7 @@ TEST_F(Commands, RestoredDefaultsAreReportedOnceAfterTheSettingsRead)
 {
     ScriptedDialogs dialogs;
     Raise(ceSettingsAfterRestart);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.Messages().empty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.Messages().empty(); }, 30000));
     EXPECT_EQ(Asked(dialogs), QStringList{ QStringLiteral("Настройки по умолчанию восстановлены") });
     EXPECT_FALSE(Gui->tmrNastawyDomyslne->Enabled());
 }

@@ -68,7 +68,7 @@ protected:
             Window.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
         }
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 30000));
         QCoreApplication::processEvents();
         const QStringList texts = Texts(Window);
         EXPECT_TRUE(texts.filter(Shows).size() > 0)

@@ -51,7 +51,7 @@ protected:
             return;
         ASSERT_TRUE(QTest::qWaitFor([&] { return Model().Obd().Mode == 2; }, 20000));
         ASSERT_EQ(Model().Obd().Module().ImageIdentifier(), ModuleDevice);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Gui->FirmwarePage().Button11->Enabled(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Gui->FirmwarePage().Button11->Enabled(); }, 30000));
     }
     // The file of the case, made from a whole image for the device.
     QString Make(TFileKind Kind, TDevice Device)

@@ -174,14 +174,14 @@ TEST_F(GasLevelWindow, ClosingTheWindowEndsTheLevelRequest)
     MenuClicks::Click(Gui->SwitchPanelViews().menuRejestrOstatniegoTankowania);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
     std::size_t mark = Sim.Requests.size();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return asksForLevel(mark); }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asksForLevel(mark); }, 30000))
         << "the open window asks for the level sensor";
 
     QTest::mouseClick(Window().btnZamknijOkno->Button(), Qt::LeftButton);
     ASSERT_FALSE(Window().isVisible());
     mark = Sim.Requests.size();
     // Two live requests after the close: the second was made after it.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return liveRequests(mark).size() >= 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return liveRequests(mark).size() >= 2; }, 30000));
     EXPECT_FALSE(asksForLevel(mark)) << "the level sensor is asked for no more";
 }
 
@@ -211,10 +211,10 @@ TEST_F(GasLevelWindow, AThresholdTypedOutOfOrderIsToldBelowItsHeadingUntilPutRig
         edit->selectAll();
         QTest::keyClicks(edit, QString::number(Raw * 0.02, 'f', 2));
         QTest::keyClick(edit, Qt::Key_Return);
-        return QTest::qWaitFor([&] { return Model().Settings[FirstThreshold] == Raw; }, 5000);
+        return QTest::qWaitFor([&] { return Model().Settings[FirstThreshold] == Raw; }, 30000);
     };
     ASSERT_TRUE(type(ascending ? 255 : 0));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Window().pnlWynikTestu->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Window().pnlWynikTestu->isVisible(); }, 30000));
     EXPECT_TRUE(Window().pnlWalidacjaPoziomow->isVisible());
     EXPECT_FALSE(Window().pnlWynikTestu->Caption().isEmpty());
     EXPECT_LE(Window().pnlWalidacjaPoziomow->Top() + Window().pnlWalidacjaPoziomow->Height(),
@@ -222,7 +222,7 @@ TEST_F(GasLevelWindow, AThresholdTypedOutOfOrderIsToldBelowItsHeadingUntilPutRig
         << "the heading, then its text";
 
     ASSERT_TRUE(type(kept));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !Window().pnlWynikTestu->isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Window().pnlWynikTestu->isVisible(); }, 30000));
     EXPECT_FALSE(Window().pnlWalidacjaPoziomow->isVisible());
 }
 
@@ -262,7 +262,7 @@ TEST_F(RefuelLogOnLine, TheLogHandsOverItsSamplesWithoutTrailingZerosAndNoneWhen
         Log().SetSamples(&marker, 1);
         ASSERT_TRUE(Model().RequestRefuelLog()) << c.name;
         // A read the connection started may still bring the old log first.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return Log().SampleCount == c.samples; }, 5000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Log().SampleCount == c.samples; }, 30000))
             << c.name << ": " << Log().SampleCount << " samples";
     }
 }

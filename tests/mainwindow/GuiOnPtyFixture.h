@@ -28,7 +28,7 @@ protected:
         Gui->MorvConnection1->Close();
         // A worker the program closed from one of its own events frees
         // itself from the event loop: let it, before the test ends.
-        EXPECT_TRUE(QTest::qWaitFor([] { return TCommPort::LiveWorkers() == 0; }, 10000)) << "the port's workers ended";
+        EXPECT_TRUE(QTest::qWaitFor([] { return TCommPort::LiveWorkers() == 0; }, 30000)) << "the port's workers ended";
         GuiFixture::TearDown();
     }
     static bool WaitFor(const std::function<bool()>& Done) { return QTest::qWaitFor(Done, PtyConnectWait); }

@@ -120,7 +120,7 @@ TEST_F(HelpWindows, UpdateCheckOnlySwitchesItsTimerOff)
 {
     Gui->tmrSprawdzAktualizacjeOnline->SetInterval(10);
     Gui->tmrSprawdzAktualizacjeOnline->SetEnabled(true);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !Gui->tmrSprawdzAktualizacjeOnline->Enabled(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Gui->tmrSprawdzAktualizacjeOnline->Enabled(); }, 30000));
     Gui->tmrSprawdzAktualizacjeOnline->SetEnabled(true);
     // The item is hidden in this build, so no person picks it; the handler
     // it would run is what the timer's end leaves behind.

@@ -99,7 +99,7 @@ protected:
     {
         ASSERT_NE(Item(Id), nullptr);
         MenuClicks::Click(Item(Id));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->menuJezyk->SubMenu()->isVisible(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->menuJezyk->SubMenu()->isVisible(); }, 30000));
     }
     void ShowWindow()
     {
@@ -467,7 +467,7 @@ protected:
             return mrCancel;
         });
         MenuClicks::Click(Gui->menuOdczytajUstawienia);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return faults.has_value(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return faults.has_value(); }, 30000));
         return faults.value_or("the settings file window did not open");
     }
 

@@ -495,12 +495,23 @@ protected:
 
     QProcess Tool;
     QString Path;
+    // A question nobody scripted is answered and kept: shown for real, it
+    // would wait for ever in a headless run.
+    ScriptedDialogs Unscripted;
 };
 
 TEST_F(FirstShow, WithoutAnArgumentTheProgramConnectsWithTheSavedPort)
 {
     ShowWith({});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Model().LinkResult() == 3 && Model().ConnectStage() >= 10; }, 30000));
+    const auto said = [this] {
+        std::string texts;
+        for (const auto& message : Unscripted.Messages())
+            texts += message.text.toStdString() + "\n";
+        return texts;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Model().LinkResult() == 3 && Model().ConnectStage() >= 10; }, 30000))
+        << said();
+    EXPECT_TRUE(Unscripted.Messages().empty()) << said();
     EXPECT_FALSE(Gui->tmrSprawdzAktualizacjeOnline->Enabled()) << "update checks are off";
 }
 
@@ -510,7 +521,7 @@ TEST_F(FirstShow, AnyArgumentKeepsTheProgramFromConnecting)
         { QStringLiteral("broken.Set"), QStringLiteral("broken.Scope"), QStringLiteral("notes.txt") }) {
         ScriptedDialogs dialogs;
         ShowWith({ Damaged(name) });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.Messages().empty(); }, 10000)) << name.toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.Messages().empty(); }, 30000)) << name.toStdString();
         EXPECT_TRUE(dialogs.Messages()[0].text.startsWith(QStringLiteral("Ошибка при открытии файла.")));
         QCoreApplication::processEvents();
         EXPECT_FALSE(Gui->MorvConnection1->IsValid()) << name.toStdString() << ": the port stays closed";

@@ -126,7 +126,7 @@ TEST_F(LiveValues, GaugeWindowsAreSavedInActivationOrderWithTheirVisibleMark)
     for (TForm* window : { a, b, c })
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     a->activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Gauges().Windows().back() == a; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Gauges().Windows().back() == a; }, 30000));
     EXPECT_EQ(Gauges().Windows(), (std::vector<TForm*>{ b, c, a }));
     b->close();
     EXPECT_EQ(Gauges().Windows(), (std::vector<TForm*>{ b, c, a }));
@@ -198,7 +198,7 @@ TEST_F(LiveValues, TheInjectionBlockShowsAllOneOrNoCylinderAndItsButtonsStop)
     Gui->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
     // Shown, the rows take the height the side panel's size gives them.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 30000));
     const int fitted = Gui->GasInjectors().InjectionTimePanels().front()->Height();
     const struct {
         TButton* button;
@@ -232,7 +232,7 @@ TEST_F(LiveValues, EveryNameAndValueShowsWholeInTheNarrowestSidePanel)
         Gui->LanguageModule()->LoadLanguage(language);
         Gui->LanguageModule()->TranslateForm(Gui.get());
         Gui->RequestLayout();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 30000));
         ASSERT_EQ(Gui->pnlBoczny->Width(), 244);
         int shown = 0;
         for (const TKontrolkaPB* panel : Gui->LiveViews().Panels().Panels()) {

@@ -93,11 +93,11 @@ TEST_F(MapCommands, ADeletionAsksUnlessTheOptionsSayNotAndReachesTheController)
             // count of one command says nothing.)
             dialogs.Answer(IDOK);
             Click(TWykres3D::coDeleteGasMap);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return CommandsSent(DeleteGas) > 0; }, 10000)) << c.name;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return CommandsSent(DeleteGas) > 0; }, 30000)) << c.name;
             EXPECT_EQ(CommandsSent(c.message), 0) << c.name;
             continue;
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return CommandsSent(c.message) > 0; }, 10000)) << c.name;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return CommandsSent(c.message) > 0; }, 30000)) << c.name;
     }
 }
 

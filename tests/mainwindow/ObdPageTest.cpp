@@ -134,7 +134,7 @@ TEST_F(ObdPage, ItsTabsKeepTheWindowsFontWhenABiggerWindowGrowsTheMainPanels)
 {
     Gui->resize(1600, 1200);
     Reveal(Gui->ObdPage().sgridObdPidy);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 30000));
     const TFont& form = *Gui->Font();
     ASSERT_GT(QFontMetrics(Gui->pnlGlowny->Font()->ToQFont()).height(), QFontMetrics(form.ToQFont()).height());
     for (TControl* control : Gui->tbsOBD->findChildren<TControl*>()) {

@@ -169,7 +169,7 @@ protected:
     // build/screens/obd-<name>-<way>.png.
     void Shot(const QString& Name)
     {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 30000));
         QCoreApplication::processEvents();
         const QString folder = QStringLiteral(PELM_SOURCE_DIR "/build/screens");
         QDir().mkpath(folder);

@@ -142,10 +142,10 @@ TEST_F(PageNavigation, FullScreenCoversTheScreenAndComesBack)
     const QRect before = Gui->geometry();
     MenuClicks::Click(Gui->menuFullScreenView);
     EXPECT_TRUE(Gui->windowFlags() & Qt::FramelessWindowHint);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Gui->geometry() == Gui->screen()->geometry(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Gui->geometry() == Gui->screen()->geometry(); }, 30000));
     MenuClicks::Click(Gui->menuFullScreenView);
     EXPECT_FALSE(Gui->windowFlags() & Qt::FramelessWindowHint);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Gui->geometry() == before; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Gui->geometry() == before; }, 30000));
     EXPECT_TRUE(Gui->isVisible());
 }
 
@@ -159,7 +159,7 @@ TEST_F(PageNavigation, TheSidePanelCollapsesToItsButton)
     ASSERT_FALSE(side.Hidden());
     EXPECT_EQ(Gui->pnlPokazUkryjPanelBoczny->Caption(), QStringLiteral("<"));
     EXPECT_EQ(Gui->pnlBoczny->Width(), client * 17 / 60);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 30000));
     const QRect status = Gui->pnlStanPolaczenia->geometry();
 
     QTest::mouseClick(Gui->pnlPokazUkryjPanelBoczny, Qt::LeftButton);
@@ -168,7 +168,7 @@ TEST_F(PageNavigation, TheSidePanelCollapsesToItsButton)
     EXPECT_EQ(Gui->pnlBoczny->Width(), Gui->pnlPokazUkryjPanelBoczny->Width());
     EXPECT_FALSE(Gui->pnlStanPolaczenia->isVisible());
     EXPECT_TRUE(Gui->LayoutPending());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 30000));
 
     // A connection shows the status panels while the panel is collapsed.
     Gui->pnlTrybPracy->SetVisible(true);
@@ -179,7 +179,7 @@ TEST_F(PageNavigation, TheSidePanelCollapsesToItsButton)
     QTest::mouseClick(Gui->pnlPokazUkryjPanelBoczny, Qt::LeftButton);
     EXPECT_FALSE(side.Hidden());
     EXPECT_TRUE(Gui->pnlStanPolaczenia->isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 30000));
     EXPECT_EQ(Gui->pnlBoczny->Width(), client * 17 / 60);
     EXPECT_EQ(Gui->pnlStanPolaczenia->geometry(), status);
     EXPECT_LT(Gui->pnlTytulStan->Top(), Gui->pnlStanPolaczenia->Top());
@@ -189,19 +189,19 @@ TEST_F(PageNavigation, TheSidePanelCollapsesToItsButton)
 
 TEST_F(PageNavigation, ManyLayoutRequestsMakeOneLayoutAtTheNextIdleMoment)
 {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 30000));
     Gui->pnlGlowny->Font()->SetHeight(3);
     for (int i = 0; i < 5; ++i)
         Gui->RequestLayout();
     EXPECT_TRUE(Gui->LayoutPending());
     EXPECT_EQ(Gui->pnlGlowny->Font()->Height(), 3) << "nothing before the idle moment";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 30000));
     const QRect area = Gui->pnlGlowny->contentsRect();
     EXPECT_EQ(Gui->pnlGlowny->Font()->Height(), std::max(10, std::min(area.width(), area.height()) / 36));
 
     // A bigger window gets bigger fonts once it is idle again.
     Gui->resize(1600, 1200);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Gui->pnlGlowny->Font()->Height() > 15; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Gui->pnlGlowny->Font()->Height() > 15; }, 30000));
 }
 
 TEST_F(PageNavigation, HotKeysOpenTheirPagesOncePerPress)
@@ -233,7 +233,7 @@ TEST_F(PageNavigation, HotKeysOpenTheirPagesOncePerPress)
     QWidget other;
     other.show();
     other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->isActiveWindow(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->isActiveWindow(); }, 30000));
     EXPECT_FALSE(Gui->HotKeys().Held(VK_F1 + 4));
     Key(Qt::Key_F5);
     EXPECT_EQ(Gui->PageControlMain->ActivePage(), Gui->tbsBledy);

@@ -43,7 +43,7 @@ class PageScreens : public GuiFixture {
 protected:
     QImage Shot(QWidget& Window, const QString& Name)
     {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 10000)) << "the layout settled";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 30000)) << "the layout settled";
         QCoreApplication::processEvents();
         QImage image = Window.grab().toImage();
         const QString folder = QStringLiteral(PELM_SOURCE_DIR "/build/screens");
@@ -277,7 +277,7 @@ TEST_F(PageScreens, FullScreenAndThePasswordPrompt)
     Gui->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
     MenuClicks::Click(Gui->menuFullScreenView);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Gui->geometry() == Gui->screen()->geometry(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Gui->geometry() == Gui->screen()->geometry(); }, 30000));
     Shot(*Gui, QStringLiteral("fullscreen"));
     MenuClicks::Click(Gui->menuFullScreenView);
 

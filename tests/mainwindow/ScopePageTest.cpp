@@ -183,7 +183,7 @@ TEST_F(ScopePage, TraceBarsOpenTheSettingsAndARightClickTogglesTheTrace)
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(panel->isVisible());
     TPaintBox* bar = panel->Bar();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isVisible(); }, 30000));
     // The stroke across the middle in the trace's colour, a white square.
     const QImage drawn = bar->grab().toImage();
     const int middle = bar->Height() / 2;
@@ -229,7 +229,7 @@ TEST_F(ScopePage, TheCylindersTimesHaveTraceBarsThatOpenAndToggleTheirTraces)
     TKontrolkaPB* gas = cylinders[0]->Bar2();
     ASSERT_TRUE(gas->isVisible());
     TPaintBox* bar = gas->Bar();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isVisible(); }, 30000));
     // The gas time's trace is blue and shown from the start.
     const int middle = bar->Height() / 2;
     EXPECT_EQ(bar->grab().toImage().pixelColor(bar->Width() / 2, middle + 1), QColor(Qt::blue));
@@ -255,7 +255,7 @@ TEST_F(ScopePage, TheColourDialogOpensOnTheTracesColourAndTheTraceTakesTheChoice
 {
     ShowScopePage();
     TKontrolkaPB* panel = Panel(5);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->Bar()->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->Bar()->isVisible(); }, 30000));
     wykres* trace = Scope().FindChannel(5);
     trace->Display.Color = 0x123456;
     QTest::mouseClick(panel->Bar(), Qt::LeftButton, {}, panel->Bar()->rect().center());

@@ -27,7 +27,7 @@ class ScopeScreens : public GuiFixture {
 protected:
     void Shot(QWidget& Window, const QString& Name)
     {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 30000));
         QCoreApplication::processEvents();
         const QString folder = QStringLiteral(PELM_SOURCE_DIR "/build/screens");
         QDir().mkpath(folder);

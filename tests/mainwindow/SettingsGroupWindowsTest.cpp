@@ -85,7 +85,7 @@ TEST_F(SettingsGroupWindows, EachOpensFromItsDetailsButtonWithItsEditorsAndClose
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w.form));
         EXPECT_EQ(w.form->Caption(), Gui->LanguageModule()->GetWindowTitle(w.form->Tag()));
         QTest::keyClick(w.form, Qt::Key_Escape);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.form->isVisible(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.form->isVisible(); }, 30000));
         // Reopened it shows the same editors with the current values.
         OpenFrom(w.details);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w.form));

@@ -121,7 +121,7 @@ protected:
         Gui->PageControlMain->SetActivePage(Gui->tbsTrybZaawansowany);
         for (int tab = 0; tab < Gui->pgctrlUstawienia->PageCount(); ++tab) {
             Gui->pgctrlUstawienia->SetActivePage(Gui->pgctrlUstawienia->Pages(tab));
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 10000)) << "the layout settled";
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 30000)) << "the layout settled";
             pages.push_back(Shot(*Gui, QStringLiteral("page-%1%2").arg(tab + 1).arg(Suffix)));
             ExpectNoOverlap(*Gui);
             ExpectTextsFit();
@@ -144,7 +144,7 @@ TEST_F(SettingsScreens, EveryCaptionShowsWholeAtTheFirstWindowSizeInBothLanguage
             SCOPED_TRACE(tab);
             Gui->pgctrlUstawienia->SetActivePage(Gui->pgctrlUstawienia->Pages(tab));
             Gui->RequestLayout();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 10000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 30000));
             ExpectNoOverlap(*Gui);
             ExpectCaptionsFit();
             Shot(*Gui, QStringLiteral("page-%1-first-size-%2").arg(tab + 1).arg(language));

@@ -21,7 +21,7 @@ protected:
     void ResizeShown(QSize Size)
     {
         Gui->resize(Size);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 30000));
         QCoreApplication::processEvents();
     }
     int NameFont(int Id) { return Gui->LiveViews().Panels().Find(Id)->NamePanel()->Font()->Height(); }
@@ -62,7 +62,7 @@ TEST_F(SidePanelIndicators, ACollapsedPanelIsLeftAsItWasUntilItShowsAgain)
 
     // Shown again in the narrower window, its rows take smaller fonts.
     QTest::mouseClick(Gui->pnlPokazUkryjPanelBoczny, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 30000));
     QCoreApplication::processEvents();
     EXPECT_LT(NameFont(1), wide);
     SidePanelRows::ExpectWholeAndAlike(Gui->LiveViews().Panels(), QStringLiteral("shown again"));

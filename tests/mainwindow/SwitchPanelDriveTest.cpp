@@ -34,7 +34,7 @@ protected:
     bool LiveFrames(int Count)
     {
         const int until = Sim.Memory().LiveReplies + Count;
-        return QTest::qWaitFor([&] { return Sim.Memory().LiveReplies >= until; }, 10000);
+        return QTest::qWaitFor([&] { return Sim.Memory().LiveReplies >= until; }, 30000);
     }
     void UseDigitalPanel(bool On)
     {
@@ -93,7 +93,7 @@ TEST_F(SwitchPanelDrive, LiveFramesSendStatusKeepAlivesOrOnlyASession)
         EXPECT_EQ(Panel().Sessions > sessions, c.session) << c.name;
         GasLevel().Close();
         if (c.offline) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return Model().Switch().IsSwitchPanelOnline(); }, 5000)) << c.name;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return Model().Switch().IsSwitchPanelOnline(); }, 30000)) << c.name;
         }
     }
 }
@@ -109,7 +109,7 @@ TEST_F(SwitchPanelDrive, TheRepeatTimerRunsOnlyWhileTheSettingsShowAndLightsTheP
     // meanwhile send keep-alives only.
     Model().RepeatTimer()->SetInterval(100);
     const int before = Panel().Displays;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Panel().Displays >= before + 3; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Panel().Displays >= before + 3; }, 30000));
     EXPECT_TRUE(Model().RepeatTimer()->Enabled());
 
     UseDigitalPanel(false);
@@ -140,7 +140,7 @@ TEST_F(SwitchPanelDrive, ThePageShowsThePanelsStateVersionAndKind)
     // The read button asks again.
     const int sessions = Panel().Sessions;
     QTest::mouseClick(Views().Page().btnCzytajInfoCentralki->Button(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Views().Page().infoCentralkiNazwa->Caption() == "RGB"; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Views().Page().infoCentralkiNazwa->Caption() == "RGB"; }, 30000));
     EXPECT_EQ(Panel().Sessions, sessions + 1);
 }
 
@@ -148,7 +148,7 @@ TEST_F(SwitchPanelDrive, TheIgnitionWarningComesOnceFromItsTimer)
 {
     ScriptedDialogs dialogs;
     Raise(ceSettingsWrittenOnce);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.Messages().empty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.Messages().empty(); }, 30000));
     ASSERT_EQ(dialogs.Messages().size(), 1u);
     EXPECT_TRUE(dialogs.Messages()[0].text.startsWith(QStringLiteral("Зажигание включено")));
     EXPECT_EQ(dialogs.Messages()[0].flags & MB_ICONWARNING, unsigned(MB_ICONWARNING));

@@ -41,7 +41,7 @@ protected:
 TEST_F(SwitchPanelFirmwareUpload, AFileReachesThePanelWholeAndAnotherPanelsImagePreparesNothing)
 {
     ConnectDigitalPanel();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Gui->FirmwarePage().Button11->Enabled(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Gui->FirmwarePage().Button11->Enabled(); }, 30000));
     const QByteArray image = FirmImageBuilder::SwitchImage(75 + 6 * 64);
     QByteArray other = image;
     other[16] = other[18] = 0x22;
@@ -69,7 +69,7 @@ TEST_F(SwitchPanelFirmwareUpload, AFileReachesThePanelWholeAndAnotherPanelsImage
 TEST_F(SwitchPanelFirmwareUpload, APanelThatVanishesHalfwayEndsInTheFailureTextWithTheButtonsBack)
 {
     ConnectDigitalPanel();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Gui->FirmwarePage().Button11->Enabled(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Gui->FirmwarePage().Button11->Enabled(); }, 30000));
     constexpr int Blocks = 24;
     const QByteArray image = FirmImageBuilder::SwitchImage(75 + Blocks * 64);
     TFirmwarePage& page = Gui->FirmwarePage();

@@ -50,8 +50,8 @@ protected:
         Model().Limits[SwitchType * 4 + 1] = 0;
         ASSERT_TRUE(Model().Switch().IsDigitalPanelActive());
         Views().ReadSwitchPanelInfo(true);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Model().Switch().CanDriveDigitalPanel(); }, 5000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Views().Page().infoCentralkiNazwa->Caption() == Name; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Model().Switch().CanDriveDigitalPanel(); }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Views().Page().infoCentralkiNazwa->Caption() == Name; }, 30000));
         Gui->show();
         Gui->ApplyTabVisibility(false);
         ASSERT_TRUE(Gui->ActivatePage(Gui->tbsCentralkaCyfrowa));

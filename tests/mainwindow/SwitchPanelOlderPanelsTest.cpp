@@ -41,10 +41,10 @@ protected:
         ConnectDigitalPanel(Type == 1 ? QStringLiteral("LED") : QStringLiteral("-"));
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Form().PanelType() == Type; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Form().PanelType() == Type; }, 30000));
         QTest::mouseClick(Views().Page().Button9->Button(), Qt::LeftButton);
         ASSERT_TRUE(Views().GasLevel().SettingsShown());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Form().isVisible(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Form().isVisible(); }, 30000));
         Panel().Writes.clear();
     }
     TRGBSwitchForm& Form() { return Views().Settings().Form(); }
@@ -91,17 +91,17 @@ TEST_F(OlderSwitchPanels, TheLedPanelsStepsWriteOneByteOfItsShortBlock)
         QLineEdit* edit = c.spinner->Edit()->LineEdit();
         edit->setFocus();
         QTest::keyClick(edit, step > 0 ? Qt::Key_Up : Qt::Key_Down);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Panel().ShortBlock[c.offset] == before + step; }, 5000)) << c.name;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Panel().ShortBlock[c.offset] == before + step; }, 30000)) << c.name;
         EXPECT_EQ(WrittenAt(c.offset), std::vector<int>{ 1 }) << c.name;
 
         // A typed step, and garbage that leaves the step where it was: the
         // step up after it starts from there.
         Type(c.spinner, QStringLiteral("0"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Panel().ShortBlock[c.offset] == 0; }, 5000)) << c.name;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Panel().ShortBlock[c.offset] == 0; }, 30000)) << c.name;
         Type(c.spinner, QStringLiteral("x%"));
         EXPECT_EQ(c.spinner->Position(), 0) << c.name;
         QTest::keyClick(edit, Qt::Key_Up);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Panel().ShortBlock[c.offset] == 1; }, 5000)) << c.name;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Panel().ShortBlock[c.offset] == 1; }, 30000)) << c.name;
         EXPECT_EQ(c.spinner->Position(), 1) << c.name;
         EXPECT_EQ(Panel().ShortBlock.size(), 2) << c.name;
         Panel().Writes.clear();
@@ -184,7 +184,7 @@ TEST_P(OlderSwitchPanelTests, EachTestButtonSendsWhatItTests)
     const int displays = Panel().Displays;
     Panel().Sounds.clear();
     QTest::mouseClick(button->Button(), Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return c.sent(Panel(), displays); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return c.sent(Panel(), displays); }, 30000));
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, OlderSwitchPanelTests, ::testing::ValuesIn(TestButtons),

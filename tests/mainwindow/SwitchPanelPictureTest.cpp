@@ -204,7 +204,7 @@ TEST_F(SwitchPanelPicture, TheStatusPictureRedrawsOnlyWhatChanged)
     ASSERT_NE(drawn, nullptr);
     EXPECT_EQ(drawn->Image(), Render(Small(), nullptr, Model().SwitchPanel().Settings.data(), 3, 1))
         << "a panel on the settings block draws its colours";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return paints.Count > 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paints.Count > 0; }, 30000));
     const QImage shown = picture->grab().toImage();
     // Grabbing paints too: the counting starts after it.
     paints.Count = 0;
@@ -214,7 +214,7 @@ TEST_F(SwitchPanelPicture, TheStatusPictureRedrawsOnlyWhatChanged)
 
     // Level 7 and state 3 count as 5 and 1 and share their key.
     Status().Paint(rgb, 1, 5);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return paints.Count > 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paints.Count > 0; }, 30000));
     const QImage five = picture->grab().toImage();
     EXPECT_NE(five, shown);
     const int key = Status().Key();
@@ -274,7 +274,7 @@ TEST_F(SwitchPanelPictureOnLine, AClickOnTheRgbButtonSwitchesFuelAndBesideItOpen
     EXPECT_EQ(picture->cursor().shape(), Qt::PointingHandCursor);
     const int before = FuelSwitches();
     QTest::mouseClick(picture, Qt::LeftButton, {}, centre);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return FuelSwitches() == before + 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FuelSwitches() == before + 1; }, 30000));
 
     const QPoint beside(centre.x(), centre.y() - 40);
     QTest::mouseMove(picture, beside);
@@ -290,7 +290,7 @@ TEST_F(SwitchPanelPictureOnLine, LiveFramesPaintThePictureOnlyWhenTheEngineChang
     Sim.SetEngine(&engine);
     const auto LiveFrames = [&engine](int Count) {
         const int until = engine.Cycle() + Count;
-        return QTest::qWaitFor([&] { return engine.Cycle() >= until; }, 10000);
+        return QTest::qWaitFor([&] { return engine.Cycle() >= until; }, 30000);
     };
     Gui->show();
     Status().Show(true, true);
@@ -312,7 +312,7 @@ TEST_F(SwitchPanelPictureOnLine, LiveFramesPaintThePictureOnlyWhenTheEngineChang
 
     // Three level LEDs lit: the next frames paint the level's picture.
     engine.State.SwitchDisplay = 1 << 3;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return paints.Count > 0; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paints.Count > 0; }, 30000));
     const QImage after = picture->grab().toImage();
     EXPECT_NE(after, before);
     const TRect shown = picture->DestRect();

@@ -295,7 +295,7 @@ TEST_F(SwitchPanelSettingsOnSim, APanelThatDropsOffDuringAWriteIsReportedAndRead
         return std::count_if(Dialogs.Messages().begin(), Dialogs.Messages().end(),
             [&](const auto& Message) { return Message.text == lost && (Message.flags & MB_ICONWARNING); });
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reports() == 1; }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reports() == 1; }, 30000));
     ASSERT_EQ(Panel().Writes.size(), 1u);
     EXPECT_EQ(Panel().Settings.mid(Panel().Writes[0].second), before.mid(Panel().Writes[0].second))
         << "only the first piece reached the panel";

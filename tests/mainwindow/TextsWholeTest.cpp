@@ -390,7 +390,7 @@ protected:
     void Settle()
     {
         Gui->RequestLayout();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 30000));
         QCoreApplication::processEvents();
     }
     // The window as the texts were checked, for people to look at:

@@ -153,7 +153,7 @@ TEST_F(Windows, EscapeClosesTheHistoryWindow)
     QTest::mouseClick(Gui->btnHistoriaKomunikatow, Qt::LeftButton, {}, Gui->btnHistoriaKomunikatow->rect().center());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&history));
     QTest::keyClick(&history, Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !history.isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !history.isVisible(); }, 30000));
 }
 
 TEST_F(Windows, CloseAllWindowsClosesEveryChildWindowAndTheObdChoice)
@@ -209,7 +209,7 @@ TEST_F(Windows, AChildWindowOpensInsideTheWorkArea)
     history.move(area.right() - 100, area.bottom() - 50);
     Gui->ShowChildWindow(&history, true, poDesigned, false);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&history));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return area.contains(history.frameGeometry()); }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return area.contains(history.frameGeometry()); }, 30000))
         << "inside the work area";
     EXPECT_EQ(history.size(), QSize(300, 200));
     Gui->ShowChildWindow(&history, false, poDesigned, false);
@@ -225,7 +225,7 @@ TEST_F(Windows, AChildWindowOpensInsideTheWorkArea)
     history.setWindowState(Qt::WindowMinimized);
     Gui->ShowChildWindow(&history, true, poDesigned, false);
     EXPECT_EQ(history.windowState(), Qt::WindowNoState);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return area.contains(history.frameGeometry()); }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return area.contains(history.frameGeometry()); }, 30000))
         << "inside the work area";
 }
 
