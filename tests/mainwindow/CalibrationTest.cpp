@@ -99,12 +99,7 @@ protected:
         Sim.Memory().ErrorReply = QByteArray("\0\0\1\2\0", 5);
     }
     // How many of a command the controller received.
-    int Received(std::uint8_t Message)
-    {
-        const auto& commands = Sim.Memory().Commands;
-        return static_cast<int>(std::count_if(commands.begin(), commands.end(),
-            [Message](const auto& Command) { return Command.first == Message; }));
-    }
+    int Received(std::uint8_t Message) { return Sim.Memory().CommandsOf(Message); }
     // Whether the errors page lists a current error.
     bool CurrentErrorListed() { return !Gui->ErrorsPage().advsgridBledyBiezace->Cells(2, 1).isEmpty(); }
     static constexpr std::uint8_t EraseErrors = 9;

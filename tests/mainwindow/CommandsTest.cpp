@@ -23,8 +23,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <algorithm>
-
 namespace {
 
 const QString NoLastConnection = QStringLiteral(
@@ -43,12 +41,7 @@ protected:
             [&] { return Model().LinkResult() == 3 && Model().ConnectStage() >= 10 && Model().Identified(); }, 20000));
     }
     // How many commands of a message the controller took from the From-th on.
-    int Received(std::uint8_t Message, std::size_t From)
-    {
-        const auto& commands = Sim.Memory().Commands;
-        return static_cast<int>(std::count_if(commands.begin() + static_cast<std::ptrdiff_t>(From), commands.end(),
-            [Message](const auto& Command) { return Command.first == Message; }));
-    }
+    int Received(std::uint8_t Message, std::size_t From) { return Sim.Memory().CommandsOf(Message, From); }
     // Whether a command of the message reached the controller from the
     // From-th on. One not sent is looked for behind a beeper test clicked
     // after it: commands leave in order, so it would have come first. (A

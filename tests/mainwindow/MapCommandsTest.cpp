@@ -52,11 +52,7 @@ protected:
         QTest::mouseClick(chart, Qt::LeftButton, {}, at);
     }
     // The commands of the message the controller has received.
-    int CommandsSent(int Message)
-    {
-        return static_cast<int>(std::count_if(Sim.Memory().Commands.begin(), Sim.Memory().Commands.end(),
-            [Message](const auto& Command) { return Command.first == Message; }));
-    }
+    int CommandsSent(int Message) { return Sim.Memory().CommandsOf(static_cast<std::uint8_t>(Message)); }
 };
 
 TEST_F(MapCommands, ADeletionAsksUnlessTheOptionsSayNotAndReachesTheController)

@@ -254,11 +254,7 @@ protected:
         SwitchPanelPicture::SetUp();
         Connect();
     }
-    int FuelSwitches()
-    {
-        return static_cast<int>(std::count_if(Sim.Memory().Commands.begin(), Sim.Memory().Commands.end(),
-            [](const auto& Command) { return Command.first == 1; }));
-    }
+    int FuelSwitches() { return Sim.Memory().CommandsOf(1); }
 };
 
 TEST_F(SwitchPanelPictureOnLine, AClickOnTheRgbButtonSwitchesFuelAndBesideItOpensTheSettings)

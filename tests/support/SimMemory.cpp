@@ -162,3 +162,9 @@ QByteArray SimMemory::WriteReply(uint8_t message, const QByteArray& data)
     *target = data;
     return TestPackets::Make1(1, 0, 2, message);
 }
+
+int SimMemory::CommandsOf(uint8_t Message, std::size_t From) const
+{
+    return static_cast<int>(std::count_if(Commands.begin() + static_cast<std::ptrdiff_t>(From), Commands.end(),
+        [Message](const auto& Command) { return Command.first == Message; }));
+}

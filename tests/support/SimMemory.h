@@ -5,6 +5,8 @@
 #include <QByteArray>
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -41,6 +43,10 @@ public:
     int LiveReplies = 0;
     // The commands it answered, in order: message and data.
     std::vector<std::pair<uint8_t, QByteArray>> Commands;
+    // How many of them, from the From-th on, were of the message. (The link
+    // sends a command again when its answer comes late, so one command may
+    // be answered more than once.)
+    int CommandsOf(uint8_t Message, std::size_t From = 0) const;
 
 private:
     // Command 9 of the command context: the errors erased.
