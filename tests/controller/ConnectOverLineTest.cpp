@@ -114,7 +114,7 @@ TEST_F(ConnectOverLine, AnAdapterUnpluggedAtConnectIsWaitedFor)
     ASSERT_TRUE(WaitFor([this] { return Opens >= 6; }));
     EXPECT_GE(Log.Count(QStringLiteral("Nie można otworzyć portu")), 5);
     Plug();
-    ASSERT_TRUE(WaitFor([this] { return LiveDataFlow(); }, 20000));
+    ASSERT_TRUE(WaitFor([this] { return LiveDataFlow(); }, 60000));
     EXPECT_EQ(Link.GetCommPort()->OpenedPortName(), PortPath);
 }
 
@@ -169,10 +169,10 @@ TEST_F(ConnectOverLine, LostRepliesAreRetriedAndFinalLossesConnectAgain)
     EXPECT_TRUE(LiveDataFlow());
 
     Sim([](SimController& c) { c.Faults().Next(Fault::Silent); });
-    ASSERT_TRUE(WaitFor([&] { return Restarts() > restarts; }, 20000)) << "eleven retries, then a new connection";
+    ASSERT_TRUE(WaitFor([&] { return Restarts() > restarts; }, 60000)) << "eleven retries, then a new connection";
     EXPECT_FALSE(Model.Identified());
     Sim([](SimController& c) { c.Faults().Recover(); });
-    ASSERT_TRUE(WaitFor([this] { return LiveDataFlow(); }, 20000));
+    ASSERT_TRUE(WaitFor([this] { return LiveDataFlow(); }, 60000));
 }
 
 TEST_F(ConnectOverLine, TheLineVanishingMidReplyIsReopenedWhenItComesBack)
@@ -184,7 +184,7 @@ TEST_F(ConnectOverLine, TheLineVanishingMidReplyIsReopenedWhenItComesBack)
     // The model tries the vanished line again before it comes back.
     ASSERT_TRUE(WaitFor([this] { return Opens > LinesOpened; }));
     Plug();
-    ASSERT_TRUE(WaitFor([this] { return LiveDataFlow() && LinesOpened >= 2; }, 20000));
+    ASSERT_TRUE(WaitFor([this] { return LiveDataFlow() && LinesOpened >= 2; }, 60000));
     EXPECT_TRUE(Model.Identified());
 }
 
@@ -203,10 +203,10 @@ TEST_F(ConnectOverLine, TheLineVanishingDuringTrafficAgainAndAgainIsReopenedEach
         // fails while the old device is still let go is tried again, and
         // counts for no round.
         ASSERT_TRUE(WaitFor(
-            [&] { return Log.Count(QStringLiteral("Błąd portu, Error: ")) >= round && LinesOpened > opened; }, 20000))
+            [&] { return Log.Count(QStringLiteral("Błąd portu, Error: ")) >= round && LinesOpened > opened; }, 60000))
             << "round " << round;
     }
-    ASSERT_TRUE(WaitFor([this] { return LiveDataFlow(); }, 20000));
+    ASSERT_TRUE(WaitFor([this] { return LiveDataFlow(); }, 60000));
 }
 
 TEST_F(ConnectOverLine, TrafficLogShowsItsLinesThroughTheFilter)

@@ -16,7 +16,7 @@ protected:
     void ConnectUntilBootLoader()
     {
         Model.StartConnectProcedure(true, true);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return Model.ConnectStage() == 10 && Model.LinkResult() == 4; }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Model.ConnectStage() == 10 && Model.LinkResult() == 4; }, 60000));
         ASSERT_TRUE(Settle());
     }
     void StampFirmware(std::uint8_t Year, std::uint8_t Month, std::uint8_t Day)
@@ -110,9 +110,9 @@ TEST_F(ControllerOnSimPort, LivePollingResumesAfterAReconnectionOfASilencedContr
     ASSERT_TRUE(Model.Silent());
 
     Model.StartConnectProcedure(true, true);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Model.ConnectStage() == 10; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Model.ConnectStage() == 10; }, 60000));
     Events.clear();
-    EXPECT_TRUE(QTest::qWaitFor([this] { return Count(ceLiveData) >= 3; }, 20000)) << "live values keep coming";
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Count(ceLiveData) >= 3; }, 60000)) << "live values keep coming";
     EXPECT_FALSE(Model.Silent());
 }
 

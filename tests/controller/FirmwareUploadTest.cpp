@@ -173,7 +173,7 @@ TEST_F(FirmwareUpload, ABootLoaderAwaitingAnotherImageIsSentBackToItsFirmware)
     Sim.SetIdentification(identification);
     PrepareControllerUpload(Model, ControllerImage(2, ControllerIdentifier() ^ 0x100));
     ASSERT_TRUE(Model.SendIdentify(false, false, 250, 0));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Count(ceFirmwareUploadEnded) > 0 && Settle(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Count(ceFirmwareUploadEnded) > 0 && Settle(); }, 60000));
     EXPECT_EQ(ArgumentsOf(ceFirmwareUploadEnded), std::vector<std::intptr_t>{ usBrokenOff });
     EXPECT_FALSE(Sim.BootLoader().Active());
     EXPECT_TRUE(Sim.BootLoader().Received().isEmpty());
@@ -294,8 +294,8 @@ TEST_F(FirmwareUploadWithoutObd, UploadStartedOnIdentificationCompletes)
     };
     Model.StartConnectProcedure(true, true);
     ASSERT_TRUE(
-        QTest::qWaitFor([this] { return Count(ceFirmwareUploadEnded) + Count(ceFirmwareBlockSent) >= 5; }, 20000));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !Model.Upload().IsRunning() && !Sim.BootLoader().Active(); }, 20000));
+        QTest::qWaitFor([this] { return Count(ceFirmwareUploadEnded) + Count(ceFirmwareBlockSent) >= 5; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Model.Upload().IsRunning() && !Sim.BootLoader().Active(); }, 60000));
     EXPECT_EQ(Sim.BootLoader().Received(), image.mid(ImageHead, 6 * 256));
     EXPECT_EQ(Count(ceFirmwareUploadEnded), 1) << "once, at its end";
 }

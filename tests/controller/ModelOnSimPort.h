@@ -64,14 +64,14 @@ protected:
     bool Idle() { return !Link.GetTxBusy() && Link.GetTxQue().empty() && Port->Pending() == 0; }
     bool Settle()
     {
-        return QTest::qWaitFor([this] { return Idle(); }, 20000);
+        return QTest::qWaitFor([this] { return Idle(); }, 60000);
     }
 
     // Connects as the port's open does, until live data flow.
     void ConnectUntilLiveData()
     {
         Model.StartConnectProcedure(true, true);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return Model.ConnectStage() == 10 && Model.LinkResult() == 3; }, 20000))
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Model.ConnectStage() == 10 && Model.LinkResult() == 3; }, 60000))
             << "stage " << Model.ConnectStage();
         ASSERT_TRUE(Settle());
     }

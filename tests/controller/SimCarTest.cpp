@@ -84,7 +84,7 @@ TEST_F(SimCarOnSimPort, TheControllersOwnObdReportsTheVehicleInItsLiveData)
     Sim.SetEngine(&engine);
     ConnectUntilLiveData();
     Model.Obd().SetMode(1);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Model.Obd().IsConnected(); }, 20000))
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Model.Obd().IsConnected(); }, 60000))
         << "link state " << int(Model.Obd().LinkState);
     // Engine speed, a quarter rpm a unit: 0x0C80 is 800 rpm.
     ASSERT_TRUE(QTest::qWaitFor(

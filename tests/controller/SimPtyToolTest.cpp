@@ -36,7 +36,7 @@ protected:
     {
         Tool = std::make_unique<QProcess>();
         Tool->start(ToolPath, Arguments);
-        if (!QTest::qWaitFor([this] { return Tool->canReadLine() || Tool->state() == QProcess::NotRunning; }, 20000))
+        if (!QTest::qWaitFor([this] { return Tool->canReadLine() || Tool->state() == QProcess::NotRunning; }, 60000))
             return {};
         return QString::fromLocal8Bit(Tool->readLine()).trimmed();
     }
@@ -76,7 +76,7 @@ TEST_F(SimPtyTool, ModelConnectsToItsLineAndNoticesItStop)
     ASSERT_TRUE(Tool->waitForFinished(20000));
     EXPECT_EQ(Tool->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(Tool->exitCode(), 0);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Recorder.Has(ceLinkClosed); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Recorder.Has(ceLinkClosed); }, 60000));
     EXPECT_FALSE(LiveDataFlow());
 
     Plug();

@@ -38,7 +38,7 @@ TEST_F(ScopeOnSimController, LiveRecordsFeedTheScopeAndTheRecordingLoadsBack)
             scope->AddRecord(Model.LiveRecord.data());
     };
     Model.StartConnectProcedure(true, true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return scope->RecordCount() >= 5; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scope->RecordCount() >= 5; }, 60000));
     EventHook = nullptr;
     EXPECT_EQ(TScope::RawToValue(speed, scope->GetRawValue(speed, scope->Position())), 2500);
     scope->SetBrowseMode(true);

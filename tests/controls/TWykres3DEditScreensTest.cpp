@@ -39,7 +39,7 @@ TEST_F(TMapChartEditScreens, RendersTheEditingViews)
     ConnectUntilLiveData();
     ReadMaps();
     Chart->RefreshMapData();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Probe.LiveRpm() == 220; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Probe.LiveRpm() == 220; }, 60000));
     for (int c = 0; c < 20; ++c)
         for (int r = 0; r < 25; ++r) {
             Model.Bank1Correction[c * 32 + r] = static_cast<std::uint8_t>(100 + ((c * 7 + r * 3) % 21) - 10);

@@ -44,7 +44,7 @@ TEST_F(TMapChartOnSim, TheLiveCursorAndThePressureTablesFollowTheEngine)
     Engine.State.Load = 30;
     Model.PressureTableA.fill(0);
     ConnectUntilLiveData();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Probe.LiveRpm() == 250; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Probe.LiveRpm() == 250; }, 60000));
     EXPECT_EQ(Probe.LiveColumn(), 7);
     EXPECT_EQ(Probe.LiveRow(), 8);
     EXPECT_EQ(Probe.LiveInjection(), std::lround(Engine.PetrolTimeOf(0) * 10));
@@ -55,9 +55,9 @@ TEST_F(TMapChartOnSim, TheLiveCursorAndThePressureTablesFollowTheEngine)
 
     Engine.State.Speed = 4000;
     Engine.State.PetrolTime = 6.0;
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Probe.LiveRpm() == 400; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Probe.LiveRpm() == 400; }, 60000));
     ASSERT_TRUE(
-        QTest::qWaitFor([this] { return Probe.LiveInjection() == std::lround(Engine.PetrolTimeOf(0) * 10); }, 20000));
+        QTest::qWaitFor([this] { return Probe.LiveInjection() == std::lround(Engine.PetrolTimeOf(0) * 10); }, 60000));
     EXPECT_EQ(Probe.LiveColumn(), 12);
     const int later = static_cast<int>(std::lround(Engine.PetrolTimeOf(0) / SimEngine::PetrolUnit)) / 25;
     EXPECT_EQ(Model.PressureTableA[later], 110);

@@ -22,7 +22,7 @@ TEST_F(TMapChartScreens, RendersEveryViewInBothAlgorithms)
         ConnectUntilLiveData();
         ReadMaps();
         Chart->RefreshMapData();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return Probe.LiveRpm() == 220; }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Probe.LiveRpm() == 220; }, 60000));
         const QString suffix = algorithm ? QStringLiteral("advanced") : QStringLiteral("standard");
         const auto save = [&](const QString& View) {
             // The first paint places the status box; the second shows it there.

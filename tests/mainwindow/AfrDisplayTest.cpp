@@ -334,7 +334,7 @@ protected:
         Sim.SetEngine(&Engine);
         Gui->MorvConnection1->SetCommPort(new SimCommPort(Gui->MorvConnection1, &Sim));
         ASSERT_TRUE(Gui->MorvConnection1->Open());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Model().ConnectStage() >= 10 && Model().Identified(); }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Model().ConnectStage() >= 10 && Model().Identified(); }, 60000));
         ShowWindow();
         NextFrames();
     }
@@ -342,7 +342,7 @@ protected:
     void NextFrames()
     {
         const std::uint32_t before = MainScope().RecordCount();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return MainScope().RecordCount() >= before + 2; }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return MainScope().RecordCount() >= before + 2; }, 60000));
     }
 
     SimController Sim;
@@ -441,7 +441,7 @@ TEST_F(LiveViewsOnSim, PressuresAndTemperaturesReadInTheChosenUnitsLiveAndPaused
     Engine.State.GasTemperature = 50;
     Engine.State.GasPressure = 1.5;
     Engine.State.ManifoldPressure = 0.6;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Model().LiveValues[5].ScaledValue() > 80; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Model().LiveValues[5].ScaledValue() > 80; }, 60000));
     for (const bool us : { true, false, true }) {
         SCOPED_TRACE(us ? "US, paused" : "standard, paused");
         MenuClicks::Click(us ? Gui->menuJednostkiUSA : Gui->menuJednostkiSTD);

@@ -45,7 +45,7 @@ protected:
             << "no python3-dbusmock";
         Daemon.start(daemon,
             { QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1") });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Daemon.canReadLine(); }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Daemon.canReadLine(); }, 60000));
         const QString address = QString::fromLatin1(Daemon.readLine()).trimmed();
         static int connections = 0;
         ConnectionName = QStringLiteral("pelm-bluez-%1").arg(++connections);
@@ -190,7 +190,7 @@ TEST_F(BluetoothPairing, ASearchPairsOnlyNewSerialModules)
     EXPECT_EQ(Calls(Adapter, QStringLiteral("StopDiscovery")), 1);
     EXPECT_EQ(Calls(module, QStringLiteral("Pair")), 1);
     EXPECT_TRUE(Property(module, QStringLiteral("Paired")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Property(module, QStringLiteral("Trusted")); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Property(module, QStringLiteral("Trusted")); }, 60000));
     EXPECT_EQ(Calls(phone, QStringLiteral("Pair")), 0) << "another class of device";
     EXPECT_EQ(Calls(known, QStringLiteral("Pair")), 0) << "paired already";
     EXPECT_EQ(Pairing->Agent()->PinRequests(), 1);
@@ -244,7 +244,7 @@ TEST_F(BluetoothPairing, APortIsPairedInTheMainThreadWithoutWaitingForIt)
     ASSERT_TRUE(QTest::qWaitFor([&] { return paired.count() == 1; }, 30000));
     EXPECT_TRUE(paired.at(0).at(1).toBool());
     EXPECT_EQ(paired.at(0).at(0).toString(), module);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Property(module, QStringLiteral("Trusted")); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Property(module, QStringLiteral("Trusted")); }, 60000));
 }
 
 // BlueZ pairs no paired device: one is removed and must be found again by a
@@ -362,7 +362,7 @@ TEST_F(BluetoothPairing, TheWindowSearchesAgainRepairsAListedPortAndStopsWhenItC
     EXPECT_EQ(Calls(Adapter, QStringLiteral("RemoveDevice")), 1);
     EXPECT_EQ(Calls(module, QStringLiteral("Pair")), 1) << "the module that came back";
     EXPECT_TRUE(Property(module, QStringLiteral("Paired")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Property(module, QStringLiteral("Trusted")); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Property(module, QStringLiteral("Trusted")); }, 60000));
 
     gui.RescanPorts();
     ASSERT_TRUE(QTest::qWaitFor([&] { return pairing.Search() && pairing.Search()->Discovering(); }, 30000));

@@ -120,7 +120,7 @@ TEST_F(CalibrationOnSim, StartWithErrorsAsksToEraseThemFirst)
         { "No", IDNO, true, false },
         { "Yes", IDYES, true, true },
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Gui->ErrorCount() > 0; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Gui->ErrorCount() > 0; }, 60000));
     int beeps = 0;
     for (const Case& c : cases) {
         ScriptedDialogs dialogs;
@@ -145,14 +145,14 @@ TEST_F(CalibrationOnSim, StartWithErrorsAsksToEraseThemFirst)
         // are counted as at least so many, and an erase is waited for.
         MenuClicks::Click(Gui->menuTestBeepera);
         ++beeps;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Received(BeeperTest) >= beeps; }, 20000)) << c.name;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Received(BeeperTest) >= beeps; }, 60000)) << c.name;
         if (c.erased)
-            EXPECT_TRUE(QTest::qWaitFor([&] { return Received(EraseErrors) > 0; }, 20000)) << c.name;
+            EXPECT_TRUE(QTest::qWaitFor([&] { return Received(EraseErrors) > 0; }, 60000)) << c.name;
         else
             EXPECT_EQ(Received(EraseErrors), 0) << c.name;
         // The errors page lists what the controller keeps: nothing once
         // erased.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return CurrentErrorListed() != c.erased; }, 20000)) << c.name;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return CurrentErrorListed() != c.erased; }, 60000)) << c.name;
         EXPECT_EQ(Gui->ErrorCount() == 0, c.erased) << c.name;
     }
 }

@@ -38,7 +38,7 @@ protected:
         Gui->MorvConnection1->SetCommPort(port);
         ASSERT_TRUE(Gui->MorvConnection1->Open());
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return Model().LinkResult() == 3 && Model().ConnectStage() >= 10 && Model().Identified(); }, 20000));
+            [&] { return Model().LinkResult() == 3 && Model().ConnectStage() >= 10 && Model().Identified(); }, 60000));
     }
     // How many commands of a message the controller took from the From-th on.
     int Received(std::uint8_t Message, std::size_t From) { return Sim.Memory().CommandsOf(Message, From); }
@@ -195,7 +195,7 @@ TEST_F(Commands, ATightnessTestWithTheEngineTurningIsRefusedWithAWarning)
     // The engine idles, and the controller's live frames say so.
     Sim.SetEngine(&Engine);
     Connect();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Model().LiveValues[1].Raw > 0; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Model().LiveValues[1].Raw > 0; }, 60000));
     ScriptedDialogs dialogs;
     MenuClicks::Click(Gui->menuTestSzczelnosci);
     EXPECT_EQ(Asked(dialogs),

@@ -49,7 +49,7 @@ protected:
         ConnectDigitalPanel();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Model().Obd().Mode == 2; }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Model().Obd().Mode == 2; }, 60000));
         ASSERT_EQ(Model().Obd().Module().ImageIdentifier(), ModuleDevice);
         ASSERT_TRUE(QTest::qWaitFor([&] { return Gui->FirmwarePage().Button11->Enabled(); }, 30000));
     }

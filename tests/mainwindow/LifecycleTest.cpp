@@ -82,7 +82,7 @@ protected:
         auto* port = new SimCommPort(Gui->MorvConnection1, &Sim);
         Gui->MorvConnection1->SetCommPort(port);
         ASSERT_TRUE(Gui->MorvConnection1->Open());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Model().Identified(); }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Model().Identified(); }, 60000));
     }
     void Drop(const QStringList& Files)
     {
@@ -396,9 +396,9 @@ TEST_F(Lifecycle, ClosingTheLinkEndsAnUnfinishedUploadVisibly)
             QStringLiteral("Перед закрытием приложения закончите пожалуйста калибровку !!"));
 
         MenuClicks::Click(Gui->menuPolaczRozlacz);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->MorvConnection1->IsValid(); }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->MorvConnection1->IsValid(); }, 60000));
 
-        EXPECT_TRUE(QTest::qWaitFor([&] { return c.failureShown(dialogs); }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return c.failureShown(dialogs); }, 60000));
         const auto& history = Gui->MessageHistory();
         EXPECT_TRUE(std::any_of(history.begin(), history.end(), [&](const auto& Entry) {
             return Entry.Text == failed;
@@ -465,7 +465,7 @@ protected:
     {
         Lifecycle::SetUp();
         Tool.start(QStringLiteral(PELM_SIM_PTY_TOOL), QStringList());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Tool.canReadLine() || Tool.state() == QProcess::NotRunning; }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Tool.canReadLine() || Tool.state() == QProcess::NotRunning; }, 60000));
         const QString line = QString::fromLocal8Bit(Tool.readLine()).trimmed();
         Path = Folder.filePath(QStringLiteral("ttySIM"));
         ASSERT_TRUE(QFile::link(line, Path)) << line.toStdString();

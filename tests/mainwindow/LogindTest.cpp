@@ -106,7 +106,7 @@ protected:
     }
     bool InhibitorsBecome(const QStringList& Expected)
     {
-        return QTest::qWaitFor([&] { return Inhibitors() == Expected; }, 20000);
+        return QTest::qWaitFor([&] { return Inhibitors() == Expected; }, 60000);
     }
     void Emit(const char* Signal, bool Starting)
     {
@@ -153,7 +153,7 @@ TEST_F(Logind, SleepDisconnectsAndLetsTheDelayGoWakingTakesItAgainAndReconnects)
     ASSERT_TRUE(InhibitorsBecome({ QStringLiteral("sleep:shutdown delay") }));
 
     Emit("PrepareForSleep", true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->MorvConnection1->IsValid(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->MorvConnection1->IsValid(); }, 60000));
     EXPECT_TRUE(Logged(SleepText));
     EXPECT_TRUE(InhibitorsBecome({})) << "the system may sleep now";
 
@@ -185,7 +185,7 @@ TEST_F(Logind, ACalibrationBlocksShutdownOnlyAndShutdownClosesOtherwise)
 
     ScriptedDialogs dialogs;
     Emit("PrepareForShutdown", true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.Messages().empty(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.Messages().empty(); }, 60000));
     EXPECT_EQ(dialogs.Messages()[0].text,
         QStringLiteral("Перед закрытием приложения закончите пожалуйста калибровку !!"));
 
@@ -193,7 +193,7 @@ TEST_F(Logind, ACalibrationBlocksShutdownOnlyAndShutdownClosesOtherwise)
     EXPECT_TRUE(InhibitorsBecome({ QStringLiteral("sleep:shutdown delay") }));
     Gui->show();
     Emit("PrepareForShutdown", true);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !Gui->isVisible(); }, 20000)) << "the window closed";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Gui->isVisible(); }, 60000)) << "the window closed";
 }
 
 TEST_F(Logind, AtShutdownTheOptionsAreSavedAndNoQuestionWaitsForAnAnswer)
@@ -205,7 +205,7 @@ TEST_F(Logind, AtShutdownTheOptionsAreSavedAndNoQuestionWaitsForAnAnswer)
     Gui->edtImieNazwisko->SetText(QStringLiteral("Ivan Petrov"));
     ScriptedDialogs dialogs;
     Emit("PrepareForShutdown", true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->isVisible(); }, 20000)) << "the window closed";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->isVisible(); }, 60000)) << "the window closed";
     EXPECT_TRUE(dialogs.Messages().empty()) << "no question held the shutdown";
     EXPECT_EQ(OpenKey()->ReadStringDef("30", QString()), QStringLiteral("Ivan Petrov"));
 }

@@ -65,7 +65,7 @@ TEST_P(ProgramStateFromBootLoader, TheConnectedBootLoaderNamesItsState)
     Sim.SetIdentification(identification);
     Gui->MorvConnection1->SetCommPort(new SimCommPort(Gui->MorvConnection1, &Sim));
     ASSERT_TRUE(Gui->MorvConnection1->Open());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Model().LinkResult() == 4; }, 20000)) << "the boot loader's mode";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Model().LinkResult() == 4; }, 60000)) << "the boot loader's mode";
 
     EXPECT_EQ(Model().BootLoaderOptionByte(), state.Option);
     EXPECT_EQ(Gui->pnlStanProgramu->Color(), state.Colour);

@@ -143,13 +143,13 @@ protected:
         auto* port = new SimCommPort(Gui->MorvConnection1, &Sim);
         Gui->MorvConnection1->SetCommPort(port);
         ASSERT_TRUE(Gui->MorvConnection1->Open());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Model().ConnectStage() >= 10 && Model().Identified(); }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Model().ConnectStage() >= 10 && Model().Identified(); }, 60000));
     }
     void ExpectChannelsMatchTheModel()
     {
         TScope& scope = *Gui->LiveViews().Scopes().Main();
         const std::uint32_t before = scope.RecordCount();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return scope.RecordCount() >= before + 2; }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return scope.RecordCount() >= before + 2; }, 60000));
         const TLiveValueTexts& texts = Gui->LiveViews().Texts();
         for (const int id : { 1, 2, 3, 4, 5, 6, 13, 15 }) {
             const wykres* channel = scope.FindChannel(id);

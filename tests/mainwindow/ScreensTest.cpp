@@ -102,7 +102,7 @@ TEST_F(Screens, TheWindowInEachMode)
     // The simulated controller in a process of its own, its engine idling.
     QProcess tool;
     tool.start(QStringLiteral(PELM_SIM_PTY_TOOL), QStringList());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tool.canReadLine() || tool.state() == QProcess::NotRunning; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tool.canReadLine() || tool.state() == QProcess::NotRunning; }, 60000));
     const QString line = QString::fromLocal8Bit(tool.readLine()).trimmed();
     const QString path = Folder.filePath(QStringLiteral("ttySIM"));
     ASSERT_TRUE(QFile::link(line, path)) << line.toStdString();

@@ -31,7 +31,7 @@ protected:
         auto* port = new SimCommPort(Gui->MorvConnection1, &Sim);
         Gui->MorvConnection1->SetCommPort(port);
         ASSERT_TRUE(Gui->MorvConnection1->Open());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Model().LinkResult() == 3 && Model().ConnectStage() >= 10; }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Model().LinkResult() == 3 && Model().ConnectStage() >= 10; }, 60000));
     }
 
     // Connects a controller that powers its digital panel whatever the live

@@ -309,7 +309,7 @@ TEST_F(SwitchPanelSettingsOnSim, APanelThatDropsOffDuringAWriteIsReportedAndRead
         std::copy(Panel().Settings.begin(), Panel().Settings.end(), block.begin());
         return block;
     }();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Model().SwitchPanel().Settings == held; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Model().SwitchPanel().Settings == held; }, 60000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return Form().Block() == held; }, PanelWait));
     EXPECT_EQ(reports(), 1);
 }

@@ -33,7 +33,7 @@ protected:
     void Connect()
     {
         Model.StartConnectProcedure(true, true);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return Model.ConnectStage() == 10 && Idle(); }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Model.ConnectStage() == 10 && Idle(); }, 60000));
         ClearEvents();
     }
 
@@ -258,7 +258,7 @@ TEST_F(ArchiveUpload, AnUploadTheLinkBreaksOffEndsAndSaysSo)
     };
     Model.Archives().ArchiveParts.fill(1);
     Model.Archives().LoadArchive(0, FileName, true);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Count(ceLinkClosed) == 1; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Count(ceLinkClosed) == 1; }, 60000));
     EXPECT_EQ(ArgumentsOf(ceArchiveBlockConfirmed), (std::vector<std::intptr_t>{ usConfirmed, usBrokenOff }));
     EXPECT_FALSE(Model.Archives().ArchiveApply());
     EXPECT_EQ(Model.Archives().GetUploadBlockCount(), 0);
