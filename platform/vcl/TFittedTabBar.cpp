@@ -8,15 +8,6 @@ TFittedTabBar::TFittedTabBar(QWidget* Parent) : QTabBar(Parent)
 {
 }
 
-QSize TFittedTabBar::minimumTabSizeHint(int Index) const
-{
-    // The bar lays its tabs out between this and their size hint; the text
-    // keeps half the padding the style gives it.
-    QSize size = tabSizeHint(Index);
-    size.rwidth() -= style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, this) / 2;
-    return size;
-}
-
 bool TFittedTabBar::Fits(QSize Room) const
 {
     int width = 0;

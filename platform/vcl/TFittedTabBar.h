@@ -1,10 +1,10 @@
 #pragma once
 #include <QTabBar>
 
-// A tab bar whose tabs give way before it scrolls: narrower than the
-// style's hint, down to half its padding beside the text, and then in a
-// smaller font, down to SmallestFont pixels, until they fit the bar's width
-// and height. Only a row that does not fit even so shows the scroll arrows.
+// A tab bar whose tabs give way before it scrolls: no narrower than their
+// minimum size hint, and then in a smaller font, down to SmallestFont
+// pixels, until they fit the bar's width and height. Only a row that does
+// not fit even so shows the scroll arrows.
 class TFittedTabBar : public QTabBar {
     Q_OBJECT
 public:
@@ -18,7 +18,6 @@ public:
     void FitTo(QSize Room);
 
 protected:
-    QSize minimumTabSizeHint(int Index) const override;
     void resizeEvent(QResizeEvent* Event) override;
     void tabLayoutChange() override;
 

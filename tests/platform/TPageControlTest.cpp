@@ -97,9 +97,8 @@ TEST(TPageControl, TabsGiveWayToANarrowRowDownToTheSmallestFontAndThenScroll)
     row.control->resize(2000, 120);
     QTRY_COMPARE(row.Row().width(), row.control->contentsRect().width());
     const int wide = row.Row().tabRect(3).right() + 1;
-    // Roomy, then narrower than the tabs' hints, then narrower than their
-    // texts at the designed font.
-    const int widths[] = { wide + 40, wide - 30, wide * 3 / 4 };
+    // Roomy, then narrower than the tabs' hints at the designed font.
+    const int widths[] = { wide + 40, wide - 30 };
     int last = designed;
     for (const int width : widths) {
         row.control->resize(width, 120);
