@@ -1,11 +1,16 @@
 #include "platform/vcl/TFittedTabBar.h"
 
+#include "platform/vcl/TTabPaddingStyle.h"
+
 #include <QApplication>
+#include <QEvent>
 #include <QFontInfo>
 #include <QStyle>
 
-TFittedTabBar::TFittedTabBar(QWidget* Parent) : QTabBar(Parent)
+TFittedTabBar::TFittedTabBar(QWidget* Parent) : QTabBar(Parent), FStyle(new TTabPaddingStyle)
 {
+    FStyle->setParent(this);
+    setStyle(FStyle);
 }
 
 bool TFittedTabBar::Fits(QSize Room) const
@@ -32,13 +37,22 @@ void TFittedTabBar::FitTo(QSize Room)
     if (fitted == FFitted)
         return;
     FFitting = true;
-    // From the inherited font down, one pixel at a time: the first that
-    // fits, or the smallest.
+    // The whole padding in the inherited font; then half of it, in that
+    // font and down from it one pixel at a time: the first that fits, or
+    // the smallest.
+    const bool narrowed = FStyle->Narrowed();
+    FStyle->SetNarrowed(false);
     setFont(QFont());
+    FStyle->SetNarrowed(!Fits(Room));
     for (int size = QFontInfo(inherited).pixelSize() - 1; size >= SmallestFont && !Fits(Room); --size) {
         QFont smaller;
         smaller.setPixelSize(size);
         setFont(smaller);
+    }
+    if (FStyle->Narrowed() != narrowed) {
+        // The tabs take their new padding.
+        QEvent restyled(QEvent::StyleChange);
+        QApplication::sendEvent(this, &restyled);
     }
     FFitted = fitted;
     FFitting = false;

@@ -1,10 +1,12 @@
 #pragma once
 #include <QTabBar>
 
-// A tab bar whose tabs give way before it scrolls: no narrower than their
-// minimum size hint, and then in a smaller font, down to SmallestFont
-// pixels, until they fit the bar's width and height. Only a row that does
-// not fit even so shows the scroll arrows.
+class TTabPaddingStyle;
+
+// A tab bar whose tabs give way before it scrolls: with half the style's
+// padding beside their texts, and then in a smaller font, down to
+// SmallestFont pixels, until they fit the bar's width and height. Only a row
+// that does not fit even so shows the scroll arrows.
 class TFittedTabBar : public QTabBar {
     Q_OBJECT
 public:
@@ -25,6 +27,7 @@ private:
     // The tabs at their narrowest in the current font fit Room.
     bool Fits(QSize Room) const;
 
+    TTabPaddingStyle* FStyle;
     QString FFitted;
     bool FFitting = false;
 };

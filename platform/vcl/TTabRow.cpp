@@ -6,19 +6,9 @@
 
 #include <QFontInfo>
 #include <QPainter>
-#include <QStyle>
 
 TTabRow::TTabRow(TPageControl* Control) : TFittedTabBar(Control), FControl(Control)
 {
-}
-
-QSize TTabRow::minimumTabSizeHint(int Index) const
-{
-    // The row lays its tabs out between this and their size hint.
-    QSize size = tabSizeHint(Index);
-    if (FControl->OwnerDraw() && FControl->OnDrawTab)
-        size.rwidth() -= style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, this) / 2;
-    return size;
 }
 
 void TTabRow::paintEvent(QPaintEvent* Event)

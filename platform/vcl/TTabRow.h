@@ -5,15 +5,13 @@ class TPageControl;
 
 // The tab row of a page control. While the control is owner drawn, each tab
 // is painted by the control's OnDrawTab on a canvas over the row, in the
-// font the row fitted its tabs to; as it centres each text in its tab, a tab
-// may then keep only half the style's padding beside its text.
+// font the row fitted its tabs to.
 class TTabRow : public TFittedTabBar {
     Q_OBJECT
 public:
     explicit TTabRow(TPageControl* Control);
 
 protected:
-    QSize minimumTabSizeHint(int Index) const override;
     void paintEvent(QPaintEvent* Event) override;
 
 private:

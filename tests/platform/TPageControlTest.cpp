@@ -73,7 +73,7 @@ TEST(TPageControl, TabsFollowRenamedAndAddedPages)
 }
 
 // Every tab whole inside the bar, beside no scroll arrow, with at least
-// half the style's padding around its text.
+// half the padding its style gives around its text.
 void ExpectTabsWhole(const QTabBar& Row, int Width, int Height)
 {
     const int padding = Row.style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, &Row) / 2;
@@ -97,26 +97,33 @@ TEST(TPageControl, TabsGiveWayToANarrowRowDownToTheSmallestFontAndThenScroll)
     row.control->resize(2000, 120);
     QTRY_COMPARE(row.Row().width(), row.control->contentsRect().width());
     const int wide = row.Row().tabRect(3).right() + 1;
-    // Roomy, then narrower than the tabs' hints at the designed font.
-    const int widths[] = { wide + 40, wide - 30 };
-    int last = designed;
-    for (const int width : widths) {
-        row.control->resize(width, 120);
-        QTRY_COMPARE(row.Row().width(), width - (row.control->width() - row.control->contentsRect().width()));
+    const int padding = row.Row().style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, &row.Row());
+    // Roomy; narrower than the tabs' hints, which half their padding
+    // leaves room for; narrower than that, which takes a smaller font.
+    struct TStep {
+        int Width;
+        bool Narrowed, Smaller;
+    };
+    const TStep steps[] = { { wide + 40, false, false }, { wide - 30, true, false }, { wide * 3 / 4, true, true } };
+    for (const TStep& step : steps) {
+        row.control->resize(step.Width, 120);
+        QTRY_COMPARE(row.Row().width(), step.Width - (row.control->width() - row.control->contentsRect().width()));
         const int size = QFontInfo(row.Row().font()).pixelSize();
-        EXPECT_LE(size, last) << width;
-        EXPECT_GE(size, TFittedTabBar::SmallestFont) << width;
-        last = size;
-        ExpectTabsWhole(row.Row(), width, 120);
+        EXPECT_EQ(size < designed, step.Smaller) << step.Width;
+        EXPECT_GE(size, TFittedTabBar::SmallestFont) << step.Width;
+        EXPECT_EQ(row.Row().style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, &row.Row()) < padding,
+            step.Narrowed)
+            << step.Width;
+        ExpectTabsWhole(row.Row(), step.Width, 120);
     }
-    EXPECT_LT(last, designed);
     // Every tab still reached by a click, and the pages below the row.
     QTest::mouseClick(&row.Row(), Qt::LeftButton, {}, row.Row().tabRect(3).center());
     EXPECT_EQ(row.Shown(), 3);
     EXPECT_GE(row.control->Pages(3)->y(), row.Row().geometry().bottom());
-    // Wide again: the designed font.
+    // Wide again: the designed font and padding.
     row.control->resize(wide + 40, 120);
     QTRY_COMPARE(QFontInfo(row.Row().font()).pixelSize(), designed);
+    EXPECT_EQ(row.Row().style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, &row.Row()), padding);
     // Too narrow for the smallest font: the arrows bring the tabs back.
     row.control->resize(wide / 4, 120);
     QTRY_VERIFY(std::any_of(row.Row().children().begin(), row.Row().children().end(), [](const QObject* Child) {
