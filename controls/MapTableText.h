@@ -18,6 +18,10 @@ struct TAxisText {
 };
 
 inline constexpr const char* HeaderSample = "0000";
+// The smallest font (its cell height) a column heading of a table takes,
+// and the heading row that holds it.
+inline constexpr int SmallestHeadingFont = 10;
+inline constexpr int HeadingRowHeight = SmallestHeadingFont + 2;
 inline constexpr const char* CellSample = "-00";
 inline constexpr TAxisText PercentAxis{ "%2.0f", "00", "%", 100 };
 inline constexpr TAxisText BarAxis{ "%4.2f", "0.00", "Bar", 1 };

@@ -333,6 +333,9 @@ private:
     bool FLiveCursorHidden = true;
     int FPlotLeft = 0, FPlotBottom = 0, FPlotHeight = 0, FPlotWidth = 0;
     int FCellLeft = 0, FCellBottom = 0, FCellHeight = 0, FCellWidth = 0;
+    // The in-chart table's heading row: as high as a row, or higher where a
+    // row is lower than a readable heading.
+    int FHeadingHeight = 0;
     int FTargetElevation = 100, FTargetRotation = 25;
     int FViewSize = 0;
     double FAxisScale1 = 1.0, FAxisScale2 = 1.0, FAxisScale3 = 1.0;

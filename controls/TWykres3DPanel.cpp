@@ -1,6 +1,7 @@
 #include "controls/TWykres3D.h"
 
 #include "controller/TSterownik.h"
+#include "controls/MapTableText.h"
 #include "platform/rtl/Format.h"
 #include "platform/vcl/TCanvas.h"
 #include "platform/vcl/TRichEdit.h"
@@ -355,23 +356,34 @@ void TWykres3D::LayoutTableCells()
 {
     const int w = Advanced() && FViewMode != 5 ? Width() - 198 : Width() - 122;
     const int t = 4 + (HasStatusLine() ? 16 : 0);
-    FCellHeight = (Height() - t - FStripHeight - 4) / 26;
+    // The height the table's 26 rows share, below its top.
+    int shared = Height() - t - FStripHeight - 4;
+    int top = t;
     FCellWidth = w / 21;
     FCellLeft = 118;
-    FCellBottom = 26 * FCellHeight + t;
     if (FViewMode == 4 && FOptions[coColumns].Checked) {
-        FCellHeight = (Height() - t - 25) / 52;
-        FCellBottom = 26 * FCellHeight + t;
+        shared = (Height() - t - 25) / 2;
         FPlotWidth = Advanced() ? Width() - 246 : Width() - 178;
         FPlotHeight = Height() / 2 - FStripHeight - 58;
         FPlotLeft = 143;
         FPlotBottom = static_cast<int>(Height() - 37.5 - FStripHeight);
     } else if (FViewMode == 5) {
-        FCellHeight = (Height() - FStripHeight - 8) / 26;
+        shared = Height() - FStripHeight - 8;
         if (FOptions[coTable].Checked || FOptions[coObd].Checked)
-            FCellHeight /= 2;
-        FCellBottom = 26 * FCellHeight + 4;
+            shared /= 2;
+        top = 4;
     }
+    FCellHeight = shared / 26;
+    FHeadingHeight = FCellHeight;
+    // Rows lower than a readable heading: the heading row takes the height
+    // it needs, the other rows share the rest. The corrections view selects
+    // its cells by rows of equal height, and keeps them.
+    if (FViewMode != 5 && FCellHeight < MapTableText::HeadingRowHeight
+        && shared >= MapTableText::HeadingRowHeight + 25) {
+        FHeadingHeight = MapTableText::HeadingRowHeight;
+        FCellHeight = (shared - FHeadingHeight) / 25;
+    }
+    FCellBottom = top + FHeadingHeight + 25 * FCellHeight;
 }
 
 void TWykres3D::Layout3D()

@@ -130,8 +130,8 @@ bool TWykres3D::InTableCells(int X, int Y) const
 
 bool TWykres3D::InTableArea(int X, int Y) const
 {
-    return IsTableView() && X >= FCellLeft && X < FCellLeft + 21 * FCellWidth && Y >= FCellBottom - 26 * FCellHeight
-        && Y < FCellBottom;
+    return IsTableView() && X >= FCellLeft && X < FCellLeft + 21 * FCellWidth
+        && Y >= FCellBottom - 25 * FCellHeight - FHeadingHeight && Y < FCellBottom;
 }
 
 void TWykres3D::SelectLiveCell()
@@ -397,7 +397,10 @@ bool TWykres3D::DrawChartTable(TCanvas* Canvas)
     if (!IsTableView() || FCellWidth <= 0 || FCellHeight <= 0)
         return false;
     const auto cellX = [this](int Column) { return Column * FCellWidth + FCellLeft; };
-    const auto cellY = [this](int Row) { return FCellBottom - Row * FCellHeight; };
+    // The heading row, at the top, may be higher than the others.
+    const auto cellY = [this](int Row) {
+        return Row == 26 ? FCellBottom - 25 * FCellHeight - FHeadingHeight : FCellBottom - Row * FCellHeight;
+    };
     const auto cell = [&](int Column, int Row) {
         return TRect{ cellX(Column) + 1, cellY(Row + 1) + 1, cellX(Column + 1), cellY(Row) };
     };
@@ -418,15 +421,31 @@ bool TWykres3D::DrawChartTable(TCanvas* Canvas)
     const QString headerSample = QString::fromLatin1(HeaderSample);
     FitText(Canvas, box, &headerSample, 1, 8, extent);
     const int b = extent.cy;
+    // Columns narrower than a heading in its smallest font: every heading
+    // stands on one face over as many columns as that font needs, ending
+    // over its own column, in a font fitted to them, so that no heading is
+    // drawn over another or crossed by a column's edge.
+    Canvas->Font()->SetHeight(SmallestHeadingFont);
+    const int smallest = Canvas->TextExtent(headerSample).cx;
+    int across = 1;
+    while (across < 20 && across * FCellWidth - FCellWidth / 8 - 1 < smallest)
+        ++across;
+    TSize headingExtent;
+    FitText(Canvas, { across * FCellWidth - FCellWidth / 8 - 1, FHeadingHeight }, &headerSample, 1, SmallestHeadingFont,
+        headingExtent);
     for (int i = 1; i <= 20; ++i)
-        ChartHeaderCell(Canvas, cell(i, 25), QString::number(i * 300), extent);
+        ChartHeaderCell(Canvas, cell(i, 25), QString(), headingExtent);
+    for (int i = across; i <= 20; i += across) {
+        const TRect last = cell(i, 25);
+        ChartHeaderCell(Canvas, { cell(i - across + 1, 25).Left, last.Top, last.Right, last.Bottom },
+            QString::number(i * 300), headingExtent);
+    }
     const TAxisText& axis = (Img(31) & 2) ? (Img(0) == 1 ? TwoBarAxis : BarAxis) : PercentAxis;
     const QString unit = QString::fromLatin1(axis.Unit);
     const QString rowVariants[2] = { QString::fromLatin1(axis.Sample), QString::fromLatin1(axis.Sample) + " " + unit };
-    // Rows lower than the smallest font: every heading stands over as many
-    // rows as that font needs, in a font fitted to them, and the rows
-    // between keep their faces blank, so that no heading is drawn over
-    // another.
+    // Rows lower than the smallest font: every heading stands on one face
+    // over as many rows as that font needs, in a font fitted to them, so
+    // that no heading is drawn over another or crossed by a row's edge.
     constexpr int SmallestFont = 8;
     const int every = (SmallestFont + FCellHeight - 1) / FCellHeight;
     const TSize rowBox{ box.cx,
@@ -439,10 +458,10 @@ bool TWykres3D::DrawChartTable(TCanvas* Canvas)
         if (i == 24 && variant == 1)
             text += " " + unit;
         const TRect first = cell(0, i);
-        CellText(Canvas, { first.Left, cell(0, i + every - 1).Top, first.Right, first.Bottom }, text, extent);
+        ChartHeaderCell(Canvas, { first.Left, cell(0, i + every - 1).Top, first.Right, first.Bottom }, text, extent);
     }
     const QString title = TableTitle();
-    FitText(Canvas, box, &title, 1, 8, extent);
+    FitText(Canvas, { box.cx, FHeadingHeight }, &title, 1, 8, extent);
     ChartHeaderCell(Canvas, cell(0, 25), title, extent);
 
     const bool obd = IsObdTableView();

@@ -91,6 +91,9 @@ TTextRoom::TTextRoom(TWinControl* Bar, const std::vector<TWrapperControl*>& Cont
         control->Inner()->installEventFilter(this);
         control->installEventFilter(this);
     }
+    // A run of several wraps to the bar's width.
+    if (Keep == kRun && Controls.size() > 1)
+        Bar->installEventFilter(this);
 }
 
 bool TTextRoom::eventFilter(QObject* Watched, QEvent* Event)
@@ -130,16 +133,28 @@ void TTextRoom::FitRun()
 {
     // Where the first control stands now: the rows of a page may have moved
     // it since.
-    int left = FControls.front().Holder->Left();
+    const int start = FControls.front().Holder->Left();
+    int left = start;
+    // A run too long for its bar goes on in lines below, each as far below
+    // the last as the first stands below the bar's top; the bar keeps the
+    // first control's margin at its right.
+    int line = 0, lineHeight = 0;
     int bottom = 0;
     for (const auto& [control, designed, holder] : FControls) {
         const QSize needed = Needed(*control);
         // A holder keeps what it sets beside the field.
         const int width = std::max(designed.width(), needed.width() + holder->Width() - control->Width());
         const int height = FKeep == kRun ? std::max(designed.height(), needed.height()) : holder->Height();
-        holder->SetBounds(left, holder->Top(), width, height);
+        if (FKeep == kRun && left > start && left + width > FBar->Width() - start) {
+            left = start;
+            line += lineHeight + FControls.front().Designed.top();
+            lineHeight = 0;
+        }
+        const int top = FKeep == kRun ? designed.top() + line : holder->Top();
+        holder->SetBounds(left, top, width, height);
         left += width + FGap;
-        bottom = std::max(bottom, designed.top() + height);
+        lineHeight = std::max(lineHeight, height);
+        bottom = std::max(bottom, designed.top() + line + height);
     }
     if (FKeep == kRun) {
         // The bar keeps the room it had below its controls.

@@ -19,7 +19,9 @@ class TSpinner;
 // A control that fills a cell of a grid panel widens its column instead.
 class TTextRoom : public QObject {
 public:
-    // The controls of one bar, left to right, as they stand now.
+    // The controls of one bar, left to right, as they stand now; where they
+    // do not fit the bar's width they go on in lines below, and the bar
+    // grows to hold them.
     static void KeepRun(const std::vector<TWrapperControl*>& Controls, int Gap);
     // A single-line field, or a list's field, as wide as its text needs and
     // never narrower than it stands now.

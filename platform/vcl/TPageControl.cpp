@@ -173,6 +173,7 @@ void TPageControl::resizeEvent(QResizeEvent* Event)
 void TPageControl::PlacePages()
 {
     const QRect area = contentsRect();
+    FTabBar->FitTo({ area.width(), 0 });
     const int tabHeight = FTabBar->sizeHint().height();
     FTabBar->setGeometry(area.left(), area.top(), area.width(), tabHeight);
     for (TTabSheet* page : FPages) {

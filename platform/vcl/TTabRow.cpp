@@ -1,11 +1,13 @@
 #include "platform/vcl/TTabRow.h"
 
 #include "platform/vcl/TCanvas.h"
+#include "platform/vcl/TFont.h"
 #include "platform/vcl/TPageControl.h"
 
+#include <QFontInfo>
 #include <QPainter>
 
-TTabRow::TTabRow(TPageControl* Control) : QTabBar(Control), FControl(Control)
+TTabRow::TTabRow(TPageControl* Control) : TFittedTabBar(Control), FControl(Control)
 {
 }
 
@@ -18,6 +20,8 @@ void TTabRow::paintEvent(QPaintEvent* Event)
     QPainter painter(this);
     TCanvas canvas;
     canvas.SetHandle(&painter);
+    canvas.Font()->SetName(font().family());
+    canvas.Font()->SetHeight(-QFontInfo(font()).pixelSize());
     for (int tab = 0; tab < count(); ++tab) {
         const QRect area = tabRect(tab);
         const TRect rect{ area.left(), area.top(), area.right() + 1, area.bottom() + 1 };

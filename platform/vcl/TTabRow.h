@@ -1,11 +1,12 @@
 #pragma once
-#include <QTabBar>
+#include "platform/vcl/TFittedTabBar.h"
 
 class TPageControl;
 
 // The tab row of a page control. While the control is owner drawn, each tab
-// is painted by the control's OnDrawTab on a canvas over the row.
-class TTabRow : public QTabBar {
+// is painted by the control's OnDrawTab on a canvas over the row, in the
+// font the row fitted its tabs to.
+class TTabRow : public TFittedTabBar {
     Q_OBJECT
 public:
     explicit TTabRow(TPageControl* Control);

@@ -1,9 +1,10 @@
 #include "platform/vcl/TTabSet.h"
 
-#include <QSignalBlocker>
-#include <QTabBar>
+#include "platform/vcl/TFittedTabBar.h"
 
-TTabSet::TTabSet(TComponent* AOwner) : TWrapperControl(AOwner, new QTabBar), FBar(static_cast<QTabBar*>(Inner()))
+#include <QSignalBlocker>
+
+TTabSet::TTabSet(TComponent* AOwner) : TWrapperControl(AOwner, new TFittedTabBar), FBar(static_cast<QTabBar*>(Inner()))
 {
     FBar->setObjectName(QStringLiteral("tabs"));
     FBar->setExpanding(false);

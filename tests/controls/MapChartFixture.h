@@ -108,6 +108,7 @@ struct TWykres3DProbe {
     int CellBottom() { return Chart.FCellBottom; }
     int CellWidth() { return Chart.FCellWidth; }
     int CellHeight() { return Chart.FCellHeight; }
+    int HeadingHeight() { return Chart.FHeadingHeight; }
     // A key pressed and released as a person does it: at the chart with the
     // focus in its active window, once the chart shows the state the test
     // built (a person sees the painted chart before pressing).

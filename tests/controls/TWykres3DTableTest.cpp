@@ -177,6 +177,60 @@ TEST_F(TMapChartTable, TableDetailsToggleOnlyWhereATableShowsMaps)
     EXPECT_FALSE(Probe.TableDetails()) << "no map shown";
 }
 
+// The in-chart table of the maps on a chart as low as the readings panel
+// leaves it at the window's first size: its column headings in navy ink,
+// each a readable height and on a face of its own, none touching another.
+TEST_F(TMapChartTable, ColumnHeadingsStayReadableOnLowRowsEachOverItsOwnColumns)
+{
+    Chart->SetViewMode(4);
+    Probe.Option(TWykres3D::coColumns).Checked = true;
+    Chart->resize(480, 330);
+    Chart->UpdateTableGrid();
+    const QImage image = Render();
+    ASSERT_LT(Probe.CellHeight(), 8) << "rows lower than a readable heading";
+    const int bottom = Probe.CellBottom() - 25 * Probe.CellHeight(), top = bottom - Probe.HeadingHeight();
+    const int left = Probe.CellLeft() + Probe.CellWidth(), right = Probe.CellLeft() + 21 * Probe.CellWidth();
+    const auto ink = [&](int X, int Y) {
+        const QColor colour = image.pixelColor(X, Y);
+        return colour.blue() - colour.red() > 40;
+    };
+    // The ink's height, and its runs along the row.
+    int inkTop = bottom, inkBottom = top;
+    std::vector<std::pair<int, int>> runs;
+    for (int x = left; x < right; ++x) {
+        bool column = false;
+        for (int y = std::max(top, 0); y < bottom; ++y)
+            if (ink(x, y)) {
+                column = true;
+                inkTop = std::min(inkTop, y);
+                inkBottom = std::max(inkBottom, y);
+            }
+        if (column && (runs.empty() || runs.back().second < x - 1))
+            runs.push_back({ x, x });
+        else if (column)
+            runs.back().second = x;
+    }
+    EXPECT_GE(inkBottom - inkTop + 1, 7) << "digits as high as a readable font draws them";
+    // Runs of one heading's digits lie closer than two headings do.
+    std::vector<std::pair<int, int>> headings;
+    for (const auto& run : runs)
+        if (!headings.empty() && run.first - headings.back().second <= 3)
+            headings.back().second = run.second;
+        else
+            headings.push_back(run);
+    ASSERT_GE(headings.size(), 5u);
+    ASSERT_LE(headings.size(), 20u);
+    const int across = 20 / static_cast<int>(headings.size());
+    for (std::size_t i = 0; i < headings.size(); ++i) {
+        // Heading i ends over its own column, inside the columns it stands over.
+        const int column = static_cast<int>(i + 1) * across;
+        const int spanLeft = Probe.CellLeft() + (column - across + 1) * Probe.CellWidth();
+        const int spanRight = Probe.CellLeft() + (column + 1) * Probe.CellWidth();
+        EXPECT_GT(headings[i].first, spanLeft) << i;
+        EXPECT_LT(headings[i].second, spanRight) << i;
+    }
+}
+
 TEST_F(TMapChartTable, FitTextPrefersTheNarrowerVariantThatStillFits)
 {
     QImage image(200, 100, QImage::Format_RGB32);

@@ -1,14 +1,20 @@
 // The page control's tab row under a real click: the tab that shows as
 // current is always the page shown.
 #include "platform/vcl/TPageControl.h"
+#include "platform/vcl/TFittedTabBar.h"
+#include "platform/vcl/TTabSet.h"
 #include "platform/vcl/TTabSheet.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QStyle>
 #include <QTabBar>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -64,6 +70,79 @@ TEST(TPageControl, TabsFollowRenamedAndAddedPages)
     row.control->Pages(1)->SetTabVisible(true);
     EXPECT_EQ(row.Row().tabText(1), QStringLiteral("Hidden renamed"));
     EXPECT_EQ(row.Row().currentIndex(), 3);
+}
+
+// Every tab whole inside the bar, beside no scroll arrow, with at least
+// half the padding its style gives around its text.
+void ExpectTabsWhole(const QTabBar& Row, int Width, int Height)
+{
+    const int padding = Row.style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, &Row) / 2;
+    for (const QObject* child : Row.children()) {
+        const auto* arrow = qobject_cast<const QWidget*>(child);
+        EXPECT_FALSE(arrow && arrow->isVisible()) << Width << "x" << Height;
+    }
+    for (int tab = 0; tab < Row.count(); ++tab) {
+        EXPECT_TRUE(Row.rect().contains(Row.tabRect(tab))) << Width << "x" << Height << " tab " << tab;
+        EXPECT_GE(Row.tabRect(tab).width(), QFontMetrics(Row.font()).horizontalAdvance(Row.tabText(tab)) + padding)
+            << Width << "x" << Height << " tab " << tab;
+    }
+}
+
+TEST(TPageControl, TabsGiveWayToANarrowRowDownToTheSmallestFontAndThenScroll)
+{
+    PageRow row(4);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(row.control.get()));
+    const int designed = QFontInfo(row.control->font()).pixelSize();
+    // The tabs as wide as the style sizes them, in a row with room to spare.
+    row.control->resize(2000, 120);
+    QTRY_COMPARE(row.Row().width(), row.control->contentsRect().width());
+    const int wide = row.Row().tabRect(3).right() + 1;
+    const int padding = row.Row().style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, &row.Row());
+    // Roomy; narrower than the tabs' hints, which half their padding
+    // leaves room for; narrower than that, which takes a smaller font.
+    struct TStep {
+        int Width;
+        bool Narrowed, Smaller;
+    };
+    const TStep steps[] = { { wide + 40, false, false }, { wide - 30, true, false }, { wide * 3 / 4, true, true } };
+    for (const TStep& step : steps) {
+        row.control->resize(step.Width, 120);
+        QTRY_COMPARE(row.Row().width(), step.Width - (row.control->width() - row.control->contentsRect().width()));
+        const int size = QFontInfo(row.Row().font()).pixelSize();
+        EXPECT_EQ(size < designed, step.Smaller) << step.Width;
+        EXPECT_GE(size, TFittedTabBar::SmallestFont) << step.Width;
+        EXPECT_EQ(row.Row().style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, &row.Row()) < padding,
+            step.Narrowed)
+            << step.Width;
+        ExpectTabsWhole(row.Row(), step.Width, 120);
+    }
+    // Every tab still reached by a click, and the pages below the row.
+    QTest::mouseClick(&row.Row(), Qt::LeftButton, {}, row.Row().tabRect(3).center());
+    EXPECT_EQ(row.Shown(), 3);
+    EXPECT_GE(row.control->Pages(3)->y(), row.Row().geometry().bottom());
+    // Wide again: the designed font and padding.
+    row.control->resize(wide + 40, 120);
+    QTRY_COMPARE(QFontInfo(row.Row().font()).pixelSize(), designed);
+    EXPECT_EQ(row.Row().style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, &row.Row()), padding);
+    // Too narrow for the smallest font: the arrows bring the tabs back.
+    row.control->resize(wide / 4, 120);
+    QTRY_VERIFY(std::any_of(row.Row().children().begin(), row.Row().children().end(), [](const QObject* Child) {
+        const auto* arrow = qobject_cast<const QWidget*>(Child);
+        return arrow && arrow->isVisible();
+    }));
+    EXPECT_EQ(QFontInfo(row.Row().font()).pixelSize(), TFittedTabBar::SmallestFont);
+}
+
+TEST(TTabSet, TabsFitTheSetsHeight)
+{
+    TTabSet set(nullptr);
+    set.SetTabs({ QStringLiteral("First tab"), QStringLiteral("Second tab") });
+    const int tall = set.Bar()->sizeHint().height();
+    set.resize(400, tall - 3);
+    set.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&set));
+    QTRY_COMPARE(set.Bar()->height(), tall - 3);
+    ExpectTabsWhole(*set.Bar(), 400, tall - 3);
 }
 
 } // namespace

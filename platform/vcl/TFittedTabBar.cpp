@@ -1,0 +1,73 @@
+#include "platform/vcl/TFittedTabBar.h"
+
+#include "platform/vcl/TTabPaddingStyle.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFontInfo>
+#include <QStyle>
+
+TFittedTabBar::TFittedTabBar(QWidget* Parent) : QTabBar(Parent), FStyle(new TTabPaddingStyle)
+{
+    FStyle->setParent(this);
+    setStyle(FStyle);
+}
+
+bool TFittedTabBar::Fits(QSize Room) const
+{
+    int width = 0;
+    for (int index = 0; index < count(); ++index)
+        if (isTabVisible(index)) {
+            const QSize tab = minimumTabSizeHint(index);
+            width += tab.width();
+            if (Room.height() > 0 && tab.height() > Room.height())
+                return false;
+        }
+    return width <= Room.width();
+}
+
+void TFittedTabBar::FitTo(QSize Room)
+{
+    if (FFitting)
+        return;
+    const QFont inherited = parentWidget() ? parentWidget()->font() : QApplication::font();
+    QString fitted = QStringLiteral("%1 %2 %3").arg(Room.width()).arg(Room.height()).arg(inherited.toString());
+    for (int index = 0; index < count(); ++index)
+        fitted += QLatin1Char('\n') + (isTabVisible(index) ? tabText(index) : QString());
+    if (fitted == FFitted)
+        return;
+    FFitting = true;
+    // The whole padding in the inherited font; then half of it, in that
+    // font and down from it one pixel at a time: the first that fits, or
+    // the smallest.
+    const bool narrowed = FStyle->Narrowed();
+    FStyle->SetNarrowed(false);
+    setFont(QFont());
+    FStyle->SetNarrowed(!Fits(Room));
+    for (int size = QFontInfo(inherited).pixelSize() - 1; size >= SmallestFont && !Fits(Room); --size) {
+        QFont smaller;
+        smaller.setPixelSize(size);
+        setFont(smaller);
+    }
+    if (FStyle->Narrowed() != narrowed) {
+        // The tabs take their new padding.
+        QEvent restyled(QEvent::StyleChange);
+        QApplication::sendEvent(this, &restyled);
+    }
+    FFitted = fitted;
+    FFitting = false;
+}
+
+void TFittedTabBar::resizeEvent(QResizeEvent* Event)
+{
+    FitTo(size());
+    QTabBar::resizeEvent(Event);
+}
+
+void TFittedTabBar::tabLayoutChange()
+{
+    // A tab added, removed, renamed or shown again, or the inherited font
+    // changed: the row is fitted again.
+    FitTo(size());
+    QTabBar::tabLayoutChange();
+}

@@ -1,0 +1,33 @@
+#pragma once
+#include <QTabBar>
+
+class TTabPaddingStyle;
+
+// A tab bar whose tabs give way before it scrolls: with half the style's
+// padding beside their texts, and then in a smaller font, down to
+// SmallestFont pixels, until they fit the bar's width and height. Only a row
+// that does not fit even so shows the scroll arrows.
+class TFittedTabBar : public QTabBar {
+    Q_OBJECT
+public:
+    static constexpr int SmallestFont = 9;
+
+    explicit TFittedTabBar(QWidget* Parent = nullptr);
+
+    // Takes the font in which the tabs fit Room (a height of 0 leaves the
+    // height free); a no-op when neither the room, the tabs nor the
+    // inherited font changed since the last fit.
+    void FitTo(QSize Room);
+
+protected:
+    void resizeEvent(QResizeEvent* Event) override;
+    void tabLayoutChange() override;
+
+private:
+    // The tabs at their narrowest in the current font fit Room.
+    bool Fits(QSize Room) const;
+
+    TTabPaddingStyle* FStyle;
+    QString FFitted;
+    bool FFitting = false;
+};
