@@ -125,7 +125,7 @@ void TFrmGui::BuildSettingsPages()
     GridPanel2 = Grid(this, calibration, "GridPanel2", 2);
     grdpnlTemCisKalib = Grid(this, calibration, "grdpnlTemCisKalib", 2);
 
-    FSettingsGridFit = std::make_unique<TSettingsGridFit>([this] { FitSettingsGrids(); });
+    FSettingsGridFit = std::make_unique<TSettingsGridFit>([this] { RequestLayout(); });
     for (TMyGridPanel* grid :
         { grdpnlUstawieniaAuta, pnlEmulatorStacyjka, grdpnlKonfiguracjaInstalacji, grdpnlPrzelaczenieGaz,
             grdpnlPrzelaczenieBenzyna, grdpnlUstawieniaOBD, grdpnlUstawieniaOBDR, GridPanel2, grdpnlTemCisKalib })
