@@ -114,7 +114,6 @@ void TSettingsGridFit::ShareColumns(TWinControl* Left, TWinControl* Right, int D
 void TSettingsGridFit::Apply(TCustomGridPanel* Grid, const TFont& Font, int Lines)
 {
     Grid->Font()->Assign(Font);
-    LineUpValues(Grid, Font.ToQFont(), Lines);
     const int row = TEditorMeasure::RowHeight(Font.ToQFont(), Lines);
     int total = 0;
     TRowCollection& rows = *Grid->RowCollection();
@@ -126,4 +125,7 @@ void TSettingsGridFit::Apply(TCustomGridPanel* Grid, const TFont& Font, int Line
         }
     rows.EndUpdate();
     Grid->SetBounds(Grid->x(), Grid->y(), Grid->width(), total);
+    // The values line up once the editors stand at their rows' new height:
+    // a caption wraps into as many lines as its row holds.
+    LineUpValues(Grid, Font.ToQFont(), Lines);
 }

@@ -1,16 +1,25 @@
 // The window's one layout pass: a change fits the window once, however many
 // watchers see it, and a control fitted to its text stays within its parent.
+#include "controls/TKontrolkaNastaw.h"
+#include "controls/TMyComboBox.h"
+#include "foundation/TModulJezyka.h"
+#include "mainwindow/TSettingEditors.h"
 #include "mainwindow/TSettingsGridFit.h"
 #include "platform/vcl/TComboBoxEx.h"
+#include "platform/vcl/TMenuItem.h"
 #include "platform/vcl/TPageControl.h"
 #include "platform/vcl/TTabSheet.h"
 #include "tests/mainwindow/GuiFixture.h"
+#include "tests/support/MenuClicks.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTabBar>
 #include <QTest>
+
+#include <vector>
 
 namespace {
 
@@ -37,6 +46,17 @@ protected:
         ASSERT_EQ(Pages->ActivePage(), Page);
     }
     int Fits() const { return Gui->SettingsGridFit().Fits(); }
+    // Where the value of each setting editor shown stands in the window.
+    std::vector<QRect> ValueParts() const
+    {
+        std::vector<QRect> parts;
+        for (const Vcl::Morvctrls::TKontrolkaNastaw* editor : Gui->SettingEditors().Editors())
+            if (editor->isVisible() && editor->ListShown()) {
+                const QWidget& list = *editor->List();
+                parts.emplace_back(list.mapTo(Gui.get(), QPoint(0, 0)), list.size());
+            }
+        return parts;
+    }
 };
 
 TEST_F(LayoutPass, OneResizeAndOneSettingsTabClickFitTheWindowOnceEach)
@@ -58,6 +78,29 @@ TEST_F(LayoutPass, OneResizeAndOneSettingsTabClickFitTheWindowOnceEach)
         Settle();
         EXPECT_EQ(Fits(), before + 1) << "one click on " << tab->Name().toStdString();
     }
+}
+
+TEST_F(LayoutPass, AfterALanguageSwitchOnePassLeavesTheSettingsAsASecondWould)
+{
+    // Ukrainian captions take the settings grid a larger font and taller
+    // rows at the first size: the values line up for the rows to come.
+    Show(864, 600);
+    ClickTab(Gui->PageControlMain, Gui->tbsTrybZaawansowany);
+    Settle();
+    TMenuItem* ukrainian = nullptr;
+    for (int index = 0; index < Gui->menuJezyk->Count(); ++index)
+        if (Gui->menuJezyk->Items(index)->Tag() == TModulJezyka::LanguageUkrainian)
+            ukrainian = Gui->menuJezyk->Items(index);
+    ASSERT_NE(ukrainian, nullptr);
+    MenuClicks::Click(ukrainian);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->menuJezyk->SubMenu()->isVisible(); }, 5000));
+    Settle();
+    const std::vector<QRect> placed = ValueParts();
+    ASSERT_FALSE(placed.empty());
+
+    Gui->RequestLayout();
+    Settle();
+    EXPECT_EQ(ValueParts(), placed);
 }
 
 TEST_F(LayoutPass, ALongNameTypedGrowsItsFieldOnlyToItsParentsEdge)
