@@ -1,5 +1,6 @@
 #include "mainwindow/TGridColumnRoom.h"
 
+#include "mainwindow/TDesignedGeometry.h"
 #include "mainwindow/TTextNeed.h"
 #include "platform/vcl/TControlCollection.h"
 #include "platform/vcl/TCustomGridPanel.h"
@@ -14,12 +15,7 @@ void TGridColumnRoom::Keep(TWrapperControl* Control)
 
 TGridColumnRoom::TGridColumnRoom(TWrapperControl* Control) : TTextFit(Control->Parent()), FControl(Control)
 {
-    const TCellCollection& columns = *dynamic_cast<TCustomGridPanel&>(*Host()).ColumnCollection();
-    double total = 0;
-    for (int column = 0; column < columns.Count(); ++column)
-        total += columns.Items(column)->Value();
-    for (int column = 0; column < columns.Count(); ++column)
-        FShares.push_back(100.0 * columns.Items(column)->Value() / total);
+    TDesignedGeometry::ColumnShares(&dynamic_cast<TCustomGridPanel&>(*Host()));
     Watch(Control);
     // The grid's width changes the share the text needs.
     WatchWidth();
@@ -32,16 +28,17 @@ void TGridColumnRoom::Fit()
     const int index = grid.ControlCollection()->IndexOf(FControl);
     if (width <= 0 || index < 0)
         return;
+    const std::vector<double> designed = TDesignedGeometry::ColumnShares(&grid);
     const auto kept = static_cast<std::size_t>(grid.ControlCollection()->Items(index)->Column());
-    const double share = std::min(100.0, std::max(FShares[kept], 100.0 * TTextNeed::Of(*FControl).width() / width));
+    const double share = std::min(100.0, std::max(designed[kept], 100.0 * TTextNeed::Of(*FControl).width() / width));
     // The others keep their proportions in what is left.
-    const double others = 100.0 - FShares[kept];
+    const double others = 100.0 - designed[kept];
     TCellCollection& columns = *grid.ColumnCollection();
     columns.BeginUpdate();
-    for (std::size_t column = 0; column < FShares.size(); ++column)
+    for (std::size_t column = 0; column < designed.size(); ++column)
         columns.Items(static_cast<int>(column))
             ->SetValue(column == kept ? share
-                    : others > 0      ? FShares[column] * (100.0 - share) / others
+                    : others > 0      ? designed[column] * (100.0 - share) / others
                                       : 0);
     columns.EndUpdate();
 }

@@ -1,8 +1,6 @@
 #pragma once
 #include "mainwindow/TTextFit.h"
 
-#include <vector>
-
 // A control alone in its column of a grid panel of percentage columns: the
 // column keeps its designed share, or takes the share the control's text
 // needs where that is more, whatever the grid's width; the other columns
@@ -19,6 +17,4 @@ private:
     explicit TGridColumnRoom(TWrapperControl* Control);
 
     TWrapperControl* FControl;
-    // The grid's column shares as designed, in percent.
-    std::vector<double> FShares;
 };
