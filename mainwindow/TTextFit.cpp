@@ -7,8 +7,11 @@
 
 void TTextFit::FitAll(QWidget* Window)
 {
+    // A hidden one waits: its controls, shown, ask for the pass that fits
+    // them.
     for (TTextFit* fit : Window->findChildren<TTextFit*>())
-        fit->Fit();
+        if (fit->FHost->isVisible())
+            fit->Fit();
 }
 
 TTextFit::TTextFit(TWinControl* Host) : QObject(Host), FHost(Host)

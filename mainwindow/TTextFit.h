@@ -12,7 +12,7 @@ class TWrapperControl;
 class TTextFit : public QObject {
     Q_OBJECT
 public:
-    // Every text fit under Window.
+    // Every text fit under Window that is shown.
     static void FitAll(QWidget* Window);
 
 protected:
