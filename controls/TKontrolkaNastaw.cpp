@@ -380,12 +380,17 @@ int TKontrolkaNastaw::CaptionWidth(int Width, int Value) const
     return ValueLeft(Width, Value) - FCaptionLeft - FCaptionRight;
 }
 
+int TKontrolkaNastaw::CaptionShare(int Width) const
+{
+    return static_cast<int>(std::trunc(Width * FCaptionShare + 0.5));
+}
+
 int TKontrolkaNastaw::ValueLeft(int Width, int Value) const
 {
     // A technician must read the chosen value whole: where the share would
     // cut the list's longest item, the caption gives way as far as it stays
     // whole.
-    const int shared = static_cast<int>(std::trunc(Width * FCaptionShare + 0.5));
+    const int shared = CaptionShare(Width);
     const int margins = FCaptionLeft + FCaptionRight;
     if (Width - Value >= shared)
         return shared;

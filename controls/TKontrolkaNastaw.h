@@ -41,6 +41,9 @@ public:
     // FCaptionShare of the width, or further left where its need asks.
     int CaptionWidth(int Width) const { return CaptionWidth(Width, ValueWidth()); }
     int CaptionWidth(int Width, int Value) const;
+    // FCaptionShare of Width, to the nearest pixel: where the value starts
+    // unless its need asks for more.
+    int CaptionShare(int Width) const;
     int ValueLeft(int Width) const { return ValueLeft(Width, ValueWidth()); }
     int ValueLeft(int Width, int Value) const;
     // The margins left and right of the caption, 5 and 3 unless set.

@@ -1,16 +1,25 @@
 #pragma once
 #include "platform/vcl/TIdleEvent.h"
 
+#include <QObject>
+
 #include <functional>
 
-// The main window's re-layout: any number of requests make one layout, run
-// once the application is idle.
-class TIdleLayout {
+class QWidget;
+
+// The window's one layout pass: any number of requests make one layout, run
+// once the application is idle. Whatever changes what the window's pages
+// need asks for it; nothing fits by itself.
+class TIdleLayout : public QObject {
+    Q_OBJECT
 public:
-    explicit TIdleLayout(std::function<void()> Layout);
+    // Lives as long as Window, the window it lays out.
+    TIdleLayout(QWidget* Window, std::function<void()> Layout);
 
     bool Pending() const { return FPending; }
     void Request();
+    // Asks the layout of the window that holds Control, where it has one.
+    static void RequestFor(const QWidget* Control);
     // Runs the layout when one was requested since the last.
     void RunIfPending();
 
@@ -22,4 +31,5 @@ private:
     std::function<void()> FLayout;
     TIdleEvent FIdle;
     bool FPending = false;
+    bool FRunning = false;
 };
