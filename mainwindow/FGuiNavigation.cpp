@@ -295,6 +295,8 @@ void TFrmGui::AdjustLayoutOnIdle()
 {
     FSidePanel->Fit(contentsRect().width());
     KeepCaptionBesideButtons(pnlCzasWtryskuNaglowek);
+    // The page area has its size: the pages behind others take theirs.
+    TIdleLayout::SendHeldGeometry(this);
     const QRect area = pnlGlowny->contentsRect();
     const int height = TIdleLayout::BaseFontHeight(area.width(), area.height());
     pnlGlowny->Font()->SetHeight(height);

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMoveEvent>
+#include <QResizeEvent>
 #include <QWidget>
 
 #include <algorithm>
@@ -42,6 +44,24 @@ void TIdleLayout::RunIfPending()
     FLayout();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     FRunning = false;
+}
+
+void TIdleLayout::SendHeldGeometry(QWidget* Control)
+{
+    if (Control->testAttribute(Qt::WA_PendingMoveEvent)) {
+        QMoveEvent moved(Control->pos(), Control->pos());
+        QCoreApplication::sendEvent(Control, &moved);
+        Control->setAttribute(Qt::WA_PendingMoveEvent, false);
+    }
+    if (Control->testAttribute(Qt::WA_PendingResizeEvent)) {
+        QResizeEvent resized(Control->size(), QSize());
+        QCoreApplication::sendEvent(Control, &resized);
+        Control->setAttribute(Qt::WA_PendingResizeEvent, false);
+    }
+    // What it holds may change as it aligns it.
+    for (qsizetype i = 0; i < Control->children().size(); ++i)
+        if (auto* control = qobject_cast<QWidget*>(Control->children().at(i)); control && !control->isWindow())
+            SendHeldGeometry(control);
 }
 
 int TIdleLayout::BaseFontHeight(int Width, int Height)

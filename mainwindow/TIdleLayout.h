@@ -23,6 +23,13 @@ public:
     // Runs the layout when one was requested since the last.
     void RunIfPending();
 
+    // A control hidden with its page hears of a new size only when it
+    // shows, and only then aligns what it holds: the pass hands the sizes
+    // of Control and all it holds over first, as showing would, so that the
+    // pages behind others are fitted at the sizes they will show at and
+    // showing one asks for no fit.
+    static void SendHeldGeometry(QWidget* Control);
+
     // The base font height for pages of the given size: a 36th of the
     // smaller side, never below 10 pixels.
     static int BaseFontHeight(int Width, int Height);

@@ -24,6 +24,7 @@ TSettingsGridFit::TSettingsGridFit(std::function<void()> RequestFit) : FRequestF
 void TSettingsGridFit::Watch(TCustomGridPanel* Grid)
 {
     FGrids.push_back(Grid);
+    FFittedWidths.push_back(-1);
     Grid->installEventFilter(this);
 }
 
@@ -40,15 +41,18 @@ void TSettingsGridFit::FitAll(const TFont& Base)
     int lines = 2;
     for (TCustomGridPanel* grid : FGrids)
         lines = std::max(lines, TEditorMeasure::CaptionLines(*grid, font.ToQFont(), grid->contentsRect().width()));
-    for (TCustomGridPanel* grid : FGrids)
-        Apply(grid, font, lines);
+    for (std::size_t i = 0; i < FGrids.size(); ++i) {
+        Apply(FGrids[i], font, lines);
+        FFittedWidths[i] = FGrids[i]->width();
+    }
 }
 
-bool TSettingsGridFit::eventFilter(QObject*, QEvent* Event)
+bool TSettingsGridFit::eventFilter(QObject* Watched, QEvent* Event)
 {
     if (Event->type() == QEvent::Resize) {
-        const auto* resize = static_cast<QResizeEvent*>(Event);
-        if (resize->size().width() != resize->oldSize().width())
+        const auto grid = std::find(FGrids.begin(), FGrids.end(), Watched);
+        if (grid != FGrids.end()
+            && static_cast<const QResizeEvent*>(Event)->size().width() != FFittedWidths[grid - FGrids.begin()])
             FRequestFit();
     }
     return false;

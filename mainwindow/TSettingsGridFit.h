@@ -14,7 +14,7 @@ class TWinControl;
 // into two lines and every list text fits its list; the rows (all but the
 // zero-size ones) then take the height two caption lines need, or more where
 // the smallest font still wraps a caption into more. A watched grid whose
-// width changes, as when its page is first shown, asks for the window's
+// width is no longer the one it was last fitted to asks for the window's
 // layout pass, which fits them all.
 class TSettingsGridFit : public QObject {
 public:
@@ -45,5 +45,9 @@ protected:
 private:
     std::function<void()> FRequestFit;
     std::vector<TCustomGridPanel*> FGrids;
+    // Each grid's width at the last fit, in the grids' order: a resize that
+    // leaves it, as one held back while the grid's tab was hidden and sent
+    // later, asks for nothing.
+    std::vector<int> FFittedWidths;
     int FFits = 0;
 };

@@ -10,8 +10,10 @@ void TTextFit::FitAll(QWidget* Window)
     // A hidden one waits: its controls, shown, ask for the pass that fits
     // them.
     for (TTextFit* fit : Window->findChildren<TTextFit*>())
-        if (fit->FHost->isVisible())
+        if (fit->FHost->isVisible()) {
             fit->Fit();
+            fit->FFittedWidth = fit->FHost->width();
+        }
 }
 
 TTextFit::TTextFit(TWinControl* Host) : QObject(Host), FHost(Host)
@@ -36,9 +38,10 @@ bool TTextFit::eventFilter(QObject* Watched, QEvent* Event)
     // shown parent for a new layout, and a text changed while hidden shows
     // with the control.
     const QEvent::Type type = Event->type();
-    const bool changed = Watched == FHost && FWidthWatched ? type == QEvent::Resize
-        : qobject_cast<TWrapperControl*>(Watched)          ? type == QEvent::LayoutRequest || type == QEvent::Show
-                                                           : type == QEvent::FontChange;
+    const bool changed = Watched == FHost && FWidthWatched
+        ? type == QEvent::Resize && FHost->isVisible() && FHost->width() != FFittedWidth
+        : qobject_cast<TWrapperControl*>(Watched) ? type == QEvent::LayoutRequest || type == QEvent::Show
+                                                  : type == QEvent::FontChange;
     if (changed)
         TIdleLayout::RequestFor(FHost);
     return QObject::eventFilter(Watched, Event);

@@ -71,12 +71,19 @@ TEST_F(LayoutPass, OneResizeAndOneSettingsTabClickFitTheWindowOnceEach)
     Settle();
     EXPECT_EQ(Fits(), before + 1) << "one resize";
 
+    // The tabs behind were fitted at the size they show at: a click fits
+    // at most once, and leaves the tab as a further pass would.
     for (TTabSheet* tab : { Gui->pgctrlUstawienia->Pages(2), Gui->pgctrlUstawienia->Pages(1) }) {
         before = Fits();
         ClickTab(Gui->pgctrlUstawienia, tab);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Fits() > before; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tab->isVisible(); }, 10000));
         Settle();
-        EXPECT_EQ(Fits(), before + 1) << "one click on " << tab->Name().toStdString();
+        EXPECT_LE(Fits(), before + 1) << "one click on " << tab->Name().toStdString();
+        const std::vector<QRect> placed = ValueParts();
+        ASSERT_FALSE(placed.empty());
+        Gui->RequestLayout();
+        Settle();
+        EXPECT_EQ(ValueParts(), placed) << tab->Name().toStdString();
     }
 }
 
