@@ -1,6 +1,7 @@
 // Page navigation, the tab colours, the side panel, the layout on idle, the
 // wizard's way through its pages, full screen and the hot keys.
 #include "controller/TSterownik.h"
+#include "controls/TKontrolkaNastaw.h"
 #include "controls/TMyButton.h"
 #include "controls/TMyPanel.h"
 #include "foundation/LanguageKeys.h"
@@ -329,6 +330,8 @@ void TFrmGui::AdjustLayoutOnIdle()
         page->Fit();
     RealignGridPanels(pnlGlowny);
     TWizardEditorFonts::Fit(FWizardView->PageArea());
+    for (Vcl::Morvctrls::TKontrolkaNastaw* editor : findChildren<Vcl::Morvctrls::TKontrolkaNastaw*>())
+        editor->RealignIfChanged();
     TTextFit::FitAll(this);
 }
 

@@ -25,7 +25,9 @@ int ValueWidth(const TKontrolkaNastaw& Editor, const QFont& Font)
         return 0;
     QFont bold = Font;
     bold.setBold(true);
-    return Editor.List()->WholeWidth(bold) + (Editor.DetailsShown() ? Editor.DetailsWidth(Editor.List()->Height()) : 0);
+    // The details button is as wide as the list will stand high in Font.
+    const int side = TKontrolkaNastaw::ValueHeight(Editor.List()->Height(), bold, Editor.Height());
+    return Editor.List()->WholeWidth(bold) + (Editor.DetailsShown() ? Editor.DetailsWidth(side) : 0);
 }
 
 TDrawTextLayout Caption(const TKontrolkaNastaw& Editor, const QFont& Font, int Width)

@@ -2,9 +2,9 @@
 
 #include "controls/TSpinner.h"
 #include "mainwindow/TDesignedGeometry.h"
-#include "mainwindow/TIdleLayout.h"
 #include "mainwindow/TTextNeed.h"
 #include "platform/vcl/TEdit.h"
+#include "platform/vcl/TLayoutRequest.h"
 #include "platform/vcl/TWrapperControl.h"
 
 #include <QComboBox>
@@ -31,7 +31,7 @@ TFieldWidth::TFieldWidth(TWrapperControl* Field, TControl* Placed)
     Watch(Field);
     auto* list = qobject_cast<QComboBox*>(Field->Inner());
     if (auto* field = list ? list->lineEdit() : qobject_cast<QLineEdit*>(Field->Inner()))
-        connect(field, &QLineEdit::textChanged, this, [this] { TIdleLayout::RequestFor(FField); });
+        connect(field, &QLineEdit::textChanged, this, [this] { TLayoutRequest::Send(FField); });
 }
 
 void TFieldWidth::Fit()

@@ -1,5 +1,7 @@
 #include "mainwindow/TIdleLayout.h"
 
+#include "platform/vcl/TLayoutRequest.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMoveEvent>
@@ -14,6 +16,7 @@ TIdleLayout::TIdleLayout(QWidget* Window, std::function<void()> Layout)
     , FLayout(std::move(Layout))
     , FIdle([this] { RunIfPending(); })
 {
+    Window->installEventFilter(this);
 }
 
 void TIdleLayout::Request()
@@ -25,10 +28,12 @@ void TIdleLayout::Request()
     FIdle.Request();
 }
 
-void TIdleLayout::RequestFor(const QWidget* Control)
+bool TIdleLayout::eventFilter(QObject* Watched, QEvent* Event)
 {
-    if (auto* layout = Control->window()->findChild<TIdleLayout*>(QString(), Qt::FindDirectChildrenOnly))
-        layout->Request();
+    if (Event->type() != TLayoutRequest::Kind())
+        return QObject::eventFilter(Watched, Event);
+    Request();
+    return true;
 }
 
 void TIdleLayout::RunIfPending()

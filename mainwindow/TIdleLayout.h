@@ -18,8 +18,6 @@ public:
 
     bool Pending() const { return FPending; }
     void Request();
-    // Asks the layout of the window that holds Control, where it has one.
-    static void RequestFor(const QWidget* Control);
     // Runs the layout when one was requested since the last.
     void RunIfPending();
 
@@ -33,6 +31,10 @@ public:
     // The base font height for pages of the given size: a 36th of the
     // smaller side, never below 10 pixels.
     static int BaseFontHeight(int Width, int Height);
+
+protected:
+    // A control under the window asks for the pass (TLayoutRequest).
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     std::function<void()> FLayout;

@@ -1,6 +1,6 @@
 #include "mainwindow/TTextFit.h"
 
-#include "mainwindow/TIdleLayout.h"
+#include "platform/vcl/TLayoutRequest.h"
 #include "platform/vcl/TWrapperControl.h"
 
 #include <QEvent>
@@ -43,6 +43,6 @@ bool TTextFit::eventFilter(QObject* Watched, QEvent* Event)
         : qobject_cast<TWrapperControl*>(Watched) ? type == QEvent::LayoutRequest || type == QEvent::Show
                                                   : type == QEvent::FontChange;
     if (changed)
-        TIdleLayout::RequestFor(FHost);
+        TLayoutRequest::Send(FHost);
     return QObject::eventFilter(Watched, Event);
 }
