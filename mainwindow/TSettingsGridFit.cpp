@@ -31,19 +31,28 @@ void TSettingsGridFit::Watch(TCustomGridPanel* Grid)
 void TSettingsGridFit::FitAll(const TFont& Base)
 {
     ++FFits;
-    // One font for all, so that the pages look alike: the smallest any needs.
-    TFont font;
-    font.Assign(Base);
-    for (TCustomGridPanel* grid : FGrids)
-        font.SetHeight(std::min(font.Height(), FittedHeight(grid, Base)));
-    // Where even the smallest font leaves a caption more than two lines,
-    // every row takes as many.
-    int lines = 2;
-    for (TCustomGridPanel* grid : FGrids)
-        lines = std::max(lines, TEditorMeasure::CaptionLines(*grid, font.ToQFont(), grid->contentsRect().width()));
-    for (std::size_t i = 0; i < FGrids.size(); ++i) {
-        Apply(FGrids[i], font, lines);
-        FFittedWidths[i] = FGrids[i]->width();
+    // An editor measures its caption in the font and the height it stands
+    // at: where the fit gave the grids another font, it measures once more
+    // at that, so that one fit leaves what a second would.
+    for (int round = 0; round < 2; ++round) {
+        const int before = FGrids.empty() ? 0 : FGrids.front()->Font()->Height();
+        // One font for all, so that the pages look alike: the smallest any
+        // needs.
+        TFont font;
+        font.Assign(Base);
+        for (TCustomGridPanel* grid : FGrids)
+            font.SetHeight(std::min(font.Height(), FittedHeight(grid, Base)));
+        // Where even the smallest font leaves a caption more than two lines,
+        // every row takes as many.
+        int lines = 2;
+        for (TCustomGridPanel* grid : FGrids)
+            lines = std::max(lines, TEditorMeasure::CaptionLines(*grid, font.ToQFont(), grid->contentsRect().width()));
+        for (std::size_t i = 0; i < FGrids.size(); ++i) {
+            Apply(FGrids[i], font, lines);
+            FFittedWidths[i] = FGrids[i]->width();
+        }
+        if (font.Height() == before)
+            break;
     }
 }
 
