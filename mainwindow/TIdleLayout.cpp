@@ -32,6 +32,7 @@ bool TIdleLayout::eventFilter(QObject* Watched, QEvent* Event)
 {
     if (Event->type() != TLayoutRequest::Kind())
         return QObject::eventFilter(Watched, Event);
+    static_cast<TLayoutRequest*>(Event)->Take();
     Request();
     return true;
 }

@@ -16,5 +16,6 @@ QEvent::Type TLayoutRequest::Kind()
 bool TLayoutRequest::Send(const QWidget* Control)
 {
     TLayoutRequest request;
-    return QCoreApplication::sendEvent(Control->window(), &request);
+    QCoreApplication::sendEvent(Control->window(), &request);
+    return request.FTaken;
 }

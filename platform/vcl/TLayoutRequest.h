@@ -12,4 +12,9 @@ public:
     // Whether the window that holds Control took the request; a window
     // without a layout pass does not.
     static bool Send(const QWidget* Control);
+    // The window's layout pass takes it.
+    void Take() { FTaken = true; }
+
+private:
+    bool FTaken = false;
 };
