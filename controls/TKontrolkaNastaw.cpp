@@ -7,6 +7,7 @@
 #include "platform/vcl/TCursor.h"
 #include "platform/vcl/TDrawTextLayout.h"
 #include "platform/vcl/TEdit.h"
+#include "platform/vcl/TLayoutRequest.h"
 #include "platform/vcl/TTextWidths.h"
 
 #include <QAbstractItemModel>
@@ -300,14 +301,19 @@ void TKontrolkaNastaw::ValueWidthChanged()
 {
     if (std::exchange(FRealignPending, true))
         return;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            FRealignPending = false;
-            Realign();
-            Invalidate();
-        },
-        Qt::QueuedConnection);
+    // The window's layout pass lays the editor out with the grid or page
+    // around it, once the items and fonts have all come; in a window
+    // without one the editor does so itself then.
+    if (!TLayoutRequest::Send(this))
+        QMetaObject::invokeMethod(this, &TKontrolkaNastaw::RealignIfChanged, Qt::QueuedConnection);
+}
+
+void TKontrolkaNastaw::RealignIfChanged()
+{
+    if (!std::exchange(FRealignPending, false))
+        return;
+    Realign();
+    Invalidate();
 }
 
 void TKontrolkaNastaw::FocusMoved(QWidget* Old, QWidget* Now)
@@ -380,12 +386,17 @@ int TKontrolkaNastaw::CaptionWidth(int Width, int Value) const
     return ValueLeft(Width, Value) - FCaptionLeft - FCaptionRight;
 }
 
+int TKontrolkaNastaw::CaptionShare(int Width) const
+{
+    return static_cast<int>(std::trunc(Width * FCaptionShare + 0.5));
+}
+
 int TKontrolkaNastaw::ValueLeft(int Width, int Value) const
 {
     // A technician must read the chosen value whole: where the share would
     // cut the list's longest item, the caption gives way as far as it stays
     // whole.
-    const int shared = static_cast<int>(std::trunc(Width * FCaptionShare + 0.5));
+    const int shared = CaptionShare(Width);
     const int margins = FCaptionLeft + FCaptionRight;
     if (Width - Value >= shared)
         return shared;
@@ -415,16 +426,20 @@ void TKontrolkaNastaw::CustomAlignPosition(TControl* AControl, int& NewLeft, int
         NewTop = Rect.Top + ((h - side) >> 1);
         NewLeft = Rect.Left + w - NewWidth;
     } else if (AControl == FSpinner || AControl == FList) {
-        // As high as it stands, or as its font's line needs in a larger
-        // font, within the editor; a pixel short is no cut, the line has
-        // room above its glyphs.
-        const int line = QFontMetrics(AControl->Font()->ToQFont()).height() + ValueFrame;
-        if (line > NewHeight + 1)
-            NewHeight = std::max(NewHeight, std::min(line, h));
+        NewHeight = ValueHeight(NewHeight, AControl->Font()->ToQFont(), h);
         NewTop = Rect.Top + ((h - NewHeight) >> 1);
         NewLeft = Rect.Left + valueLeft;
         NewWidth = w - valueLeft - (DetailsShown() ? DetailsWidth(NewHeight) : 0);
     }
+}
+
+int TKontrolkaNastaw::ValueHeight(int Now, const QFont& Font, int Room)
+{
+    // As high as it stands, or as its font's line needs in a larger font,
+    // within the editor; a pixel short is no cut, the line has room above
+    // its glyphs.
+    const int line = QFontMetrics(Font).height() + ValueFrame;
+    return line > Now + 1 ? std::max(Now, std::min(line, Room)) : Now;
 }
 
 int TKontrolkaNastaw::DetailsWidth(int Side) const

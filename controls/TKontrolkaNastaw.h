@@ -29,6 +29,10 @@ public:
     static constexpr TColor WarningColor = 10460660;
 
     int Value() const { return FValue; }
+    // Lays the editor out where its list's items or fonts changed what the
+    // value part needs since: the window's layout pass asks, once it has
+    // set the fonts.
+    void RealignIfChanged();
     // The caption's room: FCaptionShare of the width less the margins
     // beside it, or what the value part leaves it, the whole height.
     TRect CaptionRect() const;
@@ -41,6 +45,9 @@ public:
     // FCaptionShare of the width, or further left where its need asks.
     int CaptionWidth(int Width) const { return CaptionWidth(Width, ValueWidth()); }
     int CaptionWidth(int Width, int Value) const;
+    // FCaptionShare of Width, to the nearest pixel: where the value starts
+    // unless its need asks for more.
+    int CaptionShare(int Width) const;
     int ValueLeft(int Width) const { return ValueLeft(Width, ValueWidth()); }
     int ValueLeft(int Width, int Value) const;
     // The margins left and right of the caption, 5 and 3 unless set.
@@ -52,6 +59,9 @@ public:
     bool DetailsShown() const;
     // The details button's width beside a value editor Side high.
     int DetailsWidth(int Side) const;
+    // The height a value editor Now high takes in Font within an editor
+    // Room high: its font's line where that is more than a pixel taller.
+    static int ValueHeight(int Now, const QFont& Font, int Room);
     // The details button's hint, kept for the button until it is made.
     void SetDetailsHint(const QString& Hint);
     // The spinner is made the first time it is asked for, hidden: settings
@@ -113,7 +123,7 @@ private:
     void SpinnerScroll(TObject* Sender, TScrollCode Code, int& Position);
     void ListChange(TObject* Sender);
     // The list's items or fonts changed what the value part needs: laid
-    // out again once they have all come.
+    // out again by the window's layout pass.
     void ValueWidthChanged();
 
     int FValue = 0;

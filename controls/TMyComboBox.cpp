@@ -8,12 +8,14 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
+#include <algorithm>
+
 namespace Vcl::Morvctrls {
 
 TMyComboBox::TMyComboBox(TComponent* AOwner) : TComboBox(AOwner)
 {
     const QAbstractItemModel* items = ComboBox()->model();
-    const auto forget = [this] { FWidest.Width = -1; };
+    const auto forget = [this] { FWidest.clear(); };
     for (const auto signal : { &QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved })
         connect(items, signal, this, forget);
     connect(items, &QAbstractItemModel::modelReset, this, forget);
@@ -22,13 +24,17 @@ TMyComboBox::TMyComboBox(TComponent* AOwner) : TComboBox(AOwner)
 
 int TMyComboBox::Widest(const QFont& Font) const
 {
-    if (FWidest.Width >= 0 && FWidest.Font == Font)
-        return FWidest.Width;
+    const auto kept
+        = std::find_if(FWidest.begin(), FWidest.end(), [&](const TWidest& Widest) { return Widest.Font == Font; });
+    if (kept != FWidest.end())
+        return kept->Width;
     const QFontMetrics metrics(Font);
     int widest = 0;
     for (int i = 0; i < ItemCount(); ++i)
         widest = std::max(widest, metrics.horizontalAdvance(ItemText(i)));
-    FWidest = { Font, widest };
+    if (FWidest.size() == FontsKept)
+        FWidest.erase(FWidest.begin());
+    FWidest.push_back({ Font, widest });
     return widest;
 }
 

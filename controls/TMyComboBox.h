@@ -3,6 +3,8 @@
 
 #include <QFont>
 
+#include <vector>
+
 namespace Vcl::Morvctrls {
 
 // A combo box whose open list is always wide enough for its longest item,
@@ -28,13 +30,15 @@ protected:
 
 private:
     // The widest item's advance in Font, measured again only when the items
-    // or the font change: layouts ask for it many times a pass.
+    // change: layouts ask for it many times a pass, in the few fonts they
+    // try.
     int Widest(const QFont& Font) const;
     struct TWidest {
         QFont Font;
-        int Width = -1;
+        int Width;
     };
-    mutable TWidest FWidest;
+    static constexpr std::size_t FontsKept = 8;
+    mutable std::vector<TWidest> FWidest;
 };
 
 } // namespace Vcl::Morvctrls

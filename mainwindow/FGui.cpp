@@ -92,6 +92,7 @@ constexpr TColor TitleBarColour = 11224593;
 TFrmGui::TFrmGui(TComponent* AOwner) : TForm(AOwner), Clock([] { return QDateTime::currentDateTime(); })
 {
     SetName(QStringLiteral("FrmGui"));
+    FLayout = std::make_unique<TIdleLayout>(this, [this] { AdjustLayoutOnIdle(); });
     BuildForm();
 
     FResources = std::make_unique<TObslugaZasobow>();

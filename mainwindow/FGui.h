@@ -355,6 +355,7 @@ public:
     TWizardView& WizardView() const { return *FWizardView; }
     TWizardPages& WizardPages() const { return *FWizardPages; }
     const TVehicleEditorSet& VehicleEditors() const { return FVehicleEditors; }
+    const TSettingsGridFit& SettingsGridFit() const { return *FSettingsGridFit; }
     const TTabImages& TabImages() const { return *FTabImages; }
     const THotKeys& HotKeys() const { return *FHotKeys; }
     bool ActivatePage(TTabSheet* Page);

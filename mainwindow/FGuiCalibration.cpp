@@ -11,7 +11,7 @@
 #include "mainwindow/TMapChart.h"
 #include "mainwindow/TOperatingLog.h"
 #include "mainwindow/TPageViews.h"
-#include "mainwindow/TTextRoom.h"
+#include "mainwindow/TTextRun.h"
 #include "mainwindow/TWizardNavigator.h"
 #include "mainwindow/TWizardPages.h"
 #include "mainwindow/TWizardView.h"
@@ -109,8 +109,8 @@ void TFrmGui::BuildCalibrationPanel()
     btnStopKalibracja->SetEnabled(false);
     btnStopKalibracja->OnClick = TNotifyEvent(this, &TFrmGui::btnStopKalibracjaClick);
     // Both take one place; the page's font grows with the window.
-    TTextRoom::KeepRun({ btnStartKalibracja }, 0);
-    TTextRoom::KeepRun({ btnStopKalibracja }, 0);
+    TTextRun::Keep({ btnStartKalibracja }, 0);
+    TTextRun::Keep({ btnStopKalibracja }, 0);
 
     FrmKalibracjaStart = new TFrmKalibracjaStart(this);
     FrmKalibracjaPomijanie = new TFrmKalibracjaPomijanie(this);

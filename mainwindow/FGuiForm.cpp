@@ -3,9 +3,9 @@
 #include "controls/TSpinner.h"
 #include "foundation/LanguageKeys.h"
 #include "mainwindow/FGui.h"
+#include "mainwindow/TFieldWidth.h"
 #include "mainwindow/TFormRows.h"
 #include "mainwindow/TServiceReminder.h"
-#include "mainwindow/TTextRoom.h"
 #include "pages/FormParts.h"
 #include "pages/TVehicleEditors.h"
 #include "platform/vcl/TButton.h"
@@ -334,7 +334,7 @@ void TFrmGui::BuildInformationPage()
     for (TEdit* edit : { edtInfoNazwaSterownika, edtInfWersjaFirmware, edtInfoNumerSeryjny, edtInfoCzasPracyBenzyna,
              edtInfoCzasPracyGaz }) {
         edit->SetReadOnly(true);
-        TTextRoom::KeepWidth(edit);
+        TFieldWidth::Keep(edit);
     }
     // How often the controller started in emergency, as it counts it.
     edtLicznikAwaryjnych = Placed(Make<TEdit>(this, pnlInfo, "edtLicznikAwaryjnych"), pnlInfo,
@@ -355,7 +355,7 @@ void TFrmGui::BuildFirmwarePage()
         = Row<TEdit>(this, body, "edtInfoBWersjaOprogramowania", 951, QStringLiteral("Программное обеспечение"), 2);
     for (TEdit* edit : { edtInfoBSterownik, edtInfoBNumerSeryjny, edtInfoBWersjaOprogramowania }) {
         edit->SetReadOnly(true);
-        TTextRoom::KeepWidth(edit);
+        TFieldWidth::Keep(edit);
     }
     pbarAktualizacja = Row<TProgressBar>(this, body, "pbarAktualizacja", 953, QStringLiteral("Ход замены"), 3);
     memoInfoBoot = Make<TMemo>(this, body, "memoInfoBoot");
@@ -373,8 +373,8 @@ void TFrmGui::BuildVehiclePage()
     using namespace TVehicleEditors;
     set.Make = Placed(Names(this, "edtInfoMarka", MakeLength), vehicle, QStringLiteral("Марка"), 0, 300, 44);
     set.Model = Placed(Names(this, "edtInfoModel", ModelLength), vehicle, QStringLiteral("Модель"), 1, 300, 45);
-    TTextRoom::KeepWidth(set.Make);
-    TTextRoom::KeepWidth(set.Model);
+    TFieldWidth::Keep(set.Make);
+    TFieldWidth::Keep(set.Model);
     set.Vin = Placed(TVehicleEditors::Text(this, "edtInfoVin", VinLength, true), vehicle, QStringLiteral("VIN"), 2, 300,
         43);
     set.EngineCode = Placed(TVehicleEditors::Text(this, "edtInfoKodSilnika", EngineCodeLength, true), vehicle,
@@ -384,7 +384,7 @@ void TFrmGui::BuildVehiclePage()
     set.Year = Placed(Year(this), vehicle, QStringLiteral("Год выпуска"), 6, 120, 49);
     set.Mileage = Placed(Mileage(this), vehicle, QStringLiteral("Пробег [км]"), 7, 120, 50);
     for (TSpinner* number : { set.Power, set.Capacity, set.Year, set.Mileage })
-        TTextRoom::KeepWidth(number);
+        TFieldWidth::Keep(number);
     TitleBar(this, page, "pnlTytulInstalacja", QStringLiteral("Газовая установка"))->SetTag(39);
     auto* installation = Panel(this, page, "pnlInstalacja", alTop, RowTop + 3 * RowPitch, QString());
     installation->SetBevelOuter(bvNone);

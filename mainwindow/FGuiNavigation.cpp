@@ -1,6 +1,7 @@
 // Page navigation, the tab colours, the side panel, the layout on idle, the
 // wizard's way through its pages, full screen and the hot keys.
 #include "controller/TSterownik.h"
+#include "controls/TKontrolkaNastaw.h"
 #include "controls/TMyButton.h"
 #include "controls/TMyPanel.h"
 #include "foundation/LanguageKeys.h"
@@ -32,6 +33,7 @@
 #include "mainwindow/TTabColour.h"
 #include "mainwindow/TTabImages.h"
 #include "mainwindow/TTabPainter.h"
+#include "mainwindow/TTextFit.h"
 #include "mainwindow/TTileMenu.h"
 #include "mainwindow/TWizardEditorFonts.h"
 #include "mainwindow/TWizardNavigator.h"
@@ -53,6 +55,9 @@
 #include "platform/vcl/VirtualKeys.h"
 
 #include <QFontMetrics>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <algorithm>
 
@@ -117,11 +122,24 @@ void KeepCaptionBesideButtons(TPanel* Heading)
     Heading->SetAlignment((Heading->Width() + text) / 2 > room ? taLeftJustify : taCenter);
 }
 
+// The lock button as designed, or wider where its caption and the smallest
+// padlock beside it need more within the frame the style draws round them.
+int LockButtonWidth(const TButton& Button)
+{
+    constexpr int Designed = 74;
+    const int padlock = TTabImages::LockSizes.front() + 8;
+    const QPushButton& face = *Button.Button();
+    QStyleOptionButton option;
+    option.initFrom(&face);
+    const QFontMetrics metrics(face.font());
+    const QSize contents(metrics.horizontalAdvance(Button.Caption()) + padlock, metrics.height());
+    return std::max(Designed, face.style()->sizeFromContents(QStyle::CT_PushButton, &option, contents, &face).width());
+}
+
 } // namespace
 
 void TFrmGui::BuildNavigation()
 {
-    FLayout = std::make_unique<TIdleLayout>([this] { AdjustLayoutOnIdle(); });
     FHotKeys = std::make_unique<THotKeys>();
     FWizard = std::make_unique<TWizardNavigator>();
     FWizardView = std::make_unique<TWizardView>(this, tbsWizard);
@@ -278,6 +296,8 @@ void TFrmGui::AdjustLayoutOnIdle()
 {
     FSidePanel->Fit(contentsRect().width());
     KeepCaptionBesideButtons(pnlCzasWtryskuNaglowek);
+    // The page area has its size: the pages behind others take theirs.
+    TIdleLayout::SendHeldGeometry(this);
     const QRect area = pnlGlowny->contentsRect();
     const int height = TIdleLayout::BaseFontHeight(area.width(), area.height());
     pnlGlowny->Font()->SetHeight(height);
@@ -299,12 +319,7 @@ void TFrmGui::AdjustLayoutOnIdle()
     for (TPageScroller* page : FPageScrollers)
         page->Fit();
     FObdPage->ReactionList().FitToWidth();
-    // The lock button keeps its caption whole beside the service interval,
-    // with room for the smallest padlock.
-    const int padlock = TTabImages::LockSizes.front() + 8;
-    const int lockWidth
-        = QFontMetrics(Button10->Font()->ToQFont()).horizontalAdvance(Button10->Caption()) + 12 + padlock;
-    Button10->SetBounds(Button10->Left(), Button10->Top(), std::max(74, lockWidth), Button10->Height());
+    Button10->SetBounds(Button10->Left(), Button10->Top(), LockButtonWidth(*Button10), Button10->Height());
     if (FLock)
         FLock->FitImage();
     pnlInfoUstawieniePrzegladu->SetBounds(pnlInfoUstawieniePrzegladu->Left(), pnlInfoUstawieniePrzegladu->Top(),
@@ -315,6 +330,9 @@ void TFrmGui::AdjustLayoutOnIdle()
         page->Fit();
     RealignGridPanels(pnlGlowny);
     TWizardEditorFonts::Fit(FWizardView->PageArea());
+    for (Vcl::Morvctrls::TKontrolkaNastaw* editor : findChildren<Vcl::Morvctrls::TKontrolkaNastaw*>())
+        editor->RealignIfChanged();
+    TTextFit::FitAll(this);
 }
 
 void TFrmGui::ToggleSidePanel()

@@ -125,7 +125,7 @@ void TFrmGui::BuildSettingsPages()
     GridPanel2 = Grid(this, calibration, "GridPanel2", 2);
     grdpnlTemCisKalib = Grid(this, calibration, "grdpnlTemCisKalib", 2);
 
-    FSettingsGridFit = std::make_unique<TSettingsGridFit>([this] { FitSettingsGrids(); });
+    FSettingsGridFit = std::make_unique<TSettingsGridFit>([this] { RequestLayout(); });
     for (TMyGridPanel* grid :
         { grdpnlUstawieniaAuta, pnlEmulatorStacyjka, grdpnlKonfiguracjaInstalacji, grdpnlPrzelaczenieGaz,
             grdpnlPrzelaczenieBenzyna, grdpnlUstawieniaOBD, grdpnlUstawieniaOBDR, GridPanel2, grdpnlTemCisKalib })
@@ -137,8 +137,13 @@ void TFrmGui::FitSettingsGrids()
     const QFont base = pnlGlowny->Font()->ToQFont();
     for (const auto& [left, right] : { std::pair(grdpnlUstawieniaAuta, grdpnlKonfiguracjaInstalacji),
              std::pair(grdpnlPrzelaczenieGaz, grdpnlPrzelaczenieBenzyna),
-             std::pair(grdpnlUstawieniaOBD, grdpnlUstawieniaOBDR) })
+             std::pair(grdpnlUstawieniaOBD, grdpnlUstawieniaOBDR) }) {
         TSettingsGridFit::ShareColumns(left->Parent(), right->Parent(), ColumnWidth, base);
+        // The grids take their columns' widths before they are measured, on
+        // a tab in front or not.
+        for (TWinControl* holder : { left->Parent()->Parent(), left->Parent(), right->Parent() })
+            holder->Realign();
+    }
     FSettingsGridFit->FitAll(*pnlGlowny->Font());
     // The calibration's column holds its title and both grids.
     TWinControl* column = GridPanel2->Parent();

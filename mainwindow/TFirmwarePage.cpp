@@ -3,7 +3,7 @@
 #include "pages/TGridColumns.h"
 
 #include "mainwindow/FGui.h"
-#include "mainwindow/TTextRoom.h"
+#include "mainwindow/TTextRun.h"
 #include "pages/FormParts.h"
 #include "platform/rcdata/RcData.h"
 #include "platform/vcl/TAdvStringGrid.h"
@@ -74,7 +74,7 @@ TFirmwarePage::TFirmwarePage(TFrmGui& Gui) : FGui(Gui)
     rdbtnSumowanieWtryskow = variant("rdbtnSumowanieWtryskow", 0, QStringLiteral("8PB-4LPG"), 120);
     RadioButton1 = variant("RadioButton1", 321, QStringLiteral("Специальное применение"), 260);
     rdbtnZwykle->SetChecked(true);
-    TTextRoom::KeepRun({ rdbtnZwykle, rdbtnMasterSlave, rdbtnSumowanieWtryskow, RadioButton1 }, Gap);
+    TTextRun::Keep({ rdbtnZwykle, rdbtnMasterSlave, rdbtnSumowanieWtryskow, RadioButton1 }, Gap);
     asgridFirmware = List(controllerList, "asgridFirmware", "Button2", "btnWgrajFirmware", "Button3", Button2,
         btnWgrajFirmware, Button3);
 
@@ -104,7 +104,7 @@ TAdvStringGrid* TFirmwarePage::List(TWinControl* Parent, const char* Grid, const
         12 + ButtonWidth + Gap, Gap, ButtonWidth, ButtonHeight);
     ChooseButton = Place<TButton>(&FGui, buttons, Choose, 932, QStringLiteral("Выбрать файл..."),
         12 + 2 * (ButtonWidth + Gap), Gap, ButtonWidth, ButtonHeight);
-    TTextRoom::KeepRun({ RefreshButton, UploadButton, ChooseButton }, Gap);
+    TTextRun::Keep({ RefreshButton, UploadButton, ChooseButton }, Gap);
     auto* grid = Make<TAdvStringGrid>(&FGui, Parent, Grid);
     grid->SetAlign(alClient);
     grid->SetColCount(4);

@@ -1,35 +1,17 @@
 #include "mainwindow/TFormRows.h"
 
+#include "mainwindow/TDesignedGeometry.h"
 #include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TLabel.h"
 #include "platform/vcl/TTextWidths.h"
 #include "platform/vcl/TWinControl.h"
 
 #include <QFontMetrics>
-#include <QVariant>
 
 #include <algorithm>
 #include <vector>
 
 namespace TFormRows {
-
-namespace {
-
-// A control's designed top and height, kept on it the first time it is
-// fitted: the rows are laid out from the design again on every fit.
-constexpr const char* DesignedTop = "designedTop";
-constexpr const char* DesignedHeight = "designedHeight";
-
-int Designed(TControl* Control, const char* Name, int Now)
-{
-    const QVariant kept = Control->property(Name);
-    if (kept.isValid())
-        return kept.toInt();
-    Control->setProperty(Name, Now);
-    return Now;
-}
-
-} // namespace
 
 void Fit(TWinControl* Parent)
 {
@@ -55,8 +37,8 @@ void Fit(TWinControl* Parent)
     const auto place = [&](TControl* Control) {
         if (Control->Align() != alNone)
             return;
-        const int top = RowTop + (Designed(Control, DesignedTop, Control->Top()) - RowTop) * pitch / RowPitch;
-        const int designed = Designed(Control, DesignedHeight, Control->Height());
+        const int top = RowTop + (TDesignedGeometry::Of(Control).top() - RowTop) * pitch / RowPitch;
+        const int designed = TDesignedGeometry::Of(Control).height();
         Control->SetBounds(Control->Left(), top, Control->Width(), designed == RowHeight ? height : designed);
     };
     for (TControl* control : others) {
@@ -66,10 +48,10 @@ void Fit(TWinControl* Parent)
         if (auto* fields = dynamic_cast<TCustomPanel*>(control); fields && fields->Align() == alNone) {
             for (int i = 0; i < fields->ControlCount(); ++i)
                 if (TControl* field = fields->Controls(i);
-                    Designed(field, DesignedHeight, field->Height()) == RowHeight && field->Align() == alNone)
+                    TDesignedGeometry::Of(field).height() == RowHeight && field->Align() == alNone)
                     field->SetBounds(field->Left(), field->Top(), field->Width(), height);
             fields->SetBounds(fields->Left(), fields->Top(), fields->Width(),
-                std::max(Designed(fields, DesignedHeight, fields->Height()), height));
+                std::max(TDesignedGeometry::Of(fields).height(), height));
         }
     }
     for (TLabel* caption : captions) {
@@ -86,7 +68,7 @@ void Fit(TWinControl* Parent)
     }
     // A panel of rows above or below others grows with them.
     if (Parent->Align() == alTop || Parent->Align() == alBottom) {
-        const int designed = Designed(Parent, DesignedHeight, Parent->Height());
+        const int designed = TDesignedGeometry::Of(Parent).height();
         Parent->SetBounds(Parent->Left(), Parent->Top(), Parent->Width(),
             RowTop + (designed - RowTop) * pitch / RowPitch);
     }

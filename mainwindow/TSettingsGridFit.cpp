@@ -1,8 +1,7 @@
 #include "mainwindow/TSettingsGridFit.h"
 
 #include "controls/TKontrolkaNastaw.h"
-#include "controls/TMyButton.h"
-#include "controls/TMyComboBox.h"
+#include "mainwindow/TEditorMeasure.h"
 #include "platform/vcl/DrawTextFlags.h"
 #include "platform/vcl/TCustomGridPanel.h"
 #include "platform/vcl/TDrawTextLayout.h"
@@ -10,89 +9,62 @@
 #include "platform/vcl/TMargins.h"
 #include "platform/vcl/TWinControl.h"
 
-#include <QFontMetrics>
 #include <QResizeEvent>
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
 #include <utility>
 
 using Vcl::Morvctrls::TKontrolkaNastaw;
 
-TSettingsGridFit::TSettingsGridFit(std::function<void()> Refit) : FRefit(std::move(Refit))
+TSettingsGridFit::TSettingsGridFit(std::function<void()> RequestFit) : FRequestFit(std::move(RequestFit))
 {
 }
 
 void TSettingsGridFit::Watch(TCustomGridPanel* Grid)
 {
     FGrids.push_back(Grid);
+    FFittedWidths.push_back(-1);
     Grid->installEventFilter(this);
 }
 
-void TSettingsGridFit::FitAll(const TFont& Base) const
+void TSettingsGridFit::FitAll(const TFont& Base)
 {
-    // One font for all, so that the pages look alike: the smallest any needs.
-    TFont font;
-    font.Assign(Base);
-    for (TCustomGridPanel* grid : FGrids)
-        font.SetHeight(std::min(font.Height(), FittedHeight(grid, Base)));
-    // Where even the smallest font leaves a caption more than two lines,
-    // every row takes as many.
-    int lines = 2;
-    for (TCustomGridPanel* grid : FGrids)
-        lines = std::max(lines, CaptionLines(grid, font.ToQFont()));
-    for (TCustomGridPanel* grid : FGrids)
-        Apply(grid, font, lines);
+    ++FFits;
+    // An editor measures its caption in the font and the height it stands
+    // at: where the fit gave the grids another font, it measures once more
+    // at that, so that one fit leaves what a second would.
+    for (int round = 0; round < 2; ++round) {
+        const int before = FGrids.empty() ? 0 : FGrids.front()->Font()->Height();
+        // One font for all, so that the pages look alike: the smallest any
+        // needs.
+        TFont font;
+        font.Assign(Base);
+        for (TCustomGridPanel* grid : FGrids)
+            font.SetHeight(std::min(font.Height(), FittedHeight(grid, Base)));
+        // Where even the smallest font leaves a caption more than two lines,
+        // every row takes as many.
+        int lines = 2;
+        for (TCustomGridPanel* grid : FGrids)
+            lines = std::max(lines, TEditorMeasure::CaptionLines(*grid, font.ToQFont(), grid->contentsRect().width()));
+        for (std::size_t i = 0; i < FGrids.size(); ++i) {
+            Apply(FGrids[i], font, lines);
+            FFittedWidths[i] = FGrids[i]->width();
+        }
+        if (font.Height() == before)
+            break;
+    }
 }
 
-bool TSettingsGridFit::eventFilter(QObject*, QEvent* Event)
+bool TSettingsGridFit::eventFilter(QObject* Watched, QEvent* Event)
 {
     if (Event->type() == QEvent::Resize) {
-        const auto* resize = static_cast<QResizeEvent*>(Event);
-        // A fit moves the columns and so resizes the grids it is fitting.
-        if (resize->size().width() != resize->oldSize().width() && !std::exchange(FRefitting, true)) {
-            FRefit();
-            FRefitting = false;
-        }
+        const auto grid = std::find(FGrids.begin(), FGrids.end(), Watched);
+        if (grid != FGrids.end()
+            && static_cast<const QResizeEvent*>(Event)->size().width() != FFittedWidths[grid - FGrids.begin()])
+            FRequestFit();
     }
     return false;
-}
-
-int TSettingsGridFit::RowHeight(const QFont& Font, int Lines)
-{
-    return std::max(SmallestRowHeight, Lines * QFontMetrics(Font).height() + 4);
-}
-
-int TSettingsGridFit::ValueWidth(const TKontrolkaNastaw& Editor, const QFont& Font)
-{
-    if (!Editor.ListShown())
-        return 0;
-    QFont bold = Font;
-    bold.setBold(true);
-    return Editor.List()->WholeWidth(bold) + (Editor.DetailsShown() ? Editor.DetailsWidth(Editor.List()->Height()) : 0);
-}
-
-TDrawTextLayout TSettingsGridFit::Caption(const TKontrolkaNastaw& Editor, const QFont& Font, int Width)
-{
-    return { Font, Editor.Caption(), DT_WORDBREAK | DT_EDITCONTROL,
-        Editor.CaptionWidth(Width, ValueWidth(Editor, Font)) };
-}
-
-int TSettingsGridFit::CaptionLines(TCustomGridPanel* Grid, const QFont& Font)
-{
-    int lines = 0;
-    for (const TKontrolkaNastaw* editor : Grid->findChildren<TKontrolkaNastaw*>())
-        lines = std::max(lines, static_cast<int>(Caption(*editor, Font, Grid->contentsRect().width()).Lines().size()));
-    return lines;
-}
-
-bool TSettingsGridFit::Fits(const TKontrolkaNastaw& Editor, const QFont& Font, int Width)
-{
-    const int value = ValueWidth(Editor, Font);
-    const TDrawTextLayout caption = Caption(Editor, Font, Width);
-    return caption.Lines().size() <= 2 && caption.Width() <= Editor.CaptionWidth(Width, value)
-        && Width - Editor.ValueLeft(Width, value) >= value;
 }
 
 int TSettingsGridFit::FittedHeight(TCustomGridPanel* Grid, const TFont& Base)
@@ -103,10 +75,11 @@ int TSettingsGridFit::FittedHeight(TCustomGridPanel* Grid, const TFont& Base)
     TFont font;
     font.Assign(Base);
     const auto allFit = [&] {
-        return std::all_of(editors.begin(), editors.end(),
-            [&](const TKontrolkaNastaw* Editor) { return Fits(*Editor, font.ToQFont(), width); });
+        return std::all_of(editors.begin(), editors.end(), [&](const TKontrolkaNastaw* Editor) {
+            return TEditorMeasure::FitsTwoLines(*Editor, font.ToQFont(), width);
+        });
     };
-    for (int height = font.Height(); height > SmallestFontHeight && width > 0 && !allFit();)
+    for (int height = font.Height(); height > TEditorMeasure::SmallestFontHeight && width > 0 && !allFit();)
         font.SetHeight(--height);
     return font.Height();
 }
@@ -117,11 +90,11 @@ void TSettingsGridFit::LineUpValues(TCustomGridPanel* Grid, const QFont& Font, i
     const int width = Grid->contentsRect().width();
     std::vector<int> values{ 0 };
     for (const TKontrolkaNastaw* editor : editors)
-        values.push_back(ValueWidth(*editor, Font));
+        values.push_back(TEditorMeasure::ValueWidth(*editor, Font));
     std::sort(values.begin(), values.end(), std::greater<>());
     const auto captionsWhole = [&](int Least) {
         return std::all_of(editors.begin(), editors.end(), [&](const TKontrolkaNastaw* Editor) {
-            const int value = ValueWidth(*Editor, Font);
+            const int value = TEditorMeasure::ValueWidth(*Editor, Font);
             const int room = Editor->CaptionWidth(width, std::max(Least, value));
             const TDrawTextLayout caption(Font, Editor->Caption(), DT_WORDBREAK | DT_EDITCONTROL, room);
             return static_cast<int>(caption.Lines().size()) <= Lines && caption.Width() <= room
@@ -136,22 +109,6 @@ void TSettingsGridFit::LineUpValues(TCustomGridPanel* Grid, const QFont& Font, i
             editor->Realign();
 }
 
-int TSettingsGridFit::ColumnNeed(TWinControl* Column, const QFont& Font)
-{
-    const QFontMetrics metrics(Font);
-    int need = 0;
-    for (const TKontrolkaNastaw* editor : Column->findChildren<TKontrolkaNastaw*>()) {
-        int word = 0;
-        for (const QString& part : editor->Caption().split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            word = std::max(word, metrics.horizontalAdvance(part));
-        const int caption = word + editor->CaptionMargins();
-        const int editorNeed = std::max(caption + ValueWidth(*editor, Font),
-            static_cast<int>(std::ceil(caption / std::max(editor->FCaptionShare, 0.05))));
-        need = std::max(need, editorNeed);
-    }
-    return need;
-}
-
 void TSettingsGridFit::ShareColumns(TWinControl* Left, TWinControl* Right, int Designed, const QFont& Font)
 {
     // What their parent holds for them, whatever either has now: while one
@@ -160,8 +117,8 @@ void TSettingsGridFit::ShareColumns(TWinControl* Left, TWinControl* Right, int D
         return Column->AlignWithMargins() ? Column->Margins()->Left() + Column->Margins()->Right() : 0;
     };
     const int room = Left->Parent()->ClientRect().Width() - margins(Left) - margins(Right);
-    const int left = ColumnNeed(Left, Font);
-    const int right = ColumnNeed(Right, Font);
+    const int left = TEditorMeasure::ColumnNeed(*Left, Font);
+    const int right = TEditorMeasure::ColumnNeed(*Right, Font);
     const int width = left + right <= room ? std::clamp(Designed, left, room - right) : room * left / (left + right);
     if (width != Left->Width())
         Left->SetBounds(Left->Left(), Left->Top(), width, Left->Height());
@@ -170,8 +127,7 @@ void TSettingsGridFit::ShareColumns(TWinControl* Left, TWinControl* Right, int D
 void TSettingsGridFit::Apply(TCustomGridPanel* Grid, const TFont& Font, int Lines)
 {
     Grid->Font()->Assign(Font);
-    LineUpValues(Grid, Font.ToQFont(), Lines);
-    const int row = RowHeight(Font.ToQFont(), Lines);
+    const int row = TEditorMeasure::RowHeight(Font.ToQFont(), Lines);
     int total = 0;
     TRowCollection& rows = *Grid->RowCollection();
     rows.BeginUpdate();
@@ -182,4 +138,7 @@ void TSettingsGridFit::Apply(TCustomGridPanel* Grid, const TFont& Font, int Line
         }
     rows.EndUpdate();
     Grid->SetBounds(Grid->x(), Grid->y(), Grid->width(), total);
+    // The values line up once the editors stand at their rows' new height:
+    // a caption wraps into as many lines as its row holds.
+    LineUpValues(Grid, Font.ToQFont(), Lines);
 }

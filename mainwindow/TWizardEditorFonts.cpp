@@ -1,7 +1,7 @@
 #include "mainwindow/TWizardEditorFonts.h"
 
 #include "controls/TKontrolkaNastaw.h"
-#include "mainwindow/TSettingsGridFit.h"
+#include "mainwindow/TEditorMeasure.h"
 #include "platform/vcl/DrawTextFlags.h"
 #include "platform/vcl/TDrawTextLayout.h"
 #include "platform/vcl/TFont.h"
@@ -13,7 +13,6 @@
 #include <QStyleOptionFrame>
 
 #include <algorithm>
-#include <cmath>
 
 using Vcl::Morvctrls::TKontrolkaNastaw;
 
@@ -36,9 +35,8 @@ int CaptionRoom(const TKontrolkaNastaw& Editor, int Height)
 {
     if (!Editor.ListShown())
         return Editor.CaptionRect().Width();
-    const int value = std::max(Editor.FLeastValueWidth, TSettingsGridFit::ValueWidth(Editor, FontAt(Editor, Height)));
-    const int shared = static_cast<int>(std::trunc(Editor.Width() * Editor.FCaptionShare + 0.5));
-    return std::min(shared, Editor.Width() - value) - Editor.CaptionMargins();
+    const int value = std::max(Editor.FLeastValueWidth, TEditorMeasure::ValueWidth(Editor, FontAt(Editor, Height)));
+    return std::min(Editor.CaptionShare(Editor.Width()), Editor.Width() - value) - Editor.CaptionMargins();
 }
 
 // The value's field, measured as the field measures itself, no taller than
@@ -81,7 +79,7 @@ void FitPage(TWinControl& Page)
             [&](const TKontrolkaNastaw* Editor) { return !Editor->isVisibleTo(&Page) || Fits(*Editor, Height); });
     };
     int height = Page.Font()->Height();
-    while (height > TSettingsGridFit::SmallestFontHeight && !allFit(height))
+    while (height > TEditorMeasure::SmallestFontHeight && !allFit(height))
         --height;
     // Hidden ones too: an editor shown later stands like the others.
     for (TKontrolkaNastaw* editor : editors)

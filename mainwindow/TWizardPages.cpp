@@ -1,7 +1,7 @@
 #include "mainwindow/TWizardPages.h"
 
 #include "foundation/TModulJezyka.h"
-#include "mainwindow/TTextRoom.h"
+#include "mainwindow/TGridColumnRoom.h"
 #include "mainwindow/TWizardNavigator.h"
 #include "pages/wizard/TCreatorFinalPage.h"
 #include "pages/wizard/TCreatorPageAdaptation.h"
@@ -38,7 +38,7 @@ TWizardPages::TWizardPages(TForm* Owner, TWizardNavigator& Navigator)
         FNavigator.Table()[index].Window = pages[index];
     // The page's font grows with the window faster than the calculator's
     // column: the column widens for its caption.
-    TTextRoom::KeepColumn(OutputControl->Button1);
+    TGridColumnRoom::Keep(OutputControl->Button1);
 }
 
 void TWizardPages::Translate(TModulJezyka& Language) const

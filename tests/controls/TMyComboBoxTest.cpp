@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QFontMetrics>
 
+#include <vector>
+
 using namespace Vcl::Morvctrls;
 
 namespace {
@@ -70,6 +72,37 @@ TEST(TMyComboBox, AListFirstOpenedAfterFontChangesShowsTheLastFont)
     EXPECT_EQ(list->font().pointSizeF(), shown.pointSizeF());
     EXPECT_TRUE(list->font().bold());
     combo->CloseUp();
+}
+
+TEST(TMyComboBox, TheWholeWidthFollowsNewItemsInEveryFontMeasuredBefore)
+{
+    // A layout measures a list in several fonts before it picks one; items
+    // that arrive later count in each of them.
+    auto form = ShownForm(300, 200);
+    auto* combo = new TMyComboBox(form.get());
+    combo->SetParent(form.get());
+    combo->SetBounds(10, 10, 120, 24);
+    const QString shortText = QStringLiteral("Off"), longText = QStringLiteral("A much longer item than the others");
+    combo->AddItem(shortText, 0);
+    std::vector<QFont> fonts;
+    std::vector<int> before;
+    for (int pixels : { 11, 14, 17 }) {
+        QFont font = combo->ComboBox()->font();
+        font.setPixelSize(pixels);
+        fonts.push_back(font);
+        before.push_back(combo->WholeWidth(font));
+    }
+    const auto grown = [&](std::size_t Font) {
+        const QFontMetrics metrics(fonts[Font]);
+        return metrics.horizontalAdvance(longText) - metrics.horizontalAdvance(shortText);
+    };
+    combo->AddItem(longText, 1);
+    for (std::size_t font = 0; font < fonts.size(); ++font)
+        EXPECT_EQ(combo->WholeWidth(fonts[font]) - before[font], grown(font)) << fonts[font].pixelSize();
+    combo->ClearItems();
+    combo->AddItem(shortText, 0);
+    for (std::size_t font = 0; font < fonts.size(); ++font)
+        EXPECT_EQ(combo->WholeWidth(fonts[font]), before[font]) << fonts[font].pixelSize();
 }
 
 TEST(TMyComboBox, ASelectionByTheProgramIsPaintedAtOnce)

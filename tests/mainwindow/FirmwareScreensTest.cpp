@@ -75,6 +75,8 @@ TEST_F(FirmwareScreens, ThreeListsTheAboutUpdateAndReportWindows)
             FirmImageBuilder::ControllerImageFor(device, quint8(10 + month), 0, 24, { quint8(month), 10, 8, 0, 0 }));
     QTest::mouseClick(Gui->FirmwarePage().Button2->Button(), Qt::LeftButton);
     ASSERT_TRUE(Gui->ActivatePage(Gui->tbsFirmware));
+    // The page as it stands once its texts have their room.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 10000));
     const QImage firmware = Shot(*Gui, QStringLiteral("firmware-controller"));
     EXPECT_EQ(PaintedRows(firmware, *Gui, *Gui->FirmwarePage().asgridFirmware), 4);
     // The module and the panel each with two images of their own.
