@@ -95,7 +95,7 @@ TEST(TPageControl, TabsGiveWayToANarrowRowDownToTheSmallestFontAndThenScroll)
     const int designed = QFontInfo(row.control->font()).pixelSize();
     // The tabs as wide as the style sizes them, in a row with room to spare.
     row.control->resize(2000, 120);
-    QTRY_COMPARE(row.Row().width(), row.control->contentsRect().width());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row.Row().width() == row.control->contentsRect().width(); }));
     const int wide = row.Row().tabRect(3).right() + 1;
     const int padding = row.Row().style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, &row.Row());
     // Roomy; narrower than the tabs' hints, which half their padding
@@ -107,7 +107,9 @@ TEST(TPageControl, TabsGiveWayToANarrowRowDownToTheSmallestFontAndThenScroll)
     const TStep steps[] = { { wide + 40, false, false }, { wide - 30, true, false }, { wide * 3 / 4, true, true } };
     for (const TStep& step : steps) {
         row.control->resize(step.Width, 120);
-        QTRY_COMPARE(row.Row().width(), step.Width - (row.control->width() - row.control->contentsRect().width()));
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return row.Row().width() == step.Width - (row.control->width() - row.control->contentsRect().width());
+        })) << step.Width;
         const int size = QFontInfo(row.Row().font()).pixelSize();
         EXPECT_EQ(size < designed, step.Smaller) << step.Width;
         EXPECT_GE(size, TFittedTabBar::SmallestFont) << step.Width;
@@ -122,13 +124,15 @@ TEST(TPageControl, TabsGiveWayToANarrowRowDownToTheSmallestFontAndThenScroll)
     EXPECT_GE(row.control->Pages(3)->y(), row.Row().geometry().bottom());
     // Wide again: the designed font and padding.
     row.control->resize(wide + 40, 120);
-    QTRY_COMPARE(QFontInfo(row.Row().font()).pixelSize(), designed);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFontInfo(row.Row().font()).pixelSize() == designed; }));
     EXPECT_EQ(row.Row().style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, &row.Row()), padding);
     // Too narrow for the smallest font: the arrows bring the tabs back.
     row.control->resize(wide / 4, 120);
-    QTRY_VERIFY(std::any_of(row.Row().children().begin(), row.Row().children().end(), [](const QObject* Child) {
-        const auto* arrow = qobject_cast<const QWidget*>(Child);
-        return arrow && arrow->isVisible();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return std::any_of(row.Row().children().begin(), row.Row().children().end(), [](const QObject* Child) {
+            const auto* arrow = qobject_cast<const QWidget*>(Child);
+            return arrow && arrow->isVisible();
+        });
     }));
     EXPECT_EQ(QFontInfo(row.Row().font()).pixelSize(), TFittedTabBar::SmallestFont);
 }
@@ -141,7 +145,7 @@ TEST(TTabSet, TabsFitTheSetsHeight)
     set.resize(400, tall - 3);
     set.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&set));
-    QTRY_COMPARE(set.Bar()->height(), tall - 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return set.Bar()->height() == tall - 3; }));
     ExpectTabsWhole(*set.Bar(), 400, tall - 3);
 }
 

@@ -42,7 +42,7 @@ TEST(TUrlOpener, TellsWhenNothingOpenedTheUrl)
         int notOpened = 0;
         ASSERT_TRUE(TUrlOpener::Open(url, &owner, [&] { ++notOpened; }));
         // The opener's process is the owner's until it has ended.
-        QTRY_VERIFY_WITH_TIMEOUT(owner.findChildren<QProcess*>().isEmpty(), 30000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return owner.findChildren<QProcess*>().isEmpty(); }, 30000));
         EXPECT_EQ(notOpened, code == 0 ? 0 : 1) << "exit code " << code;
         QFile given(folder.filePath(QStringLiteral("given")));
         ASSERT_TRUE(given.open(QIODevice::ReadOnly));
