@@ -136,7 +136,7 @@ TEST(TPageControl, TabsTooManyForOneRowTakeMoreRows)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(row.control.get()));
     const int designed = QFontInfo(row.control->font()).pixelSize();
     row.control->resize(2000, 200);
-    QTRY_COMPARE(row.Row().width(), row.control->contentsRect().width());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row.Row().width() == row.control->contentsRect().width(); }));
     const int wide = row.Row().tabRect(4).right() + 1;
     // In the control's own font and padding, each row whole, beside no
     // arrow, one above the other; the active tab's row is the lowest, next
@@ -159,7 +159,7 @@ TEST(TPageControl, TabsTooManyForOneRowTakeMoreRows)
         EXPECT_LE(page->geometry().bottom(), row.control->contentsRect().bottom()) << Width;
     };
     row.control->resize(wide / 2, 200);
-    QTRY_VERIFY(row.control->TabBarOf(0) != row.control->TabBarOf(4));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row.control->TabBarOf(0) != row.control->TabBarOf(4); }));
     expectRows(wide / 2);
     // Each tab is reached by a click on its row, the last ones first.
     for (int tab = 4; tab >= 0; --tab) {
@@ -170,7 +170,7 @@ TEST(TPageControl, TabsTooManyForOneRowTakeMoreRows)
     }
     // Wide again: one row.
     row.control->resize(wide + 40, 200);
-    QTRY_COMPARE(row.control->TabBarOf(0), row.control->TabBarOf(4));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row.control->TabBarOf(0) == row.control->TabBarOf(4); }));
     ExpectTabsWhole(row.Row(), wide + 40, 200);
     for (QTabBar* bar : row.control->findChildren<QTabBar*>())
         EXPECT_EQ(bar->isVisible(), bar == &row.Row());
