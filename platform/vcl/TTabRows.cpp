@@ -4,9 +4,9 @@
 
 #include <utility>
 
-
-TTabRows::TTabRows(TPageControl* Control, std::function<void(TTabRow*)> Made) :
-    FControl(Control), FMade(std::move(Made))
+TTabRows::TTabRows(TPageControl* Control, std::function<void(TTabRow*)> Made)
+    : FControl(Control)
+    , FMade(std::move(Made))
 {
     AddRow();
 }
