@@ -8,6 +8,9 @@
 #include "platform/vcl/TFont.h"
 #include "platform/vcl/TMargins.h"
 
+#include <algorithm>
+#include <cmath>
+
 using Vcl::Morvctrls::TMyPanel;
 
 namespace {
@@ -76,7 +79,21 @@ TCustomGridPanel* TCreatorPage::Grid(TWinControl* Parent, const char* Name, cons
     grid->SetParent(Parent);
     grid->SetPercentShares(Columns, Rows);
     grid->SetAlign(alClient);
+    if (Parent == this && !Rows.empty())
+        FLeastRowShare = *std::min_element(Rows.begin(), Rows.end());
     return grid;
+}
+
+int TCreatorPage::LeastHeight() const
+{
+    return HeightForRows(EditorHeight);
+}
+
+int TCreatorPage::HeightForRows(int RowHeight) const
+{
+    if (FLeastRowShare <= 0)
+        return 0;
+    return HeaderHeight + static_cast<int>(std::ceil(RowHeight * 100 / FLeastRowShare));
 }
 
 TCustomGridPanel* TCreatorPage::SubGrid(TCustomGridPanel* Outer, const char* Name, int Column, int Row,

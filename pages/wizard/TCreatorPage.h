@@ -24,10 +24,15 @@ public:
     // The Tag that names a text of the component section: keys that are
     // whole hundreds by their hundred, others packed.
     static int TextTag(int Key);
+    // An editor's value field around a line of the smallest font the
+    // wizard fits the editors to.
+    static constexpr int EditorHeight = 18;
+
     // The least height at which the page's rows still hold their texts at
-    // the smallest font the wizard fits them to; 0 where the page reads at
-    // any height the wizard gives it.
-    virtual int LeastHeight() const { return 0; }
+    // the smallest font the wizard fits them to: by default the header and
+    // the page's grid, its lowest share of a row as high as an editor; 0
+    // where the page has no grid of rows.
+    virtual int LeastHeight() const;
 
 protected:
     // TitleKey 0: the page has no title of its own.
@@ -57,9 +62,17 @@ protected:
     using TDetection = std::tuple<TCustomGridPanel*, Vcl::Morvctrls::TMyPanel*, TButton*>;
     TDetection Detection(TCustomGridPanel* Grid, int Row, const char* GroupName, const char* ValueName,
         const char* ButtonName);
+    // The header and the grid that fills the page, its lowest share of a
+    // row RowHeight high; 0 without such a grid.
+    int HeightForRows(int RowHeight) const;
     // Slots Ctrl_First..Ctrl_Last, one a row from FirstRow on, across the grid.
     void Slots(TCustomGridPanel* Grid, int First, int Last, int FirstRow);
     void PlaceInCell(TControl* Control, TCustomGridPanel* Grid, int Column, int Row);
     // The slot's name: "Ctrl_" and its number in two digits.
     static QByteArray SlotName(int Number);
+
+private:
+    // The smallest share of a row in the grid that fills the page; 0
+    // without one.
+    double FLeastRowShare = 0;
 };

@@ -10,3 +10,10 @@ TCreatorPageOutputControl::TCreatorPageOutputControl(TComponent* AOwner)
     Slots(grid, 1, 6, 0);
     Button1 = ButtonCell(grid, "Button1", 1, 6, 32300, QStringLiteral("Калькулятор форсунок"));
 }
+
+int TCreatorPageOutputControl::LeastHeight() const
+{
+    // Two lines of the smallest font and the value field's frame.
+    constexpr int TwoLineEditorHeight = 24;
+    return HeightForRows(TwoLineEditorHeight);
+}

@@ -8,5 +8,8 @@ class TCreatorPageOutputControl : public TCreatorPage {
 public:
     explicit TCreatorPageOutputControl(TComponent* AOwner);
 
+    // The editors' long captions take two lines where the page is narrow.
+    int LeastHeight() const override;
+
     TButton* Button1;
 };

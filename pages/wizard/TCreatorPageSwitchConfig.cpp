@@ -22,7 +22,7 @@ int TCreatorPageSwitchConfig::LeastHeight() const
 {
     // An editor's value field around a line of the smallest font, the
     // group's caption line and its frame.
-    constexpr int EditorHeight = 18, GroupCaption = 16, GroupFrame = 6;
+    constexpr int GroupCaption = 16, GroupFrame = 6;
     return HeaderHeight + 4 * (GroupCaption + 3 * EditorHeight + GroupFrame);
 }
 

@@ -54,8 +54,27 @@ void TFittedTabBar::FitTo(QSize Room)
         QEvent restyled(QEvent::StyleChange);
         QApplication::sendEvent(this, &restyled);
     }
+    FWhole = Fits(Room);
     FFitted = fitted;
     FFitting = false;
+}
+
+std::vector<int> TFittedTabBar::RowsIn(int Width)
+{
+    FitTo({ QWIDGETSIZE_MAX, 0 });
+    std::vector<int> rows;
+    int row = 0;
+    int used = 0;
+    for (int index = 0; index < count(); ++index) {
+        const int width = isTabVisible(index) ? tabSizeHint(index).width() : 0;
+        if (used > 0 && used + width > Width) {
+            ++row;
+            used = 0;
+        }
+        rows.push_back(row);
+        used += width;
+    }
+    return rows;
 }
 
 void TFittedTabBar::resizeEvent(QResizeEvent* Event)

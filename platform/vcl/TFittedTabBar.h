@@ -1,6 +1,8 @@
 #pragma once
 #include <QTabBar>
 
+#include <vector>
+
 class TTabPaddingStyle;
 
 // A tab bar whose tabs give way before it scrolls: with half the style's
@@ -18,6 +20,11 @@ public:
     // height free); a no-op when neither the room, the tabs nor the
     // inherited font changed since the last fit.
     void FitTo(QSize Room);
+    // The tabs stood whole in the room last fitted to, without the arrows.
+    bool Whole() const { return FWhole; }
+    // The row of each tab where rows Width wide take as many tabs as fit
+    // them at their full size; the bar is fitted to room without end.
+    std::vector<int> RowsIn(int Width);
 
 protected:
     void resizeEvent(QResizeEvent* Event) override;
@@ -30,4 +37,5 @@ private:
     TTabPaddingStyle* FStyle;
     QString FFitted;
     bool FFitting = false;
+    bool FWhole = true;
 };

@@ -1,22 +1,35 @@
 #include "platform/vcl/TPageControl.h"
 
 #include "platform/vcl/TTabRow.h"
+#include "platform/vcl/TTabRows.h"
 #include "platform/vcl/TTabSheet.h"
 
 #include <algorithm>
+#include <utility>
 
-TPageControl::TPageControl(TComponent* AOwner) : TWinControl(AOwner), FTabBar(new TTabRow(this))
+TPageControl::TPageControl(TComponent* AOwner)
+    : TWinControl(AOwner)
+    , FTabRows(std::make_unique<TTabRows>(this, [this](TTabRow* Row) { Connect(Row); }))
 {
-    FTabBar->setDrawBase(true);
-    FTabBar->setExpanding(false);
-    connect(FTabBar, &QTabBar::tabBarClicked, this, &TPageControl::TabClicked);
-    connect(FTabBar, &QTabBar::currentChanged, this, &TPageControl::KeepActiveTab);
     resize(289, 193);
+}
+
+TPageControl::~TPageControl() = default;
+
+void TPageControl::Connect(TTabRow* Row)
+{
+    connect(Row, &QTabBar::tabBarClicked, this, &TPageControl::TabClicked);
+    connect(Row, &QTabBar::currentChanged, this, &TPageControl::KeepActiveTab);
 }
 
 QTabBar* TPageControl::TabBar() const
 {
-    return FTabBar;
+    return FTabRows->RowOf(ActiveTab());
+}
+
+QTabBar* TPageControl::TabBarOf(int Tab) const
+{
+    return FTabRows->RowOf(Tab);
 }
 
 void TPageControl::SetOwnerDraw(bool Value)
@@ -27,7 +40,7 @@ void TPageControl::SetOwnerDraw(bool Value)
 
 void TPageControl::RepaintTabs()
 {
-    FTabBar->update();
+    FTabRows->Repaint();
 }
 
 int TPageControl::IndexOfPage(const TTabSheet* Page) const
@@ -54,7 +67,7 @@ void TPageControl::SetActivePage(TTabSheet* Page)
     }
     // The tabs stand as they are: only the current one moves.
     FUpdatingTabs = true;
-    FTabBar->setCurrentIndex(ActiveTab());
+    FTabRows->SetCurrent(ActiveTab());
     FUpdatingTabs = false;
     PlacePages();
 }
@@ -68,9 +81,9 @@ void TPageControl::InsertPage(TTabSheet* Page)
     // The new page's tab goes last; the tabs before it stay.
     if (Page->TabVisible()) {
         FUpdatingTabs = true;
-        const int tab = FTabBar->addTab(Page->Caption());
+        FTabRows->AddTab(Page->Caption());
         if (Page == FActivePage)
-            FTabBar->setCurrentIndex(tab);
+            FTabRows->SetCurrent(FTabRows->Count() - 1);
         FUpdatingTabs = false;
     }
     PlacePages();
@@ -92,14 +105,13 @@ void TPageControl::UpdateTabs()
         FActivePage = next == FPages.end() ? nullptr : *next;
     }
     FUpdatingTabs = true;
-    while (FTabBar->count() > 0)
-        FTabBar->removeTab(0);
+    FTabRows->RemoveTabs();
     for (TTabSheet* page : FPages) {
         if (!page->TabVisible())
             continue;
-        const int tab = FTabBar->addTab(page->Caption());
+        FTabRows->AddTab(page->Caption());
         if (page == FActivePage)
-            FTabBar->setCurrentIndex(tab);
+            FTabRows->SetCurrent(FTabRows->Count() - 1);
     }
     FUpdatingTabs = false;
     PlacePages();
@@ -110,7 +122,7 @@ void TPageControl::UpdateTabText(const TTabSheet* Page)
     const int tab = TabOf(Page);
     if (tab < 0)
         return;
-    FTabBar->setTabText(tab, Page->Caption());
+    FTabRows->SetTabText(tab, Page->Caption());
     PlacePages();
 }
 
@@ -128,8 +140,8 @@ void TPageControl::TabClicked(int Tab)
                 OnChanging(this, allowed);
             if (!allowed)
                 return;
-            // The row keeps its tabs and scroll: the tab bar makes the
-            // clicked tab current itself once the click is handled.
+            // The rows keep their tabs and scroll; placing the pages makes
+            // the clicked tab every row's current one.
             FActivePage = page;
             PlacePages();
             if (OnChange)
@@ -152,15 +164,16 @@ int TPageControl::ActiveTab() const
     return TabOf(FActivePage);
 }
 
-void TPageControl::KeepActiveTab(int Tab)
+void TPageControl::KeepActiveTab()
 {
     // A refused change, or a click whose handler moved the row, leaves the
     // bar on a tab whose page is not shown: it goes back to the shown one.
+    // A clicked row's new current tab becomes the other rows' too.
     const int active = ActiveTab();
-    if (FUpdatingTabs || active < 0 || Tab == active)
+    if (FUpdatingTabs || active < 0)
         return;
     FUpdatingTabs = true;
-    FTabBar->setCurrentIndex(active);
+    FTabRows->SetCurrent(active);
     FUpdatingTabs = false;
 }
 
@@ -173,9 +186,12 @@ void TPageControl::resizeEvent(QResizeEvent* Event)
 void TPageControl::PlacePages()
 {
     const QRect area = contentsRect();
-    FTabBar->FitTo({ area.width(), 0 });
-    const int tabHeight = FTabBar->sizeHint().height();
-    FTabBar->setGeometry(area.left(), area.top(), area.width(), tabHeight);
+    // Tabs hidden and shown in the rows move the rows' current tabs: they
+    // go back to the active one.
+    const bool updating = std::exchange(FUpdatingTabs, true);
+    const int tabHeight = FTabRows->Place(area, ActiveTab());
+    FTabRows->SetCurrent(ActiveTab());
+    FUpdatingTabs = updating;
     for (TTabSheet* page : FPages) {
         if (page->Parent() != this)
             continue;

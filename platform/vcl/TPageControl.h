@@ -3,12 +3,14 @@
 #include "platform/vcl/TRect.h"
 #include "platform/vcl/TWinControl.h"
 
+#include <memory>
 #include <vector>
 
 class QTabBar;
 class TCanvas;
 class TPageControl;
 class TTabRow;
+class TTabRows;
 class TTabSheet;
 
 // Asked before a tab click changes the page; AllowChange false keeps it.
@@ -19,10 +21,12 @@ using TDrawTabEvent
 
 // Pages with a row of tabs above them; only the active page shows. A page
 // whose tab is hidden keeps its index but gets no tab and cannot be active.
+// Tabs that do not fit one row even in their smallest font take more rows.
 class TPageControl : public TWinControl {
     Q_OBJECT
 public:
     explicit TPageControl(TComponent* AOwner);
+    ~TPageControl() override;
 
     int PageCount() const { return static_cast<int>(FPages.size()); }
     TTabSheet* Pages(int Index) const { return FPages.at(static_cast<std::size_t>(Index)); }
@@ -31,8 +35,12 @@ public:
     // A hidden tab's page is not made active.
     void SetActivePage(TTabSheet* Page);
     int ActivePageIndex() const;
-    // The tab row: its tab n is the n-th page with a visible tab.
+    // The tab row of the active page, next to the pages: its tab n is the
+    // n-th page with a visible tab. With more rows, each holds every tab
+    // but shows only its own.
     QTabBar* TabBar() const;
+    // The row that shows tab Tab.
+    QTabBar* TabBarOf(int Tab) const;
 
     // Owner drawn: every tab is painted by OnDrawTab instead of the style.
     bool OwnerDraw() const { return FOwnerDraw; }
@@ -60,10 +68,11 @@ private:
     int TabOf(const TTabSheet* Page) const;
     // The visible tab of the active page; -1 without one.
     int ActiveTab() const;
-    void KeepActiveTab(int Tab);
+    void KeepActiveTab();
+    void Connect(TTabRow* Row);
     void PlacePages();
 
-    TTabRow* FTabBar;
+    std::unique_ptr<TTabRows> FTabRows;
     std::vector<TTabSheet*> FPages;
     TTabSheet* FActivePage = nullptr;
     bool FUpdatingTabs = false;

@@ -23,6 +23,9 @@ void TTabRow::paintEvent(QPaintEvent* Event)
     canvas.Font()->SetName(font().family());
     canvas.Font()->SetHeight(-QFontInfo(font()).pixelSize());
     for (int tab = 0; tab < count(); ++tab) {
+        // The tabs of the other rows.
+        if (!isTabVisible(tab))
+            continue;
         const QRect area = tabRect(tab);
         const TRect rect{ area.left(), area.top(), area.right() + 1, area.bottom() + 1 };
         FControl->OnDrawTab(FControl, &canvas, tab, rect, tab == currentIndex());

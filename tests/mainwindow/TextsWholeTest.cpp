@@ -1,7 +1,11 @@
-// Every text the windows show stands whole in its control at every window
-// size, in both languages: captions, button texts, tabs, grid headings and
-// single-line values, each measured in the control's own font.
+// Every text the windows show stands whole where a user sees it, at every
+// window size, in both languages, with the readings panel hidden and shown:
+// captions, button texts, tabs, grid headings and single-line values, each
+// measured in the control's own font by the style's own size hints, inside
+// what its parents leave visible and clear of the controls drawn over it.
+// The pages, their tabs and the wizard's steps are reached by clicks.
 #include "controls/TKontrolkaNastaw.h"
+#include "controls/TMyButton.h"
 #include "controls/TMyComboBox.h"
 #include "controls/TMyCustomButton.h"
 #include "controls/TMyCustomControl.h"
@@ -11,13 +15,17 @@
 #include "mainwindow/TLiveViews.h"
 #include "mainwindow/TReadingSlot.h"
 #include "mainwindow/TReadingsPanel.h"
+#include "mainwindow/TScopePage.h"
+#include "mainwindow/TScopeToolbar.h"
 #include "mainwindow/TWizardNavigator.h"
+#include "mainwindow/TWizardView.h"
 #include "pages/TFrmAdaptacja.h"
 #include "pages/TFrmDotryskiBenzynowe.h"
 #include "pages/TFrmDzwiekPrzelaczenia.h"
 #include "pages/TFrmFiltrObrotow.h"
 #include "pages/TFrmOpcjePrzyspieszenia.h"
 #include "pages/TFrmOpoznieniePrzelaczenia.h"
+#include "pages/TFrmOscyloskop.h"
 #include "pages/TFrmPodrzewanieWtryskiwaczy.h"
 #include "pages/TFrmSzybkiStart.h"
 #include "pages/TFrmTypSilnika.h"
@@ -34,7 +42,10 @@
 #include "platform/vcl/TLabel.h"
 #include "platform/vcl/TListBox.h"
 #include "platform/vcl/TMenuItem.h"
+#include "platform/vcl/TModalResult.h"
 #include "platform/vcl/TPageControl.h"
+#include "platform/vcl/TScrollBox.h"
+#include "platform/vcl/TSpeedButton.h"
 #include "platform/vcl/TStaticText.h"
 #include "platform/vcl/TTabSheet.h"
 #include "platform/vcl/TWrapperControl.h"
@@ -53,11 +64,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegion>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QTabBar>
+#include <QToolButton>
 
 #include <sstream>
 
@@ -88,6 +101,11 @@ std::string Path(const QWidget* Widget)
         + (path.empty() ? Widget->metaObject()->className() : path);
 }
 
+Qt::Alignment AlignOf(TAlignment Align)
+{
+    return Align == taRightJustify ? Qt::AlignRight : Align == taCenter ? Qt::AlignHCenter : Qt::AlignLeft;
+}
+
 int Advance(const QFont& Font, const QString& Text)
 {
     return QFontMetrics(Font).horizontalAdvance(Text);
@@ -102,12 +120,16 @@ int Inset(const TWinControl& Control)
 
 class TTextsWhole {
 public:
+    // At the window's first size a reading's name may stand at the smallest
+    // font its slot allows, cut where even that is too large; at any other
+    // size it is whole.
+    explicit TTextsWhole(bool FloorExempt) : FFloorExempt(FloorExempt) {}
     void Check(QWidget& Window)
     {
         QList<QWidget*> widgets = Window.findChildren<QWidget*>();
         widgets.prepend(&Window);
         for (QWidget* widget : widgets)
-            if (widget->isVisible() && Shown(*widget))
+            if (widget->isVisible())
                 CheckOne(*widget);
     }
     std::string Report() const
@@ -121,15 +143,51 @@ public:
     bool Empty() const { return FCuts.empty(); }
 
 private:
-    // Some of it inside every parent: not scrolled away.
-    static bool Shown(const QWidget& Widget)
+    // The part of a widget a user sees, in the window's coordinates: inside
+    // every parent, less what the controls stacked above it on the way up
+    // draw over it. A scroll box's content counts as seen down its length,
+    // as the box scrolls to it.
+    static QRegion Seen(const QWidget& Widget)
     {
         const QWidget* window = Widget.window();
-        QRect seen(Widget.mapTo(window, QPoint(0, 0)), Widget.size());
-        for (const QWidget* parent = Widget.parentWidget(); parent && !seen.isEmpty() && parent != window;
-             parent = parent->parentWidget())
-            seen &= QRect(parent->mapTo(window, QPoint(0, 0)), parent->size());
-        return !seen.isEmpty();
+        const auto inWindow = [window](const QWidget& W) { return QRect(W.mapTo(window, QPoint(0, 0)), W.size()); };
+        QRegion seen(inWindow(Widget));
+        const QWidget* child = &Widget;
+        for (const QWidget* parent = Widget.parentWidget(); parent && !seen.isEmpty();
+             child = parent, parent = parent->parentWidget()) {
+            const QObjectList& siblings = parent->children();
+            for (qsizetype i = siblings.indexOf(child) + 1; i < siblings.size(); ++i)
+                if (const auto* above = qobject_cast<const QWidget*>(siblings[i]);
+                    above && !above->isWindow() && above->isVisible())
+                    seen -= inWindow(*above);
+            if (parent == window)
+                break;
+            const QRect room = inWindow(*parent);
+            if (qobject_cast<const TScrollBox*>(parent)) {
+                seen &= QRect(room.left(), -100000, room.width(), 200000);
+                break;
+            }
+            seen &= room;
+        }
+        return seen;
+    }
+    // Where a line Width wide and Height high stands in Room, aligned as
+    // the control draws it.
+    static QRect Drawn(const QRect& Room, int Width, int Height, Qt::Alignment Align)
+    {
+        const int left = (Align & Qt::AlignRight) ? Room.right() + 1 - Width
+            : (Align & Qt::AlignHCenter)          ? Room.left() + (Room.width() - Width) / 2
+                                                  : Room.left();
+        return QRect(left, Room.top() + (Room.height() - Height) / 2, Width, Height) & Room;
+    }
+    // The text drawn at Drawn (the widget's coordinates) is seen whole.
+    void ExpectSeen(const QWidget& Widget, const QString& Text, const QRect& Drawn)
+    {
+        if (Drawn.isEmpty())
+            return;
+        const QRect drawn(Widget.mapTo(Widget.window(), Drawn.topLeft()), Drawn.size());
+        if (!(QRegion(drawn) - Seen(Widget)).isEmpty())
+            Expect(Widget, Text + QStringLiteral(" (covered)"), 1, 0);
     }
     void Expect(const QWidget& Widget, const QString& Text, int Need, int Room)
     {
@@ -140,14 +198,18 @@ private:
                 return;
         FCuts.push_back({ Path(&Widget), Text, Need, Room });
     }
-    // A single line of text: as wide as the room and no taller than it.
-    void ExpectLine(const QWidget& Widget, const QFont& Font, const QString& Text, const QRect& Room)
+    // A single line of text: as wide as the room, no taller than it, and
+    // seen where it is drawn.
+    void ExpectLine(const QWidget& Widget, const QFont& Font, const QString& Text, const QRect& Room,
+        Qt::Alignment Align = Qt::AlignLeft)
     {
         if (Text.trimmed().isEmpty())
             return;
         const QFontMetrics metrics(Font);
-        Expect(Widget, Text, metrics.horizontalAdvance(Text), Room.width());
-        Expect(Widget, Text + QStringLiteral(" (height)"), metrics.ascent() + metrics.descent(), Room.height() + 1);
+        const int width = metrics.horizontalAdvance(Text), height = metrics.ascent() + metrics.descent();
+        Expect(Widget, Text, width, Room.width());
+        Expect(Widget, Text + QStringLiteral(" (height)"), height, Room.height() + 1);
+        ExpectSeen(Widget, Text, Drawn(Room, width, height, Align));
     }
 
     void CheckOne(QWidget& Widget)
@@ -156,10 +218,8 @@ private:
             CheckDial(*gauge);
             return;
         }
-        // A reading's name at the smallest font its slot allows has no
-        // smaller one to shrink to.
-        if (auto* slot = dynamic_cast<TReadingSlot*>(Widget.parentWidget());
-            slot && &Widget == slot->NamePanel() && slot->NamePanel()->Font()->Height() <= TReadingSlot::SmallestFont)
+        if (auto* slot = dynamic_cast<TReadingSlot*>(Widget.parentWidget()); FFloorExempt && slot
+            && &Widget == slot->NamePanel() && slot->NamePanel()->Font()->Height() <= TReadingSlot::SmallestFont)
             return;
         if (auto* control = dynamic_cast<TControl*>(&Widget); control && !dynamic_cast<TWrapperControl*>(control))
             CheckControl(*control);
@@ -180,10 +240,13 @@ private:
         if (auto* list = dynamic_cast<TListBox*>(&Control)) {
             // Each item on a line of its own, bold where it is the current one.
             QFont font = list->Font()->ToQFont();
+            // Those scrolled out of the list come back with its bar.
             for (int index = 0; index < list->Count(); ++index) {
-                const TRect item = list->ItemRect(index);
+                const QRect item(list->ItemRect(index).Left, list->ItemRect(index).Top, list->ItemRect(index).Width(),
+                    list->ItemRect(index).Height());
                 font.setBold(index == list->ItemIndex());
-                ExpectLine(*list, font, list->Items(index), QRect(item.Left, item.Top, item.Width(), item.Height()));
+                if (list->rect().contains(item))
+                    ExpectLine(*list, font, list->Items(index), item);
             }
             return;
         }
@@ -192,7 +255,9 @@ private:
             return;
         const QFont font = Control.Font()->ToQFont();
         QRect room = Control.rect();
-        if (dynamic_cast<TLabel*>(&Control) || dynamic_cast<TStaticText*>(&Control)) {
+        if (auto* label = dynamic_cast<TLabel*>(&Control)) {
+            ExpectLine(Control, font, text, room, AlignOf(label->Alignment()));
+        } else if (dynamic_cast<TStaticText*>(&Control)) {
             ExpectLine(Control, font, text, room);
         } else if (auto* box = dynamic_cast<TGroupBox*>(&Control)) {
             Expect(*box, text, Advance(font, text) + 14, box->width());
@@ -201,7 +266,7 @@ private:
                 return;
             const int inset = Inset(*panel);
             room.adjust(inset, inset, -inset, -inset);
-            CheckCaption(*panel, font, text, room, panel->WordWrap());
+            CheckCaption(*panel, font, text, room, panel->WordWrap(), AlignOf(panel->Alignment()));
             if (!panel->WordWrap())
                 CheckUncovered(*panel, font, text, room);
         } else if (auto* button = dynamic_cast<TMyCustomButton*>(&Control)) {
@@ -213,7 +278,7 @@ private:
                 && (button->ImageAlignment() == Vcl::Morvctrls::iaLeft
                     || button->ImageAlignment() == Vcl::Morvctrls::iaRight))
                 room.setWidth(room.width() - button->Images()->Width());
-            CheckCaption(*button, font, text, room, button->WordWrap());
+            CheckCaption(*button, font, text, room, button->WordWrap(), Qt::AlignHCenter);
         } else if (auto* editor = dynamic_cast<TKontrolkaNastaw*>(&Control)) {
             const TRect caption = editor->CaptionRect();
             CheckCaption(*editor, font, text, QRect(caption.Left, caption.Top, caption.Width(), caption.Height()),
@@ -225,7 +290,7 @@ private:
                 return;
             const int inset = Inset(*custom);
             room.adjust(inset, inset, -inset, -inset);
-            CheckCaption(*custom, font, text, room, custom->WordWrap());
+            CheckCaption(*custom, font, text, room, custom->WordWrap(), AlignOf(custom->Alignment()));
         }
     }
     // A single-line caption where the panel draws it, beside its shown
@@ -243,18 +308,20 @@ private:
                 widget && widget->isVisible() && widget->geometry().intersects(drawn))
                 Expect(Panel, Text + QStringLiteral(" (under ") + widget->objectName() + QLatin1Char(')'), 1, 0);
     }
-    void CheckCaption(const QWidget& Widget, const QFont& Font, const QString& Text, const QRect& Room, bool Wrap)
+    void CheckCaption(const QWidget& Widget, const QFont& Font, const QString& Text, const QRect& Room, bool Wrap,
+        Qt::Alignment Align = Qt::AlignLeft)
     {
         if (!Wrap) {
-            ExpectLine(Widget, Font, Text, Room);
+            ExpectLine(Widget, Font, Text, Room, Align);
             return;
         }
         // Wrapped between words: every line as wide as the room, all of them
         // no taller than it.
         const TDrawTextLayout lines(Font, Text, DT_WORDBREAK, Room.width());
         Expect(Widget, Text, lines.Width(), Room.width());
-        Expect(Widget, Text + QStringLiteral(" (lines)"), static_cast<int>(lines.Lines().size()) * lines.LineHeight(),
-            Room.height() + 1);
+        const int height = static_cast<int>(lines.Lines().size()) * lines.LineHeight();
+        Expect(Widget, Text + QStringLiteral(" (lines)"), height, Room.height() + 1);
+        ExpectSeen(Widget, Text, Drawn(Room, lines.Width(), height, Align));
     }
 
     // The dial's name and unit, each line whole, inside the round face.
@@ -292,58 +359,89 @@ private:
         QRect room = Button.style()->subElementRect(element, &option, &Button);
         if (!Button.icon().isNull())
             room.setWidth(room.width() - Button.iconSize().width() - 4);
-        ExpectLine(Button, Button.font(), text, room);
+        ExpectLine(Button, Button.font(), text, room,
+            qobject_cast<QPushButton*>(&Button) ? Qt::AlignHCenter : Qt::AlignLeft);
     }
 
+    // A field's text measured as the field's own size hint measures it:
+    // the style's frame around the text, its margins and the field's two
+    // pixels on either side.
     void CheckEdit(QLineEdit& Edit)
     {
-        if (Edit.echoMode() != QLineEdit::Normal)
+        if (Edit.echoMode() != QLineEdit::Normal || Edit.text().trimmed().isEmpty())
             return;
         QStyleOptionFrame option;
         option.initFrom(&Edit);
         option.rect = Edit.rect();
         option.lineWidth
             = Edit.hasFrame() ? Edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &Edit) : 0;
-        QRect room = Edit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &Edit);
-        room = room.marginsRemoved(Edit.textMargins()).adjusted(2, 0, -2, 0);
-        ExpectLine(Edit, Edit.font(), Edit.text(), room);
+        const QFontMetrics metrics(Edit.font());
+        const QMargins margins = Edit.textMargins();
+        const int text = metrics.horizontalAdvance(Edit.text());
+        const QSize need = Edit.style()->sizeFromContents(QStyle::CT_LineEdit, &option,
+            QSize(text + 4 + margins.left() + margins.right(), metrics.height()), &Edit);
+        Expect(Edit, Edit.text(), need.width(), Edit.width());
+        const QRect room = Edit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &Edit);
+        Expect(Edit, Edit.text() + QStringLiteral(" (height)"), metrics.ascent() + metrics.descent(),
+            room.height() + 1);
+        ExpectSeen(Edit, Edit.text(),
+            Drawn(room, text, metrics.ascent() + metrics.descent(), Edit.alignment() & Qt::AlignHorizontal_Mask));
     }
 
-    // Where a closed list draws its current item: its field beside the
-    // drop-down button, inside the frame, a pixel in on either side.
-    static QRect ListRoom(const QComboBox& List)
+    // A closed list's item measured as the list's own size hint measures
+    // its items: the style's frame and drop-down button around the text.
+    void ExpectItem(QComboBox& List, const QString& Text)
     {
+        if (Text.trimmed().isEmpty())
+            return;
         QStyleOptionComboBox option;
         option.initFrom(&List);
         option.frame = List.hasFrame();
-        return List.style()
-            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &List)
-            .adjusted(1, 0, -1, 0);
+        option.currentText = Text;
+        const QFontMetrics metrics(List.font());
+        const int text = metrics.horizontalAdvance(Text);
+        const QSize need
+            = List.style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(text, metrics.height()), &List);
+        Expect(List, Text, need.width(), List.width());
+        const QRect field
+            = List.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &List);
+        Expect(List, Text + QStringLiteral(" (height)"), metrics.ascent() + metrics.descent(), field.height() + 1);
+        ExpectSeen(List, Text, Drawn(field, text, metrics.ascent() + metrics.descent(), Qt::AlignLeft));
     }
     void CheckList(QComboBox& List)
     {
         if (!List.isEditable())
-            ExpectLine(List, List.font(), List.currentText(), ListRoom(List));
+            ExpectItem(List, List.currentText());
     }
     // A setting's list shows whichever item the controller holds or the
     // technician chooses: each must stand whole in the closed list.
     void CheckChoices(QComboBox& List)
     {
-        const QRect room = ListRoom(List);
         for (int index = 0; index < List.count(); ++index)
-            ExpectLine(List, List.font(), List.itemText(index), room);
+            ExpectItem(List, List.itemText(index));
     }
 
+    // Each tab whole in the bar: one scrolled out of it comes back with the
+    // bar's arrows, one half under the arrows is cut.
     void CheckTabs(QTabBar& Tabs)
     {
         const int space = Tabs.style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, &Tabs);
+        QRegion bar(Tabs.rect());
+        for (const QObject* child : Tabs.children())
+            if (const auto* arrow = qobject_cast<const QWidget*>(child); arrow && arrow->isVisible())
+                bar -= arrow->geometry();
         for (int index = 0; index < Tabs.count(); ++index) {
             if (!Tabs.isTabVisible(index))
                 continue;
-            // Tabs scrolled out of the bar come back with its arrows.
             const QRect tab = Tabs.tabRect(index);
-            if (tab.intersects(Tabs.rect()))
-                Expect(Tabs, Tabs.tabText(index), Advance(Tabs.font(), Tabs.tabText(index)) + space / 2, tab.width());
+            if (!tab.intersects(Tabs.rect()))
+                continue;
+            const QString text = Tabs.tabText(index);
+            const int width = Advance(Tabs.font(), text);
+            Expect(Tabs, text, width + space / 2, tab.width());
+            if (!(QRegion(tab) - bar).isEmpty())
+                Expect(Tabs, text + QStringLiteral(" (under the arrows)"), 1, 0);
+            ExpectSeen(Tabs, text, Drawn(tab, width, QFontMetrics(Tabs.font()).height(), Qt::AlignHCenter));
         }
     }
 
@@ -369,6 +467,7 @@ private:
         }
     }
 
+    bool FFloorExempt;
     std::vector<TCut> FCuts;
 };
 
@@ -390,7 +489,7 @@ protected:
     void Settle()
     {
         Gui->RequestLayout();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 10000));
         QCoreApplication::processEvents();
     }
     // The window as the texts were checked, for people to look at:
@@ -403,17 +502,92 @@ protected:
         Window.grab().save(
             folder + QStringLiteral("/texts-%1x%2-%3-%4.png").arg(size.Width).arg(size.Height).arg(language).arg(Name));
     }
+    // A click on a page's tab, through the bar's arrows where the tab
+    // stands scrolled out of the bar or under them; waits for the page.
+    void ClickTab(TPageControl* Tabs, TTabSheet* Sheet)
+    {
+        // The tabs are the pages with a visible tab, the page's in a row
+        // of their own where they take more rows.
+        int index = 0;
+        for (int page = 0; page < Sheet->PageIndex(); ++page)
+            index += Tabs->Pages(page)->TabVisible() ? 1 : 0;
+        QTabBar* bar = Tabs->TabBarOf(index);
+        const auto arrow = [bar](bool Right) -> QWidget* {
+            QWidget* found = nullptr;
+            for (QObject* child : bar->children())
+                if (auto* button = qobject_cast<QWidget*>(child); button && button->isVisible()
+                    && (!found || (Right ? button->x() > found->x() : button->x() < found->x())))
+                    found = button;
+            return found;
+        };
+        for (int step = 0; step < bar->count(); ++step) {
+            QWidget* right = arrow(true);
+            const QRect tab = bar->tabRect(index);
+            if (!right || tab.right() < arrow(false)->x())
+                break;
+            QWidget* scroll = tab.left() < 0 ? arrow(false) : right;
+            QTest::mouseClick(scroll, Qt::LeftButton, {}, scroll->rect().center());
+        }
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Tabs->ActivePage() == Sheet; }, 5000)) << Sheet->Name().toStdString();
+        Settle();
+    }
     // Each tab of a page control in turn, the texts checked on each.
-    void EachTab(TPageControl* Tabs, TTextsWhole& Texts)
+    void EachTab(TPageControl* Tabs, TTextsWhole& Texts, const QString& Shown)
     {
         for (int index = 0; index < Tabs->PageCount(); ++index) {
             TTabSheet* sheet = Tabs->Pages(index);
             if (!sheet->TabVisible())
                 continue;
-            Tabs->SetActivePage(sheet);
-            Settle();
+            ClickTab(Tabs, sheet);
             Texts.Check(*Gui);
-            Shot(*Gui, sheet->Name());
+            Shot(*Gui, Shown + sheet->Name());
+        }
+    }
+    // The wizard's steps: back to its first by "<< Назад", forward by
+    // "Далее >>" up to the calibration; the steps after it follow a
+    // calibration run, and are shown as its end shows them.
+    void EachWizardStep(TTextsWhole& Texts, const QString& Shown)
+    {
+        TWizardView& view = Gui->WizardView();
+        const auto click = [&](Vcl::Morvctrls::TMyButton* Button) {
+            const int step = Gui->Wizard().Page();
+            QTest::mouseClick(Button, Qt::LeftButton, {}, Button->rect().center());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return Gui->Wizard().Page() != step; }, 5000));
+            Settle();
+        };
+        while (Gui->Wizard().Page() > TWizardNavigator::FirstPage && view.Back()->isVisible())
+            click(view.Back());
+        const auto check = [&] {
+            Texts.Check(*Gui);
+            Shot(*Gui, Shown + QStringLiteral("wizard-%1").arg(Gui->Wizard().Page()));
+        };
+        while (Gui->Wizard().Page() < TWizardNavigator::CalibrationPage) {
+            click(view.Next());
+            check();
+        }
+        for (int step = TWizardNavigator::CalibrationPage + 1; step <= TWizardNavigator::FinalPage; ++step) {
+            Gui->ShowWizardPage(step, 0);
+            Settle();
+            check();
+        }
+    }
+    // Every page, its tabs and the wizard's steps, each reached as a user
+    // reaches it.
+    void EachPage(TTextsWhole& Texts, const QString& Shown)
+    {
+        for (int index = 0; index < Gui->PageControlMain->PageCount(); ++index) {
+            TTabSheet* page = Gui->PageControlMain->Pages(index);
+            if (!page->TabVisible())
+                continue;
+            ClickTab(Gui->PageControlMain, page);
+            Texts.Check(*Gui);
+            Shot(*Gui, Shown + page->Name());
+            if (page == Gui->tbsWizard)
+                EachWizardStep(Texts, Shown);
+            for (auto* inner : page->findChildren<TPageControl*>())
+                if (inner->isVisible())
+                    EachTab(inner, Texts, Shown);
         }
     }
 };
@@ -425,39 +599,16 @@ TEST_P(TextsWhole, OnEveryPageAndWindow)
         PickLanguage(language);
     Gui->resize(size.Width, size.Height);
     Settle();
-    // The pages at their largest: the readings panel below them closed.
+    TTextsWhole texts(size.Width == FirstSize.Width && size.Height == FirstSize.Height);
+    // The pages with the whole page area, then with the readings panel
+    // beneath them, shown by its strip.
     TReadingsPanel& readings = Gui->LiveViews().Readings();
-    const auto clickStrip = [&] {
-        QTest::mouseClick(readings.Strip(), Qt::LeftButton, {}, readings.Strip()->rect().center());
-        Settle();
-    };
-    if (readings.Shown())
-        clickStrip();
     ASSERT_FALSE(readings.Shown());
-    TTextsWhole texts;
-    for (int index = 0; index < Gui->PageControlMain->PageCount(); ++index) {
-        TTabSheet* page = Gui->PageControlMain->Pages(index);
-        if (!page->TabVisible())
-            continue;
-        ASSERT_TRUE(Gui->ActivatePage(page));
-        Settle();
-        texts.Check(*Gui);
-        Shot(*Gui, page->Name());
-        if (page == Gui->tbsWizard)
-            for (int step = TWizardNavigator::FirstPage + 1; step <= TWizardNavigator::FinalPage; ++step) {
-                Gui->ShowWizardPage(step, 0);
-                Settle();
-                texts.Check(*Gui);
-                Shot(*Gui, QStringLiteral("wizard-%1").arg(step));
-            }
-        for (auto* inner : page->findChildren<TPageControl*>())
-            if (inner->isVisible())
-                EachTab(inner, texts);
-    }
-    clickStrip();
-    ASSERT_TRUE(readings.Shown());
-    texts.Check(*Gui);
-    Shot(*Gui, QStringLiteral("readings"));
+    EachPage(texts, QString());
+    QTest::mouseClick(readings.Strip(), Qt::LeftButton, {}, readings.Strip()->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return readings.Panel()->isVisible(); }, 5000));
+    Settle();
+    EachPage(texts, QStringLiteral("readings-"));
     if (size.Width == FirstSize.Width) {
         // A square window leaves the side panel its narrowest.
         Gui->resize(800, 800);
@@ -470,7 +621,7 @@ TEST_P(TextsWhole, OnEveryPageAndWindow)
         for (const char* item : { "menuHistoriaKomunikatow", "menuHistoriaZmianSterownikaNoweOkno",
                  "menuRejestrOstatniegoTankowania", "menuUstawieniaAVR" })
             MenuClicks::Click(dynamic_cast<TMenuItem*>(Gui->FindComponent(QString::fromLatin1(item))));
-        ASSERT_TRUE(Gui->ActivatePage(Gui->tbsBledy));
+        ClickTab(Gui->PageControlMain, Gui->tbsBledy);
         TButton* logWindow = Gui->ErrorsPage().btRejestrStanuPracyNoweOkno;
         QTest::mouseClick(logWindow->Inner(), Qt::LeftButton, {}, logWindow->Inner()->rect().center());
         for (TForm* group : { static_cast<TForm*>(Gui->FrmTypSilnika), static_cast<TForm*>(Gui->FrmTypWtrysku),
@@ -479,6 +630,13 @@ TEST_P(TextsWhole, OnEveryPageAndWindow)
                  static_cast<TForm*>(Gui->FrmSzybkiStart), static_cast<TForm*>(Gui->FrmPodrzewanieWtryskiwaczy),
                  static_cast<TForm*>(Gui->FrmOpcjePrzyspieszenia), static_cast<TForm*>(Gui->FrmDotryskiBenzynowe) })
             Gui->ShowChildWindow(group, true, poOwnerFormCenter, true);
+        // The oscilloscope in a window of its own, by the administrator's
+        // button on its page.
+        Gui->EnterAdminMode();
+        ClickTab(Gui->PageControlMain, Gui->tbsOscyloskop);
+        TSpeedButton* scopeWindow = Gui->ScopePage().Toolbar().spdbtnOscyloskopNoweOkno;
+        QTest::mouseClick(scopeWindow->Button(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Gui->FrmOscyloskop->isVisible(); }, 5000));
         QCoreApplication::processEvents();
         for (QWidget* window : QApplication::topLevelWidgets())
             if (auto* form = dynamic_cast<TForm*>(window); form && form != Gui.get() && form->isVisible()) {
@@ -487,6 +645,18 @@ TEST_P(TextsWhole, OnEveryPageAndWindow)
                 Shot(*form, form->objectName());
                 form->Close();
             }
+        // The dialogs a user runs from the menu, checked while they run.
+        for (TMenuItem* item : { Gui->menuUstawieniaProgramu, Gui->menuOProgramie }) {
+            ScriptedDialogs dialogs;
+            dialogs.AnswerForm([&](TForm& Form) {
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(&Form));
+                texts.Check(Form);
+                Shot(Form, Form.objectName());
+                return mrCancel;
+            });
+            MenuClicks::Click(item);
+            EXPECT_EQ(dialogs.Forms().size(), 1u) << item->Name().toStdString();
+        }
         // The gauge windows, at their own size: a unit of a letter or two,
         // of two letters and of a sign.
         for (const int id : { 2, 5, 13 }) {

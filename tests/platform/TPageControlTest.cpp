@@ -82,13 +82,16 @@ void ExpectTabsWhole(const QTabBar& Row, int Width, int Height)
         EXPECT_FALSE(arrow && arrow->isVisible()) << Width << "x" << Height;
     }
     for (int tab = 0; tab < Row.count(); ++tab) {
+        // The tabs another row shows.
+        if (!Row.isTabVisible(tab))
+            continue;
         EXPECT_TRUE(Row.rect().contains(Row.tabRect(tab))) << Width << "x" << Height << " tab " << tab;
         EXPECT_GE(Row.tabRect(tab).width(), QFontMetrics(Row.font()).horizontalAdvance(Row.tabText(tab)) + padding)
             << Width << "x" << Height << " tab " << tab;
     }
 }
 
-TEST(TPageControl, TabsGiveWayToANarrowRowDownToTheSmallestFontAndThenScroll)
+TEST(TPageControl, TabsGiveWayToANarrowRowDownToTheSmallestFont)
 {
     PageRow row(4);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(row.control.get()));
@@ -126,15 +129,53 @@ TEST(TPageControl, TabsGiveWayToANarrowRowDownToTheSmallestFontAndThenScroll)
     row.control->resize(wide + 40, 120);
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFontInfo(row.Row().font()).pixelSize() == designed; }));
     EXPECT_EQ(row.Row().style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, &row.Row()), padding);
-    // Too narrow for the smallest font: the arrows bring the tabs back.
-    row.control->resize(wide / 4, 120);
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        return std::any_of(row.Row().children().begin(), row.Row().children().end(), [](const QObject* Child) {
-            const auto* arrow = qobject_cast<const QWidget*>(Child);
-            return arrow && arrow->isVisible();
-        });
-    }));
-    EXPECT_EQ(QFontInfo(row.Row().font()).pixelSize(), TFittedTabBar::SmallestFont);
+}
+
+// Pages whose tabs do not fit one row even in the smallest font.
+TEST(TPageControl, TabsTooManyForOneRowTakeMoreRows)
+{
+    PageRow row(5);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(row.control.get()));
+    const int designed = QFontInfo(row.control->font()).pixelSize();
+    row.control->resize(2000, 200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row.Row().width() == row.control->contentsRect().width(); }));
+    const int wide = row.Row().tabRect(4).right() + 1;
+    // In the control's own font and padding, each row whole, beside no
+    // arrow, one above the other; the active tab's row is the lowest, next
+    // to the pages, and the other rows show no tab as current.
+    const auto expectRows = [&](int Width) {
+        QTabBar* lowest = row.control->TabBar();
+        EXPECT_EQ(lowest, row.control->TabBarOf(row.Shown()));
+        for (int tab = 0; tab < 5; ++tab) {
+            QTabBar* bar = row.control->TabBarOf(tab);
+            EXPECT_TRUE(bar->isVisible()) << Width << " tab " << tab;
+            EXPECT_TRUE(bar->isTabVisible(tab)) << Width << " tab " << tab;
+            EXPECT_EQ(QFontInfo(bar->font()).pixelSize(), designed) << Width << " tab " << tab;
+            EXPECT_LE(bar->geometry().bottom(), lowest->geometry().bottom()) << Width << " tab " << tab;
+            EXPECT_EQ(bar->currentIndex(), row.Shown()) << Width << " tab " << tab;
+            EXPECT_EQ(bar == lowest, bar->isTabVisible(row.Shown())) << Width << " tab " << tab;
+            ExpectTabsWhole(*bar, Width, 200);
+        }
+        TTabSheet* page = row.control->Pages(row.Shown());
+        EXPECT_GT(page->y(), lowest->geometry().bottom()) << Width;
+        EXPECT_LE(page->geometry().bottom(), row.control->contentsRect().bottom()) << Width;
+    };
+    row.control->resize(wide / 2, 200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row.control->TabBarOf(0) != row.control->TabBarOf(4); }));
+    expectRows(wide / 2);
+    // Each tab is reached by a click on its row, the last ones first.
+    for (int tab = 4; tab >= 0; --tab) {
+        QTabBar* bar = row.control->TabBarOf(tab);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+        EXPECT_EQ(row.Shown(), tab);
+        expectRows(wide / 2);
+    }
+    // Wide again: one row.
+    row.control->resize(wide + 40, 200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row.control->TabBarOf(0) == row.control->TabBarOf(4); }));
+    ExpectTabsWhole(row.Row(), wide + 40, 200);
+    for (QTabBar* bar : row.control->findChildren<QTabBar*>())
+        EXPECT_EQ(bar->isVisible(), bar == &row.Row());
 }
 
 TEST(TTabSet, TabsFitTheSetsHeight)
