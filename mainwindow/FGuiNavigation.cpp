@@ -24,6 +24,7 @@
 #include "mainwindow/TScopePage.h"
 #include "mainwindow/TScopeTraces.h"
 #include "mainwindow/TServiceWindow.h"
+#include "mainwindow/TSettingsGridFit.h"
 #include "mainwindow/TSidePanel.h"
 #include "mainwindow/TSidePanelIndicators.h"
 #include "mainwindow/TSwitchPanelSerial.h"
@@ -324,10 +325,17 @@ void TFrmGui::AdjustLayoutOnIdle()
         FLock->FitImage();
     pnlInfoUstawieniePrzegladu->SetBounds(pnlInfoUstawieniePrzegladu->Left(), pnlInfoUstawieniePrzegladu->Top(),
         Button10->Left() + Button10->Width(), pnlInfoUstawieniePrzegladu->Height());
-    FitSettingsGrids();
-    // ... and their heights once the grids' rows have theirs.
-    for (TPageScroller* page : FPageScrollers)
-        page->Fit();
+    // ... and their heights once the grids' rows have theirs. A scroll bar
+    // that comes or goes with those heights changes the grids' width, which
+    // the pass's own changes do not ask a pass for: they are fitted again
+    // to it, a few rounds at most where a font step brings the bar back.
+    for (int round = 0; round < 3; ++round) {
+        FitSettingsGrids();
+        for (TPageScroller* page : FPageScrollers)
+            page->Fit();
+        if (FSettingsGridFit->Fitted())
+            break;
+    }
     RealignGridPanels(pnlGlowny);
     TWizardEditorFonts::Fit(FWizardView->PageArea());
     for (Vcl::Morvctrls::TKontrolkaNastaw* editor : findChildren<Vcl::Morvctrls::TKontrolkaNastaw*>())

@@ -56,6 +56,14 @@ void TSettingsGridFit::FitAll(const TFont& Base)
     }
 }
 
+bool TSettingsGridFit::Fitted() const
+{
+    for (std::size_t i = 0; i < FGrids.size(); ++i)
+        if (FGrids[i]->width() != FFittedWidths[i])
+            return false;
+    return true;
+}
+
 bool TSettingsGridFit::eventFilter(QObject* Watched, QEvent* Event)
 {
     if (Event->type() == QEvent::Resize) {

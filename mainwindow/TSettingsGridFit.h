@@ -24,6 +24,8 @@ public:
     void FitAll(const TFont& Base);
     // How often the grids were fitted: once for each change that asks.
     int Fits() const { return FFits; }
+    // Every grid is as wide as at the last fit.
+    bool Fitted() const;
 
     // The largest height of Base, at most its own, at which the grid's editors fit.
     static int FittedHeight(TCustomGridPanel* Grid, const TFont& Base);
