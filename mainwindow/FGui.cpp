@@ -83,6 +83,8 @@ namespace {
 
 // The splash picture in the embedded data.
 constexpr int SplashPictureId = 9991;
+// The maps page at the window's first size, a few pixels to spare.
+constexpr int MapPageLeastHeight = 480;
 // The section title bars as designed, and the darker blue they get.
 constexpr TColor DesignedTitleBarColour = 14781982;
 constexpr TColor TitleBarColour = 11224593;
@@ -162,6 +164,11 @@ void TFrmGui::BuildPageScrollers()
         pages.push_back(pgctrlUstawienia->Pages(index));
     for (TWinControl* page : pages)
         FPageScrollers.push_back(new TPageScroller(this, page, [this] { RequestLayout(); }));
+    // The maps' charts and tables read at the height the page has at the
+    // window's first size; lower, with the readings panel beneath, the page
+    // scrolls.
+    FPageScrollers.push_back(new TPageScroller(
+        this, tbsMapa, [this] { RequestLayout(); }, MapPageLeastHeight));
 }
 
 TFrmGui::~TFrmGui()

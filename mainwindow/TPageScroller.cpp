@@ -23,10 +23,11 @@ int OuterMargins(const TControl& Control)
 
 } // namespace
 
-TPageScroller::TPageScroller(TComponent* Owner, TWinControl* Page, std::function<void()> Resized)
+TPageScroller::TPageScroller(TComponent* Owner, TWinControl* Page, std::function<void()> Resized, int LeastHeight)
     : TScrollBox(Owner)
     , FBody(new TCustomPanel(Owner))
     , FResized(std::move(Resized))
+    , FLeastHeight(LeastHeight)
 {
     SetName(Page->Name() + QStringLiteral("Scroll"));
     FBody->SetName(Page->Name() + QStringLiteral("Body"));
@@ -89,7 +90,7 @@ void TPageScroller::Fit()
     // round takes the height they stand at then.
     for (int round = 0; round < 2; ++round) {
         const int width = ClientRect().Width();
-        const int height = std::max(this->height(), Needed(*FBody));
+        const int height = std::max(this->height(), BodyNeeds());
         if (FBody->Height() == height && FBody->Width() == width)
             return;
         FBody->SetBounds(0, FBody->Top(), width, height);
@@ -126,5 +127,10 @@ void TPageScroller::showEvent(QShowEvent* Event)
 
 bool TPageScroller::Unfitted() const
 {
-    return std::max(height(), Needed(*FBody)) != FBody->Height();
+    return std::max(height(), BodyNeeds()) != FBody->Height();
+}
+
+int TPageScroller::BodyNeeds() const
+{
+    return FLeastHeight > 0 ? FLeastHeight : Needed(*FBody);
 }

@@ -14,8 +14,10 @@ class TPageScroller : public TScrollBox {
     Q_OBJECT
 public:
     // Moves the page's sections into the body. Resized is told when the page
-    // changes its size, so that the body is fitted on the next layout.
-    TPageScroller(TComponent* Owner, TWinControl* Page, std::function<void()> Resized);
+    // changes its size, so that the body is fitted on the next layout. A
+    // page whose charts and tables fill it gives the LeastHeight at which
+    // their texts read: its body is never lower, whatever its sections say.
+    TPageScroller(TComponent* Owner, TWinControl* Page, std::function<void()> Resized, int LeastHeight = 0);
 
     TCustomPanel* Body() const { return FBody; }
     // The body as high as its sections need, and never lower than the page.
@@ -33,9 +35,12 @@ protected:
 private:
     // The body is not as high as Fit makes it.
     bool Unfitted() const;
+    // What the body needs: its sections' height, or the least height given.
+    int BodyNeeds() const;
     // The body's sections and their rows placed for the body's size.
     void RealignSections();
 
     TCustomPanel* FBody;
     std::function<void()> FResized;
+    int FLeastHeight;
 };

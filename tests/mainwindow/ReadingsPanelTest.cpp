@@ -22,6 +22,9 @@
 #include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TEdit.h"
 #include "platform/vcl/TFont.h"
+#include "platform/vcl/TPageControl.h"
+#include "platform/vcl/TScrollBox.h"
+#include "platform/vcl/TTabSheet.h"
 #include "tests/mainwindow/GuiOnPtyFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/SimController.h"
@@ -30,6 +33,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFontMetrics>
+#include <QTabBar>
 #include <QTest>
 
 namespace {
@@ -88,6 +92,32 @@ TEST_F(ReadingsPanel, TheStripUnderThePagesShowsAndHidesAQuarterOfTheArea)
     QCoreApplication::processEvents();
     EXPECT_FALSE(readings.Panel()->isVisible());
     EXPECT_GE(Gui->pnlGlowny->Height() + readings.Strip()->Height(), whole - 2);
+}
+
+TEST_F(ReadingsPanel, AtTheFirstSizeTheMapsKeepTheirHeightAndTheirPageScrollsUnderThePanel)
+{
+    Gui->resize(864, 572);
+    const auto settled = [&] { return QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 30000); };
+    ASSERT_TRUE(settled());
+    TPageControl* pages = Gui->PageControlMain;
+    int tab = 0;
+    for (int page = 0; page < Gui->tbsMapa->PageIndex(); ++page)
+        tab += pages->Pages(page)->TabVisible() ? 1 : 0;
+    QTest::mouseClick(pages->TabBarOf(tab), Qt::LeftButton, {}, pages->TabBarOf(tab)->tabRect(tab).center());
+    ASSERT_EQ(pages->ActivePage(), Gui->tbsMapa);
+    ASSERT_TRUE(settled());
+    TPageControl* maps = Gui->pgctrlMapyZakladki;
+    const int whole = maps->height();
+
+    ShowReadings();
+    ASSERT_TRUE(settled());
+    EXPECT_GE(maps->height(), whole - 8) << "the charts and tables keep the height they read at";
+    const TScrollBox* page = nullptr;
+    for (QWidget* parent = maps->parentWidget(); parent && !page; parent = parent->parentWidget())
+        page = qobject_cast<const TScrollBox*>(parent);
+    ASSERT_NE(page, nullptr);
+    EXPECT_LT(page->height(), maps->height());
+    EXPECT_GE(page->VertRange(), maps->height()) << "the page scrolls to the maps' foot";
 }
 
 TEST_F(ReadingsPanel, SlotsTakeTheFirstSixteenVisibleValuesInOrderAndEmptyRowsCollapse)
