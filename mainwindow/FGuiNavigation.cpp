@@ -27,6 +27,7 @@
 #include "mainwindow/TSettingsGridFit.h"
 #include "mainwindow/TSidePanel.h"
 #include "mainwindow/TSidePanelIndicators.h"
+#include "mainwindow/TSwitchPanelPage.h"
 #include "mainwindow/TSwitchPanelSerial.h"
 #include "mainwindow/TSwitchPanelSettings.h"
 #include "mainwindow/TSwitchPanelStatus.h"
@@ -123,18 +124,18 @@ void KeepCaptionBesideButtons(TPanel* Heading)
     Heading->SetAlignment((Heading->Width() + text) / 2 > room ? taLeftJustify : taCenter);
 }
 
-// The lock button as designed, or wider where its caption and the smallest
+// The lock button as designed, or larger where its caption and the smallest
 // padlock beside it need more within the frame the style draws round them.
-int LockButtonWidth(const TButton& Button)
+QSize LockButtonSize(const TButton& Button)
 {
-    constexpr int Designed = 74;
+    constexpr QSize Designed(74, 28);
     const int padlock = TTabImages::LockSizes.front() + 8;
     const QPushButton& face = *Button.Button();
     QStyleOptionButton option;
     option.initFrom(&face);
     const QFontMetrics metrics(face.font());
     const QSize contents(metrics.horizontalAdvance(Button.Caption()) + padlock, metrics.height());
-    return std::max(Designed, face.style()->sizeFromContents(QStyle::CT_PushButton, &option, contents, &face).width());
+    return Designed.expandedTo(face.style()->sizeFromContents(QStyle::CT_PushButton, &option, contents, &face));
 }
 
 } // namespace
@@ -310,21 +311,24 @@ void TFrmGui::AdjustLayoutOnIdle()
     FPageViews->FitButtons();
     FWizardView->FitColumn();
     FWizardView->FitPicture();
+    // The lock button before the row that holds it.
+    const QSize lock = LockButtonSize(*Button10);
+    Button10->SetBounds(Button10->Left(), Button10->Top(), lock.width(), lock.height());
+    if (FLock)
+        FLock->FitImage();
+    pnlInfoUstawieniePrzegladu->SetBounds(pnlInfoUstawieniePrzegladu->Left(), pnlInfoUstawieniePrzegladu->Top(),
+        Button10->Left() + Button10->Width(), pnlInfoUstawieniePrzegladu->Height());
     // The pages of rows, each found through one of its rows' controls.
     for (TControl* row : { static_cast<TControl*>(edtInfoNazwaSterownika), static_cast<TControl*>(edtInfoBSterownik),
              static_cast<TControl*>(edtImieNazwisko), static_cast<TControl*>(pnlModulObdNumerSeryjny),
              static_cast<TControl*>(FVehicleEditors.Vin), static_cast<TControl*>(FVehicleEditors.ReducerMaker) })
         TFormRows::Fit(row->Parent());
+    FSwitchPanelViews->Page().Fit();
     // The pages' bodies take their pages' widths before the settings grids
     // are fitted to them, ...
     for (TPageScroller* page : FPageScrollers)
         page->Fit();
     FObdPage->ReactionList().FitToWidth();
-    Button10->SetBounds(Button10->Left(), Button10->Top(), LockButtonWidth(*Button10), Button10->Height());
-    if (FLock)
-        FLock->FitImage();
-    pnlInfoUstawieniePrzegladu->SetBounds(pnlInfoUstawieniePrzegladu->Left(), pnlInfoUstawieniePrzegladu->Top(),
-        Button10->Left() + Button10->Width(), pnlInfoUstawieniePrzegladu->Height());
     // ... and their heights once the grids' rows have theirs. A scroll bar
     // that comes or goes with those heights changes the grids' width, which
     // the pass's own changes do not ask a pass for: they are fitted again

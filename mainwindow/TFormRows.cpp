@@ -44,14 +44,18 @@ void Fit(TWinControl* Parent)
     for (TControl* control : others) {
         place(control);
         // A row of fields in a panel of its own: its fields as high as the
-        // row's, the panel as high as they need.
+        // row's, the panel as high as they, and what else it holds, need;
+        // also what it shows only at times, which asks for no layout then.
         if (auto* fields = dynamic_cast<TCustomPanel*>(control); fields && fields->Align() == alNone) {
-            for (int i = 0; i < fields->ControlCount(); ++i)
-                if (TControl* field = fields->Controls(i);
-                    TDesignedGeometry::Of(field).height() == RowHeight && field->Align() == alNone)
+            int bottom = std::max(TDesignedGeometry::Of(fields).height(), height);
+            for (int i = 0; i < fields->ControlCount(); ++i) {
+                TControl* field = fields->Controls(i);
+                if (TDesignedGeometry::Of(field).height() == RowHeight && field->Align() == alNone)
                     field->SetBounds(field->Left(), field->Top(), field->Width(), height);
-            fields->SetBounds(fields->Left(), fields->Top(), fields->Width(),
-                std::max(TDesignedGeometry::Of(fields).height(), height));
+                if (field->Align() == alNone)
+                    bottom = std::max(bottom, field->Top() + field->Height());
+            }
+            fields->SetBounds(fields->Left(), fields->Top(), fields->Width(), bottom);
         }
     }
     for (TLabel* caption : captions) {
@@ -66,11 +70,15 @@ void Fit(TWinControl* Parent)
         if (beside)
             beside->SetBounds(caption->Left() + width + Gap, beside->Top(), beside->Width(), beside->Height());
     }
-    // A panel of rows above or below others grows with them.
+    // A panel of rows above or below others grows with them, and holds its
+    // lowest control whole with a row's gap below it.
     if (Parent->Align() == alTop || Parent->Align() == alBottom) {
         const int designed = TDesignedGeometry::Of(Parent).height();
-        Parent->SetBounds(Parent->Left(), Parent->Top(), Parent->Width(),
-            RowTop + (designed - RowTop) * pitch / RowPitch);
+        int bottom = RowTop + (designed - RowTop) * pitch / RowPitch;
+        for (const TControl* control : others)
+            if (control->Visible() && control->Align() == alNone)
+                bottom = std::max(bottom, control->Top() + control->Height() + RowPitch - RowHeight);
+        Parent->SetBounds(Parent->Left(), Parent->Top(), Parent->Width(), bottom);
     }
 }
 

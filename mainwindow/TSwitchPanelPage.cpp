@@ -5,32 +5,31 @@
 #include "foundation/LanguageKeys.h"
 #include "foundation/TModulJezyka.h"
 #include "mainwindow/TFormRows.h"
+#include "mainwindow/TTextRun.h"
 #include "pages/FormParts.h"
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TCustomPanel.h"
+#include "platform/vcl/TFont.h"
 #include "platform/vcl/TLabel.h"
+#include "platform/vcl/TTextWidths.h"
+
+#include <QFontMetrics>
+
+#include <algorithm>
 
 using FormParts::Make;
 
 namespace {
 
 constexpr unsigned StateByte = 53, MainVersion = 47, DateFrom = 60, VersionFrom = 63;
-constexpr int RowHeight = 30, ButtonWidth = 220;
+// A row's caption is RowPadding lower than its row, its value ValuePadding;
+// the value keeps ValueMargins round its text.
+constexpr int RowHeight = 30, RowPadding = 10, ValuePadding = 4, ValueWidth = 260, ValueMargins = 12;
+constexpr int ButtonWidth = 220, ButtonGap = 8;
+// The longest version the panel reports, in digits as wide as any.
+const QString LongestVersion = QStringLiteral("000 (000.000.000.000, 2000-00-00)");
 constexpr int ProgramOk = 39;
 constexpr std::uint32_t Magenta = 0xFF00FF, Green = 0x00FF00;
-
-TPanel* Row(TComponent* Owner, TWinControl* Page, const char* Name, const char* CaptionName, int Tag,
-    const QString& Caption)
-{
-    TPanel* band = FormParts::Band(Owner, Page, CaptionName, RowHeight);
-    auto* label = Make<TLabel>(Owner, band, "", Tag, Caption);
-    label->SetBounds(8, 7, TFormRows::CaptionWidth, RowHeight - 10);
-    auto* value = Make<TPanel>(Owner, band, Name);
-    value->SetBounds(TFormRows::CaptionWidth + TFormRows::Gap, 2, 260, RowHeight - 4);
-    value->SetBevelOuter(bvLowered);
-    value->SetParentBackground(false);
-    return value;
-}
 
 } // namespace
 
@@ -38,18 +37,53 @@ TSwitchPanelPage::TSwitchPanelPage(TComponent* Owner, TWinControl* Page, const T
     const TModulJezyka& Language)
     : FModel(Model)
     , FLanguage(Language)
+    , FRows{ Row(Owner, Page, "infoCentralkiNazwa", "pnlCentralkaNazwa", 500, QStringLiteral("Тип")),
+        Row(Owner, Page, "infoCentralkiStanProgramu", "pnlCentralkaStanProgramu", 501,
+            QStringLiteral("Состояние программы")),
+        Row(Owner, Page, "infoCentralkiWersja", "pnlCentralkaWersja", 502, QStringLiteral("Версия программы")) }
 {
-    infoCentralkiNazwa = Row(Owner, Page, "infoCentralkiNazwa", "pnlCentralkaNazwa", 500, QStringLiteral("Тип"));
-    infoCentralkiStanProgramu = Row(Owner, Page, "infoCentralkiStanProgramu", "pnlCentralkaStanProgramu", 501,
-        QStringLiteral("Состояние программы"));
-    infoCentralkiWersja
-        = Row(Owner, Page, "infoCentralkiWersja", "pnlCentralkaWersja", 502, QStringLiteral("Версия программы"));
+    infoCentralkiNazwa = FRows[0].Value;
+    infoCentralkiStanProgramu = FRows[1].Value;
+    infoCentralkiWersja = FRows[2].Value;
     TPanel* buttons = FormParts::Band(Owner, Page, "pnlCentralkaPrzyciski", FormParts::ButtonRowHeight);
     btnCzytajInfoCentralki
         = Make<TButton>(Owner, buttons, "btnCzytajInfoCentralki", 503, QStringLiteral("Прочитать информацию"));
-    btnCzytajInfoCentralki->SetBounds(8, 8, ButtonWidth, 28);
+    btnCzytajInfoCentralki->SetBounds(ButtonGap, 8, ButtonWidth, 28);
     Button9 = Make<TButton>(Owner, buttons, "Button9", 504, QStringLiteral("Настройки переключателя"));
-    Button9->SetBounds(16 + ButtonWidth, 8, ButtonWidth, 28);
+    Button9->SetBounds(2 * ButtonGap + ButtonWidth, 8, ButtonWidth, 28);
+    TTextRun::Keep({ btnCzytajInfoCentralki, Button9 }, ButtonGap);
+}
+
+TSwitchPanelPage::TRow TSwitchPanelPage::Row(TComponent* Owner, TWinControl* Page, const char* Name,
+    const char* BandName, int Tag, const QString& Caption)
+{
+    TPanel* band = FormParts::Band(Owner, Page, BandName, RowHeight);
+    auto* label = Make<TLabel>(Owner, band, "", Tag, Caption);
+    label->SetBounds(8, 7, TFormRows::CaptionWidth, RowHeight - RowPadding);
+    auto* value = Make<TPanel>(Owner, band, Name);
+    value->SetBounds(TFormRows::CaptionWidth + TFormRows::Gap, 2, ValueWidth, RowHeight - ValuePadding);
+    value->SetBevelOuter(bvLowered);
+    value->SetParentBackground(false);
+    return { band, label, value };
+}
+
+void TSwitchPanelPage::Fit()
+{
+    int width = TFormRows::CaptionWidth;
+    int line = 0;
+    int value = ValueWidth;
+    for (const TRow& row : FRows) {
+        const QFont font = row.Caption->Font()->ToQFont();
+        width = std::max(width, TTextWidths::Of(font, row.Caption->Caption()));
+        line = std::max(line, QFontMetrics(font).height());
+        value = std::max(value, TTextWidths::Of(row.Value->Font()->ToQFont(), LongestVersion) + ValueMargins);
+    }
+    const int height = std::max(RowHeight, line + RowPadding);
+    for (const TRow& row : FRows) {
+        row.Band->SetBounds(row.Band->Left(), row.Band->Top(), row.Band->Width(), height);
+        row.Caption->SetBounds(row.Caption->Left(), row.Caption->Top(), width, height - RowPadding);
+        row.Value->SetBounds(width + TFormRows::Gap, row.Value->Top(), value, height - ValuePadding);
+    }
 }
 
 bool TSwitchPanelPage::ShowInfo()

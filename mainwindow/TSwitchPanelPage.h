@@ -4,9 +4,12 @@
 // read the information again and open the panel's settings.
 #include <QString>
 
+#include <array>
+
 class TButton;
 class TComponent;
 class TCustomPanel;
+class TLabel;
 class TModulJezyka;
 class TSterownik;
 class TWinControl;
@@ -28,8 +31,21 @@ public:
     // The settings arrived or the panel was lost: the fields are emptied
     // when the panel's block is not valid, and the kind's name is shown.
     void ShowSettings(bool Valid, const QString& Name);
+    // The rows in the window's font as it is now: as high as its line, the
+    // captions as wide as the widest, the values as wide as the longest
+    // version they show.
+    void Fit();
 
 private:
+    struct TRow {
+        TPanel* Band;
+        TLabel* Caption;
+        TPanel* Value;
+    };
+    static TRow Row(TComponent* Owner, TWinControl* Page, const char* Name, const char* BandName, int Tag,
+        const QString& Caption);
+
     const TSterownik& FModel;
     const TModulJezyka& FLanguage;
+    std::array<TRow, 3> FRows;
 };
