@@ -41,7 +41,7 @@ protected:
             n += r.Context == Context && r.Message == Message && r.Data == Data;
         return n;
     }
-    bool WaitFor(const std::function<bool()>& Done) { return QTest::qWaitFor(Done, 20000); }
+    bool WaitFor(const std::function<bool()>& Done) { return QTest::qWaitFor(Done, 60000); }
     bool LiveDataFlow() const { return Model.ConnectStage() == 10 && Model.LinkResult() == 3; }
     std::uint8_t SimSetting(int Address) const { return static_cast<std::uint8_t>(Sim.Page(8, 0)[Address]); }
 

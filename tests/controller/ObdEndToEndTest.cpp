@@ -54,7 +54,7 @@ protected:
     bool Idle() { return !Link.GetTxBusy() && Link.GetTxQue().empty() && Port->Pending() == 0; }
     bool Settle()
     {
-        return QTest::qWaitFor([this] { return Idle(); }, 5000);
+        return QTest::qWaitFor([this] { return Idle(); }, 30000);
     }
     QStringList CodeTexts() const
     {

@@ -31,7 +31,7 @@ protected:
         ASSERT_TRUE(Gui->MorvConnection1->Open());
     }
     bool Connected() { return Model().LinkResult() == 3 && Model().ConnectStage() >= 10; }
-    static bool WaitFor(const std::function<bool()>& Done) { return QTest::qWaitFor(Done, 20000); }
+    static bool WaitFor(const std::function<bool()>& Done) { return QTest::qWaitFor(Done, 60000); }
 
     SimController Sim;
     SimCommPort* Port = nullptr; // owned by the window

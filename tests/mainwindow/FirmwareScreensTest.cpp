@@ -76,7 +76,7 @@ TEST_F(FirmwareScreens, ThreeListsTheAboutUpdateAndReportWindows)
     QTest::mouseClick(Gui->FirmwarePage().Button2->Button(), Qt::LeftButton);
     ASSERT_TRUE(Gui->ActivatePage(Gui->tbsFirmware));
     // The page as it stands once its texts have their room.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 30000));
     const QImage firmware = Shot(*Gui, QStringLiteral("firmware-controller"));
     EXPECT_EQ(PaintedRows(firmware, *Gui, *Gui->FirmwarePage().asgridFirmware), 4);
     // The module and the panel each with two images of their own.

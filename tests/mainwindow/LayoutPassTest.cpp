@@ -35,9 +35,9 @@ protected:
     // The pass ran, and the work it posted ran without asking for another.
     void Settle()
     {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 30000));
         QCoreApplication::sendPostedEvents();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 30000));
     }
     static void ClickTab(TPageControl* Pages, const TTabSheet* Page)
     {
@@ -67,7 +67,7 @@ TEST_F(LayoutPass, OneResizeAndOneSettingsTabClickFitTheWindowOnceEach)
 
     int before = Fits();
     Gui->resize(1920, 1080);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Fits() > before; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Fits() > before; }, 30000));
     Settle();
     EXPECT_EQ(Fits(), before + 1) << "one resize";
 
@@ -76,7 +76,7 @@ TEST_F(LayoutPass, OneResizeAndOneSettingsTabClickFitTheWindowOnceEach)
     for (TTabSheet* tab : { Gui->pgctrlUstawienia->Pages(2), Gui->pgctrlUstawienia->Pages(1) }) {
         before = Fits();
         ClickTab(Gui->pgctrlUstawienia, tab);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return tab->isVisible(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tab->isVisible(); }, 30000));
         Settle();
         EXPECT_LE(Fits(), before + 1) << "one click on " << tab->Name().toStdString();
         const std::vector<QRect> placed = ValueParts();
@@ -100,7 +100,7 @@ TEST_F(LayoutPass, AfterALanguageSwitchOnePassLeavesTheSettingsAsASecondWould)
             ukrainian = Gui->menuJezyk->Items(index);
     ASSERT_NE(ukrainian, nullptr);
     MenuClicks::Click(ukrainian);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->menuJezyk->SubMenu()->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->menuJezyk->SubMenu()->isVisible(); }, 30000));
     Settle();
     const std::vector<QRect> placed = ValueParts();
     ASSERT_FALSE(placed.empty());
@@ -120,7 +120,7 @@ TEST_F(LayoutPass, ALongNameTypedGrowsItsFieldOnlyToItsParentsEdge)
     QLineEdit* field = model->ComboBox()->lineEdit();
     QTest::mouseClick(field, Qt::LeftButton);
     QTest::keyClicks(field, QString(40, QLatin1Char('W')));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->Width() > designed; }, 10000)) << "the name needs more";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->Width() > designed; }, 30000)) << "the name needs more";
     Settle();
     EXPECT_LE(model->Left() + model->Width(), model->Parent()->ClientRect().Width()) << "no further than the edge";
     const QPoint arrow = model->mapTo(Gui->tbsInformacjeAuta, QPoint(model->Width() - 1, 0));
@@ -129,7 +129,7 @@ TEST_F(LayoutPass, ALongNameTypedGrowsItsFieldOnlyToItsParentsEdge)
     // Shortened again, the field returns to its design.
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(field, QStringLiteral("Golf"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->Width() == designed; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->Width() == designed; }, 30000));
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // A run of buttons in a bar keeps each button whole: where the bar is too
 // narrow for the run they go on in lines below and the bar grows to hold
 // them; wide again, the run returns to its designed line and height.
-#include "mainwindow/TTextFit.h"
 #include "mainwindow/TTextRun.h"
+#include "mainwindow/TTextFit.h"
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TForm.h"

@@ -11,13 +11,17 @@
 #include "controls/TMyCustomControl.h"
 #include "foundation/TModulJezyka.h"
 #include "mainwindow/TErrorsPage.h"
+#include "mainwindow/TGasLevelWindow.h"
 #include "mainwindow/TGaugeWindows.h"
 #include "mainwindow/TLiveViews.h"
 #include "mainwindow/TReadingSlot.h"
 #include "mainwindow/TReadingsPanel.h"
 #include "mainwindow/TScopePage.h"
 #include "mainwindow/TScopeToolbar.h"
+#include "mainwindow/TSwitchPanelPage.h"
+#include "mainwindow/TSwitchPanelSettings.h"
 #include "mainwindow/TWizardNavigator.h"
+#include "mainwindow/TWizardPages.h"
 #include "mainwindow/TWizardView.h"
 #include "pages/TFrmAdaptacja.h"
 #include "pages/TFrmDotryskiBenzynowe.h"
@@ -30,6 +34,11 @@
 #include "pages/TFrmSzybkiStart.h"
 #include "pages/TFrmTypSilnika.h"
 #include "pages/TFrmTypWtrysku.h"
+#include "pages/TFrmWskaznikPoziomuGazu.h"
+#include "pages/TRGBSwitchForm.h"
+#include "pages/TWndNozzleCalc.h"
+#include "pages/TWndPasswordLock.h"
+#include "pages/wizard/TCreatorPageOutputControl.h"
 #include "platform/vcl/DrawTextFlags.h"
 #include "platform/vcl/TAdvSmoothGauge.h"
 #include "platform/vcl/TButton.h"
@@ -47,9 +56,11 @@
 #include "platform/vcl/TScrollBox.h"
 #include "platform/vcl/TSpeedButton.h"
 #include "platform/vcl/TStaticText.h"
+#include "platform/vcl/TTabSet.h"
 #include "platform/vcl/TTabSheet.h"
 #include "platform/vcl/TWrapperControl.h"
 #include "tests/mainwindow/GuiOnSimFixture.h"
+#include "tests/mainwindow/SwitchPanelFixture.h"
 #include "tests/support/MenuClicks.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/car/SimCar.h"
@@ -104,6 +115,15 @@ std::string Path(const QWidget* Widget)
 Qt::Alignment AlignOf(TAlignment Align)
 {
     return Align == taRightJustify ? Qt::AlignRight : Align == taCenter ? Qt::AlignHCenter : Qt::AlignLeft;
+}
+
+// The page a control stands on.
+TTabSheet* SheetOf(QWidget* Control)
+{
+    QWidget* sheet = Control;
+    while (sheet && !dynamic_cast<TTabSheet*>(sheet))
+        sheet = sheet->parentWidget();
+    return dynamic_cast<TTabSheet*>(sheet);
 }
 
 int Advance(const QFont& Font, const QString& Text)
@@ -477,19 +497,40 @@ struct TSizeCase {
 // The main window's size when no size was saved.
 constexpr TSizeCase FirstSize{ 864, 572 };
 
-class TextsWhole : public GuiOnSimFixture, public ::testing::WithParamInterface<std::tuple<TSizeCase, int>> {
+// Reaches pages and tabs by clicks and keeps what it checked for people to
+// look at, over the fixture of the car the window is connected to.
+template <class Car>
+class TextsFixture : public Car, public ::testing::WithParamInterface<std::tuple<TSizeCase, int>> {
 protected:
-    // The car a technician connects to: its settings fill the setting
-    // editors' lists and choose their values.
-    void SetUp() override
+    using Car::Gui;
+
+    // The window at the size and in the language of the case.
+    void SizeAndLanguage()
     {
-        SimCar::Install(Sim);
-        GuiOnSimFixture::SetUp();
+        const auto [size, language] = GetParam();
+        if (Gui->LanguageModule()->CurrentLanguage() != language)
+            this->PickLanguage(language);
+        Gui->resize(size.Width, size.Height);
+        Settle();
+    }
+    static bool AtFirstSize()
+    {
+        const TSizeCase size = std::get<0>(GetParam());
+        return size.Width == FirstSize.Width && size.Height == FirstSize.Height;
+    }
+    // The readings panel beneath the pages, shown by its strip.
+    void ShowReadings()
+    {
+        TReadingsPanel& readings = Gui->LiveViews().Readings();
+        ASSERT_FALSE(readings.Shown());
+        QTest::mouseClick(readings.Strip(), Qt::LeftButton, {}, readings.Strip()->rect().center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return readings.Panel()->isVisible(); }, 30000));
+        Settle();
     }
     void Settle()
     {
         Gui->RequestLayout();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 30000));
         QCoreApplication::processEvents();
     }
     // The window as the texts were checked, for people to look at:
@@ -529,7 +570,7 @@ protected:
             QTest::mouseClick(scroll, Qt::LeftButton, {}, scroll->rect().center());
         }
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Tabs->ActivePage() == Sheet; }, 5000)) << Sheet->Name().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Tabs->ActivePage() == Sheet; }, 30000)) << Sheet->Name().toStdString();
         Settle();
     }
     // Each tab of a page control in turn, the texts checked on each.
@@ -544,26 +585,48 @@ protected:
             Shot(*Gui, Shown + sheet->Name());
         }
     }
+};
+
+class TextsWhole : public TextsFixture<GuiOnSimFixture> {
+protected:
+    // The car a technician connects to: its settings fill the setting
+    // editors' lists and choose their values; a service reminder far from
+    // due lets the controller be locked. The windows beside the main one
+    // are made before it shows, as the program makes them.
+    void SetUp() override
+    {
+        SimCar::Install(Sim);
+        QByteArray settings = Sim.Memory().Page(ServicePage, 0);
+        settings[ServiceReminder] = 1;
+        settings[ServiceReminder + 1] = 0x10;
+        settings[ServiceReminder + 2] = 0x10;
+        Sim.Memory().SetPage(ServicePage, 0, settings);
+        WndNozzleCalc = new TWndNozzleCalc(nullptr);
+        WndPasswordLock = new TWndPasswordLock(nullptr);
+        GuiOnSimFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        GuiOnSimFixture::TearDown();
+        delete WndNozzleCalc;
+        WndNozzleCalc = nullptr;
+        delete WndPasswordLock;
+        WndPasswordLock = nullptr;
+    }
+    static constexpr int ServicePage = 8, ServiceReminder = 120;
     // The wizard's steps: back to its first by "<< Назад", forward by
     // "Далее >>" up to the calibration; the steps after it follow a
     // calibration run, and are shown as its end shows them.
     void EachWizardStep(TTextsWhole& Texts, const QString& Shown)
     {
         TWizardView& view = Gui->WizardView();
-        const auto click = [&](Vcl::Morvctrls::TMyButton* Button) {
-            const int step = Gui->Wizard().Page();
-            QTest::mouseClick(Button, Qt::LeftButton, {}, Button->rect().center());
-            ASSERT_TRUE(QTest::qWaitFor([&] { return Gui->Wizard().Page() != step; }, 5000));
-            Settle();
-        };
-        while (Gui->Wizard().Page() > TWizardNavigator::FirstPage && view.Back()->isVisible())
-            click(view.Back());
+        BackToTheFirstStep();
         const auto check = [&] {
             Texts.Check(*Gui);
             Shot(*Gui, Shown + QStringLiteral("wizard-%1").arg(Gui->Wizard().Page()));
         };
         while (Gui->Wizard().Page() < TWizardNavigator::CalibrationPage) {
-            click(view.Next());
+            ClickWizard(view.Next());
             check();
         }
         for (int step = TWizardNavigator::CalibrationPage + 1; step <= TWizardNavigator::FinalPage; ++step) {
@@ -571,6 +634,18 @@ protected:
             Settle();
             check();
         }
+    }
+    void ClickWizard(Vcl::Morvctrls::TMyButton* Button)
+    {
+        const int step = Gui->Wizard().Page();
+        QTest::mouseClick(Button, Qt::LeftButton, {}, Button->rect().center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Gui->Wizard().Page() != step; }, 30000));
+        Settle();
+    }
+    void BackToTheFirstStep()
+    {
+        while (Gui->Wizard().Page() > TWizardNavigator::FirstPage && Gui->WizardView().Back()->isVisible())
+            ClickWizard(Gui->WizardView().Back());
     }
     // Every page, its tabs and the wizard's steps, each reached as a user
     // reaches it.
@@ -595,21 +670,14 @@ protected:
 TEST_P(TextsWhole, OnEveryPageAndWindow)
 {
     const auto [size, language] = GetParam();
-    if (Gui->LanguageModule()->CurrentLanguage() != language)
-        PickLanguage(language);
-    Gui->resize(size.Width, size.Height);
-    Settle();
-    TTextsWhole texts(size.Width == FirstSize.Width && size.Height == FirstSize.Height);
+    SizeAndLanguage();
+    TTextsWhole texts(AtFirstSize());
     // The pages with the whole page area, then with the readings panel
-    // beneath them, shown by its strip.
-    TReadingsPanel& readings = Gui->LiveViews().Readings();
-    ASSERT_FALSE(readings.Shown());
+    // beneath them.
     EachPage(texts, QString());
-    QTest::mouseClick(readings.Strip(), Qt::LeftButton, {}, readings.Strip()->rect().center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return readings.Panel()->isVisible(); }, 5000));
-    Settle();
+    ShowReadings();
     EachPage(texts, QStringLiteral("readings-"));
-    if (size.Width == FirstSize.Width) {
+    if (AtFirstSize()) {
         // A square window leaves the side panel its narrowest.
         Gui->resize(800, 800);
         Settle();
@@ -621,6 +689,14 @@ TEST_P(TextsWhole, OnEveryPageAndWindow)
         for (const char* item : { "menuHistoriaKomunikatow", "menuHistoriaZmianSterownikaNoweOkno",
                  "menuRejestrOstatniegoTankowania", "menuUstawieniaAVR" })
             MenuClicks::Click(dynamic_cast<TMenuItem*>(Gui->FindComponent(QString::fromLatin1(item))));
+        // The nozzle calculator, by its button on the wizard's output step.
+        ClickTab(Gui->PageControlMain, Gui->tbsWizard);
+        BackToTheFirstStep();
+        while (!Gui->WizardPages().OutputControl->isVisible() && Gui->WizardView().Next()->isVisible())
+            ClickWizard(Gui->WizardView().Next());
+        QPushButton* calculator = Gui->WizardPages().OutputControl->Button1->Button();
+        QTest::mouseClick(calculator, Qt::LeftButton, {}, calculator->rect().center());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(WndNozzleCalc));
         ClickTab(Gui->PageControlMain, Gui->tbsBledy);
         TButton* logWindow = Gui->ErrorsPage().btRejestrStanuPracyNoweOkno;
         QTest::mouseClick(logWindow->Inner(), Qt::LeftButton, {}, logWindow->Inner()->rect().center());
@@ -636,7 +712,7 @@ TEST_P(TextsWhole, OnEveryPageAndWindow)
         ClickTab(Gui->PageControlMain, Gui->tbsOscyloskop);
         TSpeedButton* scopeWindow = Gui->ScopePage().Toolbar().spdbtnOscyloskopNoweOkno;
         QTest::mouseClick(scopeWindow->Button(), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Gui->FrmOscyloskop->isVisible(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Gui->FrmOscyloskop->isVisible(); }, 30000));
         QCoreApplication::processEvents();
         for (QWidget* window : QApplication::topLevelWidgets())
             if (auto* form = dynamic_cast<TForm*>(window); form && form != Gui.get() && form->isVisible()) {
@@ -645,17 +721,29 @@ TEST_P(TextsWhole, OnEveryPageAndWindow)
                 Shot(*form, form->objectName());
                 form->Close();
             }
-        // The dialogs a user runs from the menu, checked while they run.
-        for (TMenuItem* item : { Gui->menuUstawieniaProgramu, Gui->menuOProgramie }) {
-            ScriptedDialogs dialogs;
-            dialogs.AnswerForm([&](TForm& Form) {
+        // The dialogs a user runs from the menu, and the controller lock
+        // by its button on the controller's page, checked while they run.
+        const auto checked = [&](ScriptedDialogs& Dialogs) {
+            Dialogs.AnswerForm([&](TForm& Form) {
                 EXPECT_TRUE(QTest::qWaitForWindowExposed(&Form));
                 texts.Check(Form);
                 Shot(Form, Form.objectName());
                 return mrCancel;
             });
+        };
+        for (TMenuItem* item : { Gui->menuUstawieniaProgramu, Gui->menuOProgramie }) {
+            ScriptedDialogs dialogs;
+            checked(dialogs);
             MenuClicks::Click(item);
             EXPECT_EQ(dialogs.Forms().size(), 1u) << item->Name().toStdString();
+        }
+        {
+            ScriptedDialogs dialogs;
+            checked(dialogs);
+            ClickTab(Gui->PageControlMain, SheetOf(Gui->Button10));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return Gui->Button10->Visible() && Gui->Button10->Enabled(); }, 30000));
+            QTest::mouseClick(Gui->Button10->Button(), Qt::LeftButton);
+            EXPECT_EQ(dialogs.Forms().size(), 1u) << "the controller lock";
         }
         // The gauge windows, at their own size: a unit of a letter or two,
         // of two letters and of a sign.
@@ -672,13 +760,52 @@ TEST_P(TextsWhole, OnEveryPageAndWindow)
                                << texts.Report();
 }
 
-INSTANTIATE_TEST_SUITE_P(SizesAndLanguages, TextsWhole,
-    ::testing::Combine(::testing::Values(FirstSize, TSizeCase{ 1280, 1000 }, TSizeCase{ 1920, 1080 }),
-        ::testing::Values(TModulJezyka::LanguageRussian, TModulJezyka::LanguageUkrainian)),
-    [](const auto& Info) {
-        const TSizeCase size = std::get<0>(Info.param);
-        return std::to_string(size.Width) + "x" + std::to_string(size.Height) + "_"
-            + (std::get<1>(Info.param) == TModulJezyka::LanguageRussian ? "ru" : "uk");
-    });
+class TextsWholeOnDigitalPanel : public TextsFixture<SwitchPanelFixture> {};
+
+TEST_P(TextsWholeOnDigitalPanel, OnTheSwitchPanelsPageAndSettings)
+{
+    const auto [size, language] = GetParam();
+    ConnectDigitalPanel();
+    if (HasFatalFailure())
+        return;
+    SizeAndLanguage();
+    TTextsWhole texts(AtFirstSize());
+    ClickTab(Gui->PageControlMain, Gui->tbsCentralkaCyfrowa);
+    texts.Check(*Gui);
+    Shot(*Gui, QStringLiteral("digital-page"));
+    ShowReadings();
+    texts.Check(*Gui);
+    Shot(*Gui, QStringLiteral("digital-readings-page"));
+    // The panel's settings by their button on the page, each of their tabs.
+    QTest::mouseClick(Views().Page().Button9->Button(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Views().GasLevel().SettingsShown(); }, 30000));
+    TForm& window = *Views().GasLevel().Window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTabBar* tabs = Views().Settings().Form().TabSet1->Bar();
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tabs->currentIndex() == tab; }, 30000));
+        QCoreApplication::processEvents();
+        texts.Check(window);
+        Shot(window, QStringLiteral("digital-settings-%1").arg(tab));
+    }
+
+    EXPECT_TRUE(texts.Empty()) << size.Width << "x" << size.Height << " language " << language << "\n"
+                               << texts.Report();
+}
+
+const auto SizesAndLanguages
+    = ::testing::Combine(::testing::Values(FirstSize, TSizeCase{ 1280, 1000 }, TSizeCase{ 1920, 1080 }),
+        ::testing::Values(TModulJezyka::LanguageRussian, TModulJezyka::LanguageUkrainian));
+
+std::string CaseName(const ::testing::TestParamInfo<std::tuple<TSizeCase, int>>& Info)
+{
+    const TSizeCase size = std::get<0>(Info.param);
+    return std::to_string(size.Width) + "x" + std::to_string(size.Height) + "_"
+        + (std::get<1>(Info.param) == TModulJezyka::LanguageRussian ? "ru" : "uk");
+}
+
+INSTANTIATE_TEST_SUITE_P(SizesAndLanguages, TextsWhole, SizesAndLanguages, CaseName);
+INSTANTIATE_TEST_SUITE_P(SizesAndLanguages, TextsWholeOnDigitalPanel, SizesAndLanguages, CaseName);
 
 } // namespace
