@@ -79,10 +79,12 @@ void TSwitchPanelPage::Fit()
         value = std::max(value, TTextWidths::Of(row.Value->Font()->ToQFont(), LongestVersion) + ValueMargins);
     }
     const int height = std::max(RowHeight, line + RowPadding);
+    // The values stand where designed, or a gap right of the widest caption.
+    const int left = std::max(TFormRows::CaptionWidth, FRows.front().Caption->Left() + width) + TFormRows::Gap;
     for (const TRow& row : FRows) {
         row.Band->SetBounds(row.Band->Left(), row.Band->Top(), row.Band->Width(), height);
         row.Caption->SetBounds(row.Caption->Left(), row.Caption->Top(), width, height - RowPadding);
-        row.Value->SetBounds(width + TFormRows::Gap, row.Value->Top(), value, height - ValuePadding);
+        row.Value->SetBounds(left, row.Value->Top(), value, height - ValuePadding);
     }
 }
 
