@@ -376,8 +376,13 @@ void TFrmGui::UpdateWizardPages()
 {
     const std::vector<TNastawa>& settings = FController->Nastawy;
     const bool adaptation = settings.size() > AdaptationSetting && settings[AdaptationSetting].Enabled;
-    FWizard->SetEnabled(TWizardNavigator::AdaptationPage, adaptation);
-    ShowWizardPage(FWizard->Page(), 0);
+    // The page shows what the settings now say; only another set of pages
+    // to step through asks for a layout pass, which a read of the settings
+    // mostly leaves as it was.
+    if (FWizard->SetEnabled(TWizardNavigator::AdaptationPage, adaptation))
+        ShowWizardPage(FWizard->Page(), 0);
+    else
+        FWizard->Show(FWizard->Page(), 0);
 }
 
 bool TFrmGui::FullScreen() const

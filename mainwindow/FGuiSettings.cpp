@@ -139,9 +139,6 @@ void TFrmGui::OnSettingsReadForEditors(TControllerEvent Code)
     if (FController->ConnectStage() < 10 || Code == ceArchiveSettings1) {
         ApplyGasLevelSensorType(-1);
         FSettingEditors->ResetPositions();
-        // The lists now hold their items: the columns share their width
-        // and the values line up anew.
-        RequestLayout();
     }
 }
 

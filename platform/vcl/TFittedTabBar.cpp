@@ -77,16 +77,35 @@ std::vector<int> TFittedTabBar::RowsIn(int Width)
     return rows;
 }
 
+void TFittedTabBar::ShowTabs(const std::vector<bool>& Shown, QSize Room)
+{
+    // Fitted once, to the room, rather than after each tab.
+    FHeld = true;
+    for (int index = 0; index < count(); ++index)
+        setTabVisible(index, index < static_cast<int>(Shown.size()) && Shown[static_cast<std::size_t>(index)]);
+    FHeld = false;
+    FitTo(Room);
+}
+
 void TFittedTabBar::resizeEvent(QResizeEvent* Event)
 {
     FitTo(size());
     QTabBar::resizeEvent(Event);
 }
 
+void TFittedTabBar::showEvent(QShowEvent* Event)
+{
+    // What changed while it was hidden is fitted as it shows.
+    FitTo(size());
+    QTabBar::showEvent(Event);
+}
+
 void TFittedTabBar::tabLayoutChange()
 {
     // A tab added, removed, renamed or shown again, or the inherited font
-    // changed: the row is fitted again.
-    FitTo(size());
+    // changed: a shown row is fitted again. A hidden one waits to be shown:
+    // a window building its tabs one by one would fit them at each.
+    if (isVisible() && !FHeld)
+        FitTo(size());
     QTabBar::tabLayoutChange();
 }

@@ -25,9 +25,12 @@ public:
     // The row of each tab where rows Width wide take as many tabs as fit
     // them at their full size; the bar is fitted to room without end.
     std::vector<int> RowsIn(int Width);
+    // Shows the tabs Shown marks, hides the others, and fits to Room.
+    void ShowTabs(const std::vector<bool>& Shown, QSize Room);
 
 protected:
     void resizeEvent(QResizeEvent* Event) override;
+    void showEvent(QShowEvent* Event) override;
     void tabLayoutChange() override;
 
 private:
@@ -37,5 +40,6 @@ private:
     TTabPaddingStyle* FStyle;
     QString FFitted;
     bool FFitting = false;
+    bool FHeld = false;
     bool FWhole = true;
 };

@@ -3,6 +3,7 @@
 #include "platform/vcl/TTabRow.h"
 
 #include <utility>
+#include <vector>
 
 TTabRows::TTabRows(TPageControl* Control, std::function<void(TTabRow*)> Made)
     : FControl(Control)
@@ -59,9 +60,7 @@ int TTabRows::Place(const QRect& Area, int Active)
 {
     TTabRow* first = FRows.front();
     const int count = first->count();
-    for (int tab = 0; tab < count; ++tab)
-        first->setTabVisible(tab, true);
-    first->FitTo({ Area.width(), 0 });
+    first->ShowTabs(std::vector<bool>(static_cast<std::size_t>(count), true), { Area.width(), 0 });
     FRowOf.assign(static_cast<std::size_t>(count), 0);
     if (!first->Whole())
         FRowOf = first->RowsIn(Area.width());
@@ -72,9 +71,10 @@ int TTabRows::Place(const QRect& Area, int Active)
     int top = Area.top();
     const auto place = [&](int Row) {
         TTabRow* bar = FRows[static_cast<std::size_t>(Row)];
-        for (int tab = 0; tab < count; ++tab)
-            bar->setTabVisible(tab, FRowOf[static_cast<std::size_t>(tab)] == Row);
-        bar->FitTo({ Area.width(), 0 });
+        std::vector<bool> shown;
+        for (const int row : FRowOf)
+            shown.push_back(row == Row);
+        bar->ShowTabs(shown, { Area.width(), 0 });
         // Only the lowest row draws the line the pages hang from.
         bar->setDrawBase(Row == activeRow);
         const int height = bar->sizeHint().height();

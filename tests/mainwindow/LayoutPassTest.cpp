@@ -1,5 +1,6 @@
 // The window's one layout pass: a change fits the window once, however many
 // watchers see it, and a control fitted to its text stays within its parent.
+#include "controller/TSterownik.h"
 #include "controls/TKontrolkaNastaw.h"
 #include "controls/TMyComboBox.h"
 #include "foundation/TModulJezyka.h"
@@ -108,6 +109,22 @@ TEST_F(LayoutPass, AfterALanguageSwitchOnePassLeavesTheSettingsAsASecondWould)
     Gui->RequestLayout();
     Settle();
     EXPECT_EQ(ValueParts(), placed);
+}
+
+TEST_F(LayoutPass, ASettingsReadThatLeavesTheListsAndTheWizardsPagesAsTheyWereAsksForNoPass)
+{
+    // The window stays as it stands while a read brings values only: the
+    // watchers of the lists and of the wizard ask for a pass when they
+    // change.
+    Show(1100, 760);
+    ClickTab(Gui->PageControlMain, Gui->tbsTrybZaawansowany);
+    Settle();
+    const int before = Fits();
+    for (const TControllerEvent event : { ceSettingsAvailability, ceSettingsRead })
+        Model().NotifyOwner(event, 0, 0);
+    EXPECT_FALSE(Gui->LayoutPending());
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(Fits(), before);
 }
 
 TEST_F(LayoutPass, ALongNameTypedGrowsItsFieldOnlyToItsParentsEdge)
