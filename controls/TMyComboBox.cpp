@@ -1,6 +1,7 @@
 #include "controls/TMyComboBox.h"
 
 #include "platform/vcl/TScreen.h"
+#include "platform/vcl/TTextWidths.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>
@@ -28,10 +29,11 @@ int TMyComboBox::Widest(const QFont& Font) const
         = std::find_if(FWidest.begin(), FWidest.end(), [&](const TWidest& Widest) { return Widest.Font == Font; });
     if (kept != FWidest.end())
         return kept->Width;
-    const QFontMetrics metrics(Font);
+    // Many lists hold the same few texts ("Yes", "No", the units): each is
+    // measured once in a font, whichever list holds it.
     int widest = 0;
     for (int i = 0; i < ItemCount(); ++i)
-        widest = std::max(widest, metrics.horizontalAdvance(ItemText(i)));
+        widest = std::max(widest, TTextWidths::Of(Font, ItemText(i)));
     if (FWidest.size() == FontsKept)
         FWidest.erase(FWidest.begin());
     FWidest.push_back({ Font, widest });

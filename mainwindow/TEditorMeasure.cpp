@@ -30,10 +30,18 @@ int ValueWidth(const TKontrolkaNastaw& Editor, const QFont& Font)
     return Editor.List()->WholeWidth(bold) + (Editor.DetailsShown() ? Editor.DetailsWidth(side) : 0);
 }
 
+namespace {
+
+TDrawTextLayout CaptionBeside(const TKontrolkaNastaw& Editor, const QFont& Font, int Width, int Value)
+{
+    return { Font, Editor.Caption(), DT_WORDBREAK | DT_EDITCONTROL, Editor.CaptionWidth(Width, Value) };
+}
+
+} // namespace
+
 TDrawTextLayout Caption(const TKontrolkaNastaw& Editor, const QFont& Font, int Width)
 {
-    return { Font, Editor.Caption(), DT_WORDBREAK | DT_EDITCONTROL,
-        Editor.CaptionWidth(Width, ValueWidth(Editor, Font)) };
+    return CaptionBeside(Editor, Font, Width, ValueWidth(Editor, Font));
 }
 
 int CaptionLines(const TWinControl& Holder, const QFont& Font, int Width)
@@ -47,7 +55,7 @@ int CaptionLines(const TWinControl& Holder, const QFont& Font, int Width)
 bool FitsTwoLines(const TKontrolkaNastaw& Editor, const QFont& Font, int Width)
 {
     const int value = ValueWidth(Editor, Font);
-    const TDrawTextLayout caption = Caption(Editor, Font, Width);
+    const TDrawTextLayout caption = CaptionBeside(Editor, Font, Width, value);
     return caption.Lines().size() <= 2 && caption.Width() <= Editor.CaptionWidth(Width, value)
         && Width - Editor.ValueLeft(Width, value) >= value;
 }

@@ -7,23 +7,31 @@
 #include <QFontInfo>
 #include <QStyle>
 
+#include <algorithm>
+
 TFittedTabBar::TFittedTabBar(QWidget* Parent) : QTabBar(Parent), FStyle(new TTabPaddingStyle)
 {
     FStyle->setParent(this);
     setStyle(FStyle);
 }
 
-bool TFittedTabBar::Fits(QSize Room) const
+int TFittedTabBar::Needed(int Height) const
 {
     int width = 0;
     for (int index = 0; index < count(); ++index)
         if (isTabVisible(index)) {
             const QSize tab = minimumTabSizeHint(index);
             width += tab.width();
-            if (Room.height() > 0 && tab.height() > Room.height())
-                return false;
+            if (Height > 0 && tab.height() > Height)
+                return -1;
         }
-    return width <= Room.width();
+    return width;
+}
+
+bool TFittedTabBar::Fits(QSize Room) const
+{
+    const int needed = Needed(Room.height());
+    return needed >= 0 && needed <= Room.width();
 }
 
 void TFittedTabBar::FitTo(QSize Room)
@@ -44,7 +52,15 @@ void TFittedTabBar::FitTo(QSize Room)
     FStyle->SetNarrowed(false);
     setFont(QFont());
     FStyle->SetNarrowed(!Fits(Room));
-    for (int size = QFontInfo(inherited).pixelSize() - 1; size >= SmallestFont && !Fits(Room); --size) {
+    // The tabs' texts grow with the font and their padding does not, so no
+    // size above the one in proportion to the room fits: the search starts
+    // there (a pixel above, for a text a hinted size widens unevenly), each
+    // size tried being a font loaded.
+    const int inheritedSize = QFontInfo(inherited).pixelSize();
+    int start = inheritedSize - 1;
+    if (const int needed = Needed(Room.height()); needed > Room.width())
+        start = std::min(start, std::max(SmallestFont, inheritedSize * Room.width() / needed + 1));
+    for (int size = start; size >= SmallestFont && !Fits(Room); --size) {
         QFont smaller;
         smaller.setPixelSize(size);
         setFont(smaller);

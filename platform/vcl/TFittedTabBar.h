@@ -34,6 +34,9 @@ protected:
     void tabLayoutChange() override;
 
 private:
+    // The width of the tabs at their narrowest in the current font; -1
+    // where one is higher than Height (0 leaves the height free).
+    int Needed(int Height) const;
     // The tabs at their narrowest in the current font fit Room.
     bool Fits(QSize Room) const;
 

@@ -4,6 +4,9 @@
 #include "platform/vcl/TTabRows.h"
 #include "platform/vcl/TTabSheet.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include <algorithm>
 #include <utility>
 
@@ -123,7 +126,7 @@ void TPageControl::UpdateTabText(const TTabSheet* Page)
     if (tab < 0)
         return;
     FTabRows->SetTabText(tab, Page->Caption());
-    PlacePages();
+    PlaceLater();
 }
 
 void TPageControl::TabClicked(int Tab)
@@ -177,6 +180,21 @@ void TPageControl::KeepActiveTab()
     FUpdatingTabs = false;
 }
 
+void TPageControl::PlaceLater()
+{
+    // A window translating its pages' captions renames many tabs in a row:
+    // their rows are fitted once, after the last.
+    if (!std::exchange(FPlacePending, true))
+        QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
+}
+
+bool TPageControl::event(QEvent* Event)
+{
+    if (Event->type() == QEvent::LayoutRequest && FPlacePending)
+        PlacePages();
+    return TWinControl::event(Event);
+}
+
 void TPageControl::resizeEvent(QResizeEvent* Event)
 {
     TWinControl::resizeEvent(Event);
@@ -185,6 +203,7 @@ void TPageControl::resizeEvent(QResizeEvent* Event)
 
 void TPageControl::PlacePages()
 {
+    FPlacePending = false;
     const QRect area = contentsRect();
     // Tabs hidden and shown in the rows move the rows' current tabs: they
     // go back to the active one.

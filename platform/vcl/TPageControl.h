@@ -60,6 +60,7 @@ public:
     void UpdateTabText(const TTabSheet* Page);
 
 protected:
+    bool event(QEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
 
 private:
@@ -71,10 +72,13 @@ private:
     void KeepActiveTab();
     void Connect(TTabRow* Row);
     void PlacePages();
+    // Places the pages once the changes made in a row are over.
+    void PlaceLater();
 
     std::unique_ptr<TTabRows> FTabRows;
     std::vector<TTabSheet*> FPages;
     TTabSheet* FActivePage = nullptr;
     bool FUpdatingTabs = false;
     bool FOwnerDraw = false;
+    bool FPlacePending = false;
 };
