@@ -3,11 +3,13 @@
 #include "platform/vcl/TTabPaddingStyle.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFontInfo>
 #include <QStyle>
 
 #include <algorithm>
+#include <utility>
 
 TFittedTabBar::TFittedTabBar(QWidget* Parent) : QTabBar(Parent), FStyle(new TTabPaddingStyle)
 {
@@ -119,9 +121,17 @@ void TFittedTabBar::showEvent(QShowEvent* Event)
 void TFittedTabBar::tabLayoutChange()
 {
     // A tab added, removed, renamed or shown again, or the inherited font
-    // changed: a shown row is fitted again. A hidden one waits to be shown:
-    // a window building its tabs one by one would fit them at each.
-    if (isVisible() && !FHeld)
-        FitTo(size());
+    // changed: a shown row is fitted again once the changes made in a row
+    // are over. A hidden one waits to be shown: a window building or
+    // translating its tabs one by one would fit them at each.
+    if (isVisible() && !FHeld && !std::exchange(FFitPending, true))
+        QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
     QTabBar::tabLayoutChange();
+}
+
+bool TFittedTabBar::event(QEvent* Event)
+{
+    if (Event->type() == QEvent::LayoutRequest && std::exchange(FFitPending, false))
+        FitTo(size());
+    return QTabBar::event(Event);
 }

@@ -29,6 +29,7 @@ public:
     void ShowTabs(const std::vector<bool>& Shown, QSize Room);
 
 protected:
+    bool event(QEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
     void tabLayoutChange() override;
@@ -44,5 +45,6 @@ private:
     QString FFitted;
     bool FFitting = false;
     bool FHeld = false;
+    bool FFitPending = false;
     bool FWhole = true;
 };

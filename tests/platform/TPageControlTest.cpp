@@ -131,6 +131,37 @@ TEST(TPageControl, TabsGiveWayToANarrowRowDownToTheSmallestFont)
     EXPECT_EQ(row.Row().style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, &row.Row()), padding);
 }
 
+// A window translating its pages renames their tabs one after another: the
+// row takes the new captions at once and is fitted to them once the renames
+// are over, rather than at each.
+TEST(TPageControl, TabsRenamedInARowAreFittedOnceTheRenamesAreOver)
+{
+    PageRow row(3);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(row.control.get()));
+    const int designed = QFontInfo(row.control->font()).pixelSize();
+    row.control->resize(2000, 120);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row.Row().width() == row.control->contentsRect().width(); }));
+    row.control->resize(row.Row().tabRect(2).right() + 10, 120);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row.Row().width() == row.control->contentsRect().width(); }));
+    ASSERT_EQ(QFontInfo(row.Row().font()).pixelSize(), designed);
+    struct TFontChanges : QObject {
+        int Count = 0;
+        bool eventFilter(QObject*, QEvent* Event) override
+        {
+            Count += Event->type() == QEvent::FontChange;
+            return false;
+        }
+    } changes;
+    row.Row().installEventFilter(&changes);
+    for (int i = 0; i < 3; ++i)
+        row.control->Pages(i)->SetCaption(QStringLiteral("Page number %1 longer").arg(i));
+    EXPECT_EQ(row.Row().tabText(2), QStringLiteral("Page number 2 longer"));
+    EXPECT_EQ(changes.Count, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFontInfo(row.Row().font()).pixelSize() < designed; }));
+    ExpectTabsWhole(row.Row(), row.control->width(), 120);
+    EXPECT_GE(row.control->Pages(0)->y(), row.Row().geometry().bottom());
+}
+
 // Pages whose tabs do not fit one row even in the smallest font.
 TEST(TPageControl, TabsTooManyForOneRowTakeMoreRows)
 {
