@@ -34,6 +34,14 @@ struct PageRow {
     }
     QTabBar& Row() const { return *control->TabBar(); }
     int Shown() const { return control->ActivePageIndex(); }
+    // The right edge of the tabs as wide as the style sizes them, in a row
+    // with room to spare.
+    int WideRight()
+    {
+        control->resize(2000, 120);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Row().width() == control->contentsRect().width(); }));
+        return Row().tabRect(Row().count() - 1).right() + 1;
+    }
 };
 
 TEST(TPageControl, ARefusedChangeKeepsTheCurrentTab)
@@ -96,10 +104,7 @@ TEST(TPageControl, TabsGiveWayToANarrowRowDownToTheSmallestFont)
     PageRow row(4);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(row.control.get()));
     const int designed = QFontInfo(row.control->font()).pixelSize();
-    // The tabs as wide as the style sizes them, in a row with room to spare.
-    row.control->resize(2000, 120);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return row.Row().width() == row.control->contentsRect().width(); }));
-    const int wide = row.Row().tabRect(3).right() + 1;
+    const int wide = row.WideRight();
     const int padding = row.Row().style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, &row.Row());
     // Roomy; narrower than the tabs' hints, which half their padding
     // leaves room for; narrower than that, which takes a smaller font.
@@ -139,9 +144,7 @@ TEST(TPageControl, TabsRenamedInARowAreFittedOnceTheRenamesAreOver)
     PageRow row(3);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(row.control.get()));
     const int designed = QFontInfo(row.control->font()).pixelSize();
-    row.control->resize(2000, 120);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return row.Row().width() == row.control->contentsRect().width(); }));
-    row.control->resize(row.Row().tabRect(2).right() + 10, 120);
+    row.control->resize(row.WideRight() + 10, 120);
     ASSERT_TRUE(QTest::qWaitFor([&] { return row.Row().width() == row.control->contentsRect().width(); }));
     ASSERT_EQ(QFontInfo(row.Row().font()).pixelSize(), designed);
     struct TFontChanges : QObject {
