@@ -97,10 +97,15 @@ std::vector<int> TFittedTabBar::RowsIn(int Width)
 
 void TFittedTabBar::ShowTabs(const std::vector<bool>& Shown, QSize Room)
 {
-    // Fitted once, to the room, rather than after each tab.
+    // Fitted once, to the room, rather than after each tab. Only the tabs
+    // that change are set: Qt's setTabVisible forgets a layout still owed
+    // when a tab stays as it was, and a hidden row's renamed tabs would show
+    // at their old names' widths.
     FHeld = true;
     for (int index = 0; index < count(); ++index)
-        setTabVisible(index, index < static_cast<int>(Shown.size()) && Shown[static_cast<std::size_t>(index)]);
+        if (const bool shown = index < static_cast<int>(Shown.size()) && Shown[static_cast<std::size_t>(index)];
+            shown != isTabVisible(index))
+            setTabVisible(index, shown);
     FHeld = false;
     FitTo(Room);
 }

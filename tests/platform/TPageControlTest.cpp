@@ -80,11 +80,12 @@ TEST(TPageControl, TabsFollowRenamedAndAddedPages)
     EXPECT_EQ(row.Row().currentIndex(), 3);
 }
 
-// Every tab whole inside the bar, beside no scroll arrow, with at least
-// half the padding its style gives around its text.
+// Every tab whole inside the bar, beside no scroll arrow, with room for its
+// text inside the padding the style paints it with (halved where the row
+// gave way).
 void ExpectTabsWhole(const QTabBar& Row, int Width, int Height)
 {
-    const int padding = Row.style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, &Row) / 2;
+    const int padding = Row.style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, &Row);
     for (const QObject* child : Row.children()) {
         const auto* arrow = qobject_cast<const QWidget*>(child);
         EXPECT_FALSE(arrow && arrow->isVisible()) << Width << "x" << Height;
@@ -163,6 +164,38 @@ TEST(TPageControl, TabsRenamedInARowAreFittedOnceTheRenamesAreOver)
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFontInfo(row.Row().font()).pixelSize() < designed; }));
     ExpectTabsWhole(row.Row(), row.control->width(), 120);
     EXPECT_GE(row.control->Pages(0)->y(), row.Row().geometry().bottom());
+}
+
+// A page control on a page not shown while a language switch renames its
+// tabs: shown again by a click, its row stands whole for the new texts.
+TEST(TPageControl, TabsRenamedWhileTheirPageIsHiddenAreWholeWhenShown)
+{
+    PageRow outer(2);
+    auto* inner = new TPageControl(outer.control.get());
+    inner->SetParent(outer.control->Pages(1));
+    inner->SetAlign(alClient);
+    for (int i = 0; i < 3; ++i) {
+        auto* page = new TTabSheet(inner);
+        page->SetCaption(QStringLiteral("Tab %1").arg(i));
+        page->SetPageControl(inner);
+    }
+    // Room for the tabs under either name, in the control's own font.
+    outer.control->resize(900, 200);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(outer.control.get()));
+    const auto click = [&](int Tab) {
+        QTest::mouseClick(&outer.Row(), Qt::LeftButton, {}, outer.Row().tabRect(Tab).center());
+        ASSERT_EQ(outer.Shown(), Tab);
+    };
+    click(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return inner->TabBar()->isVisible(); }));
+    ExpectTabsWhole(*inner->TabBar(), inner->width(), inner->height());
+    click(0);
+    for (int i = 0; i < 3; ++i)
+        inner->Pages(i)->SetCaption(QStringLiteral("Tab number %1").arg(i));
+    QCoreApplication::sendPostedEvents();
+    click(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return inner->TabBar()->isVisible(); }));
+    ExpectTabsWhole(*inner->TabBar(), inner->width(), inner->height());
 }
 
 // Pages whose tabs do not fit one row even in the smallest font.
