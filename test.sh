@@ -12,7 +12,13 @@ scripts/configure.sh build/debug -DCMAKE_BUILD_TYPE=Debug -DPELM_SANITIZE=ON -DP
 cmake --build build/debug
 scripts/check-install.sh build/debug
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+# intercept_tls_get_addr=0: the runtime's guess at a thread's dynamic TLS block reads the 16 bytes
+# in front of it as glibc's old block header. When the block is its own heap chunk starting 16
+# bytes into a page, those bytes are the chunk's header, so the leak check at exit scans from a
+# wild address and its tracer dies (signal 11 near 0x3000), now and then, after a passing test.
+# Off, the blocks are still scanned: the leak check counts what the dynamic linker allocates as
+# reachable.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 chmod 0700 "$XDG_RUNTIME_DIR"
