@@ -11,6 +11,7 @@ SimCommPort::SimCommPort(TComponent* AOwner, SimController* Peer)
     , peer_(Peer)
     , context_(std::make_unique<QObject>())
 {
+    clock_.start();
 }
 
 SimCommPort::~SimCommPort()
@@ -60,7 +61,7 @@ void SimCommPort::CloseWith(std::uint32_t Result, TCommCloseReason Reason)
     held_.clear();
     // What was still on its way is gone with the line.
     context_ = std::make_unique<QObject>();
-    pending_ = 0;
+    onTheWay_.clear();
     DoOnClosed(name, Result, Reason);
 }
 
@@ -88,35 +89,53 @@ void SimCommPort::TakePeerOutput()
     int due = 0;
     for (SimLineChunk& chunk : peer_->TakeChunks()) {
         due += chunk.DelayMs;
-        ++pending_;
-        QTimer::singleShot(due, context_.get(), [this, bytes = std::move(chunk.Bytes)] {
-            --pending_;
-            Deliver(bytes);
-        });
+        const std::uint64_t id = nextId_++;
+        onTheWay_.push_back({ id, clock_.elapsed() + due, std::move(chunk.Bytes) });
+        QTimer::singleShot(due, context_.get(), [this, id] { Deliver(id); });
     }
     if (peer_->Faults().Vanished())
         QTimer::singleShot(due, context_.get(), [this] { Vanish(); });
 }
 
-void SimCommPort::Deliver(const QByteArray& Bytes)
+void SimCommPort::Deliver(std::uint64_t Id)
 {
-    if (!Bytes.isEmpty())
-        Feed(Bytes);
+    // A read the program made may have taken the chunk already.
+    const auto chunk = std::find_if(onTheWay_.begin(), onTheWay_.end(), [Id](const Chunk& c) { return c.Id == Id; });
+    if (chunk == onTheWay_.end())
+        return;
+    const QByteArray bytes = std::move(chunk->Bytes);
+    onTheWay_.erase(chunk);
+    if (!bytes.isEmpty())
+        Feed(bytes);
+}
+
+void SimCommPort::HoldArrived()
+{
+    const qint64 now = clock_.elapsed();
+    while (!onTheWay_.empty() && onTheWay_.front().DueMs <= now) {
+        held_ += onTheWay_.front().Bytes;
+        onTheWay_.pop_front();
+    }
+}
+
+void SimCommPort::ReportSpeed()
+{
+    if (!reportSpeed_)
+        return;
+    DoOnRxSpeed(BaudRate(), static_cast<std::uint64_t>(SystemTime()));
+    QTimer::singleShot(0, context_.get(), [this] {
+        if (onTheWay_.empty() && RxSpeed() != 0)
+            DoOnRxSpeed(0, static_cast<std::uint64_t>(SystemTime()));
+    });
 }
 
 void SimCommPort::Feed(const QByteArray& Bytes)
 {
     if (!open_)
         return;
-    if (reportSpeed_)
-        DoOnRxSpeed(BaudRate(), static_cast<std::uint64_t>(SystemTime()));
+    ReportSpeed();
     DoOnRead(reinterpret_cast<const std::uint8_t*>(Bytes.constData()), static_cast<std::uint32_t>(Bytes.size()),
         static_cast<std::uint32_t>(Bytes.size()), 0, 0);
-    if (reportSpeed_)
-        QTimer::singleShot(0, context_.get(), [this] {
-            if (pending_ == 0 && RxSpeed() != 0)
-                DoOnRxSpeed(0, static_cast<std::uint64_t>(SystemTime()));
-        });
 }
 
 std::uint32_t SimCommPort::ReadExisting(void* Buffer, TBufferGetLength GetLength, TBufferSetLength SetLength,
@@ -124,8 +143,14 @@ std::uint32_t SimCommPort::ReadExisting(void* Buffer, TBufferGetLength GetLength
 {
     if (Errors)
         *Errors = 0;
-    if (!open_ || held_.isEmpty())
+    if (!open_)
         return 0;
+    const std::size_t onTheWay = onTheWay_.size();
+    HoldArrived();
+    if (held_.isEmpty())
+        return 0;
+    if (onTheWay_.size() != onTheWay)
+        ReportSpeed();
     const QByteArray bytes = std::exchange(held_, QByteArray());
     const std::uint32_t base = Append ? GetLength(Buffer) : 0;
     const auto n = static_cast<std::uint32_t>(bytes.size());

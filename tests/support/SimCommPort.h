@@ -2,13 +2,17 @@
 // The in-process line: a port that needs no device. What the program writes
 // goes to the simulated controller at once; what the controller puts on the
 // line comes back as read events on the event loop, after the silences its
-// faults ask for. Tests can also feed bytes themselves, leave bytes waiting
+// faults ask for. As on a real line, bytes whose time has come are in the
+// input queue for a read the program makes itself, even while the event loop
+// is too busy to have raised their event. Tests can also feed bytes themselves, leave bytes waiting
 // in the input queue, report the line busy, refuse writes in part and make
 // the device vanish.
 #include "link/TCommPort.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -50,10 +54,17 @@ public:
     // Every write the program made, in order.
     const std::vector<QByteArray>& Writes() const { return writes_; }
     // Chunks from the controller still on their way.
-    int Pending() const { return pending_; }
+    int Pending() const { return static_cast<int>(onTheWay_.size()); }
 
 private:
-    void Deliver(const QByteArray& Bytes);
+    struct Chunk {
+        std::uint64_t Id;
+        qint64 DueMs;
+        QByteArray Bytes;
+    };
+    void Deliver(std::uint64_t Id);
+    void HoldArrived();
+    void ReportSpeed();
     void TakePeerOutput();
     void CloseWith(std::uint32_t Result, TCommCloseReason Reason);
 
@@ -62,7 +73,9 @@ private:
     bool open_ = false;
     bool reportSpeed_ = false;
     int writeLimit_ = -1;
-    int pending_ = 0;
+    QElapsedTimer clock_;
+    std::deque<Chunk> onTheWay_;
+    std::uint64_t nextId_ = 0;
     QByteArray held_;
     std::vector<QByteArray> writes_;
 };
