@@ -4,9 +4,9 @@
 // line comes back as read events on the event loop, after the silences its
 // faults ask for. As on a real line, bytes whose time has come are in the
 // input queue for a read the program makes itself, even while the event loop
-// is too busy to have raised their event. Tests can also feed bytes themselves, leave bytes waiting
-// in the input queue, report the line busy, refuse writes in part and make
-// the device vanish.
+// is too busy to have raised their event. Tests can also feed bytes
+// themselves, leave bytes waiting in the input queue, report the line busy,
+// refuse writes in part and make the device vanish.
 #include "link/TCommPort.h"
 
 #include <QByteArray>
