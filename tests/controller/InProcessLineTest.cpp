@@ -3,6 +3,7 @@
 // are handed over once, not again by their later event.
 #include "tests/support/SimCommPort.h"
 #include "tests/support/SimController.h"
+#include "tests/support/TestPackets.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -45,6 +46,26 @@ TEST(InProcessLine, AReplysBytesAreHandedOverOnceWhetherTheProgramsReadOrTheirEv
         EXPECT_EQ(counter.bytes, QByteArray("\x55\xAA\x01", 3)) << readFirst;
         EXPECT_EQ(port.Pending(), 0) << readFirst;
     }
+}
+
+// A delayed reply still on its way holds back none of the bytes due after it:
+// the program's read takes them, as their events would bring them.
+TEST(InProcessLine, BytesDueBehindADelayedReplyAreInTheInputQueue)
+{
+    SimController sim;
+    sim.SetEcho(false);
+    sim.Faults().SetDelayMs(60000);
+    sim.Faults().Next(SimFaultScript::TFault::Delay);
+    SimCommPort port(nullptr, &sim);
+    ASSERT_TRUE(port.Open(QStringLiteral("sim"), 19200, sParityOdd, 8, sStopBits1));
+    const QByteArray identify = TestPackets::Make1(0, 0, 0, 0, QByteArray(1, 0x21));
+    for (int request = 0; request < 2; ++request)
+        ASSERT_EQ(port.Write(identify.constData(), static_cast<std::uint32_t>(identify.size())),
+            static_cast<std::uint32_t>(identify.size()));
+    QByteArray read;
+    ASSERT_GT(port.ReadExisting(read, false), 0u) << "the second reply is due at once";
+    EXPECT_EQ(TestPackets::Data1(read), sim.Identification());
+    EXPECT_EQ(port.Pending(), 1) << "the delayed first reply";
 }
 
 } // namespace

@@ -90,7 +90,12 @@ void SimCommPort::TakePeerOutput()
     for (SimLineChunk& chunk : peer_->TakeChunks()) {
         due += chunk.DelayMs;
         const std::uint64_t id = nextId_++;
-        onTheWay_.push_back({ id, clock_.elapsed() + due, std::move(chunk.Bytes) });
+        const qint64 dueAt = clock_.elapsed() + due;
+        // In the order their events come: a delayed reply may still be on
+        // its way when a later one is due.
+        const auto at = std::upper_bound(onTheWay_.begin(), onTheWay_.end(), dueAt,
+            [](qint64 Due, const Chunk& Later) { return Due < Later.DueMs; });
+        onTheWay_.insert(at, { id, dueAt, std::move(chunk.Bytes) });
         QTimer::singleShot(due, context_.get(), [this, id] { Deliver(id); });
     }
     if (peer_->Faults().Vanished())

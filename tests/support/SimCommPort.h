@@ -74,6 +74,7 @@ private:
     bool reportSpeed_ = false;
     int writeLimit_ = -1;
     QElapsedTimer clock_;
+    // By due time, so that a read takes every chunk whose time has come.
     std::deque<Chunk> onTheWay_;
     std::uint64_t nextId_ = 0;
     QByteArray held_;
