@@ -10,6 +10,7 @@
 #include "foundation/TDtcNames.h"
 #include "foundation/TModulJezyka.h"
 #include "foundation/TroubleCode.h"
+#include "link/MorvPacketHeader1_t_.h"
 #include "mainwindow/TDtcReactionList.h"
 #include "mainwindow/TObdPage.h"
 #include "mainwindow/TObdTroubleCodes.h"
@@ -143,6 +144,35 @@ protected:
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "no request after " << before;
     }
+    // How many requests for the trouble codes reached the controller.
+    int CodeRequests()
+    {
+        const int context = GetParam().Mode == 2 ? 6 : 5;
+        int count = 0;
+        Line.WithController([&](SimController& Sim) {
+            count = static_cast<int>(std::count_if(Sim.Requests.begin(), Sim.Requests.end(), [&](const QByteArray& P) {
+                const auto* header = reinterpret_cast<const MorvPacketHeader1_t_*>(P.constData());
+                return header->Dev.Context() == context && header->Msg == 3;
+            }));
+        });
+        return count;
+    }
+    // Reads the current codes with the button; on failure says where the
+    // read stopped: a click that missed or met a greyed button, a request
+    // or its answer lost, or an answer not listed.
+    ::testing::AssertionResult CodesRead(std::size_t Rows)
+    {
+        const bool enabled = Codes().btnBledyBiezace->Enabled();
+        const int level = Model().Obd().Level();
+        const int requests = CodeRequests();
+        Click(Codes().btnBledyBiezace);
+        if (WaitFor([&] { return Codes().Rows().size() == Rows; }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+            << "button " << (enabled ? "enabled" : "greyed") << " at level " << level << " when clicked; "
+            << CodeRequests() - requests << " requests reached the controller, " << Model().Obd().TroubleCodes.size()
+            << " codes read, " << Codes().Rows().size() << " rows, level " << Model().Obd().Level() << " now";
+    }
     TFrmKontrolkaBleduObd& Row(int Index) { return *List().Rows().at(static_cast<std::size_t>(Index)); }
     QLineEdit* Field(int Index) { return Row(Index).edtBlad->LineEdit(); }
     // The colour most of the field shows inside its frame: its fill.
@@ -200,8 +230,7 @@ TEST_P(ObdTroubleCodes, CodesAreReadNamedCopiedAndCleared)
 {
     Gui->pgctrlObd->SetActivePage(Gui->ObdPage().tbsObdBledy);
     EXPECT_TRUE(Codes().Panel58->isVisible()) << "no codes yet";
-    Click(Codes().btnBledyBiezace);
-    ASSERT_TRUE(WaitFor([&] { return Codes().Rows().size() == 3; }));
+    ASSERT_TRUE(CodesRead(3));
     EXPECT_FALSE(Codes().Panel58->isVisible());
     const TModulJezyka& texts = *Gui->LanguageModule();
     const QString kinds[] = { texts.GetTagText(LanguageKeys::PackTag(10, 47, 3)),
@@ -318,8 +347,7 @@ TEST_P(ObdTroubleCodes, TheAutoEraseListIsEditedRowByRow)
         EXPECT_EQ(List().MyComboBox1->ItemIndex(), 2);
         // A code copied in place of the mode takes its place.
         Gui->pgctrlObd->SetActivePage(Gui->ObdPage().tbsObdBledy);
-        Click(Codes().btnBledyBiezace);
-        ASSERT_TRUE(WaitFor([&] { return Codes().Rows().size() == 3; }));
+        ASSERT_TRUE(CodesRead(3));
         Click(Codes().Rows()[2]->spdBtnKopiujBlad->Inner());
         EXPECT_EQ(Asked(), (std::vector<QString>{ Message(81), Message(105) }));
         ASSERT_TRUE(Holds({ 0xC100, 0, 0x0420 }));
@@ -347,8 +375,7 @@ TEST_P(ObdTroubleCodes, TheAutoEraseListIsEditedRowByRow)
     Asked();
     Shot(QStringLiteral("autoerase"));
     Gui->pgctrlObd->SetActivePage(Gui->ObdPage().tbsObdBledy);
-    Click(Codes().btnBledyBiezace);
-    ASSERT_TRUE(WaitFor([&] { return Codes().Rows().size() == 3; }));
+    ASSERT_TRUE(CodesRead(3));
     Click(Codes().Rows()[0]->spdBtnKopiujBlad->Inner());
     EXPECT_EQ(Asked(), std::vector<QString>{ Message(80) });
 
