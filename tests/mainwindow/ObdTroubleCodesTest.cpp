@@ -144,15 +144,15 @@ protected:
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "no request after " << before;
     }
-    // How many requests for the trouble codes reached the controller.
+    // How many requests for the trouble codes (message 3 of the OBD side's
+    // class) reached the controller.
     int CodeRequests()
     {
-        const int context = GetParam().Mode == 2 ? 6 : 5;
         int count = 0;
         Line.WithController([&](SimController& Sim) {
             count = static_cast<int>(std::count_if(Sim.Requests.begin(), Sim.Requests.end(), [&](const QByteArray& P) {
                 const auto* header = reinterpret_cast<const MorvPacketHeader1_t_*>(P.constData());
-                return header->Dev.Context() == context && header->Msg == 3;
+                return header->Dev.Context() == Side.Context() && header->Msg == 3;
             }));
         });
         return count;
