@@ -77,6 +77,9 @@ enum TControllerEvent : int {
     cePanelState = 73,
     cePanelData = 74,
     ceSettingsWrittenOnce = 75,
+    // Settings writes were dropped or lost before the controller confirmed
+    // them: TSterownik::TakeUnwrittenSettings names their addresses.
+    ceSettingsNotWritten = 76,
 };
 
 // How an upload stands, in argument 1 of its events.

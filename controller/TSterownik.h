@@ -24,6 +24,7 @@
 #include "controller/TSwitchPanelLink.h"
 #include "controller/TTextEnumListItem.h"
 #include "controller/TUnconfirmedLock.h"
+#include "controller/TUnwrittenSettings.h"
 #include "controller/TZdarzenia.h"
 #include "controller/TZdarzenieRejestruStanuPracy.h"
 #include "controller/archive/TControllerArchives.h"
@@ -200,6 +201,9 @@ public:
     bool WriteObdModuleBytes(std::uint32_t Offset, std::uint32_t Count);
     bool WriteSettingsRange(std::uint32_t Offset, std::uint32_t Count);
     bool WriteSetting9(std::uint8_t Low, std::uint8_t High);
+    // The settings addresses whose writes were dropped or lost unconfirmed
+    // since the last call (event ceSettingsNotWritten), ascending.
+    std::vector<int> TakeUnwrittenSettings() { return FUnwrittenSettings.TakeLost(); }
     bool WriteServiceReminder(std::uint8_t On, std::uint32_t Hours);
     void SetCylinderFlag(int Cylinder, bool On);
     bool GetCylinderFlag(int Cylinder) const;
@@ -441,6 +445,8 @@ private:
     // empties the queue: what must reach the controller before the link
     // closes.
     void WriteQueueOut();
+    // The settings writes still unconfirmed will never be: tells the owner.
+    void LoseUnwrittenSettings();
     // Drops the queued requests that await a protocol-1 reply of Device.
     void DropQueuedProtocol1Requests(std::uint8_t Device) override;
     // The map cell a separate OBD module learned, from its status frame.
@@ -463,6 +469,7 @@ private:
     QString FVersionText;
     std::uint8_t FBootOptionByte = 255;
     TUnconfirmedLock FUnconfirmedLock;
+    TUnwrittenSettings FUnwrittenSettings;
 
     TControllerEventHandler FOnEvent;
     TControllerLogHandler FOnLog;

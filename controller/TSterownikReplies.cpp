@@ -400,8 +400,14 @@ void TSterownik::ProcessWriteReply(std::uint16_t Identity, const std::uint8_t* D
     case 8:
         FArchives.CountArchiveWrite(Identity);
         FHistory.AddHistoryRecord(1);
-        if (Length >= 2)
-            FObd.SettingsWriteAnswered(1, Data[0] | Data[1] << 8);
+        if (Length >= 2) {
+            const std::uint32_t written = Data[0] | Data[1] << 8;
+            FObd.SettingsWriteAnswered(1, static_cast<std::int32_t>(written));
+            FUnwrittenSettings.Confirmed(written, IsWriteWaiting(2, message | 15, written));
+        } else {
+            // The whole block's page write.
+            FUnwrittenSettings.Confirmed(0, false);
+        }
         if (Length >= 1) {
             const std::uint8_t offset = Data[0];
             if (offset == 1 || offset == 179)

@@ -168,7 +168,10 @@ bool TSterownik::WriteSettingsRange(std::uint32_t Offset, std::uint32_t Count)
 
 bool TSterownik::WriteSettingsBytes(std::uint32_t Offset, std::uint32_t Count)
 {
-    return WriteBlock(SettingsArea, Settings.data(), SettingsSize, SettingsSize, Count, Offset);
+    if (!WriteBlock(SettingsArea, Settings.data(), SettingsSize, SettingsSize, Count, Offset))
+        return false;
+    FUnwrittenSettings.Written(Offset, Count);
+    return true;
 }
 
 bool TSterownik::IsObdSettingsWriteWaiting(std::int32_t Mode, std::uint32_t Offset) const

@@ -123,6 +123,13 @@ void TSterownik::ClearTxQueue()
         FLink->ClearTxQue();
     // A lock write dropped with the queue never reaches the controller.
     FUnconfirmedLock.Restore(Settings.data());
+    LoseUnwrittenSettings();
+}
+
+void TSterownik::LoseUnwrittenSettings()
+{
+    if (FUnwrittenSettings.Lose())
+        NotifyOwner(ceSettingsNotWritten, 0, 0);
 }
 
 void TSterownik::WriteQueueOut()

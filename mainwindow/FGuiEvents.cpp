@@ -28,6 +28,7 @@
 #include "mainwindow/TReadingsPanel.h"
 #include "mainwindow/TScopePage.h"
 #include "mainwindow/TServiceWindow.h"
+#include "mainwindow/TSettingEditInput.h"
 #include "mainwindow/TSettingEditors.h"
 #include "mainwindow/TSupportReport.h"
 #include "mainwindow/TSwitchPanelViews.h"
@@ -133,6 +134,9 @@ void TFrmGui::OnControllerEvent(TControllerEvent Code, std::intptr_t Data, std::
         break;
     case ceLinkClosed:
         OnLinkClosed(Data);
+        break;
+    case ceSettingsNotWritten:
+        FSettingEditInput->Notice().Lost(FController->TakeUnwrittenSettings());
         break;
     case ceLinkResult:
         HandleLinkResult();

@@ -29,6 +29,7 @@ TSettingEditInput::TSettingEditInput(TFrmGui& Window, TSterownik& Model, TSettin
     : FWindow(Window)
     , FModel(Model)
     , FEditors(Editors)
+    , FNotice(Window, Editors)
 {
 }
 
@@ -43,6 +44,16 @@ bool TSettingEditInput::DeviceAnswered() const
     return false;
 }
 
+void TSettingEditInput::TellNotSent(int Address)
+{
+    // With no port open the image is edited on its own, as for a settings
+    // file; with one open, or opening again to search, the user waits for a
+    // controller that is not there.
+    constexpr std::int32_t Searching = 6;
+    if (FModel.IsLinkValid() || FModel.LinkResult() == Searching)
+        FNotice.NotSent(Address);
+}
+
 void TSettingEditInput::WriteSettingValue(int Address, int Value)
 {
     if (Address == InjectorType) {
@@ -55,6 +66,7 @@ void TSettingEditInput::WriteSettingValue(int Address, int Value)
         else {
             FModel.Settings[InjectorType] = low;
             FModel.Settings[InjectorType + 1] = static_cast<std::uint8_t>(high + 1);
+            TellNotSent(InjectorType);
         }
     } else {
         std::uint8_t* stored = FModel.SettingPtr(Address);
@@ -69,6 +81,8 @@ void TSettingEditInput::WriteSettingValue(int Address, int Value)
                     AlgorithmRetries);
             else
                 FModel.WriteSettingRouted(Address, static_cast<std::uint8_t>(Value));
+        } else {
+            TellNotSent(Address);
         }
     }
     FModel.UpdateSettingsAvailability();

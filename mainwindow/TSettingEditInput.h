@@ -1,4 +1,5 @@
 #pragma once
+#include "mainwindow/TUnwrittenSettingsNotice.h"
 #include "platform/vcl/TScrollCode.h"
 
 class QWidget;
@@ -20,17 +21,21 @@ public:
     // OnScroll of every editor: acts at the end of a scroll on a new value.
     void SpinScroll(TObject* Sender, TScrollCode Code, int& Value);
     // Stores the value and sends it once a device has answered; a value the
-    // address holds already sends nothing.
+    // address holds already sends nothing. With a port open and no device
+    // answering, the user is told that it was not sent.
     void WriteSettingValue(int Address, int Value);
     void SpinSet(Vcl::Morvctrls::TKontrolkaNastaw* Editor, int Value, int Old);
     // Yes saves the settings first and agrees when that worked; No agrees.
     bool ConfirmAlgorithmChange();
+    TUnwrittenSettingsNotice& Notice() { return FNotice; }
 
 private:
     bool DeviceAnswered() const;
+    void TellNotSent(int Address);
     void Warn(QWidget* Over, int Message) const;
 
     TFrmGui& FWindow;
     TSterownik& FModel;
     TSettingEditors& FEditors;
+    TUnwrittenSettingsNotice FNotice;
 };

@@ -180,16 +180,30 @@ void TSettingEditors::PlaceInGrid(TKontrolkaNastaw* Editor, TWinControl* Parent)
     }
 }
 
+QString TSettingEditors::Text(int TagIndex, int Offset) const
+{
+    return FLanguage.GetTextOrMark(QStringLiteral("9"),
+        LanguageKeys::Padded(static_cast<std::uint64_t>(TagIndex) * 100 + Offset, 5));
+}
+
 void TSettingEditors::ApplyTexts(TKontrolkaNastaw& Editor, int TagIndex) const
 {
     // Caption, the setting's description and the details button's hint.
-    const auto text = [this, TagIndex](int Offset) {
-        return FLanguage.GetTextOrMark(QStringLiteral("9"),
-            LanguageKeys::Padded(static_cast<std::uint64_t>(TagIndex) * 100 + Offset, 5));
-    };
-    Editor.SetCaption(text(0));
-    Editor.SetHint(text(2));
-    Editor.SetDetailsHint(text(1));
+    Editor.SetCaption(Text(TagIndex, 0));
+    Editor.SetHint(Text(TagIndex, 2));
+    Editor.SetDetailsHint(Text(TagIndex, 1));
+}
+
+QStringList TSettingEditors::Names(int Address) const
+{
+    QStringList names;
+    for (const TKontrolkaNastaw* editor : FEditors)
+        if (editor->FSettingIndex == Address) {
+            const QString name = Text(TagIndex(*editor), 0);
+            if (!names.contains(name))
+                names.append(name);
+        }
+    return names;
 }
 
 int TSettingEditors::EditorValue(const TKontrolkaNastaw& Editor) const

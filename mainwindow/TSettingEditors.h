@@ -3,6 +3,7 @@
 #include "platform/vcl/TScrollCode.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <vector>
 
 class TComponent;
@@ -39,6 +40,9 @@ public:
     void EndCreating();
 
     static int TagIndex(const TKontrolkaNastaw& Editor);
+    // The captions, in the chosen language, of the editors of Address; none
+    // when no editor shows it.
+    QStringList Names(int Address) const;
     // The raw value the editor must show.
     int EditorValue(const TKontrolkaNastaw& Editor) const;
     // EditorValue with the injector type's group resolved.
@@ -66,6 +70,7 @@ public:
     const TWinControl* AdaptationPanel = nullptr;
 
 private:
+    QString Text(int TagIndex, int Offset) const;
     void ApplyTexts(TKontrolkaNastaw& Editor, int TagIndex) const;
     static void PlaceInGrid(TKontrolkaNastaw* Editor, TWinControl* Parent);
     // Holds Parent's layout back, unless it is held already.
