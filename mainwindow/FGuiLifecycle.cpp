@@ -70,8 +70,7 @@ void TFrmGui::DoCreate()
             FLanguageModule->OnFormTranslated = TFormTranslatedEvent(this, &TFrmGui::TranslateMainWindow);
             FArchiveDialogs->TranslateModes();
             if (!warnings.empty())
-                Dialogs().MessageBox(this, OptionsFileWarnings::Text(*FLanguageModule, warnings),
-                    QStringLiteral("PELM VUSK"), MB_OK | MB_ICONWARNING);
+                TellOptionsFileWarnings(warnings);
             RestoreBounds();
             DragAcceptFiles(true);
             CreateSettingsGroupWindows();
@@ -122,6 +121,17 @@ void TFrmGui::RefuseSecondCopy()
     Dialogs().MessageBox(this, Text(11, 72), QStringLiteral("PELM VUSK"), MB_OK | MB_ICONWARNING);
     QCoreApplication::processEvents();
     Application->Terminate();
+}
+
+void TFrmGui::TellOptionsFileWarnings(const std::vector<TRegistryWarning>& Warnings)
+{
+    // A damaged file gave the defaults' language; the one its own language
+    // line still names is the user's.
+    TModulJezyka named;
+    const std::optional<int> language = OptionsFileWarnings::NamedLanguage(Warnings, OptionsKey, QStringLiteral("0"));
+    const bool own = language && *language != FLanguageModule->CurrentLanguage() && named.LoadLanguage(*language);
+    Dialogs().MessageBox(this, OptionsFileWarnings::Text(own ? named : *FLanguageModule, Warnings),
+        QStringLiteral("PELM VUSK"), MB_OK | MB_ICONWARNING);
 }
 
 void TFrmGui::RestoreBounds()
