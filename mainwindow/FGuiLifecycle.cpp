@@ -61,7 +61,8 @@ void TFrmGui::DoCreate()
         LoadCurrentProgramOptions();
         const std::vector<TRegistryWarning> warnings
             = FOptions->RootKey() ? FOptions->RootKey().Root->TakeWarnings() : std::vector<TRegistryWarning>();
-        if (TInstanceLock::OtherCopyRuns() && !FProgramOptions.SeveralInstances) {
+        const TInstanceLock::TCheck copies = TInstanceLock::Check();
+        if (copies == TInstanceLock::icOtherCopy && !FProgramOptions.SeveralInstances) {
             RefuseSecondCopy();
         } else {
             TInstanceLock::Hold();
@@ -71,6 +72,12 @@ void TFrmGui::DoCreate()
             FArchiveDialogs->TranslateModes();
             if (!warnings.empty())
                 TellOptionsFileWarnings(warnings);
+            // The program goes on, but the user learns that a second copy
+            // on the same options may open beside this one.
+            if (copies == TInstanceLock::icNoGuard && !FProgramOptions.SeveralInstances)
+                Dialogs().MessageBox(this,
+                    FLanguageModule->GetMessageText(930).arg(QDir::toNativeSeparators(TInstanceLock::LockPath())),
+                    QStringLiteral("PELM VUSK"), MB_OK | MB_ICONWARNING);
             RestoreBounds();
             DragAcceptFiles(true);
             CreateSettingsGroupWindows();
