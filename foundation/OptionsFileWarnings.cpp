@@ -3,6 +3,7 @@
 #include "foundation/TModulJezyka.h"
 
 #include <QStringList>
+#include <QtEndian>
 
 namespace OptionsFileWarnings {
 
@@ -31,6 +32,17 @@ QString Text(const TModulJezyka& Language, const std::vector<TRegistryWarning>& 
     for (const TRegistryWarning& warning : Warnings)
         lines << LineOf(Language, warning);
     return lines.join(u'\n');
+}
+
+std::optional<int> NamedLanguage(const std::vector<TRegistryWarning>& Warnings, const QString& Key, const QString& Name)
+{
+    for (const TRegistryWarning& warning : Warnings) {
+        const TRegistryValue* value = warning.Readable.Value(Key, Name);
+        if (warning.Kind == TRegistryWarning::rwDamaged && value && value->Type == Registry::REG_DWORD
+            && value->Data.size() == 4)
+            return qFromLittleEndian<qint32>(value->Data.constData());
+    }
+    return std::nullopt;
 }
 
 } // namespace OptionsFileWarnings

@@ -271,6 +271,9 @@ bool TModulJezyka::TranslateKind(TComponent* Component, int32_t Tag, const Langu
         return true;
     }
     if (auto* button = dynamic_cast<TSpeedButton*>(Component)) {
+        // Most speed buttons show a glyph alone; one that shows a text takes it from its key.
+        if (!button->Caption().isEmpty())
+            button->SetCaption(GetTextOrMark(Keys.Section, Keys.Caption));
         const QString hint = GetTextOrMark(Keys.Section, Keys.Hint1, true);
         button->SetHint(hint);
         button->SetShowHint(!hint.isEmpty());

@@ -548,6 +548,7 @@ private:
     void BindLink();
     void OpenProgramKey();
     void RefuseSecondCopy();
+    void TellOptionsFileWarnings(const std::vector<TRegistryWarning>& Warnings);
     void RestoreBounds();
     void CreateDocumentFolders();
     void WatchSystemSession();

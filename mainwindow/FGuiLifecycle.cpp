@@ -61,7 +61,8 @@ void TFrmGui::DoCreate()
         LoadCurrentProgramOptions();
         const std::vector<TRegistryWarning> warnings
             = FOptions->RootKey() ? FOptions->RootKey().Root->TakeWarnings() : std::vector<TRegistryWarning>();
-        if (TInstanceLock::OtherCopyRuns() && !FProgramOptions.SeveralInstances) {
+        const TInstanceLock::TCheck copies = TInstanceLock::Check();
+        if (copies == TInstanceLock::icOtherCopy && !FProgramOptions.SeveralInstances) {
             RefuseSecondCopy();
         } else {
             TInstanceLock::Hold();
@@ -70,7 +71,12 @@ void TFrmGui::DoCreate()
             FLanguageModule->OnFormTranslated = TFormTranslatedEvent(this, &TFrmGui::TranslateMainWindow);
             FArchiveDialogs->TranslateModes();
             if (!warnings.empty())
-                Dialogs().MessageBox(this, OptionsFileWarnings::Text(*FLanguageModule, warnings),
+                TellOptionsFileWarnings(warnings);
+            // The program goes on, but the user learns that a second copy
+            // on the same options may open beside this one.
+            if (copies == TInstanceLock::icNoGuard && !FProgramOptions.SeveralInstances)
+                Dialogs().MessageBox(this,
+                    FLanguageModule->GetMessageText(930).arg(QDir::toNativeSeparators(TInstanceLock::LockPath())),
                     QStringLiteral("PELM VUSK"), MB_OK | MB_ICONWARNING);
             RestoreBounds();
             DragAcceptFiles(true);
@@ -122,6 +128,17 @@ void TFrmGui::RefuseSecondCopy()
     Dialogs().MessageBox(this, Text(11, 72), QStringLiteral("PELM VUSK"), MB_OK | MB_ICONWARNING);
     QCoreApplication::processEvents();
     Application->Terminate();
+}
+
+void TFrmGui::TellOptionsFileWarnings(const std::vector<TRegistryWarning>& Warnings)
+{
+    // A damaged file gave the defaults' language; the one its own language
+    // line still names is the user's.
+    TModulJezyka named;
+    const std::optional<int> language = OptionsFileWarnings::NamedLanguage(Warnings, OptionsKey, QStringLiteral("0"));
+    const bool own = language && *language != FLanguageModule->CurrentLanguage() && named.LoadLanguage(*language);
+    Dialogs().MessageBox(this, OptionsFileWarnings::Text(own ? named : *FLanguageModule, Warnings),
+        QStringLiteral("PELM VUSK"), MB_OK | MB_ICONWARNING);
 }
 
 void TFrmGui::RestoreBounds()

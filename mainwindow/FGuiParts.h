@@ -77,6 +77,7 @@ class TPngImage;
 class TPortMenu;
 class TProgressBar;
 struct TRect;
+struct TRegistryWarning;
 class TScrollBox;
 class TSerialPort;
 class TServiceReminder;

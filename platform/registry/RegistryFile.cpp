@@ -76,6 +76,48 @@ TRegistryValue DataOf(const QRegularExpressionMatch& Line)
     return value;
 }
 
+// The file's lines without their line breaks.
+QStringList LinesOf(const QString& Text)
+{
+    QStringList lines = Text.split(u'\n');
+    if (lines.last().isEmpty())
+        lines.removeLast(); // after the final line break
+    for (QString& line : lines)
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+    return lines;
+}
+
+// One line between the header and the end mark, read on its own.
+struct TBodyLine {
+    enum TKind { Blank, Key, Value, BadKey, BadValue };
+    TKind Kind = Blank;
+    // Key: its path; Value: its name.
+    QString Name;
+    TRegistryValue Data;
+};
+
+TBodyLine ReadLine(const QString& Line)
+{
+    static const QRegularExpression keyLine
+        = Whole(QStringLiteral(R"(\[)") + RootName + QStringLiteral(R"((?:\\(.*))?\])"));
+    static const QRegularExpression valueLine
+        = Whole(QStringLiteral("(?:@|") + Quoted + QStringLiteral(")=(?:") + Data + u')');
+    if (Line.isEmpty())
+        return {};
+    if (Line.startsWith(u'[')) {
+        const QRegularExpressionMatch key = keyLine.match(Line);
+        if (!key.hasMatch() || !TRegistryHive::IsValidKeyPath(key.captured(1)))
+            return { TBodyLine::BadKey, {}, {} };
+        return { TBodyLine::Key, key.captured(1), {} };
+    }
+    const QRegularExpressionMatch value = valueLine.match(Line);
+    const QString name = Unquote(value.captured(1));
+    if (!value.hasMatch() || (value.hasCaptured(1) && name.isEmpty()) || !TRegistryHive::IsValidValueName(name))
+        return { TBodyLine::BadValue, {}, {} };
+    return { TBodyLine::Value, name, DataOf(value) };
+}
+
 } // namespace
 
 namespace RegistryFile {
@@ -116,49 +158,57 @@ bool Parse(const QByteArray& Bytes, TRegistryHive& Hive, QString& Error)
         return fail(0, QStringLiteral("the file is not UTF-8 text"));
     if (!text.endsWith(u'\n'))
         return fail(0, QStringLiteral("the file is cut short"));
-    QStringList lines = text.split(u'\n');
-    lines.removeLast(); // after the final line break
-    for (QString& line : lines)
-        if (line.endsWith(u'\r'))
-            line.chop(1);
+    const QStringList lines = LinesOf(text);
     if (lines.first() != Header)
         return fail(1, QStringLiteral("not an options file"));
     if (lines.last() != EndMark)
         return fail(0, QStringLiteral("the file is cut short"));
 
-    static const QRegularExpression keyLine
-        = Whole(QStringLiteral(R"(\[)") + RootName + QStringLiteral(R"((?:\\(.*))?\])"));
-    static const QRegularExpression valueLine
-        = Whole(QStringLiteral("(?:@|") + Quoted + QStringLiteral(")=(?:") + Data + u')');
     TRegistryHive result;
     std::set<QString> sections;
     QString current;
     for (qsizetype n = 1; n + 1 < lines.size(); ++n) {
-        const QString& line = lines[n];
+        const TBodyLine line = ReadLine(lines[n]);
         const qsizetype lineNo = n + 1;
-        if (line.isEmpty())
-            continue;
-        if (line.startsWith(u'[')) {
-            const QRegularExpressionMatch key = keyLine.match(line);
-            if (!key.hasMatch() || !TRegistryHive::IsValidKeyPath(key.captured(1)))
-                return fail(lineNo, QStringLiteral("bad key line"));
-            if (!sections.insert(key.captured(1).toCaseFolded()).second)
-                return fail(lineNo, QStringLiteral("the key %1 appears twice").arg(key.captured(1)));
-            result.CreateKey(current = key.captured(1));
-            continue;
-        }
-        if (sections.empty())
-            return fail(lineNo, QStringLiteral("a value outside any key"));
-        const QRegularExpressionMatch value = valueLine.match(line);
-        const QString name = Unquote(value.captured(1));
-        if (!value.hasMatch() || (value.hasCaptured(1) && name.isEmpty()) || !TRegistryHive::IsValidValueName(name))
+        switch (line.Kind) {
+        case TBodyLine::Blank:
+            break;
+        case TBodyLine::BadKey:
+            return fail(lineNo, QStringLiteral("bad key line"));
+        case TBodyLine::BadValue:
             return fail(lineNo, QStringLiteral("bad value line"));
-        if (result.Value(current, name))
-            return fail(lineNo, QStringLiteral("the value \"%1\" appears twice").arg(name));
-        result.SetValue(current, name, DataOf(value));
+        case TBodyLine::Key:
+            if (!sections.insert(line.Name.toCaseFolded()).second)
+                return fail(lineNo, QStringLiteral("the key %1 appears twice").arg(line.Name));
+            result.CreateKey(current = line.Name);
+            break;
+        case TBodyLine::Value:
+            if (sections.empty())
+                return fail(lineNo, QStringLiteral("a value outside any key"));
+            if (result.Value(current, line.Name))
+                return fail(lineNo, QStringLiteral("the value \"%1\" appears twice").arg(line.Name));
+            result.SetValue(current, line.Name, line.Data);
+            break;
+        }
     }
     Hive = std::move(result);
     return true;
+}
+
+TRegistryHive Readable(const QByteArray& Bytes)
+{
+    TRegistryHive hive;
+    std::optional<QString> current;
+    for (const QString& text : LinesOf(QString::fromUtf8(Bytes))) {
+        const TBodyLine line = ReadLine(text);
+        if (line.Kind == TBodyLine::Key)
+            hive.CreateKey(*(current = line.Name));
+        else if (line.Kind == TBodyLine::BadKey)
+            current.reset();
+        else if (line.Kind == TBodyLine::Value && current && !hive.Value(*current, line.Name))
+            hive.SetValue(*current, line.Name, line.Data);
+    }
+    return hive;
 }
 
 } // namespace RegistryFile

@@ -28,6 +28,12 @@ namespace RegistryFile {
 // line and the reason in error; the hive is then left as it was.
 bool Parse(const QByteArray& text, TRegistryHive& hive, QString& error);
 
+// What a file that does not parse still tells: every value line that reads,
+// under the key line above it. Other lines are passed by, and so are the
+// values below a key line that does not read; of a value named twice the
+// first counts.
+TRegistryHive Readable(const QByteArray& Bytes);
+
 QByteArray Format(const TRegistryHive& hive);
 
 } // namespace RegistryFile

@@ -109,7 +109,7 @@ void TRegistryStore::Load()
         const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         QString error = file.error() == QFileDevice::NoError ? QString() : file.errorString();
         if (!error.isEmpty() || !RegistryFile::Parse(bytes, base, error)) {
-            Damaged(stamp, error);
+            Damaged(stamp, error, RegistryFile::Readable(bytes));
             return;
         }
     }
@@ -120,11 +120,12 @@ void TRegistryStore::Load()
     FStamp = stamp;
 }
 
-void TRegistryStore::Damaged(const TFileStamp& FileStamp, const QString& Reason)
+void TRegistryStore::Damaged(const TFileStamp& FileStamp, const QString& Reason, TRegistryHive Readable)
 {
     // The options seen so far stay: the defaults when the file was damaged
     // from the start.
-    TRegistryWarning warning{ TRegistryWarning::rwDamaged, QDir::toNativeSeparators(FPath), QString() };
+    TRegistryWarning warning{ TRegistryWarning::rwDamaged, QDir::toNativeSeparators(FPath), QString(),
+        std::move(Readable) };
     QString log = QStringLiteral("The options file %1 cannot be used (%2); the options take their defaults.")
                       .arg(warning.Path, Reason);
     const QString backup = FWritable ? SetAside(FPath) : QString();

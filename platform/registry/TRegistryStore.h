@@ -23,7 +23,8 @@
 // A damaged or unreadable file gives the defaults (no values) and one warning:
 // the file is renamed aside to "<file>.damaged" (or "-2", "-3" ...) and never
 // overwritten; when it cannot be moved, this run saves nothing. The warning
-// is logged and kept for the program to tell in its language (TakeWarnings).
+// is logged and kept for the program to tell in its language (TakeWarnings),
+// with what the file's readable lines still hold.
 class TRegistryStore {
 public:
     // An edit of the keys and values; false when it does not apply.
@@ -55,7 +56,7 @@ private:
 
     void Refresh();
     void Load();
-    void Damaged(const TFileStamp& Stamp, const QString& Reason);
+    void Damaged(const TFileStamp& Stamp, const QString& Reason, TRegistryHive Readable);
     int32_t Save();
     void Warn(const TRegistryWarning& Warning, const QString& LogText);
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/registry/TRegistryHive.h"
+
 #include <QString>
 
 // What the options file could not do, for the program to tell its user in
@@ -19,6 +21,9 @@ struct TRegistryWarning {
     // rwDamaged: where the file was set aside; empty when it could not be
     // moved, and then changed options are not saved.
     QString KeptAs;
+    // rwDamaged: the values the file still showed where its lines could be
+    // read, such as the language to tell the warning in.
+    TRegistryHive Readable;
 
     bool operator==(const TRegistryWarning&) const = default;
 };

@@ -3,8 +3,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QtDebug>
 
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
@@ -42,46 +44,48 @@ bool HeldByAnother()
 int OpenLockFile()
 {
     const QString path = TInstanceLock::LockPath();
-    if (path.isEmpty())
-        return -1;
+    QDir().mkpath(QFileInfo(path).absolutePath());
     return ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+}
+
+// A guard that cannot be taken is no sign of being alone: it is logged with
+// its reason, for the caller to tell.
+TInstanceLock::TCheck NoGuard(int Error)
+{
+    qWarning().noquote() << QStringLiteral("The lock file %1 cannot be used (%2): another copy of the program on the "
+                                           "same options cannot be found.")
+                                .arg(QDir::toNativeSeparators(TInstanceLock::LockPath()),
+                                    QString::fromLocal8Bit(std::strerror(Error)));
+    return TInstanceLock::icNoGuard;
 }
 
 } // namespace
 
 QString TInstanceLock::LockPath()
 {
-    QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-        // A shell of su or sudo, or a session started without logind, has no
-        // runtime folder: the lock then sits beside the options file that
-        // two copies must not share.
-        folder = QFileInfo(TRegistryStore::CurrentUser().FilePath()).absolutePath();
-        if (!QDir().mkpath(folder))
-            return {};
-    }
-    return QDir(folder).filePath(QStringLiteral("PELM-VUSK_SEMAPHORE"));
+    return TRegistryStore::CurrentUser().FilePath() + QStringLiteral(".instance");
 }
 
-bool TInstanceLock::OtherCopyRuns()
+TInstanceLock::TCheck TInstanceLock::Check()
 {
     if (HeldLock >= 0)
-        return false;
+        return icAlone;
     const int fd = OpenLockFile();
     if (fd < 0)
-        return false;
+        return NoGuard(errno);
     if (Lock(fd, F_WRLCK)) {
         // No other copy: this one goes on and holds its shared lock from now.
         if (Lock(fd, F_RDLCK)) {
             HeldLock = fd;
-            return false;
+            return icAlone;
         }
+    } else if (HeldByAnother()) {
         ::close(fd);
-        return false;
+        return icOtherCopy;
     }
-    const bool taken = HeldByAnother();
+    const int error = errno;
     ::close(fd);
-    return taken;
+    return NoGuard(error);
 }
 
 void TInstanceLock::Hold()

@@ -1,6 +1,7 @@
-// The program started as processes of their own on one options file and
-// one runtime folder: one copy runs unless several are allowed, and a copy
-// that was killed blocks no later start.
+// The program started as processes of their own on one options file,
+// however each was started: one copy runs unless several are allowed, a copy
+// that was killed blocks no later start, and one that cannot take the guard
+// says so.
 #include "foundation/TOpcjeProgramuRejestr.h"
 #include "mainwindow/FGui.h"
 #include "platform/registry/TRegistryStore.h"
@@ -21,12 +22,12 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(Folder.isValid());
-        ASSERT_TRUE(QDir(Folder.path()).mkpath(QStringLiteral("run")));
-        ASSERT_TRUE(QDir(Folder.path()).mkpath(QStringLiteral("home")));
-        QFile::setPermissions(Folder.filePath(QStringLiteral("run")),
-            QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        for (const char* folder : { "run", "other run", "home" })
+            ASSERT_TRUE(QDir(Folder.path()).mkpath(QString::fromLatin1(folder)));
+        for (const char* folder : { "run", "other run" })
+            QFile::setPermissions(Folder.filePath(QString::fromLatin1(folder)),
+                QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         Environment.insert(QStringLiteral("PELM_OPTIONS_FILE"), Folder.filePath(QStringLiteral("PELM-VUSK.reg")));
-        Environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), Folder.filePath(QStringLiteral("run")));
         Environment.insert(QStringLiteral("HOME"), Folder.filePath(QStringLiteral("home")));
         Environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         Environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
@@ -54,11 +55,18 @@ protected:
         key.CloseKey();
         ASSERT_EQ(store.Flush(), 0);
     }
-    QProcess& Start()
+    // A copy in a session with that runtime folder of the test's, or, when
+    // none is named, in a shell of su or sudo without one.
+    QProcess& Start(const QString& RuntimeFolder = QStringLiteral("run"))
     {
         Started.push_back(std::make_unique<QProcess>());
         QProcess& copy = *Started.back();
-        copy.setProcessEnvironment(Environment);
+        QProcessEnvironment environment = Environment;
+        if (RuntimeFolder.isEmpty())
+            environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        else
+            environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), Folder.filePath(RuntimeFolder));
+        copy.setProcessEnvironment(environment);
         copy.start(QStringLiteral(PELM_SCRIPTED_PROGRAM), QStringList());
         return copy;
     }
@@ -79,22 +87,37 @@ protected:
 
 TEST_F(Copies, ASecondCopyWarnsInTheUsersLanguageAndEndsWithoutAWindow)
 {
-    // In a session with its runtime folder, and in a shell of su or sudo
-    // without one.
-    for (const bool runtimeFolder : { true, false }) {
-        if (!runtimeFolder)
-            Environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-        QProcess& first = Start();
-        ASSERT_EQ(Line(first), QStringLiteral("SHOWN")) << runtimeFolder;
+    // Both copies in the same session or in shells without a runtime folder;
+    // one from the desktop and one from a shell of su of the same user, whose
+    // runtime folder is missing or another.
+    const std::pair<QString, QString> starts[]
+        = { { "run", "run" }, { "", "" }, { "run", "" }, { "", "run" }, { "run", "other run" } };
+    for (const auto& [firstFolder, secondFolder] : starts) {
+        SCOPED_TRACE(("first in \"" + firstFolder + "\", second in \"" + secondFolder + '"').toStdString());
+        QProcess& first = Start(firstFolder);
+        ASSERT_EQ(Line(first), QStringLiteral("SHOWN"));
 
-        QProcess& second = Start();
-        EXPECT_EQ(Line(second), QStringLiteral("MESSAGE Програма вже запущена !")) << runtimeFolder;
+        QProcess& second = Start(secondFolder);
+        EXPECT_EQ(Line(second), QStringLiteral("MESSAGE Програма вже запущена !"));
         EXPECT_EQ(Line(second), QStringLiteral("EXIT 0")) << "no window was shown";
         ASSERT_TRUE(second.waitForFinished(60000));
         EXPECT_EQ(first.state(), QProcess::Running);
         first.kill();
         ASSERT_TRUE(first.waitForFinished(60000));
     }
+}
+
+TEST_F(Copies, ACopyThatCannotTakeTheGuardSaysSoAndGoesOn)
+{
+    // A folder where the lock file belongs: no copy can make it, whoever runs the test.
+    const QString lock = Folder.filePath(QStringLiteral("PELM-VUSK.reg.instance"));
+    ASSERT_TRUE(QDir().mkpath(lock));
+    QProcess& copy = Start();
+    const QString message = Line(copy);
+    EXPECT_TRUE(message.startsWith(QStringLiteral("MESSAGE Не вдається перевірити, чи не запущена вже програма")))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(lock)) << message.toStdString();
+    EXPECT_EQ(Line(copy), QStringLiteral("SHOWN"));
 }
 
 TEST_F(Copies, AllowedCopiesRunSideBySideAndALaterStartStillSeesTheSecond)

@@ -8,6 +8,7 @@
 #include "platform/vcl/TTabSheet.h"
 
 #include <QCoreApplication>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -258,6 +259,9 @@ TEST_F(TranslateFormTest, MenuItemsTabSheetsAndSpeedButtonsHaveRulesOfTheirOwn)
     buttonWithoutHint->SetTag(2);
     buttonWithoutHint->SetHint("design hint");
     buttonWithoutHint->SetShowHint(true);
+    auto* buttonWithText = new TSpeedButton(&form);
+    buttonWithText->SetTag(2);
+    buttonWithText->SetCaption("design");
 
     module.TranslateForm(&form);
 
@@ -271,4 +275,6 @@ TEST_F(TranslateFormTest, MenuItemsTabSheetsAndSpeedButtonsHaveRulesOfTheirOwn)
     EXPECT_TRUE(button->ShowHint());
     EXPECT_EQ(buttonWithoutHint->Hint(), "") << "a missing hint shows no mark";
     EXPECT_FALSE(buttonWithoutHint->ShowHint());
+    EXPECT_EQ(buttonWithText->Caption(), "Без подсказки") << "a speed button that shows a text takes its key's";
+    EXPECT_EQ(buttonWithText->Button()->text(), "Без подсказки");
 }

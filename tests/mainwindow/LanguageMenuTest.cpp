@@ -35,6 +35,7 @@
 #include "pages/TFrmPGKomunikaty.h"
 #include "pages/TFrmPobieranieAktualizacji.h"
 #include "pages/TFrmPodrzewanieWtryskiwaczy.h"
+#include "pages/TFrmProtokolOBD.h"
 #include "pages/TFrmRejestrStanuPracy.h"
 #include "pages/TFrmSposobObslugiObd.h"
 #include "pages/TFrmSzybkiStart.h"
@@ -75,6 +76,7 @@
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTest>
+#include <QToolButton>
 #include <QtEndian>
 
 #include <algorithm>
@@ -244,7 +246,7 @@ TEST_F(LanguageMenu, EveryOpenWindowFollowsTheLanguageBothWays)
     TForm* windows[] = { Gui->FrmFiltrObrotow, Gui->FrmTypWtrysku, Gui->FrmAdaptacja, Gui->FrmDzwiekPrzelaczenia,
         Gui->FrmOpoznieniePrzelaczenia, Gui->FrmSzybkiStart, Gui->FrmTypSilnika, Gui->FrmPodrzewanieWtryskiwaczy,
         Gui->FrmOpcjePrzyspieszenia, Gui->FrmDotryskiBenzynowe, Gui->FrmOscyloskop, Gui->FrmSposobObslugiObd,
-        Gui->FrmUstawieniaWykresu, Gui->MessageHistoryWindow(), Gui->GasInjectors().Window(),
+        Gui->FrmUstawieniaWykresu, Gui->FrmProtokolOBD, Gui->MessageHistoryWindow(), Gui->GasInjectors().Window(),
         Gui->SwitchPanelViews().GasLevel().Window(), Gui->ChangeHistory().Window(), Gui->OperatingLog().Window(),
         &Gui->SupportReport().Form(), &Gui->UpdateDownload().Window() };
     for (TForm* window : windows)
@@ -274,6 +276,8 @@ TEST_F(LanguageMenu, EveryOpenWindowFollowsTheLanguageBothWays)
         { "gas time hint", [&] { return injection->Bar2()->NamePanel()->Hint(); }, "10", "001" },
         { "injector hint", [&] { return injection->CheckBox()->Hint(); }, "10", "002" },
         { "service button hint", [&] { return Gui->spdbtnUstawieniePrzegladu->Hint(); }, "6", "017001" },
+        { "ECU address button", [&] { return Gui->FrmProtokolOBD->spdbtnZapiszAdresECU->Button()->text(); }, "6",
+            "026800" },
         { "firmware filter", [&] { return Gui->FirmwareUpload().Filter().section(QStringLiteral(" ("), 0, 0); }, "6",
             "039000" },
         { "gas-level tab", [&] { return gasLevel->tabText(0); }, "9", "01500" },

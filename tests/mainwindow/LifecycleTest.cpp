@@ -200,6 +200,39 @@ TEST_F(Lifecycle, ADamagedOptionsFileGivesTheDefaultsAndOneWarning)
     EXPECT_FALSE(Gui->SecondInstance());
 }
 
+TEST_F(Lifecycle, TheDamagedFileWarningSpeaksTheLanguageTheFileStillNames)
+{
+    const QByteArray head = "PELM-VUSK Registry 1\n\n[HKEY_CURRENT_USER\\Software\\PELM\\PELM-VUSK]\n";
+    const QByteArray ukrainian = "\"0\"=dword:00000011\n";
+    struct Case {
+        const char* what;
+        QByteArray file;
+        const char* word;
+    };
+    const Case cases[] = {
+        { "one bad line before the end", head + ukrainian + "\"4\"=dword:0000000x\n\n;END\n", "налаштувань" },
+        { "cut short", head + ukrainian + "\"4\"=dword:000", "налаштувань" },
+        { "the language line itself bad", head + "\"0\"=dword:0000011\n;END\n", "настроек" },
+        { "the language below a bad key line", QByteArray(head).replace("VUSK]", "VUSK") + ukrainian + ";END\n",
+            "настроек" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            QFile file(Store.FilePath());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(c.file);
+        }
+        ScriptedDialogs dialogs;
+        Restart();
+        ASSERT_EQ(dialogs.Messages().size(), 1u);
+        const QString& text = dialogs.Messages()[0].text;
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.word))) << text.toStdString();
+        EXPECT_EQ(Gui->LanguageModule()->CurrentLanguage(), TModulJezyka::LanguageRussian)
+            << "the options took their defaults";
+    }
+}
+
 TEST_F(Lifecycle, AFailedCreationIsReportedAndEndsTheProgramWithoutOpeningTheWindow)
 {
     // The warning about the damaged file cannot be shown: the creation step

@@ -1,7 +1,6 @@
 #include "platform/system/TInstanceLock.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -37,10 +36,6 @@ bool Pausing(pid_t Thread)
 // file for a moment: it still takes its hold, so every later check finds it.
 TEST(TInstanceLock, AHoldWaitsOutAnotherCopysCheck)
 {
-    QTemporaryDir runtime;
-    ASSERT_TRUE(runtime.isValid());
-    const QByteArray kept = qgetenv("XDG_RUNTIME_DIR");
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     const QByteArray path = QFile::encodeName(TInstanceLock::LockPath());
     const int checking = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     ASSERT_GE(checking, 0);
@@ -63,7 +58,6 @@ TEST(TInstanceLock, AHoldWaitsOutAnotherCopysCheck)
     EXPECT_FALSE(LockAs(later, F_WRLCK)) << "a later check finds this copy";
     EXPECT_TRUE(LockAs(later, F_RDLCK)) << "and may run beside it";
     ::close(later);
-    qputenv("XDG_RUNTIME_DIR", kept);
 }
 
 } // namespace

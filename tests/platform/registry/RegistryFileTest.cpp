@@ -4,6 +4,8 @@
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Registry;
 
 namespace {
@@ -145,5 +147,43 @@ TEST(RegistryFile, RandomGarbageNeverParses)
         TRegistryHive hive;
         QString error;
         EXPECT_FALSE(RegistryFile::Parse(bytes, hive, error));
+    }
+}
+
+TEST(RegistryFile, ADamagedFileStillTellsTheValuesItsReadableLinesHold)
+{
+    const QByteArray head = "PELM-VUSK Registry 1\n\n[HKEY_CURRENT_USER\\K]\n\"a\"=dword:00000011\n";
+    const TRegistryValue seventeen = Val(REG_DWORD, QByteArray("\x11\0\0\0", 4));
+    struct Case {
+        const char* what;
+        QByteArray text;
+        // The values read, by key and name; every other is missing.
+        std::vector<std::pair<QString, QString>> read;
+    };
+    const Case cases[] = {
+        { "a bad line before the end", head + "\"b\"=dword:0000000x\n\"c\"=\"x\"\n\n;END\n",
+            { { "K", "a" }, { "K", "c" } } },
+        { "cut short", head + "\"b\"=dword:0000", { { "K", "a" } } },
+        { "binary data", head + QByteArray("\"b\"=dword:0000\0\x01\n", 17) + "\"c\"=\"x\"\r\n;END\n",
+            { { "K", "a" }, { "K", "c" } } },
+        { "values below a bad key line",
+            head
+                + "[HKEY_CURRENT_USER\\L\n\"b\"=dword:00000001\n[HKEY_CURRENT_USER\\M]\n"
+                  "\"c\"=dword:00000001\n;END\n",
+            { { "K", "a" }, { "M", "c" } } },
+        { "a value named twice", head + "\"A\"=dword:00000001\n;END\n", { { "K", "a" } } },
+        { "a value outside any key", "PELM-VUSK Registry 1\n\"a\"=dword:00000011\n;END\n", {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TRegistryHive hive = RegistryFile::Readable(c.text);
+        for (const QString name : { "a", "b", "c" })
+            for (const QString key : { "K", "L", "M" }) {
+                const bool read = std::find(c.read.begin(), c.read.end(), std::pair{ key, name }) != c.read.end();
+                EXPECT_EQ(hive.Value(key, name) != nullptr, read) << key.toStdString() << ' ' << name.toStdString();
+            }
+        if (!c.read.empty()) {
+            EXPECT_EQ(*hive.Value("K", "a"), seventeen);
+        }
     }
 }

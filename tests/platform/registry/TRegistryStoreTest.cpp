@@ -126,14 +126,21 @@ TEST_F(RegistryStore, DamagedFileGivesDefaultsOneWarningAndIsKeptAside)
     QByteArray garbage(300, '\0');
     for (int i = 0; i < garbage.size(); ++i)
         garbage[i] = static_cast<char>(i * 37 + 11);
-    const std::vector<std::pair<const char*, QByteArray>> damages = {
-        { "truncated", good.left(good.size() - 6) },
-        { "binary garbage", garbage },
-        { "wrong type", QByteArray(good).replace("dword:00000001", "dword:0000000x") },
-        { "duplicate key", QByteArray(good).replace(";END", "[HKEY_CURRENT_USER\\Software\\PELM\\PELM-VUSK]\n;END") },
+    struct Damage {
+        const char* what;
+        QByteArray damaged;
+        // Whether the warning still tells the file's one value.
+        bool valueRead;
+    };
+    const std::vector<Damage> damages = {
+        { "truncated", good.left(good.size() - 6), true },
+        { "binary garbage", garbage, false },
+        { "wrong type", QByteArray(good).replace("dword:00000001", "dword:0000000x"), false },
+        { "duplicate key", QByteArray(good).replace(";END", "[HKEY_CURRENT_USER\\Software\\PELM\\PELM-VUSK]\n;END"),
+            true },
     };
     int backups = 0;
-    for (const auto& [what, damaged] : damages) {
+    for (const auto& [what, damaged, valueRead] : damages) {
         SCOPED_TRACE(what);
         WriteFile(damaged);
         TRegistryStore store(path);
@@ -143,7 +150,15 @@ TEST_F(RegistryStore, DamagedFileGivesDefaultsOneWarningAndIsKeptAside)
         // Earlier backups are never overwritten: each damage gets its own.
         const QString backup = path + ".damaged" + (backups ? QStringLiteral("-%1").arg(backups + 1) : QString());
         ++backups;
-        EXPECT_EQ(warnings, (std::vector<TRegistryWarning>{ { TRegistryWarning::rwDamaged, path, backup } }));
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(warnings[0].Kind, TRegistryWarning::rwDamaged);
+        EXPECT_EQ(warnings[0].Path, path);
+        EXPECT_EQ(warnings[0].KeptAs, backup);
+        const TRegistryValue* read = warnings[0].Readable.Value(Key, "1010");
+        EXPECT_EQ(read != nullptr, valueRead);
+        if (read) {
+            EXPECT_EQ(qFromLittleEndian<quint32>(read->Data.constData()), 1u);
+        }
         EXPECT_EQ(ReadFile(backup), damaged);
         SetDword(store, "0", 3);
         EXPECT_EQ(store.Flush(), ERROR_SUCCESS);
