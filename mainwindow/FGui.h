@@ -424,6 +424,11 @@ public:
     // the URL; NotOpened runs later when what started could not open it.
     QString ProgramFolder;
     std::function<bool(const QString& Url, const std::function<void()>& NotOpened)> OpenUrl;
+    // Opens Url through OpenUrl; when nothing opens it, warns over Owner with
+    // the message of section 11 NoOpener when no opener could be started, or
+    // OpenedNothing when the one that started opened nothing. The message's
+    // "%1" takes Shown; a message without one gets Shown on a line of its own.
+    void OpenOrWarn(QWidget* Owner, const QString& Url, const QString& Shown, int NoOpener, int OpenedNothing);
     void RescanPorts();
     // A search for Bluetooth modules when the option asks for one and none runs.
     void StartBluetoothInstall();

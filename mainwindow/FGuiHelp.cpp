@@ -24,17 +24,19 @@
 
 namespace {
 
-// Section 11: the documentation folder is missing; it is there, but no
-// program opened it.
+// Section 11: the documentation folder is missing; it is there, but there
+// is no opener, or the opener opened nothing; the same for a link of the
+// About window.
 constexpr int NoDocumentation = 310;
-constexpr int DocumentationNotOpened = 320;
+constexpr int DocumentationNoOpener = 320, DocumentationOpenedNothing = 322;
+constexpr int LinkNoOpener = 324, LinkOpenedNothing = 325;
 
 } // namespace
 
 void TFrmGui::BuildHelpParts()
 {
     FrmAbout = new TFrmAbout(this);
-    FrmAbout->OpenUrl = [this](const QString& Url) { return OpenUrl && OpenUrl(Url, {}); };
+    FrmAbout->OpenUrl = [this](const QString& Url) { OpenOrWarn(FrmAbout, Url, Url, LinkNoOpener, LinkOpenedNothing); };
     FSupportReport = std::make_unique<TSupportReport>(*this);
     FUpdateDownload = std::make_unique<TUpdateDownload>(*this);
     menuOProgramie->OnClick = TNotifyEvent(this, &TFrmGui::ShowAboutWindow);
@@ -74,15 +76,22 @@ void TFrmGui::ShowAboutWindow(TObject*)
 void TFrmGui::menuDokumentacjaClick(TObject*)
 {
     const QString folder = QDir(ProgramFolder).filePath(QStringLiteral("Docs"));
-    const auto say = [this, folder](int Message) {
-        Dialogs().MessageBox(this, Text(11, Message) + QStringLiteral("\n") + folder, QStringLiteral("PELM VUSK"),
-            MB_OK | MB_ICONWARNING);
-    };
     if (!QFileInfo(folder).isDir()) {
-        say(NoDocumentation);
+        Dialogs().MessageBox(this, Text(11, NoDocumentation) + QStringLiteral("\n") + folder,
+            QStringLiteral("PELM VUSK"), MB_OK | MB_ICONWARNING);
         return;
     }
-    const auto notOpened = [say] { say(DocumentationNotOpened); };
-    if (!OpenUrl || !OpenUrl(QUrl::fromLocalFile(folder).toString(), notOpened))
-        notOpened();
+    OpenOrWarn(this, QUrl::fromLocalFile(folder).toString(), folder, DocumentationNoOpener, DocumentationOpenedNothing);
+}
+
+void TFrmGui::OpenOrWarn(QWidget* Owner, const QString& Url, const QString& Shown, int NoOpener, int OpenedNothing)
+{
+    const auto warn = [this, Owner, Shown](int Message) {
+        const QString text = Text(11, Message);
+        Dialogs().MessageBox(Owner,
+            text.contains(QStringLiteral("%1")) ? text.arg(Shown) : text + QLatin1Char('\n') + Shown,
+            QStringLiteral("PELM VUSK"), MB_OK | MB_ICONWARNING);
+    };
+    if (!OpenUrl || !OpenUrl(Url, [warn, OpenedNothing] { warn(OpenedNothing); }))
+        warn(NoOpener);
 }

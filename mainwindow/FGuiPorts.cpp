@@ -38,10 +38,10 @@ constexpr std::uintptr_t DevNodesChanged = 0x0007;
 constexpr std::uintptr_t DeviceArrival = 0x8000;
 constexpr std::uintptr_t DeviceRemoveComplete = 0x8004;
 constexpr std::int32_t DeviceTypePort = 3;
-// Section 11: no README beside the program; the README is there, but no
-// program opened it.
+// Section 11: no README beside the program; the README is there, but there
+// is no opener, or the opener opened nothing.
 constexpr int DriverNotFound = 40;
-constexpr int ReadmeNotOpened = 321;
+constexpr int ReadmeNoOpener = 321, ReadmeOpenedNothing = 323;
 // The README section that tells how to give the program the cables.
 constexpr const char* CableAccessAnchor = "cable-access";
 
@@ -266,12 +266,7 @@ void TFrmGui::InstallDriver(const QString&)
     if (QFileInfo::exists(readme)) {
         QUrl url = QUrl::fromLocalFile(readme);
         url.setFragment(QString::fromLatin1(CableAccessAnchor));
-        const auto notOpened = [this, readme] {
-            Dialogs().MessageBox(this, Text(11, ReadmeNotOpened).arg(readme), QStringLiteral("PELM VUSK"),
-                MB_OK | MB_ICONWARNING);
-        };
-        if (!OpenUrl || !OpenUrl(url.toString(), notOpened))
-            notOpened();
+        OpenOrWarn(this, url.toString(), readme, ReadmeNoOpener, ReadmeOpenedNothing);
         return;
     }
     Dialogs().MessageBox(this, Text(11, DriverNotFound), QStringLiteral("PELM VUSK"), MB_OK | MB_ICONWARNING);

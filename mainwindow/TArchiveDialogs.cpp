@@ -73,10 +73,15 @@ QString TArchiveDialogs::OpenFile(const QString& Title, const QString& Filter, c
 QString TArchiveDialogs::SaveFile(const QString& Title, const QString& Filter, const QString& Folder,
     const QString& Name)
 {
-    const QString extension = DefaultExtension(Filter);
-    QString proposed = Name;
+    return SaveFileOver(FOwner, { Title, Filter, Folder, Name });
+}
+
+QString TArchiveDialogs::SaveFileOver(TWinControl* Owner, const TFileDialogRequest& Request)
+{
+    const QString extension = DefaultExtension(Request.Filter);
+    TFileDialogRequest asked = Request;
     for (;;) {
-        QString chosen = Dialogs().SaveFileName(FOwner, { Title, Filter, Folder, proposed });
+        QString chosen = Dialogs().SaveFileName(Owner, asked);
         if (chosen.isEmpty())
             return chosen;
         if (!extension.isEmpty() && QFileInfo(chosen).suffix().isEmpty())
@@ -84,10 +89,10 @@ QString TArchiveDialogs::SaveFile(const QString& Title, const QString& Filter, c
         if (!QFileInfo::exists(chosen))
             return chosen;
         const QString question = FText(11, OverwriteQuestion).arg(QFileInfo(chosen).fileName());
-        if (Dialogs().MessageBox(FOwner, question, Caption, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES)
+        if (Dialogs().MessageBox(Owner, question, Caption, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES)
             return chosen;
         // No: back to the dialog with the name chosen.
-        proposed = chosen;
+        asked.FileName = chosen;
     }
 }
 

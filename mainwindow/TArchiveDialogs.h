@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/vcl/TDialogs.h"
 #include "platform/vcl/TShiftState.h"
 
 #include <QString>
@@ -30,6 +31,9 @@ public:
 
     QString OpenFile(const QString& Title, const QString& Filter, const QString& Folder, const QString& Name);
     QString SaveFile(const QString& Title, const QString& Filter, const QString& Folder, const QString& Name);
+    // The same save over another window of the program, which the dialog
+    // and the question then stand over.
+    QString SaveFileOver(TWinControl* Owner, const TFileDialogRequest& Request);
     // The settings-file window, run modally: true on Next, with the mode
     // chosen and the parts to write.
     bool ChooseParts(bool ModeEnabled, int& Mode, std::array<bool, 8>& Parts);

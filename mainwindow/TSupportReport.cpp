@@ -144,7 +144,9 @@ void TSupportReport::PrepareReport(TObject*)
     // so that a failure brings it back as the user sent it. A second form
     // would take both over, and the sender could not take it meanwhile.
     if (FSender.Busy()) {
-        Dialogs().MessageBox(&FGui, FGui.LanguageModule()->GetTagText(PackTag(10, ReportSending, 3)), Caption,
+        // Over the report's form, hidden meanwhile, so that the report's end
+        // closes this notice and nothing else.
+        Dialogs().MessageBox(FForm, FGui.LanguageModule()->GetTagText(PackTag(10, ReportSending, 3)), Caption,
             MB_OK | MB_ICONINFORMATION);
         return;
     }
@@ -228,6 +230,10 @@ void TSupportReport::SendReportMail(TObject*)
 
 void TSupportReport::Finished(TSmtpSender::TOutcome Outcome, const QString& Detail)
 {
+    // The notice that the report is on its way ends with it: left open, it
+    // would stay modal under the form that stays on top when it comes back,
+    // and the form would take no input.
+    Dialogs().CloseMessages(FForm);
     if (Outcome == TSmtpSender::Sent) {
         Warn(&FGui, ReportSent);
         return;

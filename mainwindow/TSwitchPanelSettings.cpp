@@ -8,6 +8,7 @@
 #include "mainwindow/FileNotWritten.h"
 #include "mainwindow/SwitchPanelCompositing.h"
 #include "mainwindow/SwitchPanelThemes.h"
+#include "mainwindow/TArchiveDialogs.h"
 #include "mainwindow/TGasLevelWindow.h"
 #include "mainwindow/TSwitchPanelDrive.h"
 #include "mainwindow/TSwitchPanelStatus.h"
@@ -156,11 +157,11 @@ bool TSwitchPanelSettings::LoadFile(const QString& FileName, bool FromDialog)
 
 void TSwitchPanelSettings::ButtonSwitchSaveSettings(TObject*)
 {
-    QString name = Dialogs().SaveFileName(FForm, { QString(), IniFilter, SettingsFolder(), QString() });
+    // Asks, as every save does, before it replaces a file.
+    const QString name
+        = FGui.ArchiveDialogs().SaveFileOver(FForm, { QString(), IniFilter, SettingsFolder(), QString() });
     if (name.isEmpty())
         return;
-    if (QFileInfo(name).suffix().isEmpty())
-        name += QStringLiteral(".ini");
     if (const std::optional<QString> failure = SaveSwitchPanelIni(name, FForm->Block()))
         Dialogs().MessageBox(FForm,
             FileNotWritten::Text(FGui.LanguageModule()->GetMessageText(DamagedFile), name, *failure),

@@ -23,8 +23,9 @@ public:
     void ShowPicture();
     void lblwwwClick(TObject* Sender);
     void lblMailClick(TObject* Sender);
-    // How an address is opened; the main window hands its own.
-    std::function<bool(const QString& Url)> OpenUrl;
+    // How an address is opened; the main window hands its own, which says
+    // when nothing opened it.
+    std::function<void(const QString& Url)> OpenUrl;
 
     TPanel* Panel3;
     TImage* Image1;

@@ -25,6 +25,10 @@ public:
     virtual ~TDialogs() = default;
     // Flags and result as in MessageBoxFlags.h.
     virtual int MessageBox(QWidget* Parent, const QString& Text, const QString& Caption, unsigned Flags) = 0;
+    // Closes the messages open over Parent, as their close box would: each
+    // call that shows one returns as for a box closed without a button.
+    // Dialogs that answer at once have none open.
+    virtual void CloseMessages(QWidget* /*Parent*/) {}
     // Runs one of the program's own forms modally; returns its modal result
     // (TModalResult.h).
     virtual int ShowModal(TForm* Form) = 0;

@@ -89,6 +89,13 @@ int TQtDialogs::MessageBox(QWidget* Parent, const QString& Text, const QString& 
     return choices.size() == 1 ? choices.front().result : IDCANCEL;
 }
 
+void TQtDialogs::CloseMessages(QWidget* Parent)
+{
+    // The boxes are those MessageBox runs: it ends each when its box hides.
+    for (QMessageBox* box : Parent->findChildren<QMessageBox*>(Qt::FindDirectChildrenOnly))
+        box->reject();
+}
+
 int TQtDialogs::ShowModal(TForm* Form)
 {
     Form->SetModalResult(mrNone);

@@ -5,6 +5,7 @@
 class TQtDialogs : public TDialogs {
 public:
     int MessageBox(QWidget* Parent, const QString& Text, const QString& Caption, unsigned Flags) override;
+    void CloseMessages(QWidget* Parent) override;
     int ShowModal(TForm* Form) override;
     QString OpenFileName(QWidget* Parent, const TFileDialogRequest& Request) override;
     QString SaveFileName(QWidget* Parent, const TFileDialogRequest& Request) override;

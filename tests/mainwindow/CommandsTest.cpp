@@ -358,12 +358,13 @@ TEST_F(Commands, DriverHelpOpensTheCableSectionOfTheReadmeOrWarns)
             ASSERT_TRUE(notOpened);
             notOpened();
         }
-        EXPECT_EQ(Asked(dialogs),
-            QStringList{
-                QStringLiteral("Не удалось открыть файл %1: нет программы, которая открыла бы его (xdg-open из "
-                               "пакета xdg-utils). Как дать доступ к кабелю, описано в его разделе «Cable access».")
-                    .arg(Folder.filePath("README.md")) })
-            << "opener started " << starts;
+        // Only a missing opener is blamed on the missing package.
+        const QString said = starts
+            ? QStringLiteral("Не удалось открыть файл %1: ни одна программа не смогла открыть его. Откройте его "
+                             "сами: как дать доступ к кабелю, описано в его разделе «Cable access».")
+            : QStringLiteral("Не удалось открыть файл %1: нет программы, которая открыла бы его (xdg-open из "
+                             "пакета xdg-utils). Как дать доступ к кабелю, описано в его разделе «Cable access».");
+        EXPECT_EQ(Asked(dialogs), QStringList{ said.arg(Folder.filePath("README.md")) }) << "opener started " << starts;
     }
 }
 

@@ -37,16 +37,18 @@ TEST_F(HelpWindows, DocumentationOpensTheFolderBesideTheProgramOrSaysWhyNot)
         return opener != Opener::Missing;
     };
     Gui->ProgramFolder = Folder.path();
-    const char* const notOpenedText = "Не удалось открыть папку документации: нет программы, которая открыла бы её "
-                                      "(xdg-open из пакета xdg-utils). Откройте её сами:";
     struct Case {
         bool folder;
         Opener opener;
         const char* said; // the message's first line, none when the folder opened
     };
-    for (const Case c :
-        { Case{ false, Opener::Opens, "Папка документации не найдена:" }, Case{ true, Opener::Missing, notOpenedText },
-            Case{ true, Opener::OpensNothing, notOpenedText }, Case{ true, Opener::Opens, nullptr } }) {
+    for (const Case c : { Case{ false, Opener::Opens, "Папка документации не найдена:" },
+             Case{ true, Opener::Missing,
+                 "Не удалось открыть папку документации: нет программы, которая открыла бы её (xdg-open из пакета "
+                 "xdg-utils). Откройте её сами:" },
+             Case{ true, Opener::OpensNothing,
+                 "Не удалось открыть папку документации: ни одна программа не смогла открыть её. Откройте её сами:" },
+             Case{ true, Opener::Opens, nullptr } }) {
         if (c.folder)
             QDir(Folder.path()).mkdir(QStringLiteral("Docs"));
         opener = c.opener;
@@ -91,6 +93,42 @@ TEST_F(HelpWindows, AboutShowsTheProgramWithoutDriverRowsAndOpensItsLinks)
     EXPECT_FALSE(about->Panel14->isVisibleTo(about));
     EXPECT_TRUE(about->Image1->isVisibleTo(about)) << "the picture is embedded";
     EXPECT_EQ(opened, (QStringList{ about->lblwww->Caption(), QStringLiteral("mailto:") + about->lblMail->Caption() }));
+}
+
+TEST_F(HelpWindows, AboutLinksSayWhenNothingOpenedThem)
+{
+    // No opener to start, or one that starts and then finds nothing for the
+    // link: its late answer comes while the window is still open.
+    bool starts = false;
+    std::function<void()> notOpened;
+    Gui->OpenUrl = [&](const QString&, const std::function<void()>& NotOpened) {
+        if (starts)
+            notOpened = NotOpened;
+        return starts;
+    };
+    TFrmAbout* about = Gui->FrmAbout;
+    for (TLabel* link : { about->lblwww, about->lblMail })
+        for (const bool opener : { false, true }) {
+            starts = opener;
+            notOpened = nullptr;
+            ScriptedDialogs dialogs;
+            dialogs.AnswerForm([&](TForm&) {
+                QTest::mouseClick(link, Qt::LeftButton);
+                if (notOpened)
+                    notOpened();
+                return mrCancel;
+            });
+            MenuClicks::Click(Gui->menuOProgramie);
+            const QString url = link == about->lblMail ? QStringLiteral("mailto:") + link->Caption() : link->Caption();
+            const QString said = opener
+                ? QStringLiteral("Не удалось открыть ссылку %1: ни одна программа не смогла открыть её. Откройте её "
+                                 "сами.")
+                : QStringLiteral("Не удалось открыть ссылку %1: нет программы, которая открыла бы её (xdg-open из "
+                                 "пакета xdg-utils). Откройте её сами.");
+            ASSERT_EQ(dialogs.Messages().size(), 1u) << url.toStdString() << ", opener started " << opener;
+            EXPECT_EQ(dialogs.Messages()[0].text, said.arg(url));
+            EXPECT_EQ(dialogs.Messages()[0].flags, MB_OK | MB_ICONWARNING);
+        }
 }
 
 TEST_F(HelpWindows, DriverVersionTextDropsTheFirstThreeDigits)

@@ -8,19 +8,24 @@
 #include "platform/vcl/TEdit.h"
 #include "platform/vcl/TMemo.h"
 #include "platform/vcl/TMenuItem.h"
+#include "platform/vcl/TQtDialogs.h"
 #include "tests/support/MenuClicks.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/SmtpSink.h"
+#include "tests/support/WindowMouse.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -329,6 +334,59 @@ TEST_F(SupportReportTest, AReportOnItsWayKeepsItsFormAndArchiveUntilItEnds)
     EXPECT_TRUE(QFile::exists(first));
     QFile::remove(first);
     EXPECT_TRUE(Form().btnWyslijZgloszenie->isEnabled()) << "the form may send again";
+}
+
+// The user asks for a report while one is on its way, and keeps the notice
+// that says so open until the send fails: the form that comes back, above
+// everything, must take the user's input, with the real modal dialogs.
+TEST_F(SupportReportTest, AFailureWhileTheUserReadsTheSendingNoticeLeavesTheFormUsable)
+{
+    SmtpSink sink(SmtpSink::Silent);
+    ASSERT_TRUE(sink.Started());
+    SetAccount(sink, QStringLiteral("x"), 1);
+    OpenForm({ QStringLiteral("opis") });
+    ClickSend();
+    ASSERT_TRUE(Report().Sender().Busy());
+    TQtDialogs real;
+    TDialogs* scripted = SetDialogs(&real);
+    const auto restore = qScopeGuard([&] { SetDialogs(scripted); });
+    // The user, at each tick in whichever modal run is on: reads the failure
+    // and presses Return, then clicks the form's close button, and at last
+    // presses Return blindly on whatever still holds the program.
+    enum class Step { AwaitFailure, ClickForm, SeeForm, Done } step = Step::AwaitFailure;
+    bool formTookClick = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        switch (step) {
+        case Step::AwaitFailure:
+            if (box && box->text().startsWith(MessageText(307))) {
+                QTest::keyClick(box, Qt::Key_Return);
+                step = Step::ClickForm;
+            }
+            break;
+        case Step::ClickForm:
+            if (Form().isVisible() && Form().windowHandle()->isExposed()) {
+                WindowMouse::Click(Form().btnZamknij->Button(), Form().btnZamknij->Button()->rect().center());
+                step = Step::SeeForm;
+            }
+            break;
+        case Step::SeeForm:
+            formTookClick = !Form().isVisible();
+            if (box)
+                QTest::keyClick(box, Qt::Key_Return);
+            else
+                step = Step::Done;
+            break;
+        case Step::Done:
+            break;
+        }
+    });
+    user.start(20);
+    MenuClicks::Click(Gui->menuWyslijZgloszenie);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return step == Step::Done; }, 60000));
+    EXPECT_TRUE(formTookClick);
+    EXPECT_FALSE(Report().Sender().Busy());
 }
 
 TEST_F(SupportReportTest, RefusedLoginBringsTheFormBackFilled)

@@ -27,6 +27,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -44,7 +45,7 @@ namespace {
 // its cores; the waits end as soon as it has.
 constexpr int PanelWait = 20000;
 
-constexpr int WrongFile = 46, DamagedFile = 34, PanelWriteLost = 910;
+constexpr int WrongFile = 46, DamagedFile = 34, OverwriteQuestion = 900, PanelWriteLost = 910;
 
 class SwitchPanelSettingsOnSim : public SwitchPanelFixture {
 protected:
@@ -246,6 +247,32 @@ TEST_F(SwitchPanelSettingsOnSim, SettingsFilesSaveLoadAndRefuseBadOnes)
     EXPECT_EQ(Model().SwitchPanel().Settings, before);
 }
 
+// A save over an existing file asks first, as every save does: No leaves the
+// file as it was and brings the dialog back with that name, Yes replaces it.
+TEST_F(SwitchPanelSettingsOnSim, SaveOverAFileAsksBeforeReplacingIt)
+{
+    for (const int answer : { IDNO, IDYES }) {
+        const QString older = File("older");
+        Dialogs.AnswerFile(older);
+        Dialogs.Answer(answer);
+        const std::size_t asked = Dialogs.Messages().size();
+        Click(Form().Button4);
+        ASSERT_EQ(Dialogs.Messages().size(), asked + 1) << answer;
+        EXPECT_EQ(Dialogs.Messages().back().text,
+            Gui->LanguageModule()->GetMessageText(OverwriteQuestion).arg(QFileInfo(older).fileName()));
+        EXPECT_EQ(Dialogs.Messages().back().flags, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
+        QFile file(older);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        if (answer == IDNO) {
+            EXPECT_EQ(file.readAll(), QByteArray("older"));
+            ASSERT_EQ(Dialogs.FileRequests().size(), 2u) << "the dialog came back, and was cancelled";
+            EXPECT_EQ(Dialogs.FileRequests().back().FileName, older);
+        } else {
+            EXPECT_TRUE(file.readAll().startsWith("Device=")) << "the panel's settings replaced the file";
+        }
+    }
+}
+
 // A settings file that cannot be saved says which file and why: into a
 // folder that cannot be made, and over an older file with the write cut
 // short, which leaves the older file as it was.
@@ -263,6 +290,9 @@ TEST_F(SwitchPanelSettingsOnSim, ASaveThatFailsSaysWhichFileAndWhyAndKeepsTheOld
         = { { blocker.fileName() + QStringLiteral("/out.ini"), ENOTDIR, RLIM_INFINITY }, { older, EFBIG, 64 } };
     for (const auto& f : failures) {
         Dialogs.AnswerFile(f.Name);
+        // Replacing the older file is asked first.
+        if (QFile::exists(f.Name))
+            Dialogs.Answer(IDYES);
         {
             const FileSizeLimit limit(f.Limit);
             Click(Form().Button4);
