@@ -12,6 +12,7 @@
 #include "mainwindow/TBluetoothPairing.h"
 #include "mainwindow/TControllerLock.h"
 #include "mainwindow/TDtcReactionList.h"
+#include "mainwindow/TErrorsPage.h"
 #include "mainwindow/TFormRows.h"
 #include "mainwindow/TFullScreen.h"
 #include "mainwindow/TGasInjectorView.h"
@@ -341,6 +342,7 @@ void TFrmGui::AdjustLayoutOnIdle()
             break;
     }
     RealignGridPanels(pnlGlowny);
+    FErrorsPage->FitColumns();
     TWizardEditorFonts::Fit(FWizardView->PageArea());
     for (Vcl::Morvctrls::TKontrolkaNastaw* editor : findChildren<Vcl::Morvctrls::TKontrolkaNastaw*>())
         editor->RealignIfChanged();

@@ -97,7 +97,6 @@ void TErrorsPage::RefreshErrorGrids()
     TGridHeadings::Set(*advsgridBledyZarejestrowane, language, { 9, 25, 11, 88 });
     TErrorGridFiller::Fill(*advsgridBledyBiezace, model.ControllerErrors, language);
     TErrorGridFiller::Fill(*advsgridBledyZarejestrowane, model.CountedControllerErrors, language);
-    FitColumns();
 }
 
 void TErrorsPage::FitColumns()

@@ -5,6 +5,9 @@
 #include "platform/vcl/TAdvStringGrid.h"
 #include "platform/vcl/TGroupBox.h"
 
+#include <QAbstractItemModel>
+#include <QTableWidget>
+
 using FormParts::Make;
 
 namespace {
@@ -27,6 +30,11 @@ TFrmRejestrStanuPracy::TFrmRejestrStanuPracy(TComponent* AOwner)
     advsgridRejestrStanuPracy->SetAlign(alClient);
     advsgridRejestrStanuPracy->SetColCount(3);
     advsgridRejestrStanuPracy->SetRowCount(2);
+    // The main window copies its log here, headings too, renamed by a
+    // language pick while the window may be open: the columns then make
+    // room for them.
+    QObject::connect(advsgridRejestrStanuPracy->Table()->model(), &QAbstractItemModel::headerDataChanged, this,
+        [this] { TGridColumns::FitOperatingLog(*advsgridRejestrStanuPracy); });
 }
 
 void TFrmRejestrStanuPracy::Resize()

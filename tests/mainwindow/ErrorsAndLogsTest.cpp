@@ -21,6 +21,7 @@
 #include "tests/mainwindow/GuiFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
@@ -181,6 +182,30 @@ TEST_F(ErrorsAndLogs, TheLogWindowOpensAndClosesFromItsButton)
     EXPECT_TRUE(window->isVisible());
     Click(Gui->ErrorsPage().btRejestrStanuPracyNoweOkno);
     EXPECT_FALSE(window->isVisible());
+}
+
+// The log's headings are renamed after the page's lists have been filled:
+// the columns of the page's log, once the window's layout pass is over, and
+// of its window, open beside it, hold the new headings whole.
+TEST_F(ErrorsAndLogs, ALanguagePickFitsTheLogsColumnsToTheirNewHeadings)
+{
+    Show(Gui->tbsBledy);
+    // At the window's first size the pick leaves the page's lists their
+    // sizes: nothing but the pass fits them again.
+    Gui->resize(864, 572);
+    PickLanguage(TModulJezyka::LanguageUkrainian);
+    Click(Gui->ErrorsPage().btRejestrStanuPracyNoweOkno);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui->OperatingLog().Window()));
+    PickLanguage(TModulJezyka::LanguageRussian);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 30000));
+    for (const TAdvStringGrid* grid :
+        { Gui->ErrorsPage().advsgridRejestrStanuPracy, Gui->OperatingLog().Window()->advsgridRejestrStanuPracy }) {
+        const QHeaderView& header = *grid->Table()->horizontalHeader();
+        ASSERT_EQ(grid->Cells(2, 0), Gui->LanguageModule()->GetExtraText(8));
+        for (const int col : { 0, 2 })
+            EXPECT_GE(grid->ColWidths(col), header.sectionSizeHint(col))
+                << grid->window()->objectName().toStdString() << " " << grid->Cells(col, 0).toStdString();
+    }
 }
 
 TEST_F(ErrorsAndLogs, ClearingTheLogNeedsAControllerAndAYes)

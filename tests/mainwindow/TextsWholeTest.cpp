@@ -3,7 +3,9 @@
 // captions, button texts, tabs, grid headings and single-line values, each
 // measured in the control's own font by the style's own size hints, inside
 // what its parents leave visible and clear of the controls drawn over it.
-// The pages, their tabs and the wizard's steps are reached by clicks.
+// The pages, their tabs and the wizard's steps are reached by clicks, the
+// language by its menu while a page is shown; each check waits for the
+// layout pass the program asks for, and makes none of its own.
 #include "controls/TKontrolkaNastaw.h"
 #include "controls/TMyButton.h"
 #include "controls/TMyComboBox.h"
@@ -458,7 +460,7 @@ private:
                 continue;
             const QString text = Tabs.tabText(index);
             const int width = Advance(Tabs.font(), text);
-            Expect(Tabs, text, width + space / 2, tab.width());
+            Expect(Tabs, text, width + space, tab.width());
             if (!(QRegion(tab) - bar).isEmpty())
                 Expect(Tabs, text + QStringLiteral(" (under the arrows)"), 1, 0);
             ExpectSeen(Tabs, text, Drawn(tab, width, QFontMetrics(Tabs.font()).height(), Qt::AlignHCenter));
@@ -504,14 +506,24 @@ class TextsFixture : public Car, public ::testing::WithParamInterface<std::tuple
 protected:
     using Car::Gui;
 
-    // The window at the size and in the language of the case.
-    void SizeAndLanguage()
+    // The window at the size of the case, its language picked from the menu
+    // while the errors page is shown, coming from the other language in
+    // every case; the page is checked as the pick leaves it.
+    void SizeAndLanguage(TTextsWhole& Texts)
     {
         const auto [size, language] = GetParam();
-        if (Gui->LanguageModule()->CurrentLanguage() != language)
-            this->PickLanguage(language);
         Gui->resize(size.Width, size.Height);
         Settle();
+        ClickTab(Gui->PageControlMain, Gui->tbsBledy);
+        if (Gui->LanguageModule()->CurrentLanguage() == language) {
+            this->PickLanguage(language == TModulJezyka::LanguageRussian ? TModulJezyka::LanguageUkrainian
+                                                                         : TModulJezyka::LanguageRussian);
+            Settle();
+        }
+        this->PickLanguage(language);
+        Settle();
+        Texts.Check(*Gui);
+        Shot(*Gui, QStringLiteral("language-picked"));
     }
     static bool AtFirstSize()
     {
@@ -527,9 +539,11 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return readings.Panel()->isVisible(); }, 30000));
         Settle();
     }
+    // The layout pass the program asks for after what the test did, and
+    // none it did not ask for.
     void Settle()
     {
-        Gui->RequestLayout();
+        QCoreApplication::processEvents();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 30000));
         QCoreApplication::processEvents();
     }
@@ -670,8 +684,8 @@ protected:
 TEST_P(TextsWhole, OnEveryPageAndWindow)
 {
     const auto [size, language] = GetParam();
-    SizeAndLanguage();
     TTextsWhole texts(AtFirstSize());
+    SizeAndLanguage(texts);
     // The pages with the whole page area, then with the readings panel
     // beneath them.
     EachPage(texts, QString());
@@ -768,8 +782,8 @@ TEST_P(TextsWholeOnDigitalPanel, OnTheSwitchPanelsPageAndSettings)
     ConnectDigitalPanel();
     if (HasFatalFailure())
         return;
-    SizeAndLanguage();
     TTextsWhole texts(AtFirstSize());
+    SizeAndLanguage(texts);
     ClickTab(Gui->PageControlMain, Gui->tbsCentralkaCyfrowa);
     texts.Check(*Gui);
     Shot(*Gui, QStringLiteral("digital-page"));
