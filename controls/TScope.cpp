@@ -27,6 +27,10 @@ TScope::TScope(TComponent* AOwner) : TCustomControl(AOwner)
     SetAlign(alClient);
     setMouseTracking(true);
     SetParentFont(false);
+    // Every paint covers the whole control with the kept chart, so the
+    // background Qt would fill first is never seen: a crosshair move would
+    // pay for it more than for the crosshair.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 TScope::~TScope()

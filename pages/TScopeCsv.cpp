@@ -12,7 +12,7 @@ namespace {
 constexpr int StatusItem = 0, AnalogItem = 1, InjectionItem = 2;
 // The live values of the columns after the work state, in order.
 constexpr int ValueColumns[] = { 1, 2, 3, 4, 7, 8, 9, 5, 6, 10 };
-constexpr int FirstInjectionValue = 13, InjectionValues = 16;
+constexpr int FirstInjectionValue = 13, InjectionValues = 16, Cylinders = InjectionValues / 2;
 constexpr double PetrolStep = 0.004, GasStep = 0.1;
 
 int Word(const std::uint8_t* At)
@@ -90,7 +90,15 @@ QString TScopeCsv::RecordLine(const TScope& Scope, int Record, const QLocale& Lo
         temperature(12),
         analogWord(14, 0.005),
     };
-    for (int cylinder = 0; cylinder < injection[-1] / 4; ++cylinder) {
+    // Every line has a field under each column of the header, so that
+    // spreadsheets keep the columns apart: the cylinders an engine lacks
+    // stay empty.
+    const int held = injection[-1] / 4;
+    for (int cylinder = 0; cylinder < Cylinders; ++cylinder) {
+        if (cylinder >= held) {
+            fields << QString() << QString();
+            continue;
+        }
         const std::uint8_t* pair = injection + 4 * cylinder;
         fields << Time(Word(pair) * PetrolStep) << Time(Word(pair + 2) * GasStep);
     }

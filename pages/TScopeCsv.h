@@ -11,10 +11,11 @@ class TScope;
 // The oscilloscope's records as a CSV file: one header line, then one line
 // a record with its work state, the controller's values and each
 // cylinder's petrol and gas injection time; ";" between the fields, numbers
-// with the user's decimal separator, UTF-8. Records whose analog values are
-// empty are left out, values a shorter analog item does not carry stay
-// empty. The items of a record are found along its chain, so
-// controllers with a longer status item read right too.
+// with the user's decimal separator, UTF-8. Every line has as many fields
+// as the header has columns. Records whose analog values are empty are
+// left out; values a shorter analog item does not carry and the cylinders
+// an engine lacks stay empty. The items of a record are found along its
+// chain, so controllers with a longer status item read right too.
 class TScopeCsv {
 public:
     static QString Header(const TModulJezyka& Language);

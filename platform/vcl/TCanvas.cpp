@@ -23,6 +23,12 @@ QRect ToQRect(int Left, int Top, int Right, int Bottom)
     return QRect(Left, Top, Right - Left, Bottom - Top);
 }
 
+// Qt fills an XOR rectangle row by row and hands one of 96 rows or more to
+// its worker threads; waking them costs many times the pixels of a
+// one-pixel column (a crosshair), so such a column goes in pieces of fewer
+// rows, filled on the drawing thread.
+constexpr int XorPieceRows = 64;
+
 // Appends the pixels of a one-pixel line from From towards To, To left out,
 // stepping along the longer axis; a broken pen keeps those of its on runs,
 // counted from the line's start.
@@ -147,7 +153,13 @@ void TCanvas::DrawLinePixels(QPainter& Painter)
     DrawInPenMode(Painter, [&] {
         Painter.setPen(Qt::NoPen);
         Painter.setBrush(pen_->ToQPen().color());
-        Painter.drawRects(runs.data(), static_cast<int>(runs.size()));
+        if (pen_->Mode() != pmXor) {
+            Painter.drawRects(runs.data(), static_cast<int>(runs.size()));
+            return;
+        }
+        for (const QRect& run : runs)
+            for (int top = run.top(); top <= run.bottom(); top += XorPieceRows)
+                Painter.drawRect(QRect(run.left(), top, run.width(), std::min(XorPieceRows, run.bottom() - top + 1)));
     });
 }
 

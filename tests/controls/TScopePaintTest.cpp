@@ -148,6 +148,37 @@ TEST(TScopePaint, CrosshairIsDrawnInXorOverTheChart)
     EXPECT_EQ(PixelAt(shown, 100, 440), Red ^ 0xC0C0C0);
 }
 
+// A crosshair move draws over the chart kept from the last paint: where the
+// crosshair was the trace shows again, and records that come after the move
+// are drawn.
+TEST(TScopePaint, TheCrosshairMovesOverTheKeptChartAndNewRecordsStillShow)
+{
+    auto scope = ConstantScope(300, { { 20, 0 } });
+    ByteChannel(*scope, 1, 20, Red);
+    scope->SetBrowseMode(true);
+    Show(*scope);
+    QTest::mouseMove(scope.get(), QPoint(100, 200));
+    ASSERT_EQ(scope->Crosshair(), QPoint(100, 200));
+    const QImage first = scope->grab().toImage();
+    EXPECT_EQ(PixelAt(first, 100, 440), Red ^ 0xC0C0C0);
+    QTest::mouseMove(scope.get(), QPoint(150, 220));
+    ASSERT_EQ(scope->Crosshair(), QPoint(150, 220));
+    const QImage moved = scope->grab().toImage();
+    EXPECT_EQ(PixelAt(moved, 100, 440), Red);
+    EXPECT_EQ(PixelAt(moved, 100, 200), White);
+    EXPECT_EQ(PixelAt(moved, 150, 440), Red ^ 0xC0C0C0);
+    EXPECT_EQ(PixelAt(moved, 120, 220), White ^ 0xC0C0C0);
+
+    // Live again, records of 128 fill the view: half the band up, at 240.
+    scope->SetBrowseMode(false);
+    const TRecord half = MakeRecord({ { 20, 128 } });
+    for (int i = 0; i < 300; ++i)
+        scope->AddRecord(half.data());
+    const QImage live = scope->grab().toImage();
+    EXPECT_EQ(PixelAt(live, 100, 240), Red);
+    EXPECT_EQ(PixelAt(live, 100, 440), White);
+}
+
 TEST(TScopePaint, AHiddenScopeHoldsNoPictureAndDrawsItAgainWhenShown)
 {
     auto scope = ConstantScope(300, { { 20, 0 } });

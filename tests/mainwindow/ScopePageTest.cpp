@@ -347,7 +347,8 @@ TEST_F(ScopePage, FilesGoOnlyWhereTheyCanBeWritten)
     ASSERT_EQ(dialogs.FileRequests().size(), 1u);
     EXPECT_TRUE(dialogs.FileRequests()[0].FileName.startsWith(QStringLiteral("Mark_Model_20240510_120000")))
         << qPrintable(dialogs.FileRequests()[0].FileName);
-    EXPECT_EQ(lines[1].split(QLatin1Char(';')).size(), 19);
+    for (const QString& line : lines)
+        EXPECT_EQ(line.count(';'), 26) << qPrintable(line);
     EXPECT_EQ(lines[1].split(';')[1], QStringLiteral("850"));
 }
 

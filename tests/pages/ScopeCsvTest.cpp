@@ -60,15 +60,18 @@ protected:
     TScope Scope{ nullptr };
 };
 
-TEST_F(ScopeCsv, AFourCylinderRecordingGivesNineteenFieldsUnderTwentySeven)
+TEST_F(ScopeCsv, AFourCylinderRecordingFillsEveryColumnOfTheHeader)
 {
     Add(Record());
+    Add(Record(1));
     const QStringList lines = TScopeCsv::Lines(Scope, Language);
-    ASSERT_EQ(lines.size(), 2);
-    EXPECT_EQ(lines[0].split(';').size(), 27);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0].count(';'), 26);
+    for (const QString& line : lines)
+        EXPECT_EQ(line.count(';'), lines[0].count(';')) << qPrintable(line);
     EXPECT_TRUE(lines[0].startsWith(Language.GetExtraText(80) + ';' + Language.GetLiveParamName(1) + ';'));
     const QStringList fields = lines[1].split(';');
-    ASSERT_EQ(fields.size(), 19);
+    ASSERT_EQ(fields.size(), 27);
     EXPECT_EQ(fields[0], QStringLiteral("3"));
     EXPECT_EQ(fields[1], QStringLiteral("850"));
     EXPECT_EQ(fields[2], QStringLiteral("27"));
@@ -79,6 +82,10 @@ TEST_F(ScopeCsv, AFourCylinderRecordingGivesNineteenFieldsUnderTwentySeven)
     EXPECT_EQ(fields[11], Number("1.00"));
     EXPECT_EQ(fields[12], Number("4.50"));
     EXPECT_EQ(fields[17], Number("4.00"));
+    EXPECT_EQ(fields[18], Number("4.50"));
+    // The four cylinders the engine lacks.
+    for (int n = 19; n < 27; ++n)
+        EXPECT_EQ(fields[n], QString()) << n;
 }
 
 TEST_F(ScopeCsv, TheLongerStatusItemReadsTheSame)
@@ -113,7 +120,7 @@ TEST_F(ScopeCsv, ValuesAShorterAnalogItemDoesNotCarryStayEmpty)
     const QStringList lines = TScopeCsv::Lines(Scope, Language);
     ASSERT_EQ(lines.size(), 2);
     const QStringList fields = lines[1].split(';');
-    ASSERT_EQ(fields.size(), 19);
+    ASSERT_EQ(fields.size(), 27);
     EXPECT_EQ(fields[8], QStringLiteral("35"));
     EXPECT_EQ(fields[9], QString());
     EXPECT_EQ(fields[10], QString());

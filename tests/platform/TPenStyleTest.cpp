@@ -41,6 +41,29 @@ TEST(TPenStyle, XorTwiceRestores)
     EXPECT_EQ(Line(psSolid, pmXor, 2), std::string(40, '.'));
 }
 
+// A column taller than the pieces an XOR line is filled in: each pixel is
+// inverted once, also where one piece meets the next, and the end point is
+// left out.
+TEST(TPenStyle, ATallXorColumnInvertsEachPixelOnce)
+{
+    TBitmap bitmap;
+    bitmap.SetSize(3, 300);
+    TCanvas* canvas = bitmap.Canvas();
+    canvas->Pen()->SetColor(0xFFFFFF);
+    canvas->Pen()->SetMode(pmXor);
+    canvas->MoveTo(1, 3);
+    canvas->LineTo(1, 290);
+    canvas->MoveTo(1, 150);
+    canvas->LineTo(1, 149);
+    const QImage& image = bitmap.Picture();
+    for (int y = 0; y < 300; ++y) {
+        const bool inverted = y >= 3 && y < 290 && y != 150;
+        ASSERT_EQ((image.pixel(1, y) & 0xFFFFFF) == 0, inverted) << y;
+        ASSERT_EQ(image.pixel(0, y) & 0xFFFFFF, 0xFFFFFFu) << y;
+        ASSERT_EQ(image.pixel(2, y) & 0xFFFFFF, 0xFFFFFFu) << y;
+    }
+}
+
 TEST(TBitmap, SizingStartsWhiteAndDropsDrawing)
 {
     TBitmap bitmap;
