@@ -77,6 +77,9 @@ enum TControllerEvent : int {
     cePanelState = 73,
     cePanelData = 74,
     ceSettingsWrittenOnce = 75,
+    // A read of the OBD trouble codes began (the list emptied) or its
+    // answers will not come.
+    ceObdCodeRead = 76,
 };
 
 // How an upload stands, in argument 1 of its events.
