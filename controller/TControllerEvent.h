@@ -80,6 +80,9 @@ enum TControllerEvent : int {
     // Settings writes were dropped or lost before the controller confirmed
     // them: TSterownik::TakeUnwrittenSettings names their addresses.
     ceSettingsNotWritten = 76,
+    // A read of the OBD trouble codes began (the list emptied) or its
+    // answers will not come.
+    ceObdCodeRead = 77,
 };
 
 // How an upload stands, in argument 1 of its events.

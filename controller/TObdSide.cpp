@@ -76,6 +76,9 @@ void TObdSide::Reset()
 {
     Mode = 0;
     State[0] = State[1] = 0;
+    // The link closed or starts over: the read's requests are given up.
+    if (FCodeRead == TCodeRead::Awaited)
+        SetCodeRead(TCodeRead::Failed);
 }
 
 void TObdSide::DefinePid(std::uint8_t Pid, unsigned ByteCount, double Offset, double Scale, std::int32_t UnitIndex,
@@ -160,7 +163,13 @@ bool TObdSide::RequestTroubleCodes()
 void TObdSide::ReadTroubleCodes()
 {
     TroubleCodes.clear();
-    RequestTroubleCodes();
+    SetCodeRead(RequestTroubleCodes() ? TCodeRead::Awaited : TCodeRead::Failed);
+}
+
+void TObdSide::SetCodeRead(TCodeRead Value)
+{
+    FCodeRead = Value;
+    FChannel.NotifyOwner(ceObdCodeRead, 0, 0);
 }
 
 bool TObdSide::ClearTroubleCodes()
@@ -307,14 +316,16 @@ void TObdSide::ProcessReply(std::uint8_t Context, std::uint8_t Message, const st
     switch (Message) {
     case 3:
         AddTroubleCodes(TBladObd::Stored, data, length / 2);
+        // The read ends with the pending codes.
+        FCodeRead = QueueRequest(Context, 7) ? TCodeRead::Awaited : TCodeRead::Failed;
         FChannel.NotifyOwner(ceObdStoredCodes, 0, 0);
-        QueueRequest(Context, 7);
         break;
     case 4:
         ReadTroubleCodes();
         break;
     case 7:
         AddTroubleCodes(TBladObd::Pending, data, length / 2);
+        FCodeRead = TCodeRead::Answered;
         FChannel.NotifyOwner(ceObdPendingCodes, 0, 0);
         break;
     case 10:

@@ -70,7 +70,13 @@ public:
     void HandleSupportInfo(const std::uint8_t* Packet, std::uint32_t Length);
 
     // ---- trouble codes
+    // How the list of trouble codes stands: not read on this model yet, a
+    // read's answers awaited, answered (the list holds what came), or a read
+    // whose answers never came.
+    enum class TCodeRead { NotRead, Awaited, Answered, Failed };
+    TCodeRead CodeRead() const { return FCodeRead; }
     bool RequestTroubleCodes();
+    // Empties the list and asks for the codes.
     void ReadTroubleCodes();
     bool ClearTroubleCodes();
     void AddTroubleCodes(std::int32_t Kind, const std::uint8_t* Words, std::uint32_t Count);
@@ -132,6 +138,8 @@ private:
     bool QueueRequest(std::uint8_t Context, std::uint8_t Message);
     bool QueueRequest(std::uint8_t Message);
     void LogStatus(const std::uint8_t* Frame, std::uint32_t Length);
+    // Sets how the codes' read stands and tells the owner, whose list shows it.
+    void SetCodeRead(TCodeRead Value);
     void HandlePidSelection(const std::uint8_t* Data, std::uint32_t Length);
     void StoreWord(int Address, std::uint32_t Value);
     void LoadDtcList(std::int16_t* List, std::size_t Slots, std::int32_t ListMode, bool Fresh);
@@ -144,4 +152,5 @@ private:
     bool FLogLiveValues = false;
     TDtcListConfirmation FListConfirmation;
     std::int32_t FUnconfirmedListWay = 0;
+    TCodeRead FCodeRead = TCodeRead::NotRead;
 };
