@@ -3,6 +3,7 @@
 #include "link/TCommPortInfo.h"
 #include "mainwindow/BluezObjects.h"
 #include "mainwindow/TBluezAgent.h"
+#include "mainwindow/TBluezDiscovery.h"
 #include "mainwindow/TBluezRediscovery.h"
 
 #include <QDBusObjectPath>
@@ -12,6 +13,7 @@ TBluetoothPairing::TBluetoothPairing(const QDBusConnection& Bus, QObject* Parent
     : QObject(Parent)
     , FBus(Bus)
     , FAgent(new TBluezAgent(QString::fromLatin1(Pin), this))
+    , FDiscovery(std::make_unique<TBluezDiscovery>(Bus))
 {
 }
 
@@ -91,7 +93,7 @@ void TBluetoothPairing::PairDevice(quint64 Address)
     }
     if (FRediscovery)
         FRediscovery->Stop();
-    FRediscovery = std::make_unique<TBluezRediscovery>(FBus, device.Adapter, device.Path, Address);
+    FRediscovery = std::make_unique<TBluezRediscovery>(FBus, *FDiscovery, device.Adapter, device.Path, Address);
     connect(FRediscovery.get(), &TBluezRediscovery::Finished, this, [this, device](const QString& Returned) {
         if (Returned.isEmpty())
             emit DevicePaired(device.Path, false);

@@ -8,6 +8,7 @@
 #include <vector>
 
 class TBluezAgent;
+class TBluezDiscovery;
 class TBluezRediscovery;
 namespace TCommEnumerator {
 struct TCommPortInfo;
@@ -62,6 +63,8 @@ private:
     int FSearchesStarted = 0;
     // The device PairDevice is pairing; empty when none.
     QString FPairing;
+    // The adapters' discovery the re-pairs ask for; it outlives them.
+    std::unique_ptr<TBluezDiscovery> FDiscovery;
     // The last paired device PairDevice brought back to pair it anew.
     std::unique_ptr<TBluezRediscovery> FRediscovery;
 };

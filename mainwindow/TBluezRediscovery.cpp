@@ -1,13 +1,12 @@
 #include "mainwindow/TBluezRediscovery.h"
 
 #include "mainwindow/BluezObjects.h"
+#include "mainwindow/TBluezDiscovery.h"
 
-#include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
-#include <QPointer>
 
 namespace {
 
@@ -16,9 +15,10 @@ const QString DeviceInterface = QStringLiteral("org.bluez.Device1");
 
 } // namespace
 
-TBluezRediscovery::TBluezRediscovery(const QDBusConnection& Bus, const QString& Adapter, const QString& Device,
-    quint64 Address)
+TBluezRediscovery::TBluezRediscovery(const QDBusConnection& Bus, TBluezDiscovery& Discovery, const QString& Adapter,
+    const QString& Device, quint64 Address)
     : FBus(Bus)
+    , FDiscovery(Discovery)
     , FAdapter(Adapter)
     , FDevice(Device)
     , FAddress(Address)
@@ -30,7 +30,7 @@ TBluezRediscovery::TBluezRediscovery(const QDBusConnection& Bus, const QString& 
 TBluezRediscovery::~TBluezRediscovery()
 {
     Listen(false);
-    StopDiscovery();
+    ReleaseDiscovery();
 }
 
 bool TBluezRediscovery::Listen(bool On)
@@ -66,43 +66,22 @@ void TBluezRediscovery::Start(int TimeoutMs, int CallMs)
         if (Call->isError())
             Finish({});
         else if (!FFinished)
-            Discover();
+            WantDiscovery();
     });
 }
 
-void TBluezRediscovery::Discover()
+void TBluezRediscovery::WantDiscovery()
 {
-    // The answer outlives this object: a discovery it started after this
-    // object ended, or was gone, is stopped all the same.
-    auto* start = new QDBusPendingCallWatcher(
-        FBus.asyncCall(BluezObjects::Call(FAdapter, AdapterInterface, QStringLiteral("StartDiscovery")), FCallMs),
-        QCoreApplication::instance());
-    const QPointer<TBluezRediscovery> self(this);
-    connect(start, &QDBusPendingCallWatcher::finished, start,
-        [self, bus = FBus, adapter = FAdapter, callMs = FCallMs](QDBusPendingCallWatcher* Call) {
-            Call->deleteLater();
-            // A refusal is no failure: a discovery of ours may run already
-            // (the search), and the device shows up through it just as well.
-            if (Call->isError())
-                return;
-            if (self && !self->FFinished)
-                self->FDiscovering = true;
-            else
-                SendStopDiscovery(bus, adapter, callMs);
-        });
+    FWantsDiscovery = true;
+    FDiscovery.Want(FAdapter, FCallMs);
 }
 
-void TBluezRediscovery::StopDiscovery()
+void TBluezRediscovery::ReleaseDiscovery()
 {
-    if (!FDiscovering)
+    if (!FWantsDiscovery)
         return;
-    FDiscovering = false;
-    SendStopDiscovery(FBus, FAdapter, FCallMs);
-}
-
-void TBluezRediscovery::SendStopDiscovery(const QDBusConnection& Bus, const QString& Adapter, int CallMs)
-{
-    Bus.asyncCall(BluezObjects::Call(Adapter, AdapterInterface, QStringLiteral("StopDiscovery")), CallMs);
+    FWantsDiscovery = false;
+    FDiscovery.Release(FAdapter);
 }
 
 void TBluezRediscovery::OnInterfacesAdded(const QDBusMessage& Message)
@@ -129,6 +108,6 @@ void TBluezRediscovery::Finish(const QString& Device)
     FFinished = true;
     FTimeout.stop();
     Listen(false);
-    StopDiscovery();
+    ReleaseDiscovery();
     emit Finished(Device);
 }

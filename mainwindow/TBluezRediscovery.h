@@ -4,18 +4,21 @@
 #include <QTimer>
 
 class QDBusMessage;
+class TBluezDiscovery;
 
 // Brings back, without its pairing, a device that BlueZ lists as paired, so
 // that it can be paired anew (BlueZ refuses to pair a paired device, even
 // when the device has lost its key): the device is removed from its
 // adapter, which forgets the key and drops the device's object, and the
-// adapter then discovers until BlueZ lists the address again or the time
-// limit passes. Asynchronous throughout; reports once.
+// adapter then discovers (through Discovery, which the re-pairs share) until
+// BlueZ lists the address again or the time limit passes. Asynchronous
+// throughout; reports once.
 class TBluezRediscovery : public QObject {
     Q_OBJECT
 public:
-    TBluezRediscovery(const QDBusConnection& Bus, const QString& Adapter, const QString& Device, quint64 Address);
-    // Ends our discovery without a report.
+    TBluezRediscovery(const QDBusConnection& Bus, TBluezDiscovery& Discovery, const QString& Adapter,
+        const QString& Device, quint64 Address);
+    // Withdraws its wish for the discovery, without a report.
     ~TBluezRediscovery() override;
 
     void Start(int TimeoutMs, int CallMs);
@@ -31,21 +34,20 @@ private Q_SLOTS:
     void OnInterfacesAdded(const QDBusMessage& Message);
 
 private:
-    void Discover();
-    void StopDiscovery();
-    static void SendStopDiscovery(const QDBusConnection& Bus, const QString& Adapter, int CallMs);
+    void WantDiscovery();
+    void ReleaseDiscovery();
     void Finish(const QString& Device);
     bool Listen(bool On);
 
     QDBusConnection FBus;
+    TBluezDiscovery& FDiscovery;
     QString FAdapter;
     QString FDevice;
     quint64 FAddress;
     int FCallMs = 0;
     QTimer FTimeout;
     bool FListening = false;
-    // Our StartDiscovery was answered with success and not yet stopped; one
-    // answered after the end is stopped by its answer.
-    bool FDiscovering = false;
+    // It wants the adapter's discovery.
+    bool FWantsDiscovery = false;
     bool FFinished = false;
 };

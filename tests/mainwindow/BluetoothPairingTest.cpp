@@ -17,7 +17,9 @@
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
+#include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -30,6 +32,7 @@ namespace {
 const QString Python = QStringLiteral("/usr/bin/python3");
 const QString MockInterface = QStringLiteral("org.freedesktop.DBus.Mock");
 const QString BluezMockInterface = QStringLiteral("org.bluez.Mock");
+const QString Adapter1 = QStringLiteral("org.bluez.Adapter1");
 const QString Device1 = QStringLiteral("org.bluez.Device1");
 constexpr quint32 ModuleClass = 0x1F00;
 
@@ -66,8 +69,12 @@ protected:
                       .value(0)
                       .toString();
         ASSERT_EQ(Adapter, QStringLiteral("/org/bluez/hci0"));
-        // The mocked adapter discovers only once it has a discovery filter.
-        Call(Adapter, QStringLiteral("org.bluez.Adapter1"), QStringLiteral("SetDiscoveryFilter"), { QVariantMap() });
+        Call(QStringLiteral("/"), MockInterface, QStringLiteral("AddMethod"),
+            { BluezMockInterface, QStringLiteral("Exec"), QStringLiteral("s"), QString(),
+                QStringLiteral("exec(args[0], dict(globals()))") });
+        QFile discovery(QStringLiteral(PELM_SOURCE_DIR "/tests/mainwindow/bluez_discovery.py"));
+        ASSERT_TRUE(discovery.open(QIODevice::ReadOnly));
+        Exec(QString::fromUtf8(discovery.readAll()));
         // The mock's maker of modules (AddDevice) stays with it, so that its
         // adapter can bring a removed one back
         // (BringBackRemovedModulesOnDiscovery).
@@ -130,18 +137,28 @@ protected:
             .value(0)
             .toString();
     }
+    // Runs Python in the mock, in a namespace of its own over the mock's
+    // globals.
+    void Exec(const QString& Code) { Call(QStringLiteral("/"), BluezMockInterface, QStringLiteral("Exec"), { Code }); }
     // A discovery finds again, unpaired, every module removed from the
     // adapter, as a radio finds the modules in its range.
-    void BringBackRemovedModulesOnDiscovery()
+    void BringBackRemovedModulesOnDiscovery() { Exec(QStringLiteral("objects['/org/bluez/hci0'].brings_back = True")); }
+    // The adapter answers no start of a discovery until AnswerHeldDiscoveryStarts.
+    void HoldDiscoveryStarts() { Exec(QStringLiteral("objects['/org/bluez/hci0'].held_starts = []")); }
+    // Returns once this process has handled the answers: they are sent
+    // before the answer to the call that releases them.
+    void AnswerHeldDiscoveryStarts()
     {
-        const QString bringBack
-            = QStringLiteral("root = objects['/']\n"
-                             "for address, device_class in list(root.modules.items()):\n"
-                             "    if self.path + '/dev_' + address.replace(':', '_').upper() not in objects:\n"
-                             "        root.add_module(address, device_class, False)\n");
-        Call(Adapter, MockInterface, QStringLiteral("AddMethod"),
-            { QStringLiteral("org.bluez.Adapter1"), QStringLiteral("StartDiscovery"), QString(), QString(),
-                bringBack });
+        QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.bluez"), QStringLiteral("/"),
+            BluezMockInterface, QStringLiteral("Exec"));
+        call << QStringLiteral("adapter = objects['/org/bluez/hci0']\n"
+                               "for reply in adapter.held_starts:\n"
+                               "    reply()\n"
+                               "adapter.held_starts = None\n");
+        QDBusPendingCallWatcher release(Bus->asyncCall(call));
+        QSignalSpy answered(&release, &QDBusPendingCallWatcher::finished);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answered.count() == 1; }, 30000));
+        EXPECT_FALSE(release.isError()) << release.error().message().toStdString();
     }
     int Calls(const QString& Path, const QString& Method)
     {
@@ -160,10 +177,10 @@ protected:
         calls.endArray();
         return count;
     }
-    bool Property(const QString& Path, const QString& Name)
+    bool Property(const QString& Path, const QString& Name, const QString& Interface = Device1)
     {
         const QDBusMessage reply
-            = Call(Path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"), { Device1, Name });
+            = Call(Path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"), { Interface, Name });
         return reply.arguments().value(0).value<QDBusVariant>().variant().toBool();
     }
 
@@ -301,6 +318,31 @@ TEST_F(BluetoothPairing, AReplacedRepairStopsTheDiscoveryItAskedFor)
     EXPECT_TRUE(QTest::qWaitFor([&] { return Calls(Adapter, stop) == 1; }, 30000)) << "the replaced one's";
     Pairing->Stop();
     EXPECT_TRUE(QTest::qWaitFor([&] { return Calls(Adapter, stop) == 2; }, 30000));
+}
+
+// The next re-pair wants the discovery while BlueZ has not yet answered the
+// start the replaced one asked for (BlueZ would refuse a second start of
+// ours as in progress): that start's late answer leaves the discovery
+// running, until the next re-pair ends too.
+TEST_F(BluetoothPairing, AReplacedRepairLeavesTheDiscoveryToTheNextOne)
+{
+    AddDevice(QStringLiteral("00:11:22:33:44:01"), ModuleClass, true);
+    AddDevice(QStringLiteral("00:11:22:33:44:02"), ModuleClass, true);
+    Pairing->Times.DiscoveryMs = 600000;
+    const QString start = QStringLiteral("StartDiscovery"), stop = QStringLiteral("StopDiscovery");
+    HoldDiscoveryStarts();
+    Pairing->PairDevice(0x001122334401);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Calls(Adapter, start) == 1; }, 30000));
+    Pairing->PairDevice(0x001122334402);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Calls(Adapter, QStringLiteral("RemoveDevice")) == 2; }, 30000));
+    AnswerHeldDiscoveryStarts();
+    EXPECT_TRUE(Property(Adapter, QStringLiteral("Discovering"), Adapter1));
+    EXPECT_EQ(Calls(Adapter, start), 1) << "one discovery serves both";
+    EXPECT_EQ(Calls(Adapter, stop), 0);
+
+    Pairing->Stop();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Calls(Adapter, stop) == 1; }, 30000));
+    EXPECT_FALSE(Property(Adapter, QStringLiteral("Discovering"), Adapter1));
 }
 
 // The main window on the mocked BlueZ: a search after every rescan once the

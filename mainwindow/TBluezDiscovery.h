@@ -1,0 +1,39 @@
+#pragma once
+#include <QDBusConnection>
+#include <QHash>
+#include <QObject>
+
+// The discovery of BlueZ adapters on behalf of our connection to the bus.
+// BlueZ keeps one discovery per client and adapter: it refuses a second
+// start from the same client as in progress, and the client's first stop
+// ends it, whoever asked for it. So the re-pairs ask here instead: the
+// adapter's discovery starts with the first wish and stops once no wish is
+// left. Asynchronous; a call waits at most the time given with the wish.
+class TBluezDiscovery : public QObject {
+    Q_OBJECT
+public:
+    explicit TBluezDiscovery(const QDBusConnection& Bus);
+    // Ends every discovery that runs.
+    ~TBluezDiscovery() override;
+
+    void Want(const QString& Adapter, int CallMs);
+    // Withdraws one wish Want made for the adapter.
+    void Release(const QString& Adapter);
+
+private:
+    struct TAdapter {
+        int Wishes = 0;
+        int CallMs = 0;
+        // Our StartDiscovery awaits its answer.
+        bool Starting = false;
+        // Our StartDiscovery was answered with success and not yet stopped.
+        bool Running = false;
+    };
+
+    void Start(const QString& Adapter, TAdapter& State);
+    void Started(const QString& Adapter, bool Success);
+    static void SendStop(const QDBusConnection& Bus, const QString& Adapter, int CallMs);
+
+    QDBusConnection FBus;
+    QHash<QString, TAdapter> FAdapters;
+};
