@@ -569,6 +569,8 @@ private:
     void OnUploadEnded(std::intptr_t State, TMemo* Memo, TProgressBar* Bar);
     void CheckWizardAfterHistory();
     void OpenPageOnConnected();
+    // The work-state and ignition panels know no state.
+    void ShowEngineStateUnknown();
     void BuildNavigation();
     void PageControlMainDrawTab(TPageControl* Control, TCanvas* Canvas, int Tab, const TRect& Rect, bool Active);
     void PageControlMainChange(TObject* Sender);

@@ -107,9 +107,6 @@ void TFrmGui::HandleLinkResult()
         FConnectionParams.ConnectAtStart = 0;
         pbarAktualizacja->SetPosition(pbarAktualizacja->Min());
         SetConnectingMode(false);
-        // The line is gone: the next reports of the engine are news again.
-        pnlTrybPracy->SetTag(0);
-        pnlStanStacyjki->SetTag(0);
         menuPolaczRozlaczCaption(MorvConnection1->IsValid());
         // What was recorded before the line went stays to be browsed.
         FScopePage->SetPauseState(true);
@@ -120,6 +117,10 @@ void TFrmGui::HandleLinkResult()
         FObdPage->ReactionList().LinkClosed();
         [[fallthrough]];
     case 6:
+        // The controller is no longer heard: nothing it reported stands.
+        ShowEngineStateUnknown();
+        FLiveViews->SetLinked(false);
+        FObdPage->ShowStatus(true);
         FPendingStartPages = 0;
         // A broken-off upload leaves the window in firmware mode, with the
         // firmware page alone in view: it stays there with its failure text
@@ -142,6 +143,7 @@ void TFrmGui::HandleLinkResult()
         }
         break;
     case 3:
+        FLiveViews->SetLinked(true);
         ApplyTabVisibility(false);
         FSwitchPanelViews->SetStatusShown(FController->Identified());
         FSwitchPanelViews->EnableButtons(true);
@@ -265,6 +267,16 @@ void TFrmGui::ApplyTabVisibility(bool)
     FLiveViews->Panels().UpdateVisibility();
     if (!controllerPages)
         ActivatePage(tbsOBD);
+}
+
+void TFrmGui::ShowEngineStateUnknown()
+{
+    // As the window starts; the next reports of the engine are news again.
+    for (TPanel* panel : { pnlTrybPracy, pnlStanStacyjki }) {
+        panel->SetTag(0);
+        panel->SetCaption(QString());
+        panel->SetColor(clBtnFace);
+    }
 }
 
 void TFrmGui::ShowIgnitionState(bool On, bool Forced)

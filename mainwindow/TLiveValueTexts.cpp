@@ -81,12 +81,14 @@ double TLiveValueTexts::InDisplayUnit(double Value, int UnitIndex)
 
 double TLiveValueTexts::DisplayValue(int Id) const
 {
-    const TParametrBiezacy* value = FModel.GetLiveValue(Id);
+    const TParametrBiezacy* value = FValuesKnown ? FModel.GetLiveValue(Id) : nullptr;
     return value ? Scale(*value, Id) : 0.0;
 }
 
 QString TLiveValueTexts::Format(int Id, bool WithUnit) const
 {
+    if (!FValuesKnown)
+        return QStringLiteral("-");
     const bool unit = WithUnit && !ShownAsAfr(Id);
     if (const TParametrBiezacy* value = FModel.GetLiveValue(Id)) {
         QString text = SysUtils::FormatFloat(value->Format, Scale(*value, Id));

@@ -20,6 +20,11 @@ public:
     void SetAbsolutePressure(bool On) { FAbsolutePressure = On; }
     // The lambda shown as AFR: 0 none, 1 lambda 1, 2 lambda 2.
     std::function<int()> AfrSelection;
+    // Whether the model's values stand for a controller on the line: from
+    // the moment the link leaves "connected" until it is connected again
+    // the values are those of a controller no longer heard.
+    bool ValuesKnown() const { return FValuesKnown; }
+    void SetValuesKnown(bool Known) { FValuesKnown = Known; }
 
     // Variant 0 the full name, 1 the short name, 2 the chart name.
     QString Name(int Id, int Variant) const;
@@ -27,9 +32,9 @@ public:
     double Scale(const TParametrBiezacy& Value, int Id) const;
     // A value in bar or °C as the unit index shows it: psi or °F.
     static double InDisplayUnit(double Value, int UnitIndex);
-    // 0 for a value without descriptor.
+    // 0 for a value without descriptor or while no value is known.
     double DisplayValue(int Id) const;
-    // "-" for a value without descriptor.
+    // "-" for a value without descriptor or while no value is known.
     QString Format(int Id, bool WithUnit) const;
     // The FormatFloat pattern with the unit appended as a quoted literal.
     static QString MakeValueFormat(const QString& Format, const QString& Unit);
@@ -43,4 +48,5 @@ private:
     const TSterownik& FModel;
     const TModulJezyka& FLanguage;
     bool FAbsolutePressure = false;
+    bool FValuesKnown = true;
 };

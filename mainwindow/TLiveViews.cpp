@@ -81,6 +81,14 @@ void TLiveViews::RemovePidPanels()
     FPanels->RemovePids();
 }
 
+void TLiveViews::SetLinked(bool Linked)
+{
+    if (Linked == FTexts->ValuesKnown())
+        return;
+    FTexts->SetValuesKnown(Linked);
+    RefreshValues();
+}
+
 void TLiveViews::RefreshValues()
 {
     FPanels->RefreshValues();

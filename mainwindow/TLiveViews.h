@@ -54,6 +54,10 @@ public:
     void RefreshNames(const TModulJezyka& Language);
     // The values of a live frame everywhere.
     void RefreshValues();
+    // The link left "connected" (false) or is connected again (true): in
+    // between every view shows that it has no value, as before the first
+    // frame.
+    void SetLinked(bool Linked);
     // The OBD PIDs shown as live values (ids 256 + PID, in the PID grid's
     // order): the side panel's panels, the gauges menu's rows and the
     // oscilloscopes' channels follow them.

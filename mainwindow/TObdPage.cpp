@@ -42,6 +42,8 @@ constexpr int FirstPidValue = 256;
 constexpr int StateCaptionTag = 945;
 constexpr TColor FixedColour = 0xFFFF, SupportedColour = 8454079, OtherColour = 14737632;
 constexpr int ConnectionSection = 3;
+// The link result of a connected controller or OBD module.
+constexpr int ConnectedLink = 3;
 // A PID's name is keyed by its service-01 request.
 constexpr char PidNamePrefix[] = "01";
 
@@ -115,7 +117,10 @@ TPanel* TObdPage::StatePanel(TWinControl* Parent, const char* Name, const QStrin
 void TObdPage::ShowStatus(bool Force)
 {
     const TObdSide& obd = FModel.Obd();
-    const int state = obd.LinkState * 256 + obd.ProtocolIndex();
+    // The OBD side is reached through the link: off the link, what it last
+    // reported is no longer its state.
+    const bool linked = FModel.LinkResult() == ConnectedLink;
+    const int state = (obd.LinkState * 256 + obd.ProtocolIndex()) * 2 + (linked ? 1 : 0);
     if (!Force && state == FLastState)
         return;
     FLastState = state;
@@ -128,13 +133,13 @@ void TObdPage::ShowStatus(bool Force)
         text = connection(4);
         colour = FirmwareColour;
         FGui.pnlModulObdWersjaOprogramowania->SetCaption(QStringLiteral(" - "));
-    } else if (obd.ErrorFlags != 0) {
+    } else if (linked && obd.ErrorFlags != 0) {
         text = QStringLiteral("%1 (0x%2)").arg(ErrorName(obd.ErrorFlags), Hex2(obd.ErrorFlags));
         colour = ErrorColour;
-    } else if (obd.IsConnected()) {
+    } else if (linked && obd.IsConnected()) {
         text = connection(3);
         colour = ConnectedColour;
-    } else if (obd.IsConnecting()) {
+    } else if (linked && obd.IsConnecting()) {
         text = connection(2);
         colour = ConnectingColour;
     } else {
@@ -142,8 +147,8 @@ void TObdPage::ShowStatus(bool Force)
         colour = NoLinkColour;
     }
     pnlObdStanPolaczenia->SetCaption(text);
-    pnlObdECU->SetCaption(obd.EcuList.isEmpty() ? QStringLiteral("-") : obd.EcuList);
-    pnlProtokolOBD->SetCaption(obd.LinkState >= 2 && obd.LinkState <= 14
+    pnlObdECU->SetCaption(!linked || obd.EcuList.isEmpty() ? QStringLiteral("-") : obd.EcuList);
+    pnlProtokolOBD->SetCaption(linked && obd.LinkState >= 2 && obd.LinkState <= 14
             ? texts.GetSettingOptionText(192, obd.ProtocolIndex())
             : QStringLiteral("-"));
     if (pnlObdStanPolaczenia->Color() != colour) {

@@ -99,7 +99,10 @@ TEST_F(ObdPage, EveryPidHasItsNameAndTheColumnsHoldTheirTextsInBothLanguagesAndA
 
 TEST_F(ObdPage, TheStatePanelShowsTheLinkItsErrorsAndTheProtocol)
 {
+    // Off the link (searching, 6) the last report of the OBD side is no
+    // state of it; the module's boot loader is its own.
     const struct {
+        int Link;
         std::uint8_t LinkState, Step;
         std::int32_t Flags;
         std::uint8_t Identity;
@@ -107,16 +110,20 @@ TEST_F(ObdPage, TheStatePanelShowsTheLinkItsErrorsAndTheProtocol)
         TColor Colour;
         bool Protocol;
     } cases[] = {
-        { 12, 2, 0x24, 0, QStringLiteral("6 MCP_ERROR (0x24)"), 33023, true },
-        { 12, 2, 0x40, 0, QStringLiteral("UNKNOWN_ERROR (0x40)"), 33023, true },
-        { 12, 4, 0, 0, Connection(3), 65280, true },
-        { 5, 1, 0, 0, Connection(2), 12632256, true },
-        { 15, 0, 0, 0, Connection(1), 255, false },
-        { 12, 2, 0x24, 1, Connection(4), 0xFF00FF, true },
+        { 3, 12, 2, 0x24, 0, QStringLiteral("6 MCP_ERROR (0x24)"), 33023, true },
+        { 3, 12, 2, 0x40, 0, QStringLiteral("UNKNOWN_ERROR (0x40)"), 33023, true },
+        { 3, 12, 4, 0, 0, Connection(3), 65280, true },
+        { 3, 5, 1, 0, 0, Connection(2), 12632256, true },
+        { 3, 15, 0, 0, 0, Connection(1), 255, false },
+        { 3, 12, 2, 0x24, 1, Connection(4), 0xFF00FF, true },
+        { 6, 12, 4, 0x24, 0, Connection(1), 255, false },
+        { 6, 12, 4, 0, 0, Connection(1), 255, false },
+        { 6, 12, 2, 0x24, 1, Connection(4), 0xFF00FF, false },
     };
     TObdPage& page = Gui->ObdPage();
     Model().Obd().SetMode(2);
     for (const auto& c : cases) {
+        Model().SetLinkResult(c.Link, false);
         Model().Obd().LinkState = c.LinkState;
         Model().Obd().LinkStep = c.Step;
         Model().Obd().ErrorFlags = c.Flags;
