@@ -254,6 +254,9 @@ void TFrmGui::OnControllerEvent(TControllerEvent Code, std::intptr_t Data, std::
     case ceObdMessage10:
         FObdPage->TroubleCodes().List(TBladObd::Permanent, false);
         break;
+    case ceObdCodeRead:
+        FObdPage->TroubleCodes().ListAll();
+        break;
     case ceDtcReactionListChanged:
         // The module's block came: its erase counter too.
         FObdPage->SettingsRead();

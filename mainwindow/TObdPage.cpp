@@ -197,9 +197,7 @@ void TObdPage::Translate()
     RefreshPidGrid();
     FDtcNames->Load(FGui.LanguageModule()->CurrentLanguage());
     FReactionList->Translate();
-    FTroubleCodes->List(TBladObd::Stored, true);
-    FTroubleCodes->List(TBladObd::Pending, false);
-    FTroubleCodes->List(TBladObd::Permanent, false);
+    FTroubleCodes->ListAll();
     ShowStatus(true);
 }
 

@@ -23,6 +23,8 @@ using FormParts::Place;
 namespace {
 
 constexpr int BarHeight = 42, NoneHeight = 30, Margin = 12, ButtonWidth = 150, ButtonHeight = 25;
+// Messages of how the read stands.
+constexpr int NoCodes = 97, NotRead = 913, Reading = 914, ReadFailed = 915;
 
 } // namespace
 
@@ -93,8 +95,27 @@ void TObdTroubleCodes::List(std::int32_t Kind, bool Clear)
         row.SetBounds(0, index * row.Height(), row.Width(), row.Height());
     }
     sboxBledyOBD->EnableAlign();
-    Panel58->SetCaption(texts.GetTagText(LanguageKeys::PackTag(11, 97, 3)));
-    Panel58->SetVisible(FRows.empty());
+    ShowReadStanding();
+}
+
+void TObdTroubleCodes::ListAll()
+{
+    List(TBladObd::Stored, true);
+    List(TBladObd::Pending, false);
+    List(TBladObd::Permanent, false);
+}
+
+void TObdTroubleCodes::ShowReadStanding()
+{
+    using TCodeRead = TObdSide::TCodeRead;
+    const TCodeRead read = FModel.Obd().CodeRead();
+    const int message = read == TCodeRead::Answered ? NoCodes
+        : read == TCodeRead::Awaited                ? Reading
+        : read == TCodeRead::Failed                 ? ReadFailed
+                                                    : NotRead;
+    Panel58->SetCaption(FGui.LanguageModule()->GetTagText(LanguageKeys::PackTag(11, message, 3)));
+    // Rows of an unfinished read are shown under what became of it.
+    Panel58->SetVisible(read != TCodeRead::Answered || FRows.empty());
 }
 
 void TObdTroubleCodes::ReadClick(TObject*)

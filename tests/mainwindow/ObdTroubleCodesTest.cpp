@@ -3,7 +3,8 @@
 // the simulated OBD module doing it (16 codes in its block); the user reads
 // and clears codes, types, deletes and copies codes, picks the mode and
 // clears the list, and each step is checked in the bytes the device holds
-// at address 216; a device dropping off leaves the page usable and a list
+// at address 216; the page says there are no codes only after an answer
+// without any; a device dropping off leaves the page usable and a list
 // whose write it did not confirm as it last confirmed it.
 #include "controls/TMyComboBox.h"
 #include "foundation/LanguageKeys.h"
@@ -42,6 +43,8 @@
 namespace {
 
 constexpr int FeatureAddress = 118, ObdFeature = 0x20, ListAddress = 216, EraseCounterAddress = 194;
+// What the panel above the codes' rows says of the read.
+constexpr int NoCodes = 97, NotRead = 913, Reading = 914, ReadFailed = 915;
 
 // Which way reaches the vehicle's OBD, and whether its firmware takes the
 // mode codes in place of a list.
@@ -210,6 +213,8 @@ protected:
     void Click(TButton* Button) { Click(Button->Inner()); }
     void PickMode(Qt::Key Key) { QTest::keyClick(List().MyComboBox1->ComboBox(), Key); }
     QString Message(int Key) const { return Gui->LanguageModule()->GetTagText(LanguageKeys::PackTag(11, Key, 3)); }
+    // The panel above the codes' rows is seen saying the message.
+    bool Shows(int Key) { return Codes().Panel58->isVisible() && Codes().Panel58->Caption() == Message(Key); }
     // The texts of the messages asked since the last look.
     std::vector<QString> Asked()
     {
@@ -284,6 +289,8 @@ TEST_P(ObdTroubleCodes, CodesAreReadNamedCopiedAndCleared)
     EXPECT_EQ(Asked(), std::vector<QString>{ Message(4) });
     ASSERT_TRUE(WaitFor([&] { return Codes().Rows().empty(); }));
     EXPECT_TRUE(Codes().Panel58->isVisible());
+    EXPECT_TRUE(WaitFor([&] { return Codes().Panel58->Caption() == Message(NoCodes); }))
+        << "the read after the erase answered: " << Codes().Panel58->Caption().toStdString();
     int erased = 0;
     Line.WithController([&](SimController&) { erased = Side.Erased; });
     EXPECT_EQ(erased, 1);
@@ -393,6 +400,36 @@ TEST_P(ObdTroubleCodes, TheAutoEraseListIsEditedRowByRow)
     }));
 }
 
+TEST_P(ObdTroubleCodes, NoCodesAreShownOnlyForAnAnswerWithoutCodes)
+{
+    Gui->pgctrlObd->SetActivePage(Gui->ObdPage().tbsObdBledy);
+    EXPECT_TRUE(Shows(NotRead)) << "before any read";
+
+    Line.WithController([&](SimController&) {
+        Side.StoredCodes.clear();
+        Side.PendingCodes.clear();
+    });
+    ASSERT_TRUE(CodesRead(0));
+    EXPECT_TRUE(WaitFor([&] { return Shows(NoCodes); })) << Codes().Panel58->Caption().toStdString();
+
+    // The controller falls silent holding a code: the read is awaited until
+    // the tries are spent, and then said to have failed.
+    Line.WithController([&](SimController& Sim) {
+        Side.StoredCodes = QStringList{ QStringLiteral("P0171") };
+        Sim.Faults().Next(SimFaultScript::TFault::Silent);
+    });
+    Click(Codes().btnBledyBiezace);
+    EXPECT_TRUE(Shows(Reading));
+    bool saidNoCodes = false;
+    EXPECT_TRUE(WaitFor([&] {
+        saidNoCodes |= Shows(NoCodes);
+        return Shows(ReadFailed);
+    })) << Codes().Panel58->Caption().toStdString();
+    EXPECT_FALSE(saidNoCodes);
+    EXPECT_TRUE(Codes().Rows().empty());
+    EXPECT_TRUE(Asked().empty()) << "the panel says it, no message box";
+}
+
 TEST_P(ObdTroubleCodes, ADeviceDroppingOffWhileCodesAreReadLeavesThePageUsable)
 {
     Gui->pgctrlObd->SetActivePage(Gui->ObdPage().tbsObdBledy);
@@ -401,7 +438,7 @@ TEST_P(ObdTroubleCodes, ADeviceDroppingOffWhileCodesAreReadLeavesThePageUsable)
     Click(Codes().btnBledyBiezace);
     ASSERT_TRUE(WaitFor([&] { return Model().LinkResult() != 3; }));
     QCoreApplication::processEvents();
-    EXPECT_EQ(Codes().Panel58->isVisible(), Codes().Rows().empty());
+    EXPECT_TRUE(Shows(ReadFailed)) << Codes().Panel58->Caption().toStdString();
     EXPECT_TRUE(Asked().empty()) << "no message while the link closes";
     // Without a link the page says so and the list's rows cannot be edited.
     Click(Codes().btnBledyBiezace);
