@@ -42,7 +42,8 @@ void TUnwrittenSettingsNotice::Add(int Key, int Address)
     FPending[Key].insert(Address);
     if (std::exchange(FScheduled, true))
         return;
-    QMetaObject::invokeMethod(&FGui, [this] { Show(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &FGui, [this] { Show(); }, Qt::QueuedConnection);
 }
 
 void TUnwrittenSettingsNotice::Show()
