@@ -61,7 +61,7 @@ TEST_F(Dispatch, IgnoredCodesChangeNothing)
 {
     const std::set<int> handled{ 1, 2, 3, 4, 5, 6, 9, 10, 11, 12, 13, 14, 16, 17, 18, 19, 20, 21, 22, 23, 24, 26, 28,
         29, 30, 31, 32, 33, 34, 35, 36, 38, 39, 40, 41, 42, 43, 47, 48, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62,
-        63, 67, 68, 69, 70, 71, 73, 74, 75, 76 };
+        63, 67, 68, 69, 70, 71, 73, 74, 75, 76, 77 };
     ScriptedDialogs dialogs;
     Gui->ShowWorkState(3, false);
     const QStringList before = Snapshot(*Gui);
