@@ -142,6 +142,8 @@ void TSterownik::WriteQueueOut()
     FLink->ClearTxQue();
     if (!bytes.isEmpty())
         FLink->Write(bytes.constData(), Size(bytes));
+    // What went out awaits no answer: it is as written as it will be.
+    FUnwrittenSettings.Forget();
 }
 
 void TSterownik::DropQueuedProtocol1Requests(std::uint8_t Device)

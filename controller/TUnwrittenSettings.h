@@ -17,6 +17,8 @@ public:
     // length). AnotherQueued: a later write there still waits for its own
     // answer.
     void Confirmed(std::uint32_t Offset, bool AnotherQueued);
+    // The writes awaited were put on the line with no answer to wait for.
+    void Forget() { FAwaited.clear(); }
     // Every write still awaited is lost; true when there was one.
     bool Lose();
     // The addresses lost since the last call, in ascending order.

@@ -1,3 +1,4 @@
+#include "controller/TModelLinkWiring.h"
 #include "controller/calibration/PressureTemperatureMultiplier.h"
 #include "tests/controller/ModelOnQuietLine.h"
 #include "tests/support/SimEngine.h"
@@ -127,6 +128,27 @@ TEST_F(CalibrationRun, StopRestoresTheHeldSetting)
     EXPECT_TRUE(Logged(QStringLiteral("NIEPOWODZENIEM")));
     Model.StopCalibration();
     EXPECT_EQ(Count(ceCalibrationFailed), 0) << "a stop is no end";
+}
+
+// A disconnect during a run drops the queue, then puts the held setting's
+// restore on the line as it closes: that write went out, and is not told as
+// lost besides the writes the dropped queue held.
+TEST_F(CalibrationRun, ADisconnectTellsOnlyTheDroppedWritesAsUnwritten)
+{
+    Model.Settings[125] = 2;
+    Engine.State.ReducerTemperature = 75;
+    Start(false, true);
+    while (Model.Calibration.CalibrationStep < 4 && Engine.Cycle() < 50)
+        Cycle();
+    ASSERT_EQ(Model.Calibration.SavedSetting125, 2);
+    Recorder.Events.clear();
+    // The port's close reaches the model as it does in the program.
+    TModelLinkWiring wiring(Link, Model);
+    wiring.Bind();
+    Model.Disconnect();
+    wiring.Unbind();
+    EXPECT_EQ(Model.Calibration.SavedSetting125, 0) << "restored";
+    EXPECT_EQ(Count(ceSettingsNotWritten), 1);
 }
 
 // Cylinders that read alike are all extremes of the samples: the reference
