@@ -8,17 +8,17 @@
 
 namespace {
 
-const QString AdapterInterface = QStringLiteral("org.bluez.Adapter1");
 const QString DeviceInterface = QStringLiteral("org.bluez.Device1");
 
 } // namespace
 
-TBlueToothPortsInstall::TBlueToothPortsInstall(const QDBusConnection& Bus, const TTimes& Times,
-    std::function<void()> Finished)
+TBlueToothPortsInstall::TBlueToothPortsInstall(const QDBusConnection& Bus, TBluezDiscovery& Discovery,
+    const TTimes& Times, std::function<void()> Finished)
     : TThread(true)
     , FBus(Bus)
     , FTimes(Times)
     , FFinished(std::move(Finished))
+    , FDiscovery(Discovery)
 {
 }
 
@@ -26,32 +26,30 @@ TBlueToothPortsInstall::~TBlueToothPortsInstall()
 {
     Stop();
     WaitFor();
+    // Hand-overs of the worker not yet run would find this object gone.
+    RemoveQueuedEvents(this);
 }
 
 bool TBlueToothPortsInstall::Discovering() const
 {
-    std::lock_guard lock(FLock);
-    return FDiscovering;
+    return FDiscovery.Discovering();
 }
 
 void TBlueToothPortsInstall::Stop()
 {
-    QString adapter;
     QString pairing;
     {
         std::lock_guard lock(FLock);
         if (FStopped)
             return;
         FStopped = true;
-        adapter = FDiscovering ? FAdapter : QString();
-        FDiscovering = false;
         pairing = FPairing;
     }
     Terminate();
     FWake.notify_all();
-    // Neither answer is awaited: BlueZ ends both whatever it says.
-    if (!adapter.isEmpty())
-        FBus.asyncCall(BluezObjects::Call(adapter, AdapterInterface, QStringLiteral("StopDiscovery")));
+    // The worker's wish, still on its way, comes to nothing.
+    FDiscovery.Release();
+    // Not awaited: BlueZ ends the pairing whatever it says.
     if (!pairing.isEmpty())
         FBus.asyncCall(BluezObjects::Call(pairing, DeviceInterface, QStringLiteral("CancelPairing")));
 }
@@ -60,23 +58,14 @@ void TBlueToothPortsInstall::Execute()
 {
     const QString adapter = BluezObjects::FirstAdapter(BluezDevices::ManagedObjects(FBus, FTimes.CallMs));
     if (!adapter.isEmpty() && !Terminated()) {
-        const QDBusMessage started
-            = FBus.call(BluezObjects::Call(adapter, AdapterInterface, QStringLiteral("StartDiscovery")), QDBus::Block,
-                FTimes.CallMs);
-        if (started.type() == QDBusMessage::ReplyMessage) {
-            {
-                std::lock_guard lock(FLock);
-                FAdapter = adapter;
-                // Stopped meanwhile, the wait below ends the discovery at once.
-                FDiscovering = true;
-            }
-            WaitForDiscovery();
-            for (const QString& device :
-                BluezObjects::UnpairedModules(BluezDevices::ManagedObjects(FBus, FTimes.CallMs), adapter)) {
-                if (Terminated())
-                    break;
-                Pair(device);
-            }
+        Queue([this, adapter] { FDiscovery.Want(adapter, FTimes.CallMs); });
+        WaitForDiscovery();
+        Queue([this] { FDiscovery.Release(); });
+        for (const QString& device :
+            BluezObjects::UnpairedModules(BluezDevices::ManagedObjects(FBus, FTimes.CallMs), adapter)) {
+            if (Terminated())
+                break;
+            Pair(device);
         }
     }
     Synchronize([this] {
@@ -87,16 +76,8 @@ void TBlueToothPortsInstall::Execute()
 
 void TBlueToothPortsInstall::WaitForDiscovery()
 {
-    bool stopDiscovery = false;
-    {
-        std::unique_lock lock(FLock);
-        FWake.wait_for(lock, std::chrono::milliseconds(FTimes.DiscoveryMs), [this] { return FStopped; });
-        stopDiscovery = FDiscovering;
-        FDiscovering = false;
-    }
-    if (stopDiscovery)
-        FBus.call(BluezObjects::Call(FAdapter, AdapterInterface, QStringLiteral("StopDiscovery")), QDBus::Block,
-            FTimes.CallMs);
+    std::unique_lock lock(FLock);
+    FWake.wait_for(lock, std::chrono::milliseconds(FTimes.DiscoveryMs), [this] { return FStopped; });
 }
 
 void TBlueToothPortsInstall::Pair(const QString& Device)

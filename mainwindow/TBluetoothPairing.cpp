@@ -51,7 +51,7 @@ void TBluetoothPairing::Start(bool Enabled)
         FSearch.reset();
     if (!Enabled || FSearch || !RegisterAgent())
         return;
-    FSearch = std::make_unique<TBlueToothPortsInstall>(FBus, Times, [this] { emit SearchFinished(); });
+    FSearch = std::make_unique<TBlueToothPortsInstall>(FBus, *FDiscovery, Times, [this] { emit SearchFinished(); });
     ++FSearchesStarted;
     FSearch->Start();
 }

@@ -59,12 +59,13 @@ private:
     QDBusConnection FBus;
     TBluezAgent* FAgent = nullptr;
     bool FAgentRegistered = false;
+    // The adapters' discovery the search and the re-pairs ask for; it
+    // outlives them.
+    std::unique_ptr<TBluezDiscovery> FDiscovery;
     std::unique_ptr<TBlueToothPortsInstall> FSearch;
     int FSearchesStarted = 0;
     // The device PairDevice is pairing; empty when none.
     QString FPairing;
-    // The adapters' discovery the re-pairs ask for; it outlives them.
-    std::unique_ptr<TBluezDiscovery> FDiscovery;
     // The last paired device PairDevice brought back to pair it anew.
     std::unique_ptr<TBluezRediscovery> FRediscovery;
 };

@@ -27,7 +27,9 @@ void TBluezDiscovery::Want(const QString& Adapter, int CallMs)
 {
     TAdapter& state = FAdapters[Adapter];
     state.CallMs = CallMs;
-    if (++state.Wishes == 1 && !state.Starting && !state.Running)
+    // While our stop awaits its answer, BlueZ would refuse the start as in
+    // progress: the stop's answer starts it.
+    if (++state.Wishes == 1 && !state.Starting && !state.Running && !state.Stopping)
         Start(Adapter, state);
 }
 
@@ -37,8 +39,12 @@ void TBluezDiscovery::Release(const QString& Adapter)
     // One still starting is stopped by its answer.
     if (--state.Wishes > 0 || !state.Running)
         return;
-    state.Running = false;
-    SendStop(FBus, Adapter, state.CallMs);
+    Stop(Adapter, state);
+}
+
+bool TBluezDiscovery::Discovering(const QString& Adapter) const
+{
+    return FAdapters.value(Adapter).Running;
 }
 
 void TBluezDiscovery::Start(const QString& Adapter, TAdapter& State)
@@ -64,18 +70,39 @@ void TBluezDiscovery::Started(const QString& Adapter, bool Success)
 {
     TAdapter& state = FAdapters[Adapter];
     state.Starting = false;
-    // A refusal is no failure to the wishes: the search's discovery, which
-    // shares our connection, may run already, and devices show up through
-    // it just as well.
+    // A refusal (an adapter switched off, say) is no failure to the wishes:
+    // they wait out their time all the same, and a later first wish tries
+    // again.
     if (!Success)
         return;
     if (state.Wishes > 0)
         state.Running = true;
     else
-        SendStop(FBus, Adapter, state.CallMs);
+        Stop(Adapter, state);
 }
 
-void TBluezDiscovery::SendStop(const QDBusConnection& Bus, const QString& Adapter, int CallMs)
+void TBluezDiscovery::Stop(const QString& Adapter, TAdapter& State)
 {
-    Bus.asyncCall(BluezObjects::Call(Adapter, AdapterInterface, QStringLiteral("StopDiscovery")), CallMs);
+    State.Running = false;
+    State.Stopping = true;
+    auto* stop = new QDBusPendingCallWatcher(SendStop(FBus, Adapter, State.CallMs), this);
+    connect(stop, &QDBusPendingCallWatcher::finished, this, [this, Adapter](QDBusPendingCallWatcher* Call) {
+        Call->deleteLater();
+        Stopped(Adapter);
+    });
+}
+
+void TBluezDiscovery::Stopped(const QString& Adapter)
+{
+    TAdapter& state = FAdapters[Adapter];
+    state.Stopping = false;
+    // Answered or timed out, the stop is over: a wish made meanwhile
+    // starts the discovery anew.
+    if (state.Wishes > 0)
+        Start(Adapter, state);
+}
+
+QDBusPendingCall TBluezDiscovery::SendStop(const QDBusConnection& Bus, const QString& Adapter, int CallMs)
+{
+    return Bus.asyncCall(BluezObjects::Call(Adapter, AdapterInterface, QStringLiteral("StopDiscovery")), CallMs);
 }

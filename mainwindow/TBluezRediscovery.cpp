@@ -1,7 +1,6 @@
 #include "mainwindow/TBluezRediscovery.h"
 
 #include "mainwindow/BluezObjects.h"
-#include "mainwindow/TBluezDiscovery.h"
 
 #include <QDBusArgument>
 #include <QDBusMessage>
@@ -30,7 +29,6 @@ TBluezRediscovery::TBluezRediscovery(const QDBusConnection& Bus, TBluezDiscovery
 TBluezRediscovery::~TBluezRediscovery()
 {
     Listen(false);
-    ReleaseDiscovery();
 }
 
 bool TBluezRediscovery::Listen(bool On)
@@ -63,25 +61,12 @@ void TBluezRediscovery::Start(int TimeoutMs, int CallMs)
         this);
     connect(removal, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* Call) {
         Call->deleteLater();
+        // Ended meanwhile, its wish was withdrawn already and is made no more.
         if (Call->isError())
             Finish({});
-        else if (!FFinished)
-            WantDiscovery();
+        else
+            FDiscovery.Want(FAdapter, FCallMs);
     });
-}
-
-void TBluezRediscovery::WantDiscovery()
-{
-    FWantsDiscovery = true;
-    FDiscovery.Want(FAdapter, FCallMs);
-}
-
-void TBluezRediscovery::ReleaseDiscovery()
-{
-    if (!FWantsDiscovery)
-        return;
-    FWantsDiscovery = false;
-    FDiscovery.Release(FAdapter);
 }
 
 void TBluezRediscovery::OnInterfacesAdded(const QDBusMessage& Message)
@@ -108,6 +93,6 @@ void TBluezRediscovery::Finish(const QString& Device)
     FFinished = true;
     FTimeout.stop();
     Listen(false);
-    ReleaseDiscovery();
+    FDiscovery.Release();
     emit Finished(Device);
 }

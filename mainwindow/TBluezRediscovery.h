@@ -1,4 +1,6 @@
 #pragma once
+#include "mainwindow/TBluezDiscoveryWish.h"
+
 #include <QDBusConnection>
 #include <QObject>
 #include <QTimer>
@@ -10,7 +12,7 @@ class TBluezDiscovery;
 // that it can be paired anew (BlueZ refuses to pair a paired device, even
 // when the device has lost its key): the device is removed from its
 // adapter, which forgets the key and drops the device's object, and the
-// adapter then discovers (through Discovery, which the re-pairs share) until
+// adapter then discovers (through Discovery, shared with the search) until
 // BlueZ lists the address again or the time limit passes. Asynchronous
 // throughout; reports once.
 class TBluezRediscovery : public QObject {
@@ -34,20 +36,16 @@ private Q_SLOTS:
     void OnInterfacesAdded(const QDBusMessage& Message);
 
 private:
-    void WantDiscovery();
-    void ReleaseDiscovery();
     void Finish(const QString& Device);
     bool Listen(bool On);
 
     QDBusConnection FBus;
-    TBluezDiscovery& FDiscovery;
+    TBluezDiscoveryWish FDiscovery;
     QString FAdapter;
     QString FDevice;
     quint64 FAddress;
     int FCallMs = 0;
     QTimer FTimeout;
     bool FListening = false;
-    // It wants the adapter's discovery.
-    bool FWantsDiscovery = false;
     bool FFinished = false;
 };

@@ -143,22 +143,31 @@ protected:
     // A discovery finds again, unpaired, every module removed from the
     // adapter, as a radio finds the modules in its range.
     void BringBackRemovedModulesOnDiscovery() { Exec(QStringLiteral("objects['/org/bluez/hci0'].brings_back = True")); }
-    // The adapter answers no start of a discovery until AnswerHeldDiscoveryStarts.
-    void HoldDiscoveryStarts() { Exec(QStringLiteral("objects['/org/bluez/hci0'].held_starts = []")); }
-    // Returns once this process has handled the answers: they are sent
-    // before the answer to the call that releases them.
-    void AnswerHeldDiscoveryStarts()
+    // The adapter answers no start ("starts") or no stop ("stops") of a
+    // discovery until AnswerHeld sends the answers.
+    void Hold(const char* Answers)
+    {
+        Exec(QStringLiteral("objects['/org/bluez/hci0'].held_%1 = []").arg(QLatin1String(Answers)));
+    }
+    void AnswerHeld(const char* Answers)
+    {
+        ExecInTurn(QStringLiteral("adapter = objects['/org/bluez/hci0']\n"
+                                  "for reply in adapter.held_%1:\n"
+                                  "    reply()\n"
+                                  "adapter.held_%1 = None\n")
+                       .arg(QLatin1String(Answers)));
+    }
+    // Runs Code in the mock and returns once this process has handled its
+    // answer, and so every answer the mock sent before it.
+    void ExecInTurn(const QString& Code)
     {
         QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.bluez"), QStringLiteral("/"),
             BluezMockInterface, QStringLiteral("Exec"));
-        call << QStringLiteral("adapter = objects['/org/bluez/hci0']\n"
-                               "for reply in adapter.held_starts:\n"
-                               "    reply()\n"
-                               "adapter.held_starts = None\n");
-        QDBusPendingCallWatcher release(Bus->asyncCall(call));
-        QSignalSpy answered(&release, &QDBusPendingCallWatcher::finished);
+        call << Code;
+        QDBusPendingCallWatcher exec(Bus->asyncCall(call));
+        QSignalSpy answered(&exec, &QDBusPendingCallWatcher::finished);
         ASSERT_TRUE(QTest::qWaitFor([&] { return answered.count() == 1; }, 30000));
-        EXPECT_FALSE(release.isError()) << release.error().message().toStdString();
+        EXPECT_FALSE(exec.isError()) << exec.error().message().toStdString();
     }
     int Calls(const QString& Path, const QString& Method)
     {
@@ -204,7 +213,7 @@ TEST_F(BluetoothPairing, ASearchPairsOnlyNewSerialModules)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Pairing->Searching(); }, 60000));
 
     EXPECT_EQ(Calls(Adapter, QStringLiteral("StartDiscovery")), 1);
-    EXPECT_EQ(Calls(Adapter, QStringLiteral("StopDiscovery")), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Calls(Adapter, QStringLiteral("StopDiscovery")) == 1; }, 30000));
     EXPECT_EQ(Calls(module, QStringLiteral("Pair")), 1);
     EXPECT_TRUE(Property(module, QStringLiteral("Paired")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Property(module, QStringLiteral("Trusted")); }, 60000));
@@ -330,12 +339,12 @@ TEST_F(BluetoothPairing, AReplacedRepairLeavesTheDiscoveryToTheNextOne)
     AddDevice(QStringLiteral("00:11:22:33:44:02"), ModuleClass, true);
     Pairing->Times.DiscoveryMs = 600000;
     const QString start = QStringLiteral("StartDiscovery"), stop = QStringLiteral("StopDiscovery");
-    HoldDiscoveryStarts();
+    Hold("starts");
     Pairing->PairDevice(0x001122334401);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Calls(Adapter, start) == 1; }, 30000));
     Pairing->PairDevice(0x001122334402);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Calls(Adapter, QStringLiteral("RemoveDevice")) == 2; }, 30000));
-    AnswerHeldDiscoveryStarts();
+    AnswerHeld("starts");
     EXPECT_TRUE(Property(Adapter, QStringLiteral("Discovering"), Adapter1));
     EXPECT_EQ(Calls(Adapter, start), 1) << "one discovery serves both";
     EXPECT_EQ(Calls(Adapter, stop), 0);
@@ -343,6 +352,71 @@ TEST_F(BluetoothPairing, AReplacedRepairLeavesTheDiscoveryToTheNextOne)
     Pairing->Stop();
     EXPECT_TRUE(QTest::qWaitFor([&] { return Calls(Adapter, stop) == 1; }, 30000));
     EXPECT_FALSE(Property(Adapter, QStringLiteral("Discovering"), Adapter1));
+}
+
+// A re-pair ends, and the next one wants the discovery before BlueZ has
+// answered our stop (until then BlueZ refuses a start of ours as in
+// progress): the discovery starts anew once the stop is answered.
+TEST_F(BluetoothPairing, ADiscoveryWantedWhileOurStopIsUnansweredStartsWhenItIsAnswered)
+{
+    AddDevice(QStringLiteral("00:11:22:33:44:01"), ModuleClass, true);
+    AddDevice(QStringLiteral("00:11:22:33:44:02"), ModuleClass, true);
+    Pairing->Times.DiscoveryMs = 600000;
+    const QString start = QStringLiteral("StartDiscovery"), stop = QStringLiteral("StopDiscovery");
+    Pairing->PairDevice(0x001122334401);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Calls(Adapter, start) == 1; }, 30000));
+    Hold("stops");
+    Pairing->Stop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Calls(Adapter, stop) == 1; }, 30000));
+    Pairing->PairDevice(0x001122334402);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Calls(Adapter, QStringLiteral("RemoveDevice")) == 2; }, 30000));
+    // The removal's answer is handled: the re-pair wants the discovery.
+    ExecInTurn(QStringLiteral("pass"));
+    AnswerHeld("stops");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Property(Adapter, QStringLiteral("Discovering"), Adapter1); }, 30000));
+    EXPECT_EQ(Calls(Adapter, start), 2) << "one start, after the stop";
+
+    Pairing->Stop();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Calls(Adapter, stop) == 2; }, 30000));
+    EXPECT_FALSE(Property(Adapter, QStringLiteral("Discovering"), Adapter1));
+}
+
+// A search and a re-pair at the same time share the adapter's discovery:
+// whichever ends first leaves it to the other.
+TEST_F(BluetoothPairing, ASearchAndARepairLeaveTheDiscoveryToEachOther)
+{
+    const QString address = QStringLiteral("00:11:22:33:44:01");
+    const QString module = AddDevice(address, ModuleClass, true);
+    Pairing->Times.DiscoveryMs = 600000;
+    const QString start = QStringLiteral("StartDiscovery"), stop = QStringLiteral("StopDiscovery");
+    const auto adapterDiscovers = [&] { return Property(Adapter, QStringLiteral("Discovering"), Adapter1); };
+    Pairing->PairDevice(0x001122334401);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Calls(Adapter, start) == 1; }, 30000));
+    Pairing->Start(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Pairing->Search()->Discovering(); }, 30000)) << "the first search";
+
+    // The search ends before the re-pair.
+    Pairing->Search()->Stop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Pairing->Searching(); }, 30000));
+    EXPECT_TRUE(adapterDiscovers()) << "the re-pair's discovery goes on";
+    EXPECT_EQ(Calls(Adapter, stop), 0);
+
+    // The re-pair ends before the next search: its module comes back.
+    Pairing->Start(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Pairing->Search()->Discovering(); }, 30000)) << "the next search";
+    QSignalSpy paired(Pairing.get(), &TBluetoothPairing::DevicePaired);
+    AddDevice(address, ModuleClass, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paired.count() == 1; }, 30000));
+    EXPECT_EQ(paired.at(0).at(0).toString(), module);
+    EXPECT_TRUE(paired.at(0).at(1).toBool());
+    EXPECT_TRUE(adapterDiscovers()) << "the search's discovery goes on";
+    EXPECT_TRUE(Pairing->Search()->Discovering());
+    EXPECT_EQ(Calls(Adapter, start), 1) << "one discovery serves both";
+    EXPECT_EQ(Calls(Adapter, stop), 0);
+
+    Pairing->Stop();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Calls(Adapter, stop) == 1; }, 30000));
+    EXPECT_FALSE(adapterDiscovers());
 }
 
 // The main window on the mocked BlueZ: a search after every rescan once the

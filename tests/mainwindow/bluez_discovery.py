@@ -3,13 +3,15 @@
 Run inside the mock (its Exec method), with the globals of dbusmock's
 mockobject (`objects`, `dbus`, `loggedmethod`) at hand. BlueZ keeps one
 discovery per client and adapter: a second StartDiscovery from a client whose
-discovery runs, or is starting, is refused with org.bluez.Error.InProgress,
-and the client's StopDiscovery ends it, whoever asked for it. The adapter
-discovers while any client does.
+discovery runs, is starting or is stopping, is refused with
+org.bluez.Error.InProgress, and the client's StopDiscovery ends it, whoever
+asked for it. The adapter discovers while any client does.
 
 Set on the adapter object:
 - held_starts: a list to keep the answers of StartDiscovery in, unsent, until
   the test sends them; None answers at once.
+- held_stops: the same for StopDiscovery; the client's discovery ends when
+  the answer is sent, as BlueZ's ends when the radio has stopped.
 - brings_back: while the adapter discovers, every module removed from it
   (the root's add_module and modules) comes back unpaired, as a radio finds
   the modules in its range.
@@ -18,6 +20,7 @@ ADAPTER = 'org.bluez.Adapter1'
 adapter = objects['/org/bluez/hci0']
 adapter.discoverers = set()
 adapter.held_starts = None
+adapter.held_stops = None
 adapter.brings_back = False
 
 
@@ -45,12 +48,22 @@ def StartDiscovery(adapter, sender, reply, error):
         adapter.held_starts.append(reply)
 
 
-@dbus.service.method(ADAPTER, in_signature='', out_signature='', sender_keyword='sender')
-def StopDiscovery(adapter, sender):
+@dbus.service.method(ADAPTER, in_signature='', out_signature='', sender_keyword='sender',
+                     async_callbacks=('reply', 'error'))
+def StopDiscovery(adapter, sender, reply, error):
     if sender not in adapter.discoverers:
-        raise dbus.exceptions.DBusException('No discovery started', name='org.bluez.Error.Failed')
-    adapter.discoverers.discard(sender)
-    adapter.UpdateProperties(ADAPTER, {'Discovering': dbus.Boolean(bool(adapter.discoverers))})
+        error(dbus.exceptions.DBusException('No discovery started', name='org.bluez.Error.Failed'))
+        return
+
+    def stopped():
+        adapter.discoverers.discard(sender)
+        adapter.UpdateProperties(ADAPTER, {'Discovering': dbus.Boolean(bool(adapter.discoverers))})
+        reply()
+
+    if adapter.held_stops is None:
+        stopped()
+    else:
+        adapter.held_stops.append(stopped)
 
 
 @dbus.service.method(ADAPTER, in_signature='o', out_signature='')
