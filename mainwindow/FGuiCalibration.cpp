@@ -328,10 +328,7 @@ void TFrmGui::ShowPageAfterCalibration()
     ActivatePage(tbsMapa);
     if (!tab->TabVisible())
         return;
-    pgctrlMapyZakladki->SetActivePage(tab);
-    // Set from here the tab changes without its change step: the chart
-    // follows it as it follows a click.
-    MapChart().TabChanged(pgctrlMapyZakladki);
+    MapChart().ShowTab(tab);
 }
 
 void TFrmGui::OnCalibrationProgress()

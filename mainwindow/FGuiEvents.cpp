@@ -410,7 +410,7 @@ void TFrmGui::OnIdentification(TControllerEvent Code)
         FFirmwareLists->FillControllerFirmwareList(true);
         return;
     }
-    pgctrlMapyZakladki->SetActivePage(tbsMapaTabela);
+    MapChart().ShowTab(tbsMapaTabela);
     // The channels' places in the record follow the controller's layout.
     FLiveViews->Scopes().ConfigureBoth();
     const std::uint8_t* stamp = block.Data() + TIdentyfikacjaSterownika::BuildStamp;

@@ -28,6 +28,7 @@
 #include "mainwindow/TWizardNavigator.h"
 #include "mainwindow/TWizardPages.h"
 #include "mainwindow/TWizardView.h"
+#include "pages/ObdModuleName.h"
 #include "pages/TFrmAdaptacja.h"
 #include "pages/TFrmDotryskiBenzynowe.h"
 #include "pages/TFrmDzwiekPrzelaczenia.h"
@@ -149,7 +150,7 @@ void TFrmGui::RefreshLanguageCaches()
 void TFrmGui::TranslateStatusTexts()
 {
     // The module's own name stays the same in every language.
-    tbsModulOBD->SetCaption(QStringLiteral("Scanner PELM-OBD"));
+    tbsModulOBD->SetCaption(ObdModuleName::Text);
     if (pnlTrybPracy->Tag() > 0)
         pnlTrybPracy->SetCaption(FLanguageModule->GetWorkStateText(static_cast<int>(pnlTrybPracy->Tag())));
     if (pnlStanStacyjki->Tag() > 0)

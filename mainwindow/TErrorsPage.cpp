@@ -12,6 +12,9 @@
 #include "platform/vcl/TCustomGridPanel.h"
 #include "platform/vcl/TCustomPanel.h"
 
+#include <QAbstractItemModel>
+#include <QTableWidget>
+
 using FormParts::Make;
 
 namespace {
@@ -53,6 +56,11 @@ TErrorsPage::TErrorsPage(TFrmGui& Gui, TWinControl* Page) : FGui(Gui)
         grid->OnGridHint
             = [this](TObject* Sender, int Row, int Col, QString& Hint) { DescriptionHint(Sender, Row, Col, Hint); };
     }
+    // A language pick renames the headings: the columns make room for them
+    // before the page is painted again.
+    for (TAdvStringGrid* grid : { advsgridBledyBiezace, advsgridBledyZarejestrowane, advsgridRejestrStanuPracy })
+        QObject::connect(grid->Table()->model(), &QAbstractItemModel::headerDataChanged, grid,
+            [this] { FitColumns(); });
     FitColumns();
 }
 

@@ -27,8 +27,7 @@ public:
     // Both error grids from the controller's lists.
     void RefreshErrorGrids();
     // The description column takes the rest of the width; the other columns
-    // hold their headings whole. The window's layout pass fits them once a
-    // language pick has renamed every heading, the log's among them.
+    // hold their headings whole, fitted again whenever a heading changes.
     void FitColumns();
 
 private:

@@ -1,6 +1,7 @@
 #include "mainwindow/TLanguageMenu.h"
 
 #include "foundation/TModulJezyka.h"
+#include "pages/ObdModuleName.h"
 #include "platform/rcdata/RcData.h"
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/TMenuItem.h"
@@ -50,7 +51,10 @@ void TLanguageMenu::Update()
     // The language the program started in was loaded while the window was built.
     if (FLanguage.CurrentLanguage() != FChosen)
         FLanguage.LoadLanguage(FChosen);
-    FLanguage.SetText(QStringLiteral("9"), QStringLiteral("02015_0"), QStringLiteral("Scanner PELM-OBD"));
+    // Two texts of the language files offer the OBD module in words of
+    // their own: both name it as its tab does.
+    FLanguage.SetText(QStringLiteral("9"), QStringLiteral("02015_0"), ObdModuleName::Text);
+    FLanguage.SetText(QStringLiteral("6"), QStringLiteral("024500"), ObdModuleName::Text);
     FTranslated = FChosen;
     FLanguage.TranslateForm(FWindow);
 }

@@ -70,6 +70,12 @@ void TMapChart::TabChanged(TObject*)
     page->Realign();
 }
 
+void TMapChart::ShowTab(TTabSheet* Tab)
+{
+    FTabs->SetActivePage(Tab);
+    TabChanged(FTabs);
+}
+
 void TMapChart::DrawTab(TPageControl* Control, TCanvas* Canvas, int Tab, const TRect& Rect, bool Active)
 {
     const int index = TPageViews::TabToPageIndex(Control, Tab);

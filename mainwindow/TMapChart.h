@@ -46,6 +46,9 @@ public:
     void ApplyColours(const TWindowState& State);
     // The view of the active tab, on that tab.
     void TabChanged(TObject* Sender);
+    // Brings Tab to the front and the chart onto it in its view, as a click
+    // on the tab would: turned from the program, the tabs tell no change.
+    void ShowTab(TTabSheet* Tab);
     void Command(TObject* Sender, int Code, int Argument1, int Argument2);
 
 private:

@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr int FactoryQuestion = 10, DamagedFile = 34, WrongFile = 46;
+constexpr int FactoryQuestion = 10, DamagedFile = 34, WrongFile = 46, NotWritten = 902;
 constexpr int BrightnessByte = 66;
 constexpr std::uint32_t SoundsVersion = 256, IntroVersion = 262;
 constexpr std::uint8_t PanelDevice = 4, RestoreCommand = 4, PcDevice = 1;
@@ -164,8 +164,8 @@ void TSwitchPanelSettings::ButtonSwitchSaveSettings(TObject*)
         return;
     if (const std::optional<QString> failure = SaveSwitchPanelIni(name, FForm->Block()))
         Dialogs().MessageBox(FForm,
-            FileNotWritten::Text(FGui.LanguageModule()->GetMessageText(DamagedFile), name, *failure),
-            QStringLiteral("PELM VUSK"), MB_OK | MB_ICONERROR);
+            FileNotWritten::Text(FGui.LanguageModule()->GetMessageText(NotWritten), name, *failure),
+            QStringLiteral("PELM VUSK"), MB_OK | MB_ICONWARNING);
 }
 
 void TSwitchPanelSettings::ButtonSwitchLoadSettings(TObject*)

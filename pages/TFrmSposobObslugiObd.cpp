@@ -2,6 +2,7 @@
 
 #include "foundation/LanguageKeys.h"
 #include "pages/FormParts.h"
+#include "pages/ObdModuleName.h"
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TModalResult.h"
@@ -21,7 +22,7 @@ TFrmSposobObslugiObd::TFrmSposobObslugiObd(TComponent* AOwner)
     : TForm(AOwner)
     , Panel1(Make<TPanel>(this, this, "Panel1"))
     , btnWyborSterownik(Make<TButton>(this, this, "btnWyborSterownik", 258, QStringLiteral("Контроллер с OBD")))
-    , btnWyborModul(Make<TButton>(this, this, "btnWyborModul", 245, QStringLiteral("Сканер MORV-OBD")))
+    , btnWyborModul(Make<TButton>(this, this, "btnWyborModul", 245, ObdModuleName::Text))
     , RichEdit1(Make<TRichEdit>(this, this, "RichEdit1"))
     , StatusBar1(Make<TStatusBar>(this, this, "StatusBar1"))
 {

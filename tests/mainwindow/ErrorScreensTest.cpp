@@ -108,7 +108,7 @@ TEST_F(ErrorScreens, EveryWindowInBothLanguages)
     for (const auto& [language, changeDate] :
         { std::pair{ 3, QStringLiteral("03.02.2024 09:36") }, std::pair{ 17, QStringLiteral("03.02.24 09:36") } }) {
         Language = language;
-        ASSERT_TRUE(Gui->LanguageModule()->LoadLanguage(language));
+        PickLanguage(language);
         Fill();
         Gui->resize(1024, 700);
         Gui->show();
@@ -130,7 +130,7 @@ TEST_F(ErrorScreens, EveryWindowInBothLanguages)
         Shot(*Gui->FrmNastawaPomoc, QStringLiteral("help"), QStringLiteral("до переключения на газ"));
         Gui->FrmNastawaPomoc->Close();
         translated(Gui->FrmProtokolOBD, QStringLiteral("obd-protocol"), QStringLiteral("ECU"));
-        translated(Gui->FrmSposobObslugiObd, QStringLiteral("obd-choice"), QStringLiteral("MORV-OBD"));
+        translated(Gui->FrmSposobObslugiObd, QStringLiteral("obd-choice"), QStringLiteral("Scanner PELM-OBD"));
         ECUFreezeFrame1_t_ frame;
         const std::uint8_t head[] = { 1, 7, 0x01, 0x2C, 5, 9, 0x00, 0x64, 100, 150, 100, 180, 0x78, 148, 55 };
         std::copy(std::begin(head), std::end(head), frame.Bytes.begin());

@@ -27,6 +27,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
 namespace {
 
 class ErrorsAndLogs : public GuiFixture {
@@ -184,27 +189,71 @@ TEST_F(ErrorsAndLogs, TheLogWindowOpensAndClosesFromItsButton)
     EXPECT_FALSE(window->isVisible());
 }
 
-// The log's headings are renamed after the page's lists have been filled:
-// the columns of the page's log, once the window's layout pass is over, and
-// of its window, open beside it, hold the new headings whole.
+// The headings a grid's first paint after a language pick cut short: each
+// column narrower than its new heading needs, with that heading.
+class FirstPaintAfterPick : public QObject {
+public:
+    explicit FirstPaintAfterPick(const TAdvStringGrid& Grid) : FGrid(Grid)
+    {
+        Grid.Table()->horizontalHeader()->viewport()->installEventFilter(this);
+    }
+    // The first paint once Picked tells that the pick was made counts.
+    void Arm(std::function<bool()> Picked)
+    {
+        FPicked = std::move(Picked);
+        Cut.reset();
+    }
+    std::optional<QStringList> Cut;
+
+private:
+    bool eventFilter(QObject*, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::Paint && !Cut && FPicked && FPicked()) {
+            const QHeaderView& header = *FGrid.Table()->horizontalHeader();
+            Cut.emplace();
+            for (int col = 0; col < FGrid.ColCount(); ++col)
+                if (header.sectionSize(col) < header.sectionSizeHint(col))
+                    *Cut << QStringLiteral("%1 (%2 of %3 px)")
+                                .arg(FGrid.Cells(col, 0))
+                                .arg(header.sectionSize(col))
+                                .arg(header.sectionSizeHint(col));
+        }
+        return false;
+    }
+
+    const TAdvStringGrid& FGrid;
+    std::function<bool()> FPicked;
+};
+
+// A language pick renames the headings after the lists have been filled:
+// the errors page's grids and the log's window, open beside it, hold every
+// new heading whole from their first paint on, at the window's first size
+// and on a large screen.
 TEST_F(ErrorsAndLogs, ALanguagePickFitsTheLogsColumnsToTheirNewHeadings)
 {
     Show(Gui->tbsBledy);
-    // At the window's first size the pick leaves the page's lists their
-    // sizes: nothing but the pass fits them again.
-    Gui->resize(864, 572);
-    PickLanguage(TModulJezyka::LanguageUkrainian);
     Click(Gui->ErrorsPage().btRejestrStanuPracyNoweOkno);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui->OperatingLog().Window()));
-    PickLanguage(TModulJezyka::LanguageRussian);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 30000));
-    for (const TAdvStringGrid* grid :
-        { Gui->ErrorsPage().advsgridRejestrStanuPracy, Gui->OperatingLog().Window()->advsgridRejestrStanuPracy }) {
-        const QHeaderView& header = *grid->Table()->horizontalHeader();
-        ASSERT_EQ(grid->Cells(2, 0), Gui->LanguageModule()->GetExtraText(8));
-        for (const int col : { 0, 2 })
-            EXPECT_GE(grid->ColWidths(col), header.sectionSizeHint(col))
-                << grid->window()->objectName().toStdString() << " " << grid->Cells(col, 0).toStdString();
+    const TErrorsPage& page = Gui->ErrorsPage();
+    std::vector<std::unique_ptr<FirstPaintAfterPick>> grids;
+    for (const TAdvStringGrid* grid : { page.advsgridBledyBiezace, page.advsgridBledyZarejestrowane,
+             page.advsgridRejestrStanuPracy, Gui->OperatingLog().Window()->advsgridRejestrStanuPracy })
+        grids.push_back(std::make_unique<FirstPaintAfterPick>(*grid));
+    for (const QSize size : { QSize(864, 572), QSize(1920, 1080) }) {
+        Gui->resize(size);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 30000));
+        for (const int language : { TModulJezyka::LanguageUkrainian, TModulJezyka::LanguageRussian }) {
+            SCOPED_TRACE(
+                QStringLiteral("%1x%2 in %3").arg(size.width()).arg(size.height()).arg(language).toStdString());
+            for (const auto& grid : grids)
+                grid->Arm([&] { return Gui->LanguageModule()->CurrentLanguage() == language; });
+            PickLanguage(language);
+            ASSERT_EQ(page.advsgridRejestrStanuPracy->Cells(2, 0), Gui->LanguageModule()->GetExtraText(8));
+            for (std::size_t i = 0; i < grids.size(); ++i) {
+                ASSERT_TRUE(QTest::qWaitFor([&] { return grids[i]->Cut.has_value(); })) << "grid " << i << " painted";
+                EXPECT_EQ(*grids[i]->Cut, QStringList()) << "grid " << i;
+            }
+        }
     }
 }
 

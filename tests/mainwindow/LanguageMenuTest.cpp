@@ -314,6 +314,8 @@ TEST_F(LanguageMenu, EveryOpenWindowFollowsTheLanguageBothWays)
         EXPECT_EQ(Gui->cbxInfoCzasDoPrzegladu->ItemIndex(), 3) << "the choice stays";
         EXPECT_EQ(Gui->WizardView().Next()->Caption(), QString::fromUtf8(step.next));
         EXPECT_EQ(Gui->tbsModulOBD->Caption(), QStringLiteral("Scanner PELM-OBD"));
+        EXPECT_EQ(Gui->FrmSposobObslugiObd->btnWyborModul->Caption(), Gui->tbsModulOBD->Caption())
+            << "the choice names the module as its tab does";
         EXPECT_EQ(Gui->MessageHistoryWindow()->sgridHistoriaKomunikatow->Cells(0, 0),
             QString::fromUtf8(step.historyNumber));
         for (const TForm* window : windows)

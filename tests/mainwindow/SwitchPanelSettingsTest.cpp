@@ -45,7 +45,7 @@ namespace {
 // its cores; the waits end as soon as it has.
 constexpr int PanelWait = 20000;
 
-constexpr int WrongFile = 46, DamagedFile = 34, OverwriteQuestion = 900, PanelWriteLost = 910;
+constexpr int WrongFile = 46, DamagedFile = 34, OverwriteQuestion = 900, NotWritten = 902, PanelWriteLost = 910;
 
 class SwitchPanelSettingsOnSim : public SwitchPanelFixture {
 protected:
@@ -298,10 +298,11 @@ TEST_F(SwitchPanelSettingsOnSim, ASaveThatFailsSaysWhichFileAndWhyAndKeepsTheOld
             Click(Form().Button4);
         }
         ASSERT_FALSE(Dialogs.Messages().empty());
+        // Worded as every other save that fails: not as a damaged file.
         EXPECT_EQ(Dialogs.Messages().back().text,
-            Gui->LanguageModule()->GetMessageText(DamagedFile) + QLatin1Char('\n') + f.Name + QLatin1Char('\n')
+            Gui->LanguageModule()->GetMessageText(NotWritten).arg(f.Name) + QLatin1Char('\n')
                 + QString::fromLocal8Bit(std::strerror(f.Error)));
-        EXPECT_EQ(Dialogs.Messages().back().flags, MB_OK | MB_ICONERROR);
+        EXPECT_EQ(Dialogs.Messages().back().flags, MB_OK | MB_ICONWARNING);
     }
     QFile file(older);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -1,0 +1,11 @@
+#pragma once
+#include <QString>
+
+// The OBD module's own name, the same in every language: its page's tab,
+// the choice between it and the controller's OBD handling and the language
+// texts that offer it all name it so.
+namespace ObdModuleName {
+
+inline const QString Text = QStringLiteral("Scanner PELM-OBD");
+
+} // namespace ObdModuleName

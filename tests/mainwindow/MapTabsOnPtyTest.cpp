@@ -1,0 +1,81 @@
+// The map page's tabs across a connection: each identification opens the
+// map table, and the table's tab shows the chart whichever tab the user had
+// left the page on, without a further click.
+#include "controls/TWykres3D.h"
+#include "mainwindow/TMapChart.h"
+#include "platform/vcl/TMenuItem.h"
+#include "platform/vcl/TPageControl.h"
+#include "platform/vcl/TTabSheet.h"
+#include "tests/mainwindow/GuiOnPtyFixture.h"
+#include "tests/support/MenuClicks.h"
+#include "tests/support/car/SimCar.h"
+
+#include <QImage>
+#include <QSet>
+#include <QTabBar>
+#include <QTest>
+
+namespace {
+
+class MapTabsOnPty : public GuiOnPtyFixture {
+protected:
+    void SetUp() override
+    {
+        GuiOnPtyFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        Line.WithController([](SimController& Sim) { SimCar::Install(Sim); });
+        Gui->resize(1024, 700);
+        Gui->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
+        ASSERT_NE(OfferThePtyPort(), nullptr);
+    }
+    // The user clicks the page's tab in the row that shows it.
+    static void ClickTab(TPageControl* Pages, TTabSheet* Page)
+    {
+        ASSERT_TRUE(Page->TabVisible()) << Page->Name().toStdString();
+        int tab = 0;
+        for (int index = 0; index < Page->PageIndex(); ++index)
+            tab += Pages->Pages(index)->TabVisible() ? 1 : 0;
+        QTabBar* row = Pages->TabBarOf(tab);
+        QTest::mouseClick(row, Qt::LeftButton, {}, row->tabRect(tab).center());
+        ASSERT_EQ(Pages->ActivePage(), Page);
+    }
+    // The colours of the page's picture: one where nothing is drawn on it.
+    static qsizetype Colours(QWidget* Page)
+    {
+        const QImage picture = Page->grab().toImage();
+        QSet<QRgb> colours;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                colours.insert(picture.pixel(x, y));
+        return colours.size();
+    }
+};
+
+TEST_F(MapTabsOnPty, AnIdentificationOpensTheMapTableWithItsChartWhateverTabWasOpen)
+{
+    MenuClicks::Click(PtyPortItem());
+    ASSERT_TRUE(LiveDataFlow());
+    for (TTabSheet* left : { Gui->tbsMapaKorekty, Gui->findChild<TTabSheet*>(QStringLiteral("tbsMapa3D")) }) {
+        ASSERT_NE(left, nullptr);
+        SCOPED_TRACE(left->Name().toStdString());
+        ClickTab(Gui->PageControlMain, Gui->tbsMapa);
+        ClickTab(Gui->pgctrlMapyZakladki, left);
+        ASSERT_EQ(Gui->MapChart().Chart()->Parent(), left);
+
+        MenuClicks::Click(Gui->menuPolaczRozlacz);
+        ASSERT_TRUE(WaitFor([&] { return Model().LinkResult() == 1; }));
+        MenuClicks::Click(Gui->menuPolaczRozlacz);
+        ASSERT_TRUE(LiveDataFlow());
+
+        ClickTab(Gui->PageControlMain, Gui->tbsMapa);
+        EXPECT_EQ(Gui->pgctrlMapyZakladki->ActivePage(), Gui->tbsMapaTabela);
+        const TWykres3D* chart = Gui->MapChart().Chart();
+        EXPECT_EQ(chart->Parent(), Gui->tbsMapaTabela);
+        EXPECT_TRUE(WaitFor([&] { return chart->isVisible() && chart->geometry() == Gui->tbsMapaTabela->rect(); }));
+        EXPECT_GT(Colours(Gui->tbsMapaTabela), 2) << "the table is drawn on its tab";
+    }
+}
+
+} // namespace
