@@ -23,6 +23,7 @@
 #include "mainwindow/TLiveViews.h"
 #include "mainwindow/TMapChart.h"
 #include "mainwindow/TObdHandling.h"
+#include "mainwindow/TObdPage.h"
 #include "mainwindow/TOperatingLog.h"
 #include "mainwindow/TPageViews.h"
 #include "mainwindow/TReadingsPanel.h"
@@ -33,6 +34,7 @@
 #include "mainwindow/TSettingEditInput.h"
 #include "mainwindow/TSupportReport.h"
 #include "mainwindow/TSwitchPanelViews.h"
+#include "mainwindow/TWizardDetectedValues.h"
 #include "pages/TFrmAdaptacja.h"
 #include "pages/TFrmDotryskiBenzynowe.h"
 #include "pages/TFrmDzwiekPrzelaczenia.h"
@@ -117,6 +119,12 @@ void TFrmGui::BuildLiveViews()
     };
     TLiveValuePanels& panels = FLiveViews->Panels();
     panels.NameDoubleClicked = [this](int Id) { FLiveViews->Gauges().Toggle(Id); };
+    FLiveViews->ValuesLost = [this] {
+        FScopePage->Readout().Release();
+        FObdPage->RefreshValuesWindow();
+        FWizardDetected->ShowNothingDetected();
+        FSwitchPanelViews->GasLevel().ShowNoReading();
+    };
     TReadingsPanel& readings = FLiveViews->Readings();
     readings.PetrolShown = [this](int Cylinder) {
         const auto& rows = FGasInjectors->InjectionTimePanels();

@@ -18,6 +18,7 @@ namespace {
 
 constexpr int Reserve = 0, Lit = 1, Unlit = 2;
 constexpr int ForgottenLevel = -2;
+constexpr int NoReading = -1;
 constexpr int FirstThreshold = 16;
 constexpr int ThresholdMessage = 84;
 constexpr int LevelVoltage = 9;
@@ -44,6 +45,7 @@ TGasLevelWindow::TGasLevelWindow(TComponent* Owner, TSterownik& Model, const TMo
     FWindow->pnlWalidacjaPoziomow->Font()->SetStyle(TFontStyles{ fsBold });
     FWindow->pnlWynikTestu->Font()->SetColor(Red);
     FWindow->pnlWynikTestu->Font()->SetStyle(TFontStyles{ fsBold });
+    FWindow->pnlPoziomGazu->SetCaption(QStringLiteral("-"));
     ForgetLevel();
 }
 
@@ -191,6 +193,18 @@ void TGasLevelWindow::ShowVoltage(int Raw, int Level, double Volts)
 void TGasLevelWindow::ForgetLevel()
 {
     FWindow->Leds[4]->SetTag(ForgottenLevel);
+}
+
+void TGasLevelWindow::ShowNoReading()
+{
+    FWindow->pnlPoziomGazu->SetCaption(QStringLiteral("-"));
+    FWindow->Leds[4]->SetTag(0);
+    ShowLeds(0);
+    TFrmRejestrTankowania* log = Log();
+    if (log && log->CurrentReading != NoReading) {
+        log->CurrentReading = NoReading;
+        log->Invalidate();
+    }
 }
 
 void TGasLevelWindow::SpinnerScroll(TObject* Sender, TScrollCode Code, int& Position)

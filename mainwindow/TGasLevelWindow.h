@@ -3,7 +3,8 @@
 // level LEDs and the sensor voltage from live frames, the check of the four
 // level thresholds, the threshold spinners that write their settings at the
 // end of a drag while the refuelling log's lines follow at once, and the
-// refuelling log's samples.
+// refuelling log's samples. Without a controller on the line it shows no
+// reading.
 #include "mainwindow/TPictureSet.h"
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/TScrollCode.h"
@@ -57,6 +58,9 @@ public:
     void ShowRecordedReading(int Raw, int Level);
     // Live frames redraw the LEDs next time.
     void ForgetLevel();
+    // No controller is heard: the voltage reads "-", the LEDs are dark and
+    // the refuelling log marks no reading, until the next live frame.
+    void ShowNoReading();
 
 private:
     void ShowVoltage(int Raw, int Level, double Volts);

@@ -20,9 +20,10 @@ public:
     void SetAbsolutePressure(bool On) { FAbsolutePressure = On; }
     // The lambda shown as AFR: 0 none, 1 lambda 1, 2 lambda 2.
     std::function<int()> AfrSelection;
-    // Whether the model's values stand for a controller on the line: from
-    // the moment the link leaves "connected" until it is connected again
-    // the values are those of a controller no longer heard.
+    // Whether the model's values stand for a controller on the line: before
+    // the first connection they are the model's defaults, and from the
+    // moment the link leaves "connected" until it is connected again they
+    // are those of a controller no longer heard.
     bool ValuesKnown() const { return FValuesKnown; }
     void SetValuesKnown(bool Known) { FValuesKnown = Known; }
 
@@ -48,5 +49,5 @@ private:
     const TSterownik& FModel;
     const TModulJezyka& FLanguage;
     bool FAbsolutePressure = false;
-    bool FValuesKnown = true;
+    bool FValuesKnown = false;
 };

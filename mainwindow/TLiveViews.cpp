@@ -87,6 +87,8 @@ void TLiveViews::SetLinked(bool Linked)
         return;
     FTexts->SetValuesKnown(Linked);
     RefreshValues();
+    if (!Linked && ValuesLost)
+        ValuesLost();
 }
 
 void TLiveViews::RefreshValues()

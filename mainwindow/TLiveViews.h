@@ -58,6 +58,9 @@ public:
     // between every view shows that it has no value, as before the first
     // frame.
     void SetLinked(bool Linked);
+    // After SetLinked(false): the windows beside these views that show
+    // readings show none either; the next frame fills them again.
+    std::function<void()> ValuesLost;
     // The OBD PIDs shown as live values (ids 256 + PID, in the PID grid's
     // order): the side panel's panels, the gauges menu's rows and the
     // oscilloscopes' channels follow them.

@@ -3,6 +3,8 @@
 #include "controller/TSterownik.h"
 #include "foundation/TModulJezyka.h"
 #include "mainwindow/FGui.h"
+#include "mainwindow/TLiveValueTexts.h"
+#include "mainwindow/TLiveViews.h"
 #include "pages/TFrmWartosciOBD.h"
 #include "platform/vcl/TAdvStringGrid.h"
 #include "platform/vcl/TMenuItem.h"
@@ -65,12 +67,13 @@ void TObdValuesWindow::Refresh()
     if (!FrmWartosciOBD || !FrmWartosciOBD->isVisible())
         return;
     TAdvStringGrid& grid = *FrmWartosciOBD->sgridObdPidy;
+    const bool heard = FGui.LiveViews().Texts().ValuesKnown() && FModel.Obd().IsConnected();
     for (int row = 1; row < grid.RowCount(); ++row) {
         bool ok = false;
         const int number = grid.Cells(0, row).mid(2).toInt(&ok, 16);
         const TPidObd* pid = ok ? FModel.Obd().Pid(number) : nullptr;
         if (pid != nullptr)
-            grid.SetCells(2, row, pid->PidValueText(true).trimmed());
+            grid.SetCells(2, row, heard ? pid->PidValueText(true).trimmed() : QStringLiteral("-"));
     }
 }
 
@@ -80,6 +83,9 @@ void TObdValuesWindow::MenuClick(TObject*)
         FGui.Warn(NoObdLinkMessage);
         return;
     }
-    if (FrmWartosciOBD)
-        FGui.ShowChildWindow(FrmWartosciOBD, true, poOwnerFormCenter, true);
+    if (!FrmWartosciOBD)
+        return;
+    FGui.ShowChildWindow(FrmWartosciOBD, true, poOwnerFormCenter, true);
+    // Values read before the window was last closed are not shown as now.
+    Refresh();
 }

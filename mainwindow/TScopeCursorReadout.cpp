@@ -46,34 +46,39 @@ bool TScopeCursorReadout::Holds() const
 void TScopeCursorReadout::Reapply()
 {
     TScope& scope = *FGui.LiveViews().Scopes().Main();
-    if (Holds() && scope.RecordCount() > 0)
-        Show(&scope, scope.Position());
+    if (!FReleased && Holds() && scope.RecordCount() > 0)
+        ShowRecord(scope, scope.Position());
 }
 
 void TScopeCursorReadout::Show(TObject* Sender, int Position)
 {
-    auto& scope = *static_cast<TScope*>(Sender);
-    if (!Holds() || Position < 0 || static_cast<std::uint32_t>(Position) >= scope.RecordCount())
+    FReleased = false;
+    ShowRecord(*static_cast<TScope*>(Sender), Position);
+}
+
+void TScopeCursorReadout::ShowRecord(TScope& Scope, int Position)
+{
+    if (!Holds() || Position < 0 || static_cast<std::uint32_t>(Position) >= Scope.RecordCount())
         return;
-    const std::uint16_t state = scope.GetFirstItemWord(Position);
+    const std::uint16_t state = Scope.GetFirstItemWord(Position);
     FGui.ShowIgnitionState((state >> 8 & 1) != 0, false);
     FGui.ShowWorkState(state & 3, (state & 0x80) != 0);
-    ShowGasLevel(scope, Position);
+    ShowGasLevel(Scope, Position);
 
     const TLiveValuePanels& panels = FGui.LiveViews().Panels();
     if (Vcl::Morvctrls::TKontrolkaPB* fuel = panels.Find(FuelSystemStatusId)) {
         fuel->SetValueText(QStringLiteral("%1; %2").arg(
-            TPidObd::FuelSystemStatusText(scope.GetRecordByte(Position, FuelStatusBank1At)),
-            TPidObd::FuelSystemStatusText(scope.GetRecordByte(Position, FuelStatusBank2At))));
+            TPidObd::FuelSystemStatusText(Scope.GetRecordByte(Position, FuelStatusBank1At)),
+            TPidObd::FuelSystemStatusText(Scope.GetRecordByte(Position, FuelStatusBank2At))));
     }
     const TSterownik& model = *FGui.Controller();
     const TLiveValueTexts& texts = FGui.LiveViews().Texts();
-    for (const int id : scope.ChannelIds()) {
+    for (const int id : Scope.ChannelIds()) {
         Vcl::Morvctrls::TKontrolkaPB* panel = PanelOf(id);
         if (!panel || id == FuelSystemStatusId)
             continue;
-        const wykres* channel = scope.FindChannel(id);
-        const double raw = scope.GetRawValue(channel, Position);
+        const wykres* channel = Scope.FindChannel(id);
+        const double raw = Scope.GetRawValue(channel, Position);
         QString text;
         if (const TParametrBiezacy* live = id >= 0 && id < 256 ? model.GetLiveValue(id) : nullptr) {
             // Converted for the unit the panel names beside it.

@@ -99,6 +99,30 @@ void TWizardDetectedValues::Refresh()
         RefreshEngineConfig(detected);
 }
 
+void TWizardDetectedValues::ShowNothingDetected()
+{
+    Forget();
+    const QString none = QStringLiteral("-");
+    const TWizardPages& pages = FGui.WizardPages();
+    TCreatorPageEngineRPM& rpm = *pages.EngineRPM;
+    for (TControl* value : { rpm.MyPanel2, rpm.MyPanel6, rpm.MyPanel7 })
+        value->SetCaption(none);
+    Mark(rpm.GridPanel4, false, false);
+    TCreatorPageComponents& components = *pages.Components;
+    for (TControl* value : { components.MyPanel1, components.MyPanel2, components.MyPanel3 })
+        value->SetCaption(none);
+    components.SetLevelIndicator(0);
+    TCreatorPageEngineConfig& config = *pages.EngineConfig;
+    for (TControl* value : { config.MyPanel2, config.MyPanel4, config.MyPanel6 })
+        value->SetCaption(none);
+    for (TControl* row : { config.GridPanel2, config.GridPanel4, config.GridPanel6 })
+        Mark(row, false, false);
+    if (FGui.FrmTypWtrysku != nullptr)
+        FGui.FrmTypWtrysku->pnlWykrytyTypWtrysku->SetCaption(none);
+    if (FGui.FrmKalibracjaStart != nullptr)
+        FGui.FrmKalibracjaStart->pnlTypWtryskuWykryty->SetCaption(none);
+}
+
 QString TWizardDetectedValues::ModeText(int Mode) const
 {
     return Mode < ModeUnknown ? FGui.LanguageModule()->GetTagText(LanguageKeys::PackTag(10, ModeTextKey + Mode, 3))

@@ -44,6 +44,10 @@ public:
     void Refresh();
     // The next frame shows everything again, as after a new connection.
     void Forget() { FShown.reset(); }
+    // No controller is heard: every view, shown or not, says "-" for each
+    // detection and reading and marks its rows undetected, until the next
+    // frame shows everything again.
+    void ShowNothingDetected();
 
 private:
     // What the marked views were last filled from.

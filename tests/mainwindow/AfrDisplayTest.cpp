@@ -13,6 +13,7 @@
 #include "mainwindow/TGaugeWindows.h"
 #include "mainwindow/TLiveScopes.h"
 #include "mainwindow/TLiveValuePanels.h"
+#include "mainwindow/TLiveValueTexts.h"
 #include "mainwindow/TLiveViews.h"
 #include "mainwindow/TReadingSlot.h"
 #include "mainwindow/TReadingsPanel.h"
@@ -55,6 +56,9 @@ protected:
         GuiFixture::SetUp();
         FrmUstawieniaAFR = new TFrmUstawieniaAFR(nullptr);
         Gui->BindSideWindows();
+        // The model's values stand for a controller on the line, as after a
+        // connection: the views show them.
+        Gui->LiveViews().Texts().SetValuesKnown(true);
     }
     void TearDown() override
     {

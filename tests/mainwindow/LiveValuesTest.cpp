@@ -35,6 +35,13 @@ using Vcl::Morvctrls::TKontrolkaPB;
 
 class LiveValues : public GuiFixture {
 protected:
+    void SetUp() override
+    {
+        GuiFixture::SetUp();
+        // The model's values stand for a controller on the line, as after a
+        // connection: the views show them.
+        Texts().SetValuesKnown(true);
+    }
     TLiveValueTexts& Texts() { return Gui->LiveViews().Texts(); }
     TGaugeWindows& Gauges() { return Gui->LiveViews().Gauges(); }
     // The raw value of a live value, as a live frame leaves it.

@@ -151,6 +151,8 @@ TEST_F(ReadingsPanel, SlotsTakeTheFirstSixteenVisibleValuesInOrderAndEmptyRowsCo
 TEST_F(ReadingsPanel, EveryLiveFramePutsTheValuesWithoutUnitsAndFitsTheFonts)
 {
     ShowReadings();
+    // A connected controller's frame.
+    Texts().SetValuesKnown(true);
     Model().LiveValues[1].Raw = 2500;
     Gui->RefreshLiveValues();
     TReadingSlot* speed = Readings().ValueSlotList().front();

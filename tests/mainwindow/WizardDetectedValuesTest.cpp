@@ -90,6 +90,23 @@ TEST_F(WizardDetectedValuesOnPty, TheEngineSpeedPageExpectsIdleSpeedAndLogsTheSi
     ASSERT_TRUE(WaitFor([&] { return Logged(TWizardDetectedValues::SignalBack) == 2; }));
 }
 
+TEST_F(WizardDetectedValuesOnPty, ASilentControllerLeavesTheEngineSpeedPageWithoutAReading)
+{
+    for (int page = 0; page < 3; ++page)
+        Next();
+    const TCreatorPageEngineRPM& page = *Gui->WizardPages().EngineRPM;
+    ASSERT_TRUE(page.isVisible()) << "wizard page " << Gui->Wizard().Page();
+    ASSERT_TRUE(WaitFor([&] { return page.MyPanel6->Caption() == QStringLiteral("800"); }));
+    ASSERT_NE(page.MyPanel2->Caption(), QStringLiteral("-"));
+
+    const QString connected = Gui->pnlStanPolaczenia->Caption();
+    Line.WithController([](SimController& Sim) { Sim.Faults().Next(SimFaultScript::TFault::Silent); });
+    ASSERT_TRUE(WaitFor([&] { return Gui->pnlStanPolaczenia->Caption() != connected; }));
+    for (const Vcl::Morvctrls::TMyPanel* value : { page.MyPanel2, page.MyPanel6, page.MyPanel7 })
+        EXPECT_EQ(value->Caption(), QStringLiteral("-")) << value->Name().toStdString();
+    EXPECT_EQ(page.GridPanel4->Color(), TWizardDetectedValues::NotDetected);
+}
+
 TEST_F(WizardDetectedValuesOnPty, TheEngineSettingsPageMarksWhatDiffersFromItsSetting)
 {
     for (int page = 0; page < 4; ++page)
