@@ -166,6 +166,10 @@ void TSterownik::EvaluateConnection()
         SetActiveInfoBlock(false);
     FObd.UpdateMode();
     LogDeviceKinds();
+    // What a read of the last connection came to, answered or failed, says
+    // nothing of the device that answered now.
+    if (FIdentified || FObd.Module().Present)
+        FObd.ForgetTroubleCodes();
 
     if (FIdentified) {
         SetConnectStage(1);
