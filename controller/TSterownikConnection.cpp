@@ -134,7 +134,11 @@ void TSterownik::StartConnectProcedure(bool ResetCounters, bool ClearQueue)
     EstablishSession();
     FObd.Module().NewSession();
     SendIdentify(true, false, DefaultTimeOut, 0);
-    SendIdentify(false, true, DefaultTimeOut, 0);
+    // One lost answer is no proof that no controller is there: the first
+    // controller is asked with the usual tries before the evaluation judges
+    // the line by who answered. A second controller is rare, and its silence
+    // costs the connection nothing.
+    SendIdentify(false, true, DefaultTimeOut, DefaultRetries);
 }
 
 void TSterownik::ResetLiveWorkingValues()
