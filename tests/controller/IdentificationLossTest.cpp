@@ -1,7 +1,8 @@
 // The connect procedure when the first controller's answers to the
 // identification are lost, on the in-process line with the OBD module
 // answering beside it: the controller is asked again while its tries last
-// and found; only a controller that answers none of them is taken for absent.
+// and found; only a controller that answers none of them is taken for absent,
+// and one whose answer comes after that is connected all the same.
 #include "link/MorvPacketMsg1_t_.h"
 #include "tests/controller/ModelOnSimPort.h"
 
@@ -45,5 +46,24 @@ INSTANTIATE_TEST_SUITE_P(Answers, IdentificationLoss,
     [](const ::testing::TestParamInfo<TCase>& Info) {
         return Info.param.Found ? "Lost" + std::to_string(Info.param.Lost) : std::string("AllLost");
     });
+
+// The last try's answer comes after the evaluation took the line for the
+// module's alone: the controller is connected after all, never left
+// identified without its reads and live data.
+using LateIdentification = ModelOnSimPort;
+
+TEST_F(LateIdentification, AControllerAnsweringAfterTheModuleWasTakenAloneIsConnected)
+{
+    for (int i = 1; i < Tries; ++i)
+        Sim.Faults().NextOf(TFault::Drop, IdentificationAnswer);
+    Sim.Faults().NextOf(TFault::Delay, IdentificationAnswer);
+    Sim.Faults().SetDelayMs(1500);
+    Model.StartConnectProcedure(true, true);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Count(ceObdModuleOnly) == 1; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Model.ConnectStage() >= 10 && Model.LinkResult() == 3; }, 60000))
+        << "stage " << Model.ConnectStage() << ", link result " << Model.LinkResult();
+    EXPECT_TRUE(Model.Identified());
+    EXPECT_GT(Count(ceSettingsRead), 0);
+}
 
 } // namespace
