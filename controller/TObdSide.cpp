@@ -76,9 +76,21 @@ void TObdSide::Reset()
 {
     Mode = 0;
     State[0] = State[1] = 0;
-    // The link closed or starts over: the read's requests are given up.
+    // The link closed or starts over: the read's requests are given up, and
+    // the list answered on this link is no word on the vehicle the next
+    // one reaches.
     if (FCodeRead == TCodeRead::Awaited)
         SetCodeRead(TCodeRead::Failed);
+    else if (FCodeRead == TCodeRead::Answered)
+        ForgetTroubleCodes();
+}
+
+void TObdSide::ForgetTroubleCodes()
+{
+    if (FCodeRead == TCodeRead::NotRead && TroubleCodes.empty())
+        return;
+    TroubleCodes.clear();
+    SetCodeRead(TCodeRead::NotRead);
 }
 
 void TObdSide::DefinePid(std::uint8_t Pid, unsigned ByteCount, double Offset, double Scale, std::int32_t UnitIndex,

@@ -75,6 +75,9 @@ public:
     // whose answers never came.
     enum class TCodeRead { NotRead, Awaited, Answered, Failed };
     TCodeRead CodeRead() const { return FCodeRead; }
+    // No list and no read, as before the first read: a device found on a
+    // new connection was never asked for its codes.
+    void ForgetTroubleCodes();
     bool RequestTroubleCodes();
     // Empties the list and asks for the codes.
     void ReadTroubleCodes();

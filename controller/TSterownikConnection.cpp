@@ -134,7 +134,11 @@ void TSterownik::StartConnectProcedure(bool ResetCounters, bool ClearQueue)
     EstablishSession();
     FObd.Module().NewSession();
     SendIdentify(true, false, DefaultTimeOut, 0);
-    SendIdentify(false, true, DefaultTimeOut, 0);
+    // One lost answer is no proof that no controller is there: the first
+    // controller is asked with the usual tries before the evaluation judges
+    // the line by who answered. A second controller is rare, and its silence
+    // costs the connection nothing.
+    SendIdentify(false, true, DefaultTimeOut, DefaultRetries);
 }
 
 void TSterownik::ResetLiveWorkingValues()
@@ -166,6 +170,10 @@ void TSterownik::EvaluateConnection()
         SetActiveInfoBlock(false);
     FObd.UpdateMode();
     LogDeviceKinds();
+    // What a read of the last connection came to, answered or failed, says
+    // nothing of the device that answered now.
+    if (FIdentified || FObd.Module().Present)
+        FObd.ForgetTroubleCodes();
 
     if (FIdentified) {
         SetConnectStage(1);

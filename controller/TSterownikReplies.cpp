@@ -101,7 +101,14 @@ void TSterownik::ProcessReply(const std::uint8_t* Packet, std::uint32_t Length)
     }
 
     const int phase = PollPhase();
-    if (FConnectStage == 0 && !FIdentified && (phase == ppEvaluating || (phase == ppConnecting && IsTxQueueEmpty())))
+    // A controller that talks before it was identified starts the procedure
+    // again: while it is sought, and after the evaluation took the line for
+    // the OBD module's alone (its answer came too late), when nothing would
+    // ask for it any more.
+    const bool moduleAlone = FConnectStage >= 10 && !FIdentified;
+    if (!FIdentified
+        && (moduleAlone
+            || (FConnectStage == 0 && (phase == ppEvaluating || (phase == ppConnecting && IsTxQueueEmpty())))))
         StartConnectProcedure(false, false);
     // Until the controller has answered the identification, its other
     // packets answer requests of the previous session (a calibration's

@@ -372,7 +372,9 @@ bool PidSelectionWrite(const Candidate& c)
 
 bool ObdThroughController(const Candidate& c, MorvPacketReply1_t_& r)
 {
-    if (c.T == 0 && (c.M == 133 || c.M == 134 || c.M == 135) && c.L < LongestRequest)
+    // The trouble codes' requests await their answers too: a read whose
+    // answer is lost is asked again, and ends when the tries are spent.
+    if (c.T == 0 && (c.M == 3 || c.M == 7 || c.M == 133 || c.M == 134 || c.M == 135) && c.L < LongestRequest)
         r.Slot[0] = c.OwnReply(5);
     AwaitObdNoticeFromFirst(c, r);
     if (!c.normal)
@@ -420,7 +422,9 @@ bool ObdModule(const Candidate& c, MorvPacketReply1_t_& r)
         } else if (!c.F && c.T != 4) {
             bool answered = false;
             switch (c.M) {
+            case 3:
             case 4:
+            case 7:
             case 133:
             case 134:
             case 135:

@@ -219,8 +219,11 @@ TEST(IsPacketExpected1, ObdContexts)
     const QByteArray selection = QByteArray("\x02\x05", 2) + Bytes(5);
     // clang-format off
     const Case cases[] = {
-        { 0, 0, 5, 3, Bytes(0), 255, true, None, None },
-        { 0, 0, 5, 3, Bytes(0), 1, false, None, None },
+        { 0, 0, 5, 3, Bytes(0), 255, true, Id(1, 0, 5, 3), None },
+        { 0, 0, 5, 7, Bytes(0), 255, true, Id(1, 0, 5, 7), None },
+        { 0, 1, 5, 7, Bytes(0), 255, true, Id(2, 1, 5, 7), None },
+        { 0, 0, 5, 3, Bytes(0), 1, false, Id(1, 0, 5, 3), None },
+        { 0, 0, 5, 10, Bytes(0), 255, true, None, None },
         { 0, 0, 5, 4, Bytes(50), 255, true, None, None },
         { 0, 0, 5, 133, Bytes(0), 255, true, Id(1, 0, 5, 133), None },
         { 0, 0, 5, 134, QByteArray(1, 3) + Bytes(3), 255, true, Id(1, 0, 5, 134), None },
@@ -232,6 +235,9 @@ TEST(IsPacketExpected1, ObdContexts)
         { 1, 0, 5, 135, Bytes(49), 255, true, Obd, None },
         { 2, 1, 5, 134, Bytes(0), 255, true, None, None },
         { 3, 0, 5, 3, Bytes(0), 255, false, None, None },
+        { 0, 0, 6, 3, Bytes(0), 255, true, Id(4, 0, 6, 3), None },
+        { 0, 0, 6, 7, Bytes(0), 255, true, Id(4, 0, 6, 7), None },
+        { 0, 0, 6, 3, Bytes(0), 1, false, None, None },
         { 0, 0, 6, 4, Bytes(0), 255, true, Id(4, 0, 6, 4), None },
         { 0, 0, 6, 4, Bytes(0), 1, false, None, None },
         { 0, 1, 6, 4, Bytes(0), 255, false, None, None },

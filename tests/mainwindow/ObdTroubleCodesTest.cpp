@@ -4,14 +4,17 @@
 // and clears codes, types, deletes and copies codes, picks the mode and
 // clears the list, and each step is checked in the bytes the device holds
 // at address 216; the page says there are no codes only after an answer
-// without any; a device dropping off leaves the page usable and a list
-// whose write it did not confirm as it last confirmed it.
+// without any, and only until the line is lost; a read whose answers are
+// lost ends, asked again or failed; a device dropping off leaves the page
+// usable and a list whose write it did not confirm as it last confirmed it.
+#include "controller/TDeviceChannel.h"
 #include "controls/TMyComboBox.h"
 #include "foundation/LanguageKeys.h"
 #include "foundation/TDtcNames.h"
 #include "foundation/TModulJezyka.h"
 #include "foundation/TroubleCode.h"
 #include "link/MorvPacketHeader1_t_.h"
+#include "link/MorvPacketMsg1_t_.h"
 #include "mainwindow/TDtcReactionList.h"
 #include "mainwindow/TObdPage.h"
 #include "mainwindow/TObdTroubleCodes.h"
@@ -212,6 +215,11 @@ protected:
     void Click(QWidget* Widget) { QTest::mouseClick(Widget, Qt::LeftButton); }
     void Click(TButton* Button) { Click(Button->Inner()); }
     void PickMode(Qt::Key Key) { QTest::keyClick(List().MyComboBox1->ComboBox(), Key); }
+    // The identity of the OBD side's answer to its request Message.
+    std::uint16_t Answer(std::uint8_t Message) const
+    {
+        return MorvPacketMsg1_t_::Make(GetParam().Mode == 2 ? 4 : 1, 0, 0, Side.Context(), Message);
+    }
     QString Message(int Key) const { return Gui->LanguageModule()->GetTagText(LanguageKeys::PackTag(11, Key, 3)); }
     // The panel above the codes' rows is seen saying the message.
     bool Shows(int Key) { return Codes().Panel58->isVisible() && Codes().Panel58->Caption() == Message(Key); }
@@ -428,6 +436,56 @@ TEST_P(ObdTroubleCodes, NoCodesAreShownOnlyForAnAnswerWithoutCodes)
     EXPECT_FALSE(saidNoCodes);
     EXPECT_TRUE(Codes().Rows().empty());
     EXPECT_TRUE(Asked().empty()) << "the panel says it, no message box";
+}
+
+TEST_P(ObdTroubleCodes, AReadEndsWhateverBecomesOfItsAnswers)
+{
+    Gui->pgctrlObd->SetActivePage(Gui->ObdPage().tbsObdBledy);
+    // One answer lost: asked for again.
+    Line.WithController([&](SimController& Sim) { Sim.Faults().NextOf(SimFaultScript::TFault::Drop, Answer(3)); });
+    ASSERT_TRUE(CodesRead(3));
+
+    // Every try's answer lost: the read is said to have failed, and the
+    // connection starts over.
+    Line.WithController([&](SimController& Sim) {
+        for (int i = 0; i <= static_cast<int>(TDeviceChannel::DefaultRetries); ++i)
+            Sim.Faults().NextOf(SimFaultScript::TFault::Drop, Answer(7));
+    });
+    Click(Codes().btnBledyBiezace);
+    EXPECT_TRUE(WaitFor([&] { return Shows(ReadFailed); })) << Codes().Panel58->Caption().toStdString();
+    EXPECT_TRUE(Asked().empty()) << "the panel says it, no message box";
+}
+
+TEST_P(ObdTroubleCodes, AReadIsNoWordOnTheCarFoundAfterTheLineWasLost)
+{
+    Gui->pgctrlObd->SetActivePage(Gui->ObdPage().tbsObdBledy);
+    Line.WithController([&](SimController&) {
+        Side.StoredCodes.clear();
+        Side.PendingCodes.clear();
+    });
+    ASSERT_TRUE(CodesRead(0));
+    ASSERT_TRUE(WaitFor([&] { return Shows(NoCodes); }));
+
+    // The controller falls silent: once the link starts over, nothing is read.
+    Line.WithController([&](SimController& Sim) { Sim.Faults().Next(SimFaultScript::TFault::Silent); });
+    ASSERT_TRUE(WaitFor([&] { return Model().LinkResult() != 3; }));
+    EXPECT_TRUE(Shows(NotRead)) << Codes().Panel58->Caption().toStdString();
+
+    // A car holding a code answers: it has not been read.
+    PickObdModule(Dialogs);
+    Line.WithController([&](SimController& Sim) {
+        Side.StoredCodes = QStringList{ QStringLiteral("P0171") };
+        Sim.Faults().Recover();
+    });
+    ASSERT_TRUE(LiveDataFlow());
+    ASSERT_TRUE(WaitFor([&] { return Model().Obd().Level() > 4; }));
+    // The connect showed its own page: the user comes back to the codes.
+    Gui->PageControlMain->SetActivePage(Gui->tbsOBD);
+    Gui->pgctrlObd->SetActivePage(Gui->ObdPage().tbsObdBledy);
+    EXPECT_TRUE(Shows(NotRead)) << Codes().Panel58->Caption().toStdString();
+    EXPECT_TRUE(Codes().Rows().empty());
+    ASSERT_TRUE(CodesRead(1));
+    EXPECT_EQ(Codes().Rows()[0]->edtBlad->Text(), QStringLiteral("P0171"));
 }
 
 TEST_P(ObdTroubleCodes, ADeviceDroppingOffWhileCodesAreReadLeavesThePageUsable)

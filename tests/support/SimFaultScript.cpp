@@ -1,5 +1,9 @@
 #include "tests/support/SimFaultScript.h"
 
+#include "link/MorvPacketHeader1_t_.h"
+
+#include <algorithm>
+
 QString SimFaultScript::Name(TFault Fault)
 {
     static const char* const names[] = { "drop", "delay", "duplicate", "truncate", "corrupt", "silent", "vanish" };
@@ -10,6 +14,11 @@ void SimFaultScript::Next(TFault Fault, int Count)
 {
     for (int i = 0; i < Count; ++i)
         next_.push_back(Fault);
+}
+
+void SimFaultScript::NextOf(TFault Fault, std::uint16_t Identity)
+{
+    aimed_.emplace_back(Identity, Fault);
 }
 
 void SimFaultScript::SetRandom(int Percent, std::uint32_t Seed)
@@ -27,6 +36,16 @@ std::vector<SimLineChunk> SimFaultScript::Apply(const QByteArray& Reply)
 {
     if (vanished_ || silent_)
         return {};
+    const auto* header = reinterpret_cast<const MorvPacketHeader1_t_*>(Reply.constData());
+    if (Reply.size() >= MorvPacketHeader1_t_::DataOffset && header->IsValid()) {
+        const auto aimed = std::find_if(aimed_.begin(), aimed_.end(),
+            [&](const std::pair<std::uint16_t, TFault>& Aim) { return Aim.first == header->Identity(); });
+        if (aimed != aimed_.end()) {
+            const TFault fault = aimed->second;
+            aimed_.erase(aimed);
+            return Suffer(fault, Reply);
+        }
+    }
     if (!next_.empty()) {
         const TFault fault = next_.front();
         next_.erase(next_.begin());

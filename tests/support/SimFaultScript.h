@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <random>
+#include <utility>
 #include <vector>
 
 // Bytes put on the line after DelayMs of silence.
@@ -25,6 +26,10 @@ public:
 
     // The next Count replies suffer Fault (Silent and Vanish last for good).
     void Next(TFault Fault, int Count = 1);
+    // The next reply that is the protocol-1 packet Identity (device byte and
+    // message, as the link awaits it) suffers Fault; replies of other kinds
+    // pass as the rest of the script says.
+    void NextOf(TFault Fault, std::uint16_t Identity);
     // From now on each reply suffers, with the given chance in percent, one
     // of drop, delay, duplicate, truncate and corrupt, drawn from Seed.
     void SetRandom(int Percent, std::uint32_t Seed);
@@ -51,6 +56,7 @@ private:
     std::vector<SimLineChunk> Suffer(TFault Fault, const QByteArray& Reply);
 
     std::vector<TFault> next_;
+    std::vector<std::pair<std::uint16_t, TFault>> aimed_;
     int percent_ = 0;
     int chances_[ReplyFaults] = {};
     std::mt19937 random_;
