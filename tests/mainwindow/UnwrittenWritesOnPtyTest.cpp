@@ -4,6 +4,7 @@
 // once the controller answers again the view shows what it stores.
 #include "controller/TIdentyfikacjaSterownika.h"
 #include "controller/archive/TControllerArchives.h"
+#include "controls/MapTableText.h"
 #include "controls/TKontrolkaNastaw.h"
 #include "controls/TMyComboBox.h"
 #include "controls/TMyGridPanel.h"
@@ -86,14 +87,18 @@ public:
         ASSERT_EQ(QApplication::focusWidget(), grid);
         QTest::keyClick(grid, Qt::Key_Up, Qt::ControlModifier);
     }
-    // The stepped cell: the chart counts 25 cells a column, the controller
-    // its own row width.
+    // The stepped cell's fill, the selection moved off it, is the one of
+    // the percentage the controller holds there in its own row width.
     bool CorrectionsShown()
     {
-        constexpr int Column = 6, Row = 12, ChartWidth = 25;
+        constexpr int Column = 6, Row = 12;
+        TMyStringGrid* grid = TWykres3DProbe::Grid(*Gui->MapChart().Chart());
+        const int pw = grid->DefaultColWidth() + 1, ph = grid->DefaultRowHeight() + 1;
+        QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(pw + pw / 2, 25 * ph + ph / 2));
         const int width = Model().ActiveBlock[TIdentyfikacjaSterownika::MapRowWidth];
-        return Model().Bank1Correction[(Column - 1) * ChartWidth + ChartWidth - Row]
-            == Stored(Bank1, (Column - 1) * width + ChartWidth - Row);
+        const TColor fill = MapTableText::CorrectionCellColor(Stored(Bank1, (Column - 1) * width + 25 - Row) - 100);
+        return grid->grab().toImage().pixelColor(Column * pw + 2, Row * ph + 2)
+            == QColor(fill & 0xFF, (fill >> 8) & 0xFF, (fill >> 16) & 0xFF);
     }
 
     // The top level's threshold typed into the gas-level window.
