@@ -78,7 +78,7 @@ enum TControllerEvent : int {
     cePanelData = 74,
     ceSettingsWrittenOnce = 75,
     // Settings writes were dropped or lost before the controller confirmed
-    // them: TSterownik::TakeUnwrittenSettings names their addresses.
+    // them: TSterownik::TakeUnwrittenWrites names what they wrote.
     ceSettingsNotWritten = 76,
     // A read of the OBD trouble codes began (the list emptied) or its
     // answers will not come.

@@ -28,7 +28,6 @@ enum : std::uint8_t {
     msgSession = 241,
     msgBootOff = 243,
     msgReadSettings = 139,
-    msgWriteSettings = 140
 };
 
 } // namespace
@@ -162,12 +161,12 @@ bool TObdModule::WriteSettings(std::uint32_t Offset, std::uint32_t Count)
 {
     if (FBootByte != 0 || Offset >= Settings.size())
         return false;
-    return FHost.WriteData(Context, msgWriteSettings, Settings.data() + Offset, Settings.size(), 0, Count, Offset);
+    return FHost.WriteData(Context, SettingsWriteMessage, Settings.data() + Offset, Settings.size(), 0, Count, Offset);
 }
 
 bool TObdModule::IsSettingsWriteWaiting(std::uint32_t Offset) const
 {
-    return FChannel.IsWriteWaiting(Context, msgWriteSettings, Offset);
+    return FChannel.IsWriteWaiting(Context, SettingsWriteMessage, Offset);
 }
 
 void TObdModule::AppendScannerRecord(const std::uint8_t* Packet, std::uint32_t Length)

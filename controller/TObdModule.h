@@ -15,6 +15,8 @@ class TFirmwareUpload;
 class TObdModule {
 public:
     static constexpr std::uint8_t Context = 6;
+    // The message that writes the module's settings, and its answer.
+    static constexpr std::uint8_t SettingsWriteMessage = 140;
     static constexpr unsigned ScannerRecordSize = 128;
     static constexpr unsigned ScannerRecords = 1800;
 

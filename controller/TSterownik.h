@@ -24,7 +24,7 @@
 #include "controller/TSwitchPanelLink.h"
 #include "controller/TTextEnumListItem.h"
 #include "controller/TUnconfirmedLock.h"
-#include "controller/TUnwrittenSettings.h"
+#include "controller/TUnwrittenWrites.h"
 #include "controller/TZdarzenia.h"
 #include "controller/TZdarzenieRejestruStanuPracy.h"
 #include "controller/archive/TControllerArchives.h"
@@ -201,9 +201,12 @@ public:
     bool WriteObdModuleBytes(std::uint32_t Offset, std::uint32_t Count);
     bool WriteSettingsRange(std::uint32_t Offset, std::uint32_t Count);
     bool WriteSetting9(std::uint8_t Low, std::uint8_t High);
-    // The settings addresses whose writes were dropped or lost unconfirmed
-    // since the last call (event ceSettingsNotWritten), ascending.
-    std::vector<int> TakeUnwrittenSettings() { return FUnwrittenSettings.TakeLost(); }
+    // What the writes dropped or lost unconfirmed since the last call wrote
+    // (event ceSettingsNotWritten).
+    std::vector<TUnwrittenWrite> TakeUnwrittenWrites() { return FUnwrittenWrites.TakeLost(); }
+    // Changes the control algorithm by the controller's command, which
+    // stores setting 63.
+    bool SendAlgorithm(std::uint8_t Algorithm);
     bool WriteServiceReminder(std::uint8_t On, std::uint32_t Hours);
     void SetCylinderFlag(int Cylinder, bool On);
     bool GetCylinderFlag(int Cylinder) const;
@@ -445,8 +448,18 @@ private:
     // empties the queue: what must reach the controller before the link
     // closes.
     void WriteQueueOut();
-    // The settings writes still unconfirmed will never be: tells the owner.
-    void LoseUnwrittenSettings();
+    // The writes still unconfirmed will never be: tells the owner.
+    void LoseUnwrittenWrites();
+    // Books a queued write of the user's or the model's, to be told if it is
+    // never answered.
+    void AwaitWrite(std::uint8_t Context, std::uint8_t Message, std::uint32_t Key, std::uint8_t Area,
+        std::uint32_t Offset, std::uint32_t Length);
+    // A command that changes what the controller stores still waits in the
+    // queue; its answer books it as confirmed.
+    bool IsCommandWaiting(std::uint8_t Command) const;
+    void ConfirmCommand(std::uint8_t Command);
+    // Books a write answer (Context 2) as confirmed.
+    void ConfirmWrite(std::uint8_t Message, const std::uint8_t* Data, std::uint32_t Length);
     // Drops the queued requests that await a protocol-1 reply of Device.
     void DropQueuedProtocol1Requests(std::uint8_t Device) override;
     // The map cell a separate OBD module learned, from its status frame.
@@ -469,7 +482,7 @@ private:
     QString FVersionText;
     std::uint8_t FBootOptionByte = 255;
     TUnconfirmedLock FUnconfirmedLock;
-    TUnwrittenSettings FUnwrittenSettings;
+    TUnwrittenWrites FUnwrittenWrites;
 
     TControllerEventHandler FOnEvent;
     TControllerLogHandler FOnLog;

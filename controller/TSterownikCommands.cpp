@@ -52,6 +52,13 @@ bool TSterownik::InjectorTest(int Injector, bool On)
     return SendInjectorMask(mask);
 }
 
+bool TSterownik::SendAlgorithm(std::uint8_t Algorithm)
+{
+    // The controller takes a while to rebuild its maps for the new algorithm.
+    constexpr std::uint32_t TimeOut = 250, Retries = 11;
+    return SendShortCommand(cmdAlgorithm, Algorithm, TimeOut, Retries);
+}
+
 bool TSterownik::SendFactorySettings()
 {
     return Command(cmdFactorySettings, 0);

@@ -354,7 +354,7 @@ void TSterownik::HandleClosed(TObject*, const QString&, std::uint32_t Result, TC
     FArchives.BreakOffArchiveUpload();
     FObd.KeepConfirmedLists();
     FUnconfirmedLock.Restore(Settings.data());
-    LoseUnwrittenSettings();
+    LoseUnwrittenWrites();
     FObd.Reset();
     ClearDeviceKinds();
     FConnectStage = 0;

@@ -77,10 +77,12 @@ void TSterownik::ProcessObdReply(const std::uint8_t* Packet, std::uint32_t Lengt
         UpdateSettingsAvailability();
         NotifyOwner(ceDtcReactionListChanged, 0, 0);
         break;
-    case 140:
+    case TObdModule::SettingsWriteMessage:
         // The module's answer to a write says nothing of where it wrote.
-        if (context == TObdModule::Context)
+        if (context == TObdModule::Context) {
             FObd.SettingsWriteAnswered(2, -1);
+            FUnwrittenWrites.Confirmed(context, TObdModule::SettingsWriteMessage, std::nullopt, false);
+        }
         break;
     case 241:
         module.ProcessIdentity(Packet, Length);

@@ -12,6 +12,7 @@
 namespace {
 
 constexpr unsigned HeaderSize = MorvPacketHeader1_t_::DataOffset;
+constexpr std::uint8_t CommandContext = 4;
 constexpr std::uint32_t MinIdentificationLength = 49;
 constexpr std::int32_t SecondControllerSilence = 3;
 constexpr std::int32_t ObdModuleSilence = 5;
@@ -114,8 +115,14 @@ void TSterownik::ProcessReply(const std::uint8_t* Packet, std::uint32_t Length)
     // packets answer requests of the previous session (a calibration's
     // restore among them): acted on, they would raise the connection stage
     // past the evaluation, which would then never run.
-    if (PollPhase() == ppConnecting && !(header->Dev.Context() == 0 && header->Msg == 0))
+    if (PollPhase() == ppConnecting && !(header->Dev.Context() == 0 && header->Msg == 0)) {
+        // A write it answers did reach the controller all the same.
+        if (header->Dev.Context() == 2 && header->Msg != 255)
+            ConfirmWrite(header->Msg, Packet + HeaderSize, Length - HeaderSize);
+        else if (header->Dev.Context() == CommandContext)
+            ConfirmCommand(header->Msg);
         return;
+    }
 
     const std::uint8_t* data = Packet + HeaderSize;
     const std::uint32_t dataLength = Length - HeaderSize;
@@ -139,7 +146,8 @@ void TSterownik::ProcessReply(const std::uint8_t* Packet, std::uint32_t Length)
     case 3:
         ProcessLiveReply(Packet, Length);
         break;
-    case 4:
+    case CommandContext:
+        ConfirmCommand(message);
         ProcessNotification(message, data, dataLength);
         break;
     case 5:
@@ -381,11 +389,26 @@ void TSterownik::ChainFirstSettingsReads()
     PollLiveData();
 }
 
+void TSterownik::ConfirmWrite(std::uint8_t Message, const std::uint8_t* Data, std::uint32_t Length)
+{
+    constexpr std::uint8_t Addressed = 15;
+    if ((Message & 15) != Addressed) {
+        // A whole page's write.
+        FUnwrittenWrites.Confirmed(2, Message, 0, false);
+        return;
+    }
+    if (Length < 2)
+        return;
+    const std::uint32_t written = Data[0] | Data[1] << 8;
+    FUnwrittenWrites.Confirmed(2, Message, written, IsWriteWaiting(2, Message, written));
+}
+
 void TSterownik::ProcessWriteReply(std::uint16_t Identity, const std::uint8_t* Data, std::uint32_t Length)
 {
     const std::uint8_t message = static_cast<std::uint8_t>(Identity >> 8);
     if (message < 48)
         return;
+    ConfirmWrite(message, Data, Length);
     const int area = message >> 4;
     switch (area) {
     case 3:
@@ -407,14 +430,8 @@ void TSterownik::ProcessWriteReply(std::uint16_t Identity, const std::uint8_t* D
     case 8:
         FArchives.CountArchiveWrite(Identity);
         FHistory.AddHistoryRecord(1);
-        if (Length >= 2) {
-            const std::uint32_t written = Data[0] | Data[1] << 8;
-            FObd.SettingsWriteAnswered(1, static_cast<std::int32_t>(written));
-            FUnwrittenSettings.Confirmed(written, IsWriteWaiting(2, message | 15, written));
-        } else {
-            // The whole block's page write.
-            FUnwrittenSettings.Confirmed(0, false);
-        }
+        if (Length >= 2)
+            FObd.SettingsWriteAnswered(1, static_cast<std::int32_t>(Data[0] | Data[1] << 8));
         if (Length >= 1) {
             const std::uint8_t offset = Data[0];
             if (offset == 1 || offset == 179)

@@ -168,10 +168,7 @@ bool TSterownik::WriteSettingsRange(std::uint32_t Offset, std::uint32_t Count)
 
 bool TSterownik::WriteSettingsBytes(std::uint32_t Offset, std::uint32_t Count)
 {
-    if (!WriteBlock(SettingsArea, Settings.data(), SettingsSize, SettingsSize, Count, Offset))
-        return false;
-    FUnwrittenSettings.Written(Offset, Count);
-    return true;
+    return WriteBlock(SettingsArea, Settings.data(), SettingsSize, SettingsSize, Count, Offset);
 }
 
 bool TSterownik::IsObdSettingsWriteWaiting(std::int32_t Mode, std::uint32_t Offset) const

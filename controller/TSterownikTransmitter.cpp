@@ -3,6 +3,8 @@
 // requests update the queued packet instead of piling up.
 #include "controller/TSterownik.h"
 
+#include "controller/ControllerCommand.h"
+
 #include "foundation/MyMemory.h"
 #include "foundation/TPrecTimer.h"
 #include "link/MorvPacketHeader1_t_.h"
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -23,6 +26,31 @@ constexpr unsigned H2 = MorvPacketHeader2_t_::DataOffset;
 constexpr unsigned LeadIn = MorvPacketHeader1_t_::LeadInLength;
 constexpr std::uint8_t ContextCommand = 4;
 constexpr std::uint8_t ReturnMessage = 241;
+
+// What the commands that change what the controller stores change.
+std::optional<TUnwrittenWrite> StoredByCommand(std::uint8_t Command)
+{
+    using W = TUnwrittenWrite;
+    constexpr std::uint32_t AlgorithmAddress = 63;
+    switch (Command) {
+    case cmdAlgorithm:
+        return W{ W::SettingsArea, AlgorithmAddress, 1 };
+    case cmdFlatMultiplier:
+    case cmdMultiplier2D:
+        return W{ W::MultiplierArea, 0, 1 };
+    case cmdClearRpmCorrection:
+        return W{ W::Bank1CorrectionArea, 0, 1 };
+    case cmdDeletePetrolMap:
+        return W{ W::PetrolMapArea, 0, 1 };
+    case cmdDeleteGasMap:
+        return W{ W::GasMapArea, 0, 1 };
+    case cmdDeleteObdPetrolMap:
+    case cmdDeleteObdGasMap:
+        return W{ W::ObdMapsArea, 0, 1 };
+    default:
+        return std::nullopt;
+    }
+}
 
 using TPacketBytes = decltype(TTxQueItem::Packet);
 
@@ -123,12 +151,12 @@ void TSterownik::ClearTxQueue()
         FLink->ClearTxQue();
     // A lock write dropped with the queue never reaches the controller.
     FUnconfirmedLock.Restore(Settings.data());
-    LoseUnwrittenSettings();
+    LoseUnwrittenWrites();
 }
 
-void TSterownik::LoseUnwrittenSettings()
+void TSterownik::LoseUnwrittenWrites()
 {
-    if (FUnwrittenSettings.Lose())
+    if (FUnwrittenWrites.Lose())
         NotifyOwner(ceSettingsNotWritten, 0, 0);
 }
 
@@ -143,7 +171,7 @@ void TSterownik::WriteQueueOut()
     if (!bytes.isEmpty())
         FLink->Write(bytes.constData(), Size(bytes));
     // What went out awaits no answer: it is as written as it will be.
-    FUnwrittenSettings.Forget();
+    FUnwrittenWrites.Forget();
 }
 
 void TSterownik::DropQueuedProtocol1Requests(std::uint8_t Device)
@@ -213,7 +241,27 @@ bool TSterownik::SendCommand(std::uint8_t Context, std::uint8_t Message, std::ui
 bool TSterownik::SendShortCommand(std::uint8_t Command, std::uint8_t Argument, std::uint32_t TimeOut,
     std::uint32_t Retries)
 {
-    return SendCommand(ContextCommand, Command, Argument, TimeOut, Retries);
+    if (!SendCommand(ContextCommand, Command, Argument, TimeOut, Retries))
+        return false;
+    if (const std::optional<TUnwrittenWrite> stored = StoredByCommand(Command)) {
+        TUnwrittenWrite what = *stored;
+        what.Archive = FArchives.TagsWrites();
+        FUnwrittenWrites.Written(ContextCommand, Command, 0, what);
+    }
+    return true;
+}
+
+bool TSterownik::IsCommandWaiting(std::uint8_t Command) const
+{
+    return FLink && std::any_of(FLink->GetTxQue().begin(), FLink->GetTxQue().end(), [&](const TTxQueItem& Item) {
+        const MorvPacketHeader1_t_* queued = AwaitsProtocol1(Item) ? SinglePacketAt(Item) : nullptr;
+        return queued != nullptr && queued->Dev.Context() == ContextCommand && queued->Msg == Command;
+    });
+}
+
+void TSterownik::ConfirmCommand(std::uint8_t Command)
+{
+    FUnwrittenWrites.Confirmed(ContextCommand, Command, 0, IsCommandWaiting(Command));
 }
 
 bool TSterownik::QueueRequest(std::uint8_t Context, std::uint8_t Message, const std::uint8_t* Data,
@@ -320,6 +368,12 @@ bool TSterownik::WriteData(std::uint8_t Context, std::uint8_t Message, const std
     if (second)
         header->Dev.Value |= 1;
     const std::uint32_t packetLength = h + Length;
+    // What the answer confirms, booked once the write is on its way.
+    const auto awaited = [&](bool Queued) {
+        if (Queued)
+            AwaitWrite(Context, header->Msg, h == 10 ? Offset & 0xFFFF : 0, Message >> 4, Offset, Length);
+        return Queued;
+    };
 
     // The newest data win: a write of the same address still queued takes
     // the new bytes instead of a second write.
@@ -340,14 +394,27 @@ bool TSterownik::WriteData(std::uint8_t Context, std::uint8_t Message, const std
         it->TimeStamp = TCommPort::SystemTime();
         if (FArchives.TagsWrites())
             it->UserData |= udArchiveWrite;
-        return FLink->IsValid();
+        return awaited(FLink->IsValid());
     }
 
     header->PrepareSend(true);
     TMorvPacketsMsg reply;
     TMorvPacketSet::PacketsMsgFromHeader1(reply, packet, packetLength, ProgModeAny);
-    return FLink->SendPacketData(packetBytes, FLink->CalculateTxTimeOut(h + Length + 10) + DefaultTimeOut, &reply, 0,
-        DefaultRetries, FArchives.TagsWrites() ? udArchiveWrite : 0, false);
+    return awaited(FLink->SendPacketData(packetBytes, FLink->CalculateTxTimeOut(h + Length + 10) + DefaultTimeOut,
+        &reply, 0, DefaultRetries, FArchives.TagsWrites() ? udArchiveWrite : 0, false));
+}
+
+void TSterownik::AwaitWrite(std::uint8_t Context, std::uint8_t Message, std::uint32_t Key, std::uint8_t Area,
+    std::uint32_t Offset, std::uint32_t Length)
+{
+    // The firmware's blocks are the upload's own to follow; the rest is what
+    // the user edited, the model's bookkeeping among it.
+    TUnwrittenWrite what{ Area, Offset, Length, FArchives.TagsWrites() };
+    if (Context == TObdModule::Context && Message == TObdModule::SettingsWriteMessage)
+        what.Area = TUnwrittenWrite::SettingsArea;
+    else if (Context != 2 || Message == 255)
+        return;
+    FUnwrittenWrites.Written(Context, Message, Key, what);
 }
 
 bool TSterownik::WriteBlock(std::uint8_t Block, const std::uint8_t* Image, std::uint32_t TotalSize,

@@ -136,7 +136,7 @@ void TFrmGui::OnControllerEvent(TControllerEvent Code, std::intptr_t Data, std::
         OnLinkClosed(Data);
         break;
     case ceSettingsNotWritten:
-        FSettingEditInput->Notice().Lost(FController->TakeUnwrittenSettings());
+        FSettingEditInput->Notice().Lost(FController->TakeUnwrittenWrites());
         break;
     case ceLinkResult:
         HandleLinkResult();
@@ -329,17 +329,12 @@ void TFrmGui::OnUploadEnded(std::intptr_t State, TMemo* Memo, TProgressBar* Bar)
 void TFrmGui::OnArchiveBlockConfirmed(std::intptr_t State)
 {
     // A closed link broke the upload off: its counts are cleared already, and
-    // the progress gives way to the failure. The warning waits until the
-    // link's close has run its course.
+    // the progress gives way to the failure, told once with the parts the
+    // cut left unconfirmed when the link's close has run its course.
     if (State == usBrokenOff) {
         FrmWgrywanieUstawienPostep->Close();
         AddMessageHistory(Text(10, UploadFailed));
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                Dialogs().MessageBox(this, Text(10, UploadFailed), QStringLiteral("PELM VUSK"), MB_OK | MB_ICONWARNING);
-            },
-            Qt::QueuedConnection);
+        FSettingEditInput->Notice().UploadBrokenOff();
         return;
     }
     // The counts are the model's own at this moment: writes confirmed after

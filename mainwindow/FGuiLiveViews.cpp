@@ -157,6 +157,7 @@ void TFrmGui::BuildLiveViews()
     };
     host.StartCalibration = [this](TObject* Sender) { btnStartKalibracjaClick(Sender); };
     host.ShowAdaptation = [this] { ShowChildWindow(FrmAdaptacja, true, poOwnerFormCenter, true); };
+    host.NotSent = [this](const TUnwrittenWrite& Write) { SettingEditInput().TellNotSent(Write); };
     FMapChart = std::make_unique<TMapChart>(this, *FController, pgctrlMapyZakladki, tbsMapaKorekty, menuWidok,
         std::move(host));
     FController->Maps().OnExpandCorrectionCurve
@@ -316,7 +317,7 @@ void TFrmGui::Zamknijwszystkieotwarteokna1Click(TObject*)
 void TFrmGui::OnIdleRpmSlider(TObject*)
 {
     const int value = std::clamp(Suwak->Position() + static_cast<int>(Suwak->Tag()), 70, 200);
-    FController->WriteSettingRouted(IdleRpmAddress, static_cast<std::uint8_t>(value));
+    WriteSettingValue(IdleRpmAddress, value);
 }
 
 void TFrmGui::ChooseChartColour(TObject* Sender)

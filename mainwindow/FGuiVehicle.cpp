@@ -4,6 +4,7 @@
 #include "mainwindow/FGui.h"
 #include "mainwindow/TNozzleCalcLink.h"
 #include "mainwindow/TServiceReminder.h"
+#include "mainwindow/TSettingEditInput.h"
 #include "mainwindow/TVehicleRecordEditing.h"
 #include "mainwindow/TWizardPages.h"
 #include "pages/wizard/TCreatorPageComponents.h"
@@ -48,6 +49,7 @@ void TFrmGui::BuildVehicleRecordEditing()
         if (FNozzle)
             FNozzle->UpdateInputs(TNozzleCalcLink::EnginePower);
     };
+    FVehicleRecord->NotSent = [this] { SettingEditInput().TellNotSent({ TUnwrittenWrite::VehicleArea, 0, 1 }); };
     FVehicleRecord->Refused = [this] {
         Dialogs().MessageBox(this, Text(11, UnstorableText), QStringLiteral("PELM VUSK"), MB_OK | MB_ICONWARNING);
     };

@@ -13,6 +13,8 @@
 
 #include <QTabBar>
 
+#include <optional>
+
 namespace {
 
 constexpr int ControlAlgorithmAddress = 63;
@@ -123,11 +125,50 @@ void TMapChart::WriteRpmCorrection(bool (TControllerMaps::*Write)(std::uint32_t,
     FHost.Warn(UnstoredCellsKey);
 }
 
+namespace {
+
+// What a chart command writes to the controller; nothing for the others.
+std::optional<TUnwrittenWrite> WriteOfCommand(int Code, std::uint32_t Offset, std::uint32_t Length)
+{
+    using W = TUnwrittenWrite;
+    constexpr std::uint32_t CorrectionTableSize = 256;
+    switch (Code) {
+    case 0:
+        return W{ W::SettingsArea, Offset, Length };
+    case 3:
+    case 14:
+        return W{ W::MultiplierArea, 0, 1 };
+    case 4:
+    case 23:
+        return W{ W::Bank1CorrectionArea, 0, 1 };
+    case 20:
+        return W{ W::Bank2CorrectionArea, 0, 1 };
+    case 5:
+        return W{ W::PetrolMapArea, 0, 1 };
+    case 6:
+        return W{ W::GasMapArea, 0, 1 };
+    case 8:
+        return W{ W::SettingsArea, ControlAlgorithmAddress, 1 };
+    case 13:
+        return W{ W::CorrectionTablesArea, Offset * CorrectionTableSize, 1 };
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
 void TMapChart::Command(TObject* Sender, int Code, int Argument1, int Argument2)
 {
-    if (FHost.Connecting())
-        return;
     const auto offset = static_cast<std::uint32_t>(Argument1), length = static_cast<std::uint32_t>(Argument2);
+    if (FHost.Connecting() || !FModel.Identified()) {
+        // The chart keeps the edit, which the next read replaces with what
+        // the controller holds: the user learns it went nowhere.
+        if (const std::optional<TUnwrittenWrite> write = WriteOfCommand(Code, offset, length))
+            FHost.NotSent(*write);
+        if (FHost.Connecting())
+            return;
+    }
     switch (Code) {
     case 0:
         FModel.WriteSettingsRange(offset, length);

@@ -1,4 +1,6 @@
 #pragma once
+#include "controller/TUnwrittenWrite.h"
+
 #include <cstdint>
 #include <functional>
 
@@ -33,6 +35,8 @@ public:
         std::function<void(int Algorithm)> ChangeAlgorithm;
         std::function<void(TObject* Sender)> StartCalibration;
         std::function<void()> ShowAdaptation;
+        // An edit that stayed in the chart: no controller answers.
+        std::function<void(const TUnwrittenWrite& Write)> NotSent;
     };
 
     // The table details' item goes into Menu.

@@ -1,6 +1,5 @@
 #include "mainwindow/TSettingEditInput.h"
 
-#include "controller/ControllerCommand.h"
 #include "controller/TSterownik.h"
 #include "controls/TKontrolkaNastaw.h"
 #include "foundation/TModulJezyka.h"
@@ -21,7 +20,6 @@ namespace {
 constexpr int EngineType = 0, InjectorType = 9, GasLevelSensor = 15, SwitchRpm = 36, MinimumRpm = 44, Algorithm = 63,
               SwitchOptions = 113, QuickStart = 177, QuickStartTemperature = 178, EcuByHand = 199, MafSource = 20;
 constexpr int EngineWindowClosed = 49, RpmRaised = 44, RpmLowered = 45, QuickSwitchOff = 68, AlgorithmQuestion = 14;
-constexpr std::uint32_t AlgorithmTimeOut = 250, AlgorithmRetries = 11;
 
 } // namespace
 
@@ -44,14 +42,13 @@ bool TSettingEditInput::DeviceAnswered() const
     return false;
 }
 
-void TSettingEditInput::TellNotSent(int Address)
+void TSettingEditInput::TellNotSent(const TUnwrittenWrite& Write)
 {
     // With no port open the image is edited on its own, as for a settings
-    // file; with one open, or opening again to search, the user waits for a
-    // controller that is not there.
+    // file.
     constexpr std::int32_t Searching = 6;
     if (FModel.IsLinkValid() || FModel.LinkResult() == Searching)
-        FNotice.NotSent(Address);
+        FNotice.NotSent(Write);
 }
 
 void TSettingEditInput::WriteSettingValue(int Address, int Value)
@@ -66,7 +63,7 @@ void TSettingEditInput::WriteSettingValue(int Address, int Value)
         else {
             FModel.Settings[InjectorType] = low;
             FModel.Settings[InjectorType + 1] = static_cast<std::uint8_t>(high + 1);
-            TellNotSent(InjectorType);
+            TellNotSent({ TUnwrittenWrite::SettingsArea, InjectorType, 2 });
         }
     } else {
         std::uint8_t* stored = FModel.SettingPtr(Address);
@@ -77,12 +74,11 @@ void TSettingEditInput::WriteSettingValue(int Address, int Value)
             if (Address == GasLevelSensor)
                 FWindow.ApplyGasLevelSensorType(Value);
             else if (Address == Algorithm)
-                FModel.SendShortCommand(cmdAlgorithm, static_cast<std::uint8_t>(Value), AlgorithmTimeOut,
-                    AlgorithmRetries);
+                FModel.SendAlgorithm(static_cast<std::uint8_t>(Value));
             else
                 FModel.WriteSettingRouted(Address, static_cast<std::uint8_t>(Value));
         } else {
-            TellNotSent(Address);
+            TellNotSent({ TUnwrittenWrite::SettingsArea, static_cast<std::uint32_t>(Address), 1 });
         }
     }
     FModel.UpdateSettingsAvailability();

@@ -28,10 +28,12 @@ public:
     // Yes saves the settings first and agrees when that worked; No agrees.
     bool ConfirmAlgorithmChange();
     TUnwrittenSettingsNotice& Notice() { return FNotice; }
+    // An edit that went into the image only, told when a port is open or
+    // opening: the user waits for a controller that is not there.
+    void TellNotSent(const TUnwrittenWrite& Write);
 
 private:
     bool DeviceAnswered() const;
-    void TellNotSent(int Address);
     void Warn(QWidget* Over, int Message) const;
 
     TFrmGui& FWindow;

@@ -1,45 +1,63 @@
 #include "mainwindow/TUnwrittenSettingsNotice.h"
 
+#include "foundation/LanguageKeys.h"
 #include "foundation/TModulJezyka.h"
 #include "mainwindow/FGui.h"
-#include "mainwindow/TSettingEditors.h"
 #include "platform/vcl/MessageBoxFlags.h"
 #include "platform/vcl/TDialogs.h"
 
 #include <QApplication>
 #include <QMetaObject>
-#include <QStringList>
+
+#include <ranges>
+#include <utility>
 
 namespace {
 
-constexpr int LostKey = 911, NotSentKey = 912;
+constexpr int LostKey = 911, NotSentKey = 912, UploadCutKey = 940;
+// The upload's failure, told when the cut left no part unconfirmed.
+constexpr int UploadFailedSection = 10, UploadFailed = 41;
 
 } // namespace
 
 TUnwrittenSettingsNotice::TUnwrittenSettingsNotice(TFrmGui& Gui, const TSettingEditors& Editors)
     : FGui(Gui)
-    , FEditors(Editors)
+    , FNames(Gui, Editors)
 {
 }
 
-void TUnwrittenSettingsNotice::Lost(const std::vector<int>& Addresses)
+void TUnwrittenSettingsNotice::Lost(const std::vector<TUnwrittenWrite>& Writes)
 {
-    for (const int address : Addresses)
-        Add(LostKey, address);
+    for (const TUnwrittenWrite& write : Writes)
+        Add(write.Archive ? UploadCutKey : LostKey, FNames.Names(write));
 }
 
-void TUnwrittenSettingsNotice::NotSent(int Address)
+void TUnwrittenSettingsNotice::NotSent(const TUnwrittenWrite& Write)
 {
-    Add(NotSentKey, Address);
+    Add(NotSentKey, FNames.Names(Write));
 }
 
-void TUnwrittenSettingsNotice::Add(int Key, int Address)
+void TUnwrittenSettingsNotice::UploadBrokenOff()
+{
+    FUploadBrokenOff = true;
+    Schedule();
+}
+
+void TUnwrittenSettingsNotice::Add(int Key, const QStringList& Names)
 {
     // Only what the user can see and edit is named: the model's own
-    // bookkeeping bytes have no editor.
-    if (FEditors.Names(Address).isEmpty())
+    // bookkeeping has no name.
+    if (Names.isEmpty())
         return;
-    FPending[Key].insert(Address);
+    QStringList& pending = FPending[Key];
+    for (const QString& name : Names)
+        if (!pending.contains(name))
+            pending.append(name);
+    Schedule();
+}
+
+void TUnwrittenSettingsNotice::Schedule()
+{
     if (std::exchange(FScheduled, true))
         return;
     QMetaObject::invokeMethod(
@@ -48,18 +66,27 @@ void TUnwrittenSettingsNotice::Add(int Key, int Address)
 
 void TUnwrittenSettingsNotice::Show()
 {
-    const std::map<int, std::set<int>> pending = std::exchange(FPending, {});
+    std::map<int, QStringList> pending = std::exchange(FPending, {});
+    const bool uploadBrokenOff = std::exchange(FUploadBrokenOff, false);
     FScheduled = false;
-    for (const auto& [key, addresses] : pending) {
-        QStringList names;
-        for (const int address : addresses)
-            for (const QString& name : FEditors.Names(address))
-                if (!names.contains(name))
-                    names.append(name);
+    if (!uploadBrokenOff && pending.contains(UploadCutKey)) {
+        // Writes of an upload that finished counting, told as any other.
+        QStringList& lost = pending[LostKey];
+        for (const QString& name : pending[UploadCutKey])
+            if (!lost.contains(name))
+                lost.append(name);
+        pending.erase(UploadCutKey);
+    }
+    const TModulJezyka& language = *FGui.LanguageModule();
+    QWidget* owner = QApplication::activeWindow() ? QApplication::activeWindow() : &FGui;
+    const auto tell = [owner](const QString& Text) {
+        Dialogs().MessageBox(owner, Text, QStringLiteral("PELM VUSK"), MB_OK | MB_ICONWARNING);
+    };
+    if (uploadBrokenOff && !pending.contains(UploadCutKey))
+        tell(language.GetTagText(LanguageKeys::PackTag(UploadFailedSection, UploadFailed, 3)));
+    for (QStringList& names : pending | std::views::values)
         for (QString& name : names)
             name = QStringLiteral("«%1»").arg(name);
-        QWidget* owner = QApplication::activeWindow() ? QApplication::activeWindow() : &FGui;
-        Dialogs().MessageBox(owner, FGui.LanguageModule()->GetMessageText(key).arg(names.join(QStringLiteral(", "))),
-            QStringLiteral("PELM VUSK"), MB_OK | MB_ICONWARNING);
-    }
+    for (const auto& [key, names] : pending)
+        tell(language.GetMessageText(key).arg(names.join(QStringLiteral(", "))));
 }

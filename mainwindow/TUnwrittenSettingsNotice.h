@@ -1,10 +1,16 @@
 #pragma once
-// Tells the user which settings never reached the controller: writes the
-// link lost before the controller confirmed them, and edits made while no
-// controller answers. What one event or a run of edits found is told in one
-// box, once the event has run its course.
+// Tells the user which edits never reached the controller: writes the link
+// lost before the controller confirmed them, and edits made while no
+// controller answers, each by the name the user knows it by. An archive
+// upload the link cut is told once, by the parts that may not be written.
+// What one event or a run of edits found is told in one box, once the event
+// has run its course.
+#include "controller/TUnwrittenWrite.h"
+#include "mainwindow/TUnwrittenWriteNames.h"
+
+#include <QStringList>
+
 #include <map>
-#include <set>
 #include <vector>
 
 class TFrmGui;
@@ -14,18 +20,22 @@ class TUnwrittenSettingsNotice {
 public:
     TUnwrittenSettingsNotice(TFrmGui& Gui, const TSettingEditors& Editors);
 
-    // The writes of Addresses were lost unconfirmed.
-    void Lost(const std::vector<int>& Addresses);
-    // An edit of Address went into the image only: no controller answers.
-    void NotSent(int Address);
+    // The writes were lost unconfirmed.
+    void Lost(const std::vector<TUnwrittenWrite>& Writes);
+    // An edit went into the image only: no controller answers.
+    void NotSent(const TUnwrittenWrite& Write);
+    // The link cut an archive upload off.
+    void UploadBrokenOff();
 
 private:
-    void Add(int Key, int Address);
+    void Add(int Key, const QStringList& Names);
+    void Schedule();
     void Show();
 
     TFrmGui& FGui;
-    const TSettingEditors& FEditors;
-    // Message key: the addresses it names.
-    std::map<int, std::set<int>> FPending;
+    TUnwrittenWriteNames FNames;
+    // Message key: the names it tells, in the order met.
+    std::map<int, QStringList> FPending;
+    bool FUploadBrokenOff = false;
     bool FScheduled = false;
 };

@@ -116,7 +116,8 @@ void TVehicleRecordEditing::Save(int Source, bool Refresh)
         }
     }
     Show(Source, Refresh);
-    FModel.Vehicle().WriteVehicleInfo();
+    if (!FModel.Vehicle().WriteVehicleInfo() && NotSent)
+        NotSent();
 }
 
 void TVehicleRecordEditing::RefreshModelLists()

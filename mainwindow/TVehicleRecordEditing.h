@@ -38,6 +38,8 @@ public:
     // A text the controller cannot store was refused; the editors show the
     // record again.
     std::function<void()> Refused;
+    // The record stayed in the editors: no controller answers.
+    std::function<void()> NotSent;
     // An engine-power spinner ended a scroll at a new power.
     std::function<void()> EnginePowerChanged;
 

@@ -403,7 +403,8 @@ TEST_F(Lifecycle, ClosingTheLinkEndsAnUnfinishedUploadVisibly)
             },
             [&](ScriptedDialogs& Dialogs) {
                 return !Gui->FrmWgrywanieUstawienPostep->isVisible() && Model().Archives().GetUploadBlockCount() == 0
-                    && Dialogs.Messages().size() == 2 && Dialogs.Messages()[1].text == failed
+                    && Dialogs.Messages().size() == 2
+                    && Dialogs.Messages()[1].text.startsWith(QStringLiteral("Загрузка архива прервалась"))
                     && Dialogs.Messages()[1].flags == (MB_OK | MB_ICONWARNING);
             } },
         { "controller firmware",

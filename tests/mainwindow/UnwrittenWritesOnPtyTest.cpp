@@ -1,0 +1,212 @@
+// Every way the window writes to the controller, on the paced
+// pseudo-terminal: an edit the controller fell silent on and one made while
+// the program searches are each named to the user by what the user saw, and
+// once the controller answers again the view shows what it stores.
+#include "controller/TIdentyfikacjaSterownika.h"
+#include "controller/archive/TControllerArchives.h"
+#include "controls/MapTableText.h"
+#include "controls/TKontrolkaNastaw.h"
+#include "controls/TMyComboBox.h"
+#include "controls/TMyGridPanel.h"
+#include "controls/TMyStringGrid.h"
+#include "controls/TSpinner.h"
+#include "controls/TWykres3D.h"
+#include "mainwindow/TGasLevelWindow.h"
+#include "mainwindow/TMapChart.h"
+#include "mainwindow/TSettingEditors.h"
+#include "mainwindow/TSwitchPanelViews.h"
+#include "pages/TFrmWgrywanieUstawienPostep.h"
+#include "pages/TFrmWskaznikPoziomuGazu.h"
+#include "platform/vcl/MessageBoxFlags.h"
+#include "platform/vcl/TEdit.h"
+#include "platform/vcl/TPageControl.h"
+#include "platform/vcl/TTabSheet.h"
+#include "tests/mainwindow/GuiOnPtyFixture.h"
+#include "tests/mainwindow/Wykres3DProbe.h"
+#include "tests/support/MenuClicks.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/SimController.h"
+#include "tests/support/car/SimCar.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTest>
+
+#include <algorithm>
+#include <functional>
+
+using Vcl::Morvctrls::TKontrolkaNastaw;
+
+namespace {
+
+constexpr int Bank1 = 10, FirstThreshold = 16, Algorithm = 63;
+
+class UnwrittenWritesOnPty : public GuiOnPtyFixture {
+protected:
+    void SetUp() override
+    {
+        GuiOnPtyFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        Line.WithController([](SimController& Sim) { SimCar::Install(Sim); });
+        Connect();
+        Gui->activateWindow();
+    }
+
+    // A box that names What with Words of its text, among those shown since
+    // From.
+    bool Told(std::size_t From, const QString& Words, const QString& What)
+    {
+        return WaitFor([&] {
+            return std::any_of(Dialogs.Messages().begin() + static_cast<std::ptrdiff_t>(From), Dialogs.Messages().end(),
+                [&](const ScriptedDialogs::Asked& Asked) {
+                    return Asked.text.contains(Words) && Asked.text.contains(QStringLiteral("«%1»").arg(What));
+                });
+        });
+    }
+
+public:
+    // ---- the ways of writing, each an edit by the user's own input that
+    // changes the view; Step makes each edit another.
+
+    // A cell of the RPM-correction table raised with the keys.
+    void StepCorrectionCell(int)
+    {
+        Gui->ActivatePage(Gui->tbsMapa);
+        QTabBar* bar = Gui->pgctrlMapyZakladki->TabBar();
+        for (int i = 0; i < bar->count(); ++i)
+            if (bar->tabText(i) == Gui->tbsMapaKorekty->Caption())
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+        TMyStringGrid* grid = TWykres3DProbe::Grid(*Gui->MapChart().Chart());
+        ASSERT_TRUE(WaitFor([&] { return grid->isVisible(); }));
+        const int pw = grid->DefaultColWidth() + 1, ph = grid->DefaultRowHeight() + 1;
+        constexpr int Column = 6, Row = 12;
+        QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(Column * pw + pw / 2, Row * ph + ph / 2));
+        ASSERT_EQ(QApplication::focusWidget(), grid);
+        QTest::keyClick(grid, Qt::Key_Up, Qt::ControlModifier);
+    }
+    // The stepped cell's fill, the selection moved off it, is the one of
+    // the percentage the controller holds there in its own row width.
+    bool CorrectionsShown()
+    {
+        constexpr int Column = 6, Row = 12;
+        TMyStringGrid* grid = TWykres3DProbe::Grid(*Gui->MapChart().Chart());
+        const int pw = grid->DefaultColWidth() + 1, ph = grid->DefaultRowHeight() + 1;
+        QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(pw + pw / 2, 25 * ph + ph / 2));
+        const int width = Model().ActiveBlock[TIdentyfikacjaSterownika::MapRowWidth];
+        const TColor fill = MapTableText::CorrectionCellColor(Stored(Bank1, (Column - 1) * width + 25 - Row) - 100);
+        return grid->grab().toImage().pixelColor(Column * pw + 2, Row * ph + 2)
+            == QColor(fill & 0xFF, (fill >> 8) & 0xFF, (fill >> 16) & 0xFF);
+    }
+
+    // The top level's threshold typed into the gas-level window.
+    void TypeThreshold(int Step)
+    {
+        TFrmWskaznikPoziomuGazu& window = *Gui->SwitchPanelViews().GasLevel().Window();
+        if (!window.isVisible()) {
+            MenuClicks::Click(Gui->SwitchPanelViews().menuRejestrOstatniegoTankowania);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        }
+        QLineEdit* edit = window.Spinners[0]->Edit()->LineEdit();
+        QTest::mouseDClick(edit, Qt::LeftButton);
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::number((40 + Step) * 0.02, 'f', 2));
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+    bool ThresholdShown()
+    {
+        return Gui->SwitchPanelViews().GasLevel().Window()->Spinners[0]->Position() == Stored(8, FirstThreshold);
+    }
+
+    // Another control algorithm picked from its list, the settings not saved
+    // first.
+    void PickAlgorithm(int)
+    {
+        TKontrolkaNastaw* editor = Gui->SettingEditors().Find(Algorithm, Gui->grdpnlKonfiguracjaInstalacji);
+        ASSERT_NE(editor, nullptr);
+        QComboBox* list = editor->List()->ComboBox();
+        Reveal(list);
+        Dialogs.Answer(IDNO);
+        QTest::mouseClick(list, Qt::LeftButton, {}, list->rect().center());
+        QTest::keyClick(QApplication::focusWidget(), list->currentIndex() <= 0 ? Qt::Key_Down : Qt::Key_Up);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    bool AlgorithmShown()
+    {
+        return Gui->SettingEditors().Find(Algorithm, Gui->grdpnlKonfiguracjaInstalacji)->Value() == Stored(Algorithm);
+    }
+
+    // A byte the controller holds.
+    int Stored(int Area, int Offset)
+    {
+        int value = -1;
+        Line.WithController(
+            [&](SimController& Sim) { value = static_cast<unsigned char>(Sim.Memory().Page(Area, 0).at(Offset)); });
+        return value;
+    }
+    using GuiOnPtyFixture::Stored;
+
+    ScriptedDialogs Dialogs;
+};
+
+TEST_F(UnwrittenWritesOnPty, EveryWriteThatNeverReachedTheControllerIsNamed)
+{
+    struct TPath {
+        const char* name;
+        // What the user saw edited.
+        QString named;
+        void (UnwrittenWritesOnPty::*edit)(int Step);
+        // The view shows what the controller holds.
+        bool (UnwrittenWritesOnPty::*shown)();
+    };
+    const TPath paths[] = {
+        { "RPM-correction cell", QStringLiteral("Коррекция по оборотам"), &UnwrittenWritesOnPty::StepCorrectionCell,
+            &UnwrittenWritesOnPty::CorrectionsShown },
+        { "gas-level threshold", QStringLiteral("Уровень газа 4"), &UnwrittenWritesOnPty::TypeThreshold,
+            &UnwrittenWritesOnPty::ThresholdShown },
+        { "control algorithm", QStringLiteral("Алгоритм управления"), &UnwrittenWritesOnPty::PickAlgorithm,
+            &UnwrittenWritesOnPty::AlgorithmShown },
+    };
+    for (const TPath& path : paths) {
+        SCOPED_TRACE(path.name);
+        // An edit the silent controller never confirms: named once the link
+        // gives up on it.
+        std::size_t from = Dialogs.Messages().size();
+        Line.WithController([](SimController& Sim) { Sim.Faults().Next(SimFaultScript::TFault::Silent); });
+        (this->*path.edit)(0);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_TRUE(Told(from, QStringLiteral("подтвердил"), path.named));
+        ASSERT_TRUE(WaitFor([&] { return Model().LinkResult() == 6; }));
+
+        // One made while the program searches goes nowhere, and says so.
+        from = Dialogs.Messages().size();
+        (this->*path.edit)(1);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_TRUE(Told(from, QStringLiteral("не отвечает"), path.named));
+
+        Line.WithController([](SimController& Sim) { Sim.Faults().Recover(); });
+        ASSERT_TRUE(LiveDataFlow());
+        EXPECT_TRUE(WaitFor([&] { return (this->*path.shown)(); }));
+    }
+}
+
+// An archive upload the silent controller cut off is told in one box, by
+// the parts that may not be written, not setting by setting.
+TEST_F(UnwrittenWritesOnPty, AnUploadTheLinkCutIsToldOnceByItsParts)
+{
+    const QString file = Folder.filePath(QStringLiteral("upload.Set"));
+    ASSERT_TRUE(Model().Archives().WriteArchive(0, file));
+    Dialogs.AnswerFile(file);
+    const std::size_t from = Dialogs.Messages().size();
+    Line.WithController([](SimController& Sim) { Sim.Faults().Next(SimFaultScript::TFault::Silent); });
+    MenuClicks::Click(Gui->menuSzybkieWgrywanieUstawien1);
+    ASSERT_TRUE(Gui->FrmWgrywanieUstawienPostep->isVisible());
+    ASSERT_TRUE(Told(from, QStringLiteral("Загрузка архива прервалась"), QStringLiteral("Настройки")));
+    EXPECT_FALSE(Gui->FrmWgrywanieUstawienPostep->isVisible());
+    ASSERT_EQ(Dialogs.Messages().size(), from + 1) << Dialogs.Messages().back().text.toStdString();
+    EXPECT_LT(Dialogs.Messages().back().text.size(), 400);
+}
+
+} // namespace
