@@ -3,6 +3,8 @@
 #include "controls/TScope.h"
 #include "mainwindow/TScopeChannels.h"
 
+#include <utility>
+
 namespace {
 
 TScope* MakeScope(TComponent* Owner, TWinControl* Parent, const char* Name)
@@ -39,7 +41,8 @@ void TLiveScopes::CreateChannels()
 void TLiveScopes::ConfigureBoth()
 {
     FChannels.ConfigureAll(*FCalibration);
-    FChannels.ConfigureAll(*FMain);
+    if (!FMainKept)
+        FChannels.ConfigureAll(*FMain);
 }
 
 void TLiveScopes::RestartCalibration()
@@ -50,22 +53,69 @@ void TLiveScopes::RestartCalibration()
 
 void TLiveScopes::StartMain()
 {
-    // A connected controller's recording runs from its first record.
+    LetKeptGo();
     FMain->SetBrowseMode(false);
     FMain->StartLive(RecordSize, Period);
 }
 
+bool TLiveScopes::MainLayoutDiffers() const
+{
+    if (!FMain->Live() || FMain->RecordCount() == 0)
+        return false;
+    // Where each channel reads its value, as the controller now lays the
+    // record out: scaling and names follow the user's choices and do not
+    // make a record read otherwise.
+    for (const int id : FMain->ChannelIds()) {
+        const wykres& recorded = *FMain->FindChannel(id);
+        wykres now = recorded;
+        FChannels.Configure(now);
+        if (now.Offset != recorded.Offset || now.ValueType != recorded.ValueType)
+            return true;
+    }
+    return false;
+}
+
+void TLiveScopes::KeepMain()
+{
+    FMainKept = true;
+}
+
+void TLiveScopes::ResumeMain()
+{
+    LetKeptGo();
+}
+
+void TLiveScopes::LetKeptGo()
+{
+    if (std::exchange(FMainKept, false))
+        FChannels.ConfigureAll(*FMain);
+}
+
 void TLiveScopes::AddRecord(const std::uint8_t* Record)
 {
-    FMain->AddRecord(Record);
+    if (!FMainKept)
+        FMain->AddRecord(Record);
     FCalibration->AddRecord(Record);
+}
+
+void TLiveScopes::LoadMain(const std::uint8_t* Data, std::uint32_t Length)
+{
+    LetKeptGo();
+    FMain->LoadRecords(Data, Length, Period, RecordSize);
+}
+
+void TLiveScopes::ClearMain()
+{
+    FMain->ClearRecords();
+    // Emptied, the main oscilloscope holds nothing of another layout.
+    LetKeptGo();
 }
 
 void TLiveScopes::ClearRecords()
 {
     FCalibration->ClearRecords();
     if (FMain->Live())
-        FMain->ClearRecords();
+        ClearMain();
 }
 
 bool TLiveScopes::HasChannel(int Id) const

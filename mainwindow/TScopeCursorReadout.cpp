@@ -37,10 +37,12 @@ TScopeCursorReadout::TScopeCursorReadout(TFrmGui& Gui) : FGui(Gui)
 bool TScopeCursorReadout::Holds() const
 {
     // A paused live recording, or one opened from a file. The empty view the
-    // window starts with is neither: it holds nothing to read back.
+    // window starts with is neither: it holds nothing to read back. Nor is a
+    // recording that paused by itself, as the line closed, until the user
+    // browses it.
     const TScope& scope = *FGui.LiveViews().Scopes().Main();
     const TSterownik& model = *FGui.Controller();
-    return model.ArchiveMode() || (scope.Live() ? scope.Browsing() : model.Archives().RecordingLoaded);
+    return model.ArchiveMode() || (scope.Live() ? scope.Browsing() && !FLinePause : model.Archives().RecordingLoaded);
 }
 
 void TScopeCursorReadout::Reapply()
@@ -53,6 +55,10 @@ void TScopeCursorReadout::Reapply()
 void TScopeCursorReadout::Show(TObject* Sender, int Position)
 {
     auto& scope = *static_cast<TScope*>(Sender);
+    // The cursor moved over a recording that paused by itself: the user
+    // browses it.
+    if (FLinePause && scope.Browsing() && Position >= 0)
+        FLinePause = false;
     if (!Holds() || Position < 0 || static_cast<std::uint32_t>(Position) >= scope.RecordCount())
         return;
     const std::uint16_t state = scope.GetFirstItemWord(Position);

@@ -25,6 +25,9 @@ public:
     bool Holds() const;
     // Shows the record at the cursor again, after a live frame wrote over it.
     void Reapply();
+    // The recording paused by itself, not by the user: its records stay out
+    // of the live views until the user moves the cursor over them.
+    void SetLinePause(bool On) { FLinePause = On; }
 
 private:
     void ShowGasLevel(const TScope& Scope, int Position);
@@ -33,4 +36,5 @@ private:
     Vcl::Morvctrls::TKontrolkaPB* PanelOf(int Id) const;
 
     TFrmGui& FGui;
+    bool FLinePause = false;
 };
