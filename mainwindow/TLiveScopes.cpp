@@ -3,6 +3,7 @@
 #include "controls/TScope.h"
 #include "mainwindow/TScopeChannels.h"
 
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -58,26 +59,34 @@ void TLiveScopes::StartMain()
     FMain->StartLive(RecordSize, Period);
 }
 
+std::map<int, std::pair<int, int>> TLiveScopes::MainPlaces(bool AsControllerLaysOut) const
+{
+    std::map<int, std::pair<int, int>> places;
+    for (const int id : FMain->ChannelIds()) {
+        wykres channel = *FMain->FindChannel(id);
+        if (AsControllerLaysOut)
+            FChannels.Configure(channel);
+        places[id] = { channel.Offset, channel.ValueType };
+    }
+    return places;
+}
+
 bool TLiveScopes::MainLayoutDiffers() const
 {
-    if (!FMain->Live() || FMain->RecordCount() == 0)
-        return false;
-    // Where each channel reads its value, as the controller now lays the
-    // record out: scaling and names follow the user's choices and do not
-    // make a record read otherwise.
-    for (const int id : FMain->ChannelIds()) {
-        const wykres& recorded = *FMain->FindChannel(id);
-        wykres now = recorded;
-        FChannels.Configure(now);
-        if (now.Offset != recorded.Offset || now.ValueType != recorded.ValueType)
-            return true;
-    }
-    return false;
+    // Where each channel reads its value: scaling and names follow the
+    // user's choices and do not make a record read otherwise.
+    return FMain->Live() && FMain->RecordCount() > 0 && MainPlaces(true) != FRecordedPlaces;
 }
 
 void TLiveScopes::KeepMain()
 {
     FMainKept = true;
+    // The channels may have taken the controller's layout meanwhile: they
+    // read the records where they were made.
+    for (const auto& [id, place] : FRecordedPlaces)
+        if (wykres* channel = FMain->FindChannel(id))
+            std::tie(channel->Offset, channel->ValueType) = place;
+    FMain->Repaint();
 }
 
 void TLiveScopes::ResumeMain()
@@ -93,8 +102,12 @@ void TLiveScopes::LetKeptGo()
 
 void TLiveScopes::AddRecord(const std::uint8_t* Record)
 {
-    if (!FMainKept)
+    if (!FMainKept) {
+        // The first record of a recording: the places its channels read.
+        if (FMain->Live() && FMain->RecordCount() == 0)
+            FRecordedPlaces = MainPlaces(false);
         FMain->AddRecord(Record);
+    }
     FCalibration->AddRecord(Record);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <utility>
 
 class TComponent;
 class TScope;
@@ -64,9 +66,13 @@ public:
 private:
     // A kept recording's channels take the controller's layout again.
     void LetKeptGo();
+    // Channel id: the offset and value type it reads a record at, as
+    // configured or as the controller now lays the record out.
+    std::map<int, std::pair<int, int>> MainPlaces(bool AsControllerLaysOut) const;
 
     const TScopeChannels& FChannels;
     TScope* FMain;
     TScope* FCalibration;
     bool FMainKept = false;
+    std::map<int, std::pair<int, int>> FRecordedPlaces;
 };

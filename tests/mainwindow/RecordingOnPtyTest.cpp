@@ -27,6 +27,7 @@
 
 #include <QRegularExpression>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -172,8 +173,8 @@ TEST_P(RecordingAfterTheLineClosedOnPty, TheRecordReachesTheLiveViewsOnlyWhenThe
 {
     Connect();
     ASSERT_TRUE(WaitFor([&] { return Scope().RecordCount() >= 5 && SpeedShown().startsWith("2500"); }));
-    // The device is gone: its port closes.
-    Line.WithController([](SimController& Sim) { Sim.Faults().Next(SimFaultScript::TFault::Vanish); });
+    // The line closes.
+    MenuClicks::Click(Gui->menuPolaczRozlacz);
     ASSERT_TRUE(WaitFor([&] { return Model().LinkResult() == 1; }));
     ASSERT_TRUE(Scope().Browsing()) << "the recording stays to be browsed";
     ASSERT_TRUE(SpeedShown().isEmpty()) << qPrintable(SpeedShown());
