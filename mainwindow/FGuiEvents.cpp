@@ -27,6 +27,7 @@
 #include "mainwindow/TPageViews.h"
 #include "mainwindow/TReadingsPanel.h"
 #include "mainwindow/TScopePage.h"
+#include "mainwindow/TScopeRecordingKeeper.h"
 #include "mainwindow/TServiceWindow.h"
 #include "mainwindow/TSettingEditInput.h"
 #include "mainwindow/TSettingEditors.h"
@@ -117,9 +118,8 @@ void TFrmGui::OnControllerEvent(TControllerEvent Code, std::intptr_t Data, std::
         MapChart().Chart()->RefreshMapData();
         break;
     case ceRecordingLoaded:
-        FLiveViews->Scopes().Main()->LoadRecords(FController->ScopeBuffer.data(),
-            static_cast<std::uint32_t>(FController->Archives().RecordingLoadedCount), TLiveScopes::Period,
-            TLiveScopes::RecordSize);
+        FLiveViews->Scopes().LoadMain(FController->ScopeBuffer.data(),
+            static_cast<std::uint32_t>(FController->Archives().RecordingLoadedCount));
         ClearMessageScopeTimes();
         FArchiveDialogs->ForgetLastMode();
         ActivatePage(tbsOscyloskop);
@@ -394,10 +394,6 @@ void TFrmGui::OnIdentification(TControllerEvent Code)
     FLiveViews->Scopes().RestartCalibration();
     // A loaded archive's recording is there to be browsed.
     FScopePage->SetPauseState(Code == ceArchiveIdentityLoaded);
-    if (Code == ceIdentified) {
-        FLiveViews->Scopes().StartMain();
-        ClearMessageScopeTimes();
-    }
     if (block.IsBootLoader()) {
         edtInfoBWersjaOprogramowania->SetText(QStringLiteral(" - "));
         SetCaption(QStringLiteral("%1  -  %2").arg(ProductCaption(0), model));
@@ -406,7 +402,10 @@ void TFrmGui::OnIdentification(TControllerEvent Code)
         return;
     }
     MapChart().ShowTab(tbsMapaTabela);
-    // The channels' places in the record follow the controller's layout.
+    // What was recorded goes on, or waits for the user, before the channels'
+    // places in the record follow the controller's layout.
+    if (Code == ceIdentified)
+        FScopePage->Recording().ControllerIdentified();
     FLiveViews->Scopes().ConfigureBoth();
     const std::uint8_t* stamp = block.Data() + TIdentyfikacjaSterownika::BuildStamp;
     edtInfoNazwaSterownika->SetText(model);

@@ -120,7 +120,7 @@ void TFrmGui::BuildLiveViews()
     TLiveValuePanels& panels = FLiveViews->Panels();
     panels.NameDoubleClicked = [this](int Id) { FLiveViews->Gauges().Toggle(Id); };
     FLiveViews->ValuesLost = [this] {
-        FScopePage->Readout().Release();
+        FScopePage->Readout().SetLinePause(true);
         FObdPage->RefreshValuesWindow();
         FWizardDetected->ShowNothingDetected();
         FSwitchPanelViews->GasLevel().ShowNoReading();

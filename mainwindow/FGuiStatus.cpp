@@ -109,7 +109,7 @@ void TFrmGui::HandleLinkResult()
         SetConnectingMode(false);
         menuPolaczRozlaczCaption(MorvConnection1->IsValid());
         // What was recorded before the line went stays to be browsed.
-        FScopePage->SetPauseState(true);
+        FScopePage->PauseUnbrowsed();
         FrmKalibracjaPomijanie->Close();
         SetCalibrationRunning(false, false);
         FLiveViews->Gauges().SetEnabled(false);

@@ -37,48 +37,49 @@ TScopeCursorReadout::TScopeCursorReadout(TFrmGui& Gui) : FGui(Gui)
 bool TScopeCursorReadout::Holds() const
 {
     // A paused live recording, or one opened from a file. The empty view the
-    // window starts with is neither: it holds nothing to read back.
+    // window starts with is neither: it holds nothing to read back. Nor is a
+    // recording that paused by itself, as the line closed, until the user
+    // browses it.
     const TScope& scope = *FGui.LiveViews().Scopes().Main();
     const TSterownik& model = *FGui.Controller();
-    return model.ArchiveMode() || (scope.Live() ? scope.Browsing() : model.Archives().RecordingLoaded);
+    return model.ArchiveMode() || (scope.Live() ? scope.Browsing() && !FLinePause : model.Archives().RecordingLoaded);
 }
 
 void TScopeCursorReadout::Reapply()
 {
     TScope& scope = *FGui.LiveViews().Scopes().Main();
-    if (!FReleased && Holds() && scope.RecordCount() > 0)
-        ShowRecord(scope, scope.Position());
+    if (Holds() && scope.RecordCount() > 0)
+        Show(&scope, scope.Position());
 }
 
 void TScopeCursorReadout::Show(TObject* Sender, int Position)
 {
-    FReleased = false;
-    ShowRecord(*static_cast<TScope*>(Sender), Position);
-}
-
-void TScopeCursorReadout::ShowRecord(TScope& Scope, int Position)
-{
-    if (!Holds() || Position < 0 || static_cast<std::uint32_t>(Position) >= Scope.RecordCount())
+    auto& scope = *static_cast<TScope*>(Sender);
+    // The cursor moved over a recording that paused by itself: the user
+    // browses it.
+    if (FLinePause && scope.Browsing() && Position >= 0)
+        FLinePause = false;
+    if (!Holds() || Position < 0 || static_cast<std::uint32_t>(Position) >= scope.RecordCount())
         return;
-    const std::uint16_t state = Scope.GetFirstItemWord(Position);
+    const std::uint16_t state = scope.GetFirstItemWord(Position);
     FGui.ShowIgnitionState((state >> 8 & 1) != 0, false);
     FGui.ShowWorkState(state & 3, (state & 0x80) != 0);
-    ShowGasLevel(Scope, Position);
+    ShowGasLevel(scope, Position);
 
     const TLiveValuePanels& panels = FGui.LiveViews().Panels();
     if (Vcl::Morvctrls::TKontrolkaPB* fuel = panels.Find(FuelSystemStatusId)) {
         fuel->SetValueText(QStringLiteral("%1; %2").arg(
-            TPidObd::FuelSystemStatusText(Scope.GetRecordByte(Position, FuelStatusBank1At)),
-            TPidObd::FuelSystemStatusText(Scope.GetRecordByte(Position, FuelStatusBank2At))));
+            TPidObd::FuelSystemStatusText(scope.GetRecordByte(Position, FuelStatusBank1At)),
+            TPidObd::FuelSystemStatusText(scope.GetRecordByte(Position, FuelStatusBank2At))));
     }
     const TSterownik& model = *FGui.Controller();
     const TLiveValueTexts& texts = FGui.LiveViews().Texts();
-    for (const int id : Scope.ChannelIds()) {
+    for (const int id : scope.ChannelIds()) {
         Vcl::Morvctrls::TKontrolkaPB* panel = PanelOf(id);
         if (!panel || id == FuelSystemStatusId)
             continue;
-        const wykres* channel = Scope.FindChannel(id);
-        const double raw = Scope.GetRawValue(channel, Position);
+        const wykres* channel = scope.FindChannel(id);
+        const double raw = scope.GetRawValue(channel, Position);
         QString text;
         if (const TParametrBiezacy* live = id >= 0 && id < 256 ? model.GetLiveValue(id) : nullptr) {
             // Converted for the unit the panel names beside it.

@@ -25,17 +25,17 @@ public:
     bool Holds() const;
     // Shows the record at the cursor again, after a live frame wrote over it.
     void Reapply();
-    // The controller is no longer heard: the record at the cursor stays off
-    // the live views until the user moves the cursor or opens a recording.
-    void Release() { FReleased = true; }
+    // The recording paused by itself, or the controller is no longer heard,
+    // not the user's doing: its records stay out of the live views until the
+    // user moves the cursor over them or opens a recording.
+    void SetLinePause(bool On) { FLinePause = On; }
 
 private:
-    void ShowRecord(TScope& Scope, int Position);
     void ShowGasLevel(const TScope& Scope, int Position);
     // The side panel's panel of a live value; the cylinders' for the
     // injection times.
     Vcl::Morvctrls::TKontrolkaPB* PanelOf(int Id) const;
 
     TFrmGui& FGui;
-    bool FReleased = false;
+    bool FLinePause = false;
 };

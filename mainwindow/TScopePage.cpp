@@ -12,6 +12,7 @@
 #include "mainwindow/TLiveViews.h"
 #include "mainwindow/TPageViews.h"
 #include "mainwindow/TScopeCursorReadout.h"
+#include "mainwindow/TScopeRecordingKeeper.h"
 #include "mainwindow/TScopeToolbar.h"
 #include "mainwindow/TScopeTraces.h"
 #include "pages/TFrmOscyloskop.h"
@@ -44,6 +45,7 @@ TScopePage::TScopePage(TFrmGui& Gui)
     , FToolbar(std::make_unique<TScopeToolbar>(&Gui, Gui.pnlOscyloskop))
     , FTraces(std::make_unique<TScopeTraces>(Gui))
     , FReadout(std::make_unique<TScopeCursorReadout>(Gui))
+    , FRecording(std::make_unique<TScopeRecordingKeeper>(Gui))
 {
     TScopeToolbar& bar = *FToolbar;
     const auto bind = [this](TSpeedButton* Button, void (TScopePage::*Handler)(TObject*)) {
@@ -107,12 +109,19 @@ void TScopePage::Report(int Key)
 
 void TScopePage::SetPauseState(bool Paused)
 {
+    FReadout->SetLinePause(false);
     Main().SetBrowseMode(Paused);
     TSpeedButton& button = *FToolbar->spdbtnScopePause;
     button.SetGlyph(Paused ? FToolbar->RunGlyph : FToolbar->PauseGlyph);
     button.SetTag(Paused ? 184 : 183);
     button.SetHint(FGui.LanguageModule()->GetText(QStringLiteral("6"),
         QStringLiteral("%1").arg(button.Tag() * 100 + 1, 6, 10, QLatin1Char('0'))));
+}
+
+void TScopePage::PauseUnbrowsed()
+{
+    SetPauseState(true);
+    FReadout->SetLinePause(true);
 }
 
 void TScopePage::PauseClick(TObject*)
@@ -129,7 +138,7 @@ void TScopePage::ClearClick(TObject*)
             MB_OKCANCEL | MB_ICONWARNING)
         != IDOK)
         return;
-    Main().ClearRecords();
+    FGui.LiveViews().Scopes().ClearMain();
     FGui.ClearMessageScopeTimes();
 }
 

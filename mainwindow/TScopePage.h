@@ -7,6 +7,7 @@ class TMenuItem;
 class TObject;
 class TScope;
 class TScopeCursorReadout;
+class TScopeRecordingKeeper;
 class TScopeToolbar;
 class TScopeTraces;
 class TWinControl;
@@ -22,9 +23,14 @@ public:
     TScopeToolbar& Toolbar() const { return *FToolbar; }
     TScopeTraces& Traces() const { return *FTraces; }
     TScopeCursorReadout& Readout() const { return *FReadout; }
+    TScopeRecordingKeeper& Recording() const { return *FRecording; }
     TMenuItem* Oscyloskopwnowymoknie1;
 
     void SetPauseState(bool Paused);
+    // The recording pauses by itself (the line closed, a controller that
+    // cannot go on with it answered): what it holds stays to be browsed but
+    // reaches the live views only once the user moves its cursor.
+    void PauseUnbrowsed();
     void SetZeroLine(bool Shown);
     void SetLayoutMode(int Mode);
     // The chart fills the page or its own window.
@@ -57,4 +63,5 @@ private:
     std::unique_ptr<TScopeToolbar> FToolbar;
     std::unique_ptr<TScopeTraces> FTraces;
     std::unique_ptr<TScopeCursorReadout> FReadout;
+    std::unique_ptr<TScopeRecordingKeeper> FRecording;
 };
