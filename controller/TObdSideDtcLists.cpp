@@ -130,7 +130,8 @@ void TObdSide::WriteBackDtcList(std::int16_t* List, std::int32_t N, std::int32_t
         qToLittleEndian(first[i], stored + 2 * i);
     if (hasMode)
         List[N] = 0;
-    FHost.WriteObdSettings(ListMode, DtcListAddress, 2 * static_cast<std::uint32_t>(N));
+    // A lost write of the list is told by the list's own confirmation.
+    FHost.WriteObdSettings(ListMode, DtcListAddress, 2 * static_cast<std::uint32_t>(N), true);
 }
 
 void TObdSide::WriteBackControllerDtcList()

@@ -25,7 +25,11 @@ public:
     // The settings image (mode 1) or the OBD module's block (mode 2).
     virtual std::uint8_t* ObdSettingsBlock(std::int32_t Mode) = 0;
     virtual const std::uint8_t* ObdSettingsBlock(std::int32_t Mode) const = 0;
-    virtual bool WriteObdSettings(std::int32_t Mode, std::uint32_t Offset, std::uint32_t Count) = 0;
+    // ToldOnItsOwn: a write whose loss its owner tells the user itself, which
+    // the unwritten writes leave out.
+    virtual bool WriteObdSettings(std::int32_t Mode, std::uint32_t Offset, std::uint32_t Count,
+        bool ToldOnItsOwn = false)
+        = 0;
     // The block of the mode was read for the first time on this connection.
     virtual bool IsObdSettingsBlockFresh(std::int32_t Mode) const = 0;
     // A write of the block at Offset waits in the transmit queue, not yet sent.

@@ -483,6 +483,8 @@ private:
     std::uint8_t FBootOptionByte = 255;
     TUnconfirmedLock FUnconfirmedLock;
     TUnwrittenWrites FUnwrittenWrites;
+    // The write on its way is told by its owner when lost, not by the model.
+    bool FWriteToldOnItsOwn = false;
 
     TControllerEventHandler FOnEvent;
     TControllerLogHandler FOnLog;
@@ -533,7 +535,7 @@ private:
     // What the OBD side reads and sets of the controller.
     std::uint8_t* ObdSettingsBlock(std::int32_t Mode) override;
     const std::uint8_t* ObdSettingsBlock(std::int32_t Mode) const override;
-    bool WriteObdSettings(std::int32_t Mode, std::uint32_t Offset, std::uint32_t Count) override;
+    bool WriteObdSettings(std::int32_t Mode, std::uint32_t Offset, std::uint32_t Count, bool ToldOnItsOwn) override;
     bool IsObdSettingsBlockFresh(std::int32_t Mode) const override;
     bool IsObdSettingsWriteWaiting(std::int32_t Mode, std::uint32_t Offset) const override;
     bool ControllerFirmwareFrom(std::uint8_t Hardware, std::uint8_t Year, std::uint8_t Month,

@@ -6,6 +6,8 @@
 
 #include "link/MorvPacketHeader1_t_.h"
 
+#include <QScopedValueRollback>
+
 namespace {
 
 constexpr unsigned HeaderSize = MorvPacketHeader1_t_::DataOffset;
@@ -106,8 +108,9 @@ const std::uint8_t* TSterownik::ObdSettingsBlock(std::int32_t Mode) const
     return Mode == 2 ? FObd.Module().Settings.data() : Settings.data();
 }
 
-bool TSterownik::WriteObdSettings(std::int32_t Mode, std::uint32_t Offset, std::uint32_t Count)
+bool TSterownik::WriteObdSettings(std::int32_t Mode, std::uint32_t Offset, std::uint32_t Count, bool ToldOnItsOwn)
 {
+    const QScopedValueRollback told(FWriteToldOnItsOwn, ToldOnItsOwn);
     return Mode == 2 ? WriteObdModuleBytes(Offset, Count) : WriteSettingsRange(Offset, Count);
 }
 

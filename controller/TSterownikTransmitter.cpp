@@ -409,6 +409,8 @@ void TSterownik::AwaitWrite(std::uint8_t Context, std::uint8_t Message, std::uin
 {
     // The firmware's blocks are the upload's own to follow; the rest is what
     // the user edited, the model's bookkeeping among it.
+    if (FWriteToldOnItsOwn)
+        return;
     TUnwrittenWrite what{ Area, Offset, Length, FArchives.TagsWrites() };
     if (Context == TObdModule::Context && Message == TObdModule::SettingsWriteMessage)
         what.Area = TUnwrittenWrite::SettingsArea;
