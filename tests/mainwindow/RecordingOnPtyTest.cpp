@@ -19,7 +19,7 @@
 #include "platform/vcl/TMenuItem.h"
 #include "platform/vcl/TSpeedButton.h"
 #include "platform/vcl/TTabSheet.h"
-#include "tests/mainwindow/GuiOnPtyFixture.h"
+#include "tests/mainwindow/ScopeOnPtyFixture.h"
 #include "tests/support/MenuClicks.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/SimController.h"
@@ -33,30 +33,13 @@ namespace {
 
 constexpr int StartAnewQuestion = 960;
 
-class RecordingOnPty : public GuiOnPtyFixture {
+class RecordingOnPty : public ScopeOnPtyFixture {
 protected:
-    void Connect()
-    {
-        Engine.State.Speed = 2500;
-        Line.WithController([&](SimController& Sim) { Sim.SetEngine(&Engine); });
-        Gui->MorvConnection1->SetPortName(PortPath);
-        ASSERT_TRUE(Gui->MorvConnection1->Open());
-        ASSERT_TRUE(LiveDataFlow());
-        Gui->resize(1100, 720);
-        Gui->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
-        Gui->ActivatePage(Gui->tbsOscyloskop);
-    }
-    TScope& Scope() { return *Gui->LiveViews().Scopes().Main(); }
     // A record the oscilloscope holds, oldest first; empty when not held.
     QByteArray Record(int Index)
     {
         const std::uint8_t* record = Scope().HeldRecord(Index);
         return record ? QByteArray(reinterpret_cast<const char*>(record), Scope().RecordSize()) : QByteArray();
-    }
-    QString SpeedShown()
-    {
-        return Gui->LiveViews().Panels().Find(1)->ValuePanel()->Caption().remove(QRegularExpression("[^0-9]"));
     }
     // The engine recorded at 2500 rpm, then the controller falls silent and
     // the window searches for it; the first record is returned.
@@ -85,7 +68,6 @@ protected:
         return places;
     }
 
-    SimEngine Engine;
     ScriptedDialogs Dialogs;
 };
 

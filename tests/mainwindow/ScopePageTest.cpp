@@ -32,6 +32,7 @@
 #include "platform/vcl/TSpeedButton.h"
 #include "platform/vcl/TTabSheet.h"
 #include "tests/mainwindow/GuiOnPtyFixture.h"
+#include "tests/mainwindow/ScopeOnPtyFixture.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/MenuClicks.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -495,34 +496,13 @@ TEST_F(ScopePage, TheGasLevelWindowReadsTheRecordUnderTheCursorAndLiveFramesLeav
 
 // End to end: the simulated engine on the paced line, the page used with
 // the mouse.
-class ScopePageOnPty : public GuiOnPtyFixture {
+class ScopePageOnPty : public ScopeOnPtyFixture {
 protected:
-    void Connect()
-    {
-        Engine.State.Speed = 2500;
-        Line.WithController([&](SimController& Sim) { Sim.SetEngine(&Engine); });
-        Gui->MorvConnection1->SetPortName(PortPath);
-        ASSERT_TRUE(Gui->MorvConnection1->Open());
-        ASSERT_TRUE(LiveDataFlow());
-        Gui->resize(1100, 720);
-        Gui->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
-        Gui->ActivatePage(Gui->tbsOscyloskop);
-    }
     void SetSpeed(double Rpm)
     {
         Line.WithController([&](SimController&) { Engine.State.Speed = Rpm; });
     }
-    TScope& Scope() { return *Gui->LiveViews().Scopes().Main(); }
     TScopeToolbar& Bar() { return Gui->ScopePage().Toolbar(); }
-    // The digits of the engine speed the side panel shows, without the
-    // thousands separator and the unit.
-    QString SpeedShown()
-    {
-        return Gui->LiveViews().Panels().Find(1)->ValuePanel()->Caption().remove(QRegularExpression("[^0-9]"));
-    }
-
-    SimEngine Engine;
 };
 
 TEST_F(ScopePageOnPty, APausedRecordingIsBrowsedExportedAndCleared)
