@@ -22,5 +22,7 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 chmod 0700 "$XDG_RUNTIME_DIR"
-ctest --test-dir build/debug --output-on-failure -j "$(nproc)"
+# Most tests spend their time waiting on the paced line or on timers, not on a core: twice as many
+# at once as there are cores keeps the cores busy, and the tests are meant to hold at that load.
+ctest --test-dir build/debug --output-on-failure -j "$(($(nproc) * 2))"
 fuzz/run-fuzzers.sh
