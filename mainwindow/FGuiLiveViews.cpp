@@ -126,6 +126,7 @@ void TFrmGui::BuildLiveViews()
         FWizardDetected->ShowNothingDetected();
         FSwitchPanelViews->GasLevel().ShowNoReading();
         FrmKalibracjaStart->ShowEngineSpeed();
+        FServiceWindow->ShowNoReadouts();
     };
     TReadingsPanel& readings = FLiveViews->Readings();
     readings.PetrolShown = [this](int Cylinder) {
