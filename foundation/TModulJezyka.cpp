@@ -48,7 +48,7 @@ bool TModulJezyka::LoadLanguage(int Id)
                 keys.try_emplace(line.Name, line.Value);
         }
     }
-    if (stored)
+    if (stored && use_ == TUse::Program)
         TSystemDialogLanguage::Use(LanguageLocale::Of(currentLanguage_).name().section(u'_', 0, 0));
     return stored;
 }

@@ -17,7 +17,7 @@ using TFormTranslatedEvent = TClosure<void(TForm* Form)>;
 
 // The table of translated texts by section and key, filled from a language
 // file embedded in the program, and the translation of forms by the Tags of
-// their components. One instance, main thread only.
+// their components. One instance for the program, main thread only.
 class TModulJezyka {
 public:
     using TSection = std::map<QString, QString>;
@@ -29,7 +29,13 @@ public:
     // Read after any other language, to fill what it lacks.
     static constexpr int FallbackLanguage = LanguageRussian;
 
-    TModulJezyka() = default;
+    // What the texts are read for. The program's own module speaks for the
+    // whole program: the dialogs Qt draws itself follow the language it
+    // loads. Any other module (one message in another language, say)
+    // leaves them in the program's language.
+    enum class TUse { Program, Aside };
+
+    explicit TModulJezyka(TUse Use = TUse::Aside) : use_(Use) {}
     virtual ~TModulJezyka() = default;
     TModulJezyka(const TModulJezyka&) = delete;
     TModulJezyka& operator=(const TModulJezyka&) = delete;
@@ -96,6 +102,7 @@ private:
     bool TranslateKind(TComponent* Component, int32_t Tag, const LanguageKeys::TTagKeys& Keys) const;
     void TranslateControl(TControl* Control, const LanguageKeys::TTagKeys& Keys) const;
 
+    TUse use_;
     TTable table_;
     int currentLanguage_ = 0;
     std::vector<const TTagTranslator*> translators_;

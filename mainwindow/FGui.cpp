@@ -98,7 +98,7 @@ TFrmGui::TFrmGui(TComponent* AOwner) : TForm(AOwner), Clock([] { return QDateTim
     BuildForm();
 
     FResources = std::make_unique<TObslugaZasobow>();
-    FLanguageModule = std::make_unique<TModulJezyka>();
+    FLanguageModule = std::make_unique<TModulJezyka>(TModulJezyka::TUse::Program);
     FOptions = std::make_unique<TOpcjeProgramuRejestr>();
 
     if (!SplashForm)

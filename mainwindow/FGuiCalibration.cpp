@@ -132,8 +132,7 @@ void TFrmGui::btnStartKalibracjaClick(TObject*)
     }
     ShowCalibrationPage();
     FrmKalibracjaStart->Memo1->SetText(Text(10, 12));
-    const TParametrBiezacy* speed = FController->GetLiveValue(1);
-    FrmKalibracjaStart->edtObroty->SetText(speed ? speed->ValueText(false) : QString());
+    FrmKalibracjaStart->ShowEngineSpeed();
     ShowChildWindow(FrmKalibracjaStart, true, poOwnerFormCenter, true);
     FWizardCalibration = false;
 }

@@ -453,8 +453,7 @@ void TFrmGui::OnLiveFrame()
     FWizardDetected->Refresh();
     MapChart().Chart()->AddLiveData(model.LiveRecord.data(), model.LiveRecordLength);
     if (FrmKalibracjaStart->isVisible())
-        if (const TParametrBiezacy* speed = model.GetLiveValue(1))
-            FrmKalibracjaStart->edtObroty->SetText(speed->ValueText(false));
+        FrmKalibracjaStart->ShowEngineSpeed();
     ReportCalibrationViewShown();
 }
 

@@ -133,8 +133,9 @@ void TFrmGui::RefuseSecondCopy()
 void TFrmGui::TellOptionsFileWarnings(const std::vector<TRegistryWarning>& Warnings)
 {
     // A damaged file gave the defaults' language; the one its own language
-    // line still names is the user's.
-    TModulJezyka named;
+    // line still names is the user's. The program goes on in the defaults'
+    // language, and so do Qt's own dialogs.
+    TModulJezyka named(TModulJezyka::TUse::Aside);
     const std::optional<int> language = OptionsFileWarnings::NamedLanguage(Warnings, OptionsKey, QStringLiteral("0"));
     const bool own = language && *language != FLanguageModule->CurrentLanguage() && named.LoadLanguage(*language);
     Dialogs().MessageBox(this, OptionsFileWarnings::Text(own ? named : *FLanguageModule, Warnings),

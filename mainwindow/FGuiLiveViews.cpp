@@ -78,6 +78,7 @@ namespace {
 
 const QString MessageCaption = QStringLiteral("PELM VUSK");
 constexpr int IdleRpmAddress = 55;
+constexpr int EngineSpeedValue = 1;
 constexpr int ControlAlgorithmAddress = 63;
 // The corrections a calibration would overwrite, with the text naming each.
 struct TCorrectionGroup {
@@ -124,6 +125,8 @@ void TFrmGui::BuildLiveViews()
         FObdPage->RefreshValuesWindow();
         FWizardDetected->ShowNothingDetected();
         FSwitchPanelViews->GasLevel().ShowNoReading();
+        FrmKalibracjaStart->ShowEngineSpeed();
+        FServiceWindow->ShowNoReadouts();
     };
     TReadingsPanel& readings = FLiveViews->Readings();
     readings.PetrolShown = [this](int Cylinder) {
@@ -171,6 +174,7 @@ void TFrmGui::BuildLiveViews()
     Suwak->SetVisible(false);
     Suwak->FOnChange = TNotifyEvent(this, &TFrmGui::OnIdleRpmSlider);
     FrmKalibracjaStart->SetStartHandler(TNotifyEvent(this, &TFrmGui::ConfirmCalibrationStart));
+    FrmKalibracjaStart->EngineSpeedText = [this] { return FLiveViews->Texts().Format(EngineSpeedValue, false); };
     FScopePage = std::make_unique<TScopePage>(*this);
     readings.TraceSettingsClicked = [this](int Id) { FScopePage->Traces().Toggle(Id); };
     FLiveViews->PidsShown = [this] { FScopePage->Traces().UpdateBars(); };

@@ -85,8 +85,11 @@ void TBluetoothPairing::PairDevice(quint64 Address)
         return;
     const BluezObjects::TDevice device
         = BluezObjects::DeviceByAddress(BluezDevices::ManagedObjects(FBus, Times.CallMs), Address);
-    if (device.Path.isEmpty())
+    // BlueZ lists no such device, or did not answer in time: nothing to pair.
+    if (device.Path.isEmpty()) {
+        emit DevicePaired(QString(), false);
         return;
+    }
     if (!device.Paired) {
         Pair(device.Path);
         return;

@@ -50,6 +50,9 @@ public:
 
 Q_SIGNALS:
     void SearchFinished();
+    // The end of each pairing PairDevice asks for: the device's object and
+    // whether it is paired now. Device is empty when BlueZ listed no device
+    // of the address or did not answer in time.
     void DevicePaired(const QString& Device, bool Paired);
 
 private:

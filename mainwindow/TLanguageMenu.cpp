@@ -51,10 +51,9 @@ void TLanguageMenu::Update()
     // The language the program started in was loaded while the window was built.
     if (FLanguage.CurrentLanguage() != FChosen)
         FLanguage.LoadLanguage(FChosen);
-    // Two texts of the language files offer the OBD module in words of
-    // their own: both name it as its tab does.
+    // A setting's option text of the language files offers the OBD module
+    // in words of its own: it names it as its tab does.
     FLanguage.SetText(QStringLiteral("9"), QStringLiteral("02015_0"), ObdModuleName::Text);
-    FLanguage.SetText(QStringLiteral("6"), QStringLiteral("024500"), ObdModuleName::Text);
     FTranslated = FChosen;
     FLanguage.TranslateForm(FWindow);
 }

@@ -6,6 +6,7 @@
 #include "mainwindow/FGui.h"
 #include "mainwindow/TLiveScopes.h"
 #include "mainwindow/TLiveViews.h"
+#include "pages/ObdModuleName.h"
 #include "pages/TFrmSposobObslugiObd.h"
 #include "platform/vcl/TDialogs.h"
 #include "platform/vcl/TMenuItem.h"
@@ -35,7 +36,7 @@ TMenuItem* WayItem(TFrmGui& Gui, const char* Name, const QString& Caption)
 
 TObdHandling::TObdHandling(TFrmGui& Gui, TSterownik& Model, TFrmSposobObslugiObd& Choice, TTimer& Timer)
     : menuOBDConnECU(WayItem(Gui, "menuOBDConnECU", QStringLiteral("ECU")))
-    , menuOBDConnScanner(WayItem(Gui, "menuOBDConnScanner", QStringLiteral("Morv-OBD Scanner")))
+    , menuOBDConnScanner(WayItem(Gui, "menuOBDConnScanner", ObdModuleName::Text))
     , FGui(Gui)
     , FModel(Model)
     , FChoice(Choice)
@@ -110,7 +111,7 @@ void TObdHandling::Set(int Type)
     FGui.ApplyTabVisibility(true);
     FGui.WriteLogText(QStringLiteral("Obsługa Skanera OBD ")
             + (Type == 1        ? QStringLiteral("ECU")
-                    : Type == 2 ? QStringLiteral("Morv-OBD")
+                    : Type == 2 ? ObdModuleName::Text
                                 : QStringLiteral("Brak")),
         CheckColour);
 }

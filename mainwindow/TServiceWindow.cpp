@@ -164,6 +164,13 @@ void TServiceWindow::PanelInfoClick(TObject*)
     FGui.SwitchPanelViews().ReadSwitchPanelInfo(true);
 }
 
+void TServiceWindow::ShowNoReadouts()
+{
+    if (FWindow)
+        for (TLabeledEdit* readout : FWindow->LabeledEdit)
+            readout->SetText(QStringLiteral("-"));
+}
+
 void TServiceWindow::ShowCalibration()
 {
     if (!FWindow || !FWindow->isVisible())

@@ -35,6 +35,9 @@ public:
     // A live frame arrived: while the window shows, its calibration tabs
     // show the run's figures and the controller's readouts of this frame.
     void ShowCalibration();
+    // The controller is no longer heard: the readouts show none until the
+    // next frame.
+    void ShowNoReadouts();
     // The absolute-pressure view was switched: the window's box follows.
     void ShowAbsolutePressure(bool On);
     // The log lines go nowhere any more: the program is closing.

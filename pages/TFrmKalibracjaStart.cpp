@@ -111,6 +111,11 @@ TPanel* TFrmKalibracjaStart::EditorHost(TWinControl* Parent, const char* Name)
     return host;
 }
 
+void TFrmKalibracjaStart::ShowEngineSpeed()
+{
+    edtObroty->SetText(EngineSpeedText ? EngineSpeedText() : QString());
+}
+
 void TFrmKalibracjaStart::btnStartKalibracjaClick(TObject* Sender)
 {
     if (OnStart)

@@ -1,6 +1,9 @@
 #pragma once
 #include "platform/vcl/TForm.h"
 
+#include <QString>
+#include <functional>
+
 class TButton;
 class TCheckBox;
 class TEdit;
@@ -18,6 +21,10 @@ public:
     explicit TFrmKalibracjaStart(TComponent* AOwner);
 
     void SetStartHandler(TNotifyEvent Handler) { OnStart = Handler; }
+    // The engine speed as the live values show it, "-" while none is known.
+    std::function<QString()> EngineSpeedText;
+    // The engine speed box reads EngineSpeedText anew.
+    void ShowEngineSpeed();
     void btnStartKalibracjaClick(TObject* Sender);
     void btnStopKalibracjaClick(TObject* Sender);
 

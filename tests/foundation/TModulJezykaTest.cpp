@@ -18,6 +18,8 @@ namespace {
 // A language module whose files are texts given by the test.
 class TFixtureLanguages : public TModulJezyka {
 public:
+    explicit TFixtureLanguages(TUse Use = TUse::Aside) : TModulJezyka(Use) {}
+
     std::map<int, QStringList> Files;
     mutable std::vector<int> Reads;
 
@@ -48,16 +50,20 @@ TEST(TModulJezykaLoad, FallbackFillsWhatTheChosenLanguageLacks)
     EXPECT_EQ(module.Reads, (std::vector<int>{ 17, 3 }));
 }
 
-// The dialogs Qt draws itself follow the language: a standard button's text
-// comes from Qt's translation of the language read.
-TEST(TModulJezykaLoad, QtsOwnDialogsSpeakTheLanguageRead)
+// The dialogs Qt draws itself follow the program's language: a standard
+// button's text comes from Qt's translation of the language the program's
+// module read. A module read aside leaves them so.
+TEST(TModulJezykaLoad, QtsOwnDialogsSpeakTheProgramsLanguage)
 {
-    TFixtureLanguages module;
-    module.Files = { { 3, Russian }, { 17, Ukrainian } };
-    ASSERT_TRUE(module.LoadLanguage(17));
-    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Скасувати"));
-    ASSERT_TRUE(module.LoadLanguage(3));
-    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
+    TFixtureLanguages program(TModulJezyka::TUse::Program), aside;
+    program.Files = aside.Files = { { 3, Russian }, { 17, Ukrainian } };
+    const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+    ASSERT_TRUE(program.LoadLanguage(17));
+    EXPECT_EQ(cancel(), QStringLiteral("Скасувати"));
+    ASSERT_TRUE(program.LoadLanguage(3));
+    EXPECT_EQ(cancel(), QStringLiteral("Отмена"));
+    ASSERT_TRUE(aside.LoadLanguage(17));
+    EXPECT_EQ(cancel(), QStringLiteral("Отмена")) << "read aside";
 }
 
 TEST(TModulJezykaLoad, RepeatedKeysAndWhichFileRuns)

@@ -25,6 +25,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace {
@@ -105,6 +106,9 @@ protected:
         Call(QStringLiteral("/"), MockInterface, QStringLiteral("AddMethod"),
             { BluezMockInterface, QStringLiteral("AddModule"), QStringLiteral("sub"), QStringLiteral("s"), addModule });
         Pairing = std::make_unique<TBluetoothPairing>(*Bus);
+        // A loaded machine's mock may answer later than BlueZ would: what
+        // the tests wait for is the order of the answers, not their speed.
+        Pairing->Times.CallMs = 30000;
     }
     void TearDown() override
     {
@@ -149,22 +153,31 @@ protected:
     {
         Exec(QStringLiteral("objects['/org/bluez/hci0'].held_%1 = []").arg(QLatin1String(Answers)));
     }
-    void AnswerHeld(const char* Answers)
+    void AnswerHeld(const char* Answers) { ExecInTurn(AnswerHeldCode(Answers)); }
+    // The same, returning at once: the answers come to this process before
+    // the answer to any call it makes on the bus afterwards, and are handled
+    // in that order.
+    void SendHeld(const char* Answers) { Bus->asyncCall(ExecCall(AnswerHeldCode(Answers))); }
+    static QString AnswerHeldCode(const char* Answers)
     {
-        ExecInTurn(QStringLiteral("adapter = objects['/org/bluez/hci0']\n"
-                                  "for reply in adapter.held_%1:\n"
-                                  "    reply()\n"
-                                  "adapter.held_%1 = None\n")
-                       .arg(QLatin1String(Answers)));
+        return QStringLiteral("adapter = objects['/org/bluez/hci0']\n"
+                              "for reply in adapter.held_%1:\n"
+                              "    reply()\n"
+                              "adapter.held_%1 = None\n")
+            .arg(QLatin1String(Answers));
+    }
+    static QDBusMessage ExecCall(const QString& Code)
+    {
+        QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.bluez"), QStringLiteral("/"),
+            BluezMockInterface, QStringLiteral("Exec"));
+        call << Code;
+        return call;
     }
     // Runs Code in the mock and returns once this process has handled its
     // answer, and so every answer the mock sent before it.
     void ExecInTurn(const QString& Code)
     {
-        QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.bluez"), QStringLiteral("/"),
-            BluezMockInterface, QStringLiteral("Exec"));
-        call << Code;
-        QDBusPendingCallWatcher exec(Bus->asyncCall(call));
+        QDBusPendingCallWatcher exec(Bus->asyncCall(ExecCall(Code)));
         QSignalSpy answered(&exec, &QDBusPendingCallWatcher::finished);
         ASSERT_TRUE(QTest::qWaitFor([&] { return answered.count() == 1; }, 30000));
         EXPECT_FALSE(exec.isError()) << exec.error().message().toStdString();
@@ -318,15 +331,48 @@ TEST_F(BluetoothPairing, AReplacedRepairStopsTheDiscoveryItAskedFor)
     AddDevice(QStringLiteral("00:11:22:33:44:02"), ModuleClass, true);
     Pairing->Times.DiscoveryMs = 600000;
     const QString start = QStringLiteral("StartDiscovery"), stop = QStringLiteral("StopDiscovery");
+    Hold("starts");
+    QSignalSpy paired(Pairing.get(), &TBluetoothPairing::DevicePaired);
     Pairing->PairDevice(0x001122334401);
-    // The mock has taken the start; its answer waits in the event queue
-    // while the next re-pair replaces this one.
     ASSERT_TRUE(QTest::qWaitFor([&] { return Calls(Adapter, start) == 1; }, 30000));
+    // The start's answer comes after the next re-pair has replaced this one
+    // and before that one wants the discovery.
+    SendHeld("starts");
     Pairing->PairDevice(0x001122334402);
+    ASSERT_EQ(paired.count(), 1) << "the replaced one, unpaired";
+    EXPECT_FALSE(paired.at(0).at(1).toBool());
     ASSERT_TRUE(QTest::qWaitFor([&] { return Calls(Adapter, start) == 2; }, 30000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return Calls(Adapter, stop) == 1; }, 30000)) << "the replaced one's";
     Pairing->Stop();
     EXPECT_TRUE(QTest::qWaitFor([&] { return Calls(Adapter, stop) == 2; }, 30000));
+}
+
+// A re-pair gives up at once when BlueZ lists no device of the address, or
+// does not answer the question within the call's time limit: it says so.
+TEST_F(BluetoothPairing, ARepairThatFindsNoDeviceSaysSo)
+{
+    AddDevice(QStringLiteral("00:11:22:33:44:01"), ModuleClass, true);
+    struct Case {
+        const char* name;
+        quint64 address;
+        bool silent;
+    };
+    for (const Case& c : { Case{ "not listed", 0x001122334409, false }, Case{ "no answer", 0x001122334401, true } }) {
+        SCOPED_TRACE(c.name);
+        Pairing->Times.CallMs = 300;
+        if (c.silent) {
+            ASSERT_EQ(::kill(static_cast<pid_t>(Mock.processId()), SIGSTOP), 0);
+        }
+        QSignalSpy paired(Pairing.get(), &TBluetoothPairing::DevicePaired);
+        Pairing->PairDevice(c.address);
+        if (c.silent) {
+            ASSERT_EQ(::kill(static_cast<pid_t>(Mock.processId()), SIGCONT), 0);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return paired.count() == 1; }, 30000));
+        EXPECT_EQ(paired.at(0).at(0).toString(), QString()) << "no device object";
+        EXPECT_FALSE(paired.at(0).at(1).toBool());
+        EXPECT_EQ(Calls(Adapter, QStringLiteral("RemoveDevice")), 0);
+    }
 }
 
 // The next re-pair wants the discovery while BlueZ has not yet answered the

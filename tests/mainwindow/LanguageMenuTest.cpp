@@ -237,7 +237,7 @@ TEST_F(LanguageMenu, AFirstStartInUkrainianTranslatesTheWindow)
     EXPECT_EQ(Gui->cbxInfoCzasDoPrzegladu->ItemText(0), QStringLiteral("Вимк."));
     // The OBD ways keep their own names, no text of another menu item.
     EXPECT_EQ(Gui->ObdHandling().menuOBDConnECU->Caption(), QStringLiteral("ECU"));
-    EXPECT_EQ(Gui->ObdHandling().menuOBDConnScanner->Caption(), QStringLiteral("Morv-OBD Scanner"));
+    EXPECT_EQ(Gui->ObdHandling().menuOBDConnScanner->Caption(), QStringLiteral("Scanner PELM-OBD"));
 }
 
 TEST_F(LanguageMenu, EveryOpenWindowFollowsTheLanguageBothWays)
@@ -316,6 +316,8 @@ TEST_F(LanguageMenu, EveryOpenWindowFollowsTheLanguageBothWays)
         EXPECT_EQ(Gui->tbsModulOBD->Caption(), QStringLiteral("Scanner PELM-OBD"));
         EXPECT_EQ(Gui->FrmSposobObslugiObd->btnWyborModul->Caption(), Gui->tbsModulOBD->Caption())
             << "the choice names the module as its tab does";
+        EXPECT_EQ(Gui->ObdHandling().menuOBDConnScanner->Caption(), Gui->tbsModulOBD->Caption())
+            << "so does the OBD menu's entry";
         EXPECT_EQ(Gui->MessageHistoryWindow()->sgridHistoriaKomunikatow->Cells(0, 0),
             QString::fromUtf8(step.historyNumber));
         for (const TForm* window : windows)

@@ -11,6 +11,7 @@
 #include "platform/vcl/TEdit.h"
 #include "platform/vcl/TMemo.h"
 #include "platform/vcl/TProgressBar.h"
+#include "platform/vcl/TQtDialogs.h"
 #include "platform/vcl/TTimer.h"
 #include "tests/mainwindow/GuiFixture.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -18,14 +19,18 @@
 #include "tests/support/SimController.h"
 #include "tests/support/SimFirmwarePage.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QDropEvent>
 #include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -231,6 +236,47 @@ TEST_F(Lifecycle, TheDamagedFileWarningSpeaksTheLanguageTheFileStillNames)
         EXPECT_EQ(Gui->LanguageModule()->CurrentLanguage(), TModulJezyka::LanguageRussian)
             << "the options took their defaults";
     }
+}
+
+// The warning speaks the language the damaged file still names, while the
+// program goes on in the defaults' language: so do the buttons Qt draws
+// itself, as the close question's after a click on the close box.
+TEST_F(Lifecycle, AfterTheDamagedFileWarningQtsOwnButtonsSpeakTheProgramsLanguage)
+{
+    {
+        QFile file(Store.FilePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("PELM-VUSK Registry 1\n\n[HKEY_CURRENT_USER\\Software\\PELM\\PELM-VUSK]\n"
+                   "\"0\"=dword:00000011\n\"4\"=dword:0000000x\n\n;END\n");
+    }
+    {
+        ScriptedDialogs dialogs;
+        Restart();
+        ASSERT_EQ(dialogs.Messages().size(), 1u);
+        ASSERT_TRUE(dialogs.Messages()[0].text.contains(QStringLiteral("налаштувань")));
+    }
+    ASSERT_EQ(Gui->LanguageModule()->CurrentLanguage(), TModulJezyka::LanguageRussian);
+    ASSERT_TRUE(Gui->ProgramOptions().AskBeforeClosing);
+    Gui->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui.get()));
+    TQtDialogs real;
+    TDialogs* previous = SetDialogs(&real);
+    const auto restore = qScopeGuard([&] { SetDialogs(previous); });
+    // The user reads the question's buttons and clicks Cancel.
+    QString cancel;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (QAbstractButton* button = box ? box->button(QMessageBox::Cancel) : nullptr; button && box->isVisible()) {
+            cancel = button->text();
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+    });
+    user.start(20);
+    // The window system's close request, as the close box sends it.
+    Gui->windowHandle()->close();
+    EXPECT_EQ(cancel, QStringLiteral("Отмена"));
+    EXPECT_TRUE(Gui->isVisible()) << "Cancel keeps the window";
 }
 
 TEST_F(Lifecycle, AFailedCreationIsReportedAndEndsTheProgramWithoutOpeningTheWindow)

@@ -2,7 +2,8 @@
 // pseudo-terminal: before the first connection, once the controller falls
 // silent and once the user disconnects, no view shows a value the
 // controller has not just reported: neither the side panel, the readings
-// and the gauges, nor the OBD values and gas-level windows.
+// and the gauges, nor the OBD values, gas-level and calibration-options
+// windows.
 #include "controls/TForm1.h"
 #include "controls/TKontrolkaPB.h"
 #include "foundation/TModulJezyka.h"
@@ -15,10 +16,13 @@
 #include "mainwindow/TReadingSlot.h"
 #include "mainwindow/TReadingsPanel.h"
 #include "mainwindow/TSwitchPanelStatus.h"
+#include "pages/TFrmKalibracjaStart.h"
 #include "pages/TFrmWartosciOBD.h"
 #include "pages/TFrmWskaznikPoziomuGazu.h"
 #include "platform/vcl/GraphicsColor.h"
 #include "platform/vcl/TAdvStringGrid.h"
+#include "platform/vcl/TButton.h"
+#include "platform/vcl/TEdit.h"
 #include "tests/mainwindow/CarOnPtyFixture.h"
 #include "tests/support/SimController.h"
 
@@ -153,6 +157,12 @@ protected:
         EXPECT_NE(Gui->LiveViews().Panels().Find(1)->ValuePanel()->Caption().trimmed(), NoValue);
         EXPECT_NE(speed->ValuePanel()->Caption(), NoValue);
         EXPECT_GT(Gui->SwitchPanelViews().Status().Height(), 0);
+        // The calibration's options, opened from the calibration page.
+        Use(Gui->btnStartKalibracja);
+        TFrmKalibracjaStart& calibration = *Gui->FrmKalibracjaStart;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&calibration));
+        ASSERT_TRUE(WaitFor([&] { return calibration.edtObroty->Text().toDouble() > 0; }))
+            << calibration.edtObroty->Text().toStdString();
     }
     // At once, as the window started: no view waits for a frame to clear.
     void ExpectNoValueAnywhere()
@@ -169,6 +179,7 @@ protected:
         EXPECT_TRUE(NoValueIn(ObdValueTexts())) << "the OBD values window";
         EXPECT_EQ(GasLevel().pnlPoziomGazu->Caption(), NoValue);
         EXPECT_EQ(Gui->SwitchPanelViews().Status().Height(), 0);
+        EXPECT_EQ(Gui->FrmKalibracjaStart->edtObroty->Text(), NoValue) << "the calibration's options";
     }
 
     TFrmWartosciOBD ObdValues{ nullptr };

@@ -5,12 +5,14 @@
 #include "controller/TSterownik.h"
 #include "controls/TMyButton.h"
 #include "controls/TSpinner.h"
+#include "foundation/TModulJezyka.h"
 #include "link/MorvPacketHeader1_t_.h"
 #include "mainwindow/TScopePage.h"
 #include "mainwindow/TScopeToolbar.h"
 #include "pages/TFrmAdministracja.h"
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TCheckBox.h"
+#include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TEdit.h"
 #include "platform/vcl/TLabel.h"
 #include "platform/vcl/TLabeledEdit.h"
@@ -231,6 +233,26 @@ TEST_F(ServiceWindowOnPty, TheCalibrationTabsShowWhatTheControllerReports)
     EXPECT_EQ(w.ZmianaIleKrok->Text(), QStringLiteral("0.00")) << "no step of the multiplier yet";
     for (int tab : { 0, 2 })
         ShowAndSave(w, tab, QStringLiteral("service-calibration-%1").arg(tab));
+}
+
+// The readouts are the last frame's: once the controller is no longer
+// heard the window shows none, as the live values do.
+TEST_F(ServiceWindowOnPty, TheReadoutsGoWhenTheControllerFallsSilent)
+{
+    ScriptedDialogs dialogs;
+    Engine.State.Readouts = { 110, 95, 64, 200, 7 };
+    Line.WithController([&](SimController& Sim) {
+        SimCar::Install(Sim);
+        Sim.SetEngine(&Engine);
+    });
+    Connect();
+    TFrmAdministracja& w = Open();
+    ASSERT_TRUE(WaitFor([&] { return w.LabeledEdit[4]->Text() == QStringLiteral("0.07"); }));
+    const QString unheard = Gui->LanguageModule()->GetConnectionStateText(6);
+    Line.WithController([](SimController& Sim) { Sim.Faults().Next(SimFaultScript::TFault::Silent); });
+    ASSERT_TRUE(WaitFor([&] { return Gui->pnlStanPolaczenia->Caption() == unheard; }));
+    for (const TLabeledEdit* readout : w.LabeledEdit)
+        EXPECT_EQ(readout->Text(), QStringLiteral("-")) << readout->Name().toStdString();
 }
 
 TEST_F(ServiceWindowOnPty, ItsCommandsReachTheControllerAsBytes)
