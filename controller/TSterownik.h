@@ -170,8 +170,6 @@ public:
     void OnPollTimer(TObject* Sender);
     void OnRepeatTimer(TObject* Sender);
     void OnConnectDeadline(TObject* Sender);
-    // The connect stage's deadline counts from now, or is off.
-    void ArmConnectDeadline(bool Armed);
     void StopRepeatTimer();
     void SetRepeatTimer(bool Request);
     void SetLinkResult(std::int32_t Result, bool Force);
@@ -444,6 +442,8 @@ private:
     void ResetLiveWorkingValues();
     void ChainFirstSettingsReads();
     void AdvanceOperatingTime();
+    // The connect stage's deadline counts from now, or is off.
+    void ArmConnectDeadline(bool Armed);
     void LogIgnored(const char* Reason, const std::uint8_t* Packet, std::uint32_t Length);
     // Queues the write of Count bytes of the settings image from Offset on.
     bool WriteSettingsBytes(std::uint32_t Offset, std::uint32_t Count);
