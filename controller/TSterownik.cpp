@@ -66,6 +66,11 @@ TSterownik::TSterownik(TControllerEventHandler OnEvent) : FOnEvent(OnEvent)
     FRepeatTimer->SetInterval(2000);
     FRepeatTimer->SetOnTimer(TNotifyEvent(this, &TSterownik::OnRepeatTimer));
 
+    FConnectDeadline = new TTimer(nullptr);
+    FConnectDeadline->SetEnabled(false);
+    FConnectDeadline->SetInterval(ConnectStageDeadline);
+    FConnectDeadline->SetOnTimer(TNotifyEvent(this, &TSterownik::OnConnectDeadline));
+
     if (TransferWindowFactory)
         FTransferWindow = TransferWindowFactory(*this);
 
@@ -111,9 +116,12 @@ TSterownik::~TSterownik()
     CloseLink();
     FRepeatTimer->SetEnabled(false);
     FRepeatTimer->SetOnTimer(TNotifyEvent());
+    FConnectDeadline->SetEnabled(false);
+    FConnectDeadline->SetOnTimer(TNotifyEvent());
 
     delete FTransferWindow;
     delete FRepeatTimer;
+    delete FConnectDeadline;
     delete FPollClock;
 }
 

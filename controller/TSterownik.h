@@ -169,6 +169,7 @@ public:
     // ---- poll clock, repeat timer, state setters
     void OnPollTimer(TObject* Sender);
     void OnRepeatTimer(TObject* Sender);
+    void OnConnectDeadline(TObject* Sender);
     void StopRepeatTimer();
     void SetRepeatTimer(bool Request);
     void SetLinkResult(std::int32_t Result, bool Force);
@@ -176,6 +177,9 @@ public:
     void SelectDevice(std::int32_t Controller);
     Vcl::Morvctrls::TPrecTimer* PollClock() const { return FPollClock; }
     TTimer* RepeatTimer() const { return FRepeatTimer; }
+    // How long a stage of the connect procedure may wait with nothing on
+    // its way before the procedure starts again.
+    static constexpr unsigned ConnectStageDeadline = 5000;
     int PollPhase() const;
 
     // ---- replies
@@ -438,6 +442,8 @@ private:
     void ResetLiveWorkingValues();
     void ChainFirstSettingsReads();
     void AdvanceOperatingTime();
+    // The connect stage's deadline counts from now, or is off.
+    void ArmConnectDeadline(bool Armed);
     void LogIgnored(const char* Reason, const std::uint8_t* Packet, std::uint32_t Length);
     // Queues the write of Count bytes of the settings image from Offset on.
     bool WriteSettingsBytes(std::uint32_t Offset, std::uint32_t Count);
@@ -491,6 +497,7 @@ private:
     TMorvConnection* FLink = nullptr;
     Vcl::Morvctrls::TPrecTimer* FPollClock = nullptr;
     TTimer* FRepeatTimer = nullptr;
+    TTimer* FConnectDeadline = nullptr;
     TComponent* FTransferWindow = nullptr;
 
     bool FIdentified = false;

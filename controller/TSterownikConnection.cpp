@@ -129,6 +129,7 @@ void TSterownik::StartConnectProcedure(bool ResetCounters, bool ClearQueue)
     }
     FPageRefreshCountdown = 0;
     FConnectStage = 0;
+    ArmConnectDeadline(true);
     ClearDeviceKinds();
     UpdateLiveValueVisibility();
     EstablishSession();

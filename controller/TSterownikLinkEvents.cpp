@@ -358,6 +358,7 @@ void TSterownik::HandleClosed(TObject*, const QString&, std::uint32_t Result, TC
     FObd.Reset();
     ClearDeviceKinds();
     FConnectStage = 0;
+    ArmConnectDeadline(false);
     FSwitchPanel.GoOffline();
     SetLinkResult(1, false);
     TLinkClosedInfo info{ Result, Reason };

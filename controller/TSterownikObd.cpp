@@ -67,7 +67,9 @@ void TSterownik::ProcessObdReply(const std::uint8_t* Packet, std::uint32_t Lengt
         // The shown link state follows the way in use; before a choice, the last to report.
         if (FObd.PacketClass() == context || FObd.PacketClass() == 0)
             FObd.LinkState = data[0] >> 4;
-        if (module.Present && !FIdentified)
+        // The module alone is connected once the evaluation took the line
+        // for it; a frame before that may be the connection before's.
+        if (module.Present && !FIdentified && FConnectStage >= 10)
             SetLinkResult(3, false);
         module.AppendScannerRecord(Packet, Length);
         NotifyOwner(ceObdStatusFrame, 0, 0);

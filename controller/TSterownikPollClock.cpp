@@ -1,6 +1,6 @@
 // The 100-ms poll clock (connection phase in its Tag, live-data polling,
-// page refresh, operating time), the 2-s repeat timer and the small state
-// setters of the connection.
+// page refresh, operating time), the 2-s repeat timer, the connect
+// procedure's deadline and the small state setters of the connection.
 #include "controller/TSterownik.h"
 
 #include "foundation/TPrecTimer.h"
@@ -112,11 +112,37 @@ void TSterownik::SetLinkResult(std::int32_t Result, bool Force)
 
 void TSterownik::SetConnectStage(std::int32_t Stage)
 {
-    if (Stage <= FConnectStage)
+    // The stages past the last follow a finished connection only: what
+    // reaches them early (the switch panel's information from a backlog of
+    // the connection before) would skip the reads still to come.
+    if (Stage <= FConnectStage || (Stage > 10 && FConnectStage < 10))
         return;
     FConnectStage = Stage;
+    ArmConnectDeadline(Stage < 10);
     if (Stage < 10)
         SetLinkResult(2, true);
+}
+
+void TSterownik::ArmConnectDeadline(bool Armed)
+{
+    FConnectDeadline->SetEnabled(false);
+    FConnectDeadline->SetEnabled(Armed);
+}
+
+void TSterownik::OnConnectDeadline(TObject*)
+{
+    if (FConnectStage >= 10 || !IsLinkValid()) {
+        ArmConnectDeadline(false);
+        return;
+    }
+    // A stage still waiting for a reply is left to the request's tries, the
+    // last of which starts the procedure again when lost; it is looked at
+    // again a deadline later. One that waits with nothing on its way would
+    // wait for ever.
+    if (!IsTxQueueEmpty() || FUpload.IsRunning())
+        return;
+    Log("\nEtap połączenia bez odpowiedzi - ponowne połączenie\n", 0x0000FF);
+    StartConnectProcedure(false, true);
 }
 
 void TSterownik::RememberController(std::int32_t Controller)

@@ -455,6 +455,13 @@ void TSterownik::ProcessLiveReply(const std::uint8_t* Packet, std::uint32_t Leng
 {
     if (ActiveBlock.IsBootLoader())
         return;
+    // A frame of another session is no live value of this connection, late
+    // from the one before or from a controller that started anew.
+    if (Length > HeaderSize && Packet[HeaderSize] != static_cast<std::uint8_t>(FSessionNumber)) {
+        ReportSessionMismatch(Packet[HeaderSize]);
+        StartConnectProcedure(false, true);
+        return;
+    }
     const std::uint16_t word = static_cast<std::uint16_t>(ByteAt(Packet, Length, 8) | ByteAt(Packet, Length, 9) << 8);
     const std::uint16_t previousWord = static_cast<std::uint16_t>(LiveRecord[8] | LiveRecord[9] << 8);
 
@@ -486,13 +493,6 @@ void TSterownik::ProcessLiveReply(const std::uint8_t* Packet, std::uint32_t Leng
     }
 
     FixupLiveRecord();
-
-    if (Length > HeaderSize && Packet[HeaderSize] != static_cast<std::uint8_t>(FSessionNumber)) {
-        ReportSessionMismatch(Packet[HeaderSize]);
-        StartConnectProcedure(false, true);
-        return;
-    }
-
     SetConnectStage(10);
     NotifyOwner(ceLiveData, reinterpret_cast<std::intptr_t>(LiveRecord.data()), LiveRecordSize);
     FStatusIndication[0] = FStatusIndication[1];

@@ -1,10 +1,12 @@
 // The connection on the in-process line: settings replies held back by a
-// write of the block, and a calibration's restore across a reconnect and a
-// disconnect.
+// write of the block, a stage left waiting with nothing on its way, and a
+// calibration's restore across a reconnect and a disconnect.
 #include "tests/controller/ModelOnSimPort.h"
 #include "tests/support/TestPackets.h"
 
 #include "link/MorvPacketHeader1_t_.h"
+
+#include <QElapsedTimer>
 
 namespace {
 
@@ -82,6 +84,34 @@ TEST_F(ConnectOnSimPort, FirstSettingsReplyHeldBackByAWriteIsAskedForAgain)
     EXPECT_EQ(SimSetting(40), 0x5A);
     ASSERT_TRUE(WaitFor([this] { return Count(ceVehicleInfoRead) == 1 && Count(ceHistoryRead) == 1; }))
         << "the first read's follow-up reads";
+}
+
+// The stage after the identification loses its request without a loss to
+// tell (the queue emptied under it): nothing would ever end its wait but
+// its deadline, which starts the procedure again.
+TEST_F(ConnectOnSimPort, AStageWaitingWithNothingOnItsWayStartsTheProcedureAgain)
+{
+    EventHook = [this](int Code) {
+        if (Code == ceIdentified)
+            Sim.Faults().Next(SimFaultScript::TFault::Silent);
+    };
+    Model.StartConnectProcedure(true, true);
+    ASSERT_TRUE(WaitFor([this] { return Model.ConnectStage() == 1 && !Model.IsTxQueueEmpty(); }));
+    EventHook = nullptr;
+    Link.ClearTxQue();
+    Sim.Faults().Recover();
+    const std::size_t mark = Port->Writes().size();
+    QElapsedTimer waited;
+    waited.start();
+    const auto identifying = [&] {
+        const auto written = WrittenSince(mark);
+        return std::any_of(written.begin(), written.end(),
+            [](const Request& r) { return r.Context == 0 && r.Message == 0; });
+    };
+    ASSERT_TRUE(WaitFor(identifying)) << "stage " << Model.ConnectStage();
+    // The margin covers a loaded machine's late timer.
+    EXPECT_LT(waited.elapsed(), TSterownik::ConnectStageDeadline + 2000);
+    EXPECT_TRUE(WaitFor([this] { return LiveDataFlow(); })) << "stage " << Model.ConnectStage();
 }
 
 TEST_F(ConnectOnSimPort, ReconnectRestoresWhatACalibrationHeldBack)

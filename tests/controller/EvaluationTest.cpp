@@ -58,6 +58,19 @@ TEST_F(Evaluation, OnlyAnObdModuleEndsWithoutReads)
     EXPECT_FALSE(Recorder.Has(ceIdentified));
 }
 
+// A module's status frame while the controller is still sought may be the
+// connection before's: the module alone is shown connected only once the
+// evaluation took the line for it.
+TEST_F(Evaluation, TheModuleAloneIsShownConnectedOnlyOnceTakenForIt)
+{
+    const QByteArray status = TestPackets::Make1(4, 0, 6, 129, QByteArray("\xC0\0\0\0\0", 5));
+    Deliver(status);
+    EXPECT_NE(Model.LinkResult(), 3);
+    Model.EvaluateConnection();
+    Deliver(status);
+    EXPECT_EQ(Model.LinkResult(), 3);
+}
+
 TEST_F(Evaluation, RunsOncePerConnection)
 {
     Identify(Master());

@@ -221,19 +221,25 @@ TEST_F(ReplyDispatcher, WriteRepliesOfNoUploadWriteAreNotCountedButReported)
     EXPECT_TRUE(Recorder.Has(ceGasLevelSettingsWritten));
 }
 
-TEST_F(ReplyDispatcher, LiveDataWithTheWrongSessionRaisesNoLiveEvent)
+// A frame of another session (late from the connection before) shows
+// nothing: neither its values nor a connected line.
+TEST_F(ReplyDispatcher, LiveDataOfAnotherSessionIsNotTaken)
 {
     QByteArray withoutObd = Identification();
     withoutObd[2] = 0;
     Identify(withoutObd);
     Recorder.Events.clear();
+    bool shownConnected = false;
+    Recorder.Hook = [&](int Code) { shownConnected |= Code == ceLinkResult && Model.LinkResult() == 3; };
     QByteArray live(40, '\0');
     live[0] = static_cast<char>(Model.SessionNumber() + 1);
     live[2] = 0x5A;
     Deliver(TestPackets::Make1(1, 0, 3, 10, live));
     EXPECT_FALSE(Recorder.Has(ceLiveData));
-    EXPECT_EQ(Model.LiveRecord[8], 0x5A); // the parser saw it
+    EXPECT_FALSE(shownConnected);
+    EXPECT_EQ(Model.LiveRecord[8], 0);
     EXPECT_LT(Model.ConnectStage(), 10);
+    Recorder.Hook = nullptr;
 
     live[0] = static_cast<char>(Model.SessionNumber());
     Deliver(TestPackets::Make1(1, 0, 3, 10, live));

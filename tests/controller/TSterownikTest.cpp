@@ -103,6 +103,19 @@ TEST_F(ModelState, ConnectStageOnlyRises)
     EXPECT_TRUE(Recorder.Events.empty());
 }
 
+// The switch panel's information raises a finished connection; out of a
+// backlog it may come while the connect has only begun, with every read to
+// come.
+TEST_F(ModelState, TheStagePastTheLastFollowsAFinishedConnectionOnly)
+{
+    Model.SetConnectStage(1);
+    Model.SetConnectStage(11);
+    EXPECT_EQ(Model.ConnectStage(), 1);
+    Model.SetConnectStage(10);
+    Model.SetConnectStage(11);
+    EXPECT_EQ(Model.ConnectStage(), 11);
+}
+
 TEST_F(ModelState, OperatingTimeAdvancesOnlyWithBit11AndWrapsHours)
 {
     Identify(Identification());

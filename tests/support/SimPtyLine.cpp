@@ -6,12 +6,14 @@
 #include <pthread.h>
 #include <sched.h>
 #include <sys/eventfd.h>
+#include <sys/ioctl.h>
 #include <time.h>
 #include <unistd.h>
 
 SimPtyLine::SimPtyLine(std::uint32_t BaudRate, int BitsPerByte)
     : heldSlave_(pty_.Valid() ? ::open(pty_.SlavePath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_CLOEXEC) : -1)
     , stopFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+    , resumeFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
     , charTime_(std::chrono::duration_cast<Clock::duration>(
           std::chrono::nanoseconds(1'000'000'000LL * BitsPerByte / (BaudRate ? BaudRate : 1))))
 {
@@ -28,6 +30,8 @@ SimPtyLine::~SimPtyLine()
     }
     if (stopFd_ >= 0)
         ::close(stopFd_);
+    if (resumeFd_ >= 0)
+        ::close(resumeFd_);
     if (heldSlave_ >= 0)
         ::close(heldSlave_);
 }
@@ -56,6 +60,38 @@ std::vector<double> SimPtyLine::AnswerSpans()
     return answerSpans_;
 }
 
+void SimPtyLine::Stop()
+{
+    std::lock_guard lock(mutex_);
+    if (stopped_)
+        return;
+    stopped_ = true;
+    stoppedAt_ = Clock::now();
+}
+
+void SimPtyLine::Resume()
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (!stopped_)
+            return;
+        stopped_ = false;
+        // What was on its way goes on where it stopped.
+        const Clock::duration pause = Clock::now() - stoppedAt_;
+        for (Scheduled& scheduled : out_)
+            scheduled.FirstDue += pause;
+        lineFree_ += pause;
+    }
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t n = ::write(resumeFd_, &one, sizeof one);
+}
+
+int SimPtyLine::Backlog()
+{
+    int waiting = 0;
+    return ::ioctl(pty_.Master(), FIONREAD, &waiting) == 0 ? waiting : 0;
+}
+
 bool SimPtyLine::HungUp()
 {
     std::lock_guard lock(mutex_);
@@ -74,11 +110,14 @@ void SimPtyLine::Run()
     ::pthread_setschedparam(::pthread_self(), SCHED_FIFO, &priority);
     for (;;) {
         long long timeoutNs = -1;
+        bool stopped = false;
         {
             std::lock_guard lock(mutex_);
             const Clock::time_point now = Clock::now();
-            SendDue(now);
-            if (!out_.empty()) {
+            stopped = stopped_;
+            if (!stopped)
+                SendDue(now);
+            if (!out_.empty() && !stopped) {
                 const Scheduled& head = out_.front();
                 const Clock::time_point due = head.FirstDue + charTime_ * head.Sent;
                 timeoutNs
@@ -87,13 +126,21 @@ void SimPtyLine::Run()
             if (hungUp_)
                 return;
         }
-        pollfd fds[2] = { { pty_.Master(), POLLIN, 0 }, { stopFd_, POLLIN, 0 } };
+        // Stopped, the line's own end is not watched at all: a hang-up
+        // would wake the thread over and over.
+        pollfd fds[3]
+            = { { stopped ? -1 : pty_.Master(), POLLIN, 0 }, { stopFd_, POLLIN, 0 }, { resumeFd_, POLLIN, 0 } };
         timespec wait{ timeoutNs / 1'000'000'000, timeoutNs % 1'000'000'000 };
-        const int ready = ::ppoll(fds, 2, timeoutNs < 0 ? nullptr : &wait, nullptr);
+        const int ready = ::ppoll(fds, 3, timeoutNs < 0 ? nullptr : &wait, nullptr);
         if (ready < 0 && errno != EINTR)
             return;
         if (fds[1].revents)
             return;
+        if (fds[2].revents) {
+            std::uint64_t count = 0;
+            [[maybe_unused]] const ssize_t n = ::read(resumeFd_, &count, sizeof count);
+            continue;
+        }
         if (fds[0].revents & POLLIN) {
             std::lock_guard lock(mutex_);
             TakeInput(Clock::now());

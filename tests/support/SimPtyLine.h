@@ -30,7 +30,7 @@ public:
     SimPtyLine(const SimPtyLine&) = delete;
     SimPtyLine& operator=(const SimPtyLine&) = delete;
 
-    bool Valid() const { return pty_.Valid() && heldSlave_ >= 0 && stopFd_ >= 0; }
+    bool Valid() const { return pty_.Valid() && heldSlave_ >= 0 && stopFd_ >= 0 && resumeFd_ >= 0; }
     const QString& SlavePath() const { return pty_.SlavePath(); }
 
     // The controller, under the line's lock (the line's thread serves it).
@@ -47,6 +47,14 @@ public:
     bool HungUp();
     // How many protocol-1 requests of the program the controller has taken.
     std::size_t RequestCount();
+    // The controller stops, as a process stopped by a signal does: it takes
+    // nothing from the line and sends nothing, not even echoes, while the
+    // program's writes wait in the terminal. Resumed, it takes all of them
+    // at once and answers each in turn, the backlog back to back.
+    void Stop();
+    void Resume();
+    // Bytes the program wrote that the controller has not taken yet.
+    int Backlog();
 
 private:
     struct Scheduled {
@@ -66,6 +74,7 @@ private:
     // must never lead a program to a terminal made later by someone else.
     int heldSlave_ = -1;
     int stopFd_ = -1;
+    int resumeFd_ = -1;
     Clock::duration charTime_;
     std::mutex mutex_;
     SimController controller_;
@@ -74,6 +83,8 @@ private:
     Clock::time_point lastSent_{};
     bool sentSinceInput_ = false;
     bool hungUp_ = false;
+    bool stopped_ = false;
+    Clock::time_point stoppedAt_{};
     std::vector<double> gaps_;
     std::vector<double> answerSpans_;
     std::thread thread_;
