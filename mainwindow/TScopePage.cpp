@@ -109,6 +109,7 @@ void TScopePage::Report(int Key)
 
 void TScopePage::SetPauseState(bool Paused)
 {
+    FUserPaused = FUserPaused && Paused;
     FReadout->SetLinePause(false);
     Main().SetBrowseMode(Paused);
     TSpeedButton& button = *FToolbar->spdbtnScopePause;
@@ -124,10 +125,16 @@ void TScopePage::PauseUnbrowsed()
     FReadout->SetLinePause(true);
 }
 
+void TScopePage::SetUserPause(bool Paused)
+{
+    SetPauseState(Paused);
+    FUserPaused = Paused;
+}
+
 void TScopePage::PauseClick(TObject*)
 {
     if (Connected())
-        SetPauseState(!Main().Browsing());
+        FRecording->Play();
 }
 
 void TScopePage::ClearClick(TObject*)
@@ -138,8 +145,7 @@ void TScopePage::ClearClick(TObject*)
             MB_OKCANCEL | MB_ICONWARNING)
         != IDOK)
         return;
-    FGui.LiveViews().Scopes().ClearMain();
-    FGui.ClearMessageScopeTimes();
+    FRecording->Clear();
 }
 
 void TScopePage::SetZeroLine(bool Shown)
@@ -193,7 +199,7 @@ void TScopePage::SaveClick(TObject*)
 {
     const QByteArray bytes = Main().RecordedBytes();
     FGui.Controller()->Archives().StoreRecordingArchive(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-        static_cast<std::int32_t>(bytes.size()));
+        static_cast<std::int32_t>(bytes.size()), FGui.LiveViews().Scopes().MainController());
 }
 
 void TScopePage::SavePictureClick(TObject*)
@@ -215,7 +221,7 @@ void TScopePage::ExportCsvClick(TObject*)
 {
     if (Main().RecordCount() == 0)
         return;
-    const TInformacjeSamochod& vehicle = FGui.Controller()->Vehicle().GetVehicleInfo();
+    const TInformacjeSamochod vehicle = TControllerArchives::VehicleOf(FGui.LiveViews().Scopes().MainController());
     const QString name = TScopeCsv::DefaultName(vehicle.Make, vehicle.Model, FGui.Clock());
     const QString path
         = FGui.ArchiveDialogs().SaveFile(QString(), CsvFilter, FGui.Controller()->Archives().RecordingFolder, name);
