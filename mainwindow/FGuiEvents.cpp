@@ -398,7 +398,7 @@ void TFrmGui::OnIdentification(TControllerEvent Code)
     // A loaded archive's recording is there to be browsed; a controller's
     // recording goes on or waits as its keeper decides.
     if (Code == ceArchiveIdentityLoaded)
-        FScopePage->SetPauseState(true);
+        FScopePage->Recording().FileShown();
     if (block.IsBootLoader()) {
         edtInfoBWersjaOprogramowania->SetText(QStringLiteral(" - "));
         SetCaption(QStringLiteral("%1  -  %2").arg(ProductCaption(0), model));

@@ -110,7 +110,14 @@ void TScopePage::Report(int Key)
 void TScopePage::SetPauseState(bool Paused)
 {
     FUserPaused = FUserPaused && Paused;
-    FReadout->SetLinePause(false);
+    ShowPause(Paused, false);
+}
+
+void TScopePage::ShowPause(bool Paused, bool LinePause)
+{
+    // Before the browse mode, which shows the record at the cursor unless the
+    // pause is the line's.
+    FReadout->SetLinePause(LinePause);
     Main().SetBrowseMode(Paused);
     TSpeedButton& button = *FToolbar->spdbtnScopePause;
     button.SetGlyph(Paused ? FToolbar->RunGlyph : FToolbar->PauseGlyph);
@@ -121,8 +128,7 @@ void TScopePage::SetPauseState(bool Paused)
 
 void TScopePage::PauseUnbrowsed()
 {
-    SetPauseState(true);
-    FReadout->SetLinePause(true);
+    ShowPause(true, true);
 }
 
 void TScopePage::SetUserPause(bool Paused)

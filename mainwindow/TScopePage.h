@@ -59,6 +59,7 @@ public:
 
 private:
     TScope& Main() const;
+    void ShowPause(bool Paused, bool LinePause);
     bool Connected() const;
     void Report(int Key);
     void WarnNotWritten(const QString& Path, const QString& Reason);

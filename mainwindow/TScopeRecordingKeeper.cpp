@@ -61,8 +61,11 @@ void TScopeRecordingKeeper::FileShown()
 {
     TLiveScopes& scopes = FGui.LiveViews().Scopes();
     const TScope& main = *scopes.Main();
-    if (!main.Live() || main.RecordCount() == 0)
+    // A recording the file brings is there to be browsed.
+    if (!main.Live() || main.RecordCount() == 0) {
+        FGui.ScopePage().SetPauseState(true);
         return;
+    }
     scopes.KeepMain();
     FGui.ScopePage().PauseUnbrowsed();
 }

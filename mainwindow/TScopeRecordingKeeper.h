@@ -17,7 +17,8 @@ public:
     // channels take that layout.
     void ControllerIdentified();
     // A file is shown in place of the controller: the recording stays,
-    // paused, read as it was made.
+    // paused until the user browses it, read as it was made; a recording
+    // the file brings is browsed.
     void FileShown();
     // The user's play: a recording that cannot go on asks first.
     void Play();
