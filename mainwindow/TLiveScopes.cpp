@@ -143,9 +143,11 @@ void TLiveScopes::ClearCalibration()
     FCalibration->ClearRecords();
 }
 
-TArchiveContent TLiveScopes::MainController() const
+std::optional<TArchiveContent> TLiveScopes::KeptController() const
 {
-    return MainReadsAsMade() ? FOrigin.Controller() : FModel.Archives().ControllerContent();
+    if (MainReadsAsMade())
+        return FOrigin.Controller();
+    return std::nullopt;
 }
 
 bool TLiveScopes::HasChannel(int Id) const

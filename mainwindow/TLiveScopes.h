@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class TComponent;
 class TScope;
@@ -63,8 +64,9 @@ public:
     void ClearMain();
     void ClearCalibration();
     // The controller the main oscilloscope's recording was made of, as a
-    // file keeps it: the model's while it holds that controller.
-    TArchiveContent MainController() const;
+    // file keeps it, while the model holds another controller or a file;
+    // nothing while the model holds that controller.
+    std::optional<TArchiveContent> KeptController() const;
     bool HasChannel(int Id) const;
 
     // Takes what the user kept for a channel of the main oscilloscope.
