@@ -94,9 +94,15 @@ void TFrmGui::OnControllerEvent(TControllerEvent Code, std::intptr_t Data, std::
     switch (Code) {
     case ceArchiveLoaded:
         ApplyFileModeToControls();
-        FLiveViews->Scopes().ClearRecords();
+        FLiveViews->Scopes().ClearCalibration();
+        // The recording made so far stays, read as it was made.
+        if (FController->ArchiveMode())
+            FScopePage->Recording().FileShown();
         ClearInfoMessage();
         FLiveViews->Readings().Lay(false);
+        break;
+    case ceImagesToBeReplaced:
+        FLiveViews->Scopes().ModelImagesLeaving();
         break;
     case ceSettingsRead:
     case ceArchiveSettings1:
@@ -392,8 +398,10 @@ void TFrmGui::OnIdentification(TControllerEvent Code)
     FFirmwareLists->EnableControllerFirmwareControls(true);
     SettingEditors().ResetPositions();
     FLiveViews->Scopes().RestartCalibration();
-    // A loaded archive's recording is there to be browsed.
-    FScopePage->SetPauseState(Code == ceArchiveIdentityLoaded);
+    // A loaded archive's recording is there to be browsed; a controller's
+    // recording goes on or waits as its keeper decides.
+    if (Code == ceArchiveIdentityLoaded)
+        FScopePage->Recording().FileShown();
     if (block.IsBootLoader()) {
         edtInfoBWersjaOprogramowania->SetText(QStringLiteral(" - "));
         SetCaption(QStringLiteral("%1  -  %2").arg(ProductCaption(0), model));

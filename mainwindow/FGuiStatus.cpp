@@ -165,6 +165,15 @@ void TFrmGui::HandleLinkResult()
         FSwitchPanelViews->SetStatusShown(false);
         SetFirmwareMode(true);
         break;
+    case 5:
+        // A file is shown in place of the controller: nothing the controller
+        // reported stands beside it. An upload's file goes to the controller,
+        // whose values go on.
+        if (FController->ArchiveMode()) {
+            ShowEngineStateUnknown();
+            FLiveViews->SetLinked(false);
+        }
+        break;
     default:
         break;
     }

@@ -1,10 +1,8 @@
 #include "mainwindow/TLiveScopes.h"
 
+#include "controller/TSterownik.h"
 #include "controls/TScope.h"
 #include "mainwindow/TScopeChannels.h"
-
-#include <tuple>
-#include <utility>
 
 namespace {
 
@@ -20,8 +18,9 @@ TScope* MakeScope(TComponent* Owner, TWinControl* Parent, const char* Name)
 } // namespace
 
 TLiveScopes::TLiveScopes(TComponent* Owner, TWinControl* MainParent, TWinControl* CalibrationParent,
-    const TScopeChannels& Channels)
+    const TScopeChannels& Channels, const TSterownik& Model)
     : FChannels(Channels)
+    , FModel(Model)
     , FMain(MakeScope(Owner, MainParent, "scpOscyloskop"))
     , FCalibration(MakeScope(Owner, CalibrationParent, "scpKalibracja"))
 {
@@ -42,8 +41,21 @@ void TLiveScopes::CreateChannels()
 void TLiveScopes::ConfigureBoth()
 {
     FChannels.ConfigureAll(*FCalibration);
-    if (!FMainKept)
-        FChannels.ConfigureAll(*FMain);
+    const bool asMade = MainReadsAsMade();
+    for (const int id : FMain->ChannelIds()) {
+        wykres& channel = *FMain->FindChannel(id);
+        FChannels.Configure(channel);
+        if (asMade)
+            FOrigin.Apply(channel);
+    }
+    FMain->Repaint();
+}
+
+void TLiveScopes::ConfigureMain(wykres& Channel) const
+{
+    FChannels.Configure(Channel);
+    if (MainReadsAsMade())
+        FOrigin.Apply(Channel);
 }
 
 void TLiveScopes::RestartCalibration()
@@ -54,81 +66,94 @@ void TLiveScopes::RestartCalibration()
 
 void TLiveScopes::StartMain()
 {
-    LetKeptGo();
     FMain->SetBrowseMode(false);
     FMain->StartLive(RecordSize, Period);
+    ConfigureMainAnew();
 }
 
-std::map<int, std::pair<int, int>> TLiveScopes::MainPlaces(bool AsControllerLaysOut) const
+TScopeRecordingOrigin::TPlaces TLiveScopes::ModelPlaces() const
 {
-    std::map<int, std::pair<int, int>> places;
+    TScopeRecordingOrigin::TPlaces places;
     for (const int id : FMain->ChannelIds()) {
         wykres channel = *FMain->FindChannel(id);
-        if (AsControllerLaysOut)
-            FChannels.Configure(channel);
+        FChannels.Configure(channel);
         places[id] = { channel.Offset, channel.ValueType };
     }
     return places;
 }
 
-bool TLiveScopes::MainLayoutDiffers() const
+bool TLiveScopes::MainMadeOfModel() const
 {
-    // Where each channel reads its value: scaling and names follow the
-    // user's choices and do not make a record read otherwise.
-    return FMain->Live() && FMain->RecordCount() > 0 && MainPlaces(true) != FRecordedPlaces;
+    return !FMain->Live() || FMain->RecordCount() == 0 || FOrigin.IsHeld()
+        || FOrigin.MadeOf(FModel.ActiveBlock, ModelPlaces());
+}
+
+bool TLiveScopes::MainReadsAsMade() const
+{
+    return FMain->RecordCount() > 0 && (FMainKept || !FOrigin.IsHeld());
 }
 
 void TLiveScopes::KeepMain()
 {
     FMainKept = true;
-    // The channels may have taken the controller's layout meanwhile: they
-    // read the records where they were made.
-    for (const auto& [id, place] : FRecordedPlaces)
-        if (wykres* channel = FMain->FindChannel(id))
-            std::tie(channel->Offset, channel->ValueType) = place;
-    FMain->Repaint();
+    ConfigureBoth();
 }
 
 void TLiveScopes::ResumeMain()
 {
-    LetKeptGo();
+    FMainKept = false;
+    FOrigin.Held();
+    ConfigureBoth();
 }
 
-void TLiveScopes::LetKeptGo()
+void TLiveScopes::ConfigureMainAnew()
 {
-    if (std::exchange(FMainKept, false))
-        FChannels.ConfigureAll(*FMain);
+    FMainKept = false;
+    FChannels.ConfigureAll(*FMain);
 }
 
 void TLiveScopes::AddRecord(const std::uint8_t* Record)
 {
     if (!FMainKept) {
-        // The first record of a recording: the places its channels read.
-        if (FMain->Live() && FMain->RecordCount() == 0)
-            FRecordedPlaces = MainPlaces(false);
         FMain->AddRecord(Record);
+        // The model holds the controller the records come from.
+        if (FMain->Live())
+            FOrigin.Held();
     }
     FCalibration->AddRecord(Record);
 }
 
 void TLiveScopes::LoadMain(const std::uint8_t* Data, std::uint32_t Length)
 {
-    LetKeptGo();
     FMain->LoadRecords(Data, Length, Period, RecordSize);
+    // The model holds the file's controller now.
+    ConfigureMainAnew();
+    FOrigin.Held();
+}
+
+void TLiveScopes::ModelImagesLeaving()
+{
+    if (FMain->RecordCount() > 0)
+        FOrigin.Leave(*FMain, FModel);
 }
 
 void TLiveScopes::ClearMain()
 {
     FMain->ClearRecords();
-    // Emptied, the main oscilloscope holds nothing of another layout.
-    LetKeptGo();
+    // Emptied, the main oscilloscope holds nothing of another controller.
+    ConfigureMainAnew();
 }
 
-void TLiveScopes::ClearRecords()
+void TLiveScopes::ClearCalibration()
 {
     FCalibration->ClearRecords();
-    if (FMain->Live())
-        ClearMain();
+}
+
+std::optional<TArchiveContent> TLiveScopes::KeptController() const
+{
+    if (MainReadsAsMade())
+        return FOrigin.Controller();
+    return std::nullopt;
 }
 
 bool TLiveScopes::HasChannel(int Id) const

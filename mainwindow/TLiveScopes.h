@@ -1,12 +1,14 @@
 #pragma once
+#include "mainwindow/TScopeRecordingOrigin.h"
+
 #include <cstdint>
 #include <functional>
-#include <map>
-#include <utility>
+#include <optional>
 
 class TComponent;
 class TScope;
 class TScopeChannels;
+class TSterownik;
 class TWinControl;
 struct wykres;
 
@@ -20,7 +22,7 @@ public:
     static constexpr std::uint32_t Period = 100;
 
     TLiveScopes(TComponent* Owner, TWinControl* MainParent, TWinControl* CalibrationParent,
-        const TScopeChannels& Channels);
+        const TScopeChannels& Channels, const TSterownik& Model);
 
     TScope* Main() const { return FMain; }
     TScope* Calibration() const { return FCalibration; }
@@ -28,25 +30,30 @@ public:
     // The channels with their default display; the main oscilloscope is
     // prepared for live records without data.
     void CreateChannels();
-    // Both oscilloscopes' channels for the controller's layout; a kept
-    // recording keeps the places its records were made with.
+    // Both oscilloscopes' channels for the controller's layout; the main
+    // one's as ConfigureMain does.
     void ConfigureBoth();
+    // A channel of the main oscilloscope: named and shown as the user and the
+    // language have it, reading the records as the controller lays them
+    // out, or as its recording was made while the model holds another
+    // controller or a file.
+    void ConfigureMain(wykres& Channel) const;
     // Configures the small oscilloscope and starts its live recording anew.
     void RestartCalibration();
     // The main oscilloscope records the controller from its first record,
     // in the controller's layout; a kept recording is let go.
     void StartMain();
-    // Whether the main oscilloscope holds live records whose channels the
-    // controller identified now lays out in other places: they cannot be
-    // read on in the controller's layout.
-    bool MainLayoutDiffers() const;
+    // Whether the main oscilloscope's live recording was made of the
+    // controller the model identified, laying its records out the same way:
+    // it can go on with that controller's records. True when it holds none.
+    bool MainMadeOfModel() const;
     // The main oscilloscope's recording stays to be browsed as it was made:
-    // it takes no further records and keeps its channels' places until it
-    // is started anew or the controller's layout is its own again.
+    // it takes no further records until it is started anew or the
+    // controller it was made of answers again.
     void KeepMain();
     bool MainKept() const { return FMainKept; }
-    // The controller answers again in the layout of the main oscilloscope's
-    // records: they go on from the last one.
+    // The controller the main oscilloscope's records were made of answers
+    // again: they go on from the last one.
     void ResumeMain();
     void AddRecord(const std::uint8_t* Record);
     // The main oscilloscope shows a recording opened from a file, read in
@@ -55,24 +62,35 @@ public:
     // Empties the main oscilloscope; a kept recording goes, and the next
     // records are the controller's.
     void ClearMain();
-    // Empties the small oscilloscope, and the main one unless it shows a
-    // recording opened from an archive.
-    void ClearRecords();
+    void ClearCalibration();
+    // The model is about to hold another controller or a file: the main
+    // oscilloscope's recording takes what it was made of while the model
+    // still holds that.
+    void ModelImagesLeaving();
+    // The controller the main oscilloscope's recording was made of, as a
+    // file keeps it, while the model holds another controller or a file;
+    // nothing while the model holds that controller.
+    std::optional<TArchiveContent> KeptController() const;
     bool HasChannel(int Id) const;
 
     // Takes what the user kept for a channel of the main oscilloscope.
     std::function<void(wykres&)> LoadStored;
 
 private:
-    // A kept recording's channels take the controller's layout again.
-    void LetKeptGo();
-    // Channel id: the offset and value type it reads a record at, as
-    // configured or as the controller now lays the record out.
-    std::map<int, std::pair<int, int>> MainPlaces(bool AsControllerLaysOut) const;
+    // Whether the main oscilloscope holds records kept to be browsed, or made
+    // of a controller or file the model no longer holds.
+    bool MainReadsAsMade() const;
+    // Nothing kept: the main oscilloscope's channels read as the model's
+    // controller or file lays records out.
+    void ConfigureMainAnew();
+    // Channel id: the offset and value type it reads a record at, as the
+    // controller now lays the record out.
+    TScopeRecordingOrigin::TPlaces ModelPlaces() const;
 
     const TScopeChannels& FChannels;
+    const TSterownik& FModel;
     TScope* FMain;
     TScope* FCalibration;
     bool FMainKept = false;
-    std::map<int, std::pair<int, int>> FRecordedPlaces;
+    TScopeRecordingOrigin FOrigin;
 };

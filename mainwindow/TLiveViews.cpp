@@ -24,7 +24,7 @@ TLiveViews::TLiveViews(TSterownik& Model, const TModulJezyka& Language, TForm* O
     : FModel(Model)
     , FTexts(std::make_unique<TLiveValueTexts>(Model, Language))
     , FChannels(std::make_unique<TScopeChannels>(Model, *FTexts))
-    , FScopes(std::make_unique<TLiveScopes>(Owner, Hosts.ScopePage, Hosts.CalibrationPanel, *FChannels))
+    , FScopes(std::make_unique<TLiveScopes>(Owner, Hosts.ScopePage, Hosts.CalibrationPanel, *FChannels, Model))
     , FPanels(std::make_unique<TLiveValuePanels>(Owner, Hosts.ValueBox, Model, *FTexts))
     , FInjectionBlock(std::make_unique<TInjectionBlockLayout>(Hosts.InjectionBlock, Hosts.ShowMore, Hosts.ShowLess,
           [&Model] { return static_cast<int>(Model.ActiveBlock[TIdentyfikacjaSterownika::InjectorOutputs]); }))

@@ -38,11 +38,13 @@ bool TScopeCursorReadout::Holds() const
 {
     // A paused live recording, or one opened from a file. The empty view the
     // window starts with is neither: it holds nothing to read back. Nor is a
-    // recording that paused by itself, as the line closed, until the user
-    // browses it.
+    // recording that paused by itself, as the line closed or a file was
+    // shown, until the user browses it.
     const TScope& scope = *FGui.LiveViews().Scopes().Main();
     const TSterownik& model = *FGui.Controller();
-    return model.ArchiveMode() || (scope.Live() ? scope.Browsing() && !FLinePause : model.Archives().RecordingLoaded);
+    if (scope.Live())
+        return scope.Browsing() && !FLinePause;
+    return model.ArchiveMode() || model.Archives().RecordingLoaded;
 }
 
 void TScopeCursorReadout::Reapply()

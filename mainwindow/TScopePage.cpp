@@ -109,7 +109,15 @@ void TScopePage::Report(int Key)
 
 void TScopePage::SetPauseState(bool Paused)
 {
-    FReadout->SetLinePause(false);
+    FUserPaused = FUserPaused && Paused;
+    ShowPause(Paused, false);
+}
+
+void TScopePage::ShowPause(bool Paused, bool LinePause)
+{
+    // Before the browse mode, which shows the record at the cursor unless the
+    // pause is the line's.
+    FReadout->SetLinePause(LinePause);
     Main().SetBrowseMode(Paused);
     TSpeedButton& button = *FToolbar->spdbtnScopePause;
     button.SetGlyph(Paused ? FToolbar->RunGlyph : FToolbar->PauseGlyph);
@@ -120,14 +128,19 @@ void TScopePage::SetPauseState(bool Paused)
 
 void TScopePage::PauseUnbrowsed()
 {
-    SetPauseState(true);
-    FReadout->SetLinePause(true);
+    ShowPause(true, true);
+}
+
+void TScopePage::SetUserPause(bool Paused)
+{
+    SetPauseState(Paused);
+    FUserPaused = Paused;
 }
 
 void TScopePage::PauseClick(TObject*)
 {
     if (Connected())
-        SetPauseState(!Main().Browsing());
+        FRecording->Play();
 }
 
 void TScopePage::ClearClick(TObject*)
@@ -138,8 +151,7 @@ void TScopePage::ClearClick(TObject*)
             MB_OKCANCEL | MB_ICONWARNING)
         != IDOK)
         return;
-    FGui.LiveViews().Scopes().ClearMain();
-    FGui.ClearMessageScopeTimes();
+    FRecording->Clear();
 }
 
 void TScopePage::SetZeroLine(bool Shown)
@@ -193,7 +205,8 @@ void TScopePage::SaveClick(TObject*)
 {
     const QByteArray bytes = Main().RecordedBytes();
     FGui.Controller()->Archives().StoreRecordingArchive(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-        static_cast<std::int32_t>(bytes.size()));
+        static_cast<std::int32_t>(bytes.size()),
+        FGui.LiveViews().Scopes().KeptController().value_or(FGui.Controller()->Archives().ControllerContent()));
 }
 
 void TScopePage::SavePictureClick(TObject*)
@@ -215,7 +228,9 @@ void TScopePage::ExportCsvClick(TObject*)
 {
     if (Main().RecordCount() == 0)
         return;
-    const TInformacjeSamochod& vehicle = FGui.Controller()->Vehicle().GetVehicleInfo();
+    const std::optional<TArchiveContent> kept = FGui.LiveViews().Scopes().KeptController();
+    const TInformacjeSamochod vehicle
+        = kept ? TControllerArchives::VehicleOf(*kept) : FGui.Controller()->Vehicle().GetVehicleInfo();
     const QString name = TScopeCsv::DefaultName(vehicle.Make, vehicle.Model, FGui.Clock());
     const QString path
         = FGui.ArchiveDialogs().SaveFile(QString(), CsvFilter, FGui.Controller()->Archives().RecordingFolder, name);

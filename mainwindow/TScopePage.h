@@ -26,7 +26,11 @@ public:
     TScopeRecordingKeeper& Recording() const { return *FRecording; }
     TMenuItem* Oscyloskopwnowymoknie1;
 
+    // Paused, the recording is browsed; played, the user's own pause ends.
     void SetPauseState(bool Paused);
+    // The user pauses or plays the recording.
+    void SetUserPause(bool Paused);
+    bool UserPaused() const { return FUserPaused; }
     // The recording pauses by itself (the line closed, a controller that
     // cannot go on with it answered): what it holds stays to be browsed but
     // reaches the live views only once the user moves its cursor.
@@ -55,6 +59,7 @@ public:
 
 private:
     TScope& Main() const;
+    void ShowPause(bool Paused, bool LinePause);
     bool Connected() const;
     void Report(int Key);
     void WarnNotWritten(const QString& Path, const QString& Reason);
@@ -64,4 +69,5 @@ private:
     std::unique_ptr<TScopeTraces> FTraces;
     std::unique_ptr<TScopeCursorReadout> FReadout;
     std::unique_ptr<TScopeRecordingKeeper> FRecording;
+    bool FUserPaused = false;
 };

@@ -32,18 +32,58 @@ void TScopeRecordingKeeper::ControllerIdentified()
         StartAnew();
         return;
     }
-    if (!scopes.MainLayoutDiffers()) {
+    TScopePage& page = FGui.ScopePage();
+    if (scopes.MainMadeOfModel()) {
         scopes.ResumeMain();
+        // Only a pause the user made outlasts the line's loss.
+        page.SetPauseState(page.UserPaused());
         return;
     }
     scopes.KeepMain();
-    FGui.ScopePage().PauseUnbrowsed();
+    page.PauseUnbrowsed();
     if (std::exchange(FAsking, true))
         return;
     // Asked once the identification has run its course: a message box
     // inside it would run the line under it.
     QMetaObject::invokeMethod(
-        &FGui, [this] { AskToStartAnew(); }, Qt::QueuedConnection);
+        &FGui,
+        [this] {
+            FAsking = false;
+            // The controller it was made of answered meanwhile, or the user
+            // cleared it.
+            if (FGui.LiveViews().Scopes().MainKept())
+                AskToStartAnew();
+        },
+        Qt::QueuedConnection);
+}
+
+void TScopeRecordingKeeper::FileShown()
+{
+    TLiveScopes& scopes = FGui.LiveViews().Scopes();
+    const TScope& main = *scopes.Main();
+    // A recording the file brings is there to be browsed.
+    if (!main.Live() || main.RecordCount() == 0) {
+        FGui.ScopePage().SetPauseState(true);
+        return;
+    }
+    scopes.KeepMain();
+    FGui.ScopePage().PauseUnbrowsed();
+}
+
+void TScopeRecordingKeeper::Play()
+{
+    TLiveScopes& scopes = FGui.LiveViews().Scopes();
+    const bool paused = scopes.Main()->Browsing();
+    if (paused && scopes.MainKept())
+        AskToStartAnew();
+    else
+        FGui.ScopePage().SetUserPause(!paused);
+}
+
+void TScopeRecordingKeeper::Clear()
+{
+    FGui.LiveViews().Scopes().ClearMain();
+    FGui.ClearMessageScopeTimes();
 }
 
 void TScopeRecordingKeeper::StartAnew()
@@ -55,11 +95,6 @@ void TScopeRecordingKeeper::StartAnew()
 
 void TScopeRecordingKeeper::AskToStartAnew()
 {
-    FAsking = false;
-    // The controller that went on in the kept layout, or the user's clear,
-    // has settled it meanwhile.
-    if (!FGui.LiveViews().Scopes().MainKept())
-        return;
     QWidget* owner = QApplication::activeWindow() ? QApplication::activeWindow() : &FGui;
     if (Dialogs().MessageBox(owner, FGui.LanguageModule()->GetMessageText(StartAnewQuestion),
             QStringLiteral("PELM VUSK"), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2)

@@ -101,7 +101,7 @@ void TScopeTraces::SettingChanged(int Kind, int Source, int Value)
         return;
     }
     if (Source == EndOfEdit) {
-        FGui.LiveViews().Channels().Configure(*channel);
+        FGui.LiveViews().Scopes().ConfigureMain(*channel);
         RefreshDisplays();
     } else {
         Main().Repaint();
@@ -212,7 +212,7 @@ void TScopeTraces::LoadAll()
     for (const int id : Main().ChannelIds()) {
         wykres& channel = *Main().FindChannel(id);
         LoadStored(channel);
-        FGui.LiveViews().Channels().Configure(channel);
+        FGui.LiveViews().Scopes().ConfigureMain(channel);
     }
     RefreshDisplays();
 }

@@ -1,10 +1,13 @@
 #include "mainwindow/TSupportReport.h"
 
 #include "controller/TSterownik.h"
+#include "controls/TScope.h"
 #include "foundation/LanguageKeys.h"
 #include "foundation/TModulJezyka.h"
 #include "foundation/TOpcjeProgramuRejestr.h"
 #include "mainwindow/FGui.h"
+#include "mainwindow/TLiveScopes.h"
+#include "mainwindow/TLiveViews.h"
 #include "pages/TFrmWysylanieZgloszenia.h"
 #include "platform/net/MailComposer.h"
 #include "platform/vcl/MessageBoxFlags.h"
@@ -123,7 +126,9 @@ TSmtpAccount TSupportReport::Account() const
 
 QString TSupportReport::ArchiveName() const
 {
-    const auto& vehicle = FGui.Controller()->Vehicle().GetVehicleInfo();
+    const std::optional<TArchiveContent> kept = FGui.LiveViews().Scopes().KeptController();
+    const TInformacjeSamochod vehicle
+        = kept ? TControllerArchives::VehicleOf(*kept) : FGui.Controller()->Vehicle().GetVehicleInfo();
     QString make = NamePart(vehicle.Make, QStringLiteral("Mark"));
     QString model = NamePart(vehicle.Model, QStringLiteral("Model"));
     const QString end = FGui.Clock().toString(QStringLiteral("yyyyMMdd_HHmmss")) + QStringLiteral(".Scope");
@@ -162,7 +167,9 @@ void TSupportReport::PrepareReport(TObject*)
     const QString name = ArchiveName();
     CopyRecording();
     model.Archives().ReportPending = true;
-    if (!model.Archives().WriteArchive(1, name)) {
+    // The recording goes with the controller it was made of.
+    const std::optional<TArchiveContent> kept = FGui.LiveViews().Scopes().KeptController();
+    if (!(kept ? model.Archives().WriteArchive(1, name, *kept) : model.Archives().WriteArchive(1, name))) {
         // Left set, the flag would open the form at the next recording the
         // user saves.
         model.Archives().ReportPending = false;
@@ -173,7 +180,7 @@ void TSupportReport::PrepareReport(TObject*)
 void TSupportReport::CopyRecording()
 {
     TSterownik& model = *FGui.Controller();
-    const QByteArray recording = Recording ? Recording() : QByteArray();
+    const QByteArray recording = FGui.LiveViews().Scopes().Main()->RecordedBytes();
     model.Archives().RecordingSaveCount = static_cast<std::int32_t>(
         model.KeepRecording(reinterpret_cast<const std::uint8_t*>(recording.constData()), recording.size()));
 }

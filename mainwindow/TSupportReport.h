@@ -34,13 +34,11 @@ public:
     // Whether the system has a way to the Internet; an unknown state counts
     // as connected. Tests answer it themselves.
     std::function<bool()> Online;
-    // The main oscilloscope's current recording; none while there is no
-    // oscilloscope page.
-    std::function<QByteArray()> Recording;
 
     // The mail account of the deployment, from the program's options.
     TSmtpAccount Account() const;
-    // Where the archive of a report made now goes.
+    // Where the archive of a report made now goes, named by the car the
+    // main oscilloscope's recording was made of.
     QString ArchiveName() const;
     // The mail's body text, lines ending in "\n".
     static QString Body(const QString& Name, const QString& Telephone, const QString& Email, const QString& Text);

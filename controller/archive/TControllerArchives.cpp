@@ -5,6 +5,8 @@
 #include "controller/archive/ArchiveFile.h"
 #include "controller/archive/EArchiveError.h"
 #include "controller/archive/OperatingLogText.h"
+#include "controller/archive/TArchiveContent.h"
+#include "controller/vehicle/TVehicleRecord.h"
 #include "link/MorvPacketHeader1_t_.h"
 #include "link/MorvPacketHeader2_t_.h"
 #include "link/TMorvConnection.h"
@@ -115,9 +117,8 @@ void TControllerArchives::SetLoadModeList(const QStringList& Modes)
         OnLoadModeList(Modes);
 }
 
-bool TControllerArchives::WriteArchive(std::int32_t Kind, const QString& FileName)
+TArchiveContent TControllerArchives::ControllerContent() const
 {
-    const QDateTime stamp = ArchiveTime();
     TArchiveContent content;
     TSections& s = content.Sections;
     s[secIdentification]
@@ -137,18 +138,38 @@ bool TControllerArchives::WriteArchive(std::int32_t Kind, const QString& FileNam
         s[secObdPetrolMap + map] = Bytes(FModel.ObdMaps[static_cast<size_t>(map)]);
     s[secRpmCorrection2] = Bytes(FModel.Bank2Correction);
     s[secRefuelLog] = Bytes(FModel.RefuelLog);
-    if (Kind == RecordingKind) {
-        const auto count
-            = static_cast<qsizetype>(std::clamp<std::int64_t>(RecordingSaveCount, 0, FModel.ScopeBuffer.size()));
-        content.Recording = QByteArray(reinterpret_cast<const char*>(FModel.ScopeBuffer.data()), count);
-        content.ObdScanner = Bytes(FModel.Obd().Module().ScannerRing);
-    }
     content.OperatingLog = OperatingLogText::Format(FModel.OperatingLog);
     if (FModel.Obd().Mode == 2)
         content.ObdModuleInfo = Bytes(FModel.Obd().Module().Identity) + Bytes(FModel.Obd().Module().Settings);
+    return content;
+}
+
+TInformacjeSamochod TControllerArchives::VehicleOf(const TArchiveContent& Controller)
+{
+    QByteArray block = Controller.Sections[secVehicleInfo];
+    block.resize(std::max<qsizetype>(block.size(), sizeof(TControllerImages::VehicleBlock)), '\0');
+    TInformacjeSamochod vehicle;
+    TVehicleRecord::ParseVehicleInfo(vehicle, reinterpret_cast<const std::uint8_t*>(block.constData()));
+    return vehicle;
+}
+
+bool TControllerArchives::WriteArchive(std::int32_t Kind, const QString& FileName)
+{
+    return WriteArchive(Kind, FileName, ControllerContent());
+}
+
+bool TControllerArchives::WriteArchive(std::int32_t Kind, const QString& FileName, TArchiveContent Content)
+{
+    const QDateTime stamp = ArchiveTime();
+    if (Kind == RecordingKind) {
+        const auto count
+            = static_cast<qsizetype>(std::clamp<std::int64_t>(RecordingSaveCount, 0, FModel.ScopeBuffer.size()));
+        Content.Recording = QByteArray(reinterpret_cast<const char*>(FModel.ScopeBuffer.data()), count);
+        Content.ObdScanner = Bytes(FModel.Obd().Module().ScannerRing);
+    }
 
     try {
-        ArchiveFile::Save(FileName, ArchiveFile::Write(content, ArchiveLayout[WrittenVersion], stamp));
+        ArchiveFile::Save(FileName, ArchiveFile::Write(Content, ArchiveLayout[WrittenVersion], stamp));
     } catch (const EArchiveError& error) {
         FWriteFailure = error.Message();
         FModel.LogText(QStringLiteral("The file %1 cannot be written: %2").arg(FileName, FWriteFailure),
@@ -194,6 +215,7 @@ void TControllerArchives::LoadArchive(std::int32_t Kind, const QString& FileName
         return;
     }
 
+    FModel.NotifyOwner(ceImagesToBeReplaced, 0, 0);
     const std::int32_t v = content.Version;
     const TSections& s = content.Sections;
     if (v == 6) {
@@ -394,16 +416,16 @@ QString ProposedArchiveName(const TInformacjeSamochod& Vehicle, const QDateTime&
 
 } // namespace
 
-bool TControllerArchives::SaveArchiveAs(std::int32_t Kind)
+bool TControllerArchives::SaveArchiveAs(std::int32_t Kind, const TArchiveContent& Controller)
 {
     if (!OnSaveArchiveDialog)
         return false;
     const QString name = OnSaveArchiveDialog(SaveDialogTitle, ArchiveFilter(Kind), ArchiveFolder(Kind),
-        ProposedArchiveName(FModel.Vehicle().VehicleInfo, ArchiveTime()));
+        ProposedArchiveName(VehicleOf(Controller), ArchiveTime()));
     if (name.isEmpty())
         return false;
     ArchiveFolder(Kind) = FolderOf(name);
-    if (WriteArchive(Kind, name))
+    if (WriteArchive(Kind, name, Controller))
         return true;
     if (OnArchiveNotWritten)
         OnArchiveNotWritten(name, FWriteFailure);
@@ -422,14 +444,15 @@ QString TControllerArchives::AskArchiveToOpen(std::int32_t Kind)
 
 bool TControllerArchives::SaveSettingsArchive()
 {
-    return SaveArchiveAs(SettingsKind);
+    return SaveArchiveAs(SettingsKind, ControllerContent());
 }
 
-bool TControllerArchives::StoreRecordingArchive(const std::uint8_t* Data, std::int32_t Count)
+bool TControllerArchives::StoreRecordingArchive(const std::uint8_t* Data, std::int32_t Count,
+    const TArchiveContent& Controller)
 {
     // Never more than the buffer holds, whatever the caller passes.
     RecordingSaveCount = static_cast<std::int32_t>(FModel.KeepRecording(Data, Count));
-    return SaveArchiveAs(RecordingKind);
+    return SaveArchiveAs(RecordingKind, Controller);
 }
 
 void TControllerArchives::OpenRecordingArchive()

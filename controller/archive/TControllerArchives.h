@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controller/TInformacjeSamochod.h"
 #include "controller/TZdarzenieRejestruStanuPracyOld.h"
 
 #include <QDateTime>
@@ -55,10 +56,19 @@ public:
 
     static QByteArray DecodeStoredString(std::uint8_t Key, const std::uint8_t* Stored, std::uint32_t Count);
     bool SaveSettingsArchive();
-    bool StoreRecordingArchive(const std::uint8_t* Data, std::int32_t Count);
+    // What the model holds of its controller as a file keeps it: its
+    // sections, operating log and OBD module block, without a recording.
+    TArchiveContent ControllerContent() const;
+    // The car a controller's content names.
+    static TInformacjeSamochod VehicleOf(const TArchiveContent& Controller);
+    // Saves a recording with the controller it was made of, which need not
+    // be the one the model holds now.
+    bool StoreRecordingArchive(const std::uint8_t* Data, std::int32_t Count, const TArchiveContent& Controller);
     // False when the file cannot be written (WriteFailure tells why); an
-    // older file of that name is then left as it was.
+    // older file of that name is then left as it was. The file holds the
+    // given controller's content, or the model's.
     bool WriteArchive(std::int32_t Kind, const QString& FileName);
+    bool WriteArchive(std::int32_t Kind, const QString& FileName, TArchiveContent Content);
     const QString& WriteFailure() const { return FWriteFailure; }
     void LoadArchive(std::int32_t Kind, const QString& FileName, bool Apply);
     void OpenRecordingArchive();
@@ -110,7 +120,7 @@ private:
     void ClearArchiveUpload();
     bool IsArchiveWriteInFlight(std::uint16_t Identity) const;
     QDateTime ArchiveTime() const;
-    bool SaveArchiveAs(std::int32_t Kind);
+    bool SaveArchiveAs(std::int32_t Kind, const TArchiveContent& Controller);
     QString AskArchiveToOpen(std::int32_t Kind);
 
     TSterownik& FModel;

@@ -2,6 +2,7 @@
 // recording it holds saved and loaded back through the model's archive.
 #include "ScopeFixture.h"
 #include "controller/archive/ArchiveFormat.h"
+#include "controller/archive/TArchiveContent.h"
 #include "tests/controller/ModelOnSimPort.h"
 #include "tests/support/SimEngine.h"
 
@@ -49,7 +50,7 @@ TEST_F(ScopeOnSimController, LiveRecordsFeedTheScopeAndTheRecordingLoadsBack)
         = [&](const QString&, const QString&, const QString&, const QString&) { return path; };
     const QByteArray bytes = scope->RecordedBytes();
     ASSERT_TRUE(Model.Archives().StoreRecordingArchive(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-        static_cast<std::int32_t>(bytes.size())));
+        static_cast<std::int32_t>(bytes.size()), Model.Archives().ControllerContent()));
 
     auto loaded = MakeScope(600, 400);
     SpeedChannel(*loaded);
