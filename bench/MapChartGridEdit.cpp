@@ -38,7 +38,7 @@ struct TOwner {
         if (Code == 4) {
             const TControllerMaps::TMapWindow cells
                 = Model->Maps().RpmCorrectionWindow(static_cast<std::uint32_t>(Arg1), static_cast<std::uint32_t>(Arg2));
-            Model->Maps().WriteRpmCorrectionBank1(cells.Offset, cells.Length);
+            Model->Maps().WriteRpmCorrectionBank1(cells.Offset, cells.Length, TWriteName(QStringLiteral("edit")));
             ++Writes;
         }
     }

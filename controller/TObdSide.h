@@ -9,6 +9,7 @@
 #include "controller/TDtcListConfirmation.h"
 #include "controller/TObdModule.h"
 #include "controller/TPidObd.h"
+#include "controller/TWriteName.h"
 #include "platform/vcl/TClosure.h"
 
 #include <QString>
@@ -89,8 +90,8 @@ public:
     // ---- ECU address and user PIDs in the OBD settings
     std::int32_t EcuAddress() const;
     QString EcuAddressText() const;
-    void SetEcuAddress(std::uint32_t Address);
-    void SetUserPid(std::uint32_t Pids);
+    void SetEcuAddress(std::uint32_t Address, const TWriteName& Name);
+    void SetUserPid(std::uint32_t Pids, const TWriteName& Name);
 
     // ---- auto-erase lists
     using TDtcWriteBack = TClosure<void()>;
@@ -144,7 +145,7 @@ private:
     // Sets how the codes' read stands and tells the owner, whose list shows it.
     void SetCodeRead(TCodeRead Value);
     void HandlePidSelection(const std::uint8_t* Data, std::uint32_t Length);
-    void StoreWord(int Address, std::uint32_t Value);
+    void StoreWord(int Address, std::uint32_t Value, const TWriteName& Name);
     void LoadDtcList(std::int16_t* List, std::size_t Slots, std::int32_t ListMode, bool Fresh);
     bool DtcListOf(std::int32_t Way, std::int16_t*& List, std::int32_t& Size);
     void WriteBackDtcList(std::int16_t* List, std::int32_t N, std::int32_t ListMode);

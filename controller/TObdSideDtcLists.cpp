@@ -131,7 +131,7 @@ void TObdSide::WriteBackDtcList(std::int16_t* List, std::int32_t N, std::int32_t
     if (hasMode)
         List[N] = 0;
     // A lost write of the list is told by the list's own confirmation.
-    FHost.WriteObdSettings(ListMode, DtcListAddress, 2 * static_cast<std::uint32_t>(N), true);
+    FHost.WriteObdSettings(ListMode, DtcListAddress, 2 * static_cast<std::uint32_t>(N), TWriteName::OfModel());
 }
 
 void TObdSide::WriteBackControllerDtcList()

@@ -4,6 +4,8 @@
 // OBD settings in each access mode and its write, whether that block is newly
 // read, the firmware of controller and OBD module, and what the controller
 // offers of the OBD access.
+#include "controller/TWriteName.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -25,10 +27,9 @@ public:
     // The settings image (mode 1) or the OBD module's block (mode 2).
     virtual std::uint8_t* ObdSettingsBlock(std::int32_t Mode) = 0;
     virtual const std::uint8_t* ObdSettingsBlock(std::int32_t Mode) const = 0;
-    // ToldOnItsOwn: a write whose loss its owner tells the user itself, which
-    // the unwritten writes leave out.
-    virtual bool WriteObdSettings(std::int32_t Mode, std::uint32_t Offset, std::uint32_t Count,
-        bool ToldOnItsOwn = false)
+    // The block's bytes written under Name; the model's own write (one whose
+    // loss the OBD side tells itself) is left out of the unwritten writes.
+    virtual bool WriteObdSettings(std::int32_t Mode, std::uint32_t Offset, std::uint32_t Count, const TWriteName& Name)
         = 0;
     // The block of the mode was read for the first time on this connection.
     virtual bool IsObdSettingsBlockFresh(std::int32_t Mode) const = 0;

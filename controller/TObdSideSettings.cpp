@@ -58,7 +58,7 @@ QString TObdSide::EcuAddressText() const
 
 // Stores a 32-bit little-endian value at Address of the block that holds the
 // OBD settings and writes its four bytes, unless it is there already.
-void TObdSide::StoreWord(int Address, std::uint32_t Value)
+void TObdSide::StoreWord(int Address, std::uint32_t Value, const TWriteName& Name)
 {
     if (Mode != 1 && Mode != 2)
         return;
@@ -66,17 +66,17 @@ void TObdSide::StoreWord(int Address, std::uint32_t Value)
     if (qFromLittleEndian<std::uint32_t>(block + Address) == Value)
         return;
     qToLittleEndian(Value, block + Address);
-    FHost.WriteObdSettings(Mode, static_cast<std::uint32_t>(Address), 4);
+    FHost.WriteObdSettings(Mode, static_cast<std::uint32_t>(Address), 4, Name);
 }
 
-void TObdSide::SetEcuAddress(std::uint32_t Address)
+void TObdSide::SetEcuAddress(std::uint32_t Address, const TWriteName& Name)
 {
-    StoreWord(EcuAddressSetting, Address);
+    StoreWord(EcuAddressSetting, Address, Name);
 }
 
-void TObdSide::SetUserPid(std::uint32_t Pids)
+void TObdSide::SetUserPid(std::uint32_t Pids, const TWriteName& Name)
 {
-    StoreWord(UserPidsSetting, Pids);
+    StoreWord(UserPidsSetting, Pids, Name);
 }
 
 void TObdSide::ResetEraseCounter()

@@ -25,6 +25,7 @@
 #include "controller/TTextEnumListItem.h"
 #include "controller/TUnconfirmedLock.h"
 #include "controller/TUnwrittenWrites.h"
+#include "controller/TWriteNaming.h"
 #include "controller/TZdarzenia.h"
 #include "controller/TZdarzenieRejestruStanuPracy.h"
 #include "controller/archive/TControllerArchives.h"
@@ -68,7 +69,8 @@ class TSterownik final : public TDeviceChannel,
                          private TSwitchPanelHost,
                          private TObdSideHost,
                          private TMapsHost,
-                         private TVehicleHost {
+                         private TVehicleHost,
+                         private TWriteNaming {
 public:
     // Device kinds that may answer the identification.
     enum TDeviceKind {
@@ -200,32 +202,47 @@ public:
     std::uint8_t* SettingPtr(int Address);
     const std::uint8_t* SettingPtr(int Address) const;
     std::uint32_t GetSettingValue(int Address) const;
-    void WriteSettingRouted(int Address, std::uint8_t Value);
+    // The user's change of one setting, written where the OBD way keeps it.
+    // Every write through which a window changes what the device stores
+    // takes the name the user knows the change by; the image takes the
+    // change even when the write cannot be sent now.
+    void WriteSettingRouted(int Address, std::uint8_t Value, const TWriteName& Name);
+    // The model's own write of one setting, where the OBD way keeps it.
     void WriteSettingByte(int Address, std::uint8_t Value) override;
-    bool WriteObdModuleBytes(std::uint32_t Offset, std::uint32_t Count);
-    bool WriteSettingsRange(std::uint32_t Offset, std::uint32_t Count);
-    bool WriteSetting9(std::uint8_t Low, std::uint8_t High);
+    bool WriteSettingsRange(std::uint32_t Offset, std::uint32_t Count, const TWriteName& Name);
+    bool WriteSetting9(std::uint8_t Low, std::uint8_t High, const TWriteName& Name);
     // What the writes dropped or lost unconfirmed since the last call wrote
     // (event ceSettingsNotWritten).
     std::vector<TUnwrittenWrite> TakeUnwrittenWrites() { return FUnwrittenWrites.TakeLost(); }
+    // The user's writes refused since the last call, as no device could take
+    // them (event ceSettingsNotWritten).
+    std::vector<TUnwrittenWrite> TakeRefusedWrites() { return FUnwrittenWrites.TakeRefused(); }
+    // A write to Target can go now: the device that keeps it answered and
+    // no connect is under way.
+    bool CanSendWrite(TWriteNaming::TTarget Target) const;
+    // A port is open or the program searches one: a controller is awaited,
+    // and an edit that cannot be sent is told as not sent.
+    bool WaitsForController() const;
     // Changes the control algorithm by the controller's command, which
     // stores setting 63.
-    bool SendAlgorithm(std::uint8_t Algorithm);
-    bool WriteServiceReminder(std::uint8_t On, std::uint32_t Hours);
-    void SetCylinderFlag(int Cylinder, bool On);
+    bool SendAlgorithm(std::uint8_t Algorithm, const TWriteName& Name);
+    bool WriteServiceReminder(std::uint8_t On, std::uint32_t Hours, const TWriteName& Name);
+    void SetCylinderFlag(int Cylinder, bool On, const TWriteName& Name);
     bool GetCylinderFlag(int Cylinder) const;
     bool IsInjectorOn(int Injector) const;
     bool HasInjectorOutput(int Injector) const;
     int GetCylinderBank(int Cylinder) const;
     bool AnyCylinderInBank2() const override;
-    void SetCylinderBank(int Cylinder, int Type);
-    void SetGasPressureCorrection5Bar(bool On);
+    void SetCylinderBank(int Cylinder, int Type, const TWriteName& Name);
+    void SetGasPressureCorrection5Bar(bool On, const TWriteName& Name);
     bool GetGasPressureCorrection5Bar() const;
-    void SetPressureTable(bool On);
+    void SetPressureTable(bool On, const TWriteName& Name);
     bool GetPressureTable() const;
     int GasLevelScaleIndex(int Sensor, int Row) const;
     bool GasLevelSensorDefaults(std::uint8_t Thresholds[4], int Sensor, int Row) const;
-    void SelectGasLevelSensor(int Sensor);
+    // The sensor's scale for the live value; a sensor chosen (not -1) is
+    // stored with its default thresholds under Name.
+    void SelectGasLevelSensor(int Sensor, const TWriteName& Name);
     int CheckGasLevelThresholds() const;
 
     // ---- services of the later procedures, records and pages (least behaviour)
@@ -370,7 +387,7 @@ public:
 
     // ---- named commands, reads, writes and the OBD module's session
     bool InjectorTest(int Injector, bool On);
-    bool SendFactorySettings();
+    bool SendFactorySettings(const TWriteName& Name);
     bool SendBootOn() override;
     bool SendEraseErrors();
     bool SendBootOff() override;
@@ -445,6 +462,8 @@ private:
     // The connect stage's deadline counts from now, or is off.
     void ArmConnectDeadline(bool Armed);
     void LogIgnored(const char* Reason, const std::uint8_t* Packet, std::uint32_t Length);
+    // One setting's byte written where the OBD way keeps it, under Name.
+    void StoreSettingByte(int Address, std::uint8_t Value, const TWriteName& Name);
     // Queues the write of Count bytes of the settings image from Offset on.
     bool WriteSettingsBytes(std::uint32_t Offset, std::uint32_t Count);
     // Link helpers.
@@ -459,7 +478,10 @@ private:
     // Books a queued write of the user's or the model's, to be told if it is
     // never answered.
     void AwaitWrite(std::uint8_t Context, std::uint8_t Message, std::uint32_t Key, std::uint8_t Area,
-        std::uint32_t Offset, std::uint32_t Length);
+        std::uint32_t Offset, std::uint32_t Length, bool Merged);
+    // The name the write being made books under: the user's, an archive
+    // upload's, or the model's own when no call named it.
+    TWriteName CurrentWriteName() const;
     // A command that changes what the controller stores still waits in the
     // queue; its answer books it as confirmed.
     bool IsCommandWaiting(std::uint8_t Command) const;
@@ -489,8 +511,8 @@ private:
     std::uint8_t FBootOptionByte = 255;
     TUnconfirmedLock FUnconfirmedLock;
     TUnwrittenWrites FUnwrittenWrites;
-    // The write on its way is told by its owner when lost, not by the model.
-    bool FWriteToldOnItsOwn = false;
+    // The names of the writes being made, the innermost last.
+    std::vector<TWriteName> FWriteNames;
 
     TControllerEventHandler FOnEvent;
     TControllerLogHandler FOnLog;
@@ -542,7 +564,8 @@ private:
     // What the OBD side reads and sets of the controller.
     std::uint8_t* ObdSettingsBlock(std::int32_t Mode) override;
     const std::uint8_t* ObdSettingsBlock(std::int32_t Mode) const override;
-    bool WriteObdSettings(std::int32_t Mode, std::uint32_t Offset, std::uint32_t Count, bool ToldOnItsOwn) override;
+    bool WriteObdSettings(std::int32_t Mode, std::uint32_t Offset, std::uint32_t Count,
+        const TWriteName& Name) override;
     bool IsObdSettingsBlockFresh(std::int32_t Mode) const override;
     bool IsObdSettingsWriteWaiting(std::int32_t Mode, std::uint32_t Offset) const override;
     bool ControllerFirmwareFrom(std::uint8_t Hardware, std::uint8_t Year, std::uint8_t Month,
@@ -559,6 +582,10 @@ private:
     TObdSide FObd{ *this, *this, FUpload };
     TFirmwareCapabilities FCaps{ ActiveBlock, Settings, FObd };
     TControllerArchives FArchives{ *this };
+    // The one gate of every write the windows and the pieces make.
+    bool BeginWrite(const TWriteName& Name, TTarget Target) override;
+    void EndWrite() override;
+    TWriteNaming& WriteNaming() override { return *this; }
     // What the maps read of the controller.
     bool IsIdentified() const override { return FIdentified; }
     TControllerMaps FMaps{ *this, *this, *this, FCaps, FArchives };

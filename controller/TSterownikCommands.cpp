@@ -52,16 +52,18 @@ bool TSterownik::InjectorTest(int Injector, bool On)
     return SendInjectorMask(mask);
 }
 
-bool TSterownik::SendAlgorithm(std::uint8_t Algorithm)
+bool TSterownik::SendAlgorithm(std::uint8_t Algorithm, const TWriteName& Name)
 {
     // The controller takes a while to rebuild its maps for the new algorithm.
     constexpr std::uint32_t TimeOut = 250, Retries = 11;
-    return SendShortCommand(cmdAlgorithm, Algorithm, TimeOut, Retries);
+    const TNamedWrite write(*this, Name);
+    return write.CanSend() && SendShortCommand(cmdAlgorithm, Algorithm, TimeOut, Retries);
 }
 
-bool TSterownik::SendFactorySettings()
+bool TSterownik::SendFactorySettings(const TWriteName& Name)
 {
-    return Command(cmdFactorySettings, 0);
+    const TNamedWrite write(*this, Name);
+    return write.CanSend() && Command(cmdFactorySettings, 0);
 }
 
 bool TSterownik::SendBootOn()

@@ -37,11 +37,12 @@ bool TSterownik::IsServiceReminderOn() const
     return Settings[ServiceReminderAddress] != 0;
 }
 
-bool TSterownik::WriteServiceReminder(std::uint8_t On, std::uint32_t Hours)
+bool TSterownik::WriteServiceReminder(std::uint8_t On, std::uint32_t Hours, const TWriteName& Name)
 {
     const std::uint32_t stored = std::min<std::uint32_t>(Hours, 65535);
     Settings[ServiceReminderAddress] = On;
     Settings[ServiceHoursAddress] = static_cast<std::uint8_t>(stored);
     Settings[ServiceHoursAddress + 1] = static_cast<std::uint8_t>(stored >> 8);
-    return WriteSettingsBytes(ServiceReminderAddress, 3);
+    const TNamedWrite write(*this, Name);
+    return write.CanSend() && WriteSettingsBytes(ServiceReminderAddress, 3);
 }

@@ -6,8 +6,6 @@
 
 #include "link/MorvPacketHeader1_t_.h"
 
-#include <QScopedValueRollback>
-
 namespace {
 
 constexpr unsigned HeaderSize = MorvPacketHeader1_t_::DataOffset;
@@ -85,7 +83,7 @@ void TSterownik::ProcessObdReply(const std::uint8_t* Packet, std::uint32_t Lengt
         // The module's answer to a write says nothing of where it wrote.
         if (context == TObdModule::Context) {
             FObd.SettingsWriteAnswered(2, -1);
-            FUnwrittenWrites.Confirmed(context, TObdModule::SettingsWriteMessage, std::nullopt, false);
+            FUnwrittenWrites.Confirmed(context, TObdModule::SettingsWriteMessage, std::nullopt);
         }
         break;
     case 241:
@@ -110,10 +108,12 @@ const std::uint8_t* TSterownik::ObdSettingsBlock(std::int32_t Mode) const
     return Mode == 2 ? FObd.Module().Settings.data() : Settings.data();
 }
 
-bool TSterownik::WriteObdSettings(std::int32_t Mode, std::uint32_t Offset, std::uint32_t Count, bool ToldOnItsOwn)
+bool TSterownik::WriteObdSettings(std::int32_t Mode, std::uint32_t Offset, std::uint32_t Count, const TWriteName& Name)
 {
-    const QScopedValueRollback told(FWriteToldOnItsOwn, ToldOnItsOwn);
-    return Mode == 2 ? WriteObdModuleBytes(Offset, Count) : WriteSettingsRange(Offset, Count);
+    if (Mode != 2)
+        return WriteSettingsRange(Offset, Count, Name);
+    const TNamedWrite write(*this, Name, ToObdModule);
+    return write.CanSend() && FObd.Module().WriteSettings(Offset, Count);
 }
 
 bool TSterownik::IsObdSettingsBlockFresh(std::int32_t Mode) const

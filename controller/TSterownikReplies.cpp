@@ -394,13 +394,13 @@ void TSterownik::ConfirmWrite(std::uint8_t Message, const std::uint8_t* Data, st
     constexpr std::uint8_t Addressed = 15;
     if ((Message & 15) != Addressed) {
         // A whole page's write.
-        FUnwrittenWrites.Confirmed(2, Message, 0, false);
+        FUnwrittenWrites.Confirmed(2, Message, 0);
         return;
     }
     if (Length < 2)
         return;
     const std::uint32_t written = Data[0] | Data[1] << 8;
-    FUnwrittenWrites.Confirmed(2, Message, written, IsWriteWaiting(2, Message, written));
+    FUnwrittenWrites.Confirmed(2, Message, written);
 }
 
 void TSterownik::ProcessWriteReply(std::uint16_t Identity, const std::uint8_t* Data, std::uint32_t Length)

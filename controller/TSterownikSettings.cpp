@@ -128,40 +128,45 @@ std::uint32_t TSterownik::GetSettingValue(int Address) const
     return StoredSettingByte(Address);
 }
 
-void TSterownik::WriteSettingRouted(int Address, std::uint8_t Value)
+void TSterownik::WriteSettingRouted(int Address, std::uint8_t Value, const TWriteName& Name)
 {
     if (Address < 0 || Address >= static_cast<int>(SettingsSize))
         return;
     if (FObd.Mode == 1 || Address < ObdModuleFirst || Address > ObdRoutedLast) {
         Settings[Address] = Value;
-        WriteSettingsBytes(Address, 1);
+        if (const TNamedWrite write(*this, Name); write.CanSend())
+            WriteSettingsBytes(Address, 1);
     } else if (FObd.Mode == 2) {
         FObd.Module().Settings[Address] = Value;
-        WriteObdModuleBytes(Address, 1);
+        if (const TNamedWrite write(*this, Name, ToObdModule); write.CanSend())
+            FObd.Module().WriteSettings(Address, 1);
     }
 }
 
 void TSterownik::WriteSettingByte(int Address, std::uint8_t Value)
 {
+    StoreSettingByte(Address, Value, TWriteName::OfModel());
+}
+
+void TSterownik::StoreSettingByte(int Address, std::uint8_t Value, const TWriteName& Name)
+{
     if (Address < 0 || Address >= static_cast<int>(SettingsSize))
         return;
     if (FObd.Mode == 2 && InObdModuleBlock(Address)) {
         FObd.Module().Settings[Address] = Value;
-        WriteObdModuleBytes(Address, 1);
+        if (const TNamedWrite write(*this, Name, ToObdModule); write.CanSend())
+            FObd.Module().WriteSettings(Address, 1);
     } else {
         Settings[Address] = Value;
-        WriteSettingsBytes(Address, 1);
+        if (const TNamedWrite write(*this, Name); write.CanSend())
+            WriteSettingsBytes(Address, 1);
     }
 }
 
-bool TSterownik::WriteObdModuleBytes(std::uint32_t Offset, std::uint32_t Count)
+bool TSterownik::WriteSettingsRange(std::uint32_t Offset, std::uint32_t Count, const TWriteName& Name)
 {
-    return FObd.Module().WriteSettings(Offset, Count);
-}
-
-bool TSterownik::WriteSettingsRange(std::uint32_t Offset, std::uint32_t Count)
-{
-    if (!FIdentified || Offset >= SettingsSize)
+    const TNamedWrite write(*this, Name);
+    if (!write.CanSend() || !FIdentified || Offset >= SettingsSize)
         return false;
     return WriteSettingsBytes(Offset, Count);
 }
@@ -177,20 +182,21 @@ bool TSterownik::IsObdSettingsWriteWaiting(std::int32_t Mode, std::uint32_t Offs
                      : IsWriteWaiting(2, static_cast<std::uint8_t>(SettingsArea * 16 + 15), Offset);
 }
 
-bool TSterownik::WriteSetting9(std::uint8_t Low, std::uint8_t High)
+bool TSterownik::WriteSetting9(std::uint8_t Low, std::uint8_t High, const TWriteName& Name)
 {
     Settings[9] = Low;
     Settings[10] = static_cast<std::uint8_t>(High + 1);
-    return WriteSettingsBytes(9, 2);
+    const TNamedWrite write(*this, Name);
+    return write.CanSend() && WriteSettingsBytes(9, 2);
 }
 
-void TSterownik::SetCylinderFlag(int Cylinder, bool On)
+void TSterownik::SetCylinderFlag(int Cylinder, bool On, const TWriteName& Name)
 {
     if (Cylinder < 0 || Cylinder > 7)
         return;
     std::uint8_t value = StoredSettingByte(CylinderFlagsAddress);
     value = On ? (value | (1u << Cylinder)) : (value & ~(1u << Cylinder));
-    WriteSettingByte(CylinderFlagsAddress, value);
+    StoreSettingByte(CylinderFlagsAddress, value, Name);
 }
 
 bool TSterownik::GetCylinderFlag(int Cylinder) const
@@ -218,7 +224,7 @@ bool TSterownik::AnyCylinderInBank2() const
     return StoredSettingByte(CylinderBankAddress) != 0;
 }
 
-void TSterownik::SetCylinderBank(int Cylinder, int Type)
+void TSterownik::SetCylinderBank(int Cylinder, int Type, const TWriteName& Name)
 {
     std::uint8_t value = StoredSettingByte(CylinderBankAddress);
     const std::uint8_t bit = Cylinder >= 0 && Cylinder < 8 ? static_cast<std::uint8_t>(1u << Cylinder) : 0;
@@ -228,13 +234,13 @@ void TSterownik::SetCylinderBank(int Cylinder, int Type)
         value |= bit;
     else
         value = 0;
-    WriteSettingByte(CylinderBankAddress, value);
+    StoreSettingByte(CylinderBankAddress, value, Name);
 }
 
-void TSterownik::SetGasPressureCorrection5Bar(bool On)
+void TSterownik::SetGasPressureCorrection5Bar(bool On, const TWriteName& Name)
 {
     const std::uint8_t value = StoredSettingByte(CorrectionOptionsAddress);
-    WriteSettingByte(CorrectionOptionsAddress, On ? (value | 4) : (value & ~4));
+    StoreSettingByte(CorrectionOptionsAddress, On ? (value | 4) : (value & ~4), Name);
     NotifyOwner(ceMapsChanged, 0, 0);
 }
 
@@ -243,10 +249,10 @@ bool TSterownik::GetGasPressureCorrection5Bar() const
     return StoredSettingByte(CorrectionOptionsAddress) & 4;
 }
 
-void TSterownik::SetPressureTable(bool On)
+void TSterownik::SetPressureTable(bool On, const TWriteName& Name)
 {
     const std::uint8_t value = StoredSettingByte(CorrectionOptionsAddress);
-    WriteSettingByte(CorrectionOptionsAddress, On ? (value | 2) : (value & ~2));
+    StoreSettingByte(CorrectionOptionsAddress, On ? (value | 2) : (value & ~2), Name);
     NotifyOwner(ceMapsChanged, 0, 0);
 }
 
@@ -294,7 +300,7 @@ int GasLevelRow(const std::array<std::uint8_t, 1024>& Limits)
 
 } // namespace
 
-void TSterownik::SelectGasLevelSensor(int Sensor)
+void TSterownik::SelectGasLevelSensor(int Sensor, const TWriteName& Name)
 {
     const int row = GasLevelRow(Limits);
     const int sensor = Sensor == -1 ? Settings[GasLevelSensorAddress] : Sensor;
@@ -306,7 +312,8 @@ void TSterownik::SelectGasLevelSensor(int Sensor)
         return;
     Settings[GasLevelSensorAddress] = static_cast<std::uint8_t>(Sensor);
     GasLevelSensorDefaults(Settings.data() + GasLevelThresholdsAddress, Sensor, row);
-    WriteSettingsBytes(GasLevelSensorAddress, 5);
+    if (const TNamedWrite write(*this, Name); write.CanSend())
+        WriteSettingsBytes(GasLevelSensorAddress, 5);
 }
 
 int TSterownik::CheckGasLevelThresholds() const

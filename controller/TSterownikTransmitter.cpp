@@ -27,12 +27,15 @@ constexpr unsigned LeadIn = MorvPacketHeader1_t_::LeadInLength;
 constexpr std::uint8_t ContextCommand = 4;
 constexpr std::uint8_t ReturnMessage = 241;
 
-// What the commands that change what the controller stores change.
+// What the commands that change what the controller stores change: the one
+// table of them.
 std::optional<TUnwrittenWrite> StoredByCommand(std::uint8_t Command)
 {
     using W = TUnwrittenWrite;
-    constexpr std::uint32_t AlgorithmAddress = 63;
+    constexpr std::uint32_t AlgorithmAddress = 63, SettingsSize = 256;
     switch (Command) {
+    case cmdFactorySettings:
+        return W{ W::SettingsArea, 0, SettingsSize };
     case cmdAlgorithm:
         return W{ W::SettingsArea, AlgorithmAddress, 1 };
     case cmdFlatMultiplier:
@@ -241,12 +244,16 @@ bool TSterownik::SendCommand(std::uint8_t Context, std::uint8_t Message, std::ui
 bool TSterownik::SendShortCommand(std::uint8_t Command, std::uint8_t Argument, std::uint32_t TimeOut,
     std::uint32_t Retries)
 {
+    // A command queued already takes the newest argument instead.
+    const bool merged = IsCommandWaiting(Command);
     if (!SendCommand(ContextCommand, Command, Argument, TimeOut, Retries))
         return false;
     if (const std::optional<TUnwrittenWrite> stored = StoredByCommand(Command)) {
+        const TWriteName name = CurrentWriteName();
         TUnwrittenWrite what = *stored;
-        what.Archive = FArchives.TagsWrites();
-        FUnwrittenWrites.Written(ContextCommand, Command, 0, what);
+        what.Archive = name.Kind() == TWriteName::ArchiveUpload;
+        what.Names = name.Captions();
+        FUnwrittenWrites.Written(ContextCommand, Command, 0, what, name.Told(), merged);
     }
     return true;
 }
@@ -261,7 +268,7 @@ bool TSterownik::IsCommandWaiting(std::uint8_t Command) const
 
 void TSterownik::ConfirmCommand(std::uint8_t Command)
 {
-    FUnwrittenWrites.Confirmed(ContextCommand, Command, 0, IsCommandWaiting(Command));
+    FUnwrittenWrites.Confirmed(ContextCommand, Command, 0);
 }
 
 bool TSterownik::QueueRequest(std::uint8_t Context, std::uint8_t Message, const std::uint8_t* Data,
@@ -369,9 +376,9 @@ bool TSterownik::WriteData(std::uint8_t Context, std::uint8_t Message, const std
         header->Dev.Value |= 1;
     const std::uint32_t packetLength = h + Length;
     // What the answer confirms, booked once the write is on its way.
-    const auto awaited = [&](bool Queued) {
+    const auto awaited = [&](bool Queued, bool Merged) {
         if (Queued)
-            AwaitWrite(Context, header->Msg, h == 10 ? Offset & 0xFFFF : 0, Message >> 4, Offset, Length);
+            AwaitWrite(Context, header->Msg, h == 10 ? Offset & 0xFFFF : 0, Message >> 4, Offset, Length, Merged);
         return Queued;
     };
 
@@ -394,29 +401,72 @@ bool TSterownik::WriteData(std::uint8_t Context, std::uint8_t Message, const std
         it->TimeStamp = TCommPort::SystemTime();
         if (FArchives.TagsWrites())
             it->UserData |= udArchiveWrite;
-        return awaited(FLink->IsValid());
+        return awaited(FLink->IsValid(), true);
     }
 
     header->PrepareSend(true);
     TMorvPacketsMsg reply;
     TMorvPacketSet::PacketsMsgFromHeader1(reply, packet, packetLength, ProgModeAny);
     return awaited(FLink->SendPacketData(packetBytes, FLink->CalculateTxTimeOut(h + Length + 10) + DefaultTimeOut,
-        &reply, 0, DefaultRetries, FArchives.TagsWrites() ? udArchiveWrite : 0, false));
+                       &reply, 0, DefaultRetries, FArchives.TagsWrites() ? udArchiveWrite : 0, false),
+        false);
 }
 
 void TSterownik::AwaitWrite(std::uint8_t Context, std::uint8_t Message, std::uint32_t Key, std::uint8_t Area,
-    std::uint32_t Offset, std::uint32_t Length)
+    std::uint32_t Offset, std::uint32_t Length, bool Merged)
 {
-    // The firmware's blocks are the upload's own to follow; the rest is what
-    // the user edited, the model's bookkeeping among it.
-    if (FWriteToldOnItsOwn)
-        return;
-    TUnwrittenWrite what{ Area, Offset, Length, FArchives.TagsWrites() };
+    // The firmware's blocks are the upload's own to follow. The model's own
+    // writes are booked too, so that a user's write merged into their
+    // packet is answered with it, but never told.
+    const TWriteName name = CurrentWriteName();
+    TUnwrittenWrite what{ Area, Offset, Length, name.Kind() == TWriteName::ArchiveUpload, name.Captions() };
     if (Context == TObdModule::Context && Message == TObdModule::SettingsWriteMessage)
         what.Area = TUnwrittenWrite::SettingsArea;
     else if (Context != 2 || Message == 255)
         return;
-    FUnwrittenWrites.Written(Context, Message, Key, what);
+    FUnwrittenWrites.Written(Context, Message, Key, what, name.Told(), Merged);
+}
+
+TWriteName TSterownik::CurrentWriteName() const
+{
+    if (!FWriteNames.empty())
+        return FWriteNames.back();
+    return FArchives.TagsWrites() ? TWriteName::OfArchiveUpload() : TWriteName::OfModel();
+}
+
+bool TSterownik::CanSendWrite(TTarget Target) const
+{
+    if (!IsLinkValid() || FConnectStage < 10)
+        return false;
+    return Target == ToObdModule ? FObd.Module().Present : FIdentified && !ActiveBlock.IsBootLoader();
+}
+
+bool TSterownik::WaitsForController() const
+{
+    constexpr std::int32_t Searching = 6;
+    return IsLinkValid() || FLinkResult == Searching;
+}
+
+bool TSterownik::BeginWrite(const TWriteName& Name, TTarget Target)
+{
+    FWriteNames.push_back(Name);
+    // The model's own writes and an archive's keep the tests of their own.
+    if (Name.Kind() != TWriteName::Users || CanSendWrite(Target))
+        return true;
+    // Nothing waits for a controller that may never be this one: the edit
+    // stays in the image, which the next read replaces, and the user learns
+    // at once that it went nowhere. With no port open the image is edited on
+    // its own, as a settings file is.
+    if (WaitsForController()) {
+        FUnwrittenWrites.Refused({ 0, 0, 0, false, Name.Captions() });
+        NotifyOwner(ceSettingsNotWritten, 0, 0);
+    }
+    return false;
+}
+
+void TSterownik::EndWrite()
+{
+    FWriteNames.pop_back();
 }
 
 bool TSterownik::WriteBlock(std::uint8_t Block, const std::uint8_t* Image, std::uint32_t TotalSize,

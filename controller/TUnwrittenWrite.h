@@ -1,8 +1,10 @@
 #pragma once
 // A write the controller never confirmed, told by what it wrote: the bytes
-// Offset..Offset+Count-1 of the controller's area Area. The OBD module's
-// settings share the addresses of the settings block and are told as it.
-#include <compare>
+// Offset..Offset+Count-1 of the controller's area Area, and the captions the
+// user knows the change by. The OBD module's settings share the addresses of
+// the settings block and are told as it.
+#include <QStringList>
+
 #include <cstdint>
 
 struct TUnwrittenWrite {
@@ -22,8 +24,10 @@ struct TUnwrittenWrite {
     std::uint8_t Area = 0;
     std::uint32_t Offset = 0;
     std::uint32_t Count = 0;
-    // Part of an archive upload, which is told as a whole.
+    // Part of an archive upload, which is told as a whole by its parts.
     bool Archive = false;
+    // What the user knows the change by; empty for an archive's part.
+    QStringList Names;
 
-    auto operator<=>(const TUnwrittenWrite&) const = default;
+    bool operator==(const TUnwrittenWrite&) const = default;
 };

@@ -4,43 +4,49 @@
 #include <utility>
 
 void TUnwrittenWrites::Written(std::uint8_t Context, std::uint8_t Message, std::uint32_t Key,
-    const TUnwrittenWrite& What)
+    const TUnwrittenWrite& What, bool Told, bool Merged)
 {
-    if (What.Count > 0)
-        FAwaited.push_back({ Context, Message, Key, What });
+    const auto samePlace = [&](const TAwaited& Write) {
+        return Write.Context == Context && Write.Message == Message && Write.Key == Key;
+    };
+    std::uint32_t packet = 0;
+    // A merged write goes with the newest packet of its place, which is the
+    // one still queued: the one in flight was booked before it.
+    if (const auto it = std::find_if(FAwaited.rbegin(), FAwaited.rend(), samePlace); Merged && it != FAwaited.rend())
+        packet = it->Packet;
+    else
+        packet = ++FPackets;
+    FAwaited.push_back({ Context, Message, Key, packet, Told, What });
 }
 
-void TUnwrittenWrites::Confirmed(std::uint8_t Context, std::uint8_t Message, std::optional<std::uint32_t> Key,
-    bool AnotherQueued)
+void TUnwrittenWrites::Confirmed(std::uint8_t Context, std::uint8_t Message, std::optional<std::uint32_t> Key)
 {
-    const auto answered = [&](const TAwaited& Write) {
+    const auto answered = std::find_if(FAwaited.begin(), FAwaited.end(), [&](const TAwaited& Write) {
         return Write.Context == Context && Write.Message == Message && (!Key || Write.Key == *Key);
-    };
-    if (AnotherQueued || !Key) {
-        // A write queued behind the one in flight goes as a packet of its
-        // own, and is answered on its own.
-        if (const auto it = std::find_if(FAwaited.begin(), FAwaited.end(), answered); it != FAwaited.end())
-            FAwaited.erase(it);
+    });
+    if (answered == FAwaited.end())
         return;
-    }
-    // Writes made while one was queued went in its packet.
-    std::erase_if(FAwaited, answered);
+    const std::uint32_t packet = answered->Packet;
+    std::erase_if(FAwaited, [packet](const TAwaited& Write) { return Write.Packet == packet; });
 }
 
 bool TUnwrittenWrites::Lose()
 {
-    if (FAwaited.empty())
-        return false;
+    bool told = false;
     for (const TAwaited& write : FAwaited)
-        FLost.push_back(write.What);
+        if (write.Told) {
+            FLost.push_back(write.What);
+            told = true;
+        }
     FAwaited.clear();
-    return true;
+    return told;
 }
 
-std::vector<TUnwrittenWrite> TUnwrittenWrites::TakeLost()
+std::vector<TUnwrittenWrite> TUnwrittenWrites::Take(std::vector<TUnwrittenWrite>& Writes)
 {
-    std::vector<TUnwrittenWrite> lost = std::exchange(FLost, {});
-    std::sort(lost.begin(), lost.end());
-    lost.erase(std::unique(lost.begin(), lost.end()), lost.end());
-    return lost;
+    std::vector<TUnwrittenWrite> taken;
+    for (TUnwrittenWrite& write : std::exchange(Writes, {}))
+        if (std::find(taken.begin(), taken.end(), write) == taken.end())
+            taken.push_back(std::move(write));
+    return taken;
 }

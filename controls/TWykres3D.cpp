@@ -358,20 +358,27 @@ void TWykres3D::SelectCorrectionCurve(int Curve)
 
 void TWykres3D::SendMapCommand(int Code, int Arg1, int Arg2)
 {
+    SendMapCommands({ { Code, Arg1, Arg2 } });
+}
+
+void TWykres3D::SendMapCommands(const std::vector<std::array<int, 3>>& Commands)
+{
     if (FPainting) {
-        FQueuedCommands.push_back({ Code, Arg1, Arg2 });
+        FQueuedCommands.insert(FQueuedCommands.end(), Commands.begin(), Commands.end());
         return;
     }
     if (FOnMapCommand)
-        FOnMapCommand(this, Code, Arg1, Arg2);
+        for (const auto& [code, arg1, arg2] : Commands)
+            FOnMapCommand(this, code, arg1, arg2);
+    // The events come after the whole edit: what it found is told once.
     QCoreApplication::processEvents();
 }
 
 void TWykres3D::FlushQueuedCommands()
 {
     const std::vector<std::array<int, 3>> queued = std::exchange(FQueuedCommands, {});
-    for (const auto& [code, arg1, arg2] : queued)
-        SendMapCommand(code, arg1, arg2);
+    if (!queued.empty())
+        SendMapCommands(queued);
 }
 
 void TWykres3D::LayoutTable()

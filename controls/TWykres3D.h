@@ -124,6 +124,8 @@ public:
     // Curves and commands.
     void SelectCorrectionCurve(int Curve);
     void SendMapCommand(int Code, int Arg1, int Arg2);
+    // The commands of one edit, the events run once after them all.
+    void SendMapCommands(const std::vector<std::array<int, 3>>& Commands);
 
     // Editing the multiplier curve, the flat mixture and the idle correction.
     void StepMultiplier(int Node, int Delta);

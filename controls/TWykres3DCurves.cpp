@@ -100,11 +100,9 @@ void TWykres3D::NormaliseMultiplierCurve(int First, int Count, bool Changed)
         }
         g = l;
     }
-    if (First >= 64 && Changed)
-        SendMapCommand(0, 64, 32);
-    else
-        SendMapCommand(0, First, Count);
-    SendMapCommand(3, 0, 256);
+    // The curve's settings and its table are one edit: one answer tells both.
+    const int first = First >= 64 && Changed ? 64 : First, count = First >= 64 && Changed ? 32 : Count;
+    SendMapCommands({ { 0, first, count }, { 3, 0, 256 } });
 }
 
 void TWykres3D::SetFlatMixture(int Value)

@@ -1,6 +1,7 @@
 #pragma once
 #include "controller/TControllerEvent.h"
 #include "controller/TParametryPolaczenia.h"
+#include "controller/TWriteName.h"
 #include "mainwindow/FGuiParts.h"
 #include "mainwindow/TPictureSet.h"
 #include "mainwindow/TProgramOptions.h"
@@ -292,12 +293,13 @@ public:
     void CreateSettingsGroupWindows();
     void CreateSettingEditors();
     void RefreshSettingControls();
-    void WriteSettingValue(int Address, int Value);
-    void SetSettingClamped(int Address, int Value);
+    void WriteSettingValue(int Address, int Value, const TWriteName& Name);
+    void SetSettingClamped(int Address, int Value, const TWriteName& Name);
+    // What the user knows a setting by: the captions of its editors.
+    TWriteName SettingName(int Address) const;
     void RefreshDependentSettings(int Address, Vcl::Morvctrls::TKontrolkaNastaw* Skip, bool UpdateNozzle);
     void UpdateSettingWarnings();
     void ApplyControlModeLimits(int Mode);
-    void ApplyGasLevelSensorType(int SensorType);
     void OnSettingDetails(TObject* Sender);
     // The editors' part of a settings read or an archive's settings.
     void OnSettingsReadForEditors(TControllerEvent Code);

@@ -246,7 +246,7 @@ void TFrmGui::btnNastawyFabryczneClick(TObject*)
     if (switchTypeChanged
         && Dialogs().MessageBox(this, Text(11, 103), MessageCaption, MB_OKCANCEL | MB_ICONWARNING) != IDOK)
         return;
-    FController->SendFactorySettings();
+    FController->SendFactorySettings(TWriteName(QString(Nastawyfabryczne1->Caption()).remove(QLatin1Char('&'))));
 }
 
 void TFrmGui::menuMasterSlaveClick(TObject*)

@@ -143,6 +143,7 @@ void TFrmGui::OnControllerEvent(TControllerEvent Code, std::intptr_t Data, std::
         break;
     case ceSettingsNotWritten:
         FSettingEditInput->Notice().Lost(FController->TakeUnwrittenWrites());
+        FSettingEditInput->Notice().NotSent(FController->TakeRefusedWrites());
         break;
     case ceLinkResult:
         HandleLinkResult();

@@ -88,7 +88,8 @@ void TFrmGui::DoCreate()
             CreateLiveViewParts();
             CreateSettingEditors();
             FWizardActions = std::make_unique<TWizardActions>(*FWizardPages, *FController, *FWizardView);
-            FWizardActions->WriteSetting = [this](int Address, int Value) { SetSettingClamped(Address, Value); };
+            FWizardActions->WriteSetting
+                = [this](int Address, int Value) { SetSettingClamped(Address, Value, SettingName(Address)); };
             FWizardActions->NozzleCalculator = [this] { MenuNozzleCalcClick(nullptr); };
             FWizardActions->Finished = [this] {
                 ShowPageAfterCalibration();

@@ -155,12 +155,13 @@ void TFrmGui::BuildLiveViews()
     host.ChangeAlgorithm = [this](int Algorithm) {
         if (!SettingEditInput().ConfirmAlgorithmChange())
             return;
-        SetSettingClamped(ControlAlgorithmAddress, Algorithm);
+        SetSettingClamped(ControlAlgorithmAddress, Algorithm, SettingName(ControlAlgorithmAddress));
         tbsCzasy->SetTabVisible(FController->Settings[ControlAlgorithmAddress] != 0);
     };
     host.StartCalibration = [this](TObject* Sender) { btnStartKalibracjaClick(Sender); };
     host.ShowAdaptation = [this] { ShowChildWindow(FrmAdaptacja, true, poOwnerFormCenter, true); };
-    host.NotSent = [this](const TUnwrittenWrite& Write) { SettingEditInput().TellNotSent(Write); };
+    host.Caption = [this](std::uint32_t Caption) { return FLanguageModule->GetTagCaption(Caption); };
+    host.MultiplierName = [this] { return FLanguageModule->GetText(QStringLiteral("19"), QStringLiteral("6")); };
     FMapChart = std::make_unique<TMapChart>(this, *FController, pgctrlMapyZakladki, tbsMapaKorekty, menuWidok,
         std::move(host));
     FController->Maps().OnExpandCorrectionCurve
@@ -321,7 +322,8 @@ void TFrmGui::Zamknijwszystkieotwarteokna1Click(TObject*)
 void TFrmGui::OnIdleRpmSlider(TObject*)
 {
     const int value = std::clamp(Suwak->Position() + static_cast<int>(Suwak->Tag()), 70, 200);
-    WriteSettingValue(IdleRpmAddress, value);
+    constexpr std::uint32_t IdleCalibrationCaption = 82;
+    WriteSettingValue(IdleRpmAddress, value, TWriteName(FLanguageModule->GetTagCaption(IdleCalibrationCaption)));
 }
 
 void TFrmGui::ChooseChartColour(TObject* Sender)

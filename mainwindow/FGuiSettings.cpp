@@ -137,19 +137,24 @@ void TFrmGui::RefreshSettingControls()
 void TFrmGui::OnSettingsReadForEditors(TControllerEvent Code)
 {
     if (FController->ConnectStage() < 10 || Code == ceArchiveSettings1) {
-        ApplyGasLevelSensorType(-1);
+        FController->SelectGasLevelSensor(-1, TWriteName::OfModel());
         FSettingEditors->ResetPositions();
     }
 }
 
-void TFrmGui::WriteSettingValue(int Address, int Value)
+void TFrmGui::WriteSettingValue(int Address, int Value, const TWriteName& Name)
 {
-    FSettingEditInput->WriteSettingValue(Address, Value);
+    FSettingEditInput->WriteSettingValue(Address, Value, Name);
 }
 
-void TFrmGui::SetSettingClamped(int Address, int Value)
+TWriteName TFrmGui::SettingName(int Address) const
 {
-    WriteSettingValue(Address, std::clamp(Value, 0, 255));
+    return TWriteName(FSettingEditors->Names(Address));
+}
+
+void TFrmGui::SetSettingClamped(int Address, int Value, const TWriteName& Name)
+{
+    WriteSettingValue(Address, std::clamp(Value, 0, 255), Name);
     RefreshDependentSettings(Address, nullptr, true);
 }
 
@@ -169,11 +174,6 @@ void TFrmGui::ApplyControlModeLimits(int Mode)
 {
     ApplyPressureControlMode(Mode);
     FSettingEditors->ApplyControlModeLimits(Mode);
-}
-
-void TFrmGui::ApplyGasLevelSensorType(int SensorType)
-{
-    FController->SelectGasLevelSensor(SensorType);
 }
 
 void TFrmGui::OnSettingDetails(TObject* Sender)

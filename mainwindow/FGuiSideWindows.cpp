@@ -44,7 +44,9 @@ void TFrmGui::BindSideWindows()
         FAfr->BindWindow(*FrmUstawieniaAFR);
     if (WndNozzleCalc && !FNozzle) {
         FNozzle = std::make_unique<TNozzleCalcLink>(*FController, *WndNozzleCalc);
-        FNozzle->WriteSetting = [this](int Address, int Value) { SetSettingClamped(Address, Value); };
+        FNozzle->WriteSetting = [this](int Address, int Value) {
+            SetSettingClamped(Address, Value, TWriteName(WndNozzleCalc->Caption()));
+        };
         FNozzle->FocusNozzleEditor = [this] { FocusNozzleEditor(); };
         FNozzle->Translate(*FLanguageModule);
         FNozzle->FillInjectorList();

@@ -32,6 +32,7 @@
 #include "platform/vcl/TComboBox.h"
 #include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TEdit.h"
+#include "platform/vcl/TLabel.h"
 #include "platform/vcl/TMemo.h"
 #include "platform/vcl/TMenuItem.h"
 #include "platform/vcl/TPageControl.h"
@@ -406,12 +407,13 @@ void TFrmGui::SetServiceInterval(int Speed)
         return;
     const long long distance = cbxInfoCzasDoPrzegladu->ItemObject(item);
     const bool on = distance > 0 && Speed > 0;
+    const TWriteName name(pnlInfoCzasDoPrzegladu->Caption());
     if (on) {
         const long long seconds = FController->OperatingSeconds();
         const long long hours = (seconds + (distance * 3600 - 1) / Speed) / 3600 + 1;
-        FController->WriteServiceReminder(1, static_cast<std::uint32_t>(hours));
+        FController->WriteServiceReminder(1, static_cast<std::uint32_t>(hours), name);
     } else {
-        FController->WriteServiceReminder(0, 0);
+        FController->WriteServiceReminder(0, 0, name);
     }
     ShowServiceReminder(on, false);
     if (FLock)

@@ -1,6 +1,7 @@
 // The vehicle page's parts: the vehicle record's two sets of editors, bound
 // once the wizard's pages exist, and the service reminder.
 #include "controller/TSterownik.h"
+#include "foundation/TModulJezyka.h"
 #include "mainwindow/FGui.h"
 #include "mainwindow/TNozzleCalcLink.h"
 #include "mainwindow/TServiceReminder.h"
@@ -49,7 +50,10 @@ void TFrmGui::BuildVehicleRecordEditing()
         if (FNozzle)
             FNozzle->UpdateInputs(TNozzleCalcLink::EnginePower);
     };
-    FVehicleRecord->NotSent = [this] { SettingEditInput().TellNotSent({ TUnwrittenWrite::VehicleArea, 0, 1 }); };
+    FVehicleRecord->Caption = [this] {
+        constexpr std::uint32_t VehicleCaption = 31;
+        return FLanguageModule->GetTagCaption(VehicleCaption);
+    };
     FVehicleRecord->Refused = [this] {
         Dialogs().MessageBox(this, Text(11, UnstorableText), QStringLiteral("PELM VUSK"), MB_OK | MB_ICONWARNING);
     };

@@ -95,6 +95,18 @@ bool TGasInjectorView::Connected() const
     return FGui.Controller()->Identified();
 }
 
+bool TGasInjectorView::Editable() const
+{
+    // While the program waits for a controller the model takes the edit,
+    // refuses it and names it.
+    return Connected() || FGui.Controller()->WaitsForController();
+}
+
+TWriteName TGasInjectorView::Name() const
+{
+    return TWriteName(FWindow->Panel2->Caption().trimmed());
+}
+
 bool TGasInjectorView::Busy() const
 {
     return FGui.FirmwareMode() || FGui.ConnectingMode() || FGui.Controller()->Calibration.Calibrating;
@@ -161,7 +173,7 @@ void TGasInjectorView::CheckBoxClick(TObject* Sender)
 
 int TGasInjectorView::ToggleCylinderFlag(int Cylinder)
 {
-    if (!Connected()) {
+    if (!Editable()) {
         FGui.ShowNotConnected(nullptr);
         return 0;
     }
@@ -181,7 +193,7 @@ int TGasInjectorView::ToggleCylinderFlag(int Cylinder)
 
 void TGasInjectorView::SetCylinderFlagAndRefresh(int Cylinder, bool Value)
 {
-    FGui.Controller()->SetCylinderFlag(Cylinder, Value);
+    FGui.Controller()->SetCylinderFlag(Cylinder, Value, Name());
     FGui.UpdateSettingWarnings();
 }
 
@@ -251,7 +263,8 @@ void TGasInjectorView::ShowInjectorBanks()
 
 void TGasInjectorView::ShowCylinderBank(int Cylinder, int Bank, bool Write)
 {
-    if (FGui.FirmwareMode() || FGui.ConnectingMode())
+    // The read that ends a connect shows the controller's banks too.
+    if (Write && (FGui.FirmwareMode() || FGui.ConnectingMode()))
         return;
     const int other = Bank == 1 ? 2 : Bank == 2 ? 1 : 0;
     const auto panel = [this, Cylinder](int AnyBank) -> TPanel* {
@@ -264,14 +277,14 @@ void TGasInjectorView::ShowCylinderBank(int Cylinder, int Bank, bool Write)
     if (TPanel* left = panel(other))
         left->SetColor(clBtnFace);
     if (Write)
-        FGui.Controller()->SetCylinderBank(Cylinder, Bank);
+        FGui.Controller()->SetCylinderBank(Cylinder, Bank, Name());
 }
 
 void TGasInjectorView::BankPanelClick(TObject* Sender)
 {
     if (FGui.Controller()->ArchiveMode())
         return;
-    if (!Connected()) {
+    if (!Editable()) {
         FGui.ShowNotConnected(FWindow);
         return;
     }

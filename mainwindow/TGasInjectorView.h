@@ -1,4 +1,5 @@
 #pragma once
+#include "controller/TWriteName.h"
 #include "platform/vcl/TMouseButton.h"
 #include "platform/vcl/TShiftState.h"
 
@@ -56,6 +57,10 @@ private:
     int CylinderCount() const;
     void DrawInjectorIcon(int Cylinder);
     void SetCylinderFlagAndRefresh(int Cylinder, bool Value);
+    // What the user knows the window's writes by: its title.
+    TWriteName Name() const;
+    // A controller answers or is awaited: an edit goes to the model.
+    bool Editable() const;
     void CheckBoxClick(TObject* Sender);
     void GasNameMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void PictureMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);

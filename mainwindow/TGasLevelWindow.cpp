@@ -21,6 +21,8 @@ constexpr int ForgottenLevel = -2;
 constexpr int NoReading = -1;
 constexpr int FirstThreshold = 16;
 constexpr int ThresholdMessage = 84;
+// The window's caption and those of its level rows.
+constexpr std::uint32_t WindowCaption = 506, FirstRowCaption = 509;
 constexpr int LevelVoltage = 9;
 // Live controllers keep 511 samples after the log's first byte; an archive
 // in the 32-bit form had room for 127.
@@ -207,6 +209,12 @@ void TGasLevelWindow::ShowNoReading()
     }
 }
 
+TWriteName TGasLevelWindow::ThresholdName(int Row) const
+{
+    return TWriteName(QStringLiteral("%1 %2").arg(FLanguage.GetTagCaption(WindowCaption),
+        FLanguage.GetTagCaption(FirstRowCaption + static_cast<std::uint32_t>(Row))));
+}
+
 void TGasLevelWindow::SpinnerScroll(TObject* Sender, TScrollCode Code, int& Position)
 {
     auto* spinner = static_cast<Vcl::Morvctrls::TSpinner*>(Sender);
@@ -215,7 +223,7 @@ void TGasLevelWindow::SpinnerScroll(TObject* Sender, TScrollCode Code, int& Posi
         return;
     // The drag has moved the spinner already: the setting tells what changed.
     if (Code == scEndScroll && Position != FModel.Settings[address] && FHost.WriteSetting)
-        FHost.WriteSetting(address, Position);
+        FHost.WriteSetting(address, Position, ThresholdName(address - FirstThreshold));
     if (TFrmRejestrTankowania* log = Log()) {
         log->LevelThresholds[address - FirstThreshold] = static_cast<std::uint8_t>(Position);
         log->Invalidate();

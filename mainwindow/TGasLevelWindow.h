@@ -5,6 +5,7 @@
 // end of a drag while the refuelling log's lines follow at once, and the
 // refuelling log's samples. Without a controller on the line it shows no
 // reading.
+#include "controller/TWriteName.h"
 #include "mainwindow/TPictureSet.h"
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/TScrollCode.h"
@@ -22,7 +23,7 @@ class TGasLevelWindow {
 public:
     struct THost {
         std::function<void()> ShowWindow;
-        std::function<void(int Address, int Value)> WriteSetting;
+        std::function<void(int Address, int Value, const TWriteName& Name)> WriteSetting;
         // The switch panel's page set-up, the level-sensor polling and the
         // repeat timer, each after the window changed.
         std::function<void()> DigitalPanelShown;
@@ -65,6 +66,8 @@ public:
 private:
     void ShowVoltage(int Raw, int Level, double Volts);
     void SpinnerScroll(TObject* Sender, TScrollCode Code, int& Position);
+    // The window's name with the threshold's row: what the user knows it by.
+    TWriteName ThresholdName(int Row) const;
     void TabChange(TObject* Sender, int NewTab, bool& AllowChange);
     void WindowClose(TObject* Sender, TCloseAction& Action);
 

@@ -1,5 +1,6 @@
 #include "mainwindow/TMapChart.h"
 
+#include "controller/CorrectionCurve.h"
 #include "controller/TSterownik.h"
 #include "controls/TWykres3D.h"
 #include "mainwindow/TPageViews.h"
@@ -13,7 +14,7 @@
 
 #include <QTabBar>
 
-#include <optional>
+#include <algorithm>
 
 namespace {
 
@@ -97,24 +98,25 @@ void TMapChart::TableDetailsClick(TObject*)
     FChart->ToggleTableDetails();
 }
 
-void TMapChart::DeleteMap(int Key, bool AlwaysAsk, bool (TControllerMaps::*Delete)())
+void TMapChart::DeleteMap(int Key, bool AlwaysAsk, bool (TControllerMaps::*Delete)(const TWriteName&),
+    const TWriteName& Name)
 {
     if (!FHost.RequireOnline())
         return;
     if ((AlwaysAsk || !FHost.DeleteWithoutAsking()) && !FHost.Confirm(Key, MB_ICONWARNING))
         return;
-    (FModel.Maps().*Delete)();
+    (FModel.Maps().*Delete)(Name);
 }
 
-void TMapChart::WriteRpmCorrection(bool (TControllerMaps::*Write)(std::uint32_t, std::uint32_t),
-    std::uint32_t FirstCell, std::uint32_t CellCount)
+void TMapChart::WriteRpmCorrection(bool (TControllerMaps::*Write)(std::uint32_t, std::uint32_t, const TWriteName&),
+    std::uint32_t FirstCell, std::uint32_t CellCount, const TWriteName& Name)
 {
     TControllerMaps& maps = FModel.Maps();
     // The chart counts its cells 25 to a column, the controller in its own
     // row width.
     const TControllerMaps::TMapWindow window = maps.RpmCorrectionWindow(FirstCell, CellCount);
     if (window.Length > 0)
-        (maps.*Write)(window.Offset, window.Length);
+        (maps.*Write)(window.Offset, window.Length, Name);
     if (window.AllStored || !FModel.Identified())
         return;
     // An edit the controller has no room for would be gone at the next
@@ -125,74 +127,77 @@ void TMapChart::WriteRpmCorrection(bool (TControllerMaps::*Write)(std::uint32_t,
     FHost.Warn(UnstoredCellsKey);
 }
 
-namespace {
-
-// What a chart command writes to the controller; nothing for the others.
-std::optional<TUnwrittenWrite> WriteOfCommand(int Code, std::uint32_t Offset, std::uint32_t Length)
+TWriteName TMapChart::NameOf(int Code, std::uint32_t Offset) const
 {
-    using W = TUnwrittenWrite;
-    constexpr std::uint32_t CorrectionTableSize = 256;
+    // The chart's names: of the maps, the corrections and the curves.
+    constexpr std::uint32_t PetrolMapCaption = 160, GasMapCaption = 161, RpmCorrectionCaption = 162,
+                            ReducerCorrectionCaption = 163, GasTemperatureCorrectionCaption = 164,
+                            PressureCorrectionCaption = 165, ObdMapCaption = 914;
+    constexpr std::uint32_t CurveCaptions[]
+        = { PressureCorrectionCaption, ReducerCorrectionCaption, GasTemperatureCorrectionCaption };
+    constexpr std::uint32_t CurveNodesSize = 16;
+    const auto caption = [this](std::uint32_t Caption) { return TWriteName(FHost.Caption(Caption)); };
     switch (Code) {
     case 0:
-        return W{ W::SettingsArea, Offset, Length };
+        for (int curve = 0; curve < 3; ++curve) {
+            const auto base = static_cast<std::uint32_t>(CorrectionCurve::Base(curve));
+            if (Offset >= base && Offset < base + CurveNodesSize)
+                return caption(CurveCaptions[curve]);
+        }
+        return TWriteName(FHost.MultiplierName());
     case 3:
     case 14:
-        return W{ W::MultiplierArea, 0, 1 };
-    case 4:
-    case 23:
-        return W{ W::Bank1CorrectionArea, 0, 1 };
-    case 20:
-        return W{ W::Bank2CorrectionArea, 0, 1 };
+        return TWriteName(FHost.MultiplierName());
+    case 1:
     case 5:
-        return W{ W::PetrolMapArea, 0, 1 };
+        return caption(PetrolMapCaption);
+    case 2:
     case 6:
-        return W{ W::GasMapArea, 0, 1 };
-    case 8:
-        return W{ W::SettingsArea, ControlAlgorithmAddress, 1 };
+    case 15:
+        return caption(GasMapCaption);
     case 13:
-        return W{ W::CorrectionTablesArea, Offset * CorrectionTableSize, 1 };
+        return caption(Offset < std::size(CurveCaptions) ? CurveCaptions[Offset] : PressureCorrectionCaption);
+    case 17:
+    case 18:
+        return caption(ObdMapCaption);
     default:
-        return std::nullopt;
+        return caption(RpmCorrectionCaption);
     }
 }
-
-} // namespace
 
 void TMapChart::Command(TObject* Sender, int Code, int Argument1, int Argument2)
 {
     const auto offset = static_cast<std::uint32_t>(Argument1), length = static_cast<std::uint32_t>(Argument2);
-    if (FHost.Connecting() || !FModel.Identified()) {
-        // The chart keeps the edit, which the next read replaces with what
-        // the controller holds: the user learns it went nowhere.
-        if (const std::optional<TUnwrittenWrite> write = WriteOfCommand(Code, offset, length))
-            FHost.NotSent(*write);
-        if (FHost.Connecting())
-            return;
-    }
+    const TWriteName name = NameOf(Code, offset);
+    // While connecting only the writes go on, to be refused and named by the
+    // model: the chart keeps the edit until the next read.
+    constexpr int Writes[] = { 0, 3, 4, 5, 6, 8, 10, 13, 14, 20, 21, 22, 23 };
+    if (FHost.Connecting() && std::find(std::begin(Writes), std::end(Writes), Code) == std::end(Writes))
+        return;
     switch (Code) {
     case 0:
-        FModel.WriteSettingsRange(offset, length);
+        FModel.WriteSettingsRange(offset, length, name);
         break;
     case 1:
-        DeleteMap(15, false, &TControllerMaps::SendDeletePetrolMap);
+        DeleteMap(15, false, &TControllerMaps::SendDeletePetrolMap, name);
         break;
     case 2:
-        DeleteMap(16, false, &TControllerMaps::SendDeleteGasMap);
+        DeleteMap(16, false, &TControllerMaps::SendDeleteGasMap, name);
         break;
     case 3:
-        FModel.Maps().WriteMultiplierBlock();
+        FModel.Maps().WriteMultiplierBlock(name);
         break;
     case 4:
-        WriteRpmCorrection(&TControllerMaps::WriteRpmCorrectionBank1, offset, length);
+        WriteRpmCorrection(&TControllerMaps::WriteRpmCorrectionBank1, offset, length, name);
         break;
     case 5:
-        FModel.Maps().WritePetrolMap();
+        FModel.Maps().WritePetrolMap(name);
         break;
     case 6:
-        FModel.Maps().WriteGasMap();
+        FModel.Maps().WriteGasMap(name);
         break;
     case 8:
-        if (FModel.Identified() && Argument1 != FModel.Settings[ControlAlgorithmAddress])
+        if (Argument1 != FModel.Settings[ControlAlgorithmAddress])
             FHost.ChangeAlgorithm(Argument1);
         break;
     case 9:
@@ -201,7 +206,7 @@ void TMapChart::Command(TObject* Sender, int Code, int Argument1, int Argument2)
         break;
     case 10:
         if (FHost.Confirm(18, MB_ICONWARNING)) {
-            FModel.Maps().ClearRpmCorrection();
+            FModel.Maps().ClearRpmCorrection(name);
             FChart->InvalidateTable();
         }
         break;
@@ -212,40 +217,40 @@ void TMapChart::Command(TObject* Sender, int Code, int Argument1, int Argument2)
         FModel.RequestArea9Page(static_cast<std::uint8_t>(Argument1));
         break;
     case 13:
-        FModel.Maps().WriteCorrectionTable(offset);
+        FModel.Maps().WriteCorrectionTable(offset, name);
         break;
     case 14:
-        FModel.Maps().SetFlatMultiplier(static_cast<std::uint8_t>(Argument1));
+        FModel.Maps().SetFlatMultiplier(static_cast<std::uint8_t>(Argument1), name);
         break;
     case 15:
-        DeleteMap(19, true, &TControllerMaps::SendDeleteGasMap);
+        DeleteMap(19, true, &TControllerMaps::SendDeleteGasMap, name);
         break;
     case 16:
         FHost.ShowAdaptation();
         break;
     case 17:
-        DeleteMap(21, false, &TControllerMaps::SendDeleteObdPetrolMap);
+        DeleteMap(21, false, &TControllerMaps::SendDeleteObdPetrolMap, name);
         break;
     case 18:
-        DeleteMap(22, false, &TControllerMaps::SendDeleteObdGasMap);
+        DeleteMap(22, false, &TControllerMaps::SendDeleteObdGasMap, name);
         break;
     case 20:
-        WriteRpmCorrection(&TControllerMaps::WriteRpmCorrectionBank2, offset, length);
+        WriteRpmCorrection(&TControllerMaps::WriteRpmCorrectionBank2, offset, length, name);
         break;
     case 21:
         if (FHost.Confirm(89, MB_ICONQUESTION)) {
-            FModel.Maps().CopyRpmCorrectionBank1To2();
+            FModel.Maps().CopyRpmCorrectionBank1To2(name);
             FChart->InvalidateTable();
         }
         break;
     case 22:
         if (FHost.Confirm(90, MB_ICONQUESTION)) {
-            FModel.Maps().CopyRpmCorrectionBank2To1();
+            FModel.Maps().CopyRpmCorrectionBank2To1(name);
             FChart->InvalidateTable();
         }
         break;
     case 23:
-        WriteRpmCorrection(&TControllerMaps::WriteRpmCorrection, offset, length);
+        WriteRpmCorrection(&TControllerMaps::WriteRpmCorrection, offset, length, name);
         break;
     default:
         // 7, 19 and anything above 23 ask for nothing.

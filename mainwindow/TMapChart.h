@@ -1,5 +1,7 @@
 #pragma once
-#include "controller/TUnwrittenWrite.h"
+#include "controller/TWriteName.h"
+
+#include <QString>
 
 #include <cstdint>
 #include <functional>
@@ -35,8 +37,10 @@ public:
         std::function<void(int Algorithm)> ChangeAlgorithm;
         std::function<void(TObject* Sender)> StartCalibration;
         std::function<void()> ShowAdaptation;
-        // An edit that stayed in the chart: no controller answers.
-        std::function<void(const TUnwrittenWrite& Write)> NotSent;
+        // A component caption in the current language, and the chart's name
+        // of the multiplier curve.
+        std::function<QString(std::uint32_t Caption)> Caption;
+        std::function<QString()> MultiplierName;
     };
 
     // The table details' item goes into Menu.
@@ -58,9 +62,11 @@ public:
 private:
     // Chart cells of the RPM-correction table through one of the model's
     // window writers.
-    void WriteRpmCorrection(bool (TControllerMaps::*Write)(std::uint32_t, std::uint32_t), std::uint32_t FirstCell,
-        std::uint32_t CellCount);
-    void DeleteMap(int Key, bool AlwaysAsk, bool (TControllerMaps::*Delete)());
+    void WriteRpmCorrection(bool (TControllerMaps::*Write)(std::uint32_t, std::uint32_t, const TWriteName&),
+        std::uint32_t FirstCell, std::uint32_t CellCount, const TWriteName& Name);
+    void DeleteMap(int Key, bool AlwaysAsk, bool (TControllerMaps::*Delete)(const TWriteName&), const TWriteName& Name);
+    // What the user knows a command's write by.
+    TWriteName NameOf(int Code, std::uint32_t Offset) const;
     void DrawTab(TPageControl* Control, TCanvas* Canvas, int Tab, const TRect& Rect, bool Active);
     void TableDetailsClick(TObject* Sender);
 

@@ -4,6 +4,7 @@
 #include "pages/TFrmProtokolOBD.h"
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TEdit.h"
+#include "platform/vcl/TLabel.h"
 #include "platform/vcl/TSpeedButton.h"
 
 #include <QtEndian>
@@ -45,16 +46,17 @@ void TObdProtocolEdits::ApplyUserPids(TObject*)
         return;
     std::uint8_t pids[4];
     std::copy_n(stored, 4, pids);
-    bool read = false;
+    QStringList changed;
     for (int i = 0; i < 4; ++i) {
         if (const auto value = ScanHex(FWindow.edtUserPid[i]->Text(), 2)) {
+            if (pids[i] != *value)
+                changed.append(FWindow.lblUserPid[i]->Caption());
             pids[i] = static_cast<std::uint8_t>(*value);
-            read = true;
         }
         FWindow.edtUserPid[i]->SetText(QStringLiteral("%1").arg(pids[i], 2, 16, QLatin1Char('0')).toUpper());
     }
-    if (read)
-        FModel.Obd().SetUserPid(qFromLittleEndian<std::uint32_t>(pids));
+    if (!changed.isEmpty())
+        FModel.Obd().SetUserPid(qFromLittleEndian<std::uint32_t>(pids), TWriteName(changed));
 }
 
 void TObdProtocolEdits::SyncMafUserPid()
@@ -84,6 +86,6 @@ void TObdProtocolEdits::UpdateEcuAddressControls(bool LevelAllows)
 void TObdProtocolEdits::ApplyEcuAddress(TObject*)
 {
     if (const auto address = ScanHex(FWindow.edtAdresECU->Text(), 0))
-        FModel.Obd().SetEcuAddress(*address);
+        FModel.Obd().SetEcuAddress(*address, TWriteName(FWindow.lblAdresECU->Caption()));
     FWindow.edtAdresECU->SetText(FModel.Obd().EcuAddressText());
 }

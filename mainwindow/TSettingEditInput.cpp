@@ -27,59 +27,28 @@ TSettingEditInput::TSettingEditInput(TFrmGui& Window, TSterownik& Model, TSettin
     : FWindow(Window)
     , FModel(Model)
     , FEditors(Editors)
-    , FNotice(Window, Editors)
+    , FNotice(Window)
 {
 }
 
-bool TSettingEditInput::DeviceAnswered() const
-{
-    // The OBD mode's bit 1: an OBD module answered.
-    if (FModel.Identified() || (FModel.Obd().Mode & 2))
-        return true;
-    for (int kind = 0; kind < TSterownik::dkCount; ++kind)
-        if (FModel.DeviceKind(static_cast<TSterownik::TDeviceKind>(kind)))
-            return true;
-    return false;
-}
-
-void TSettingEditInput::TellNotSent(const TUnwrittenWrite& Write)
-{
-    // With no port open the image is edited on its own, as for a settings
-    // file.
-    constexpr std::int32_t Searching = 6;
-    if (FModel.IsLinkValid() || FModel.LinkResult() == Searching)
-        FNotice.NotSent(Write);
-}
-
-void TSettingEditInput::WriteSettingValue(int Address, int Value)
+void TSettingEditInput::WriteSettingValue(int Address, int Value, const TWriteName& Name)
 {
     if (Address == InjectorType) {
         if (static_cast<std::uint32_t>(Value) == FModel.GetSettingValue(InjectorType))
             return;
-        const auto low = static_cast<std::uint8_t>(Value & 0xFF);
-        const auto high = static_cast<std::uint8_t>((Value >> 8) & 0xFF);
-        if (DeviceAnswered())
-            FModel.WriteSetting9(low, high);
-        else {
-            FModel.Settings[InjectorType] = low;
-            FModel.Settings[InjectorType + 1] = static_cast<std::uint8_t>(high + 1);
-            TellNotSent({ TUnwrittenWrite::SettingsArea, InjectorType, 2 });
-        }
+        FModel.WriteSetting9(static_cast<std::uint8_t>(Value & 0xFF), static_cast<std::uint8_t>((Value >> 8) & 0xFF),
+            Name);
     } else {
         std::uint8_t* stored = FModel.SettingPtr(Address);
         if (!stored || *stored == static_cast<std::uint8_t>(Value))
             return;
         *stored = static_cast<std::uint8_t>(Value);
-        if (DeviceAnswered()) {
-            if (Address == GasLevelSensor)
-                FWindow.ApplyGasLevelSensorType(Value);
-            else if (Address == Algorithm)
-                FModel.SendAlgorithm(static_cast<std::uint8_t>(Value));
-            else
-                FModel.WriteSettingRouted(Address, static_cast<std::uint8_t>(Value));
-        } else {
-            TellNotSent({ TUnwrittenWrite::SettingsArea, static_cast<std::uint32_t>(Address), 1 });
-        }
+        if (Address == GasLevelSensor)
+            FModel.SelectGasLevelSensor(Value, Name);
+        else if (Address == Algorithm)
+            FModel.SendAlgorithm(static_cast<std::uint8_t>(Value), Name);
+        else
+            FModel.WriteSettingRouted(Address, static_cast<std::uint8_t>(Value), Name);
     }
     FModel.UpdateSettingsAvailability();
 }
@@ -125,7 +94,7 @@ void TSettingEditInput::SpinScroll(TObject* Sender, TScrollCode Code, int& Value
         break;
     }
     const int raw = bit < 0 ? Value : (Value ? current | (1 << bit) : current & ~(1 << bit));
-    WriteSettingValue(address, raw);
+    WriteSettingValue(address, raw, TWriteName(FEditors.Names(address)));
     SpinSet(editor, raw, old);
     FWindow.RefreshDependentSettings(address, editor, true);
     if (message)

@@ -1,4 +1,5 @@
 #pragma once
+#include "controller/TWriteName.h"
 #include "mainwindow/TUnwrittenSettingsNotice.h"
 #include "platform/vcl/TScrollCode.h"
 
@@ -20,20 +21,16 @@ public:
 
     // OnScroll of every editor: acts at the end of a scroll on a new value.
     void SpinScroll(TObject* Sender, TScrollCode Code, int& Value);
-    // Stores the value and sends it once a device has answered; a value the
-    // address holds already sends nothing. With a port open and no device
-    // answering, the user is told that it was not sent.
-    void WriteSettingValue(int Address, int Value);
+    // Stores the value and sends it under Name; a value the address holds
+    // already sends nothing. The model refuses what it cannot send now and
+    // names it to the user.
+    void WriteSettingValue(int Address, int Value, const TWriteName& Name);
     void SpinSet(Vcl::Morvctrls::TKontrolkaNastaw* Editor, int Value, int Old);
     // Yes saves the settings first and agrees when that worked; No agrees.
     bool ConfirmAlgorithmChange();
     TUnwrittenSettingsNotice& Notice() { return FNotice; }
-    // An edit that went into the image only, told when a port is open or
-    // opening: the user waits for a controller that is not there.
-    void TellNotSent(const TUnwrittenWrite& Write);
 
 private:
-    bool DeviceAnswered() const;
     void Warn(QWidget* Over, int Message) const;
 
     TFrmGui& FWindow;

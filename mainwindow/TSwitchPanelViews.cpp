@@ -55,7 +55,8 @@ TSwitchPanelViews::TSwitchPanelViews(TFrmGui& Gui) : FGui(Gui)
                                         FGui.ShowChildWindow(FGasLevel->Window(), true, poDesigned, true);
                                         FGui.ScopePage().Readout().Reapply();
                                     },
-            .WriteSetting = [this](int Address, int Value) { FGui.WriteSettingValue(Address, Value); },
+            .WriteSetting
+            = [this](int Address, int Value, const TWriteName& Name) { FGui.WriteSettingValue(Address, Value, Name); },
             .DigitalPanelShown = [this] { FGui.HandlePageShown(FGui.tbsCentralkaCyfrowa); },
             .PollingChanged = [this] { UpdateLevelSensorPolling(FGasLevel->Window()->isVisible()); },
             .PanelsChanged = [this] { ReportVisiblePanels(); },

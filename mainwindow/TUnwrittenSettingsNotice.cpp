@@ -3,6 +3,7 @@
 #include "foundation/LanguageKeys.h"
 #include "foundation/TModulJezyka.h"
 #include "mainwindow/FGui.h"
+#include "mainwindow/TArchivePartNames.h"
 #include "platform/vcl/MessageBoxFlags.h"
 #include "platform/vcl/TDialogs.h"
 
@@ -17,24 +18,34 @@ namespace {
 constexpr int LostKey = 911, NotSentKey = 912, UploadCutKey = 940;
 // The upload's failure, told when the cut left no part unconfirmed.
 constexpr int UploadFailedSection = 10, UploadFailed = 41;
+// What a user's write that came with no caption is told as.
+constexpr std::uint32_t SettingsCaption = 159;
 
 } // namespace
 
-TUnwrittenSettingsNotice::TUnwrittenSettingsNotice(TFrmGui& Gui, const TSettingEditors& Editors)
-    : FGui(Gui)
-    , FNames(Gui, Editors)
+TUnwrittenSettingsNotice::TUnwrittenSettingsNotice(TFrmGui& Gui) : FGui(Gui)
 {
+}
+
+QStringList TUnwrittenSettingsNotice::Names(const TUnwrittenWrite& Write) const
+{
+    const TModulJezyka& language = *FGui.LanguageModule();
+    if (Write.Archive)
+        return { TArchivePartNames(language).Name(Write) };
+    // A user's edit is never dropped untold.
+    return Write.Names.isEmpty() ? QStringList{ language.GetTagCaption(SettingsCaption) } : Write.Names;
 }
 
 void TUnwrittenSettingsNotice::Lost(const std::vector<TUnwrittenWrite>& Writes)
 {
     for (const TUnwrittenWrite& write : Writes)
-        Add(write.Archive ? UploadCutKey : LostKey, FNames.Names(write));
+        Add(write.Archive ? UploadCutKey : LostKey, Names(write));
 }
 
-void TUnwrittenSettingsNotice::NotSent(const TUnwrittenWrite& Write)
+void TUnwrittenSettingsNotice::NotSent(const std::vector<TUnwrittenWrite>& Writes)
 {
-    Add(NotSentKey, FNames.Names(Write));
+    for (const TUnwrittenWrite& write : Writes)
+        Add(NotSentKey, Names(write));
 }
 
 void TUnwrittenSettingsNotice::UploadBrokenOff()
@@ -45,10 +56,6 @@ void TUnwrittenSettingsNotice::UploadBrokenOff()
 
 void TUnwrittenSettingsNotice::Add(int Key, const QStringList& Names)
 {
-    // Only what the user can see and edit is named: the model's own
-    // bookkeeping has no name.
-    if (Names.isEmpty())
-        return;
     QStringList& pending = FPending[Key];
     for (const QString& name : Names)
         if (!pending.contains(name))

@@ -116,8 +116,7 @@ void TVehicleRecordEditing::Save(int Source, bool Refresh)
         }
     }
     Show(Source, Refresh);
-    if (!FModel.Vehicle().WriteVehicleInfo() && NotSent)
-        NotSent();
+    FModel.Vehicle().WriteVehicleInfo(TWriteName(Caption ? Caption() : QString()));
 }
 
 void TVehicleRecordEditing::RefreshModelLists()

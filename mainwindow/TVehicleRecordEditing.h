@@ -1,4 +1,5 @@
 #pragma once
+#include "controller/TWriteName.h"
 #include "mainwindow/TVehicleEditorSet.h"
 #include "platform/vcl/TScrollCode.h"
 #include "platform/vcl/TShiftState.h"
@@ -38,8 +39,8 @@ public:
     // A text the controller cannot store was refused; the editors show the
     // record again.
     std::function<void()> Refused;
-    // The record stayed in the editors: no controller answers.
-    std::function<void()> NotSent;
+    // What the user knows the record by, which its write carries.
+    std::function<QString()> Caption;
     // An engine-power spinner ended a scroll at a new power.
     std::function<void()> EnginePowerChanged;
 

@@ -118,7 +118,8 @@ void TFrmAdministracja::btnModulObdoffClick(TObject*)
 void TFrmAdministracja::chbxMonitorOBDClick(TObject*)
 {
     if (FSterownik)
-        FSterownik->WriteSettingRouted(MonitorObdAddress, chbxMonitorOBD->Checked() ? 1 : 0);
+        FSterownik->WriteSettingRouted(MonitorObdAddress, chbxMonitorOBD->Checked() ? 1 : 0,
+            TWriteName(chbxMonitorOBD->Caption()));
 }
 
 void TFrmAdministracja::Button1Click(TObject*)
@@ -149,13 +150,13 @@ void TFrmAdministracja::Button6Click(TObject*)
 void TFrmAdministracja::cbxKorekta5BarClick(TObject*)
 {
     if (FSterownik)
-        FSterownik->SetGasPressureCorrection5Bar(cbxKorekta5Bar->Checked());
+        FSterownik->SetGasPressureCorrection5Bar(cbxKorekta5Bar->Checked(), TWriteName(cbxKorekta5Bar->Caption()));
 }
 
 void TFrmAdministracja::chbxTabelkaOdCisnieniaClick(TObject*)
 {
     if (FSterownik)
-        FSterownik->SetPressureTable(chbxTabelkaOdCisnienia->Checked());
+        FSterownik->SetPressureTable(chbxTabelkaOdCisnienia->Checked(), TWriteName(chbxTabelkaOdCisnienia->Caption()));
 }
 
 void TFrmAdministracja::CheckBox1Click(TObject*)

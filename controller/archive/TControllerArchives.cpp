@@ -338,28 +338,29 @@ void TControllerArchives::UploadArchive(const TArchiveContent& Content)
     // confirmed, so the count is reached when the last chosen part is written.
     FTagArchiveWrites = true;
     auto write = [this](bool Queued) { FArchiveBlocksQueued += Queued ? 1 : 0; };
+    const TWriteName part = TWriteName::OfArchiveUpload();
 
     if (ArchiveParts[apSettings]) {
         CopyInto(FModel.Settings, s[secSettings]);
-        write(FModel.WriteSettingsRange(0, 256));
+        write(FModel.WriteSettingsRange(0, 256, part));
         CopyInto(FModel.Multiplier, s[secMultiplier], MultiplierLength(FModel.ActiveBlock));
-        write(FModel.Maps().WriteMultiplierBlock());
+        write(FModel.Maps().WriteMultiplierBlock(part));
     }
     if (ArchiveParts[apVehicleInfo]) {
         CopyInto(FModel.VehicleBlock, s[secVehicleInfo]);
         FModel.Vehicle().ParseVehicleInfo();
-        write(FModel.Vehicle().WriteVehicleInfo());
+        write(FModel.Vehicle().WriteVehicleInfo(part));
     }
     if (ArchiveParts[apPetrolMap]) {
         FModel.AddMapReceived(0, 3);
         CopyInto(FModel.PetrolMap, s[secPetrolMap]);
         CopyInto(FModel.ObdMaps[0], s[secObdPetrolMap]);
         CopyInto(FModel.ObdMaps[2], s[secObdPetrolMap2]);
-        write(FModel.Maps().WritePetrolMap());
+        write(FModel.Maps().WritePetrolMap(part));
         if (v > 2 && FModel.Capabilities().HasObdMaps()) {
-            write(FModel.Maps().WriteObdPetrolMap());
+            write(FModel.Maps().WriteObdPetrolMap(part));
             if (FModel.Capabilities().HasSecondBank())
-                write(FModel.Maps().WriteObdPetrolMap2());
+                write(FModel.Maps().WriteObdPetrolMap2(part));
         }
     }
     if (ArchiveParts[apGasMap]) {
@@ -367,20 +368,20 @@ void TControllerArchives::UploadArchive(const TArchiveContent& Content)
         CopyInto(FModel.GasMap, s[secGasMap]);
         CopyInto(FModel.ObdMaps[1], s[secObdGasMap]);
         CopyInto(FModel.ObdMaps[3], s[secObdGasMap2]);
-        write(FModel.Maps().WriteGasMap());
+        write(FModel.Maps().WriteGasMap(part));
         if (v > 2 && FModel.Capabilities().HasObdMaps()) {
-            write(FModel.Maps().WriteObdGasMap());
+            write(FModel.Maps().WriteObdGasMap(part));
             if (FModel.Capabilities().HasSecondBank())
-                write(FModel.Maps().WriteObdGasMap2());
+                write(FModel.Maps().WriteObdGasMap2(part));
         }
     }
     if (ArchiveParts[apRpmCorrection]) {
         if (FModel.Capabilities().HasSecondBank() && v > 2) {
             CopyInto(FModel.Bank2Correction, s[secRpmCorrection2]);
-            write(FModel.Maps().WriteRpmCorrectionBank2(0, 500));
+            write(FModel.Maps().WriteRpmCorrectionBank2(0, 500, part));
         }
         CopyInto(FModel.Bank1Correction, s[secRpmCorrection1]);
-        write(FModel.Maps().WriteRpmCorrectionBank1(0, 500));
+        write(FModel.Maps().WriteRpmCorrectionBank1(0, 500, part));
     }
     if (FArchiveBlocksQueued > 0)
         FModel.NotifyOwner(ceArchiveUploadStarted, 0, 0);
@@ -392,11 +393,11 @@ void TControllerArchives::UploadArchive(const TArchiveContent& Content)
         std::memcpy(FModel.CorrectionTables.data() + 256 * curve, FModel.CorrectionBuffer.data(), 256);
     }
     if (ArchiveParts[apGasPressure])
-        write(FModel.Maps().WriteGasPressureCorrection());
+        write(FModel.Maps().WriteGasPressureCorrection(part));
     if (ArchiveParts[apReducerTemp])
-        write(FModel.Maps().WriteReducerTempCorrection());
+        write(FModel.Maps().WriteReducerTempCorrection(part));
     if (ArchiveParts[apGasTemp])
-        write(FModel.Maps().WriteGasTempCorrection());
+        write(FModel.Maps().WriteGasTempCorrection(part));
     FTagArchiveWrites = false;
 
     // Nothing to confirm: no upload runs.

@@ -114,7 +114,7 @@ void TKalibracja::Stop()
     } else {
         Log("Kalibracja zakończona NIEPOWODZENIEM", LogColours::Red);
         if (Setting(SetTableInUse) != 0)
-            FModel.Maps().SendFlatMultiplier(100);
+            FModel.Maps().SendFlatMultiplier(100, TWriteName::OfModel());
     }
     FModel.RequestSettings();
     FModel.SendInjectorMask(255);
@@ -338,7 +338,7 @@ bool TKalibracja::WritePending(const TReadings& Now)
             = static_cast<std::uint32_t>(std::clamp(std::trunc(Results.ReferenceTime * ReferenceScale), 0.0, 65535.0));
         SetSetting(SetReferenceLow, static_cast<std::uint8_t>(v));
         SetSetting(SetReferenceHigh, static_cast<std::uint8_t>(v >> 8));
-        FModel.WriteSettingsRange(0, 256);
+        FModel.WriteSettingsRange(0, 256, TWriteName::OfModel());
         FModel.RequestSettings();
     }
     if (PendingTempPressureWrite) {
@@ -348,7 +348,7 @@ bool TKalibracja::WritePending(const TReadings& Now)
         SetSetting(SetGasPressure, ByteOf(Now.GasPressure * 100));
         SetSetting(SetReducerTemperature, ByteOf(std::trunc(Now.ReducerTemperature) + 128));
         SetSetting(SetManifoldPressure, ByteOf(Now.ManifoldPressure * 100));
-        FModel.WriteSettingsRange(0, 256);
+        FModel.WriteSettingsRange(0, 256, TWriteName::OfModel());
         FModel.RequestSettings();
         return false;
     }

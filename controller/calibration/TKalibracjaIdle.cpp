@@ -219,7 +219,7 @@ void TKalibracja::IdleFinish()
     ProgressPosition = ProgressMax;
     PauseCounter = FinishPause;
     if (Setting(SetTableInUse) != 0)
-        FModel.Maps().SendFlatMultiplier(100);
+        FModel.Maps().SendFlatMultiplier(100, TWriteName::OfModel());
     CalibrationStep = 16;
 }
 

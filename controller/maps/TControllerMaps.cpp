@@ -83,90 +83,123 @@ bool TControllerMaps::RequestMultiplierBlock()
 
 // ---- writes
 
-bool TControllerMaps::WritePetrolMap()
+bool TControllerMaps::WritePetrolMap(const TWriteName& Name)
 {
+    const TNamedWrite write(FHost.WriteNaming(), Name);
+    if (!write.CanSend())
+        return false;
     return FHost.IsIdentified()
         && WriteMapWindow(12, 0, 0, MapWindow, FImages.PetrolMap.data(), FImages.MapSize, FImages.MapWidth);
 }
 
-bool TControllerMaps::WriteGasMap()
+bool TControllerMaps::WriteGasMap(const TWriteName& Name)
 {
+    const TNamedWrite write(FHost.WriteNaming(), Name);
+    if (!write.CanSend())
+        return false;
     return FHost.IsIdentified()
         && WriteMapWindow(13, 0, 0, MapWindow, FImages.GasMap.data(), FImages.MapSize, FImages.MapWidth);
 }
 
-bool TControllerMaps::WriteMultiplierBlock()
+bool TControllerMaps::WriteMultiplierBlock(const TWriteName& Name)
 {
+    const TNamedWrite write(FHost.WriteNaming(), Name);
+    if (!write.CanSend())
+        return false;
     return FHost.IsIdentified()
         && FHost.WriteBlock(MultiplierArea, FImages.Multiplier.data(), FImages.MultiplierSize, 256, 256, 0);
 }
 
-bool TControllerMaps::WriteObdMap(int Page)
+bool TControllerMaps::WriteObdMap(int Page, const TWriteName& Name)
 {
+    const TNamedWrite write(FHost.WriteNaming(), Name);
+    if (!write.CanSend())
+        return false;
     return FHost.IsIdentified() && Page >= 0 && Page < 4
         && WriteMapWindow(3, static_cast<std::uint8_t>(Page), 0, MapWindow, FImages.ObdMaps[Page].data(),
             FImages.MapSize, FImages.MapWidth);
 }
 
-bool TControllerMaps::WriteObdPetrolMap()
+bool TControllerMaps::WriteObdPetrolMap(const TWriteName& Name)
 {
-    return WriteObdMap(0);
+    return WriteObdMap(0, Name);
 }
 
-bool TControllerMaps::WriteObdGasMap()
+bool TControllerMaps::WriteObdGasMap(const TWriteName& Name)
 {
-    return WriteObdMap(1);
+    return WriteObdMap(1, Name);
 }
 
-bool TControllerMaps::WriteObdPetrolMap2()
+bool TControllerMaps::WriteObdPetrolMap2(const TWriteName& Name)
 {
-    return WriteObdMap(2);
+    return WriteObdMap(2, Name);
 }
 
-bool TControllerMaps::WriteObdGasMap2()
+bool TControllerMaps::WriteObdGasMap2(const TWriteName& Name)
 {
-    return WriteObdMap(3);
+    return WriteObdMap(3, Name);
 }
 
-bool TControllerMaps::WriteRpmCorrectionBank1(std::uint32_t Offset, std::uint32_t Length)
+bool TControllerMaps::WriteRpmCorrectionBank1(std::uint32_t Offset, std::uint32_t Length, const TWriteName& Name)
 {
+    const TNamedWrite write(FHost.WriteNaming(), Name);
+    if (!write.CanSend())
+        return false;
     return FHost.IsIdentified()
         && WriteMapWindow(10, 0, Offset, Length, FImages.Bank1Correction.data(), FImages.MapSize, FImages.MapWidth);
 }
 
-bool TControllerMaps::WriteRpmCorrectionBank2(std::uint32_t Offset, std::uint32_t Length)
+bool TControllerMaps::WriteRpmCorrectionBank2(std::uint32_t Offset, std::uint32_t Length, const TWriteName& Name)
 {
+    const TNamedWrite write(FHost.WriteNaming(), Name);
+    if (!write.CanSend())
+        return false;
     return FHost.IsIdentified()
         && WriteMapWindow(4, 0, Offset, Length, FImages.Bank2Correction.data(), FImages.MapSize, FImages.MapWidth);
 }
 
-bool TControllerMaps::WriteRpmCorrection(std::uint32_t Offset, std::uint32_t Length)
+bool TControllerMaps::WriteRpmCorrection(std::uint32_t Offset, std::uint32_t Length, const TWriteName& Name)
 {
-    const bool written = WriteRpmCorrectionBank1(Offset, Length);
+    const TNamedWrite write(FHost.WriteNaming(), Name);
+    if (!write.CanSend())
+        return false;
+    const bool written = WriteRpmCorrectionBank1(Offset, Length, Name);
     if (FHost.AnyCylinderInBank2() && FCaps.HasSecondBank()) {
         FImages.Bank2Correction = FImages.Bank1Correction;
-        WriteRpmCorrectionBank2(Offset, Length);
+        WriteRpmCorrectionBank2(Offset, Length, Name);
     }
     return written;
 }
 
-bool TControllerMaps::WriteCorrectionTable(std::uint32_t Index)
+bool TControllerMaps::WriteCorrectionTable(std::uint32_t Index, const TWriteName& Name)
 {
+    const TNamedWrite write(FHost.WriteNaming(), Name);
+    if (!write.CanSend())
+        return false;
     return FHost.IsIdentified() && SendCorrectionTable(Index);
 }
 
-bool TControllerMaps::WriteGasPressureCorrection()
+bool TControllerMaps::WriteGasPressureCorrection(const TWriteName& Name)
 {
+    const TNamedWrite write(FHost.WriteNaming(), Name);
+    if (!write.CanSend())
+        return false;
     return SendCorrectionTable(0);
 }
 
-bool TControllerMaps::WriteReducerTempCorrection()
+bool TControllerMaps::WriteReducerTempCorrection(const TWriteName& Name)
 {
+    const TNamedWrite write(FHost.WriteNaming(), Name);
+    if (!write.CanSend())
+        return false;
     return SendCorrectionTable(1);
 }
 
-bool TControllerMaps::WriteGasTempCorrection()
+bool TControllerMaps::WriteGasTempCorrection(const TWriteName& Name)
 {
+    const TNamedWrite write(FHost.WriteNaming(), Name);
+    if (!write.CanSend())
+        return false;
     return SendCorrectionTable(2);
 }
 
@@ -239,58 +272,85 @@ std::optional<std::uint32_t> TControllerMaps::RpmCorrectionByte(std::uint32_t Ce
 
 // ---- deletes, resets and copies
 
-bool TControllerMaps::SendDeletePetrolMap()
+bool TControllerMaps::SendDeletePetrolMap(const TWriteName& Name)
 {
+    const TNamedWrite write(FHost.WriteNaming(), Name);
+    if (!write.CanSend())
+        return false;
     return Command(cmdDeletePetrolMap, 0);
 }
 
-bool TControllerMaps::SendDeleteGasMap()
+bool TControllerMaps::SendDeleteGasMap(const TWriteName& Name)
 {
+    const TNamedWrite write(FHost.WriteNaming(), Name);
+    if (!write.CanSend())
+        return false;
     return Command(cmdDeleteGasMap, 0);
 }
 
-bool TControllerMaps::SendDeleteObdPetrolMap()
+bool TControllerMaps::SendDeleteObdPetrolMap(const TWriteName& Name)
 {
+    const TNamedWrite write(FHost.WriteNaming(), Name);
+    if (!write.CanSend())
+        return false;
     return Command(cmdDeleteObdPetrolMap, 0);
 }
 
-bool TControllerMaps::SendDeleteObdGasMap()
+bool TControllerMaps::SendDeleteObdGasMap(const TWriteName& Name)
 {
+    const TNamedWrite write(FHost.WriteNaming(), Name);
+    if (!write.CanSend())
+        return false;
     return Command(cmdDeleteObdGasMap, 0);
 }
 
-bool TControllerMaps::ClearRpmCorrection()
+bool TControllerMaps::ClearRpmCorrection(const TWriteName& Name)
 {
+    const TNamedWrite write(FHost.WriteNaming(), Name);
+    if (!write.CanSend())
+        return false;
     FImages.Bank1Correction.fill(100);
     FImages.Bank2Correction.fill(100);
     return Command(cmdClearRpmCorrection, 100);
 }
 
-bool TControllerMaps::SetFlatMultiplier(std::uint8_t Value)
+bool TControllerMaps::SetFlatMultiplier(std::uint8_t Value, const TWriteName& Name)
 {
+    const TNamedWrite write(FHost.WriteNaming(), Name);
+    if (!write.CanSend())
+        return false;
     if (!FHost.IsIdentified())
         return false;
     for (int address : FlatMultiplierAddresses)
         FImages.Settings[address] = Value;
     FImages.Multiplier.fill(Value);
-    return SendFlatMultiplier(Value);
+    return SendFlatMultiplier(Value, Name);
 }
 
-bool TControllerMaps::SendFlatMultiplier(std::uint8_t Value)
+bool TControllerMaps::SendFlatMultiplier(std::uint8_t Value, const TWriteName& Name)
 {
+    const TNamedWrite write(FHost.WriteNaming(), Name);
+    if (!write.CanSend())
+        return false;
     return Command(cmdFlatMultiplier, Value);
 }
 
-bool TControllerMaps::CopyRpmCorrectionBank1To2()
+bool TControllerMaps::CopyRpmCorrectionBank1To2(const TWriteName& Name)
 {
+    const TNamedWrite write(FHost.WriteNaming(), Name);
+    if (!write.CanSend())
+        return false;
     FImages.Bank2Correction = FImages.Bank1Correction;
-    return WriteRpmCorrectionBank2(0, MapWindow);
+    return WriteRpmCorrectionBank2(0, MapWindow, Name);
 }
 
-bool TControllerMaps::CopyRpmCorrectionBank2To1()
+bool TControllerMaps::CopyRpmCorrectionBank2To1(const TWriteName& Name)
 {
+    const TNamedWrite write(FHost.WriteNaming(), Name);
+    if (!write.CanSend())
+        return false;
     FImages.Bank1Correction = FImages.Bank2Correction;
-    return WriteRpmCorrectionBank1(0, MapWindow);
+    return WriteRpmCorrectionBank1(0, MapWindow, Name);
 }
 
 // ---- the petrol map's largest value and the correction curves

@@ -5,6 +5,7 @@
 // writes, deletes and copies them, and follows the petrol map's largest
 // value. It reaches the controller only through its host; the images are the
 // model's. Main thread only.
+#include "controller/TWriteName.h"
 #include "platform/vcl/TClosure.h"
 
 #include <cstddef>
@@ -38,22 +39,23 @@ public:
     bool RequestObdMaps();
     bool RequestMultiplierBlock();
 
-    // ---- writes
-    bool WritePetrolMap();
-    bool WriteGasMap();
-    bool WriteMultiplierBlock();
-    bool WriteObdPetrolMap();
-    bool WriteObdGasMap();
-    bool WriteObdPetrolMap2();
-    bool WriteObdGasMap2();
-    bool WriteRpmCorrectionBank1(std::uint32_t Offset, std::uint32_t Length);
-    bool WriteRpmCorrectionBank2(std::uint32_t Offset, std::uint32_t Length);
+    // ---- writes, each under the name the user knows it by (the model's own
+    // or an archive upload's otherwise), refused when it cannot go now
+    bool WritePetrolMap(const TWriteName& Name);
+    bool WriteGasMap(const TWriteName& Name);
+    bool WriteMultiplierBlock(const TWriteName& Name);
+    bool WriteObdPetrolMap(const TWriteName& Name);
+    bool WriteObdGasMap(const TWriteName& Name);
+    bool WriteObdPetrolMap2(const TWriteName& Name);
+    bool WriteObdGasMap2(const TWriteName& Name);
+    bool WriteRpmCorrectionBank1(std::uint32_t Offset, std::uint32_t Length, const TWriteName& Name);
+    bool WriteRpmCorrectionBank2(std::uint32_t Offset, std::uint32_t Length, const TWriteName& Name);
     // Bank 1's window, copied onto bank 2 when a cylinder runs there.
-    bool WriteRpmCorrection(std::uint32_t Offset, std::uint32_t Length);
-    bool WriteCorrectionTable(std::uint32_t Index);
-    bool WriteGasPressureCorrection();
-    bool WriteReducerTempCorrection();
-    bool WriteGasTempCorrection();
+    bool WriteRpmCorrection(std::uint32_t Offset, std::uint32_t Length, const TWriteName& Name);
+    bool WriteCorrectionTable(std::uint32_t Index, const TWriteName& Name);
+    bool WriteGasPressureCorrection(const TWriteName& Name);
+    bool WriteReducerTempCorrection(const TWriteName& Name);
+    bool WriteGasTempCorrection(const TWriteName& Name);
     // The correction buffer as table Index (0-2); an archive upload sends
     // the table it laid in place instead.
     bool SendCorrectionTable(std::uint32_t Index);
@@ -80,16 +82,16 @@ public:
     void RestoreUnstoredRpmCorrection();
 
     // ---- deletes, resets and copies
-    bool SendDeletePetrolMap();
-    bool SendDeleteGasMap();
-    bool SendDeleteObdPetrolMap();
-    bool SendDeleteObdGasMap();
-    bool ClearRpmCorrection();
+    bool SendDeletePetrolMap(const TWriteName& Name);
+    bool SendDeleteGasMap(const TWriteName& Name);
+    bool SendDeleteObdPetrolMap(const TWriteName& Name);
+    bool SendDeleteObdGasMap(const TWriteName& Name);
+    bool ClearRpmCorrection(const TWriteName& Name);
     // Every multiplier and both flat-multiplier settings become Value.
-    bool SetFlatMultiplier(std::uint8_t Value);
-    bool SendFlatMultiplier(std::uint8_t Value);
-    bool CopyRpmCorrectionBank1To2();
-    bool CopyRpmCorrectionBank2To1();
+    bool SetFlatMultiplier(std::uint8_t Value, const TWriteName& Name);
+    bool SendFlatMultiplier(std::uint8_t Value, const TWriteName& Name);
+    bool CopyRpmCorrectionBank1To2(const TWriteName& Name);
+    bool CopyRpmCorrectionBank2To1(const TWriteName& Name);
 
     // ---- the petrol map's largest value and the correction curves
     static std::uint8_t MaxByte(const std::uint8_t* Bytes, std::size_t Count);
@@ -102,7 +104,7 @@ public:
 
 private:
     bool Command(std::uint8_t Message, std::uint8_t Argument);
-    bool WriteObdMap(int Page);
+    bool WriteObdMap(int Page, const TWriteName& Name);
     // The controller's byte of an RPM-correction cell of the chart, if any.
     std::optional<std::uint32_t> RpmCorrectionByte(std::uint32_t Cell) const;
 

@@ -2,6 +2,8 @@
 // What the maps need of the controller object: whether a controller is
 // identified, its short commands and page reads, its block and window writes, and
 // whether a cylinder runs on the second bank.
+#include "controller/TWriteNaming.h"
+
 #include <cstdint>
 
 class TMapsHost {
@@ -18,6 +20,8 @@ public:
         std::uint32_t BlockSize, std::uint32_t Length, std::uint32_t Offset)
         = 0;
     virtual bool AnyCylinderInBank2() const = 0;
+    // The gate and the name of the writes the maps make.
+    virtual TWriteNaming& WriteNaming() = 0;
 
 protected:
     ~TMapsHost() = default;

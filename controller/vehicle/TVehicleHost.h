@@ -2,6 +2,8 @@
 // What the vehicle record needs of the controller object: whether a
 // controller running its firmware is connected, and its page reads and block
 // writes.
+#include "controller/TWriteNaming.h"
+
 #include <cstdint>
 
 class TVehicleHost {
@@ -11,6 +13,8 @@ public:
     virtual bool WriteBlock(std::uint8_t Block, const std::uint8_t* Image, std::uint32_t TotalSize,
         std::uint32_t BlockSize, std::uint32_t Length, std::uint32_t Offset)
         = 0;
+    // The gate and the name of the record's write.
+    virtual TWriteNaming& WriteNaming() = 0;
 
 protected:
     ~TVehicleHost() = default;

@@ -88,9 +88,10 @@ void TVehicleRecord::ParseVehicleInfo(TInformacjeSamochod& Record, const std::ui
     }
 }
 
-bool TVehicleRecord::WriteVehicleInfo()
+bool TVehicleRecord::WriteVehicleInfo(const TWriteName& Name)
 {
-    if (!FHost.IsFirmwareConnected())
+    const TNamedWrite write(FHost.WriteNaming(), Name);
+    if (!write.CanSend() || !FHost.IsFirmwareConnected())
         return false;
     const TInformacjeSamochod& r = VehicleInfo;
     const QStringList fields

@@ -5,6 +5,7 @@
 // the blocks are the model's images. Main thread only.
 #include "controller/ECUFreezeFrame1_t_.h"
 #include "controller/TInformacjeSamochod.h"
+#include "controller/TWriteName.h"
 
 #include <QString>
 
@@ -25,7 +26,7 @@ public:
     void ParseVehicleInfo();
     const TInformacjeSamochod& GetVehicleInfo() const { return VehicleInfo; }
     // Whether the block's write was queued.
-    bool WriteVehicleInfo();
+    bool WriteVehicleInfo(const TWriteName& Name);
     // The vehicle block stores its texts in the code page of the program's
     // languages: a text with a character outside it cannot be stored.
     static bool CanStoreVehicleText(const QString& Text);

@@ -63,9 +63,9 @@ TEST_F(Commands, ConditionsKeepCommandsBack)
     Model.LiveValues[1].Raw = 80;
     EXPECT_FALSE(Model.StartTightnessTest());
     const uint8_t before = Model.Settings[65];
-    EXPECT_FALSE(Model.Maps().SetFlatMultiplier(before + 1));
+    EXPECT_FALSE(Model.Maps().SetFlatMultiplier(before + 1, TWriteName(QStringLiteral("edit"))));
     EXPECT_EQ(Model.Settings[65], before);
-    EXPECT_FALSE(Model.Maps().WritePetrolMap());
+    EXPECT_FALSE(Model.Maps().WritePetrolMap(TWriteName(QStringLiteral("edit"))));
     EXPECT_FALSE(Model.RequestArea9Page(2));
     ASSERT_EQ(Queue().size(), 1u);
 
@@ -78,7 +78,7 @@ TEST_F(Commands, FlatMultiplierKeepsTheImagesInStep)
 {
     Identify(Identification());
     Queue().clear();
-    ASSERT_TRUE(Model.Maps().SetFlatMultiplier(120));
+    ASSERT_TRUE(Model.Maps().SetFlatMultiplier(120, TWriteName::OfModel()));
     EXPECT_EQ(Model.Settings[65], 120);
     EXPECT_EQ(Model.Settings[95], 120);
     EXPECT_EQ(std::count(Model.Multiplier.begin(), Model.Multiplier.end(), 120), 512);
@@ -87,7 +87,7 @@ TEST_F(Commands, FlatMultiplierKeepsTheImagesInStep)
     EXPECT_EQ(r.data, QByteArray(1, 120));
 
     Model.Bank1Correction.fill(7);
-    ASSERT_TRUE(Model.Maps().ClearRpmCorrection());
+    ASSERT_TRUE(Model.Maps().ClearRpmCorrection(TWriteName::OfModel()));
     EXPECT_EQ(Model.Bank1Correction[0], 100);
     EXPECT_EQ(At(Queue().size() - 1).data, QByteArray(1, 100));
 }

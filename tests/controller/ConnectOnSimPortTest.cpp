@@ -54,7 +54,7 @@ protected:
     {
         Model.StartConnectProcedure(true, true);
         ASSERT_TRUE(WaitFor([this] { return LiveDataFlow(); }));
-        Model.WriteSettingRouted(125, 2);
+        Model.WriteSettingRouted(125, 2, TWriteName(QStringLiteral("edit")));
         Model.StartCalibration(false, true, true, false);
         Model.ConfirmCalibrationPrompt(0);
         Model.ConfirmCalibrationPrompt(2);
@@ -77,7 +77,8 @@ TEST_F(ConnectOnSimPort, FirstSettingsReplyHeldBackByAWriteIsAskedForAgain)
 {
     ASSERT_TRUE(Model.RequestSettings());
     ASSERT_TRUE(Link.GetTxQue().empty()) << "the read is on its way";
-    Model.WriteSettingRouted(40, 0x5A);
+    // The model's own: a user's edit waits until the connect is done.
+    Model.WriteSettingRouted(40, 0x5A, TWriteName::OfModel());
     ASSERT_TRUE(WaitFor([this] { return Model.PollPhase() == TSterownik::ppPolling && Count(ceLiveData) > 0; }));
     EXPECT_EQ(Count(ceSettingsRead), 1);
     EXPECT_EQ(Model.Settings[40], 0x5A);

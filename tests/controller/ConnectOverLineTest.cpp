@@ -142,7 +142,7 @@ TEST_F(ConnectOverLine, WritesAreConfirmedAndAnOlderReadDoesNotUndoThem)
     // A read of the block is queued first; its reply arrives while the
     // write waits behind it and must not bring back the old value.
     ASSERT_TRUE(Model.RequestSettings());
-    Model.WriteSettingRouted(40, written);
+    Model.WriteSettingRouted(40, written, TWriteName(QStringLiteral("edit")));
     ASSERT_TRUE(WaitFor([&] { return static_cast<std::uint8_t>(SimPage(8, 0)[40]) == written; }));
     ASSERT_TRUE(WaitFor([this] { return Idle(); }));
     EXPECT_EQ(Model.Settings[40], written);

@@ -53,14 +53,14 @@ TEST_F(ControllerOnSimPort, VehicleBlockGoesOnlyToAControllerRunningItsFirmware)
     // Stage 10 without an identified controller, as a lone OBD module ends.
     Model.SetConnectStage(10);
     ASSERT_FALSE(Model.Identified());
-    Model.Vehicle().WriteVehicleInfo();
+    Model.Vehicle().WriteVehicleInfo(TWriteName(QStringLiteral("edit")));
     EXPECT_TRUE(Link.GetTxQue().empty()) << "no controller takes the block";
 
     QByteArray block = Sim.Identification();
     block[Block::Kind] = 1;
     Sim.SetIdentification(block);
     ConnectUntilBootLoader();
-    Model.Vehicle().WriteVehicleInfo();
+    Model.Vehicle().WriteVehicleInfo(TWriteName(QStringLiteral("edit")));
     EXPECT_TRUE(Link.GetTxQue().empty()) << "a boot loader takes no block";
     block[Block::Kind] = 0;
     Sim.SetIdentification(block);
@@ -70,7 +70,7 @@ TEST_F(ControllerOnSimPort, VehicleBlockGoesOnlyToAControllerRunningItsFirmware)
     Model.Vehicle().VehicleInfo.Make = QStringLiteral("Make");
     Model.Vehicle().VehicleInfo.Model = QStringLiteral("Model");
     const auto writes = Port->Writes().size();
-    Model.Vehicle().WriteVehicleInfo();
+    Model.Vehicle().WriteVehicleInfo(TWriteName(QStringLiteral("edit")));
     ASSERT_TRUE(Settle());
     bool written = false;
     for (auto i = writes; i < Port->Writes().size(); ++i) {

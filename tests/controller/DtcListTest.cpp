@@ -170,15 +170,15 @@ TEST_F(DtcLists, ModeCodesNeedAModuleWhoseFirmwareAcceptsThem)
 TEST_F(DtcLists, EcuAddressAndUserPidsAreStoredInTheBlockOfTheObdWay)
 {
     Model.Obd().SetMode(3);
-    Model.Obd().SetEcuAddress(0x7E0);
+    Model.Obd().SetEcuAddress(0x7E0, TWriteName(QStringLiteral("edit")));
     EXPECT_EQ(Model.Settings[200], 0);
     EXPECT_EQ(Model.Obd().Module().Settings[200], 0);
     Model.Obd().SetMode(1);
-    Model.Obd().SetEcuAddress(0x7E0);
+    Model.Obd().SetEcuAddress(0x7E0, TWriteName(QStringLiteral("edit")));
     EXPECT_EQ(Model.Obd().EcuAddress(), 0x7E0);
     EXPECT_EQ(Model.Obd().EcuAddressText(), QStringLiteral("000007E0"));
     Model.Obd().SetMode(2);
-    Model.Obd().SetUserPid(0x0D0C0B05);
+    Model.Obd().SetUserPid(0x0D0C0B05, TWriteName(QStringLiteral("edit")));
     EXPECT_EQ(Model.Obd().Module().Settings[208], 0x05);
     EXPECT_EQ(Model.Obd().Module().Settings[211], 0x0D);
     EXPECT_EQ(Model.Settings[208], 0);

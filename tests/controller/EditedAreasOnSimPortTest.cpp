@@ -20,9 +20,9 @@ TEST_F(EditedAreasOnSimPort, AReadAnsweredWhileTheAreasWriteWaitsKeepsTheEdit)
     Model.Bank1Correction[0] = 120;
     Model.Multiplier.fill(95);
     Model.CorrectionBuffer.fill(140);
-    ASSERT_TRUE(Model.Maps().WriteRpmCorrectionBank1(0, 1));
-    ASSERT_TRUE(Model.Maps().WriteMultiplierBlock());
-    ASSERT_TRUE(Model.Maps().WriteCorrectionTable(1));
+    ASSERT_TRUE(Model.Maps().WriteRpmCorrectionBank1(0, 1, TWriteName(QStringLiteral("edit"))));
+    ASSERT_TRUE(Model.Maps().WriteMultiplierBlock(TWriteName(QStringLiteral("edit"))));
+    ASSERT_TRUE(Model.Maps().WriteCorrectionTable(1, TWriteName(QStringLiteral("edit"))));
     ASSERT_TRUE(Settle());
 
     EXPECT_EQ(Model.Bank1Correction[0], 120);

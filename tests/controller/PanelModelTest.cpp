@@ -100,18 +100,18 @@ TEST_F(PanelModel, VehicleInfoIsWrittenOnlyWhenPollingAndCutAt253Characters)
     const QByteArray current = Block("$\x01VIN1\rSkoda\rOctavia\rBSE\r75\r1595\r2004\r212000\rTomasetto\rAT09");
     std::memcpy(Model.VehicleBlock.data(), current.constData(), 256);
     Model.Vehicle().ParseVehicleInfo();
-    Model.Vehicle().WriteVehicleInfo();
+    Model.Vehicle().WriteVehicleInfo(TWriteName(QStringLiteral("edit")));
     EXPECT_TRUE(Link.GetTxQue().empty()) << "not connected and polling";
 
     Identify(Identification());
     Model.SetConnectStage(10);
     Link.GetTxQue().clear();
-    Model.Vehicle().WriteVehicleInfo();
+    Model.Vehicle().WriteVehicleInfo(TWriteName(QStringLiteral("edit")));
     ASSERT_EQ(Link.GetTxQue().size(), 1u);
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(Model.VehicleBlock.data()), 256), current);
 
     Model.Vehicle().VehicleInfo.ReducerModel = QString(300, 'x');
-    Model.Vehicle().WriteVehicleInfo();
+    Model.Vehicle().WriteVehicleInfo(TWriteName(QStringLiteral("edit")));
     EXPECT_EQ(Model.VehicleBlock[254], 'x');
     EXPECT_EQ(Model.VehicleBlock[255], 0);
 }
@@ -123,7 +123,7 @@ TEST_F(PanelModel, VehicleTextsGoInTheCodePageOfTheProgramsLanguages)
     Model.Vehicle().VehicleInfo = TInformacjeSamochod();
     Model.Vehicle().VehicleInfo.Make = QStringLiteral("Лада");
     Model.Vehicle().VehicleInfo.Model = QStringLiteral("Калина");
-    Model.Vehicle().WriteVehicleInfo();
+    Model.Vehicle().WriteVehicleInfo(TWriteName(QStringLiteral("edit")));
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(Model.VehicleBlock.data()) + 2, 13),
         QByteArray("\r\xCB\xE0\xE4\xE0\r\xCA\xE0\xEB\xE8\xED\xE0\r"));
     Model.Vehicle().ParseVehicleInfo();

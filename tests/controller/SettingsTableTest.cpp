@@ -55,7 +55,7 @@ TEST_F(SettingsTableModel, InjectorTypeIsSixteenBitsStoredWith256)
     Model.Settings[9] = 15;
     Model.Settings[10] = 0;
     EXPECT_EQ(Model.GetSettingValue(9), 65295u); // a stored value below 256 wraps
-    Model.WriteSetting9(15, 0);
+    Model.WriteSetting9(15, 0, TWriteName(QStringLiteral("edit")));
     EXPECT_EQ(Model.Settings[10], 1);
     EXPECT_EQ(Model.GetSettingValue(9), 15u);
 }
@@ -104,7 +104,7 @@ TEST_F(SettingsTableModel, ObdAddressesAreRoutedByObdType)
     EXPECT_EQ(Model.SettingPtr(191), &Model.Settings[191]);
     EXPECT_EQ(Model.SettingPtr(256), nullptr);
     EXPECT_EQ(Model.SettingPtr(-1), nullptr);
-    Model.WriteSettingRouted(220, 5);
+    Model.WriteSettingRouted(220, 5, TWriteName(QStringLiteral("edit")));
     EXPECT_EQ(Model.Obd().Module().Settings[220], 5);
     EXPECT_EQ(Model.Settings[220], 0);
     Model.WriteSettingByte(220, 6);
@@ -112,24 +112,24 @@ TEST_F(SettingsTableModel, ObdAddressesAreRoutedByObdType)
     EXPECT_EQ(Model.GetSettingValue(220), 6u);
 
     Model.Obd().Mode = 3;
-    Model.WriteSettingRouted(195, 9);
+    Model.WriteSettingRouted(195, 9, TWriteName(QStringLiteral("edit")));
     EXPECT_EQ(Model.Settings[195], 0);
     EXPECT_EQ(Model.Obd().Module().Settings[195], 0);
 }
 
 TEST_F(SettingsTableModel, BitAndRangeSettings)
 {
-    Model.WriteServiceReminder(1, 70000);
+    Model.WriteServiceReminder(1, 70000, TWriteName(QStringLiteral("edit")));
     EXPECT_EQ(Model.Settings[121] | Model.Settings[122] << 8, 65535);
 
     Model.Settings[191] = 0x5A;
-    Model.SetCylinderBank(3, 0);
+    Model.SetCylinderBank(3, 0, TWriteName(QStringLiteral("edit")));
     EXPECT_EQ(Model.Settings[191], 0);
-    Model.SetCylinderBank(2, 2);
+    Model.SetCylinderBank(2, 2, TWriteName(QStringLiteral("edit")));
     EXPECT_EQ(Model.GetCylinderBank(2), 2);
     EXPECT_TRUE(Model.AnyCylinderInBank2());
 
-    Model.SetGasPressureCorrection5Bar(true);
+    Model.SetGasPressureCorrection5Bar(true, TWriteName(QStringLiteral("edit")));
     EXPECT_TRUE(Model.GetGasPressureCorrection5Bar());
     EXPECT_FALSE(Model.GetPressureTable());
     EXPECT_TRUE(Recorder.Has(ceMapsChanged));
@@ -137,7 +137,7 @@ TEST_F(SettingsTableModel, BitAndRangeSettings)
 
 TEST_F(SettingsTableModel, GasLevelSensorSelectsDefaultsScaleAndChecksOrder)
 {
-    Model.SelectGasLevelSensor(1);
+    Model.SelectGasLevelSensor(1, TWriteName(QStringLiteral("edit")));
     EXPECT_EQ(Model.Settings[15], 1);
     EXPECT_EQ(Model.Settings[16], 32);
     EXPECT_EQ(Model.Settings[19], 68);

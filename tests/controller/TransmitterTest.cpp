@@ -141,7 +141,7 @@ TEST_F(Transmitter, RetriedLiveRequestStaysTheOnlyOne)
 
 TEST_F(Transmitter, SettingsReplyIsDroppedWhileAWriteOfTheBlockWaits)
 {
-    Model.WriteSettingRouted(40, 130);
+    Model.WriteSettingRouted(40, 130, TWriteName::OfModel());
     ASSERT_EQ(Queue().size(), 1u);
     Deliver(TestPackets::Make1(1, 0, 1, 0x80, QByteArray(256, '\x11')));
     EXPECT_EQ(Model.Settings[40], 130);

@@ -52,22 +52,22 @@ protected:
         const TControllerMaps::TMapWindow cells = Model.Maps().RpmCorrectionWindow(first, count);
         switch (Code) {
         case 0:
-            Model.WriteSettingsRange(first, count);
+            Model.WriteSettingsRange(first, count, TWriteName(QStringLiteral("edit")));
             break;
         case 3:
-            Model.Maps().WriteMultiplierBlock();
+            Model.Maps().WriteMultiplierBlock(TWriteName(QStringLiteral("edit")));
             break;
         case 4:
-            Model.Maps().WriteRpmCorrectionBank1(cells.Offset, cells.Length);
+            Model.Maps().WriteRpmCorrectionBank1(cells.Offset, cells.Length, TWriteName(QStringLiteral("edit")));
             break;
         case 13:
-            Model.Maps().WriteCorrectionTable(first);
+            Model.Maps().WriteCorrectionTable(first, TWriteName(QStringLiteral("edit")));
             break;
         case 14:
-            Model.Maps().SetFlatMultiplier(static_cast<std::uint8_t>(Arg1));
+            Model.Maps().SetFlatMultiplier(static_cast<std::uint8_t>(Arg1), TWriteName(QStringLiteral("edit")));
             break;
         case 20:
-            Model.Maps().WriteRpmCorrectionBank2(cells.Offset, cells.Length);
+            Model.Maps().WriteRpmCorrectionBank2(cells.Offset, cells.Length, TWriteName(QStringLiteral("edit")));
             break;
         default:
             break;

@@ -287,7 +287,7 @@ TEST_F(SettingEditors, AChangeBeforeAnyDeviceAnsweredChangesOnlyTheImage)
     Set(10, 1);
     Read();
     EXPECT_EQ(Editors().EditorValue(*Editor(9)), 5);
-    Gui->WriteSettingValue(9, 2 * 256 + 7);
+    Gui->WriteSettingValue(9, 2 * 256 + 7, TWriteName(QStringLiteral("edit")));
     EXPECT_EQ(std::pair(Byte(9), Byte(10)), std::pair(7, 3));
     EXPECT_TRUE(dialogs.Messages().empty());
 }

@@ -164,7 +164,7 @@ TEST_F(VehiclePageOnPty, LeavingAnUntouchedFieldWritesNothing)
     Main().Vin->LineEdit()->setFocus();
     Main().EngineCode->LineEdit()->setFocus();
     // A setting written after it arrives after anything it had sent.
-    Gui->WriteSettingValue(32, 70);
+    Gui->WriteSettingValue(32, 70, TWriteName(QStringLiteral("edit")));
     ASSERT_TRUE(WaitFor([&] {
         bool stored = false;
         Line.WithController([&](SimController& Sim) { stored = Sim.Memory().Page(8, 0).at(32) == 70; });

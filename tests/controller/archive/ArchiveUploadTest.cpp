@@ -243,7 +243,7 @@ TEST_F(ArchiveUpload, PathsThatStartNoUploadLeaveLaterWritesAlone)
 
         // A correction table written later sends the table and counts nothing.
         Model.CorrectionBuffer.fill(++fill);
-        ASSERT_TRUE(Model.Maps().WriteCorrectionTable(0));
+        ASSERT_TRUE(Model.Maps().WriteCorrectionTable(0, TWriteName(QStringLiteral("edit"))));
         ASSERT_TRUE(Settle());
         EXPECT_EQ(Sim.Page(9, 0), QByteArray(256, char(fill))) << c.What;
         EXPECT_EQ(Count(ceArchiveBlockConfirmed), 0) << c.What;

@@ -131,8 +131,8 @@ TEST_F(CalibrationRun, StopRestoresTheHeldSetting)
 }
 
 // A disconnect during a run drops the queue, then puts the held setting's
-// restore on the line as it closes: that write went out, and is not told as
-// lost besides the writes the dropped queue held.
+// restore on the line as it closes. The run's writes are the model's own:
+// none of them is told to the user as an unwritten edit.
 TEST_F(CalibrationRun, ADisconnectTellsOnlyTheDroppedWritesAsUnwritten)
 {
     Model.Settings[125] = 2;
@@ -148,7 +148,7 @@ TEST_F(CalibrationRun, ADisconnectTellsOnlyTheDroppedWritesAsUnwritten)
     Model.Disconnect();
     wiring.Unbind();
     EXPECT_EQ(Model.Calibration.SavedSetting125, 0) << "restored";
-    EXPECT_EQ(Count(ceSettingsNotWritten), 1);
+    EXPECT_EQ(Count(ceSettingsNotWritten), 0);
 }
 
 // Cylinders that read alike are all extremes of the samples: the reference
