@@ -83,6 +83,9 @@ enum TControllerEvent : int {
     // A read of the OBD trouble codes began (the list emptied) or its
     // answers will not come.
     ceObdCodeRead = 77,
+    // The model is about to take the images of another connection or of a
+    // file: until the owner returns, it holds the last controller's or file's.
+    ceImagesToBeReplaced = 78,
 };
 
 // How an upload stands, in argument 1 of its events.

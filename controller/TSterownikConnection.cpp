@@ -84,6 +84,7 @@ void TSterownik::Disconnect()
 
 void TSterownik::StartConnectProcedure(bool ResetCounters, bool ClearQueue)
 {
+    NotifyOwner(ceImagesToBeReplaced, 0, 0);
     const bool valid = IsLinkValid();
     FSwitchPanel.Answered = 0;
     // The queue is emptied before a running calibration stops, so that its

@@ -101,6 +101,9 @@ void TFrmGui::OnControllerEvent(TControllerEvent Code, std::intptr_t Data, std::
         ClearInfoMessage();
         FLiveViews->Readings().Lay(false);
         break;
+    case ceImagesToBeReplaced:
+        FLiveViews->Scopes().ModelImagesLeaving();
+        break;
     case ceSettingsRead:
     case ceArchiveSettings1:
         FGasInjectors->ShowInjectorBanks();

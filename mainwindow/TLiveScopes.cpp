@@ -84,13 +84,13 @@ TScopeRecordingOrigin::TPlaces TLiveScopes::ModelPlaces() const
 
 bool TLiveScopes::MainMadeOfModel() const
 {
-    return !FMain->Live() || FMain->RecordCount() == 0 || FOrigin.MadeOf(FModel.ActiveBlock, ModelPlaces());
+    return !FMain->Live() || FMain->RecordCount() == 0 || FOrigin.IsHeld()
+        || FOrigin.MadeOf(FModel.ActiveBlock, ModelPlaces());
 }
 
 bool TLiveScopes::MainReadsAsMade() const
 {
-    return FMain->RecordCount() > 0
-        && (FMainKept || FModel.ArchiveMode() || !FOrigin.MadeOf(FModel.ActiveBlock, ModelPlaces()));
+    return FMain->RecordCount() > 0 && (FMainKept || !FOrigin.IsHeld());
 }
 
 void TLiveScopes::KeepMain()
@@ -102,6 +102,7 @@ void TLiveScopes::KeepMain()
 void TLiveScopes::ResumeMain()
 {
     FMainKept = false;
+    FOrigin.Held();
     ConfigureBoth();
 }
 
@@ -115,10 +116,9 @@ void TLiveScopes::AddRecord(const std::uint8_t* Record)
 {
     if (!FMainKept) {
         FMain->AddRecord(Record);
-        // The model holds the controller the records come from: what they
-        // were made of follows it, to the last record.
+        // The model holds the controller the records come from.
         if (FMain->Live())
-            FOrigin.Take(*FMain, FModel);
+            FOrigin.Held();
     }
     FCalibration->AddRecord(Record);
 }
@@ -128,7 +128,13 @@ void TLiveScopes::LoadMain(const std::uint8_t* Data, std::uint32_t Length)
     FMain->LoadRecords(Data, Length, Period, RecordSize);
     // The model holds the file's controller now.
     ConfigureMainAnew();
-    FOrigin.Take(*FMain, FModel);
+    FOrigin.Held();
+}
+
+void TLiveScopes::ModelImagesLeaving()
+{
+    if (FMain->RecordCount() > 0)
+        FOrigin.Leave(*FMain, FModel);
 }
 
 void TLiveScopes::ClearMain()

@@ -63,6 +63,10 @@ public:
     // records are the controller's.
     void ClearMain();
     void ClearCalibration();
+    // The model is about to hold another controller or a file: the main
+    // oscilloscope's recording takes what it was made of while the model
+    // still holds that.
+    void ModelImagesLeaving();
     // The controller the main oscilloscope's recording was made of, as a
     // file keeps it, while the model holds another controller or a file;
     // nothing while the model holds that controller.
@@ -73,8 +77,8 @@ public:
     std::function<void(wykres&)> LoadStored;
 
 private:
-    // Whether the main oscilloscope holds records that the model's
-    // controller or file would read otherwise than they were made.
+    // Whether the main oscilloscope holds records kept to be browsed, or made
+    // of a controller or file the model no longer holds.
     bool MainReadsAsMade() const;
     // Nothing kept: the main oscilloscope's channels read as the model's
     // controller or file lays records out.

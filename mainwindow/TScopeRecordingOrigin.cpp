@@ -4,9 +4,12 @@
 #include "controls/TScope.h"
 
 #include <algorithm>
+#include <utility>
 
-void TScopeRecordingOrigin::Take(TScope& Scope, const TSterownik& Model)
+void TScopeRecordingOrigin::Leave(TScope& Scope, const TSterownik& Model)
 {
+    if (!std::exchange(FHeld, false))
+        return;
     FBlock = Model.ActiveBlock;
     FController = Model.Archives().ControllerContent();
     FReadings.clear();

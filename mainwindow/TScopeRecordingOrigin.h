@@ -12,15 +12,21 @@ struct wykres;
 // What the main oscilloscope's recording was made of: the controller's
 // identification, what that controller held as a file keeps it, and where
 // and how each channel reads the records. The recording is read and saved
-// by it whatever controller or file the model holds since.
+// by it whatever controller or file the model holds since. While the model
+// holds that controller or file its own images are current: they are taken
+// only when it is about to hold another.
 class TScopeRecordingOrigin {
 public:
     // Channel id: the offset and value type it reads a record at.
     using TPlaces = std::map<int, std::pair<int, int>>;
 
-    // The model holds the recording's controller: taken from it and from the
-    // channels as they read the records now.
-    void Take(TScope& Scope, const TSterownik& Model);
+    // The model holds the controller or file the recording is made of.
+    void Held() { FHeld = true; }
+    bool IsHeld() const { return FHeld; }
+    // The model is about to hold another controller or a file: if it still
+    // holds the recording's, that is taken from it and from the channels as
+    // they read the records now.
+    void Leave(TScope& Scope, const TSterownik& Model);
     // Whether a controller of this identification, laying its records out in
     // these places, is the one the recording was made of.
     bool MadeOf(const TIdentyfikacjaSterownika& Block, const TPlaces& Places) const;
@@ -34,6 +40,7 @@ private:
         double ValueOffset, Factor, PixelScale;
     };
 
+    bool FHeld = false;
     TIdentyfikacjaSterownika FBlock;
     TArchiveContent FController;
     std::map<int, TReading> FReadings;

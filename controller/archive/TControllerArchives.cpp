@@ -215,6 +215,7 @@ void TControllerArchives::LoadArchive(std::int32_t Kind, const QString& FileName
         return;
     }
 
+    FModel.NotifyOwner(ceImagesToBeReplaced, 0, 0);
     const std::int32_t v = content.Version;
     const TSections& s = content.Sections;
     if (v == 6) {

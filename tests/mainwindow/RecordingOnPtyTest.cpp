@@ -5,6 +5,9 @@
 // answers since, and recorded values reach the live views only while the
 // user browses them.
 #include "controller/TIdentyfikacjaSterownika.h"
+#include "controller/archive/ArchiveFile.h"
+#include "controller/archive/ArchiveFormat.h"
+#include "controller/archive/TArchiveContent.h"
 #include "controls/TKontrolkaPB.h"
 #include "controls/TScope.h"
 #include "foundation/TModulJezyka.h"
@@ -259,15 +262,26 @@ void PrintTo(const TFileOpening& Opening, std::ostream* Out)
     *Out << Opening.Name;
 }
 
-class RecordingAcrossASettingsFileOnPty : public RecordingOnPty, public ::testing::WithParamInterface<TFileOpening> {};
+class RecordingAcrossASettingsFileOnPty : public RecordingOnPty, public ::testing::WithParamInterface<TFileOpening> {
+protected:
+    static QByteArray Identity(const TArchiveContent& Content)
+    {
+        return Content.Sections[ArchiveFormat::secIdentification].mid(TIdentyfikacjaSterownika::Identity,
+            TIdentyfikacjaSterownika::IdentityLength);
+    }
+};
 
 TEST_P(RecordingAcrossASettingsFileOnPty, TheRecordingStaysAndGoesOnWithTheController)
 {
     Connect();
     ASSERT_TRUE(WaitFor([&] { return Scope().RecordCount() >= 10 && SpeedShown().startsWith("2500"); }));
     const QByteArray first = Record(0);
+    // The file is of another controller.
+    TArchiveContent other = Model().Archives().ControllerContent();
+    const QByteArray controller = Identity(other);
+    other.Sections[ArchiveFormat::secIdentification][TIdentyfikacjaSterownika::Identity] ^= 1;
     const QString file = Folder.filePath(QStringLiteral("car.Set"));
-    ASSERT_TRUE(Model().Archives().WriteArchive(0, file));
+    ASSERT_TRUE(Model().Archives().WriteArchive(0, file, other));
     Dialogs.AnswerFile(file);
     if (GetParam().Shown) {
         // Read into the program, the parts window's first mode.
@@ -286,6 +300,13 @@ TEST_P(RecordingAcrossASettingsFileOnPty, TheRecordingStaysAndGoesOnWithTheContr
         EXPECT_TRUE(SpeedShown().isEmpty()) << qPrintable(SpeedShown());
         EXPECT_TRUE(Gui->pnlTrybPracy->Caption().isEmpty()) << qPrintable(Gui->pnlTrybPracy->Caption());
         EXPECT_TRUE(Gui->pnlStanStacyjki->Caption().isEmpty()) << qPrintable(Gui->pnlStanStacyjki->Caption());
+        // Saved beside the file, the recording names the controller it was
+        // made of.
+        const QString saved = Folder.filePath(QStringLiteral("recording.Scope"));
+        Dialogs.AnswerFile(saved);
+        QTest::mouseClick(Gui->ScopePage().Toolbar().spdbtnScopeZapisz->Button(), Qt::LeftButton);
+        EXPECT_EQ(Identity(ArchiveFile::Read(ArchiveFile::Load(saved), 1, Model().Archives().ArchiveLayout)),
+            controller);
         // The user connects again.
         TMenuItem* port = OfferThePtyPort();
         ASSERT_NE(port, nullptr);
