@@ -103,8 +103,10 @@ TEST(SterownikArchive, RecordingFileRestoresTheModelWithItsEventsInOrder)
 
     Model b;
     b.model.Archives().LoadArchive(1, name, false);
-    const std::vector<int> expected = { ceHistoryRead, ceErrorListsRead, ceOperatingLogLoaded, ceArchiveIdentityLoaded,
-        ceArchiveSettings1, ceArchiveMapsLoaded, ceVehicleInfoRead, ceHistoryRead, ceRecordingLoaded, ceArchiveLoaded };
+    // The owner hears of the file before the model takes anything of it.
+    const std::vector<int> expected = { ceImagesToBeReplaced, ceHistoryRead, ceErrorListsRead, ceOperatingLogLoaded,
+        ceArchiveIdentityLoaded, ceArchiveSettings1, ceArchiveMapsLoaded, ceVehicleInfoRead, ceHistoryRead,
+        ceRecordingLoaded, ceArchiveLoaded };
     std::vector<int> got;
     for (int code : b.events.Codes)
         if (code != ceActiveBlockSet && code != ceLinkResult && code != ceSettingsAvailability)
