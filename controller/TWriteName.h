@@ -14,15 +14,8 @@ class TWriteName {
 public:
     enum TKind : std::uint8_t { Users, ArchiveUpload, ModelsOwn };
 
-    explicit TWriteName(QStringList Captions)
-        : FKind(Users)
-        , FCaptions(std::move(Captions))
-    {
-    }
-    explicit TWriteName(const QString& Caption)
-        : TWriteName(QStringList{ Caption })
-    {
-    }
+    explicit TWriteName(QStringList Captions) : FKind(Users), FCaptions(std::move(Captions)) {}
+    explicit TWriteName(const QString& Caption) : TWriteName(QStringList{ Caption }) {}
     static TWriteName OfArchiveUpload() { return TWriteName(ArchiveUpload); }
     static TWriteName OfModel() { return TWriteName(ModelsOwn); }
 
@@ -32,10 +25,7 @@ public:
     const QStringList& Captions() const { return FCaptions; }
 
 private:
-    explicit TWriteName(TKind Kind)
-        : FKind(Kind)
-    {
-    }
+    explicit TWriteName(TKind Kind) : FKind(Kind) {}
 
     TKind FKind;
     QStringList FCaptions;
