@@ -77,8 +77,9 @@ enum TControllerEvent : int {
     cePanelState = 73,
     cePanelData = 74,
     ceSettingsWrittenOnce = 75,
-    // Settings writes were dropped or lost before the controller confirmed
-    // them: TSterownik::TakeUnwrittenWrites names what they wrote.
+    // Writes were dropped or lost before the controller confirmed them, or a
+    // user's write was refused as no controller could take it:
+    // TSterownik::TakeUnwrittenWrites and TakeRefusedWrites name them.
     ceSettingsNotWritten = 76,
     // A read of the OBD trouble codes began (the list emptied) or its
     // answers will not come.

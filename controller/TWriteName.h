@@ -8,6 +8,7 @@
 // user's.
 #include <QStringList>
 
+#include <cstdint>
 #include <utility>
 
 class TWriteName {
