@@ -176,6 +176,15 @@ protected:
         });
         return data;
     }
+    // The believable car, its engine showing known readouts in the live frame.
+    void InstallCarWithReadouts()
+    {
+        Engine.State.Readouts = { 110, 95, 64, 200, 7 };
+        Line.WithController([&](SimController& Sim) {
+            SimCar::Install(Sim);
+            Sim.SetEngine(&Engine);
+        });
+    }
     TFrmAdministracja& Open()
     {
         Gui->EnterAdminMode();
@@ -200,11 +209,7 @@ protected:
 TEST_F(ServiceWindowOnPty, TheCalibrationTabsShowWhatTheControllerReports)
 {
     ScriptedDialogs dialogs;
-    Engine.State.Readouts = { 110, 95, 64, 200, 7 };
-    Line.WithController([&](SimController& Sim) {
-        SimCar::Install(Sim);
-        Sim.SetEngine(&Engine);
-    });
+    InstallCarWithReadouts();
     Store(TableMultiplierAddress, 120);
     Connect();
     TFrmAdministracja& w = Open();
@@ -240,11 +245,7 @@ TEST_F(ServiceWindowOnPty, TheCalibrationTabsShowWhatTheControllerReports)
 TEST_F(ServiceWindowOnPty, TheReadoutsGoWhenTheControllerFallsSilent)
 {
     ScriptedDialogs dialogs;
-    Engine.State.Readouts = { 110, 95, 64, 200, 7 };
-    Line.WithController([&](SimController& Sim) {
-        SimCar::Install(Sim);
-        Sim.SetEngine(&Engine);
-    });
+    InstallCarWithReadouts();
     Connect();
     TFrmAdministracja& w = Open();
     ASSERT_TRUE(WaitFor([&] { return w.LabeledEdit[4]->Text() == QStringLiteral("0.07"); }));
