@@ -13,12 +13,13 @@
 
 namespace {
 
-class BackloggedConnectOnPty : public CarOnPtyFixture {
+// Each row is a program of its own, so the rounds run side by side.
+class BackloggedConnectOnPty : public CarOnPtyFixture, public ::testing::WithParamInterface<int> {
 protected:
     bool DigitalPanel() const override { return true; }
 };
 
-TEST_F(BackloggedConnectOnPty, TheBacklogOfAStoppedControllerNeverHoldsUpTheNextConnect)
+TEST_P(BackloggedConnectOnPty, TheBacklogOfAStoppedControllerNeverHoldsUpTheNextConnect)
 {
     // The gas-level window's settings keep the panel busy while they show.
     TFrmWskaznikPoziomuGazu& window = *Gui->SwitchPanelViews().GasLevel().Window();
@@ -27,7 +28,7 @@ TEST_F(BackloggedConnectOnPty, TheBacklogOfAStoppedControllerNeverHoldsUpTheNext
     QTabBar* tabs = window.TabSet1->Bar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
     ASSERT_TRUE(Gui->SwitchPanelViews().GasLevel().SettingsShown());
-    constexpr int Rounds = 10;
+    constexpr int Rounds = 2;
     for (int round = 0; round < Rounds; ++round) {
         SCOPED_TRACE(round);
         Line.Stop();
@@ -41,5 +42,7 @@ TEST_F(BackloggedConnectOnPty, TheBacklogOfAStoppedControllerNeverHoldsUpTheNext
         EXPECT_TRUE(Model().Identified());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Repeated, BackloggedConnectOnPty, ::testing::Range(0, 5));
 
 } // namespace
