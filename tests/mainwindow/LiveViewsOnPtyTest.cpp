@@ -23,7 +23,7 @@
 #include "platform/vcl/TAdvStringGrid.h"
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TEdit.h"
-#include "tests/mainwindow/CarOnPtyFixture.h"
+#include "tests/mainwindow/EitherCarOnPtyFixture.h"
 #include "tests/support/SimController.h"
 
 #include <QImage>
@@ -83,17 +83,7 @@ TEST_F(LiveViewsAtStart, NoValueShowsBeforeTheFirstConnection)
     EXPECT_EQ(gasLevel.pnlPoziomGazu->Caption(), NoValue);
 }
 
-struct TCar {
-    const char* Name;
-    bool DigitalPanel;
-};
-
-void PrintTo(const TCar& Car, std::ostream* Out)
-{
-    *Out << Car.Name;
-}
-
-class LiveViewsOnPty : public CarOnPtyFixture, public ::testing::WithParamInterface<TCar> {
+class LiveViewsOnPty : public EitherCarOnPtyFixture {
 protected:
     void SetUp() override
     {
@@ -106,7 +96,6 @@ protected:
         CarOnPtyFixture::TearDown();
         FrmWartosciOBD = nullptr;
     }
-    bool DigitalPanel() const override { return GetParam().DigitalPanel; }
     TReadingsPanel& Readings() { return Gui->LiveViews().Readings(); }
     TFrmWskaznikPoziomuGazu& GasLevel() { return *Gui->SwitchPanelViews().GasLevel().Window(); }
     QString ObdConnection(int Key) { return Gui->LanguageModule()->GetTextOrMark("3", QString::number(Key)); }
@@ -208,8 +197,6 @@ TEST_P(LiveViewsOnPty, TheUsersDisconnectLeavesEveryLiveViewWithoutAValue)
     ExpectNoValueAnywhere();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cars, LiveViewsOnPty,
-    ::testing::Values(TCar{ "ClassicSwitch", false }, TCar{ "DigitalPanel", true }),
-    [](const ::testing::TestParamInfo<TCar>& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Cars, LiveViewsOnPty, EitherCar(), CarName);
 
 } // namespace

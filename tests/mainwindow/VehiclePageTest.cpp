@@ -9,7 +9,7 @@
 #include "mainwindow/TVehicleRecordEditing.h"
 #include "platform/vcl/TComboBoxEx.h"
 #include "platform/vcl/TEdit.h"
-#include "tests/mainwindow/CarOnPtyFixture.h"
+#include "tests/mainwindow/EitherCarOnPtyFixture.h"
 #include "tests/mainwindow/GuiOnPtyFixture.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/SimController.h"
@@ -208,21 +208,8 @@ TEST_F(VehiclePageOnPty, TheLargestRecordReachesTheControllerWhole)
     ASSERT_TRUE(WaitFor([&] { return Stored() == longest; })) << "no field is cut off";
 }
 
-// The car the simulator tool serves, with its classic switch or with the
-// digital panel, whose information comes after the connection has finished.
-struct TCar {
-    const char* Name;
-    bool DigitalPanel;
-};
-
-void PrintTo(const TCar& Car, std::ostream* Out)
-{
-    *Out << Car.Name;
-}
-
-class VehicleRecordAcrossReconnect : public CarOnPtyFixture, public ::testing::WithParamInterface<TCar> {
+class VehicleRecordAcrossReconnect : public EitherCarOnPtyFixture {
 protected:
-    bool DigitalPanel() const override { return GetParam().DigitalPanel; }
     const TVehicleEditorSet& Main() { return Gui->VehicleEditors(); }
 };
 
@@ -248,9 +235,7 @@ TEST_P(VehicleRecordAcrossReconnect, TypedFieldsReachTheControllerAndComeBackAft
     EXPECT_EQ(Main().Model->Text(), QLatin1String(SimCar::Model));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cars, VehicleRecordAcrossReconnect,
-    ::testing::Values(TCar{ "ClassicSwitch", false }, TCar{ "DigitalPanel", true }),
-    [](const ::testing::TestParamInfo<TCar>& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Cars, VehicleRecordAcrossReconnect, EitherCar(), CarName);
 
 class VehiclePage : public GuiFixture {};
 
