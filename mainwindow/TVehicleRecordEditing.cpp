@@ -172,8 +172,12 @@ void TVehicleRecordEditing::EndEdit(TObject* Sender)
 
 void TVehicleRecordEditing::KeyDown(TObject* Sender, std::uint16_t& Key, TShiftState)
 {
-    if (Key == VK_RETURN)
-        Save(SourceOf(Sender), false);
+    if (Key != VK_RETURN)
+        return;
+    // Saved now, the field leaving focus later (to the box that may tell of
+    // this very write) has nothing more to save.
+    static_cast<TEdit*>(Sender)->SetModified(false);
+    Save(SourceOf(Sender), false);
 }
 
 void TVehicleRecordEditing::SpinnerScroll(TObject* Sender, TScrollCode Code, int& Position)

@@ -27,7 +27,7 @@ protected:
 // Each car once, named by its row.
 inline auto EitherCar()
 {
-    return ::testing::Values(TCar { "ClassicSwitch", false }, TCar { "DigitalPanel", true });
+    return ::testing::Values(TCar{ "ClassicSwitch", false }, TCar{ "DigitalPanel", true });
 }
 inline std::string CarName(const ::testing::TestParamInfo<TCar>& Info)
 {

@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMetaObject>
 #include <QTest>
 
 namespace {
@@ -188,6 +189,26 @@ TEST_F(VehiclePageOnPty, ATextTheControllerCannotStoreIsRefused)
     EXPECT_EQ(dialogs.Messages()[0].text, Gui->LanguageModule()->GetMessageText(901));
     EXPECT_EQ(Model().Vehicle().GetVehicleInfo(), read);
     EXPECT_EQ(Main().Make->Text(), QStringLiteral("Skoda")) << "the field shows the record again";
+}
+
+// Return writes the record; the field losing focus after it, to the box
+// that tells of that write or to the next field, writes nothing more.
+TEST_F(VehiclePageOnPty, AnEditEndedByReturnIsOneWriteToldOnce)
+{
+    ScriptedDialogs dialogs;
+    Line.Stop();
+    ASSERT_TRUE(WaitFor([&] { return Model().LinkResult() != 3; }));
+    Type(Main().Vin->LineEdit(), QStringLiteral("WF0AXXGCDABC12345"));
+    ASSERT_TRUE(WaitFor([&] { return !dialogs.Messages().empty(); }));
+    QTest::mouseClick(Main().EngineCode->LineEdit(), Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), Main().EngineCode->LineEdit());
+    // A box for the focus leaving would have been queued before this.
+    bool passed = false;
+    QMetaObject::invokeMethod(
+        qApp, [&] { passed = true; }, Qt::QueuedConnection);
+    ASSERT_TRUE(WaitFor([&] { return passed; }));
+    EXPECT_EQ(dialogs.Messages().size(), 1u);
+    Line.Resume();
 }
 
 TEST_F(VehiclePageOnPty, TheLargestRecordReachesTheControllerWhole)
