@@ -2,7 +2,8 @@
 // The one place that decides whether a write can go to the device now, and
 // the name the bookings of the write carry while it is made. A user's write
 // that cannot go is refused and told at once as not sent; nothing is queued
-// for a controller that is not identified.
+// for a controller that is not identified. Writes open it through
+// TNamedWrite.
 #include "controller/TWriteName.h"
 
 class TWriteNaming {
@@ -18,23 +19,4 @@ public:
 
 protected:
     ~TWriteNaming() = default;
-};
-
-// A write opened for the scope of a call.
-class TNamedWrite {
-public:
-    TNamedWrite(TWriteNaming& Naming, const TWriteName& Name, TWriteNaming::TTarget Target = TWriteNaming::ToController)
-        : FNaming(Naming)
-        , FCanSend(Naming.BeginWrite(Name, Target))
-    {
-    }
-    ~TNamedWrite() { FNaming.EndWrite(); }
-    TNamedWrite(const TNamedWrite&) = delete;
-    TNamedWrite& operator=(const TNamedWrite&) = delete;
-
-    bool CanSend() const { return FCanSend; }
-
-private:
-    TWriteNaming& FNaming;
-    bool FCanSend;
 };
