@@ -16,7 +16,11 @@ public:
     enum TKind : std::uint8_t { Users, ArchiveUpload, ModelsOwn };
 
     explicit TWriteName(QStringList Captions) : FKind(Users), FCaptions(std::move(Captions)) {}
-    explicit TWriteName(const QString& Caption) : TWriteName(QStringList{ Caption }) {}
+    // A caller with no caption at hand gives none; the write is told by a
+    // general name.
+    explicit TWriteName(const QString& Caption) : TWriteName(Caption.isEmpty() ? QStringList() : QStringList{ Caption })
+    {
+    }
     static TWriteName OfArchiveUpload() { return TWriteName(ArchiveUpload); }
     static TWriteName OfModel() { return TWriteName(ModelsOwn); }
 
