@@ -124,9 +124,7 @@ void TFrmGui::OnControllerEvent(TControllerEvent Code, std::intptr_t Data, std::
         MapChart().Chart()->RefreshMapData();
         break;
     case ceRecordingLoaded:
-        FLiveViews->Scopes().LoadMain(FController->ScopeBuffer.data(),
-            static_cast<std::uint32_t>(FController->Archives().RecordingLoadedCount));
-        ClearMessageScopeTimes();
+        FScopePage->Recording().RecordingOpened();
         FArchiveDialogs->ForgetLastMode();
         ActivatePage(tbsOscyloskop);
         break;

@@ -1,6 +1,7 @@
 #include "mainwindow/TLiveScopes.h"
 
 #include "controller/TSterownik.h"
+#include "controller/archive/TControllerArchives.h"
 #include "controls/TScope.h"
 #include "mainwindow/TScopeChannels.h"
 
@@ -149,11 +150,14 @@ void TLiveScopes::ClearCalibration()
     FCalibration->ClearRecords();
 }
 
-std::optional<TArchiveContent> TLiveScopes::KeptController() const
+TArchiveContent TLiveScopes::RecordingController() const
 {
-    if (MainReadsAsMade())
-        return FOrigin.Controller();
-    return std::nullopt;
+    return MainReadsAsMade() ? FOrigin.Controller() : FModel.Archives().ControllerContent();
+}
+
+TInformacjeSamochod TLiveScopes::RecordingVehicle() const
+{
+    return MainReadsAsMade() ? TControllerArchives::VehicleOf(FOrigin.Controller()) : FModel.Vehicle().GetVehicleInfo();
 }
 
 bool TLiveScopes::HasChannel(int Id) const

@@ -1,9 +1,9 @@
 #pragma once
+#include "controller/TInformacjeSamochod.h"
 #include "mainwindow/TScopeRecordingOrigin.h"
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 
 class TComponent;
 class TScope;
@@ -68,9 +68,11 @@ public:
     // still holds that.
     void ModelImagesLeaving();
     // The controller the main oscilloscope's recording was made of, as a
-    // file keeps it, while the model holds another controller or a file;
-    // nothing while the model holds that controller.
-    std::optional<TArchiveContent> KeptController() const;
+    // file keeps it: the one kept while the model holds another controller
+    // or a file, else the model's own.
+    TArchiveContent RecordingController() const;
+    // The vehicle of that controller.
+    TInformacjeSamochod RecordingVehicle() const;
     bool HasChannel(int Id) const;
 
     // Takes what the user kept for a channel of the main oscilloscope.

@@ -205,8 +205,7 @@ void TScopePage::SaveClick(TObject*)
 {
     const QByteArray bytes = Main().RecordedBytes();
     FGui.Controller()->Archives().StoreRecordingArchive(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-        static_cast<std::int32_t>(bytes.size()),
-        FGui.LiveViews().Scopes().KeptController().value_or(FGui.Controller()->Archives().ControllerContent()));
+        static_cast<std::int32_t>(bytes.size()), FGui.LiveViews().Scopes().RecordingController());
 }
 
 void TScopePage::SavePictureClick(TObject*)
@@ -228,9 +227,7 @@ void TScopePage::ExportCsvClick(TObject*)
 {
     if (Main().RecordCount() == 0)
         return;
-    const std::optional<TArchiveContent> kept = FGui.LiveViews().Scopes().KeptController();
-    const TInformacjeSamochod vehicle
-        = kept ? TControllerArchives::VehicleOf(*kept) : FGui.Controller()->Vehicle().GetVehicleInfo();
+    const TInformacjeSamochod vehicle = FGui.LiveViews().Scopes().RecordingVehicle();
     const QString name = TScopeCsv::DefaultName(vehicle.Make, vehicle.Model, FGui.Clock());
     const QString path
         = FGui.ArchiveDialogs().SaveFile(QString(), CsvFilter, FGui.Controller()->Archives().RecordingFolder, name);

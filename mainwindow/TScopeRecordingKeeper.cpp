@@ -1,5 +1,7 @@
 #include "mainwindow/TScopeRecordingKeeper.h"
 
+#include "controller/TSterownik.h"
+#include "controller/archive/TControllerArchives.h"
 #include "controls/TScope.h"
 #include "foundation/TModulJezyka.h"
 #include "mainwindow/FGui.h"
@@ -68,6 +70,13 @@ void TScopeRecordingKeeper::FileShown()
     }
     scopes.KeepMain();
     FGui.ScopePage().PauseUnbrowsed();
+}
+
+void TScopeRecordingKeeper::RecordingOpened()
+{
+    FGui.LiveViews().Scopes().LoadMain(FGui.Controller()->ScopeBuffer.data(),
+        static_cast<std::uint32_t>(FGui.Controller()->Archives().RecordingLoadedCount));
+    FGui.ClearMessageScopeTimes();
 }
 
 void TScopeRecordingKeeper::Play()

@@ -20,6 +20,8 @@ public:
     // paused until the user browses it, read as it was made; a recording
     // the file brings is browsed.
     void FileShown();
+    // A recording file the user opened takes the recording's place.
+    void RecordingOpened();
     // The user's play: a recording that cannot go on asks first.
     void Play();
     // The user's clear, asked already.

@@ -126,9 +126,7 @@ TSmtpAccount TSupportReport::Account() const
 
 QString TSupportReport::ArchiveName() const
 {
-    const std::optional<TArchiveContent> kept = FGui.LiveViews().Scopes().KeptController();
-    const TInformacjeSamochod vehicle
-        = kept ? TControllerArchives::VehicleOf(*kept) : FGui.Controller()->Vehicle().GetVehicleInfo();
+    const TInformacjeSamochod vehicle = FGui.LiveViews().Scopes().RecordingVehicle();
     QString make = NamePart(vehicle.Make, QStringLiteral("Mark"));
     QString model = NamePart(vehicle.Model, QStringLiteral("Model"));
     const QString end = FGui.Clock().toString(QStringLiteral("yyyyMMdd_HHmmss")) + QStringLiteral(".Scope");
@@ -168,8 +166,7 @@ void TSupportReport::PrepareReport(TObject*)
     CopyRecording();
     model.Archives().ReportPending = true;
     // The recording goes with the controller it was made of.
-    const std::optional<TArchiveContent> kept = FGui.LiveViews().Scopes().KeptController();
-    if (!(kept ? model.Archives().WriteArchive(1, name, *kept) : model.Archives().WriteArchive(1, name))) {
+    if (!model.Archives().WriteArchive(1, name, FGui.LiveViews().Scopes().RecordingController())) {
         // Left set, the flag would open the form at the next recording the
         // user saves.
         model.Archives().ReportPending = false;
