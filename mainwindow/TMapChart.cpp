@@ -169,10 +169,11 @@ void TMapChart::Command(TObject* Sender, int Code, int Argument1, int Argument2)
 {
     const auto offset = static_cast<std::uint32_t>(Argument1), length = static_cast<std::uint32_t>(Argument2);
     const TWriteName name = NameOf(Code, offset);
-    // While connecting only the writes go on, to be refused and named by the
-    // model: the chart keeps the edit until the next read.
-    constexpr int Writes[] = { 0, 3, 4, 5, 6, 8, 10, 13, 14, 20, 21, 22, 23 };
-    if (FHost.Connecting() && std::find(std::begin(Writes), std::end(Writes), Code) == std::end(Writes))
+    // While connecting, a calibration, a page read and the adaptation wait
+    // for the connection; every write goes on, to be refused and named by
+    // the model, and the chart keeps the edit until the next read.
+    constexpr int Waiting[] = { 11, 12, 16 };
+    if (FHost.Connecting() && std::find(std::begin(Waiting), std::end(Waiting), Code) != std::end(Waiting))
         return;
     switch (Code) {
     case 0:

@@ -97,6 +97,20 @@ TEST_F(MapCommands, ADeletionAsksUnlessTheOptionsSayNotAndReachesTheController)
     }
 }
 
+// A deletion while the program searches is told at once that it cannot go,
+// nothing kept for whichever controller answers next.
+TEST_F(MapCommands, ADeletionWhileTheProgramSearchesIsRefusedAloud)
+{
+    AskFirst(false);
+    ShowTab("tbsMapaTabela");
+    Sim.Faults().Next(SimFaultScript::TFault::Silent);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Model().LinkResult() == 6; }, 60000));
+    ScriptedDialogs dialogs;
+    Click(TWykres3D::coDeletePetrolMap);
+    ASSERT_EQ(dialogs.Messages().size(), 1u);
+    EXPECT_EQ(dialogs.Messages().back().text, QStringLiteral("Нет соединения с контроллером"));
+}
+
 TEST_F(MapCommands, F2OrTheMenuItemTogglesTheTablesDetails)
 {
     ShowTab("tbsMapaTabela");
