@@ -85,7 +85,7 @@ public:
     bool ClearTroubleCodes();
     void AddTroubleCodes(std::int32_t Kind, const std::uint8_t* Words, std::uint32_t Count);
     // The erase counter of the OBD settings back to 0.
-    void ResetEraseCounter();
+    void ResetEraseCounter(const TWriteName& Name);
 
     // ---- ECU address and user PIDs in the OBD settings
     std::int32_t EcuAddress() const;

@@ -29,14 +29,15 @@ public:
     virtual const std::uint8_t* ObdSettingsBlock(std::int32_t Mode) const = 0;
     // The block's bytes written under Name; the model's own write (one whose
     // loss the OBD side tells itself) is left out of the unwritten writes.
+    // With no OBD way taken (mode 0 or 3) nothing is written.
     virtual bool WriteObdSettings(std::int32_t Mode, std::uint32_t Offset, std::uint32_t Count, const TWriteName& Name)
         = 0;
     // The block of the mode was read for the first time on this connection.
     virtual bool IsObdSettingsBlockFresh(std::int32_t Mode) const = 0;
     // A write of the block at Offset waits in the transmit queue, not yet sent.
     virtual bool IsObdSettingsWriteWaiting(std::int32_t Mode, std::uint32_t Offset) const = 0;
-    // One setting's byte written where the access mode keeps it.
-    virtual void WriteSettingByte(int Address, std::uint8_t Value) = 0;
+    // One setting's byte written under Name where the access mode keeps it.
+    virtual void WriteSettingByte(int Address, std::uint8_t Value, const TWriteName& Name) = 0;
     // An identified controller runs firmware of the hardware number from the
     // date on.
     virtual bool ControllerFirmwareFrom(std::uint8_t Hardware, std::uint8_t Year, std::uint8_t Month,

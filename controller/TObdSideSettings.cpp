@@ -60,12 +60,14 @@ QString TObdSide::EcuAddressText() const
 // OBD settings and writes its four bytes, unless it is there already.
 void TObdSide::StoreWord(int Address, std::uint32_t Value, const TWriteName& Name)
 {
-    if (Mode != 1 && Mode != 2)
-        return;
-    std::uint8_t* block = FHost.ObdSettingsBlock(Mode);
-    if (qFromLittleEndian<std::uint32_t>(block + Address) == Value)
-        return;
-    qToLittleEndian(Value, block + Address);
+    // With no OBD way taken there is no block to store in; the write is still
+    // asked for, so that the user hears it went nowhere.
+    if (Mode == 1 || Mode == 2) {
+        std::uint8_t* block = FHost.ObdSettingsBlock(Mode);
+        if (qFromLittleEndian<std::uint32_t>(block + Address) == Value)
+            return;
+        qToLittleEndian(Value, block + Address);
+    }
     FHost.WriteObdSettings(Mode, static_cast<std::uint32_t>(Address), 4, Name);
 }
 
@@ -79,7 +81,7 @@ void TObdSide::SetUserPid(std::uint32_t Pids, const TWriteName& Name)
     StoreWord(UserPidsSetting, Pids, Name);
 }
 
-void TObdSide::ResetEraseCounter()
+void TObdSide::ResetEraseCounter(const TWriteName& Name)
 {
-    FHost.WriteSettingByte(EraseCounterSetting, 0);
+    FHost.WriteSettingByte(EraseCounterSetting, 0, Name);
 }

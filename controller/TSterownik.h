@@ -153,7 +153,7 @@ public:
         std::uint32_t Length, std::uint32_t Offset) override;
     bool PollLiveData();
     bool SendIdentify(bool Second, bool WithReturn, std::uint32_t TimeOut, std::uint32_t Retries);
-    bool SendPasswordLock(bool ThroughSettings, const std::uint8_t Code[3]);
+    bool SendPasswordLock(bool ThroughSettings, const std::uint8_t Code[3], const TWriteName& Name);
     bool SendFuelSwitch();
     bool SendForcedSwitch(bool Gas);
     bool SendSound(std::uint8_t Sound);
@@ -207,8 +207,9 @@ public:
     // takes the name the user knows the change by; the image takes the
     // change even when the write cannot be sent now.
     void WriteSettingRouted(int Address, std::uint8_t Value, const TWriteName& Name);
-    // The model's own write of one setting, where the OBD way keeps it.
-    void WriteSettingByte(int Address, std::uint8_t Value) override;
+    // One setting's byte written under Name where the OBD way keeps it: the
+    // OBD module's block for its addresses in OBD mode 2.
+    void WriteSettingByte(int Address, std::uint8_t Value, const TWriteName& Name) override;
     bool WriteSettingsRange(std::uint32_t Offset, std::uint32_t Count, const TWriteName& Name);
     bool WriteSetting9(std::uint8_t Low, std::uint8_t High, const TWriteName& Name);
     // What the writes dropped or lost unconfirmed since the last call wrote
@@ -462,8 +463,6 @@ private:
     // The connect stage's deadline counts from now, or is off.
     void ArmConnectDeadline(bool Armed);
     void LogIgnored(const char* Reason, const std::uint8_t* Packet, std::uint32_t Length);
-    // One setting's byte written where the OBD way keeps it, under Name.
-    void StoreSettingByte(int Address, std::uint8_t Value, const TWriteName& Name);
     // Queues the write of Count bytes of the settings image from Offset on.
     bool WriteSettingsBytes(std::uint32_t Offset, std::uint32_t Count);
     // Link helpers.

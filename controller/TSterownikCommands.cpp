@@ -1,6 +1,7 @@
 // The controller's named commands, the reads of its history and refuel
 // pages, the request byte of the live data, and the inspection of queued
 // device packets.
+#include "controller/TNamedWrite.h"
 #include "controller/TSterownik.h"
 
 #include "controller/ControllerCommand.h"

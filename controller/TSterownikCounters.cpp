@@ -1,5 +1,6 @@
 // The controller's operating time and the service interval measured on it
 // with its reminder.
+#include "controller/TNamedWrite.h"
 #include "controller/TSterownik.h"
 
 #include <algorithm>

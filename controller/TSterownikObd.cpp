@@ -2,6 +2,7 @@
 // (the controller's own OBD) and 6 (the OBD module) that concern the devices
 // rather than the vehicle, the map cell a module learns, and what the OBD
 // side reads and sets of the controller.
+#include "controller/TNamedWrite.h"
 #include "controller/TSterownik.h"
 
 #include "link/MorvPacketHeader1_t_.h"
@@ -110,10 +111,12 @@ const std::uint8_t* TSterownik::ObdSettingsBlock(std::int32_t Mode) const
 
 bool TSterownik::WriteObdSettings(std::int32_t Mode, std::uint32_t Offset, std::uint32_t Count, const TWriteName& Name)
 {
-    if (Mode != 2)
+    if (Mode == 1)
         return WriteSettingsRange(Offset, Count, Name);
+    // With no OBD way taken (none is while the program searches) nothing is
+    // written, and the gate tells the user so.
     const TNamedWrite write(*this, Name, ToObdModule);
-    return write.CanSend() && FObd.Module().WriteSettings(Offset, Count);
+    return write.CanSend() && Mode == 2 && FObd.Module().WriteSettings(Offset, Count);
 }
 
 bool TSterownik::IsObdSettingsBlockFresh(std::int32_t Mode) const

@@ -1,6 +1,7 @@
 // The settings block, its limits and descriptors, and the operations that
 // read and write single settings.
 #include "controller/SettingsTable.h"
+#include "controller/TNamedWrite.h"
 #include "controller/TSterownik.h"
 
 #include <algorithm>
@@ -136,19 +137,14 @@ void TSterownik::WriteSettingRouted(int Address, std::uint8_t Value, const TWrit
         Settings[Address] = Value;
         if (const TNamedWrite write(*this, Name); write.CanSend())
             WriteSettingsBytes(Address, 1);
-    } else if (FObd.Mode == 2) {
-        FObd.Module().Settings[Address] = Value;
-        if (const TNamedWrite write(*this, Name, ToObdModule); write.CanSend())
-            FObd.Module().WriteSettings(Address, 1);
+        return;
     }
+    if (FObd.Mode == 2)
+        FObd.Module().Settings[Address] = Value;
+    WriteObdSettings(FObd.Mode, static_cast<std::uint32_t>(Address), 1, Name);
 }
 
-void TSterownik::WriteSettingByte(int Address, std::uint8_t Value)
-{
-    StoreSettingByte(Address, Value, TWriteName::OfModel());
-}
-
-void TSterownik::StoreSettingByte(int Address, std::uint8_t Value, const TWriteName& Name)
+void TSterownik::WriteSettingByte(int Address, std::uint8_t Value, const TWriteName& Name)
 {
     if (Address < 0 || Address >= static_cast<int>(SettingsSize))
         return;
@@ -196,7 +192,7 @@ void TSterownik::SetCylinderFlag(int Cylinder, bool On, const TWriteName& Name)
         return;
     std::uint8_t value = StoredSettingByte(CylinderFlagsAddress);
     value = On ? (value | (1u << Cylinder)) : (value & ~(1u << Cylinder));
-    StoreSettingByte(CylinderFlagsAddress, value, Name);
+    WriteSettingByte(CylinderFlagsAddress, value, Name);
 }
 
 bool TSterownik::GetCylinderFlag(int Cylinder) const
@@ -234,13 +230,13 @@ void TSterownik::SetCylinderBank(int Cylinder, int Type, const TWriteName& Name)
         value |= bit;
     else
         value = 0;
-    StoreSettingByte(CylinderBankAddress, value, Name);
+    WriteSettingByte(CylinderBankAddress, value, Name);
 }
 
 void TSterownik::SetGasPressureCorrection5Bar(bool On, const TWriteName& Name)
 {
     const std::uint8_t value = StoredSettingByte(CorrectionOptionsAddress);
-    StoreSettingByte(CorrectionOptionsAddress, On ? (value | 4) : (value & ~4), Name);
+    WriteSettingByte(CorrectionOptionsAddress, On ? (value | 4) : (value & ~4), Name);
     NotifyOwner(ceMapsChanged, 0, 0);
 }
 
@@ -252,7 +248,7 @@ bool TSterownik::GetGasPressureCorrection5Bar() const
 void TSterownik::SetPressureTable(bool On, const TWriteName& Name)
 {
     const std::uint8_t value = StoredSettingByte(CorrectionOptionsAddress);
-    StoreSettingByte(CorrectionOptionsAddress, On ? (value | 2) : (value & ~2), Name);
+    WriteSettingByte(CorrectionOptionsAddress, On ? (value | 2) : (value & ~2), Name);
     NotifyOwner(ceMapsChanged, 0, 0);
 }
 

@@ -1,6 +1,7 @@
 // The transmitter: requests of the program turned into packets on the link's
 // transmit queue, with their awaited replies, time-outs and retries. Repeated
 // requests update the queued packet instead of piling up.
+#include "controller/TNamedWrite.h"
 #include "controller/TSterownik.h"
 
 #include "controller/ControllerCommand.h"
@@ -560,11 +561,14 @@ bool TSterownik::SendIdentify(bool Second, bool WithReturn, std::uint32_t TimeOu
         0);
 }
 
-bool TSterownik::SendPasswordLock(bool ThroughSettings, const std::uint8_t Code[3])
+bool TSterownik::SendPasswordLock(bool ThroughSettings, const std::uint8_t Code[3], const TWriteName& Name)
 {
     if (!IsLinkValid())
         return false;
     if (ThroughSettings) {
+        const TNamedWrite write(*this, Name);
+        if (!write.CanSend())
+            return false;
         FUnconfirmedLock.Writing(Settings.data());
         std::memcpy(Settings.data() + 253, Code, 3);
         Settings[252] = 0xAA;

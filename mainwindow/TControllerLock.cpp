@@ -92,5 +92,5 @@ void TControllerLock::LockClick(TObject*)
         return;
     }
     // Only the first three bytes reach the controller.
-    FController.SendPasswordLock(!FWindow.Locked(), digest->data());
+    FController.SendPasswordLock(!FWindow.Locked(), digest->data(), TWriteName(FWindow.Caption()));
 }

@@ -351,7 +351,7 @@ void TDtcReactionList::ResetCounterClick(TObject*)
 {
     if (!FGui.RequireConnection() || !ObdMessages::Ask(FGui, 96, MB_ICONWARNING))
         return;
-    FModel.Obd().ResetEraseCounter();
+    FModel.Obd().ResetEraseCounter(TWriteName(FCounterCaption->Caption()));
     Panel43->SetCaption(QStringLiteral("0"));
 }
 

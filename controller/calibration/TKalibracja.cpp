@@ -93,7 +93,7 @@ void TKalibracja::Start(bool SettingsTest, bool ConnectionTest, bool WithoutPres
         FModel.SendFuelSwitch();
     FModel.SendCalibrationMode(CalibrationModeStatus);
     FModel.PlayCalibrationStartSound();
-    FModel.WriteSettingByte(SetStages, 0);
+    FModel.WriteSettingByte(SetStages, 0, TWriteName::OfModel());
     FModel.History().AddHistoryRecord(6);
 }
 
@@ -124,7 +124,7 @@ void TKalibracja::RestoreHeldInjectors()
 {
     if (SavedSetting125 == 0)
         return;
-    FModel.WriteSettingByte(SetHeldInjectors, static_cast<std::uint8_t>(SavedSetting125));
+    FModel.WriteSettingByte(SetHeldInjectors, static_cast<std::uint8_t>(SavedSetting125), TWriteName::OfModel());
     SavedSetting125 = 0;
 }
 
@@ -158,7 +158,8 @@ void TKalibracja::CompleteStage(int Stage)
     if (Logging())
         LogText(QStringLiteral("\n\n--------------> Etap kalibracji zakończony - %1\n\n").arg(Stage),
             LogColours::Green);
-    FModel.WriteSettingByte(SetStages, static_cast<std::uint8_t>(Setting(SetStages) | 1u << Stage));
+    FModel.WriteSettingByte(SetStages, static_cast<std::uint8_t>(Setting(SetStages) | 1u << Stage),
+        TWriteName::OfModel());
 }
 
 void TKalibracja::Cycle(int Status)
@@ -217,7 +218,7 @@ void TKalibracja::UpdateTableMultiplier(const TReadings& Now)
     if (Logging())
         LogText(QStringLiteral("Zmiana mnożnika MORV - %1").arg(m), LogColours::Red);
     TableMultiplier = m;
-    FModel.WriteSettingByte(SetTableMultiplier, static_cast<std::uint8_t>(m));
+    FModel.WriteSettingByte(SetTableMultiplier, static_cast<std::uint8_t>(m), TWriteName::OfModel());
 }
 
 bool TKalibracja::CheckFuel()
@@ -356,7 +357,7 @@ bool TKalibracja::WritePending(const TReadings& Now)
         PendingMultiplier2DWrite = false;
         const auto multiplier = static_cast<std::uint8_t>(Multiplier2D);
         SetSetting(SetMultiplierCopy, multiplier);
-        FModel.WriteSettingByte(SetMultiplier, multiplier);
+        FModel.WriteSettingByte(SetMultiplier, multiplier, TWriteName::OfModel());
         Log("Ustawienie Mnożnika 2D - KALIBRACJA", LogColours::Grey);
         FModel.SendShortCommand(cmdMultiplier2D, multiplier, TSterownik::DefaultTimeOut, TSterownik::DefaultRetries);
         return false;

@@ -173,7 +173,7 @@ void TKalibracja::ConnectionTestStart(const TReadings& Now)
     ProgressPosition = 0;
     SavedSetting125 = Setting(SetHeldInjectors);
     if (SavedSetting125 != 0)
-        FModel.WriteSettingByte(SetHeldInjectors, 0);
+        FModel.WriteSettingByte(SetHeldInjectors, 0, TWriteName::OfModel());
     FModel.SendInjectorMask(0);
     Results.BeginConnectionTest();
     Results.BaseSpeed = Now.Speed;

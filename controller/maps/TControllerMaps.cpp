@@ -5,6 +5,7 @@
 #include "controller/TControllerImages.h"
 #include "controller/TDeviceChannel.h"
 #include "controller/TFirmwareCapabilities.h"
+#include "controller/TNamedWrite.h"
 #include "controller/archive/TControllerArchives.h"
 #include "controller/maps/TMapsHost.h"
 #include "foundation/MyMemory.h"

@@ -3,6 +3,7 @@
 #include "controller/vehicle/TVehicleRecord.h"
 
 #include "controller/TControllerImages.h"
+#include "controller/TNamedWrite.h"
 #include "controller/vehicle/TVehicleHost.h"
 
 #include "controller/ByteRuns.h"

@@ -107,7 +107,7 @@ TEST_F(SettingsTableModel, ObdAddressesAreRoutedByObdType)
     Model.WriteSettingRouted(220, 5, TWriteName(QStringLiteral("edit")));
     EXPECT_EQ(Model.Obd().Module().Settings[220], 5);
     EXPECT_EQ(Model.Settings[220], 0);
-    Model.WriteSettingByte(220, 6);
+    Model.WriteSettingByte(220, 6, TWriteName::OfModel());
     EXPECT_EQ(Model.Settings[220], 6);
     EXPECT_EQ(Model.GetSettingValue(220), 6u);
 

@@ -87,7 +87,7 @@ TEST_F(ModelState, BuildersWithoutALinkLeaveTheImagesAlone)
 
     const auto settings = Model.Settings;
     const std::uint8_t code[3] = { 1, 2, 3 };
-    EXPECT_FALSE(Model.SendPasswordLock(true, code));
+    EXPECT_FALSE(Model.SendPasswordLock(true, code, TWriteName(QStringLiteral("lock"))));
     EXPECT_EQ(Model.Settings, settings);
 }
 

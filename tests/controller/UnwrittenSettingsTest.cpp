@@ -158,19 +158,27 @@ TEST_F(UserWrites, EachIsToldByItsNameWhenLostOrMadeWhileSearching)
         { "vehicle record", [](TSterownik& M, int, const TWriteName& N) { M.Vehicle().WriteVehicleInfo(N); } },
         { "user PIDs",
             [](TSterownik& M, int S, const TWriteName& N) {
-                M.Obd().SetMode(1);
                 M.Obd().SetUserPid(0x0D0C0B00u + static_cast<std::uint32_t>(S), N);
             } },
         { "ECU address",
             [](TSterownik& M, int S, const TWriteName& N) {
-                M.Obd().SetMode(1);
                 M.Obd().SetEcuAddress(0x7E0u + static_cast<std::uint32_t>(S), N);
+            } },
+        { "OBD setting", [](TSterownik& M, int S, const TWriteName& N) { M.WriteSettingRouted(196, 10 + S, N); } },
+        { "erase counter reset", [](TSterownik& M, int, const TWriteName& N) { M.Obd().ResetEraseCounter(N); } },
+        { "password lock",
+            [](TSterownik& M, int S, const TWriteName& N) {
+                const std::uint8_t code[3] = { 1, 2, static_cast<std::uint8_t>(S) };
+                M.SendPasswordLock(true, code, N);
             } },
     };
     int step = 0;
     for (const TCall& c : calls) {
         SCOPED_TRACE(c.name);
         const QString name = QString::fromLatin1(c.name);
+        // The OBD question answered with the controller, as each connect
+        // asks; searching, no OBD way is taken.
+        Model.Obd().SetMode(1);
         Sim.Faults().Next(SimFaultScript::TFault::Silent);
         c.call(Model, ++step, TWriteName(name));
         // The link gives up on the silent controller and searches again.
