@@ -3,23 +3,34 @@
 // the program searches are each named to the user by what the user saw, and
 // once the controller answers again the view shows what it stores.
 #include "controller/TIdentyfikacjaSterownika.h"
+#include "controller/TInformacjeSamochod.h"
 #include "controller/archive/TControllerArchives.h"
+#include "controller/vehicle/TVehicleRecord.h"
 #include "controls/MapTableText.h"
 #include "controls/TKontrolkaNastaw.h"
+#include "controls/TMyButton.h"
 #include "controls/TMyComboBox.h"
 #include "controls/TMyGridPanel.h"
 #include "controls/TMyStringGrid.h"
 #include "controls/TSpinner.h"
 #include "controls/TWykres3D.h"
+#include "mainwindow/TGasInjectorView.h"
 #include "mainwindow/TGasLevelWindow.h"
 #include "mainwindow/TMapChart.h"
 #include "mainwindow/TSettingEditors.h"
 #include "mainwindow/TSwitchPanelViews.h"
 #include "pages/TFrmWgrywanieUstawienPostep.h"
 #include "pages/TFrmWskaznikPoziomuGazu.h"
+#include "pages/TFrmWtryskiwaczGazowy.h"
 #include "platform/vcl/MessageBoxFlags.h"
+#include "platform/vcl/TComboBox.h"
+#include "platform/vcl/TCustomImageList.h"
+#include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TEdit.h"
+#include "platform/vcl/TGraphic.h"
+#include "platform/vcl/TImage.h"
 #include "platform/vcl/TPageControl.h"
+#include "platform/vcl/TSpeedButton.h"
 #include "platform/vcl/TTabSheet.h"
 #include "tests/mainwindow/GuiOnPtyFixture.h"
 #include "tests/mainwindow/Wykres3DProbe.h"
@@ -33,8 +44,10 @@
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTest>
+#include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 using Vcl::Morvctrls::TKontrolkaNastaw;
@@ -42,6 +55,8 @@ using Vcl::Morvctrls::TKontrolkaNastaw;
 namespace {
 
 constexpr int Bank1 = 10, FirstThreshold = 16, Algorithm = 63;
+constexpr int InjectorType = 9, CylinderFlags = 179, CylinderBanks = 191;
+constexpr TColor BankChosen = 0x8000;
 
 class UnwrittenWritesOnPty : public GuiOnPtyFixture {
 protected:
@@ -138,6 +153,136 @@ public:
         return Gui->SettingEditors().Find(Algorithm, Gui->grdpnlKonfiguracjaInstalacji)->Value() == Stored(Algorithm);
     }
 
+    // ---- the vehicle, the cylinders and the factory settings.
+
+    // Another VIN typed into the vehicle page's record, ended with Enter.
+    void TypeVin(int Step)
+    {
+        Gui->ActivatePage(Gui->tbsInformacjeAuta);
+        QLineEdit* vin = Gui->VehicleEditors().Vin->LineEdit();
+        ASSERT_TRUE(WaitFor([&] { return vin->isVisible(); }));
+        // The click that puts the caret in the field brings its window up.
+        Gui->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Gui.get()));
+        QTest::mouseClick(vin, Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("WF0AXXGCDABC1234%1").arg(Step));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    bool VinShown()
+    {
+        QByteArray block;
+        Line.WithController([&](SimController& Sim) { block = Sim.Memory().Page(7, 0); });
+        TInformacjeSamochod record;
+        TVehicleRecord::ParseVehicleInfo(record, reinterpret_cast<const std::uint8_t*>(block.constData()));
+        return Gui->VehicleEditors().Vin->Text() == record.Vin;
+    }
+
+    // The next distance to the service picked from its list, the list
+    // brought up by the dots button when the hours stand in its place.
+    void PickServiceDistance(int)
+    {
+        Gui->ActivatePage(Gui->tbsInformacjeAuta);
+        QToolButton* dots = Gui->spdbtnUstawieniePrzegladu->Button();
+        ASSERT_TRUE(WaitFor([&] { return dots->isVisible(); }));
+        if (!Gui->cbxInfoCzasDoPrzegladu->Visible())
+            QTest::mouseClick(dots, Qt::LeftButton, {}, dots->rect().center());
+        QComboBox* list = Gui->cbxInfoCzasDoPrzegladu->ComboBox();
+        ASSERT_TRUE(list->isVisible());
+        const bool last = list->currentIndex() == list->count() - 1;
+        QTest::mouseClick(list, Qt::LeftButton, {}, list->rect().center());
+        QTest::keyClick(QApplication::focusWidget(), last ? Qt::Key_Up : Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    // The hours to the service read as the controller's reminder gives them.
+    bool ServiceReminderShown()
+    {
+        constexpr int Reminder = 120, Hours = 121;
+        const int hours = Stored(Hours) | Stored(Hours + 1) << 8;
+        const QString shown = Stored(Reminder) == 0
+            ? QStringLiteral("-")
+            : QString::number(static_cast<int>(std::floor((hours * 3600.0 - Model().OperatingSeconds()) / 3600)));
+        return Gui->edtInfoCzasDoPrzegladu->Text() == shown;
+    }
+
+    // The gas injectors' window, opened by the details button of the
+    // injector type's editor on the settings page.
+    TFrmWtryskiwaczGazowy* InjectorsWindow()
+    {
+        TFrmWtryskiwaczGazowy* window = Gui->GasInjectors().Window();
+        if (window->isVisible())
+            return window;
+        TKontrolkaNastaw* type = nullptr;
+        for (TKontrolkaNastaw* editor : Gui->SettingEditors().Editors())
+            if (!type && editor->FSettingIndex == InjectorType && !Gui->tbsWizard->isAncestorOf(editor))
+                type = editor;
+        EXPECT_NE(type, nullptr);
+        if (type == nullptr)
+            return nullptr;
+        Reveal(type->DetailsButton());
+        QTest::mouseClick(type->DetailsButton(), Qt::LeftButton, {}, type->DetailsButton()->rect().center());
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        return window;
+    }
+    // Where the second cylinder's icon is drawn in the picture, and where
+    // a click on the shown picture hits it.
+    static constexpr int IconX = 13, IconY = 22;
+    static QPoint SecondIconAt(TImage* Picture)
+    {
+        const TGraphic* graphic = Picture->Picture().Graphic();
+        return QPoint(TFrmWtryskiwaczGazowy::IconLeft(1) + IconX - ((graphic->Width() - Picture->Width()) >> 1),
+            IconY - ((graphic->Height() - Picture->Height()) >> 1));
+    }
+
+    // A click on the second cylinder's icon switches its flag.
+    void ClickCylinderIcon(int)
+    {
+        TFrmWtryskiwaczGazowy* window = InjectorsWindow();
+        ASSERT_NE(window, nullptr);
+        TImage* picture = window->img4Wtryski;
+        ASSERT_TRUE(picture->isVisible());
+        QTest::mouseClick(picture, Qt::LeftButton, {}, SecondIconAt(picture));
+    }
+    // The second cylinder's icon is the switched-off one exactly when the
+    // controller holds its flag.
+    bool CylinderFlagShown()
+    {
+        TFrmWtryskiwaczGazowy* window = InjectorsWindow();
+        if (window == nullptr)
+            return false;
+        const QImage off = Gui->GasInjectors().Icons().Image(0);
+        const QImage picture = window->img4Wtryski->Picture().Graphic()->Image();
+        const bool drawnOff
+            = picture.pixel(TFrmWtryskiwaczGazowy::IconLeft(1) + IconX, IconY) == off.pixel(IconX, IconY);
+        return drawnOff == ((Stored(CylinderFlags) & 2) != 0);
+    }
+
+    // A click on the bank the second cylinder is not shown in.
+    void ClickOtherBank(int)
+    {
+        TFrmWtryskiwaczGazowy* window = InjectorsWindow();
+        ASSERT_NE(window, nullptr);
+        TPanel* other = window->pnlBank2WG[1]->Color() == BankChosen ? window->pnlBank1WG[1] : window->pnlBank2WG[1];
+        ASSERT_TRUE(other->isVisible());
+        QTest::mouseClick(other, Qt::LeftButton, {}, other->rect().center());
+    }
+    bool CylinderBankShown()
+    {
+        TFrmWtryskiwaczGazowy* window = InjectorsWindow();
+        if (window == nullptr)
+            return false;
+        const bool second = (Stored(CylinderBanks) & 2) != 0;
+        return window->pnlBank2WG[1]->Color() == (second ? BankChosen : clBtnFace)
+            && window->pnlBank1WG[1]->Color() == (second ? clBtnFace : BankChosen);
+    }
+
+    // The factory settings asked for from the controller menu, and
+    // confirmed.
+    void AskFactorySettings(int)
+    {
+        Dialogs.Answer(IDOK);
+        MenuClicks::Click(Gui->Nastawyfabryczne1);
+    }
     // A byte the controller holds.
     int Stored(int Area, int Offset)
     {
@@ -167,6 +312,16 @@ TEST_F(UnwrittenWritesOnPty, EveryWriteThatNeverReachedTheControllerIsNamed)
         { "gas-level threshold", QStringLiteral("Уровень газа 4"), &UnwrittenWritesOnPty::TypeThreshold,
             &UnwrittenWritesOnPty::ThresholdShown },
         { "control algorithm", QStringLiteral("Алгоритм управления"), &UnwrittenWritesOnPty::PickAlgorithm,
+            &UnwrittenWritesOnPty::AlgorithmShown },
+        { "vehicle record", QStringLiteral("Данные автомобиля"), &UnwrittenWritesOnPty::TypeVin,
+            &UnwrittenWritesOnPty::VinShown },
+        { "service reminder", QStringLiteral("Расстояние до сервиса [км]"), &UnwrittenWritesOnPty::PickServiceDistance,
+            &UnwrittenWritesOnPty::ServiceReminderShown },
+        { "cylinder flag", QStringLiteral("Информация о газовой установке"), &UnwrittenWritesOnPty::ClickCylinderIcon,
+            &UnwrittenWritesOnPty::CylinderFlagShown },
+        { "cylinder bank", QStringLiteral("Информация о газовой установке"), &UnwrittenWritesOnPty::ClickOtherBank,
+            &UnwrittenWritesOnPty::CylinderBankShown },
+        { "factory settings", QStringLiteral("Заводские настройки"), &UnwrittenWritesOnPty::AskFactorySettings,
             &UnwrittenWritesOnPty::AlgorithmShown },
     };
     for (const TPath& path : paths) {
