@@ -57,11 +57,11 @@ QString TObdSide::EcuAddressText() const
 }
 
 // Stores a 32-bit little-endian value at Address of the block that holds the
-// OBD settings and writes its four bytes, unless it is there already.
+// OBD settings and writes its four bytes, unless it is there already. While
+// no way is chosen, as when the program searches, the controller's image
+// takes it and the write is refused and named.
 void TObdSide::StoreWord(int Address, std::uint32_t Value, const TWriteName& Name)
 {
-    if (Mode != 1 && Mode != 2)
-        return;
     std::uint8_t* block = FHost.ObdSettingsBlock(Mode);
     if (qFromLittleEndian<std::uint32_t>(block + Address) == Value)
         return;

@@ -19,10 +19,12 @@
 #include "mainwindow/TMapChart.h"
 #include "mainwindow/TSettingEditors.h"
 #include "mainwindow/TSwitchPanelViews.h"
+#include "pages/TFrmProtokolOBD.h"
 #include "pages/TFrmWgrywanieUstawienPostep.h"
 #include "pages/TFrmWskaznikPoziomuGazu.h"
 #include "pages/TFrmWtryskiwaczGazowy.h"
 #include "platform/vcl/MessageBoxFlags.h"
+#include "platform/vcl/TButton.h"
 #include "platform/vcl/TComboBox.h"
 #include "platform/vcl/TCustomImageList.h"
 #include "platform/vcl/TCustomPanel.h"
@@ -37,6 +39,7 @@
 #include "tests/support/MenuClicks.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/SimController.h"
+#include "tests/support/SimObdModule.h"
 #include "tests/support/car/SimCar.h"
 
 #include <QApplication>
@@ -49,6 +52,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <span>
 
 using Vcl::Morvctrls::TKontrolkaNastaw;
 
@@ -65,10 +69,16 @@ protected:
         GuiOnPtyFixture::SetUp();
         if (HasFatalFailure())
             return;
-        Line.WithController([](SimController& Sim) { SimCar::Install(Sim); });
+        Line.WithController([this](SimController& Sim) {
+            SimCar::Install(Sim);
+            Fit(Sim);
+        });
         Connect();
         Gui->activateWindow();
     }
+
+    // What a car of another kind adds to the controller before it connects.
+    virtual void Fit(SimController&) {}
 
     // A box that names What with Words of its text, among those shown since
     // From.
@@ -283,6 +293,46 @@ public:
         Dialogs.Answer(IDOK);
         MenuClicks::Click(Gui->Nastawyfabryczne1);
     }
+    // A way of writing: the edit by the user's own input, Step making each
+    // edit another, and whether the view shows what the controller holds.
+    template <class TFixture>
+    struct TPathOf {
+        const char* name;
+        // What the user saw edited.
+        QString named;
+        void (TFixture::*edit)(int Step);
+        bool (TFixture::*shown)();
+    };
+    // Each way's edit the silent controller never confirms is named once the
+    // link gives up on it, one made while the program searches is named at
+    // once, and the view shows what the controller holds once it answers.
+    template <class TFixture>
+    void EachIsNamed(std::span<const TPathOf<TFixture>> Paths)
+    {
+        auto* self = static_cast<TFixture*>(this);
+        for (const TPathOf<TFixture>& path : Paths) {
+            SCOPED_TRACE(path.name);
+            // An edit the silent controller never confirms: named once the link
+            // gives up on it.
+            std::size_t from = Dialogs.Messages().size();
+            Line.WithController([](SimController& Sim) { Sim.Faults().Next(SimFaultScript::TFault::Silent); });
+            (self->*path.edit)(0);
+            ASSERT_FALSE(HasFatalFailure());
+            EXPECT_TRUE(Told(from, QStringLiteral("подтвердил"), path.named));
+            ASSERT_TRUE(WaitFor([&] { return Model().LinkResult() == 6; }));
+
+            // One made while the program searches goes nowhere, and says so.
+            from = Dialogs.Messages().size();
+            (self->*path.edit)(1);
+            ASSERT_FALSE(HasFatalFailure());
+            EXPECT_TRUE(Told(from, QStringLiteral("не отвечает"), path.named));
+
+            Line.WithController([](SimController& Sim) { Sim.Faults().Recover(); });
+            ASSERT_TRUE(LiveDataFlow());
+            EXPECT_TRUE(WaitFor([&] { return (self->*path.shown)(); }));
+        }
+    }
+
     // A byte the controller holds.
     int Stored(int Area, int Offset)
     {
@@ -298,14 +348,7 @@ public:
 
 TEST_F(UnwrittenWritesOnPty, EveryWriteThatNeverReachedTheControllerIsNamed)
 {
-    struct TPath {
-        const char* name;
-        // What the user saw edited.
-        QString named;
-        void (UnwrittenWritesOnPty::*edit)(int Step);
-        // The view shows what the controller holds.
-        bool (UnwrittenWritesOnPty::*shown)();
-    };
+    using TPath = TPathOf<UnwrittenWritesOnPty>;
     const TPath paths[] = {
         { "RPM-correction cell", QStringLiteral("Коррекция по оборотам"), &UnwrittenWritesOnPty::StepCorrectionCell,
             &UnwrittenWritesOnPty::CorrectionsShown },
@@ -324,28 +367,124 @@ TEST_F(UnwrittenWritesOnPty, EveryWriteThatNeverReachedTheControllerIsNamed)
         { "factory settings", QStringLiteral("Заводские настройки"), &UnwrittenWritesOnPty::AskFactorySettings,
             &UnwrittenWritesOnPty::AlgorithmShown },
     };
-    for (const TPath& path : paths) {
-        SCOPED_TRACE(path.name);
-        // An edit the silent controller never confirms: named once the link
-        // gives up on it.
-        std::size_t from = Dialogs.Messages().size();
-        Line.WithController([](SimController& Sim) { Sim.Faults().Next(SimFaultScript::TFault::Silent); });
-        (this->*path.edit)(0);
-        ASSERT_FALSE(HasFatalFailure());
-        EXPECT_TRUE(Told(from, QStringLiteral("подтвердил"), path.named));
-        ASSERT_TRUE(WaitFor([&] { return Model().LinkResult() == 6; }));
-
-        // One made while the program searches goes nowhere, and says so.
-        from = Dialogs.Messages().size();
-        (this->*path.edit)(1);
-        ASSERT_FALSE(HasFatalFailure());
-        EXPECT_TRUE(Told(from, QStringLiteral("не отвечает"), path.named));
-
-        Line.WithController([](SimController& Sim) { Sim.Faults().Recover(); });
-        ASSERT_TRUE(LiveDataFlow());
-        EXPECT_TRUE(WaitFor([&] { return (this->*path.shown)(); }));
-    }
+    EachIsNamed<UnwrittenWritesOnPty>(paths);
 }
+
+// The OBD protocol window on either way the program reads OBD, the car's
+// only one: the controller's own (1) or the OBD module (2).
+class UnwrittenObdWritesOnPty : public UnwrittenWritesOnPty, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        UnwrittenWritesOnPty::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(WaitFor([&] { return Model().Obd().Mode == GetParam(); }));
+    }
+    void Fit(SimController& Sim) override
+    {
+        constexpr int EcuByHand = 199, ObdKind = 2;
+        QByteArray block = Sim.Identification();
+        block[ObdKind] = static_cast<char>(GetParam() == 1 ? block[ObdKind] | 2 : block[ObdKind] & ~2);
+        Sim.SetIdentification(block);
+        // The ECU is chosen by hand: its address can be typed.
+        if (GetParam() == 1) {
+            QByteArray settings = Sim.Memory().Page(8, 0);
+            settings[EcuByHand] = 1;
+            Sim.Memory().SetPage(8, 0, settings);
+            Sim.AddObdSide(&Side);
+        } else {
+            Side.Settings[EcuByHand] = 1;
+            Side.Streams = true;
+            Sim.SetObdModule(&Side);
+        }
+    }
+    void TearDown() override
+    {
+        UnwrittenWritesOnPty::TearDown();
+        Line.WithController([](SimController& Sim) { Sim.SetObdModule(nullptr); });
+    }
+
+public:
+    // The protocol window, opened by the details button of the OBD
+    // protocol's editor.
+    TFrmProtokolOBD& ProtocolWindow()
+    {
+        TFrmProtokolOBD& window = *Gui->FrmProtokolOBD;
+        if (window.isVisible())
+            return window;
+        TKontrolkaNastaw* protocol = Gui->SettingEditors().Find(ObdProtocol);
+        EXPECT_NE(protocol, nullptr);
+        if (protocol == nullptr)
+            return window;
+        Reveal(protocol->DetailsButton());
+        QTest::mouseClick(protocol->DetailsButton(), Qt::LeftButton, {}, protocol->DetailsButton()->rect().center());
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        return window;
+    }
+    // Text typed into an edit of the window, then its «Записать» clicked.
+    void TypeAndWrite(TEdit* Edit, const QString& Text, QWidget* Write)
+    {
+        ASSERT_TRUE(WaitFor([&] { return Edit->isEnabled(); }));
+        QTest::mouseClick(Edit->LineEdit(), Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), Text);
+        ASSERT_TRUE(Write->isEnabled());
+        QTest::mouseClick(Write, Qt::LeftButton);
+    }
+    // A byte of the block that holds the OBD settings on this way.
+    int StoredObd(int Address)
+    {
+        if (GetParam() == 1)
+            return Stored(Address);
+        int value = -1;
+        Line.WithController([&](SimController&) { value = static_cast<unsigned char>(Side.Settings.at(Address)); });
+        return value;
+    }
+
+    void TypeUserPid(int Step)
+    {
+        TFrmProtokolOBD& window = ProtocolWindow();
+        TypeAndWrite(window.edtUserPid[0], QString::number(0x21 + Step, 16), window.btnZapisz->Inner());
+    }
+    bool UserPidShown()
+    {
+        return Gui->FrmProtokolOBD->edtUserPid[0]->Text()
+            == QStringLiteral("%1").arg(StoredObd(UserPids), 2, 16, QLatin1Char('0')).toUpper();
+    }
+
+    void TypeEcuAddress(int Step)
+    {
+        TFrmProtokolOBD& window = ProtocolWindow();
+        TypeAndWrite(window.edtAdresECU, QStringLiteral("7E%1").arg(Step), window.spdbtnZapiszAdresECU->Inner());
+    }
+    bool EcuAddressShown()
+    {
+        std::uint32_t stored = 0;
+        for (int i = 3; i >= 0; --i)
+            stored = stored << 8 | static_cast<std::uint32_t>(StoredObd(EcuAddress + i));
+        return Gui->FrmProtokolOBD->edtAdresECU->Text()
+            == QStringLiteral("%1").arg(stored, 8, 16, QLatin1Char('0')).toUpper();
+    }
+
+    static constexpr int ObdProtocol = 192, EcuAddress = 200, UserPids = 208;
+    SimObdModule Side{ static_cast<std::uint8_t>(GetParam() == 1 ? 5 : 6) };
+};
+
+TEST_P(UnwrittenObdWritesOnPty, EveryWriteOfTheProtocolWindowThatNeverReachedItIsNamed)
+{
+    using TPath = TPathOf<UnwrittenObdWritesOnPty>;
+    const TPath paths[] = {
+        { "user PID", QStringLiteral("PID пользователя 0"), &UnwrittenObdWritesOnPty::TypeUserPid,
+            &UnwrittenObdWritesOnPty::UserPidShown },
+        { "ECU address", QStringLiteral("Адрес ECU"), &UnwrittenObdWritesOnPty::TypeEcuAddress,
+            &UnwrittenObdWritesOnPty::EcuAddressShown },
+    };
+    EachIsNamed<UnwrittenObdWritesOnPty>(paths);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWays, UnwrittenObdWritesOnPty, ::testing::Values(1, 2),
+    [](const ::testing::TestParamInfo<int>& Info) { return Info.param == 1 ? "Controller" : "ObdModule"; });
 
 // An archive upload the silent controller cut off is told in one box, by
 // the parts that may not be written, not setting by setting.
