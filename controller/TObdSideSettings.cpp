@@ -58,14 +58,16 @@ QString TObdSide::EcuAddressText() const
 
 // Stores a 32-bit little-endian value at Address of the block that holds the
 // OBD settings and writes its four bytes, unless it is there already. While
-// no way is chosen, as when the program searches, the controller's image
-// takes it and the write is refused and named.
+// no way is chosen, as when the program searches, no block takes it and the
+// host refuses the write and names it.
 void TObdSide::StoreWord(int Address, std::uint32_t Value, const TWriteName& Name)
 {
-    std::uint8_t* block = FHost.ObdSettingsBlock(Mode);
-    if (qFromLittleEndian<std::uint32_t>(block + Address) == Value)
-        return;
-    qToLittleEndian(Value, block + Address);
+    if (Mode == 1 || Mode == 2) {
+        std::uint8_t* block = FHost.ObdSettingsBlock(Mode);
+        if (qFromLittleEndian<std::uint32_t>(block + Address) == Value)
+            return;
+        qToLittleEndian(Value, block + Address);
+    }
     FHost.WriteObdSettings(Mode, static_cast<std::uint32_t>(Address), 4, Name);
 }
 

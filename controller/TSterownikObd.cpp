@@ -110,10 +110,12 @@ const std::uint8_t* TSterownik::ObdSettingsBlock(std::int32_t Mode) const
 
 bool TSterownik::WriteObdSettings(std::int32_t Mode, std::uint32_t Offset, std::uint32_t Count, const TWriteName& Name)
 {
-    if (Mode != 2)
+    if (Mode == 1)
         return WriteSettingsRange(Offset, Count, Name);
+    // With no way chosen nothing takes the write: the gate refuses it, and
+    // names it while the program searches.
     const TNamedWrite write(*this, Name, ToObdModule);
-    return write.CanSend() && FObd.Module().WriteSettings(Offset, Count);
+    return Mode == 2 && write.CanSend() && FObd.Module().WriteSettings(Offset, Count);
 }
 
 bool TSterownik::IsObdSettingsBlockFresh(std::int32_t Mode) const
