@@ -57,11 +57,11 @@ QString TObdSide::EcuAddressText() const
 }
 
 // Stores a 32-bit little-endian value at Address of the block that holds the
-// OBD settings and writes its four bytes, unless it is there already.
+// OBD settings and writes its four bytes, unless it is there already. While
+// no way is chosen, as when the program searches, no block takes it and the
+// host refuses the write and names it.
 void TObdSide::StoreWord(int Address, std::uint32_t Value, const TWriteName& Name)
 {
-    // With no OBD way taken there is no block to store in; the write is still
-    // asked for, so that the user hears it went nowhere.
     if (Mode == 1 || Mode == 2) {
         std::uint8_t* block = FHost.ObdSettingsBlock(Mode);
         if (qFromLittleEndian<std::uint32_t>(block + Address) == Value)

@@ -238,7 +238,9 @@ void TFrmGui::menuTestSzczelnosciClick(TObject*)
 
 void TFrmGui::btnNastawyFabryczneClick(TObject*)
 {
-    if (!RequireControllerOnline() || !ConfirmCommand(10))
+    // While the program searches the model refuses the command and names it,
+    // as it does an edit of the settings.
+    if ((!FController->WaitsForController() && !RequireControllerOnline()) || !ConfirmCommand(10))
         return;
     using namespace SettingsTable;
     const bool switchTypeChanged = FController->Settings[SwitchTypeAddress]

@@ -227,7 +227,7 @@ void TGasInjectorView::PictureMouseMove(TObject* Sender, TShiftState, int X, int
 
 void TGasInjectorView::PictureMouseDown(TObject* Sender, TMouseButton Button, TShiftState, int X, int Y)
 {
-    if (!Connected() || FGui.Controller()->Calibration.Calibrating || Button != mbLeft)
+    if (!Editable() || FGui.Controller()->Calibration.Calibrating || Button != mbLeft)
         return;
     const int hit = TFrmWtryskiwaczGazowy::HitTestInjectorPicture(static_cast<TImage*>(Sender), X, Y);
     if (hit >= 0 && hit < CylinderCount())

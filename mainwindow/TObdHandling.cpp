@@ -6,6 +6,8 @@
 #include "mainwindow/FGui.h"
 #include "mainwindow/TLiveScopes.h"
 #include "mainwindow/TLiveViews.h"
+#include "mainwindow/TObdPage.h"
+#include "mainwindow/TObdProtocolEdits.h"
 #include "pages/ObdModuleName.h"
 #include "pages/TFrmSposobObslugiObd.h"
 #include "platform/vcl/TDialogs.h"
@@ -104,6 +106,8 @@ void TObdHandling::Set(int Type)
     FModel.Obd().SetMode(Type);
     FModel.HandleObdStatusFrame(nullptr, 0);
     FModel.UpdateSettingsAvailability();
+    // The protocol window shows the block of the way chosen.
+    FGui.ObdPage().ProtocolEdits().ShowStored();
     menuOBDConnScanner->SetChecked(Type == 2);
     menuOBDConnECU->SetChecked(Type == 1);
     // The calibration oscilloscope's channels depend on the way.

@@ -219,6 +219,7 @@ void TObdPage::ApplyVisibility()
 void TObdPage::SettingsRead()
 {
     EcuChoiceChanged();
+    FProtocolEdits->ShowStored();
     FReactionList->ShowEraseCounter();
     FReactionList->Rebuild(false);
 }

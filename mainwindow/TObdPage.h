@@ -65,7 +65,8 @@ public:
     // What the page shows after the pages were shown or hidden by what was
     // found: controls, PIDs, the auto-erase rows and the state.
     void ApplyVisibility();
-    // The settings image arrived: the erase counter and the auto-erase rows.
+    // The settings image arrived: the protocol window's edits, the erase
+    // counter and the auto-erase rows.
     void SettingsRead();
 
 private:

@@ -53,10 +53,23 @@ void TObdProtocolEdits::ApplyUserPids(TObject*)
                 changed.append(FWindow.lblUserPid[i]->Caption());
             pids[i] = static_cast<std::uint8_t>(*value);
         }
-        FWindow.edtUserPid[i]->SetText(QStringLiteral("%1").arg(pids[i], 2, 16, QLatin1Char('0')).toUpper());
+        ShowPid(i, pids[i]);
     }
     if (!changed.isEmpty())
         FModel.Obd().SetUserPid(qFromLittleEndian<std::uint32_t>(pids), TWriteName(changed));
+}
+
+void TObdProtocolEdits::ShowPid(int Index, std::uint8_t Pid)
+{
+    FWindow.edtUserPid[Index]->SetText(QStringLiteral("%1").arg(Pid, 2, 16, QLatin1Char('0')).toUpper());
+}
+
+void TObdProtocolEdits::ShowStored()
+{
+    if (const std::uint8_t* pids = FModel.SettingPtr(UserPidsSetting))
+        for (int i = 0; i < 4; ++i)
+            ShowPid(i, pids[i]);
+    FWindow.edtAdresECU->SetText(FModel.Obd().EcuAddressText());
 }
 
 void TObdProtocolEdits::SyncMafUserPid()

@@ -21,6 +21,9 @@ public:
 
     void ApplyUserPids(TObject* Sender);
     void ApplyEcuAddress(TObject* Sender);
+    // The stored user PIDs and ECU address in their edits: what a write
+    // that never arrived left there gives way to what was read.
+    void ShowStored();
     // The MAF source changed: an OBD source needs the PID of the engine
     // load among the user PIDs, another source gives up the fourth one.
     void SyncMafUserPid();
@@ -29,6 +32,8 @@ public:
     void UpdateEcuAddressControls(bool LevelAllows);
 
 private:
+    void ShowPid(int Index, std::uint8_t Pid);
+
     TSterownik& FModel;
     TFrmProtokolOBD& FWindow;
 };

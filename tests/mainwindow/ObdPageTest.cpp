@@ -288,12 +288,17 @@ TEST_F(ObdPageOnPty, BothWaysAskTheUserAndTheChosenModuleTakesThePidSelection)
     TFrmProtokolOBD& protocol = *Gui->FrmProtokolOBD;
     protocol.Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&protocol));
-    QTest::keyClicks(protocol.edtUserPid[0]->LineEdit(), QStringLiteral("7"));
-    QTest::keyClicks(protocol.edtUserPid[1]->LineEdit(), QStringLiteral("zz"));
+    // Each edit shows the stored value; the user replaces it.
+    const auto type = [](TEdit* Edit, const QString& Text) {
+        QTest::keyClick(Edit->LineEdit(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(Edit->LineEdit(), Text);
+    };
+    type(protocol.edtUserPid[0], QStringLiteral("7"));
+    type(protocol.edtUserPid[1], QStringLiteral("zz"));
     QTest::mouseClick(protocol.btnZapisz->Inner(), Qt::LeftButton);
     EXPECT_EQ(protocol.edtUserPid[0]->Text(), QStringLiteral("07"));
     EXPECT_EQ(protocol.edtUserPid[1]->Text(), QStringLiteral("00")) << "no hex digits: the stored byte";
-    QTest::keyClicks(protocol.edtAdresECU->LineEdit(), QStringLiteral("7e8"));
+    type(protocol.edtAdresECU, QStringLiteral("7e8"));
     QTest::mouseClick(protocol.spdbtnZapiszAdresECU->Inner(), Qt::LeftButton);
     EXPECT_EQ(protocol.edtAdresECU->Text(), QStringLiteral("000007E8"));
     ASSERT_TRUE(WaitFor([&] {

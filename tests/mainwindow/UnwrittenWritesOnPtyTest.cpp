@@ -3,29 +3,43 @@
 // the program searches are each named to the user by what the user saw, and
 // once the controller answers again the view shows what it stores.
 #include "controller/TIdentyfikacjaSterownika.h"
+#include "controller/TInformacjeSamochod.h"
 #include "controller/archive/TControllerArchives.h"
+#include "controller/vehicle/TVehicleRecord.h"
 #include "controls/MapTableText.h"
 #include "controls/TKontrolkaNastaw.h"
+#include "controls/TMyButton.h"
 #include "controls/TMyComboBox.h"
 #include "controls/TMyGridPanel.h"
 #include "controls/TMyStringGrid.h"
 #include "controls/TSpinner.h"
 #include "controls/TWykres3D.h"
+#include "mainwindow/TGasInjectorView.h"
 #include "mainwindow/TGasLevelWindow.h"
 #include "mainwindow/TMapChart.h"
 #include "mainwindow/TSettingEditors.h"
 #include "mainwindow/TSwitchPanelViews.h"
+#include "pages/TFrmProtokolOBD.h"
 #include "pages/TFrmWgrywanieUstawienPostep.h"
 #include "pages/TFrmWskaznikPoziomuGazu.h"
+#include "pages/TFrmWtryskiwaczGazowy.h"
 #include "platform/vcl/MessageBoxFlags.h"
+#include "platform/vcl/TButton.h"
+#include "platform/vcl/TComboBox.h"
+#include "platform/vcl/TCustomImageList.h"
+#include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TEdit.h"
+#include "platform/vcl/TGraphic.h"
+#include "platform/vcl/TImage.h"
 #include "platform/vcl/TPageControl.h"
+#include "platform/vcl/TSpeedButton.h"
 #include "platform/vcl/TTabSheet.h"
 #include "tests/mainwindow/GuiOnPtyFixture.h"
 #include "tests/mainwindow/Wykres3DProbe.h"
 #include "tests/support/MenuClicks.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/SimController.h"
+#include "tests/support/SimObdModule.h"
 #include "tests/support/car/SimCar.h"
 
 #include <QApplication>
@@ -33,15 +47,20 @@
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTest>
+#include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <span>
 
 using Vcl::Morvctrls::TKontrolkaNastaw;
 
 namespace {
 
 constexpr int Bank1 = 10, FirstThreshold = 16, Algorithm = 63;
+constexpr int InjectorType = 9, CylinderFlags = 179, CylinderBanks = 191;
+constexpr TColor BankChosen = 0x8000;
 
 class UnwrittenWritesOnPty : public GuiOnPtyFixture {
 protected:
@@ -50,10 +69,16 @@ protected:
         GuiOnPtyFixture::SetUp();
         if (HasFatalFailure())
             return;
-        Line.WithController([](SimController& Sim) { SimCar::Install(Sim); });
+        Line.WithController([this](SimController& Sim) {
+            SimCar::Install(Sim);
+            Fit(Sim);
+        });
         Connect();
         Gui->activateWindow();
     }
+
+    // What a car of another kind adds to the controller before it connects.
+    virtual void Fit(SimController&) {}
 
     // A box that names What with Words of its text, among those shown since
     // From.
@@ -138,6 +163,176 @@ public:
         return Gui->SettingEditors().Find(Algorithm, Gui->grdpnlKonfiguracjaInstalacji)->Value() == Stored(Algorithm);
     }
 
+    // ---- the vehicle, the cylinders and the factory settings.
+
+    // Another VIN typed into the vehicle page's record, ended with Enter.
+    void TypeVin(int Step)
+    {
+        Gui->ActivatePage(Gui->tbsInformacjeAuta);
+        QLineEdit* vin = Gui->VehicleEditors().Vin->LineEdit();
+        ASSERT_TRUE(WaitFor([&] { return vin->isVisible(); }));
+        // The click that puts the caret in the field brings its window up.
+        Gui->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Gui.get()));
+        QTest::mouseClick(vin, Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("WF0AXXGCDABC1234%1").arg(Step));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    bool VinShown()
+    {
+        QByteArray block;
+        Line.WithController([&](SimController& Sim) { block = Sim.Memory().Page(7, 0); });
+        TInformacjeSamochod record;
+        TVehicleRecord::ParseVehicleInfo(record, reinterpret_cast<const std::uint8_t*>(block.constData()));
+        return Gui->VehicleEditors().Vin->Text() == record.Vin;
+    }
+
+    // The next distance to the service picked from its list, the list
+    // brought up by the dots button when the hours stand in its place.
+    void PickServiceDistance(int)
+    {
+        Gui->ActivatePage(Gui->tbsInformacjeAuta);
+        QToolButton* dots = Gui->spdbtnUstawieniePrzegladu->Button();
+        ASSERT_TRUE(WaitFor([&] { return dots->isVisible(); }));
+        if (!Gui->cbxInfoCzasDoPrzegladu->Visible())
+            QTest::mouseClick(dots, Qt::LeftButton, {}, dots->rect().center());
+        QComboBox* list = Gui->cbxInfoCzasDoPrzegladu->ComboBox();
+        ASSERT_TRUE(list->isVisible());
+        const bool last = list->currentIndex() == list->count() - 1;
+        QTest::mouseClick(list, Qt::LeftButton, {}, list->rect().center());
+        QTest::keyClick(QApplication::focusWidget(), last ? Qt::Key_Up : Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    // The hours to the service read as the controller's reminder gives them.
+    bool ServiceReminderShown()
+    {
+        constexpr int Reminder = 120, Hours = 121;
+        const int hours = Stored(Hours) | Stored(Hours + 1) << 8;
+        const QString shown = Stored(Reminder) == 0
+            ? QStringLiteral("-")
+            : QString::number(static_cast<int>(std::floor((hours * 3600.0 - Model().OperatingSeconds()) / 3600)));
+        return Gui->edtInfoCzasDoPrzegladu->Text() == shown;
+    }
+
+    // The gas injectors' window, opened by the details button of the
+    // injector type's editor on the settings page.
+    TFrmWtryskiwaczGazowy* InjectorsWindow()
+    {
+        TFrmWtryskiwaczGazowy* window = Gui->GasInjectors().Window();
+        if (window->isVisible())
+            return window;
+        TKontrolkaNastaw* type = nullptr;
+        for (TKontrolkaNastaw* editor : Gui->SettingEditors().Editors())
+            if (!type && editor->FSettingIndex == InjectorType && !Gui->tbsWizard->isAncestorOf(editor))
+                type = editor;
+        EXPECT_NE(type, nullptr);
+        if (type == nullptr)
+            return nullptr;
+        Reveal(type->DetailsButton());
+        QTest::mouseClick(type->DetailsButton(), Qt::LeftButton, {}, type->DetailsButton()->rect().center());
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        return window;
+    }
+    // Where the second cylinder's icon is drawn in the picture, and where
+    // a click on the shown picture hits it.
+    static constexpr int IconX = 13, IconY = 22;
+    static QPoint SecondIconAt(TImage* Picture)
+    {
+        const TGraphic* graphic = Picture->Picture().Graphic();
+        return QPoint(TFrmWtryskiwaczGazowy::IconLeft(1) + IconX - ((graphic->Width() - Picture->Width()) >> 1),
+            IconY - ((graphic->Height() - Picture->Height()) >> 1));
+    }
+
+    // A click on the second cylinder's icon switches its flag.
+    void ClickCylinderIcon(int)
+    {
+        TFrmWtryskiwaczGazowy* window = InjectorsWindow();
+        ASSERT_NE(window, nullptr);
+        TImage* picture = window->img4Wtryski;
+        ASSERT_TRUE(picture->isVisible());
+        QTest::mouseClick(picture, Qt::LeftButton, {}, SecondIconAt(picture));
+    }
+    // The second cylinder's icon is the switched-off one exactly when the
+    // controller holds its flag.
+    bool CylinderFlagShown()
+    {
+        TFrmWtryskiwaczGazowy* window = InjectorsWindow();
+        if (window == nullptr)
+            return false;
+        const QImage off = Gui->GasInjectors().Icons().Image(0);
+        const QImage picture = window->img4Wtryski->Picture().Graphic()->Image();
+        const bool drawnOff
+            = picture.pixel(TFrmWtryskiwaczGazowy::IconLeft(1) + IconX, IconY) == off.pixel(IconX, IconY);
+        return drawnOff == ((Stored(CylinderFlags) & 2) != 0);
+    }
+
+    // A click on the bank the second cylinder is not shown in.
+    void ClickOtherBank(int)
+    {
+        TFrmWtryskiwaczGazowy* window = InjectorsWindow();
+        ASSERT_NE(window, nullptr);
+        TPanel* other = window->pnlBank2WG[1]->Color() == BankChosen ? window->pnlBank1WG[1] : window->pnlBank2WG[1];
+        ASSERT_TRUE(other->isVisible());
+        QTest::mouseClick(other, Qt::LeftButton, {}, other->rect().center());
+    }
+    bool CylinderBankShown()
+    {
+        TFrmWtryskiwaczGazowy* window = InjectorsWindow();
+        if (window == nullptr)
+            return false;
+        const bool second = (Stored(CylinderBanks) & 2) != 0;
+        return window->pnlBank2WG[1]->Color() == (second ? BankChosen : clBtnFace)
+            && window->pnlBank1WG[1]->Color() == (second ? clBtnFace : BankChosen);
+    }
+
+    // The factory settings asked for from the controller menu, and
+    // confirmed.
+    void AskFactorySettings(int)
+    {
+        Dialogs.Answer(IDOK);
+        MenuClicks::Click(Gui->Nastawyfabryczne1);
+    }
+    // A way of writing: the edit by the user's own input, Step making each
+    // edit another, and whether the view shows what the controller holds.
+    template <class TFixture>
+    struct TPathOf {
+        const char* name;
+        // What the user saw edited.
+        QString named;
+        void (TFixture::*edit)(int Step);
+        bool (TFixture::*shown)();
+    };
+    // Each way's edit the silent controller never confirms is named once the
+    // link gives up on it, one made while the program searches is named at
+    // once, and the view shows what the controller holds once it answers.
+    template <class TFixture>
+    void EachIsNamed(std::span<const TPathOf<TFixture>> Paths)
+    {
+        auto* self = static_cast<TFixture*>(this);
+        for (const TPathOf<TFixture>& path : Paths) {
+            SCOPED_TRACE(path.name);
+            // An edit the silent controller never confirms: named once the link
+            // gives up on it.
+            std::size_t from = Dialogs.Messages().size();
+            Line.WithController([](SimController& Sim) { Sim.Faults().Next(SimFaultScript::TFault::Silent); });
+            (self->*path.edit)(0);
+            ASSERT_FALSE(HasFatalFailure());
+            EXPECT_TRUE(Told(from, QStringLiteral("подтвердил"), path.named));
+            ASSERT_TRUE(WaitFor([&] { return Model().LinkResult() == 6; }));
+
+            // One made while the program searches goes nowhere, and says so.
+            from = Dialogs.Messages().size();
+            (self->*path.edit)(1);
+            ASSERT_FALSE(HasFatalFailure());
+            EXPECT_TRUE(Told(from, QStringLiteral("не отвечает"), path.named));
+
+            Line.WithController([](SimController& Sim) { Sim.Faults().Recover(); });
+            ASSERT_TRUE(LiveDataFlow());
+            EXPECT_TRUE(WaitFor([&] { return (self->*path.shown)(); }));
+        }
+    }
+
     // A byte the controller holds.
     int Stored(int Area, int Offset)
     {
@@ -153,14 +348,7 @@ public:
 
 TEST_F(UnwrittenWritesOnPty, EveryWriteThatNeverReachedTheControllerIsNamed)
 {
-    struct TPath {
-        const char* name;
-        // What the user saw edited.
-        QString named;
-        void (UnwrittenWritesOnPty::*edit)(int Step);
-        // The view shows what the controller holds.
-        bool (UnwrittenWritesOnPty::*shown)();
-    };
+    using TPath = TPathOf<UnwrittenWritesOnPty>;
     const TPath paths[] = {
         { "RPM-correction cell", QStringLiteral("Коррекция по оборотам"), &UnwrittenWritesOnPty::StepCorrectionCell,
             &UnwrittenWritesOnPty::CorrectionsShown },
@@ -168,29 +356,135 @@ TEST_F(UnwrittenWritesOnPty, EveryWriteThatNeverReachedTheControllerIsNamed)
             &UnwrittenWritesOnPty::ThresholdShown },
         { "control algorithm", QStringLiteral("Алгоритм управления"), &UnwrittenWritesOnPty::PickAlgorithm,
             &UnwrittenWritesOnPty::AlgorithmShown },
+        { "vehicle record", QStringLiteral("Данные автомобиля"), &UnwrittenWritesOnPty::TypeVin,
+            &UnwrittenWritesOnPty::VinShown },
+        { "service reminder", QStringLiteral("Расстояние до сервиса [км]"), &UnwrittenWritesOnPty::PickServiceDistance,
+            &UnwrittenWritesOnPty::ServiceReminderShown },
+        { "cylinder flag", QStringLiteral("Информация о газовой установке"), &UnwrittenWritesOnPty::ClickCylinderIcon,
+            &UnwrittenWritesOnPty::CylinderFlagShown },
+        { "cylinder bank", QStringLiteral("Информация о газовой установке"), &UnwrittenWritesOnPty::ClickOtherBank,
+            &UnwrittenWritesOnPty::CylinderBankShown },
+        { "factory settings", QStringLiteral("Заводские настройки"), &UnwrittenWritesOnPty::AskFactorySettings,
+            &UnwrittenWritesOnPty::AlgorithmShown },
     };
-    for (const TPath& path : paths) {
-        SCOPED_TRACE(path.name);
-        // An edit the silent controller never confirms: named once the link
-        // gives up on it.
-        std::size_t from = Dialogs.Messages().size();
-        Line.WithController([](SimController& Sim) { Sim.Faults().Next(SimFaultScript::TFault::Silent); });
-        (this->*path.edit)(0);
-        ASSERT_FALSE(HasFatalFailure());
-        EXPECT_TRUE(Told(from, QStringLiteral("подтвердил"), path.named));
-        ASSERT_TRUE(WaitFor([&] { return Model().LinkResult() == 6; }));
-
-        // One made while the program searches goes nowhere, and says so.
-        from = Dialogs.Messages().size();
-        (this->*path.edit)(1);
-        ASSERT_FALSE(HasFatalFailure());
-        EXPECT_TRUE(Told(from, QStringLiteral("не отвечает"), path.named));
-
-        Line.WithController([](SimController& Sim) { Sim.Faults().Recover(); });
-        ASSERT_TRUE(LiveDataFlow());
-        EXPECT_TRUE(WaitFor([&] { return (this->*path.shown)(); }));
-    }
+    EachIsNamed<UnwrittenWritesOnPty>(paths);
 }
+
+// The OBD protocol window on either way the program reads OBD, the car's
+// only one: the controller's own (1) or the OBD module (2).
+class UnwrittenObdWritesOnPty : public UnwrittenWritesOnPty, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        UnwrittenWritesOnPty::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(WaitFor([&] { return Model().Obd().Mode == GetParam(); }));
+    }
+    void Fit(SimController& Sim) override
+    {
+        constexpr int EcuByHand = 199, ObdKind = 2;
+        QByteArray block = Sim.Identification();
+        block[ObdKind] = static_cast<char>(GetParam() == 1 ? block[ObdKind] | 2 : block[ObdKind] & ~2);
+        Sim.SetIdentification(block);
+        // The ECU is chosen by hand: its address can be typed.
+        if (GetParam() == 1) {
+            QByteArray settings = Sim.Memory().Page(8, 0);
+            settings[EcuByHand] = 1;
+            Sim.Memory().SetPage(8, 0, settings);
+            Sim.AddObdSide(&Side);
+        } else {
+            Side.Settings[EcuByHand] = 1;
+            Side.Streams = true;
+            Sim.SetObdModule(&Side);
+        }
+    }
+    void TearDown() override
+    {
+        UnwrittenWritesOnPty::TearDown();
+        Line.WithController([](SimController& Sim) { Sim.SetObdModule(nullptr); });
+    }
+
+public:
+    // The protocol window, opened by the details button of the OBD
+    // protocol's editor.
+    TFrmProtokolOBD& ProtocolWindow()
+    {
+        TFrmProtokolOBD& window = *Gui->FrmProtokolOBD;
+        if (window.isVisible())
+            return window;
+        TKontrolkaNastaw* protocol = Gui->SettingEditors().Find(ObdProtocol);
+        EXPECT_NE(protocol, nullptr);
+        if (protocol == nullptr)
+            return window;
+        Reveal(protocol->DetailsButton());
+        QTest::mouseClick(protocol->DetailsButton(), Qt::LeftButton, {}, protocol->DetailsButton()->rect().center());
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        return window;
+    }
+    // Text typed into an edit of the window, then its «Записать» clicked.
+    void TypeAndWrite(TEdit* Edit, const QString& Text, QWidget* Write)
+    {
+        ASSERT_TRUE(WaitFor([&] { return Edit->isEnabled(); }));
+        QTest::mouseClick(Edit->LineEdit(), Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), Text);
+        ASSERT_TRUE(Write->isEnabled());
+        QTest::mouseClick(Write, Qt::LeftButton);
+    }
+    // A byte of the block that holds the OBD settings on this way.
+    int StoredObd(int Address)
+    {
+        if (GetParam() == 1)
+            return Stored(Address);
+        int value = -1;
+        Line.WithController([&](SimController&) { value = static_cast<unsigned char>(Side.Settings.at(Address)); });
+        return value;
+    }
+
+    void TypeUserPid(int Step)
+    {
+        TFrmProtokolOBD& window = ProtocolWindow();
+        TypeAndWrite(window.edtUserPid[0], QString::number(0x21 + Step, 16), window.btnZapisz->Inner());
+    }
+    bool UserPidShown()
+    {
+        return Gui->FrmProtokolOBD->edtUserPid[0]->Text()
+            == QStringLiteral("%1").arg(StoredObd(UserPids), 2, 16, QLatin1Char('0')).toUpper();
+    }
+
+    void TypeEcuAddress(int Step)
+    {
+        TFrmProtokolOBD& window = ProtocolWindow();
+        TypeAndWrite(window.edtAdresECU, QStringLiteral("7E%1").arg(Step), window.spdbtnZapiszAdresECU->Inner());
+    }
+    bool EcuAddressShown()
+    {
+        std::uint32_t stored = 0;
+        for (int i = 3; i >= 0; --i)
+            stored = stored << 8 | static_cast<std::uint32_t>(StoredObd(EcuAddress + i));
+        return Gui->FrmProtokolOBD->edtAdresECU->Text()
+            == QStringLiteral("%1").arg(stored, 8, 16, QLatin1Char('0')).toUpper();
+    }
+
+    static constexpr int ObdProtocol = 192, EcuAddress = 200, UserPids = 208;
+    SimObdModule Side{ static_cast<std::uint8_t>(GetParam() == 1 ? 5 : 6) };
+};
+
+TEST_P(UnwrittenObdWritesOnPty, EveryWriteOfTheProtocolWindowThatNeverReachedItIsNamed)
+{
+    using TPath = TPathOf<UnwrittenObdWritesOnPty>;
+    const TPath paths[] = {
+        { "user PID", QStringLiteral("PID пользователя 0"), &UnwrittenObdWritesOnPty::TypeUserPid,
+            &UnwrittenObdWritesOnPty::UserPidShown },
+        { "ECU address", QStringLiteral("Адрес ECU"), &UnwrittenObdWritesOnPty::TypeEcuAddress,
+            &UnwrittenObdWritesOnPty::EcuAddressShown },
+    };
+    EachIsNamed<UnwrittenObdWritesOnPty>(paths);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWays, UnwrittenObdWritesOnPty, ::testing::Values(1, 2),
+    [](const ::testing::TestParamInfo<int>& Info) { return Info.param == 1 ? "Controller" : "ObdModule"; });
 
 // An archive upload the silent controller cut off is told in one box, by
 // the parts that may not be written, not setting by setting.
