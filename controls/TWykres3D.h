@@ -256,7 +256,6 @@ private:
     // The y of the active correction curve at X, from its own nodes.
     int CorrectionValueAt(int X) const;
     void ApplyFlatMixture(int Value, int OldFlat);
-    void WriteAdaptationOffsets();
 
     // Mouse and keys.
     void ClickOptions(int X, int Y, bool RpmWasOn);

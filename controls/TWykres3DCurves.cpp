@@ -6,12 +6,16 @@
 #include "platform/vcl/TCanvas.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
 
 constexpr TColor Orange = 0x00A0FF;
 constexpr TColor LabelBackground = 0xC4FFFF;
+// The adaptation's offsets, reset whenever the mixture or the idle
+// correction changes.
+constexpr std::array<int, 3> AdaptationOffsetsWrite{ 0, 185, 2 };
 
 } // namespace
 
@@ -126,18 +130,11 @@ void TWykres3D::ApplyFlatMixture(int Value, int OldFlat)
     img[94] = static_cast<std::uint8_t>(Limit());
     img[95] = static_cast<std::uint8_t>(Value);
     img[185] = img[186] = 128;
-    SendMapCommand(14, Value, 0);
     // The controller sets the multiplier itself; the rest of what changed
-    // here is written too, so the next settings read keeps it.
-    SendMapCommand(0, 24, 1);
-    SendMapCommand(0, 64, 31);
-    WriteAdaptationOffsets();
+    // here is written too, so the next settings read keeps it. All of it is
+    // one edit, told once.
+    SendMapCommands({ { 14, Value, 0 }, { 0, 24, 1 }, { 0, 64, 31 }, AdaptationOffsetsWrite });
     Invalidate();
-}
-
-void TWykres3D::WriteAdaptationOffsets()
-{
-    SendMapCommand(0, 185, 2);
 }
 
 void TWykres3D::StepIdleCorrection(int Delta)
@@ -155,8 +152,7 @@ void TWykres3D::SetIdleCorrection(int Value)
         return;
     img[56] = static_cast<std::uint8_t>(Value);
     img[185] = img[186] = 128;
-    SendMapCommand(0, 56, 1);
-    WriteAdaptationOffsets();
+    SendMapCommands({ { 0, 56, 1 }, AdaptationOffsetsWrite });
     Invalidate();
 }
 
@@ -335,10 +331,12 @@ void TWykres3D::NormaliseCorrectionCurve(int First, int Count)
             i = 0;
         }
     }
-    SendMapCommand(0, base + 2 * First, 2 * Count);
+    // The curve's nodes and the table expanded from them are one edit.
     CorrectionCurve::Expand(img, base, FController->CorrectionBuffer.data());
     if (base % 16 == 0)
-        SendMapCommand(13, (base - 128) / 16, 0);
+        SendMapCommands({ { 0, base + 2 * First, 2 * Count }, { 13, (base - 128) / 16, 0 } });
+    else
+        SendMapCommand(0, base + 2 * First, 2 * Count);
 }
 
 void TWykres3D::ResetCorrectionCurve()

@@ -23,6 +23,7 @@
 #include "pages/TFrmWgrywanieUstawienPostep.h"
 #include "pages/TFrmWskaznikPoziomuGazu.h"
 #include "pages/TFrmWtryskiwaczGazowy.h"
+#include "pages/TWndNozzleCalc.h"
 #include "platform/vcl/MessageBoxFlags.h"
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TComboBox.h"
@@ -37,6 +38,7 @@
 #include "tests/mainwindow/GuiOnPtyFixture.h"
 #include "tests/mainwindow/Wykres3DProbe.h"
 #include "tests/support/MenuClicks.h"
+#include "tests/support/QueuedEvents.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/SimController.h"
 #include "tests/support/SimObdModule.h"
@@ -45,6 +47,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
@@ -52,6 +55,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <span>
 
 using Vcl::Morvctrls::TKontrolkaNastaw;
@@ -59,7 +63,8 @@ using Vcl::Morvctrls::TKontrolkaNastaw;
 namespace {
 
 constexpr int Bank1 = 10, FirstThreshold = 16, Algorithm = 63;
-constexpr int InjectorType = 9, CylinderFlags = 179, CylinderBanks = 191;
+constexpr int Bank2 = 4, InjectorType = 9, NozzleDiameter = 11, Features = 118, SecondBank = 0x40,
+              IdleCorrection = 0x08, CylinderFlags = 179, CylinderBanks = 191;
 constexpr TColor BankChosen = 0x8000;
 
 class UnwrittenWritesOnPty : public GuiOnPtyFixture {
@@ -71,6 +76,7 @@ protected:
             return;
         Line.WithController([this](SimController& Sim) {
             SimCar::Install(Sim);
+            AddSecondBank(Sim);
             Fit(Sim);
         });
         Connect();
@@ -79,6 +85,16 @@ protected:
 
     // What a car of another kind adds to the controller before it connects.
     virtual void Fit(SimController&) {}
+
+    // The controller drives a second bank, whose RPM corrections are not
+    // the first's, and corrects the idle mixture.
+    static void AddSecondBank(SimController& Sim)
+    {
+        QByteArray settings = Sim.Memory().Page(8, 0);
+        settings[Features] = static_cast<char>(settings[Features] | SecondBank | IdleCorrection);
+        Sim.Memory().SetPage(8, 0, settings);
+        Sim.Memory().SetPage(Bank2, 0, QByteArray(Sim.Memory().Page(Bank2, 0).size(), static_cast<char>(100 - 3)));
+    }
 
     // A box that names What with Words of its text, among those shown since
     // From.
@@ -99,11 +115,7 @@ public:
     // A cell of the RPM-correction table raised with the keys.
     void StepCorrectionCell(int)
     {
-        Gui->ActivatePage(Gui->tbsMapa);
-        QTabBar* bar = Gui->pgctrlMapyZakladki->TabBar();
-        for (int i = 0; i < bar->count(); ++i)
-            if (bar->tabText(i) == Gui->tbsMapaKorekty->Caption())
-                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+        ShowMapTab(Gui->tbsMapaKorekty->Caption());
         TMyStringGrid* grid = TWykres3DProbe::Grid(*Gui->MapChart().Chart());
         ASSERT_TRUE(WaitFor([&] { return grid->isVisible(); }));
         const int pw = grid->DefaultColWidth() + 1, ph = grid->DefaultRowHeight() + 1;
@@ -112,16 +124,18 @@ public:
         ASSERT_EQ(QApplication::focusWidget(), grid);
         QTest::keyClick(grid, Qt::Key_Up, Qt::ControlModifier);
     }
-    // The stepped cell's fill, the selection moved off it, is the one of
-    // the percentage the controller holds there in its own row width.
-    bool CorrectionsShown()
+    bool CorrectionsShown() { return CorrectionCellShown(Bank1); }
+    // The fill of the stepped cell, the selection moved off it, is the one
+    // of the percentage the controller holds there in Area, in its own row
+    // width.
+    bool CorrectionCellShown(int Area)
     {
         constexpr int Column = 6, Row = 12;
         TMyStringGrid* grid = TWykres3DProbe::Grid(*Gui->MapChart().Chart());
         const int pw = grid->DefaultColWidth() + 1, ph = grid->DefaultRowHeight() + 1;
         QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(pw + pw / 2, 25 * ph + ph / 2));
         const int width = Model().ActiveBlock[TIdentyfikacjaSterownika::MapRowWidth];
-        const TColor fill = MapTableText::CorrectionCellColor(Stored(Bank1, (Column - 1) * width + 25 - Row) - 100);
+        const TColor fill = MapTableText::CorrectionCellColor(Stored(Area, (Column - 1) * width + 25 - Row) - 100);
         return grid->grab().toImage().pixelColor(Column * pw + 2, Row * ph + 2)
             == QColor(fill & 0xFF, (fill >> 8) & 0xFF, (fill >> 16) & 0xFF);
     }
@@ -215,6 +229,123 @@ public:
         return Gui->edtInfoCzasDoPrzegladu->Text() == shown;
     }
 
+    // ---- the map chart's curve and bank copy, the injectors' banks and the
+    // nozzle calculator.
+
+    // A tab of the map page, clicked on its tab bar.
+    void ShowMapTab(const QString& Caption)
+    {
+        Gui->activateWindow();
+        Gui->ActivatePage(Gui->tbsMapa);
+        QTabBar* bar = Gui->pgctrlMapyZakladki->TabBar();
+        for (int i = 0; i < bar->count(); ++i)
+            if (bar->tabText(i) == Caption && bar->currentIndex() != i)
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+    }
+    TWykres3D& Chart() { return *Gui->MapChart().Chart(); }
+
+    // The 2D view, its plot and scales laid out.
+    void Show2D()
+    {
+        ShowMapTab(QStringLiteral("2D"));
+        ASSERT_TRUE(WaitFor([&] { return Chart().isVisible() && TWykres3DProbe::Plot(Chart()).height() > 0; }));
+    }
+    // A click at the chart, then Up.
+    void ClickAndRaise(QPoint At)
+    {
+        QTest::mouseClick(&Chart(), Qt::LeftButton, {}, At);
+        ASSERT_TRUE(Chart().hasFocus());
+        QTest::keyClick(&Chart(), Qt::Key_Up);
+    }
+    // The advanced algorithm's mixture, raised by Up on its scale.
+    void RaiseMixture(int)
+    {
+        Show2D();
+        ASSERT_FALSE(HasFatalFailure());
+        ClickAndRaise(TWykres3DProbe::MixtureScale(Chart()));
+    }
+    // The mixture scale's knob is filled where the controller's mixture puts
+    // it, and nowhere beside.
+    bool MixtureShown()
+    {
+        ShowMapTab(QStringLiteral("2D"));
+        constexpr int Mixture = 95;
+        const QPoint knob = TWykres3DProbe::MixtureKnobAt(Chart(), Stored(Mixture));
+        const QImage image = Chart().grab().toImage();
+        const QColor filled = image.pixelColor(knob);
+        if (filled != QColor(128, 0, 128) && filled != QColor(255, 160, 0))
+            return false;
+        for (int dy = -4; dy <= 5; ++dy)
+            if ((image.pixelColor(knob + QPoint(0, dy)) == filled) != (dy > -4 && dy < 5))
+                return false;
+        return true;
+    }
+    // The advanced algorithm's idle correction, raised by Up on its scale.
+    void RaiseIdle(int)
+    {
+        Show2D();
+        ASSERT_FALSE(HasFatalFailure());
+        ClickAndRaise(TWykres3DProbe::IdleScale(Chart()));
+    }
+    // The standard algorithm's multiplier curve, raised whole by Up: a click
+    // high in the plot, away from the nodes, picks none.
+    void RaiseCurve(int)
+    {
+        Show2D();
+        ASSERT_FALSE(HasFatalFailure());
+        const QRect plot = TWykres3DProbe::Plot(Chart());
+        ClickAndRaise({ plot.left() + plot.width() * 3 / 4, plot.top() + 2 });
+    }
+    // The gas pressure correction curve picked on the corrections tab, its
+    // first node raised by Up.
+    void RaisePressureCurve(int)
+    {
+        ShowMapTab(Gui->tbsMapaKorekty->Caption());
+        ASSERT_TRUE(WaitFor([&] { return TWykres3DProbe::Offered(Chart(), TWykres3D::coGasPressureCurve); }));
+        ClickAndRaise(TWykres3DProbe::Centre(Chart(), TWykres3D::coGasPressureCurve));
+    }
+
+    // The RPM-correction table with its bank-copy buttons.
+    void ShowRpmCorrections()
+    {
+        ShowMapTab(Gui->tbsMapaKorekty->Caption());
+        ASSERT_TRUE(WaitFor([&] { return TWykres3DProbe::Offered(Chart(), TWykres3D::coRpmCorrection); }));
+        if (!TWykres3DProbe::Offered(Chart(), TWykres3D::coCopyB1ToB2))
+            QTest::mouseClick(&Chart(), Qt::LeftButton, {},
+                TWykres3DProbe::Centre(Chart(), TWykres3D::coRpmCorrection));
+        ASSERT_TRUE(WaitFor([&] { return TWykres3DProbe::Offered(Chart(), TWykres3D::coCopyB1ToB2); }));
+    }
+    // Bank 1's RPM corrections copied onto bank 2 by the chart's button, the
+    // question answered OK.
+    void CopyBank1To2(int)
+    {
+        ShowRpmCorrections();
+        ASSERT_FALSE(HasFatalFailure());
+        Dialogs.Answer(IDOK);
+        QTest::mouseClick(&Chart(), Qt::LeftButton, {}, TWykres3DProbe::Centre(Chart(), TWykres3D::coCopyB1ToB2));
+    }
+    // Bank 2, switched to by the table's corner, shows the controller's.
+    bool Bank2Shown()
+    {
+        ShowMapTab(Gui->tbsMapaKorekty->Caption());
+        TMyStringGrid* grid = TWykres3DProbe::Grid(Chart());
+        if (!grid->isVisible())
+            return false;
+        if (Chart().ShownRpmCorrectionMap() != Model().Bank2Correction.data())
+            QTest::mouseClick(grid, Qt::LeftButton, {},
+                QPoint(grid->DefaultColWidth() / 2, grid->DefaultRowHeight() / 2));
+        return Chart().ShownRpmCorrectionMap() == Model().Bank2Correction.data() && CorrectionCellShown(Bank2);
+    }
+
+    // A setting's editor on the settings page; the wizard has some too.
+    TKontrolkaNastaw* SettingsPageEditor(int Index)
+    {
+        for (TKontrolkaNastaw* editor : Gui->SettingEditors().Editors())
+            if (editor->FSettingIndex == Index && Gui->isAncestorOf(editor) && !Gui->tbsWizard->isAncestorOf(editor))
+                return editor;
+        return nullptr;
+    }
+
     // The gas injectors' window, opened by the details button of the
     // injector type's editor on the settings page.
     TFrmWtryskiwaczGazowy* InjectorsWindow()
@@ -222,10 +353,7 @@ public:
         TFrmWtryskiwaczGazowy* window = Gui->GasInjectors().Window();
         if (window->isVisible())
             return window;
-        TKontrolkaNastaw* type = nullptr;
-        for (TKontrolkaNastaw* editor : Gui->SettingEditors().Editors())
-            if (!type && editor->FSettingIndex == InjectorType && !Gui->tbsWizard->isAncestorOf(editor))
-                type = editor;
+        TKontrolkaNastaw* type = SettingsPageEditor(InjectorType);
         EXPECT_NE(type, nullptr);
         if (type == nullptr)
             return nullptr;
@@ -333,6 +461,53 @@ public:
         }
     }
 
+    // The nozzle calculator opened by the details button of the nozzle
+    // editor, another injector picked and its proposal applied.
+    void ApplyNozzle(int)
+    {
+        if (!WndNozzleCalc) {
+            WndNozzleCalc = new TWndNozzleCalc(nullptr);
+            Gui->BindSideWindows();
+        }
+        if (!WndNozzleCalc->isVisible()) {
+            TKontrolkaNastaw* nozzle = SettingsPageEditor(NozzleDiameter);
+            ASSERT_NE(nozzle, nullptr);
+            Reveal(nozzle);
+            QTest::mouseClick(nozzle->DetailsButton(), Qt::LeftButton, {}, nozzle->DetailsButton()->rect().center());
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(WndNozzleCalc));
+        }
+        // The engine's mode and fuel, then the first injector further down
+        // the list whose proposal is another than the controller's and the
+        // last one's.
+        for (TComboBox* box : { WndNozzleCalc->ComboBox2, WndNozzleCalc->ComboBox3 })
+            if (box->ItemIndex() < 0) {
+                box->ComboBox()->setFocus();
+                QTest::keyClick(box->ComboBox(), Qt::Key_Down);
+            }
+        const QString before = WndNozzleCalc->Edit1->Text();
+        const auto proposed
+            = [] { return static_cast<int>(std::lround(WndNozzleCalc->Edit1->Text().toDouble() * 10)); };
+        QComboBox* injectors = WndNozzleCalc->ComboBox1->ComboBox();
+        injectors->setFocus();
+        do
+            QTest::keyClick(injectors, Qt::Key_Down);
+        while ((WndNozzleCalc->Edit1->Text() == before || proposed() == Stored(NozzleDiameter))
+            && injectors->currentIndex() + 1 < injectors->count());
+        ASSERT_NE(WndNozzleCalc->Edit1->Text(), before);
+        ASSERT_NE(proposed(), Stored(NozzleDiameter));
+        QPushButton* apply = WndNozzleCalc->Button2->Button();
+        QTest::mouseClick(apply, Qt::LeftButton, {}, apply->rect().center());
+    }
+    bool NozzleShown() { return SettingsPageEditor(NozzleDiameter)->Value() == Stored(NozzleDiameter); }
+    // The calculator is the program's own window, made at start.
+    struct TNozzleWindow {
+        ~TNozzleWindow()
+        {
+            delete WndNozzleCalc;
+            WndNozzleCalc = nullptr;
+        }
+    } NozzleWindow;
+
     // A byte the controller holds.
     int Stored(int Area, int Offset)
     {
@@ -342,6 +517,12 @@ public:
         return value;
     }
     using GuiOnPtyFixture::Stored;
+    QByteArray StoredPage(int Area)
+    {
+        QByteArray page;
+        Line.WithController([&](SimController& Sim) { page = Sim.Memory().Page(Area, 0); });
+        return page;
+    }
 
     ScriptedDialogs Dialogs;
 };
@@ -366,6 +547,12 @@ TEST_F(UnwrittenWritesOnPty, EveryWriteThatNeverReachedTheControllerIsNamed)
             &UnwrittenWritesOnPty::CylinderBankShown },
         { "factory settings", QStringLiteral("Заводские настройки"), &UnwrittenWritesOnPty::AskFactorySettings,
             &UnwrittenWritesOnPty::AlgorithmShown },
+        { "mixture on the 2D view", QStringLiteral("Множитель"), &UnwrittenWritesOnPty::RaiseMixture,
+            &UnwrittenWritesOnPty::MixtureShown },
+        { "bank 1 copied to bank 2", QStringLiteral("Коррекция по оборотам"), &UnwrittenWritesOnPty::CopyBank1To2,
+            &UnwrittenWritesOnPty::Bank2Shown },
+        { "nozzle calculator", QStringLiteral("Калькулятор форсунок"), &UnwrittenWritesOnPty::ApplyNozzle,
+            &UnwrittenWritesOnPty::NozzleShown },
     };
     EachIsNamed<UnwrittenWritesOnPty>(paths);
 }
@@ -501,6 +688,76 @@ TEST_F(UnwrittenWritesOnPty, AnUploadTheLinkCutIsToldOnceByItsParts)
     EXPECT_FALSE(Gui->FrmWgrywanieUstawienPostep->isVisible());
     ASSERT_EQ(Dialogs.Messages().size(), from + 1) << Dialogs.Messages().back().text.toStdString();
     EXPECT_LT(Dialogs.Messages().back().text.size(), 400);
+}
+
+// What a key changes on a curve is one edit: one Up while the program
+// searches is told in one box.
+TEST_F(UnwrittenWritesOnPty, OneKeyOnACurveWhileSearchingIsToldOnce)
+{
+    constexpr int Standard = 0;
+    struct TKey {
+        const char* name;
+        QString named;
+        void (UnwrittenWritesOnPty::*edit)(int Step);
+        // The algorithm the curve belongs to: the controller's or another.
+        std::optional<int> algorithm;
+    };
+    const TKey keys[] = {
+        { "mixture", QStringLiteral("Множитель"), &UnwrittenWritesOnPty::RaiseMixture, {} },
+        { "idle correction", QStringLiteral("Множитель"), &UnwrittenWritesOnPty::RaiseIdle, {} },
+        { "gas pressure curve", QStringLiteral("Коррекция по давлению газа"), &UnwrittenWritesOnPty::RaisePressureCurve,
+            {} },
+        { "2D multiplier curve", QStringLiteral("Множитель"), &UnwrittenWritesOnPty::RaiseCurve, Standard },
+    };
+    for (const TKey& key : keys) {
+        SCOPED_TRACE(key.name);
+        if (key.algorithm && Model().Settings[Algorithm] != *key.algorithm) {
+            // Connected again, the program shows the curves of the
+            // controller's algorithm.
+            Store(Algorithm, *key.algorithm);
+            MenuClicks::Click(Gui->menuPolaczRozlacz);
+            ASSERT_TRUE(WaitFor([&] { return Model().LinkResult() == 1; }));
+            MenuClicks::Click(OfferThePtyPort());
+            ASSERT_TRUE(LiveDataFlow());
+            ASSERT_EQ(Model().Settings[Algorithm], *key.algorithm);
+            // The view as it was seen while the controller answered.
+            Show2D();
+            ASSERT_TRUE(RunQueuedEvents());
+            ASSERT_TRUE(RequestsPass(3));
+        }
+        Line.WithController([](SimController& Sim) { Sim.Faults().Next(SimFaultScript::TFault::Silent); });
+        ASSERT_TRUE(WaitFor([&] { return Model().LinkResult() == 6; }));
+        const std::size_t from = Dialogs.Messages().size();
+        (this->*key.edit)(0);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(Told(from, QStringLiteral("не отвечает"), key.named));
+        ASSERT_TRUE(RunQueuedEvents());
+        EXPECT_EQ(Dialogs.Messages().size(), from + 1) << Dialogs.Messages().back().text.toStdString();
+        Line.WithController([](SimController& Sim) { Sim.Faults().Recover(); });
+        ASSERT_TRUE(LiveDataFlow());
+    }
+}
+
+// A copy of the banks made while the program searches goes nowhere: bank 2
+// goes on showing what the controller holds, and the controller keeps it
+// once it answers again.
+TEST_F(UnwrittenWritesOnPty, ABankCopiedWhileSearchingLeavesBank2AsTheControllerHoldsIt)
+{
+    ASSERT_TRUE(WaitFor([&] { return Bank2Shown(); }));
+    ASSERT_FALSE(CorrectionCellShown(Bank1)) << "the banks differ";
+    const QByteArray bank2 = StoredPage(Bank2);
+    Line.WithController([](SimController& Sim) { Sim.Faults().Next(SimFaultScript::TFault::Silent); });
+    ASSERT_TRUE(WaitFor([&] { return Model().LinkResult() == 6; }));
+    const std::size_t from = Dialogs.Messages().size();
+    CopyBank1To2(0);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(Told(from, QStringLiteral("не отвечает"), QStringLiteral("Коррекция по оборотам")));
+    EXPECT_TRUE(Bank2Shown());
+
+    Line.WithController([](SimController& Sim) { Sim.Faults().Recover(); });
+    ASSERT_TRUE(LiveDataFlow());
+    ASSERT_TRUE(RequestsPass(10));
+    EXPECT_EQ(StoredPage(Bank2), bank2);
 }
 
 } // namespace
