@@ -8,6 +8,7 @@
 #include "platform/vcl/TTimer.h"
 
 #include <QCoreApplication>
+#include <QScopedValueRollback>
 #include <algorithm>
 
 namespace {
@@ -367,18 +368,25 @@ void TWykres3D::SendMapCommands(const std::vector<std::array<int, 3>>& Commands)
         FQueuedCommands.insert(FQueuedCommands.end(), Commands.begin(), Commands.end());
         return;
     }
-    if (FOnMapCommand)
-        for (const auto& [code, arg1, arg2] : Commands)
-            FOnMapCommand(this, code, arg1, arg2);
-    // The events come after the whole edit: what it found is told once.
-    QCoreApplication::processEvents();
+    Send(Commands, false);
 }
 
 void TWykres3D::FlushQueuedCommands()
 {
     const std::vector<std::array<int, 3>> queued = std::exchange(FQueuedCommands, {});
     if (!queued.empty())
-        SendMapCommands(queued);
+        Send(queued, true);
+}
+
+void TWykres3D::Send(const std::vector<std::array<int, 3>>& Commands, bool OwnMends)
+{
+    if (FOnMapCommand) {
+        const QScopedValueRollback<bool> own(FSendingOwnMends, OwnMends);
+        for (const auto& [code, arg1, arg2] : Commands)
+            FOnMapCommand(this, code, arg1, arg2);
+    }
+    // The events come after the whole edit: what it found is told once.
+    QCoreApplication::processEvents();
 }
 
 void TWykres3D::LayoutTable()

@@ -87,6 +87,9 @@ public:
     ~TWykres3D() override;
 
     TMapCommandEvent FOnMapCommand;
+    // The commands going out now are the chart's own: what drawing found to
+    // mend in the images, no edit of the user's.
+    bool SendsOwnMends() const { return FSendingOwnMends; }
     TSterownik* FController = nullptr;
     std::array<QString, TextCount> FTexts;
     // Fills the captions from the language: the chart section's keys, the
@@ -204,6 +207,8 @@ private:
     void StatisticsTimerTick(TObject* Sender);
     void AnimationTimerTick(TObject* Sender);
     void FlushQueuedCommands();
+    // Commands to the owner; OwnMends when drawing found them, not the user.
+    void Send(const std::vector<std::array<int, 3>>& Commands, bool OwnMends);
 
     // The colour with Delta added to each channel, each kept within 0..255.
     static TColor ShadeColor(TColor Color, int Delta);
@@ -384,4 +389,5 @@ private:
     // Commands raised while a paint runs wait for its end.
     bool FPainting = false;
     std::vector<std::array<int, 3>> FQueuedCommands;
+    bool FSendingOwnMends = false;
 };

@@ -738,6 +738,32 @@ TEST_F(UnwrittenWritesOnPty, OneKeyOnACurveWhileSearchingIsToldOnce)
     }
 }
 
+// What the chart mends of its own as it draws, as the curve's end moved to
+// the range the controller uses, is no edit of the user's: the 2D view first
+// drawn while the program searches tells only of the key the user pressed.
+TEST_F(UnwrittenWritesOnPty, TheChartsOwnMendsAreNoEditToTell)
+{
+    constexpr int Standard = 0;
+    Store(Algorithm, Standard);
+    MenuClicks::Click(Gui->menuPolaczRozlacz);
+    ASSERT_TRUE(WaitFor([&] { return Model().LinkResult() == 1; }));
+    MenuClicks::Click(OfferThePtyPort());
+    ASSERT_TRUE(LiveDataFlow());
+    ASSERT_EQ(Model().Settings[Algorithm], Standard);
+    Line.WithController([](SimController& Sim) { Sim.Faults().Next(SimFaultScript::TFault::Silent); });
+    ASSERT_TRUE(WaitFor([&] { return Model().LinkResult() == 6; }));
+    const std::size_t from = Dialogs.Messages().size();
+    Show2D();
+    ASSERT_FALSE(HasFatalFailure());
+    // The drawing, what it sent once drawn, and a box for that.
+    for (int turn = 0; turn < 3; ++turn)
+        ASSERT_TRUE(RunQueuedEvents());
+    EXPECT_EQ(Dialogs.Messages().size(), from) << Dialogs.Messages().back().text.toStdString();
+    RaiseCurve(0);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(Told(from, QStringLiteral("не отвечает"), QStringLiteral("Множитель")));
+}
+
 // A copy of the banks made while the program searches goes nowhere: bank 2
 // goes on showing what the controller holds, and the controller keeps it
 // once it answers again.
