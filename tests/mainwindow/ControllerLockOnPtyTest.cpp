@@ -29,6 +29,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int Marker = 252;
@@ -172,6 +174,7 @@ TEST_F(ControllerLockOnPty, EnterOnTheFocusedButtonLocks)
 
 TEST_F(ControllerLockOnPty, AWriteTheControllerNeverConfirmedShowsNoLock)
 {
+    ScriptedDialogs told;
     Line.WithController([](SimController& Sim) { Sim.Faults().Next(SimFaultScript::TFault::Vanish); });
     LockWindowPress(QStringLiteral("abc"), [&] { return Model().LinkResult() != 3; });
     EXPECT_FALSE(WndPasswordLock->Locked());
@@ -181,6 +184,12 @@ TEST_F(ControllerLockOnPty, AWriteTheControllerNeverConfirmedShowsNoLock)
     // Nor does the model keep the marker and the code it never delivered.
     const auto image = Model().Settings.begin() + Marker;
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&*image), 4), QByteArray(4, '\0'));
+    // And the user hears that the lock may not have reached it.
+    const QString lock = QStringLiteral("«%1»").arg(WndPasswordLock->Caption());
+    EXPECT_TRUE(WaitFor([&] {
+        return std::any_of(told.Messages().begin(), told.Messages().end(),
+            [&](const ScriptedDialogs::Asked& Asked) { return Asked.text.contains(lock); });
+    }));
 }
 
 // A controller the installer locked earlier: every way to the reminder stays
