@@ -270,8 +270,11 @@ public:
     {
         ShowMapTab(QStringLiteral("2D"));
         constexpr int Mixture = 95;
-        const QPoint knob = TWykres3DProbe::MixtureKnobAt(Chart(), Stored(Mixture));
+        // Drawn first: the drawing lays the scales out.
         const QImage image = Chart().grab().toImage();
+        const QPoint knob = TWykres3DProbe::MixtureKnobAt(Chart(), Stored(Mixture));
+        if (!image.rect().adjusted(0, 4, 0, -5).contains(knob))
+            return false;
         const QColor filled = image.pixelColor(knob);
         if (filled != QColor(128, 0, 128) && filled != QColor(255, 160, 0))
             return false;
