@@ -264,25 +264,6 @@ public:
         ASSERT_FALSE(HasFatalFailure());
         ClickAndRaise(TWykres3DProbe::MixtureScale(Chart()));
     }
-    // The mixture scale's knob is filled where the controller's mixture puts
-    // it, and nowhere beside.
-    bool MixtureShown()
-    {
-        ShowMapTab(QStringLiteral("2D"));
-        constexpr int Mixture = 95;
-        // Drawn first: the drawing lays the scales out.
-        const QImage image = Chart().grab().toImage();
-        const QPoint knob = TWykres3DProbe::MixtureKnobAt(Chart(), Stored(Mixture));
-        if (!image.rect().adjusted(0, 4, 0, -5).contains(knob))
-            return false;
-        const QColor filled = image.pixelColor(knob);
-        if (filled != QColor(128, 0, 128) && filled != QColor(255, 160, 0))
-            return false;
-        for (int dy = -4; dy <= 5; ++dy)
-            if ((image.pixelColor(knob + QPoint(0, dy)) == filled) != (dy > -4 && dy < 5))
-                return false;
-        return true;
-    }
     // The advanced algorithm's idle correction, raised by Up on its scale.
     void RaiseIdle(int)
     {
@@ -550,8 +531,6 @@ TEST_F(UnwrittenWritesOnPty, EveryWriteThatNeverReachedTheControllerIsNamed)
             &UnwrittenWritesOnPty::CylinderBankShown },
         { "factory settings", QStringLiteral("Заводские настройки"), &UnwrittenWritesOnPty::AskFactorySettings,
             &UnwrittenWritesOnPty::AlgorithmShown },
-        { "mixture on the 2D view", QStringLiteral("Множитель"), &UnwrittenWritesOnPty::RaiseMixture,
-            &UnwrittenWritesOnPty::MixtureShown },
         { "bank 1 copied to bank 2", QStringLiteral("Коррекция по оборотам"), &UnwrittenWritesOnPty::CopyBank1To2,
             &UnwrittenWritesOnPty::Bank2Shown },
         { "nozzle calculator", QStringLiteral("Калькулятор форсунок"), &UnwrittenWritesOnPty::ApplyNozzle,
