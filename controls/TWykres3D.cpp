@@ -362,13 +362,13 @@ void TWykres3D::SendMapCommand(int Code, int Arg1, int Arg2)
     SendMapCommands({ { Code, Arg1, Arg2 } });
 }
 
-void TWykres3D::SendMapCommands(const std::vector<std::array<int, 3>>& Commands)
+void TWykres3D::SendMapCommands(const std::vector<std::array<int, 3>>& Commands, const QString& Caption)
 {
     if (FPainting) {
         FQueuedCommands.insert(FQueuedCommands.end(), Commands.begin(), Commands.end());
         return;
     }
-    Send(Commands, false);
+    Send(Commands, false, Caption);
 }
 
 void TWykres3D::FlushQueuedCommands()
@@ -378,10 +378,11 @@ void TWykres3D::FlushQueuedCommands()
         Send(queued, true);
 }
 
-void TWykres3D::Send(const std::vector<std::array<int, 3>>& Commands, bool OwnMends)
+void TWykres3D::Send(const std::vector<std::array<int, 3>>& Commands, bool OwnMends, const QString& Caption)
 {
     if (FOnMapCommand) {
         const QScopedValueRollback<bool> own(FSendingOwnMends, OwnMends);
+        const QScopedValueRollback<QString> named(FSendingCaption, Caption);
         for (const auto& [code, arg1, arg2] : Commands)
             FOnMapCommand(this, code, arg1, arg2);
     }

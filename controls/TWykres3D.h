@@ -90,6 +90,9 @@ public:
     // The commands going out now are the chart's own: what drawing found to
     // mend in the images, no edit of the user's.
     bool SendsOwnMends() const { return FSendingOwnMends; }
+    // What the user knows the commands going out now by, when the chart
+    // names them itself (a scale's caption); empty when the code tells it.
+    const QString& SendsCaption() const { return FSendingCaption; }
     TSterownik* FController = nullptr;
     std::array<QString, TextCount> FTexts;
     // Fills the captions from the language: the chart section's keys, the
@@ -127,8 +130,9 @@ public:
     // Curves and commands.
     void SelectCorrectionCurve(int Curve);
     void SendMapCommand(int Code, int Arg1, int Arg2);
-    // The commands of one edit, the events run once after them all.
-    void SendMapCommands(const std::vector<std::array<int, 3>>& Commands);
+    // The commands of one edit, the events run once after them all;
+    // Caption names the edit when the commands alone do not.
+    void SendMapCommands(const std::vector<std::array<int, 3>>& Commands, const QString& Caption = {});
 
     // Editing the multiplier curve, the flat mixture and the idle correction.
     void StepMultiplier(int Node, int Delta);
@@ -208,7 +212,7 @@ private:
     void AnimationTimerTick(TObject* Sender);
     void FlushQueuedCommands();
     // Commands to the owner; OwnMends when drawing found them, not the user.
-    void Send(const std::vector<std::array<int, 3>>& Commands, bool OwnMends);
+    void Send(const std::vector<std::array<int, 3>>& Commands, bool OwnMends, const QString& Caption = {});
 
     // The colour with Delta added to each channel, each kept within 0..255.
     static TColor ShadeColor(TColor Color, int Delta);
@@ -390,4 +394,5 @@ private:
     bool FPainting = false;
     std::vector<std::array<int, 3>> FQueuedCommands;
     bool FSendingOwnMends = false;
+    QString FSendingCaption;
 };

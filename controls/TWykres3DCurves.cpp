@@ -133,7 +133,7 @@ void TWykres3D::ApplyFlatMixture(int Value, int OldFlat)
     // The controller sets the multiplier itself; the rest of what changed
     // here is written too, so the next settings read keeps it. All of it is
     // one edit, told once.
-    SendMapCommands({ { 14, Value, 0 }, { 0, 24, 1 }, { 0, 64, 31 }, AdaptationOffsetsWrite });
+    SendMapCommands({ { 14, Value, 0 }, { 0, 24, 1 }, { 0, 64, 31 }, AdaptationOffsetsWrite }, FMixtureScale.Caption);
     Invalidate();
 }
 
@@ -152,7 +152,7 @@ void TWykres3D::SetIdleCorrection(int Value)
         return;
     img[56] = static_cast<std::uint8_t>(Value);
     img[185] = img[186] = 128;
-    SendMapCommands({ { 0, 56, 1 }, AdaptationOffsetsWrite });
+    SendMapCommands({ { 0, 56, 1 }, AdaptationOffsetsWrite }, FIdleScale.Caption);
     Invalidate();
 }
 

@@ -168,8 +168,11 @@ TWriteName TMapChart::NameOf(int Code, std::uint32_t Offset) const
 void TMapChart::Command(TObject* Sender, int Code, int Argument1, int Argument2)
 {
     const auto offset = static_cast<std::uint32_t>(Argument1), length = static_cast<std::uint32_t>(Argument2);
-    // What the chart mends of its own while drawing is no edit to tell.
-    const TWriteName name = FChart->SendsOwnMends() ? TWriteName::OfModel() : NameOf(Code, offset);
+    // What the chart mends of its own while drawing is no edit to tell; a
+    // scale's edit is told by the scale's caption.
+    const TWriteName name = FChart->SendsOwnMends() ? TWriteName::OfModel()
+        : FChart->SendsCaption().isEmpty()          ? NameOf(Code, offset)
+                                                    : TWriteName(FChart->SendsCaption());
     // While connecting, a calibration, a page read and the adaptation wait
     // for the connection; every write goes on, to be refused and named by
     // the model, and the chart keeps the edit until the next read.

@@ -262,7 +262,27 @@ public:
     {
         Show2D();
         ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NE(Model().Settings[Algorithm], 0) << "the mixture scale is the advanced algorithm's";
         ClickAndRaise(TWykres3DProbe::MixtureScale(Chart()));
+    }
+    // The mixture scale's knob is filled where the controller's mixture puts
+    // it, and nowhere beside.
+    bool MixtureShown()
+    {
+        ShowMapTab(QStringLiteral("2D"));
+        constexpr int Mixture = 95;
+        // Drawn first: the drawing lays the scales out.
+        const QImage image = Chart().grab().toImage();
+        const QPoint knob = TWykres3DProbe::MixtureKnobAt(Chart(), Stored(Mixture));
+        if (!image.rect().adjusted(0, 4, 0, -5).contains(knob))
+            return false;
+        const QColor filled = image.pixelColor(knob);
+        if (filled != QColor(128, 0, 128) && filled != QColor(255, 160, 0))
+            return false;
+        for (int dy = -4; dy <= 5; ++dy)
+            if ((image.pixelColor(knob + QPoint(0, dy)) == filled) != (dy > -4 && dy < 5))
+                return false;
+        return true;
     }
     // The advanced algorithm's idle correction, raised by Up on its scale.
     void RaiseIdle(int)
@@ -519,6 +539,10 @@ TEST_F(UnwrittenWritesOnPty, EveryWriteThatNeverReachedTheControllerIsNamed)
             &UnwrittenWritesOnPty::CorrectionsShown },
         { "gas-level threshold", QStringLiteral("Уровень газа 4"), &UnwrittenWritesOnPty::TypeThreshold,
             &UnwrittenWritesOnPty::ThresholdShown },
+        // Before the algorithm's row: an algorithm change the silent controller
+        // took without answering leaves it on the standard one, with no scale.
+        { "mixture on the 2D view", QStringLiteral("Смесь"), &UnwrittenWritesOnPty::RaiseMixture,
+            &UnwrittenWritesOnPty::MixtureShown },
         { "control algorithm", QStringLiteral("Алгоритм управления"), &UnwrittenWritesOnPty::PickAlgorithm,
             &UnwrittenWritesOnPty::AlgorithmShown },
         { "vehicle record", QStringLiteral("Данные автомобиля"), &UnwrittenWritesOnPty::TypeVin,
@@ -685,8 +709,8 @@ TEST_F(UnwrittenWritesOnPty, OneKeyOnACurveWhileSearchingIsToldOnce)
         std::optional<int> algorithm;
     };
     const TKey keys[] = {
-        { "mixture", QStringLiteral("Множитель"), &UnwrittenWritesOnPty::RaiseMixture, {} },
-        { "idle correction", QStringLiteral("Множитель"), &UnwrittenWritesOnPty::RaiseIdle, {} },
+        { "mixture", QStringLiteral("Смесь"), &UnwrittenWritesOnPty::RaiseMixture, {} },
+        { "idle correction", QStringLiteral("Хол. ход"), &UnwrittenWritesOnPty::RaiseIdle, {} },
         { "gas pressure curve", QStringLiteral("Коррекция по давлению газа"), &UnwrittenWritesOnPty::RaisePressureCurve,
             {} },
         { "2D multiplier curve", QStringLiteral("Множитель"), &UnwrittenWritesOnPty::RaiseCurve, Standard },

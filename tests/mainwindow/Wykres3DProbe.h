@@ -32,6 +32,14 @@ struct TWykres3DProbe {
     // scale.
     static QPoint MixtureScale(const TWykres3D& Chart) { return OffKnob(Chart.FMixtureScale); }
     static QPoint IdleScale(const TWykres3D& Chart) { return OffKnob(Chart.FIdleScale); }
+    // The middle of the mixture scale's knob, where the chart puts it for
+    // Value; the knob's filling reaches 3 pixels up and 4 down from it.
+    static QPoint MixtureKnobAt(const TWykres3D& Chart, int Value)
+    {
+        const suwak& scale = Chart.FMixtureScale;
+        const int range = scale.Max - scale.Min, travel = std::max(scale.Height - 45, 0);
+        return { scale.X, scale.Bottom - 25 - travel * std::clamp(Value - scale.Min, 0, range) / range };
+    }
 
 private:
     static QPoint OffKnob(const suwak& Scale) { return { Scale.X + 25, Scale.Bottom - Scale.Height / 2 }; }
