@@ -122,7 +122,8 @@ public:
     // Record: the live-data record as the model keeps it; Length: how many
     // of its bytes the reply brought.
     void AddLiveData(const std::uint8_t* Record, unsigned Length);
-    // The live position forgotten: the link closed or a file is shown.
+    // The live position forgotten and no longer drawn: the controller is no
+    // longer heard or a file is shown.
     void ClearLiveData();
     void UpdateLiveCursor();
     int CurvesWithData(int Mask) const;

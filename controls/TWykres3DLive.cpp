@@ -65,6 +65,8 @@ void TWykres3D::ClearLiveData()
     FLastReplyLength = 0;
     FLiveTemperature = -128;
     UpdateLiveCursor();
+    // No frame comes to repaint what was drawn of the last one.
+    Invalidate();
 }
 
 void TWykres3D::UpdateLiveCursor()

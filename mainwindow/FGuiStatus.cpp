@@ -114,12 +114,12 @@ void TFrmGui::HandleLinkResult()
         FrmKalibracjaPomijanie->Close();
         SetCalibrationRunning(false, false);
         FLiveViews->Gauges().SetEnabled(false);
-        MapChart().Chart()->ClearLiveData();
         FObdPage->ReactionList().LinkClosed();
         [[fallthrough]];
     case 6:
         // The controller is no longer heard: nothing it reported stands.
         ShowEngineStateUnknown();
+        MapChart().Chart()->ClearLiveData();
         FLiveViews->SetLinked(false);
         FObdPage->ShowStatus(true);
         FPendingStartPages = 0;

@@ -4,6 +4,7 @@
 #include "foundation/TModulJezyka.h"
 #include "mainwindow/FGui.h"
 #include "pages/TFrmRejestrStanuPracy.h"
+#include "pages/TGridColumns.h"
 #include "pages/TGridCopy.h"
 #include "pages/TGridHeadings.h"
 #include "pages/TOperatingLogGrid.h"
@@ -48,6 +49,9 @@ void TOperatingLog::ShowOld()
 void TOperatingLog::CopyToWindow()
 {
     TGridCopy::Copy(FGrid, *FWindow->advsgridRejestrStanuPracy);
+    // A hundredth entry's number, a longer time: wider than the last ones.
+    TGridColumns::FitOperatingLog(FGrid);
+    TGridColumns::FitOperatingLog(*FWindow->advsgridRejestrStanuPracy);
     FGrid.SelectCell(0, FGrid.RowCount() - 1);
 }
 

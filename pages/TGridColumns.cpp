@@ -32,8 +32,8 @@ void FitRest(TAdvStringGrid& Grid, int Rest)
 
 void FitOperatingLog(TAdvStringGrid& Grid)
 {
-    Fixed(Grid, 0, 40);
-    Fixed(Grid, 2, 100);
+    AtLeastContents(Grid, 0, 40);
+    AtLeastContents(Grid, 2, 100);
     FitRest(Grid, 1);
 }
 

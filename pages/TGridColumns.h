@@ -17,7 +17,7 @@ void Fixed(TAdvStringGrid& Grid, int Col, int Pixels);
 // Column Rest takes the grid's width less every other column and the room.
 void FitRest(TAdvStringGrid& Grid, int Rest);
 // The operating-state log: number 40, time 100, each at least as wide as
-// its heading, the event the rest.
+// its heading and its widest entry, the event the rest.
 void FitOperatingLog(TAdvStringGrid& Grid);
 
 } // namespace TGridColumns

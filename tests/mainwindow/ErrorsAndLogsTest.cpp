@@ -257,6 +257,29 @@ TEST_F(ErrorsAndLogs, ALanguagePickFitsTheLogsColumnsToTheirNewHeadings)
     }
 }
 
+// Past the hundredth entry and the hundredth minute, on a large screen's
+// larger font, the log's numbers and times stay whole on the errors page and
+// in the log's window.
+TEST_F(ErrorsAndLogs, TheLogsNumbersAndTimesStayWholePastTheHundredthEntry)
+{
+    Show(Gui->tbsBledy);
+    Click(Gui->ErrorsPage().btRejestrStanuPracyNoweOkno);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Gui->OperatingLog().Window()));
+    const double duration = 6.0e6;
+    Gui->ScopeDuration = [&] { return duration; };
+    for (int entry = 0; entry < 104; ++entry)
+        Gui->OperatingLog().Add(TOperatingLog::ConnectionEvent);
+    Gui->resize(1920, 1080);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 30000));
+    for (const TAdvStringGrid* grid :
+        { Gui->ErrorsPage().advsgridRejestrStanuPracy, Gui->OperatingLog().Window()->advsgridRejestrStanuPracy }) {
+        const QAbstractItemView& table = *grid->Table();
+        for (const int col : { 0, 2 })
+            EXPECT_GE(grid->Table()->columnWidth(col), table.sizeHintForColumn(col))
+                << grid->window()->objectName().toStdString() << ": " << grid->Cells(col, 104).toStdString();
+    }
+}
+
 TEST_F(ErrorsAndLogs, ClearingTheLogNeedsAControllerAndAYes)
 {
     Show(Gui->tbsBledy);

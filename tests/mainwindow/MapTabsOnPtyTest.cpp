@@ -1,16 +1,21 @@
 // The map page's tabs across a connection: each identification opens the
 // map table, and the table's tab shows the chart whichever tab the user had
-// left the page on, without a further click.
+// left the page on, without a further click; once the controller falls
+// silent, the chart no longer shows where its engine ran as if it still did.
 #include "controls/TWykres3D.h"
 #include "mainwindow/TMapChart.h"
+#include "platform/vcl/GraphicsColor.h"
 #include "platform/vcl/TMenuItem.h"
 #include "platform/vcl/TPageControl.h"
 #include "platform/vcl/TTabSheet.h"
 #include "tests/mainwindow/GuiOnPtyFixture.h"
 #include "tests/support/MenuClicks.h"
+#include "tests/support/SimController.h"
 #include "tests/support/car/SimCar.h"
 
 #include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QSet>
 #include <QTabBar>
 #include <QTest>
@@ -51,7 +56,25 @@ protected:
                 colours.insert(picture.pixel(x, y));
         return colours.size();
     }
+    // The pixels in Colour of what the screen shows of the page: the
+    // window's last painting, not a fresh one.
+    int OnScreen(QWidget* Page, TColor Colour) const
+    {
+        const QPoint at = Page->mapTo(Gui.get(), QPoint(0, 0));
+        const QImage shown
+            = Gui->screen()->grabWindow(Gui->winId(), at.x(), at.y(), Page->width(), Page->height()).toImage();
+        const QRgb wanted = GraphicsColor::ToQColor(Colour).rgb();
+        int count = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                count += shown.pixel(x, y) == wanted;
+        return count;
+    }
 };
+
+// The engine's live point on the 2D chart: the cross of its injection time
+// and load.
+constexpr TColor LiveCross = 160;
 
 TEST_F(MapTabsOnPty, AnIdentificationOpensTheMapTableWithItsChartWhateverTabWasOpen)
 {
@@ -76,6 +99,22 @@ TEST_F(MapTabsOnPty, AnIdentificationOpensTheMapTableWithItsChartWhateverTabWasO
         EXPECT_TRUE(WaitFor([&] { return chart->isVisible() && chart->geometry() == Gui->tbsMapaTabela->rect(); }));
         EXPECT_GT(Colours(Gui->tbsMapaTabela), 2) << "the table is drawn on its tab";
     }
+}
+
+TEST_F(MapTabsOnPty, ASilentControllerLeavesNoLivePointOnTheChart)
+{
+    MenuClicks::Click(PtyPortItem());
+    ASSERT_TRUE(LiveDataFlow());
+    auto* chart2D = Gui->findChild<TTabSheet*>(QStringLiteral("tbsMapa2D"));
+    ASSERT_NE(chart2D, nullptr);
+    ClickTab(Gui->PageControlMain, Gui->tbsMapa);
+    ClickTab(Gui->pgctrlMapyZakladki, chart2D);
+    ASSERT_TRUE(WaitFor([&] { return OnScreen(chart2D, LiveCross) > 0; }));
+
+    Line.WithController([](SimController& Sim) { Sim.Faults().Next(SimFaultScript::TFault::Silent); });
+    ASSERT_TRUE(WaitFor([&] { return Model().LinkResult() == 6; })) << "searching";
+    EXPECT_TRUE(WaitFor([&] { return OnScreen(chart2D, LiveCross) == 0; }))
+        << "the chart shows the engine where it last ran";
 }
 
 } // namespace
