@@ -6,13 +6,17 @@
 void TUnwrittenWrites::Written(std::uint8_t Context, std::uint8_t Message, std::uint32_t Key,
     const TUnwrittenWrite& What, bool Told, bool Merged)
 {
-    const auto samePlace = [&](const TAwaited& Write) {
-        return Write.Context == Context && Write.Message == Message && Write.Key == Key;
+    // The queue merges a write only into a packet of its place and length:
+    // one of another length at that place is another packet.
+    const auto samePacketKind = [&](const TAwaited& Write) {
+        return Write.Context == Context && Write.Message == Message && Write.Key == Key
+            && Write.What.Count == What.Count;
     };
     std::uint32_t packet = 0;
-    // A merged write goes with the newest packet of its place, which is the
-    // one still queued: the one in flight was booked before it.
-    if (const auto it = std::find_if(FAwaited.rbegin(), FAwaited.rend(), samePlace); Merged && it != FAwaited.rend())
+    // A merged write goes with the newest packet of its place and length,
+    // which is the one still queued: the one in flight was booked before it.
+    if (const auto it = std::find_if(FAwaited.rbegin(), FAwaited.rend(), samePacketKind);
+        Merged && it != FAwaited.rend())
         packet = it->Packet;
     else
         packet = ++FPackets;

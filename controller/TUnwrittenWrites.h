@@ -15,8 +15,9 @@ class TUnwrittenWrites {
 public:
     // A request (Context, Message) was queued; its answer names Key (an
     // addressed write's offset, 0 for any other). Merged: it went into the
-    // packet queued for the same place. Told: the user's or an archive's,
-    // told when lost; the model's own is booked only to follow its packet.
+    // packet queued for the same place and length. Told: the user's or an
+    // archive's, told when lost; the model's own is booked only to follow
+    // its packet.
     void Written(std::uint8_t Context, std::uint8_t Message, std::uint32_t Key, const TUnwrittenWrite& What, bool Told,
         bool Merged);
     // The controller answered (Context, Message) for Key; no Key: the answer

@@ -94,10 +94,9 @@ void TFrmGui::OnControllerEvent(TControllerEvent Code, std::intptr_t Data, std::
     switch (Code) {
     case ceArchiveLoaded:
         ApplyFileModeToControls();
+        // The recording made so far stays, read as it was made: its keeper
+        // heard of the file as the file's identification came.
         FLiveViews->Scopes().ClearCalibration();
-        // The recording made so far stays, read as it was made.
-        if (FController->ArchiveMode())
-            FScopePage->Recording().FileShown();
         ClearInfoMessage();
         FLiveViews->Readings().Lay(false);
         break;

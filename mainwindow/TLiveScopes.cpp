@@ -43,19 +43,20 @@ void TLiveScopes::ConfigureBoth()
 {
     FChannels.ConfigureAll(*FCalibration);
     const bool asMade = MainReadsAsMade();
-    for (const int id : FMain->ChannelIds()) {
-        wykres& channel = *FMain->FindChannel(id);
-        FChannels.Configure(channel);
-        if (asMade)
-            FOrigin.Apply(channel);
-    }
+    for (const int id : FMain->ChannelIds())
+        ConfigureMainChannel(*FMain->FindChannel(id), asMade);
     FMain->Repaint();
 }
 
 void TLiveScopes::ConfigureMain(wykres& Channel) const
 {
-    FChannels.Configure(Channel);
-    if (MainReadsAsMade())
+    ConfigureMainChannel(Channel, MainReadsAsMade());
+}
+
+void TLiveScopes::ConfigureMainChannel(wykres& Channel, bool AsMade) const
+{
+    FChannels.Configure(Channel, AsMade ? FOrigin.Form(Channel.Id) : nullptr);
+    if (AsMade)
         FOrigin.Apply(Channel);
 }
 
@@ -135,7 +136,7 @@ void TLiveScopes::LoadMain(const std::uint8_t* Data, std::uint32_t Length)
 void TLiveScopes::ModelImagesLeaving()
 {
     if (FMain->RecordCount() > 0)
-        FOrigin.Leave(*FMain, FModel);
+        FOrigin.Leave(*FMain, FModel, FChannels);
 }
 
 void TLiveScopes::ClearMain()
@@ -158,6 +159,13 @@ TArchiveContent TLiveScopes::RecordingController() const
 TInformacjeSamochod TLiveScopes::RecordingVehicle() const
 {
     return MainReadsAsMade() ? TControllerArchives::VehicleOf(FOrigin.Controller()) : FModel.Vehicle().GetVehicleInfo();
+}
+
+std::optional<TScopeChannels::TValueForm> TLiveScopes::RecordingValueForm(int Id) const
+{
+    if (const TScopeChannels::TValueForm* made = MainReadsAsMade() ? FOrigin.Form(Id) : nullptr)
+        return *made;
+    return FChannels.ValueForm(Id);
 }
 
 bool TLiveScopes::HasChannel(int Id) const

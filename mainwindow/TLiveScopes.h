@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class TComponent;
 class TScope;
@@ -73,6 +74,9 @@ public:
     TArchiveContent RecordingController() const;
     // The vehicle of that controller.
     TInformacjeSamochod RecordingVehicle() const;
+    // The form a controller value of the main oscilloscope's records is
+    // shown in: as that controller's layout gives it; none for another value.
+    std::optional<TScopeChannels::TValueForm> RecordingValueForm(int Id) const;
     bool HasChannel(int Id) const;
 
     // Takes what the user kept for a channel of the main oscilloscope.
@@ -85,6 +89,9 @@ private:
     // Nothing kept: the main oscilloscope's channels read as the model's
     // controller or file lays records out.
     void ConfigureMainAnew();
+    // A channel of the main oscilloscope as the model's controller or file
+    // has it, or as the recording was made while it reads as made.
+    void ConfigureMainChannel(wykres& Channel, bool AsMade) const;
     // Channel id: the offset and value type it reads a record at, as the
     // controller now lays the record out.
     TScopeRecordingOrigin::TPlaces ModelPlaces() const;

@@ -68,7 +68,16 @@ int TScopeChannels::LiveValueOffset(int Position, int Section) const
     return analog + 2 * FModel.ActiveBlock[TIdentyfikacjaSterownika::AnalogInputs] + 1;
 }
 
-void TScopeChannels::Configure(wykres& Channel) const
+std::optional<TScopeChannels::TValueForm> TScopeChannels::ValueForm(int Id) const
+{
+    const TParametrBiezacy* value = Id >= 0 && Id < FirstPid ? FModel.GetLiveValue(Id) : nullptr;
+    if (!value)
+        return std::nullopt;
+    // Whether the layout has the value, whatever the line's state.
+    return TValueForm{ value->Format, value->Visible };
+}
+
+void TScopeChannels::Configure(wykres& Channel, const TValueForm* Recorded) const
 {
     const int id = Channel.Id;
     Channel.Name = FTexts.Name(id, 1);
@@ -85,14 +94,14 @@ void TScopeChannels::Configure(wykres& Channel) const
         Channel.UnitId = pid->UnitIndex;
         Channel.Shown = Channel.Display.Visible && FTexts.IsAvailable(id);
     } else if (value) {
-        Channel.Format = TLiveValueTexts::MakeValueFormat(value->Format, value->Unit);
+        Channel.Format = TLiveValueTexts::MakeValueFormat(Recorded ? Recorded->Format : value->Format, value->Unit);
         Channel.Offset = LiveValueOffset(value->Position, value->Section);
         Channel.ValueType = id == 2 || id == 9 ? 1 : 0;
         Channel.ValueOffset = value->Offset;
         Channel.Factor = value->Scale;
         Channel.PixelScale = value->FullScale ? BandShare / value->FullScale : 0.0;
         Channel.UnitId = value->UnitIndex;
-        Channel.Shown = Channel.Display.Visible && FTexts.IsAvailable(id);
+        Channel.Shown = Channel.Display.Visible && (Recorded ? Recorded->Available : FTexts.IsAvailable(id));
     } else {
         Channel.Format = QStringLiteral("0");
         Channel.Offset = static_cast<int>(TDaneBiezace::FlagWordAt);

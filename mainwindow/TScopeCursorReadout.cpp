@@ -76,6 +76,7 @@ void TScopeCursorReadout::Show(TObject* Sender, int Position)
     }
     const TSterownik& model = *FGui.Controller();
     const TLiveValueTexts& texts = FGui.LiveViews().Texts();
+    const TLiveScopes& scopes = FGui.LiveViews().Scopes();
     for (const int id : scope.ChannelIds()) {
         Vcl::Morvctrls::TKontrolkaPB* panel = PanelOf(id);
         if (!panel || id == FuelSystemStatusId)
@@ -83,11 +84,13 @@ void TScopeCursorReadout::Show(TObject* Sender, int Position)
         const wykres* channel = scope.FindChannel(id);
         const double raw = scope.GetRawValue(channel, Position);
         QString text;
-        if (const TParametrBiezacy* live = id >= 0 && id < 256 ? model.GetLiveValue(id) : nullptr) {
-            // Converted for the unit the panel names beside it.
+        const std::optional<TScopeChannels::TValueForm> form = scopes.RecordingValueForm(id);
+        if (const TParametrBiezacy* live = form ? model.GetLiveValue(id) : nullptr) {
+            // Converted for the unit the panel names beside it, in the
+            // decimals of the layout the record was made in.
             const double value
                 = TLiveValueTexts::InDisplayUnit((raw + channel->ValueOffset) * channel->Factor, live->UnitIndex);
-            text = SysUtils::FormatFloat(live->Format, value);
+            text = SysUtils::FormatFloat(form->Format, value);
             const QString unit = texts.UnitText(id);
             if (!InjectionTime(id) && !unit.isEmpty())
                 text += QLatin1Char(' ') + unit;

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <utility>
 
-void TScopeRecordingOrigin::Leave(TScope& Scope, const TSterownik& Model)
+void TScopeRecordingOrigin::Leave(TScope& Scope, const TSterownik& Model, const TScopeChannels& Channels)
 {
     if (!std::exchange(FHeld, false))
         return;
@@ -15,7 +15,8 @@ void TScopeRecordingOrigin::Leave(TScope& Scope, const TSterownik& Model)
     FReadings.clear();
     for (const int id : Scope.ChannelIds()) {
         const wykres& channel = *Scope.FindChannel(id);
-        FReadings[id] = { channel.Offset, channel.ValueType, channel.ValueOffset, channel.Factor, channel.PixelScale };
+        FReadings[id] = { channel.Offset, channel.ValueType, channel.ValueOffset, channel.Factor, channel.PixelScale,
+            Channels.ValueForm(id) };
     }
 }
 
@@ -29,6 +30,12 @@ bool TScopeRecordingOrigin::MadeOf(const TIdentyfikacjaSterownika& Block, const 
                 return Place.first == Reading.first
                     && Place.second == std::pair(Reading.second.Offset, Reading.second.ValueType);
             });
+}
+
+const TScopeChannels::TValueForm* TScopeRecordingOrigin::Form(int Id) const
+{
+    const auto reading = FReadings.find(Id);
+    return reading != FReadings.end() && reading->second.Form ? &*reading->second.Form : nullptr;
 }
 
 void TScopeRecordingOrigin::Apply(wykres& Channel) const

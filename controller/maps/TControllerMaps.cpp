@@ -144,19 +144,13 @@ bool TControllerMaps::WriteObdGasMap2(const TWriteName& Name)
 bool TControllerMaps::WriteRpmCorrectionBank1(std::uint32_t Offset, std::uint32_t Length, const TWriteName& Name)
 {
     const TNamedWrite write(FHost.WriteNaming(), Name);
-    if (!write.CanSend())
-        return false;
-    return FHost.IsIdentified()
-        && WriteMapWindow(10, 0, Offset, Length, FImages.Bank1Correction.data(), FImages.MapSize, FImages.MapWidth);
+    return write.CanSend() && SendRpmCorrectionBank1(Offset, Length);
 }
 
 bool TControllerMaps::WriteRpmCorrectionBank2(std::uint32_t Offset, std::uint32_t Length, const TWriteName& Name)
 {
     const TNamedWrite write(FHost.WriteNaming(), Name);
-    if (!write.CanSend())
-        return false;
-    return FHost.IsIdentified()
-        && WriteMapWindow(4, 0, Offset, Length, FImages.Bank2Correction.data(), FImages.MapSize, FImages.MapWidth);
+    return write.CanSend() && SendRpmCorrectionBank2(Offset, Length);
 }
 
 bool TControllerMaps::WriteRpmCorrection(std::uint32_t Offset, std::uint32_t Length, const TWriteName& Name)
@@ -164,12 +158,24 @@ bool TControllerMaps::WriteRpmCorrection(std::uint32_t Offset, std::uint32_t Len
     const TNamedWrite write(FHost.WriteNaming(), Name);
     if (!write.CanSend())
         return false;
-    const bool written = WriteRpmCorrectionBank1(Offset, Length, Name);
+    const bool written = SendRpmCorrectionBank1(Offset, Length);
     if (FHost.AnyCylinderInBank2() && FCaps.HasSecondBank()) {
         FImages.Bank2Correction = FImages.Bank1Correction;
-        WriteRpmCorrectionBank2(Offset, Length, Name);
+        SendRpmCorrectionBank2(Offset, Length);
     }
     return written;
+}
+
+bool TControllerMaps::SendRpmCorrectionBank1(std::uint32_t Offset, std::uint32_t Length)
+{
+    return FHost.IsIdentified()
+        && WriteMapWindow(10, 0, Offset, Length, FImages.Bank1Correction.data(), FImages.MapSize, FImages.MapWidth);
+}
+
+bool TControllerMaps::SendRpmCorrectionBank2(std::uint32_t Offset, std::uint32_t Length)
+{
+    return FHost.IsIdentified()
+        && WriteMapWindow(4, 0, Offset, Length, FImages.Bank2Correction.data(), FImages.MapSize, FImages.MapWidth);
 }
 
 bool TControllerMaps::WriteCorrectionTable(std::uint32_t Index, const TWriteName& Name)
@@ -325,7 +331,7 @@ bool TControllerMaps::SetFlatMultiplier(std::uint8_t Value, const TWriteName& Na
     for (int address : FlatMultiplierAddresses)
         FImages.Settings[address] = Value;
     FImages.Multiplier.fill(Value);
-    return SendFlatMultiplier(Value, Name);
+    return Command(cmdFlatMultiplier, Value);
 }
 
 bool TControllerMaps::SendFlatMultiplier(std::uint8_t Value, const TWriteName& Name)
@@ -342,7 +348,7 @@ bool TControllerMaps::CopyRpmCorrectionBank1To2(const TWriteName& Name)
     if (!write.CanSend())
         return false;
     FImages.Bank2Correction = FImages.Bank1Correction;
-    return WriteRpmCorrectionBank2(0, MapWindow, Name);
+    return SendRpmCorrectionBank2(0, MapWindow);
 }
 
 bool TControllerMaps::CopyRpmCorrectionBank2To1(const TWriteName& Name)
@@ -351,7 +357,7 @@ bool TControllerMaps::CopyRpmCorrectionBank2To1(const TWriteName& Name)
     if (!write.CanSend())
         return false;
     FImages.Bank1Correction = FImages.Bank2Correction;
-    return WriteRpmCorrectionBank1(0, MapWindow, Name);
+    return SendRpmCorrectionBank1(0, MapWindow);
 }
 
 // ---- the petrol map's largest value and the correction curves

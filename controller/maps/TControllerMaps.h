@@ -105,6 +105,10 @@ public:
 private:
     bool Command(std::uint8_t Message, std::uint8_t Argument);
     bool WriteObdMap(int Page, const TWriteName& Name);
+    // A bank's window of the RPM correction, sent under the write the caller
+    // opened: one user action asks the write gate once.
+    bool SendRpmCorrectionBank1(std::uint32_t Offset, std::uint32_t Length);
+    bool SendRpmCorrectionBank2(std::uint32_t Offset, std::uint32_t Length);
     // The controller's byte of an RPM-correction cell of the chart, if any.
     std::optional<std::uint32_t> RpmCorrectionByte(std::uint32_t Cell) const;
 

@@ -6,6 +6,8 @@
 #include "tests/controller/ModelOnSimPort.h"
 
 #include "controller/maps/TControllerMaps.h"
+#include "link/MorvPacketHeader1_t_.h"
+#include "tests/support/TestPackets.h"
 
 #include <QTest>
 
@@ -97,6 +99,42 @@ TEST_F(UnwrittenSettings, WritesToASilentControllerAreReportedWhenTheLinkRestart
             ClearEvents();
         }
     }
+}
+
+// Two writes of one address but not one length go in two packets: a third
+// write like the first joins the first's packet, and is answered with it,
+// whatever was queued for that address in between.
+TEST_F(UnwrittenSettings, AWriteMergedIntoAQueuedPacketIsAnsweredWithThatPacket)
+{
+    const auto names = [this] {
+        QStringList names;
+        for (const TUnwrittenWrite& write : Model.TakeUnwrittenWrites())
+            names += write.Names;
+        return names;
+    };
+    Sim.Faults().Next(SimFaultScript::TFault::Silent);
+    // In flight, so that the writes below wait in the queue.
+    Model.WriteSettingRouted(36, 140, TWriteName(QStringLiteral("first")));
+    ASSERT_TRUE(Model.WriteServiceReminder(1, 500, TWriteName(QStringLiteral("reminder"))));
+    Model.WriteSettingRouted(120, 0, TWriteName(QStringLiteral("switch")));
+    ASSERT_TRUE(Model.WriteServiceReminder(1, 600, TWriteName(QStringLiteral("hours"))));
+    const auto atReminder = [](const TTxQueItem& Item) {
+        const QByteArray data = TestPackets::Data1(Item.Packet.mid(Item.RequestOffset));
+        return data.size() > 2 && data.startsWith(QByteArray("\x78\x00", 2));
+    };
+    ASSERT_EQ(std::count_if(Link.GetTxQue().begin(), Link.GetTxQue().end(), atReminder), 2)
+        << "the hours went into the reminder's packet";
+
+    // The reminder's packet, hours and all, is answered; the switch's is not.
+    QByteArray answer = TestPackets::Make1(1, 0, 2, 0x8F, QByteArray("\x78\x00\x03\x00", 4));
+    reinterpret_cast<MorvPacketHeader1_t_*>(answer.data())->RetrieveData();
+    Model.ProcessReply(reinterpret_cast<const std::uint8_t*>(answer.constData()),
+        static_cast<std::uint32_t>(answer.size()));
+    Model.StartConnectProcedure(false, true);
+    const QStringList lost = names();
+    EXPECT_TRUE(lost.contains(QStringLiteral("switch")));
+    EXPECT_FALSE(lost.contains(QStringLiteral("hours"))) << "the controller holds the hours";
+    EXPECT_FALSE(lost.contains(QStringLiteral("reminder")));
 }
 
 } // namespace

@@ -8,9 +8,11 @@
 #include "controller/archive/ArchiveFile.h"
 #include "controller/archive/ArchiveFormat.h"
 #include "controller/archive/TArchiveContent.h"
+#include "controls/TKontrolkaCW.h"
 #include "controls/TKontrolkaPB.h"
 #include "controls/TScope.h"
 #include "foundation/TModulJezyka.h"
+#include "mainwindow/TGasInjectorView.h"
 #include "mainwindow/TGasLevelWindow.h"
 #include "mainwindow/TLiveScopes.h"
 #include "mainwindow/TLiveValuePanels.h"
@@ -19,6 +21,7 @@
 #include "mainwindow/TScopeToolbar.h"
 #include "mainwindow/TSwitchPanelViews.h"
 #include "pages/TFrmWskaznikPoziomuGazu.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/vcl/MessageBoxFlags.h"
 #include "platform/vcl/TCustomPanel.h"
 #include "platform/vcl/TMenuItem.h"
@@ -200,6 +203,38 @@ TEST_F(RecordingOnPty, AKeptRecordingOfAnotherLayoutReadsTheValuesRecorded)
     Browse();
     EXPECT_EQ(Shown(ManifoldPressure), recorded) << "the recording saved and opened again";
     EXPECT_TRUE(SpeedShown().startsWith("2500")) << qPrintable(SpeedShown());
+}
+
+// A kept recording of another layout is shown in the form its own layout
+// gave each value: a value the new layout lacks keeps its trace, and a time
+// keeps its decimals in the trace's legend and at the cursor.
+TEST_F(RecordingOnPty, AKeptRecordingOfAnotherLayoutIsShownInItsOwnForm)
+{
+    constexpr int GasPressure = 4, FirstGasTime = 14;
+    const QRegularExpression hundredths(QStringLiteral("^\\d+[.,]\\d\\d$"));
+    // Gas times in hundredths of a millisecond.
+    ChangeIdentification([](QByteArray& Block) { Block[TIdentyfikacjaSterownika::GasTimeFactor] = 10; });
+    ASSERT_FALSE(RecordThenFallSilent().isEmpty());
+    // One analogue input, which has no gas pressure, and gas times in
+    // tenths.
+    ChangeIdentification([](QByteArray& Block) {
+        Block[TIdentyfikacjaSterownika::AnalogInputs] = 1;
+        Block[TIdentyfikacjaSterownika::GasTimeFactor] = static_cast<char>(200);
+    });
+    Dialogs.Answer(IDNO);
+    AnswerAgain();
+    ASSERT_TRUE(LiveDataFlow());
+    ASSERT_TRUE(WaitFor([&] { return !Dialogs.Messages().empty(); }));
+    ASSERT_TRUE(Scope().Browsing());
+    EXPECT_TRUE(Scope().FindChannel(GasPressure)->Shown) << "the gas pressure was recorded";
+    const QString legend = SysUtils::FormatFloat(Scope().FindChannel(FirstGasTime)->Format, 1.0);
+    EXPECT_TRUE(hundredths.match(legend.section(QLatin1Char(' '), 0, 0)).hasMatch()) << qPrintable(legend);
+    // Back on the oscilloscope page, which the connect may have left.
+    Gui->ActivatePage(Gui->tbsOscyloskop);
+    ASSERT_TRUE(WaitFor([&] { return Scope().isVisible(); }));
+    Browse();
+    const QString shown = Gui->GasInjectors().InjectionTimePanels().front()->Bar2()->ValuePanel()->Caption().trimmed();
+    EXPECT_TRUE(hundredths.match(shown).hasMatch()) << qPrintable(shown);
 }
 
 // Another controller of the same layout cannot go on with the recording
