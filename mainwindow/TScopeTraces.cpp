@@ -133,7 +133,7 @@ void TScopeTraces::DefaultsClick(TObject*)
     if (!Confirm(35))
         return;
     if (wykres* channel = Main().FindChannel(FCurrent))
-        FGui.LiveViews().Channels().ResetDisplay(*channel);
+        ResetTrace(*channel);
     RefreshDisplays();
 }
 
@@ -142,8 +142,15 @@ void TScopeTraces::RestoreAllDefaults()
     if (!Confirm(36))
         return;
     for (const int id : Main().ChannelIds())
-        FGui.LiveViews().Channels().ResetDisplay(*Main().FindChannel(id));
+        ResetTrace(*Main().FindChannel(id));
     RefreshDisplays();
+}
+
+void TScopeTraces::ResetTrace(wykres& Channel)
+{
+    FGui.LiveViews().Channels().ResetDisplay(Channel);
+    // A kept recording's trace is shown by what its own layout recorded.
+    FGui.LiveViews().Scopes().ConfigureMain(Channel);
 }
 
 bool TScopeTraces::ScopeVisible() const

@@ -41,6 +41,8 @@ public:
 private:
     TScope& Main() const;
     bool Confirm(int Key);
+    // The trace's defaults, shown as the recording it belongs to allows.
+    void ResetTrace(wykres& Channel);
     void BarPaint(TObject* Sender);
     void BarClick(TObject* Sender);
     void BarMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);

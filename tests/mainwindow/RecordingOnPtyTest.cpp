@@ -235,6 +235,10 @@ TEST_F(RecordingOnPty, AKeptRecordingOfAnotherLayoutIsShownInItsOwnForm)
     Browse();
     const QString shown = Gui->GasInjectors().InjectionTimePanels().front()->Bar2()->ValuePanel()->Caption().trimmed();
     EXPECT_TRUE(hundredths.match(shown).hasMatch()) << qPrintable(shown);
+    // The traces' defaults brought back keep the recorded value's trace.
+    Dialogs.Answer(IDOK);
+    QTest::mouseClick(Gui->ScopePage().Toolbar().spdbtnScopeUstawienia->Button(), Qt::LeftButton);
+    EXPECT_TRUE(Scope().FindChannel(GasPressure)->Shown) << "the defaults hid the recorded gas pressure";
 }
 
 // Another controller of the same layout cannot go on with the recording
