@@ -186,8 +186,8 @@ int TGasInjectorView::ToggleCylinderFlag(int Cylinder)
         return 0;
     }
     SetCylinderFlagAndRefresh(Cylinder, !model.GetCylinderFlag(Cylinder));
-    UpdateIndicators();
-    FGui.LiveViews().Readings().Lay(false);
+    // The picture too answers the click, as the panels do.
+    RefreshInjectorIndicators();
     return 1;
 }
 

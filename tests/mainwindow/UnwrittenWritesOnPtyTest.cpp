@@ -387,7 +387,10 @@ public:
     }
     // The second cylinder's icon is the switched-off one exactly when the
     // controller holds its flag.
-    bool CylinderFlagShown()
+    bool CylinderFlagShown() { return CylinderFlagDrawn((Stored(CylinderFlags) & 2) != 0); }
+    // Whether the second cylinder's icon is drawn as switched off exactly
+    // when Off.
+    bool CylinderFlagDrawn(bool Off)
     {
         TFrmWtryskiwaczGazowy* window = InjectorsWindow();
         if (window == nullptr)
@@ -396,7 +399,7 @@ public:
         const QImage picture = window->img4Wtryski->Picture().Graphic()->Image();
         const bool drawnOff
             = picture.pixel(TFrmWtryskiwaczGazowy::IconLeft(1) + IconX, IconY) == off.pixel(IconX, IconY);
-        return drawnOff == ((Stored(CylinderFlags) & 2) != 0);
+        return drawnOff == Off;
     }
 
     // A click on the bank the second cylinder is not shown in.
@@ -561,6 +564,21 @@ TEST_F(UnwrittenWritesOnPty, EveryWriteThatNeverReachedTheControllerIsNamed)
             &UnwrittenWritesOnPty::NozzleShown },
     };
     EachIsNamed<UnwrittenWritesOnPty>(paths);
+}
+
+// The picture answers the click itself: a user who sees nothing change
+// clicks again and switches the cylinder back.
+TEST_F(UnwrittenWritesOnPty, ACylinderClickedOnItsPictureIsDrawnAsSwitchedAtOnce)
+{
+    for (const bool off : { true, false }) {
+        SCOPED_TRACE(off ? "switched off" : "switched on again");
+        ClickCylinderIcon(0);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(Model().GetCylinderFlag(1), off);
+        EXPECT_TRUE(CylinderFlagDrawn(off));
+        ASSERT_TRUE(WaitFor([&] { return ((Stored(CylinderFlags) & 2) != 0) == off; }));
+        EXPECT_TRUE(CylinderFlagShown());
+    }
 }
 
 // The OBD protocol window on either way the program reads OBD, the car's
