@@ -111,6 +111,12 @@ int TKontrolkaPB::FitFontsToWidth(int Limit, int Width)
     FNamePanel->Font()->SetHeight(height);
     FValuePanel->Font()->SetHeight(height);
     FRowHeight = std::max(13, std::min(Width / 11, Limit));
+    // A kept bar's column takes the new font's side first: the name's room
+    // is what it leaves.
+    if (TCellItem& bar = *FGrid->ColumnCollection()->Items(0); bar.Value() != 0) {
+        bar.SetValue(BarSide());
+        CentreBar();
+    }
     // Fitted afresh, the value takes its share again and widens from there:
     // a value written in a smaller font may have grown out of its column,
     // one widened for a larger font would leave the name too little room.

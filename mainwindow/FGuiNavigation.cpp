@@ -183,6 +183,7 @@ void TFrmGui::BuildNavigation()
                                                      { pnlStanPolaczenia, pnlStanStacyjki, pnlCzasWtryskuNaglowek } },
             FLiveViews->Panels(), FGasInjectors->InjectionTimePanels(), FLiveViews->InjectionBlock());
     indicators->ScopeVisible = [this] { return FScopePage->Traces().ScopeVisible(); };
+    indicators->HasTrace = [this](int Id) { return FScopePage->Traces().HasTrace(Id); };
     indicators->SwitchPanelStatusHeight
         = [this] { return FSwitchPanelViews ? FSwitchPanelViews->Status().Height() : 0; };
     FSidePanel->SetIndicators(std::move(indicators));

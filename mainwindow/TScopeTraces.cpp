@@ -158,6 +158,11 @@ bool TScopeTraces::ScopeVisible() const
     return FGui.IsPageActive(FGui.tbsOscyloskop) || FGui.FrmOscyloskop->isVisible();
 }
 
+bool TScopeTraces::HasTrace(int Id) const
+{
+    return Main().FindChannel(Id) != nullptr;
+}
+
 void TScopeTraces::UpdateBars()
 {
     const bool visible = ScopeVisible();
@@ -166,7 +171,7 @@ void TScopeTraces::UpdateBars()
         bar->OnPaint = TNotifyEvent(this, &TScopeTraces::BarPaint);
         bar->OnClick = TNotifyEvent(this, &TScopeTraces::BarClick);
         bar->OnMouseDown = TMouseEvent(this, &TScopeTraces::BarMouseDown);
-        panel->SetBarVisible(visible, Main().FindChannel(panel->Tag()) != nullptr);
+        panel->SetBarVisible(visible, HasTrace(static_cast<int>(panel->Tag())));
     }
 }
 

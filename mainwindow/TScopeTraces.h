@@ -33,6 +33,8 @@ public:
     // Bars shown while the oscilloscope is, for the values it has a trace of.
     void UpdateBars();
     bool ScopeVisible() const;
+    // Whether the oscilloscope has a trace of the value: its row's bar.
+    bool HasTrace(int Id) const;
 
     void LoadStored(wykres& Channel);
     void LoadAll();

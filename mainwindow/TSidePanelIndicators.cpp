@@ -92,15 +92,23 @@ int TSidePanelIndicators::RowLimit() const
     return FValues.RowHeight(height);
 }
 
+bool TSidePanelIndicators::BarShown(const TKontrolkaPB* Panel) const
+{
+    return ScopeVisible && ScopeVisible() && HasTrace && HasTrace(static_cast<int>(Panel->Tag()));
+}
+
 void TSidePanelIndicators::FitValues(int Limit)
 {
+    // Whatever showed or hid the oscilloscope, the bars are placed afresh,
+    // before the fonts that fit the room they leave: the panel reads the
+    // same however the window came to its size.
     const bool scope = ScopeVisible && ScopeVisible();
     for (TKontrolkaPB* panel : FValues.Panels()) {
         // The cylinders' times are fitted in their rows.
         if (TLiveValueTexts::IsInjectionTime(static_cast<int>(panel->Tag())))
             continue;
+        panel->SetBarVisible(scope, BarShown(panel));
         panel->SetBounds(panel->Left(), panel->Top(), panel->Width(), panel->FitFonts(Limit));
-        panel->SetBarVisible(scope, panel->Bar()->Visible());
     }
 }
 
@@ -137,6 +145,8 @@ void TSidePanelIndicators::FitInjectionTimes(int Limit)
     for (TKontrolkaCW* cylinder : FInjectionTimes) {
         int height = 0;
         for (TKontrolkaPB* time : { cylinder->Bar1(), cylinder->Bar2() }) {
+            // A time keeps a bar's column only while its bar shows.
+            time->ShowBar(BarShown(time));
             height = std::max(height, time->FitFontsToWidth(Limit, width(cylinder)));
             if (cylinder->isVisibleTo(cylinder->parentWidget()))
                 limit = std::min(limit, WholeNameLimit(time, Limit, width(cylinder)));
@@ -150,7 +160,5 @@ void TSidePanelIndicators::FitInjectionTimes(int Limit)
             height = std::max(height, time->FitFontsToWidth(limit, width(cylinder)));
         cylinder->SetBounds(cylinder->Left(), cylinder->Top(), cylinder->Width(), height);
         cylinder->LabelPanel()->Font()->SetHeight(cylinder->Bar1()->NamePanel()->Font()->Height());
-        for (TKontrolkaPB* time : { cylinder->Bar1(), cylinder->Bar2() })
-            time->ShowBar(time->Bar()->Visible());
     }
 }

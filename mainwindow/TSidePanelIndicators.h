@@ -32,12 +32,16 @@ public:
 
     void Fit();
 
-    // The trace bars' column is kept while the oscilloscope shows.
+    // The trace bars' column is kept while the oscilloscope shows, and a
+    // value's bar shows in it when the oscilloscope has a trace of it.
     std::function<bool()> ScopeVisible;
+    std::function<bool(int Id)> HasTrace;
     // The switch panel's picture below the values while it shows, else 0.
     std::function<int()> SwitchPanelStatusHeight;
 
 private:
+    // Whether a row's trace bar shows now.
+    bool BarShown(const Vcl::Morvctrls::TKontrolkaPB* Panel) const;
     int RowLimit() const;
     // The width of the values' rows: less the scroll bar while it shows.
     int RowWidth() const;
