@@ -90,6 +90,8 @@ public:
     // ---- ECU address and user PIDs in the OBD settings
     std::int32_t EcuAddress() const;
     QString EcuAddressText() const;
+    // An ECU address as the protocol window writes it: eight hex digits.
+    static QString AddressText(std::uint32_t Address);
     void SetEcuAddress(std::uint32_t Address, const TWriteName& Name);
     void SetUserPid(std::uint32_t Pids, const TWriteName& Name);
 

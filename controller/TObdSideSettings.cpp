@@ -53,7 +53,12 @@ std::int32_t TObdSide::EcuAddress() const
 
 QString TObdSide::EcuAddressText() const
 {
-    return QStringLiteral("%1").arg(static_cast<std::uint32_t>(EcuAddress()), 8, 16, QLatin1Char('0')).toUpper();
+    return AddressText(static_cast<std::uint32_t>(EcuAddress()));
+}
+
+QString TObdSide::AddressText(std::uint32_t Address)
+{
+    return QStringLiteral("%1").arg(Address, 8, 16, QLatin1Char('0')).toUpper();
 }
 
 // Stores a 32-bit little-endian value at Address of the block that holds the

@@ -98,7 +98,11 @@ void TObdProtocolEdits::UpdateEcuAddressControls(bool LevelAllows)
 
 void TObdProtocolEdits::ApplyEcuAddress(TObject*)
 {
-    if (const auto address = ScanHex(FWindow.edtAdresECU->Text(), 0))
+    const auto address = ScanHex(FWindow.edtAdresECU->Text(), 0);
+    if (address)
         FModel.Obd().SetEcuAddress(*address, TWriteName(FWindow.lblAdresECU->Caption()));
-    FWindow.edtAdresECU->SetText(FModel.Obd().EcuAddressText());
+    // The address as written; refused while no OBD way is taken, it stays as
+    // typed, as the PIDs do, until the next read shows what the way's block
+    // holds: no block holds it meanwhile.
+    FWindow.edtAdresECU->SetText(address ? TObdSide::AddressText(*address) : FModel.Obd().EcuAddressText());
 }

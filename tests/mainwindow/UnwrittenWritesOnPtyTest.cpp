@@ -668,6 +668,9 @@ public:
     {
         TFrmProtokolOBD& window = ProtocolWindow();
         TypeAndWrite(window.edtAdresECU, QStringLiteral("7E%1").arg(Step), window.spdbtnZapiszAdresECU->Inner());
+        // Shown as written, refused or not, until the next read: never the
+        // address of a block the way does not read.
+        EXPECT_EQ(window.edtAdresECU->Text(), QStringLiteral("000007E%1").arg(Step));
     }
     bool EcuAddressShown()
     {
