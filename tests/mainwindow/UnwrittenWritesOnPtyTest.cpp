@@ -590,7 +590,7 @@ protected:
         UnwrittenWritesOnPty::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(WaitFor([&] { return Model().Obd().Mode == GetParam(); }));
+        ASSERT_TRUE(WaitFor([&] { return Model().Obd().Mode == GetParam() && Writable(); }));
     }
     void Fit(SimController& Sim) override
     {
@@ -658,9 +658,17 @@ public:
         TFrmProtokolOBD& window = ProtocolWindow();
         TypeAndWrite(window.edtUserPid[0], QString::number(0x21 + Step, 16), window.btnZapisz->Inner());
     }
+    // The window takes edits: the OBD side answered on the car's way. The
+    // controller falling silent before that leaves them closed.
+    bool Writable() const
+    {
+        return Gui->FrmProtokolOBD->btnZapisz->isEnabled() && Gui->FrmProtokolOBD->edtAdresECU->isEnabled();
+    }
+    // Each row ends with the window as the next row finds it.
     bool UserPidShown()
     {
-        return Gui->FrmProtokolOBD->edtUserPid[0]->Text()
+        return Writable()
+            && Gui->FrmProtokolOBD->edtUserPid[0]->Text()
             == QStringLiteral("%1").arg(StoredObd(UserPids), 2, 16, QLatin1Char('0')).toUpper();
     }
 
@@ -677,7 +685,8 @@ public:
         std::uint32_t stored = 0;
         for (int i = 3; i >= 0; --i)
             stored = stored << 8 | static_cast<std::uint32_t>(StoredObd(EcuAddress + i));
-        return Gui->FrmProtokolOBD->edtAdresECU->Text()
+        return Writable()
+            && Gui->FrmProtokolOBD->edtAdresECU->Text()
             == QStringLiteral("%1").arg(stored, 8, 16, QLatin1Char('0')).toUpper();
     }
 
