@@ -5,6 +5,7 @@
 #include "controls/TDulmarButtonControl1.h"
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TCustomImageList.h"
+#include "tests/support/PixelCount.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -239,14 +240,7 @@ TEST(TMyButton, DrawsTheStatesImageAndNoneForAnIndexBeyondTheList)
     images.Add(red);
     TMyButton* button = NewButton(form.get(), QString(), 10);
     button->SetImages(&images);
-    auto redPixels = [&form] {
-        const QImage shot = form->grab(QRect(10, 10, 75, 25)).toImage();
-        int count = 0;
-        for (int y = 0; y < shot.height(); ++y)
-            for (int x = 0; x < shot.width(); ++x)
-                count += shot.pixel(x, y) == qRgb(255, 0, 0);
-        return count;
-    };
+    auto redPixels = [&form] { return PixelsIn(form->grab(QRect(10, 10, 75, 25)).toImage(), qRgb(255, 0, 0)); };
     button->ImageIDs()->SetIndex(bsiUp, 0);
     EXPECT_EQ(redPixels(), 16 * 16);
     button->ImageIDs()->SetIndex(bsiUp, 1);

@@ -24,6 +24,7 @@
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TEdit.h"
 #include "tests/mainwindow/EitherCarOnPtyFixture.h"
+#include "tests/support/PixelCount.h"
 #include "tests/support/SimController.h"
 
 #include <QImage>
@@ -102,13 +103,7 @@ protected:
     // The pixels of a panel painted in Colour.
     static int PixelsOf(QWidget* Panel, TColor Colour)
     {
-        const QImage image = Panel->grab().toImage();
-        const QRgb wanted = GraphicsColor::ToQColor(Colour).rgb();
-        int count = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                count += image.pixel(x, y) == wanted;
-        return count;
+        return PixelsIn(Panel->grab().toImage(), GraphicsColor::ToQColor(Colour).rgb());
     }
     QStringList ObdValueTexts() const
     {

@@ -10,6 +10,7 @@
 #include "platform/vcl/TTabSheet.h"
 #include "tests/mainwindow/GuiOnPtyFixture.h"
 #include "tests/support/MenuClicks.h"
+#include "tests/support/PixelCount.h"
 #include "tests/support/SimController.h"
 #include "tests/support/car/SimCar.h"
 
@@ -63,12 +64,7 @@ protected:
         const QPoint at = Page->mapTo(Gui.get(), QPoint(0, 0));
         const QImage shown
             = Gui->screen()->grabWindow(Gui->winId(), at.x(), at.y(), Page->width(), Page->height()).toImage();
-        const QRgb wanted = GraphicsColor::ToQColor(Colour).rgb();
-        int count = 0;
-        for (int y = 0; y < shown.height(); ++y)
-            for (int x = 0; x < shown.width(); ++x)
-                count += shown.pixel(x, y) == wanted;
-        return count;
+        return PixelsIn(shown, GraphicsColor::ToQColor(Colour).rgb());
     }
 };
 

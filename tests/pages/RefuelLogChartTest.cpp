@@ -3,6 +3,7 @@
 // reading is a dashed line that reaches the top line at 255.
 #include "pages/TFrmRejestrTankowania.h"
 #include "platform/vcl/TCanvas.h"
+#include "tests/support/PixelCount.h"
 
 #include <QImage>
 #include <QPainter>
@@ -29,20 +30,12 @@ protected:
         canvas.SetHandle(nullptr);
         return image;
     }
-    static int Count(const QImage& Image, QRgb Colour, QRect Area)
-    {
-        int n = 0;
-        for (int y = Area.top(); y <= Area.bottom(); ++y)
-            for (int x = Area.left(); x <= Area.right(); ++x)
-                n += Image.pixel(x, y) == Colour;
-        return n;
-    }
     // Columns inside the plot with a silver dotted line from top to bottom.
     static std::vector<int> TickColumns(const QImage& Image)
     {
         std::vector<int> columns;
         for (int x = Left + 1; x < Right; ++x)
-            if (Count(Image, Silver, QRect(x, Top + 20, 1, Bottom - Top - 40)) > (Bottom - Top - 40) / 3)
+            if (PixelsIn(Image, Silver, QRect(x, Top + 20, 1, Bottom - Top - 40)) > (Bottom - Top - 40) / 3)
                 columns.push_back(x);
         return columns;
     }
@@ -59,8 +52,8 @@ TEST_F(RefuelLogChart, WithoutSamplesTheAxisSpans64SecondsWithTicksEvery10AndNoC
     for (unsigned t = 10; t < 64; t += 10)
         expected.push_back(X(t, 64));
     EXPECT_EQ(TickColumns(chart), expected);
-    EXPECT_EQ(Count(chart, Curve, chart.rect()), 0);
-    EXPECT_EQ(Count(chart, Reading, chart.rect()), 0) << "no reading, no dashed line";
+    EXPECT_EQ(PixelsIn(chart, Curve, chart.rect()), 0);
+    EXPECT_EQ(PixelsIn(chart, Reading, chart.rect()), 0) << "no reading, no dashed line";
 }
 
 TEST_F(RefuelLogChart, FiveHundredTwelveSamplesTickEvery30SecondsUnderTheirCurve)
@@ -75,10 +68,10 @@ TEST_F(RefuelLogChart, FiveHundredTwelveSamplesTickEvery30SecondsUnderTheirCurve
     for (unsigned t = 30; t < 512; t += 30)
         expected.push_back(X(t, 512));
     EXPECT_EQ(ticks, expected);
-    EXPECT_GT(Count(chart, Curve, QRect(Left, Top, Right - Left, Bottom - Top)), 300);
+    EXPECT_GT(PixelsIn(chart, Curve, QRect(Left, Top, Right - Left, Bottom - Top)), 300);
 
     Log.SetSamples(samples.data(), 1);
-    EXPECT_EQ(Count(Draw(), Curve, chart.rect()), 0) << "one sample draws no curve";
+    EXPECT_EQ(PixelsIn(Draw(), Curve, chart.rect()), 0) << "one sample draws no curve";
 }
 
 TEST_F(RefuelLogChart, TheReadingAt255LiesOnTheTopLine)
@@ -87,8 +80,8 @@ TEST_F(RefuelLogChart, TheReadingAt255LiesOnTheTopLine)
     const QImage chart = Draw();
     // The plot shrinks by a thirty-second at the top: raw 255 is at y 38.
     const int top = Top + (Bottom - Top) / 32;
-    EXPECT_GT(Count(chart, Reading, QRect(Left, top, Right - Left, 1)), (Right - Left) / 4);
-    EXPECT_EQ(Count(chart, Reading, QRect(Left, top + 1, Right - Left, Bottom - top - 1)), 0);
+    EXPECT_GT(PixelsIn(chart, Reading, QRect(Left, top, Right - Left, 1)), (Right - Left) / 4);
+    EXPECT_EQ(PixelsIn(chart, Reading, QRect(Left, top + 1, Right - Left, Bottom - top - 1)), 0);
 }
 
 } // namespace
