@@ -13,4 +13,7 @@ inline int PixelsIn(const QImage& Image, QRgb Colour, QRect Area)
     return count;
 }
 
-inline int PixelsIn(const QImage& Image, QRgb Colour) { return PixelsIn(Image, Colour, Image.rect()); }
+inline int PixelsIn(const QImage& Image, QRgb Colour)
+{
+    return PixelsIn(Image, Colour, Image.rect());
+}
