@@ -23,6 +23,7 @@
 #include "mainwindow/TPageViews.h"
 #include "mainwindow/TScopePage.h"
 #include "mainwindow/TServiceReminder.h"
+#include "mainwindow/TSidePanel.h"
 #include "mainwindow/TSwitchPanelViews.h"
 #include "mainwindow/TWizardNavigator.h"
 #include "pages/TFrmKalibracjaPomijanie.h"
@@ -269,8 +270,8 @@ void TFrmGui::ApplyTabVisibility(bool)
     // Both ways of OBD handling answered: the user may choose between them.
     menuChooseOBDScanner->SetVisible(model.DeviceKind(TSterownik::dkWithObd) && model.Obd().Module().Present);
     menuSterownik->SetVisible(controllerPages);
-    pnlTrybPracy->SetVisible(controllerPages);
-    pnlStanStacyjki->SetVisible(controllerPages);
+    FSidePanel->SetChildVisible(pnlTrybPracy, controllerPages);
+    FSidePanel->SetChildVisible(pnlStanStacyjki, controllerPages);
     ShowObdModuleProgramState();
     FObdPage->ApplyVisibility();
     pnlCzasWtrysku->SetVisible(controllerPages);

@@ -21,6 +21,21 @@ int TSidePanel::Width(int ClientWidth, bool Shown) const
     return Shown ? ClientWidth * 17 / 60 : FToggle->Width();
 }
 
+void TSidePanel::SetChildVisible(TControl* Child, bool Visible)
+{
+    FWanted[Child] = Visible;
+    // The collapsed strip holds its button alone: a status panel shown in
+    // it would show slivers of its colour and caption.
+    if (!FHidden)
+        Child->SetVisible(Visible);
+}
+
+bool TSidePanel::Wanted(const TControl* Child) const
+{
+    const auto wanted = FWanted.find(Child);
+    return wanted == FWanted.end() || wanted->second;
+}
+
 void TSidePanel::ToggleClick(TObject*)
 {
     Toggle(FPanel->Parent() ? FPanel->Parent()->contentsRect().width() : FPanel->Width());
@@ -38,7 +53,7 @@ void TSidePanel::Toggle(int ClientWidth)
         FPanel->DisableAlign();
         for (int index = 0; index < FPanel->ControlCount(); ++index)
             if (TControl* child = FPanel->Controls(index); child != FToggle) {
-                child->SetVisible(FHidden);
+                child->SetVisible(FHidden && Wanted(child));
                 if (FHidden)
                     child->SetBounds(child->Left(), index, child->Width(), child->Height());
             }

@@ -1,7 +1,9 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <memory>
 
+class TControl;
 class TCustomPanel;
 class TSidePanelIndicators;
 using TPanel = TCustomPanel;
@@ -22,15 +24,21 @@ public:
     // fits its indicators to it; a collapsed panel keeps them as they are.
     void Fit(int ClientWidth);
     void SetIndicators(std::unique_ptr<TSidePanelIndicators> Indicators);
+    // Shows or hides one of the panel's own children; while the panel is
+    // collapsed, only once it shows again.
+    void SetChildVisible(TControl* Child, bool Visible);
 
     std::function<void()> LayoutRequested;
 
 private:
     void ToggleClick(class TObject* Sender);
     void SetPanelWidth(int Value);
+    bool Wanted(const TControl* Child) const;
 
     TPanel* FPanel;
     TPanel* FToggle;
     std::unique_ptr<TSidePanelIndicators> FIndicators;
     bool FHidden = true;
+    // The children the window hid: every other one shows with the panel.
+    std::map<const TControl*, bool> FWanted;
 };

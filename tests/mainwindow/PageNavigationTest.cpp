@@ -170,9 +170,12 @@ TEST_F(PageNavigation, TheSidePanelCollapsesToItsButton)
     EXPECT_TRUE(Gui->LayoutPending());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Gui->LayoutPending(); }, 30000));
 
-    // A connection shows the status panels while the panel is collapsed.
-    Gui->pnlTrybPracy->SetVisible(true);
-    Gui->pnlStanStacyjki->SetVisible(true);
+    // A connection shows the status panels while the panel is collapsed:
+    // the strip keeps its button alone until the panel shows again.
+    side.SetChildVisible(Gui->pnlTrybPracy, true);
+    side.SetChildVisible(Gui->pnlStanStacyjki, true);
+    EXPECT_FALSE(Gui->pnlTrybPracy->isVisible());
+    EXPECT_FALSE(Gui->pnlStanStacyjki->isVisible());
 
     // Shown again, the panel's contents take their whole width again, in
     // their order.
