@@ -6,6 +6,7 @@
 
 #include "controller/TDeviceChannel.h"
 #include "controller/TFirmwareUpload.h"
+#include "controller/TNamedWrite.h"
 #include "controller/TSwitchPanelHost.h"
 #include "controller/switch/TSwitchKind.h"
 #include "foundation/SwitchLights.h"
@@ -260,32 +261,37 @@ void TSwitchPanelLink::WriteBlock(std::uint32_t Offset, const std::uint8_t* Data
     StoreBlock(Data, Count, BlockIndex(), Offset);
 }
 
-void TSwitchPanelLink::WriteBytes(std::uint32_t Offset, const std::uint8_t* Data, std::uint32_t Count)
+bool TSwitchPanelLink::WriteBytes(std::uint32_t Offset, const std::uint8_t* Data, std::uint32_t Count,
+    const TWriteName& Name)
 {
+    const TNamedWrite write(FHost.WriteNaming(), Name);
+    if (!write.CanSend())
+        return false;
     WriteBlock(Offset, Data, Count, static_cast<std::uint32_t>(FChannel.PassThroughLimit(0)) - 12);
+    return true;
 }
 
-void TSwitchPanelLink::SetBrightness(std::uint8_t Value)
+bool TSwitchPanelLink::SetBrightness(std::uint8_t Value, const TWriteName& Name)
 {
     ShortBlock[0] = Value;
-    WriteBytes(0, &ShortBlock[0], 1);
+    return WriteBytes(0, &ShortBlock[0], 1, Name);
 }
 
-void TSwitchPanelLink::SetLoudness(std::uint8_t Value)
+bool TSwitchPanelLink::SetLoudness(std::uint8_t Value, const TWriteName& Name)
 {
     ShortBlock[1] = Value;
-    WriteBytes(1, &ShortBlock[1], 1);
+    return WriteBytes(1, &ShortBlock[1], 1, Name);
 }
 
-void TSwitchPanelLink::SetIntro(bool On)
+bool TSwitchPanelLink::SetIntro(bool On, const TWriteName& Name)
 {
     Settings[IntroByte] = static_cast<std::uint8_t>((Settings[IntroByte] & 0x7F) | (On ? 0x80 : 0));
-    WriteBytes(IntroByte, &Settings[IntroByte], 1);
+    return WriteBytes(IntroByte, &Settings[IntroByte], 1, Name);
 }
 
-void TSwitchPanelLink::WriteSettings()
+bool TSwitchPanelLink::WriteSettings(const TWriteName& Name)
 {
-    WriteBytes(0, Settings.data(), SwitchSettingsSize);
+    return WriteBytes(0, Settings.data(), SwitchSettingsSize, Name);
 }
 
 void TSwitchPanelLink::StoreBlock(const std::uint8_t* Data, std::uint32_t Count, std::int32_t Index,

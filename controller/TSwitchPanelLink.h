@@ -6,6 +6,7 @@
 // its lost replies. Main thread only.
 #include "controller/TSwitchPanelRecord.h"
 #include "controller/TUstawieniaCentralki.h"
+#include "controller/TWriteName.h"
 #include "platform/vcl/TClosure.h"
 
 #include <QByteArray>
@@ -56,11 +57,14 @@ public:
     // its block again, by offset when a block is chosen.
     bool SendFactorySettings();
     void WriteBlock(std::uint32_t Offset, const std::uint8_t* Data, std::uint32_t Count, std::uint32_t Chunk);
-    void WriteBytes(std::uint32_t Offset, const std::uint8_t* Data, std::uint32_t Count);
-    void SetBrightness(std::uint8_t Value);
-    void SetLoudness(std::uint8_t Value);
-    void SetIntro(bool On);
-    void WriteSettings();
+    // The user's changes of the panel's settings, named as the user knows
+    // them; refused and told while no controller is identified to pass them
+    // on. False when refused.
+    bool WriteBytes(std::uint32_t Offset, const std::uint8_t* Data, std::uint32_t Count, const TWriteName& Name);
+    bool SetBrightness(std::uint8_t Value, const TWriteName& Name);
+    bool SetLoudness(std::uint8_t Value, const TWriteName& Name);
+    bool SetIntro(bool On, const TWriteName& Name);
+    bool WriteSettings(const TWriteName& Name);
     void StoreBlock(const std::uint8_t* Data, std::uint32_t Count, std::int32_t Index, std::uint32_t Offset);
 
     // ---- reception

@@ -24,9 +24,11 @@
 #include "platform/vcl/TDialogs.h"
 #include "platform/vcl/TImage.h"
 #include "platform/vcl/TPngImage.h"
+#include "platform/vcl/TTabSet.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTabBar>
 
 namespace {
 
@@ -132,8 +134,9 @@ void TSwitchPanelSettings::OnSettingsBlock(int Kind, std::uint32_t Version)
 void TSwitchPanelSettings::SettingsChanged(int First, int Length)
 {
     const TUstawieniaCentralki& block = FForm->Block();
-    FGui.Controller()->SwitchPanel().WriteBytes(static_cast<std::uint32_t>(First), block.data() + First,
-        static_cast<std::uint32_t>(Length));
+    if (!FGui.Controller()->SwitchPanel().WriteBytes(static_cast<std::uint32_t>(First), block.data() + First,
+            static_cast<std::uint32_t>(Length), WriteName()))
+        return;
     if (First == BrightnessByte && Length == 1)
         FDrive.ShowPreviewLevelOnPanel(true, FGasLevel.SettingsShown());
 }
@@ -151,8 +154,15 @@ bool TSwitchPanelSettings::LoadFile(const QString& FileName, bool FromDialog)
     }
     model.SwitchPanel().Settings = block;
     FStatus.ForgetPicture();
-    model.SwitchPanel().WriteSettings();
+    model.SwitchPanel().WriteSettings(WriteName());
     return true;
+}
+
+TWriteName TSwitchPanelSettings::WriteName() const
+{
+    // The tab they are on: the panel's settings are one block to the user.
+    constexpr int SettingsTab = 1;
+    return TWriteName(FGasLevel.Window()->TabSet1->Bar()->tabText(SettingsTab));
 }
 
 void TSwitchPanelSettings::ButtonSwitchSaveSettings(TObject*)
@@ -200,7 +210,7 @@ void TSwitchPanelSettings::ButtonSwitchSoundTest(TObject* Sender)
 
 void TSwitchPanelSettings::ButtonSwitchSetIntro(TObject*)
 {
-    FGui.Controller()->SwitchPanel().SetIntro(FForm->CheckBox41->Checked());
+    FGui.Controller()->SwitchPanel().SetIntro(FForm->CheckBox41->Checked(), WriteName());
 }
 
 void TSwitchPanelSettings::btnCentralkaTestClick(TObject* Sender)
@@ -227,8 +237,8 @@ void TSwitchPanelSettings::SpinCentralkaScroll(TObject* Sender, TScrollCode Code
     TSterownik& model = *FGui.Controller();
     model.SetRepeatTimer(false);
     if (Sender == FForm->SpinCentralkaJasnosc)
-        model.SwitchPanel().SetBrightness(static_cast<std::uint8_t>(Position));
+        model.SwitchPanel().SetBrightness(static_cast<std::uint8_t>(Position), WriteName());
     else
-        model.SwitchPanel().SetLoudness(static_cast<std::uint8_t>(Position));
+        model.SwitchPanel().SetLoudness(static_cast<std::uint8_t>(Position), WriteName());
     FDrive.ReportVisiblePanels();
 }

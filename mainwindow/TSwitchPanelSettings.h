@@ -4,6 +4,7 @@
 // to the panel, saves and loads settings files (also dropped ones), restores
 // the factory settings, and runs the sound, light and switch tests and the
 // older panels' brightness and volume steps.
+#include "controller/TWriteName.h"
 #include "mainwindow/TDeferredComposer.h"
 #include "platform/vcl/TScrollCode.h"
 
@@ -32,6 +33,8 @@ public:
     QString SettingsFolder() const;
 
 private:
+    // What the user knows a change of the panel's settings by.
+    TWriteName WriteName() const;
     void SettingsChanged(int First, int Length);
     void Preview(bool Repeat);
     bool LoadFile(const QString& FileName, bool FromDialog);

@@ -467,7 +467,8 @@ TEST_F(PanelModel, SwitchPanelSettingsAreWrittenInChunks)
     ASSERT_EQ(Model.PassThroughLimit(0), 80);
     for (unsigned i = 0; i < Model.SwitchPanel().Settings.size(); ++i)
         Model.SwitchPanel().Settings[i] = static_cast<uint8_t>(i);
-    Model.SwitchPanel().WriteSettings();
+    // Not yet connected: the model's own write passes the gate.
+    Model.SwitchPanel().WriteSettings(TWriteName::OfModel());
     const auto packets = PanelPackets();
     ASSERT_EQ(packets.size(), 4u);
     const int offsets[] = { 0, 68, 136, 204 }, counts[] = { 68, 68, 68, 25 };

@@ -56,7 +56,7 @@ TEST_F(SwitchPanelOnLine, SettingsBlockIsWrittenInPiecesAndReadBack)
     for (std::size_t i = 0; i < Model.SwitchPanel().Settings.size(); ++i)
         Model.SwitchPanel().Settings[i] = static_cast<std::uint8_t>(0xA0 ^ i);
     const QByteArray written = Bytes(Model.SwitchPanel().Settings.data(), Model.SwitchPanel().Settings.size());
-    Model.SwitchPanel().WriteSettings();
+    Model.SwitchPanel().WriteSettings(TWriteName(QStringLiteral("settings")));
     ASSERT_TRUE(Settle());
     EXPECT_EQ(Sim.Panel().Settings, written);
 

@@ -105,7 +105,8 @@ TEST_F(SwitchPanelReception, PacketsAndLossesOfThePanel)
                 DigitalPanelController(30);
                 Sim.Faults().Next(Fault::Drop);
             },
-            [this] { Model.SwitchPanel().SetBrightness(0x33); }, std::vector<int>{ 8, 8 }, 0, 0, 1,
+            [this] { Model.SwitchPanel().SetBrightness(0x33, TWriteName(QStringLiteral("brightness"))); },
+            std::vector<int>{ 8, 8 }, 0, 0, 1,
             [this] {
                 EXPECT_EQ(Sim.Panel().Settings[0], '\x33');
                 EXPECT_EQ(Model.SwitchPanel().Settings[0], 0x33);
@@ -115,7 +116,8 @@ TEST_F(SwitchPanelReception, PacketsAndLossesOfThePanel)
                 DigitalPanelController(30);
                 Sim.Faults().Next(Fault::Drop, 2);
             },
-            [this] { Model.SwitchPanel().SetBrightness(0x44); }, std::vector<int>{ 8, 8, 8, 8, 8, 8 }, 0, 0, 2,
+            [this] { Model.SwitchPanel().SetBrightness(0x44, TWriteName(QStringLiteral("brightness"))); },
+            std::vector<int>{ 8, 8, 8, 8, 8, 8 }, 0, 0, 2,
             [this] {
                 EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(Model.SwitchPanel().Settings.data()), 229),
                     Sim.Panel().Settings);

@@ -311,6 +311,33 @@ TEST_F(SwitchPanelSettingsOnSim, ASaveThatFailsSaysWhichFileAndWhyAndKeepsTheOld
         << "no part of a file is left";
 }
 
+// A change made while the program searches for the silent controller goes
+// nowhere: it is refused at once and named by the tab it was made on, and no
+// write waits to reach whatever answers next.
+TEST_F(SwitchPanelSettingsOnSim, AChangeMadeWhileTheControllerIsSearchedForIsRefusedAndNamed)
+{
+    Sim.Faults().Next(SimFaultScript::TFault::Silent);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Model().LinkResult() == 6; }, 60000));
+    if (!Views().GasLevel().SettingsShown())
+        QTest::mouseClick(Views().Page().Button9->Button(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Form().isVisible(); }, PanelWait));
+    const std::size_t from = Dialogs.Messages().size();
+    Form().Spinner4->Edit()->LineEdit()->setFocus();
+    QTest::keyClick(Form().Spinner4->Edit()->LineEdit(), Qt::Key_Down);
+    const QString named = QStringLiteral("«%1»").arg(Views().GasLevel().Window()->TabSet1->Bar()->tabText(1));
+    const auto told = [&] {
+        return std::count_if(Dialogs.Messages().begin() + static_cast<std::ptrdiff_t>(from), Dialogs.Messages().end(),
+            [&](const auto& Message) {
+                return Message.text.contains(QStringLiteral("не отвечает")) && Message.text.contains(named);
+            });
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return told() == 1; }, PanelWait)) << named.toStdString();
+
+    constexpr std::uint8_t PanelDevice = 4, BlockMessage = 8;
+    EXPECT_FALSE(Model().IsCommandQueued(PanelDevice, BlockMessage)) << "the refused step waits for the controller";
+    EXPECT_EQ(told(), 1);
+}
+
 TEST_F(SwitchPanelSettingsOnSim, APanelThatDropsOffDuringAWriteIsReportedAndReadBackWhenItReturns)
 {
     // The panel takes the first piece of a loaded file and is gone; the
@@ -364,7 +391,7 @@ TEST_F(SwitchPanelSettingsOnSim, OfThreeDroppedFilesOnlyTheFirstLoads)
 TEST_F(SwitchPanelSettingsOnSim, FactorySettingsComeBackAfterTheQuestion)
 {
     Model().SwitchPanel().Settings[66] = 200;
-    Model().SwitchPanel().WriteSettings();
+    Model().SwitchPanel().WriteSettings(TWriteName(QStringLiteral("settings")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return static_cast<std::uint8_t>(Panel().Settings[66]) == 200; }, PanelWait));
     Dialogs.Answer(IDCANCEL);
     Click(Form().Button7);
