@@ -40,6 +40,12 @@ public:
     virtual bool SendDeviceCommand(std::uint8_t SecondDevice, std::uint8_t Message, std::uint32_t ExtraTimeOut,
         std::uint32_t Retries, bool AwaitReply, std::uint8_t FirstDevice, std::uint8_t Argument)
         = 0;
+    // A write of Count bytes at Offset of a device's block went in a
+    // packet, under the write now open; its answer, or its loss told by the
+    // device's own report, settles it.
+    virtual void AwaitDeviceWrite(std::uint8_t Device, std::uint8_t Message, std::uint32_t Offset, std::uint32_t Count)
+        = 0;
+    virtual void SettleDeviceWrite(std::uint8_t Device, std::uint8_t Message, std::uint32_t Offset) = 0;
     // The longest packet the controller passes on (0 towards the device, 1
     // back from it); -1 without a limit.
     virtual std::int32_t PassThroughLimit(int Index) const = 0;

@@ -410,6 +410,9 @@ public:
     bool IsDevicePacketItem(const TTxQueItem& Item, std::uint8_t Device, std::uint8_t Message) const;
     bool IsCommandQueued(std::uint8_t Device, std::uint8_t Message) const override;
     bool IsWriteWaiting(std::uint8_t Context, std::uint8_t Message, std::uint32_t Offset) const override;
+    void AwaitDeviceWrite(std::uint8_t Device, std::uint8_t Message, std::uint32_t Offset,
+        std::uint32_t Count) override;
+    void SettleDeviceWrite(std::uint8_t Device, std::uint8_t Message, std::uint32_t Offset) override;
 
     // ---- state read by the windows and tests
     bool Identified() const { return FIdentified; }

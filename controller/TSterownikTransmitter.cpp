@@ -428,6 +428,26 @@ void TSterownik::AwaitWrite(std::uint8_t Context, std::uint8_t Message, std::uin
     FUnwrittenWrites.Written(Context, Message, Key, what, name.Told(), Merged);
 }
 
+// A device behind the controller has contexts of its own: its bookings are
+// kept apart from the controller's by the high bit.
+constexpr std::uint8_t DeviceContext(std::uint8_t Device)
+{
+    return static_cast<std::uint8_t>(0x80 | Device);
+}
+
+void TSterownik::AwaitDeviceWrite(std::uint8_t Device, std::uint8_t Message, std::uint32_t Offset, std::uint32_t Count)
+{
+    const TWriteName name = CurrentWriteName();
+    FUnwrittenWrites.Written(DeviceContext(Device), Message, Offset,
+        { TUnwrittenWrite::DeviceArea, Offset, Count, false, name.Captions() }, name.Kind() == TWriteName::Users,
+        false);
+}
+
+void TSterownik::SettleDeviceWrite(std::uint8_t Device, std::uint8_t Message, std::uint32_t Offset)
+{
+    FUnwrittenWrites.Confirmed(DeviceContext(Device), Message, Offset);
+}
+
 TWriteName TSterownik::CurrentWriteName() const
 {
     if (!FWriteNames.empty())

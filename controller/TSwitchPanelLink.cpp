@@ -254,7 +254,8 @@ void TSwitchPanelLink::WriteBlock(std::uint32_t Offset, const std::uint8_t* Data
         header[10] = static_cast<std::uint8_t>(offset);
         header[11] = static_cast<std::uint8_t>(offset >> 8);
         std::memcpy(header + 12, Data + done, n);
-        FChannel.FinishDevicePacket(*item, header, DefaultTimeOut, leadIn, true);
+        if (FChannel.FinishDevicePacket(*item, header, DefaultTimeOut, leadIn, true))
+            FChannel.AwaitDeviceWrite(Panel, MsgBlock, offset, n);
         done += n;
         offset += n;
     }

@@ -21,7 +21,7 @@ namespace {
 
 constexpr unsigned H2 = MorvPacketHeader2_t_::DataOffset;
 constexpr unsigned LeadIn = MorvPacketHeader1_t_::LeadInLength;
-constexpr std::uint8_t PC = 1, Panel = 4;
+constexpr std::uint8_t PC = 1, Panel = 4, MsgBlock = 8;
 constexpr std::uint32_t DefaultTimeOut = TDeviceChannel::DefaultTimeOut;
 constexpr std::uint32_t InfoSize = 55, IdentitySize = 43;
 constexpr std::uint32_t CollectedPiece = 68;
@@ -45,6 +45,12 @@ QByteArray PlainPacket(const MorvPacketHeader2_t_& Found)
     QByteArray plain(reinterpret_cast<const char*>(&Found), Found.GetPacketLength());
     reinterpret_cast<MorvPacketHeader2_t_*>(plain.data())->RetrieveData();
     return plain;
+}
+
+// Where in the panel's block a plain write packet writes.
+std::uint16_t WriteOffset(const QByteArray& Plain)
+{
+    return qFromLittleEndian<std::uint16_t>(reinterpret_cast<const std::uint8_t*>(Plain.constData()) + H2);
 }
 
 } // namespace
@@ -144,6 +150,11 @@ void TSwitchPanelLink::ProcessBlockData(const std::uint8_t* Packet, std::uint32_
             StoreBlock(Packet + H2 + 2, Length - H2 - 2, qFromLittleEndian<std::uint16_t>(Packet + H2), 0);
         return;
     }
+    if (request->GetPacketLength() > H2 + 2) {
+        // The panel took a piece of a write.
+        FChannel.SettleDeviceWrite(Panel, MsgBlock, WriteOffset(PlainPacket(*request)));
+        return;
+    }
     if (request->GetPacketLength() != H2 + 2)
         return;
     if (Length <= H2 + 2) {
@@ -212,7 +223,9 @@ void TSwitchPanelLink::ProcessReplyLoss(TTxQueItem& Item)
             WriteBlock(qFromLittleEndian<std::uint16_t>(bytes + H2), bytes + H2 + 2, length - H2 - 2, CollectedPiece);
         } else if (length > H2 + 2 && lastTry) {
             // A short write lost twice: the local copy showed it at once, so
-            // it is read back to what the panel holds.
+            // it is read back to what the panel holds. The panel's own report
+            // of the loss tells it.
+            FChannel.SettleDeviceWrite(Panel, MsgBlock, WriteOffset(plain));
             ReadBlock();
         }
     }

@@ -19,6 +19,8 @@ struct TUnwrittenWrite {
         MultiplierArea = 11,
         PetrolMapArea = 12,
         GasMapArea = 13,
+        // A device's block behind the controller: the switch panel's.
+        DeviceArea = 255,
     };
 
     std::uint8_t Area = 0;

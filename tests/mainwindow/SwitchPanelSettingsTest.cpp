@@ -311,31 +311,40 @@ TEST_F(SwitchPanelSettingsOnSim, ASaveThatFailsSaysWhichFileAndWhyAndKeepsTheOld
         << "no part of a file is left";
 }
 
-// A change made while the program searches for the silent controller goes
-// nowhere: it is refused at once and named by the tab it was made on, and no
-// write waits to reach whatever answers next.
-TEST_F(SwitchPanelSettingsOnSim, AChangeMadeWhileTheControllerIsSearchedForIsRefusedAndNamed)
+// A change that never reached the panel is named by the tab it was made on:
+// one lost as the controller fell silent, and one made while the program
+// searches for it, which is refused at once and waits for nothing.
+TEST_F(SwitchPanelSettingsOnSim, AChangeThatNeverReachedThePanelIsNamed)
 {
-    Sim.Faults().Next(SimFaultScript::TFault::Silent);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Model().LinkResult() == 6; }, 60000));
-    if (!Views().GasLevel().SettingsShown())
-        QTest::mouseClick(Views().Page().Button9->Button(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Form().isVisible(); }, PanelWait));
-    const std::size_t from = Dialogs.Messages().size();
-    Form().Spinner4->Edit()->LineEdit()->setFocus();
-    QTest::keyClick(Form().Spinner4->Edit()->LineEdit(), Qt::Key_Down);
     const QString named = QStringLiteral("«%1»").arg(Views().GasLevel().Window()->TabSet1->Bar()->tabText(1));
-    const auto told = [&] {
-        return std::count_if(Dialogs.Messages().begin() + static_cast<std::ptrdiff_t>(from), Dialogs.Messages().end(),
-            [&](const auto& Message) {
-                return Message.text.contains(QStringLiteral("не отвечает")) && Message.text.contains(named);
-            });
+    const auto told = [&](std::size_t From, const QString& Words) {
+        return std::count_if(Dialogs.Messages().begin() + static_cast<std::ptrdiff_t>(From), Dialogs.Messages().end(),
+            [&](const auto& Message) { return Message.text.contains(Words) && Message.text.contains(named); });
     };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return told() == 1; }, PanelWait)) << named.toStdString();
+    const auto step = [&] {
+        if (!Views().GasLevel().SettingsShown())
+            QTest::mouseClick(Views().Page().Button9->Button(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Form().isVisible(); }, PanelWait));
+        Form().Spinner4->Edit()->LineEdit()->setFocus();
+        QTest::keyClick(Form().Spinner4->Edit()->LineEdit(), Qt::Key_Down);
+    };
 
+    std::size_t from = Dialogs.Messages().size();
+    Sim.Faults().Next(SimFaultScript::TFault::Silent);
+    step();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return told(from, QStringLiteral("подтвердил")) == 1; }, 60000))
+        << named.toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Model().LinkResult() == 6; }, 60000));
+
+    from = Dialogs.Messages().size();
+    step();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return told(from, QStringLiteral("не отвечает")) == 1; }, PanelWait))
+        << named.toStdString();
     constexpr std::uint8_t PanelDevice = 4, BlockMessage = 8;
     EXPECT_FALSE(Model().IsCommandQueued(PanelDevice, BlockMessage)) << "the refused step waits for the controller";
-    EXPECT_EQ(told(), 1);
+    EXPECT_EQ(told(from, named), 1) << "one box for one step";
 }
 
 TEST_F(SwitchPanelSettingsOnSim, APanelThatDropsOffDuringAWriteIsReportedAndReadBackWhenItReturns)
