@@ -347,6 +347,21 @@ TEST_F(SwitchPanelSettingsOnSim, AChangeThatNeverReachedThePanelIsNamed)
     EXPECT_EQ(told(from, named), 1) << "one box for one step";
 }
 
+// A change the panel took is settled by its answer: the line lost after it
+// tells nothing.
+TEST_F(SwitchPanelSettingsOnSim, AChangeThePanelTookIsNotToldWhenTheLineGoes)
+{
+    Form().Spinner4->Edit()->LineEdit()->setFocus();
+    QTest::keyClick(Form().Spinner4->Edit()->LineEdit(), Qt::Key_Down);
+    constexpr std::uint8_t PanelDevice = 4, BlockMessage = 8;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !Panel().Writes.empty() && !Model().IsCommandQueued(PanelDevice, BlockMessage); }, PanelWait));
+    const std::size_t from = Dialogs.Messages().size();
+    Sim.Faults().Next(SimFaultScript::TFault::Silent);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Model().LinkResult() == 6; }, 60000));
+    EXPECT_EQ(Dialogs.Messages().size(), from) << Dialogs.Messages().back().text.toStdString();
+}
+
 TEST_F(SwitchPanelSettingsOnSim, APanelThatDropsOffDuringAWriteIsReportedAndReadBackWhenItReturns)
 {
     // The panel takes the first piece of a loaded file and is gone; the
