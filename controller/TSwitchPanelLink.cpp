@@ -24,7 +24,8 @@ namespace {
 constexpr std::uint32_t DefaultTimeOut = TDeviceChannel::DefaultTimeOut;
 constexpr std::uint8_t PC = 1;
 constexpr std::uint8_t Panel = 4;
-constexpr std::uint8_t MsgSession = 5, MsgKeepAlive = 7, MsgBlock = 8, MsgLights = 127, MsgSound = 128, MsgFrame = 129;
+constexpr std::uint8_t MsgRestore = 4, MsgSession = 5, MsgKeepAlive = 7, MsgBlock = 8, MsgLights = 127, MsgSound = 128,
+                       MsgFrame = 129;
 constexpr std::uint64_t SessionInterval = 5000;
 constexpr std::uint64_t KeepAliveInterval = 450;
 constexpr std::uint64_t LightInterval = 1950;
@@ -230,9 +231,11 @@ bool TSwitchPanelLink::ReadBlock()
     return RequestBlock(limit != -1 && limit < size + 10);
 }
 
-bool TSwitchPanelLink::SendFactorySettings()
+bool TSwitchPanelLink::RestoreFactorySettings(const TWriteName& Name)
 {
-    return RequestBlock(BlockIndex() != 0xFFFF);
+    const TNamedWrite write(FHost.WriteNaming(), Name);
+    return write.CanSend() && FChannel.SendDeviceCommand(Panel, MsgRestore, DefaultTimeOut, 1, true, PC, 0)
+        && RequestBlock(BlockIndex() != 0xFFFF);
 }
 
 void TSwitchPanelLink::WriteBlock(std::uint32_t Offset, const std::uint8_t* Data, std::uint32_t Count,

@@ -53,9 +53,11 @@ public:
     // ---- the panel's blocks
     bool RequestBlock(bool WithOffset);
     bool ReadBlock();
-    // After the panel was told to restore its factory settings: asks for
-    // its block again, by offset when a block is chosen.
-    bool SendFactorySettings();
+    // Tells the panel to restore its factory settings, the user's change
+    // named as the user knows it, then asks for its block again, by offset
+    // when a block is chosen. Refused and told while no controller is
+    // identified to pass it on.
+    bool RestoreFactorySettings(const TWriteName& Name);
     void WriteBlock(std::uint32_t Offset, const std::uint8_t* Data, std::uint32_t Count, std::uint32_t Chunk);
     // The user's changes of the panel's settings, named as the user knows
     // them; refused and told while no controller is identified to pass them

@@ -35,8 +35,6 @@ namespace {
 constexpr int FactoryQuestion = 10, DamagedFile = 34, WrongFile = 46, NotWritten = 902;
 constexpr int BrightnessByte = 66;
 constexpr std::uint32_t SoundsVersion = 256, IntroVersion = 262;
-constexpr std::uint8_t PanelDevice = 4, RestoreCommand = 4, PcDevice = 1;
-constexpr std::uint32_t RestoreTimeOut = 250;
 constexpr std::uint8_t VolumeTestSound = 3;
 const QString IniFilter = QStringLiteral("Text files (*.ini)|*.ini|All files |*.*");
 
@@ -195,9 +193,7 @@ void TSwitchPanelSettings::ButtonSwitchFactorySettings(TObject*)
             MB_OKCANCEL | MB_ICONQUESTION)
         != IDOK)
         return;
-    TSterownik& model = *FGui.Controller();
-    if (model.SendDeviceCommand(PanelDevice, RestoreCommand, RestoreTimeOut, 1, true, PcDevice, 0))
-        model.SwitchPanel().SendFactorySettings();
+    FGui.Controller()->SwitchPanel().RestoreFactorySettings(TWriteName(FForm->Button7->Caption()));
 }
 
 void TSwitchPanelSettings::ButtonSwitchSoundTest(TObject* Sender)

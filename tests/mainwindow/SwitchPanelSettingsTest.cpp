@@ -342,9 +342,25 @@ TEST_F(SwitchPanelSettingsOnSim, AChangeThatNeverReachedThePanelIsNamed)
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_TRUE(QTest::qWaitFor([&] { return told(from, QStringLiteral("не отвечает")) == 1; }, PanelWait))
         << named.toStdString();
-    constexpr std::uint8_t PanelDevice = 4, BlockMessage = 8;
+    constexpr std::uint8_t PanelDevice = 4, BlockMessage = 8, RestoreMessage = 4;
     EXPECT_FALSE(Model().IsCommandQueued(PanelDevice, BlockMessage)) << "the refused step waits for the controller";
     EXPECT_EQ(told(from, named), 1) << "one box for one step";
+
+    // The factory settings, asked for and confirmed, go nowhere either.
+    from = Dialogs.Messages().size();
+    Dialogs.Answer(IDOK);
+    Click(Form().Button7);
+    const QString factory = QStringLiteral("«%1»").arg(Form().Button7->Caption());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return std::any_of(Dialogs.Messages().begin() + static_cast<std::ptrdiff_t>(from), Dialogs.Messages().end(),
+                [&](const auto& Message) {
+                    return Message.text.contains(QStringLiteral("не отвечает")) && Message.text.contains(factory);
+                });
+        },
+        PanelWait))
+        << factory.toStdString();
+    EXPECT_FALSE(Model().IsCommandQueued(PanelDevice, RestoreMessage)) << "the restore waits for the controller";
 }
 
 // A change the panel took is settled by its answer: the line lost after it
